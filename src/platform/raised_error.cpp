@@ -1,0 +1,1 @@
+#include "platform/raised_error.h"
