@@ -14,22 +14,38 @@ if(TAMSEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tamsel_add_library(<layer> SOURCES ... DEPENDS ...)
-# Makes the target tamsel_<layer> with include root src/, so headers are included
-# as "layer/header.h".
-function(tamsel_add_library layer)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_library(tamsel_${layer} STATIC ${ARG_SOURCES})
+# tamsel_add_layer(<layer> DEPENDS <lower layers> [LIBRARIES <outside libraries>])
+# Makes the target tamsel_<layer> from every .cpp file of the folder (generated
+# tables included), with include root src/, so headers are included as
+# "layer/header.h". A folder without sources yet makes no target, and lower
+# layers that have no target yet are left out of the link.
+function(tamsel_add_layer layer)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBRARIES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(tamsel_${layer} STATIC ${sources})
   target_include_directories(tamsel_${layer} PUBLIC ${TAMSEL_SOURCE_ROOT}/src)
-  target_link_libraries(tamsel_${layer} PUBLIC ${ARG_DEPENDS} PRIVATE tamsel_warnings)
+  foreach(dep IN LISTS ARG_DEPENDS)
+    if(TARGET tamsel_${dep})
+      target_link_libraries(tamsel_${layer} PUBLIC tamsel_${dep})
+    endif()
+  endforeach()
+  target_link_libraries(tamsel_${layer} PUBLIC ${ARG_LIBRARIES} PRIVATE tamsel_warnings)
 endfunction()
 
-# tamsel_add_test(<name> SOURCES ... DEPENDS ...)
-# One GoogleTest program per subsystem; TAMSEL_SHARED_DATA and TAMSEL_TEST_DATA
-# tell the tests where the shared records and the small fixtures are.
+# tamsel_add_test(<name> DEPENDS <targets>)
+# One GoogleTest program per subsystem folder, from every *.cpp of the folder;
+# TAMSEL_SHARED_DATA and TAMSEL_TEST_DATA tell the tests where the shared
+# records and the small fixtures are.
 function(tamsel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main tamsel_warnings)
   target_compile_definitions(${name} PRIVATE
     TAMSEL_SHARED_DATA="${TAMSEL_SHARED_DATA}"

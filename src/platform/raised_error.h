@@ -17,6 +17,7 @@ class RaisedError : public std::runtime_error {
         number_(number),
         source_(std::move(source)),
         description_(std::move(description)) {}
+  ~RaisedError() override;
 
   long Number() const noexcept { return number_; }
   const std::string& Source() const noexcept { return source_; }
