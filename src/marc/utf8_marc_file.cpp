@@ -1,0 +1,268 @@
+#include "marc/utf8_marc_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "marc/iso2709_structure.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+// How far past a record that lacks its terminator the reader looks for the
+// terminator before it gives up resynchronising.
+constexpr std::size_t kResyncLimit = 1 << 20;
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+bool IsSeparator(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0'; }
+
+// The first letter of the character set of one record text.
+// Interim: tells UTF-8 (leader/09 "a") from every 8-bit set ("M") until the
+// octet-level classifier of the character-set layer is in place.
+char RecordCharacterSetLetter(std::string_view record) {
+  return record.size() > 9 && record[9] == 'a' ? 'U' : 'M';
+}
+
+// True when `text` (after separators) begins like a record: five digits of
+// record length and five digits of base address where a leader has them.
+bool LooksLikeRecordStart(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSeparator(text[i])) ++i;
+  text.remove_prefix(i);
+  if (text.size() < iso2709::kLeaderLength) return false;
+  for (std::size_t k = 0; k < 5; ++k) {
+    if (!IsDigit(static_cast<unsigned char>(text[k])) || !IsDigit(static_cast<unsigned char>(text[12 + k]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Utf8MarcFileClass::Utf8MarcFileClass() : buffer_(kBufferSize) {}
+
+Utf8MarcFileClass::~Utf8MarcFileClass() { CloseFile(); }
+
+void Utf8MarcFileClass::CloseFile() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  endOfFile_ = true;
+  bufferPos_ = bufferEnd_ = 0;
+  carried_.clear();
+  carriedPos_ = 0;
+}
+
+bool Utf8MarcFileClass::Open(const std::string& name) {
+  CloseFile();
+  ioError_ = false;
+  if (name.empty()) return false;
+  file_ = std::fopen(name.c_str(), "rb");
+  if (file_ == nullptr) return false;
+  char head[29];
+  const std::size_t got = std::fread(head, 1, sizeof head, file_);
+  if (got < sizeof head || std::fseek(file_, 0, SEEK_SET) != 0) {
+    CloseFile();
+    return false;
+  }
+  // In a segmented file octets 6-10 are the record length behind the
+  // segment header; in a plain one octet 6 is already leader/05.
+  segmented_ = IsDigit(static_cast<unsigned char>(head[5])) && !IsDigit(static_cast<unsigned char>(head[10]));
+  endOfFile_ = false;
+  return true;
+}
+
+void Utf8MarcFileClass::OpenFile(std::string_view sMarcFileName) {
+  fileName_ = std::string(sMarcFileName);
+  recordIndex_ = 0;
+  readError_.clear();
+  Open(fileName_);
+}
+
+bool Utf8MarcFileClass::Fill() {
+  bufferPos_ = 0;
+  bufferEnd_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (bufferEnd_ == 0 && std::ferror(file_) != 0) ioError_ = true;
+  return bufferEnd_ != 0;
+}
+
+int Utf8MarcFileClass::GetOctet() {
+  if (carriedPos_ < carried_.size()) return static_cast<unsigned char>(carried_[carriedPos_++]);
+  if (bufferPos_ == bufferEnd_ && !Fill()) return -1;
+  return static_cast<unsigned char>(buffer_[bufferPos_++]);
+}
+
+std::size_t Utf8MarcFileClass::ReadOctets(std::string& out, std::size_t count) {
+  std::size_t done = 0;
+  if (carriedPos_ < carried_.size()) {
+    const std::size_t take = std::min(count, carried_.size() - carriedPos_);
+    out.append(carried_, carriedPos_, take);
+    carriedPos_ += take;
+    done += take;
+  }
+  while (done < count) {
+    if (bufferPos_ == bufferEnd_ && !Fill()) break;
+    const std::size_t take = std::min(count - done, bufferEnd_ - bufferPos_);
+    out.append(buffer_.data() + bufferPos_, take);
+    bufferPos_ += take;
+    done += take;
+  }
+  return done;
+}
+
+void Utf8MarcFileClass::Carry(std::string_view octets) {
+  if (octets.empty()) return;
+  // Octets not yet handed out stay in front of the rest of the file.
+  std::string rest(octets);
+  rest.append(carried_, carriedPos_, std::string::npos);
+  carried_ = std::move(rest);
+  carriedPos_ = 0;
+}
+
+bool Utf8MarcFileClass::Fail(std::string reason) {
+  readError_ = ioError_ ? std::string("The file could not be read") : std::move(reason);
+  CloseFile();
+  return false;
+}
+
+bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord) {
+  sRecord.clear();
+  endOfFile_ = true;
+  readError_.clear();
+  if (file_ == nullptr) return false;
+  const bool read = segmented_ ? ReadSegmented(sRecord) : ReadPlain(sRecord);
+  if (!read) {
+    sRecord.clear();
+    return false;
+  }
+  ++recordIndex_;
+  endOfFile_ = false;
+  return true;
+}
+
+bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
+  int c;
+  do {
+    c = GetOctet();
+    if (c < 0) {
+      if (ioError_) return Fail({});
+      CloseFile();
+      return false;
+    }
+  } while (!IsDigit(c));
+  sRecord.push_back(static_cast<char>(c));
+  if (ReadOctets(sRecord, 4) < 4) return Fail("Record cut short by the end of the file");
+
+  const long stated = iso2709::NumberOf(sRecord);
+  std::size_t wanted = 0;
+  std::size_t got = 0;
+  if (stated > 5) {
+    wanted = static_cast<std::size_t>(stated - 5);
+    got = ReadOctets(sRecord, wanted);
+  }
+  const std::size_t end = sRecord.find(iso2709::kEndOfRecord);
+  if (end != std::string::npos && (end + 1 < sRecord.size() || got < wanted)) {
+    // The record ends before its stated length: what follows the terminator
+    // belongs to the next record, and the length is made to match.
+    Carry(std::string_view(sRecord).substr(end + 1));
+    sRecord.resize(end + 1);
+    std::string length;
+    iso2709::AppendPadded(length, static_cast<long>(sRecord.size()), 5);
+    sRecord.replace(0, 5, length);
+    return true;
+  }
+  if (got < wanted) return Fail("Record cut short by the end of the file");
+  if (sRecord.back() != iso2709::kEndOfRecord) SkipRestOfRecord();
+  return true;
+}
+
+void Utf8MarcFileClass::SkipRestOfRecord() {
+  // The stated length fell short of the terminator, or the terminator is
+  // missing. Up to the next terminator lies either the rest of this record,
+  // which is dropped, or the next record, which is kept for the next read.
+  std::string rest;
+  int c;
+  while (rest.size() < kResyncLimit && (c = GetOctet()) >= 0) {
+    rest.push_back(static_cast<char>(c));
+    if (c == static_cast<unsigned char>(iso2709::kEndOfRecord)) break;
+  }
+  if (rest.empty()) return;
+  if (rest.back() != iso2709::kEndOfRecord || LooksLikeRecordStart(rest)) Carry(rest);
+}
+
+bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
+  std::string joined;
+  std::string header;
+  bool started = false;
+  for (;;) {
+    int c;
+    do {
+      c = GetOctet();
+    } while (c >= 0 && IsSeparator(static_cast<char>(c)));
+    if (c < 0) {
+      if (ioError_ || started) return Fail("Segmented record cut short by the end of the file");
+      CloseFile();
+      return false;
+    }
+    started = true;
+    header.assign(1, static_cast<char>(c));
+    if (ReadOctets(header, 4) < 4) return Fail("Segment header cut short by the end of the file");
+    const int code = IsDigit(c) ? c - '0' : 0;
+    const long length = iso2709::NumberOf(std::string_view(header).substr(1)) - 5;
+    if (code == 0 || code == 1) joined.clear();
+    if (length > 0) {
+      const auto wanted = static_cast<std::size_t>(length);
+      if (ReadOctets(joined, wanted) < wanted) return Fail("Segment cut short by the end of the file");
+    }
+    if (code == 0 || code == 3) break;
+  }
+  const long recordLength = iso2709::NumberOf(std::string_view(joined).substr(0, 5));
+  if (recordLength > 0) {
+    sRecord.assign(joined, 0, std::min(joined.size(), static_cast<std::size_t>(recordLength)));
+  }
+  return true;
+}
+
+std::string ReduceCharacterSetLetters(std::string_view letters) {
+  if (letters == "MX" || letters == "XM" || letters == "OX" || letters == "XO") return "O";
+  const bool x = letters.find('X') != std::string_view::npos;
+  const bool y = letters.find('Y') != std::string_view::npos;
+  const bool o = letters.find('O') != std::string_view::npos;
+  const bool v = letters.find('V') != std::string_view::npos;
+  if (x && y) return o ? "M" : "V";
+  if (x) return !o ? "V" : (v ? "M" : "O");
+  if (y) return v ? "V" : "M";
+  return "M";
+}
+
+std::string Utf8MarcFileClass::CharacterizeCharacterSet() {
+  if (file_ == nullptr) return "M";
+  const long remembered = recordIndex_;
+  std::string letters;
+  std::string record;
+  std::string result;
+  recordIndex_ = 0;
+  if (Open(fileName_)) {
+    while (ReadNextRecord(record)) {
+      const char letter = RecordCharacterSetLetter(record);
+      if (letter == 'U') {
+        result = "U";
+        break;
+      }
+      if (letters.find(letter) == std::string::npos) letters.push_back(letter);
+    }
+  }
+  if (result.empty()) result = ReduceCharacterSetLetters(letters);
+  // Back to where the caller was.
+  recordIndex_ = 0;
+  readError_.clear();
+  if (Open(fileName_)) {
+    while (recordIndex_ < remembered && ReadNextRecord(record)) {
+    }
+  }
+  return result;
+}
+
+}  // namespace tamsel
