@@ -1,0 +1,33 @@
+#pragma once
+// Folders of this platform: the configuration folder (where the settings files
+// named without a folder live), the temporary folder and the user-profile
+// folder, and the reading of folder names written with "\" or "/".
+#include <string>
+#include <string_view>
+
+namespace tamsel {
+
+// The folder name with every "\" turned into "/".
+std::string ToForwardSlashes(std::string_view path);
+
+// True when the name holds a folder part ("\" or "/" anywhere).
+bool HasFolderPart(std::string_view path);
+
+// The configuration folder, without a final "/": $TAMSEL_CONFIG_DIR when set,
+// else $XDG_CONFIG_HOME/tamsel, else $HOME/.config/tamsel (else
+// ./.config/tamsel when even HOME is unset).
+std::string ConfigurationFolder();
+
+// A settings-file name as the profile functions take it: a name without a
+// folder is placed in the configuration folder; any other name only has its
+// "\" turned into "/".
+std::string ResolveSettingsPath(std::string_view fileName);
+
+// The temporary folder without a final "/": $TMPDIR when set, else /tmp.
+std::string TemporaryFolder();
+
+// The user-profile folder without a final "/": $USERPROFILE when set (the
+// name the settings speak of), else $HOME, else the temporary folder.
+std::string UserProfileFolder();
+
+}  // namespace tamsel

@@ -1,0 +1,277 @@
+#include "platform/profile_file.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/folders.h"
+#include "platform/string_basics.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class LineKind { kBlank, kSection, kComment, kKey, kOther };
+
+struct ProfileLine {
+  std::size_t start = 0;      // offset of the line in the file text
+  std::size_t bodyEnd = 0;    // offset just after the line's text (before CR LF)
+  std::size_t end = 0;        // offset just after the line ending
+  LineKind kind = LineKind::kBlank;
+  std::string_view name;      // section name or key, trimmed
+  std::string_view value;     // value, trimmed
+};
+
+std::string_view TrimBlanksAndTabs(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+ProfileLine ClassifyLine(std::string_view text, std::size_t start, std::size_t end) {
+  ProfileLine line;
+  line.start = start;
+  line.end = end;
+  std::size_t bodyEnd = end;
+  if (bodyEnd > start && text[bodyEnd - 1] == '\n') --bodyEnd;
+  if (bodyEnd > start && text[bodyEnd - 1] == '\r') --bodyEnd;
+  line.bodyEnd = bodyEnd;
+
+  std::string_view body = text.substr(start, bodyEnd - start);
+  // A byte-order mark in front of the first line is not part of its text.
+  if (start == 0 && body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  const std::string_view trimmed = TrimBlanksAndTabs(body);
+  if (trimmed.empty()) {
+    line.kind = LineKind::kBlank;
+  } else if (trimmed.front() == '[') {
+    line.kind = LineKind::kSection;
+    std::string_view name = trimmed.substr(1);
+    name = name.substr(0, name.find(']'));
+    line.name = TrimBlanksAndTabs(name);
+  } else if (trimmed.front() == ';') {
+    line.kind = LineKind::kComment;
+  } else if (const std::size_t equals = trimmed.find('='); equals != std::string_view::npos) {
+    line.kind = LineKind::kKey;
+    line.name = TrimBlanksAndTabs(trimmed.substr(0, equals));
+    line.value = TrimBlanksAndTabs(trimmed.substr(equals + 1));
+  } else {
+    line.kind = LineKind::kOther;
+  }
+  return line;
+}
+
+std::vector<ProfileLine> SplitLines(std::string_view text) {
+  std::vector<ProfileLine> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t newline = text.find('\n', start);
+    const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+    lines.push_back(ClassifyLine(text, start, end));
+    start = end;
+  }
+  return lines;
+}
+
+// Index range [first, last) of the lines of a section (header excluded), and
+// the header's index; found false when the section is missing.
+struct SectionRange {
+  bool found = false;
+  std::size_t header = 0;
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+
+SectionRange FindSection(const std::vector<ProfileLine>& lines, std::string_view section) {
+  const std::string_view wanted = TrimBlanksAndTabs(section);
+  SectionRange range;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].kind == LineKind::kSection && EqualsNoCase(lines[i].name, wanted)) {
+      range.found = true;
+      range.header = i;
+      range.first = i + 1;
+      range.last = i + 1;
+      while (range.last < lines.size() && lines[range.last].kind != LineKind::kSection) {
+        ++range.last;
+      }
+      return range;
+    }
+  }
+  return range;
+}
+
+// Index of the key's line inside the section, or npos.
+std::size_t FindKey(const std::vector<ProfileLine>& lines, const SectionRange& range,
+                    std::string_view key) {
+  const std::string_view wanted = TrimBlanksAndTabs(key);
+  for (std::size_t i = range.first; i < range.last; ++i) {
+    if (lines[i].kind == LineKind::kKey && EqualsNoCase(lines[i].name, wanted)) return i;
+  }
+  return std::string::npos;
+}
+
+enum class ReadResult { kRead, kMissing, kFailed };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& text) {
+  text.clear();
+  std::error_code error;
+  const auto status = fs::status(path, error);
+  if (!fs::exists(status)) return ReadResult::kMissing;
+  if (fs::is_directory(status)) return ReadResult::kFailed;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ReadResult::kFailed;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return ReadResult::kFailed;
+  return ReadResult::kRead;
+}
+
+// Replaces the file through a temporary file beside it, so that a failed
+// write never leaves a half-written settings file.
+bool ReplaceFile(const std::string& path, std::string_view text) {
+  std::error_code error;
+  fs::path target(path);
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    target = fs::canonical(target, error);
+    if (error) return false;
+  }
+  fs::path temporary = target;
+  temporary += ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      fs::remove(temporary, error);
+      return false;
+    }
+  }
+  const auto oldStatus = fs::status(target, error);
+  if (!error && fs::exists(oldStatus)) {
+    fs::permissions(temporary, oldStatus.permissions(), error);
+  }
+  fs::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return false;
+  }
+  return true;
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+bool WritableNames(std::string_view section, std::string_view key, std::string_view value) {
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  if (section.find(']') != std::string_view::npos) return false;
+  if (key.find('=') != std::string_view::npos) return false;
+  const std::string_view trimmedKey = TrimBlanksAndTabs(key);
+  if (trimmedKey.empty() || trimmedKey.front() == '[' || trimmedKey.front() == ';') return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadProfileValue(std::string_view fileName, std::string_view section,
+                                            std::string_view key) {
+  std::string text;
+  if (ReadWholeFile(ResolveSettingsPath(fileName), text) != ReadResult::kRead) return std::nullopt;
+  const auto lines = SplitLines(text);
+  const SectionRange range = FindSection(lines, section);
+  if (!range.found) return std::nullopt;
+  const std::size_t index = FindKey(lines, range, key);
+  if (index == std::string::npos) return std::nullopt;
+  return std::string(lines[index].value);
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, int room,
+                                    std::string_view fileName) {
+  if (room < 2) return {};
+  const auto limit = static_cast<std::size_t>(room - 1);
+  std::optional<std::string> value = ReadProfileValue(fileName, section, key);
+  if (!value) return std::string(defaultValue.substr(0, limit));
+  if (value->size() > limit) value->resize(limit);
+  return std::move(*value);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view fileName) {
+  if (!WritableNames(section, key, value)) return false;
+  const std::string path = ResolveSettingsPath(fileName);
+  if (!HasFolderPart(fileName)) {
+    std::error_code ignored;
+    fs::create_directories(ConfigurationFolder(), ignored);
+  }
+
+  std::string text;
+  if (ReadWholeFile(path, text) == ReadResult::kFailed) return false;
+  const auto lines = SplitLines(text);
+  // New lines follow the file's own line ending.
+  const std::string_view eol =
+      (!lines.empty() && lines.front().end - lines.front().bodyEnd == 2) ? "\r\n" : "\n";
+  const std::string keyText(TrimBlanksAndTabs(key));
+
+  std::string updated;
+  updated.reserve(text.size() + key.size() + value.size() + section.size() + 8);
+  const SectionRange range = FindSection(lines, section);
+  if (!range.found) {
+    updated = text;
+    if (!updated.empty() && updated.back() != '\n') updated += eol;
+    updated += '[';
+    updated += TrimBlanksAndTabs(section);
+    updated += ']';
+    updated += eol;
+    updated += keyText;
+    updated += '=';
+    updated += value;
+    updated += eol;
+  } else if (const std::size_t index = FindKey(lines, range, key); index != std::string::npos) {
+    const ProfileLine& line = lines[index];
+    // The key keeps its spelling and indentation; only the value changes.
+    const auto keyEnd = static_cast<std::size_t>(line.name.data() + line.name.size() - text.data());
+    updated.append(text, 0, keyEnd);
+    updated += '=';
+    updated += value;
+    updated.append(text, line.bodyEnd, std::string::npos);
+  } else {
+    // After the section's last non-blank line, so blank separator lines stay
+    // before the next section.
+    std::size_t after = range.header;
+    for (std::size_t i = range.first; i < range.last; ++i) {
+      if (lines[i].kind != LineKind::kBlank) after = i;
+    }
+    const ProfileLine& line = lines[after];
+    updated.append(text, 0, line.end);
+    if (line.end == line.bodyEnd) updated += eol;  // last line of the file had no ending
+    updated += keyText;
+    updated += '=';
+    updated += value;
+    updated += eol;
+    updated.append(text, line.end, std::string::npos);
+  }
+  if (updated == text) return true;
+  return ReplaceFile(path, updated);
+}
+
+std::vector<std::string> GetPrivateProfileSection(std::string_view section,
+                                                  std::string_view fileName) {
+  std::vector<std::string> result;
+  std::string text;
+  if (ReadWholeFile(ResolveSettingsPath(fileName), text) != ReadResult::kRead) return result;
+  const auto lines = SplitLines(text);
+  const SectionRange range = FindSection(lines, section);
+  if (!range.found) return result;
+  for (std::size_t i = range.first; i < range.last; ++i) {
+    if (lines[i].kind == LineKind::kBlank) continue;
+    result.emplace_back(text, lines[i].start, lines[i].bodyEnd - lines[i].start);
+  }
+  return result;
+}
+
+}  // namespace tamsel

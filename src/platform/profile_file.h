@@ -1,0 +1,46 @@
+#pragma once
+// Profile (INI) files: sections headed by their name in square brackets and
+// key=value lines under them.
+//
+// - Section and key names match without regard to ASCII case; the first
+//   section and the first key of a name count.
+// - Blanks and tabs around section names, keys and values are dropped on
+//   reading; all other octets pass through unchanged (no quote stripping).
+// - Lines whose first non-blank character is ";" are comments.
+// - A name without a folder lives in the configuration folder (folders.h).
+// - A write replaces the value of an existing key in place, or adds the key at
+//   the end of its section, or adds the section at the end of the file, and
+//   leaves every other line as it stood, line endings included.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsel {
+
+// The value of a key; nullopt when the file, the section or the key is
+// missing (or the file cannot be read).
+std::optional<std::string> ReadProfileValue(std::string_view fileName, std::string_view section,
+                                            std::string_view key);
+
+// The value of a key, or `defaultValue` when it is missing, cut to at most
+// room - 1 octets (the room counts a terminating NUL); room < 2 gives "".
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, int room,
+                                    std::string_view fileName);
+
+// Writes key=value, creating the file, the section and the key as needed.
+// False when the write failed: the file could not be read or written, or a
+// name or value would break the file's structure (a line break anywhere, "]"
+// in the section, "=" in the key, an empty key, or a key beginning with "["
+// or ";"). On failure the file is left as it was.
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view fileName);
+
+// The lines of a section as they stand in the file (without their line
+// endings), blank lines left out; comment lines and lines without "=" are
+// included. Empty when the file or the section is missing.
+std::vector<std::string> GetPrivateProfileSection(std::string_view section,
+                                                  std::string_view fileName);
+
+}  // namespace tamsel

@@ -1,0 +1,203 @@
+#include "platform/profile_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/folders.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Each test works in a folder of its own: the tests of this program run in
+// parallel.
+class ProfileFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() /
+              ("tamsel-profile-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    sample_ = (folder_ / "settings.ini").string();
+    original_ = ReadFile(fs::path(TAMSEL_TEST_DATA) / "platform" / "settings_sample.ini");
+    ASSERT_FALSE(original_.empty());
+    WriteFile(sample_, original_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path folder_;
+  std::string sample_;
+  std::string original_;
+};
+
+TEST_F(ProfileFileTest, ReadsKeysWithoutRegardToCase) {
+  EXPECT_EQ(ReadProfileValue(sample_, "CONNECTION", "datasource"), "ZerudidDemo");
+  EXPECT_EQ(ReadProfileValue(sample_, "Run Options", "OPTIONFLAGS"), "TFFTT");
+  EXPECT_EQ(ReadProfileValue(sample_, "selection rules", "rule2"), "NONE");
+}
+
+TEST_F(ProfileFileTest, ValuesKeepEqualsSemicolonsAndHighOctets) {
+  EXPECT_EQ(ReadProfileValue(sample_, "Connection", "ReadOnlyPassword"), "a=b;c==d");
+  EXPECT_EQ(ReadProfileValue(sample_, "run options", "Query"), "SELECT a FROM t WHERE b = 'c'; -- note");
+  EXPECT_EQ(ReadProfileValue(sample_, "Folders", "ReportsFolder"), "C:\\Reports\\Tamsel");
+  EXPECT_EQ(ReadProfileValue(sample_, "Folders", "Library"), "Biblioth\xE8que");
+}
+
+TEST_F(ProfileFileTest, BlanksAroundKeysAndValuesAreDropped) {
+  EXPECT_EQ(ReadProfileValue(sample_, "Connection", "TablePrefix"), "CAT_");
+  EXPECT_EQ(ReadProfileValue(sample_, "Folders", "ValidationFolder"), "/srv/tamsel/validation");
+  EXPECT_EQ(ReadProfileValue(sample_, "Folders", "Indented"), "yes");
+  EXPECT_EQ(ReadProfileValue(sample_, " Folders ", " Indented "), "yes");
+}
+
+TEST_F(ProfileFileTest, MissingAndEmptyDiffer) {
+  EXPECT_EQ(ReadProfileValue(sample_, "run options", "EmptyValue"), "");
+  EXPECT_EQ(ReadProfileValue(sample_, "run options", "Absent"), std::nullopt);
+  EXPECT_EQ(ReadProfileValue(sample_, "No Such Section", "DataSource"), std::nullopt);
+  EXPECT_EQ(ReadProfileValue((folder_ / "none.ini").string(), "Connection", "DataSource"),
+            std::nullopt);
+  // Comments, lines without "=" and keys before the first section are no keys.
+  EXPECT_EQ(ReadProfileValue(sample_, "Connection", "; the password below is scrambled"),
+            std::nullopt);
+  EXPECT_EQ(ReadProfileValue(sample_, "run options", "NoEqualsLine"), std::nullopt);
+  EXPECT_EQ(ReadProfileValue(sample_, "", "StrayKey"), std::nullopt);
+}
+
+TEST_F(ProfileFileTest, TheFirstOfTwoSectionsOfOneNameCounts) {
+  EXPECT_EQ(ReadProfileValue(sample_, "connection", "DataSource"), "ZerudidDemo");
+}
+
+TEST_F(ProfileFileTest, ReadIsCutToRoomLessOne) {
+  EXPECT_EQ(GetPrivateProfileString("Connection", "DataSource", "x", 5, sample_), "Zeru");
+  EXPECT_EQ(GetPrivateProfileString("Connection", "DataSource", "x", 12, sample_), "ZerudidDemo");
+  EXPECT_EQ(GetPrivateProfileString("Connection", "Absent", "default", 4, sample_), "def");
+  EXPECT_EQ(GetPrivateProfileString("Connection", "Absent", "default", 100, sample_), "default");
+  EXPECT_EQ(GetPrivateProfileString("Connection", "DataSource", "x", 1, sample_), "");
+  EXPECT_EQ(GetPrivateProfileString("Connection", "DataSource", "x", 0, sample_), "");
+  EXPECT_EQ(GetPrivateProfileString("Connection", "DataSource", "x", -3, sample_), "");
+}
+
+TEST_F(ProfileFileTest, WritesChangeOnlyTheirOwnLines) {
+  // Replace in place, add a key to an existing section, add a new section.
+  ASSERT_TRUE(WritePrivateProfileString("connection", "READONLYPASSWORD", "x;y=z", sample_));
+  ASSERT_TRUE(WritePrivateProfileString("FOLDERS", "ArchiveFolder", "/srv/archive", sample_));
+  ASSERT_TRUE(WritePrivateProfileString("Folders", "Indented", "no", sample_));
+  ASSERT_TRUE(WritePrivateProfileString("New Section", "Key", "=;", sample_));
+
+  std::string expected = original_;
+  auto replace = [&expected](std::string_view from, std::string_view to) {
+    const auto at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  };
+  replace("ReadOnlyPassword=a=b;c==d\n", "ReadOnlyPassword=x;y=z\n");
+  replace("Library=Biblioth\xE8que\n", "Library=Biblioth\xE8que\nArchiveFolder=/srv/archive\n");
+  replace("  Indented=yes\n", "  Indented=no\n");
+  expected += "[New Section]\nKey==;\n";
+  EXPECT_EQ(ReadFile(sample_), expected);
+
+  EXPECT_EQ(ReadProfileValue(sample_, "Connection", "ReadOnlyPassword"), "x;y=z");
+  EXPECT_EQ(ReadProfileValue(sample_, "folders", "archivefolder"), "/srv/archive");
+  EXPECT_EQ(ReadProfileValue(sample_, "new section", "key"), "=;");
+}
+
+TEST_F(ProfileFileTest, RewritingTheSameValueChangesNothing) {
+  ASSERT_TRUE(WritePrivateProfileString("Connection", "DataSource", "ZerudidDemo", sample_));
+  EXPECT_EQ(ReadFile(sample_), original_);
+}
+
+TEST_F(ProfileFileTest, EmptyValueIsWritten) {
+  ASSERT_TRUE(WritePrivateProfileString("Connection", "DataSource", "", sample_));
+  EXPECT_EQ(ReadProfileValue(sample_, "Connection", "DataSource"), "");
+}
+
+TEST_F(ProfileFileTest, NewLinesFollowTheFilesLineEndings) {
+  const std::string path = (folder_ / "crlf.ini").string();
+  WriteFile(path, "[A]\r\nx=1\r\n\r\n[B]\r\ny=2");
+  ASSERT_TRUE(WritePrivateProfileString("A", "z", "3", path));
+  ASSERT_TRUE(WritePrivateProfileString("B", "w", "4", path));
+  ASSERT_TRUE(WritePrivateProfileString("C", "v", "5", path));
+  EXPECT_EQ(ReadFile(path), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\nw=4\r\n[C]\r\nv=5\r\n");
+  EXPECT_EQ(ReadProfileValue(path, "a", "X"), "1");
+}
+
+TEST_F(ProfileFileTest, WriteCreatesFileAndSection) {
+  const std::string path = (folder_ / "new.ini").string();
+  ASSERT_TRUE(WritePrivateProfileString("Booleans", "RemoveDuplicateOclcNumbers", "True", path));
+  EXPECT_EQ(ReadFile(path), "[Booleans]\nRemoveDuplicateOclcNumbers=True\n");
+}
+
+TEST_F(ProfileFileTest, BackslashFoldersAreAccepted) {
+  const std::string windowsStyle = ToForwardSlashes(folder_.string());
+  std::string backslashed = windowsStyle;
+  for (char& c : backslashed) {
+    if (c == '/') c = '\\';
+  }
+  ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", backslashed + "\\slashes.ini"));
+  EXPECT_TRUE(fs::exists(folder_ / "slashes.ini"));
+  EXPECT_EQ(ReadProfileValue(backslashed + "\\slashes.ini", "S", "k"), "v");
+}
+
+TEST_F(ProfileFileTest, ANameWithoutFolderLivesInTheConfigurationFolder) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string("bare-") + info->name() + ".ini";
+  const fs::path expectedPath = fs::path(ConfigurationFolder()) / name;
+  fs::remove(expectedPath);
+  ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", name));
+  EXPECT_TRUE(fs::exists(expectedPath));
+  EXPECT_EQ(ReadProfileValue(name, "S", "k"), "v");
+  fs::remove(expectedPath);
+}
+
+TEST_F(ProfileFileTest, FailedWritesAreReportedAndChangeNothing) {
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (folder_ / "no" / "such.ini").string()));
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", folder_.string()));
+  EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "a\n[Evil]", sample_));
+  EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "a\rb", sample_));
+  EXPECT_FALSE(WritePrivateProfileString("Connection", "Data=Source", "a", sample_));
+  EXPECT_FALSE(WritePrivateProfileString("Conn]ection", "DataSource", "a", sample_));
+  EXPECT_FALSE(WritePrivateProfileString("Connection", "", "a", sample_));
+  EXPECT_FALSE(WritePrivateProfileString("Connection", ";DataSource", "a", sample_));
+  EXPECT_EQ(ReadFile(sample_), original_);
+  EXPECT_FALSE(fs::exists(folder_ / "no"));
+}
+
+TEST_F(ProfileFileTest, UnwritableFileIsReportedAndKept) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "changed", sample_));
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_EQ(ReadFile(sample_), original_);
+}
+
+TEST_F(ProfileFileTest, SectionLinesAsTheyStand) {
+  const std::vector<std::string> expected = {
+      "ReportsFolder=C:\\Reports\\Tamsel", "ValidationFolder = /srv/tamsel/validation   ",
+      "  Indented=yes", "Library=Biblioth\xE8que"};
+  EXPECT_EQ(GetPrivateProfileSection("folders", sample_), expected);
+  const std::vector<std::string> withComment = {
+      "DataSource=ZerudidDemo", "TablePrefix = CAT_", "ReadOnlyUser=reader",
+      "; the password below is scrambled", "ReadOnlyPassword=a=b;c==d"};
+  EXPECT_EQ(GetPrivateProfileSection("Connection", sample_), withComment);
+  EXPECT_TRUE(GetPrivateProfileSection("Absent", sample_).empty());
+  EXPECT_TRUE(GetPrivateProfileSection("Folders", (folder_ / "none.ini").string()).empty());
+}
+
+}  // namespace
+}  // namespace tamsel
