@@ -1,0 +1,75 @@
+#pragma once
+// Small octet-string helpers shared by the call-number and sorting forms:
+// 1-based searches and slices, blank trimming, and the leading-number reading
+// and rounding those forms are defined by. Positions are octet positions,
+// 1-based, with 0 meaning "not found", as the forms describe them.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tamsel::sorting_text {
+
+inline bool IsDigit09(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit19(char c) { return c >= '1' && c <= '9'; }
+inline bool IsUpperAZ(char c) { return c >= 'A' && c <= 'Z'; }
+
+inline bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+inline bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+inline bool Contains(std::string_view s, std::string_view find) {
+  return s.find(find) != std::string_view::npos;
+}
+inline bool BeginsWithDigit09(std::string_view s) { return !s.empty() && IsDigit09(s.front()); }
+inline bool BeginsWithDigit19(std::string_view s) { return !s.empty() && IsDigit19(s.front()); }
+
+// Removes blanks (0x20 only) at both ends.
+std::string_view Trim(std::string_view s);
+std::string_view TrimRight(std::string_view s);
+
+// First occurrence at or after start1; 0 when absent or find is empty.
+std::size_t InStr(std::string_view s, std::string_view find, std::size_t start1 = 1);
+// Last occurrence; 0 when absent, when either text is empty or find is longer.
+std::size_t Rat(std::string_view s, std::string_view find);
+
+// Text from pos1 on (pos1 beyond the end gives ""); pos1 below 1 reads as 1.
+std::string_view Mid(std::string_view s, std::size_t pos1);
+std::string_view Mid(std::string_view s, std::size_t pos1, std::size_t length);
+std::string_view Left(std::string_view s, std::size_t n);
+std::string_view Right(std::string_view s, std::size_t n);
+
+// Every occurrence of find replaced, left to right, without rescanning.
+void ReplaceAll(std::string& s, std::string_view find, std::string_view replacement);
+// Every run of two or more copies of unit reduced to one copy.
+std::string RemoveRepeated(std::string_view s, std::string_view unit);
+// Trimmed text with runs of blanks collapsed to one.
+std::string CollapseAndTrim(std::string_view s);
+// The text without any blank.
+std::string RemoveSpaces(std::string_view s);
+
+// Upper case with each subfield delimiter and its code copied unchanged:
+// per character in UTF-8 text, only a-z in 8-bit text.
+std::string SafeUCase(std::string_view s, bool utf8);
+
+// 1-based octet position of the first difference; 0 when the two texts agree
+// over the length of the shorter; with an empty text, 1 if a is not empty.
+std::size_t Clcl(std::string_view a, std::string_view b);
+
+// The decimal number at the start of the text: blanks skipped (also between
+// digits), an optional sign, digits and an optional fraction; 0 without one.
+double NumericValue(std::string_view s);
+// Nearest whole number, halves to even; empty when outside the type's range.
+std::optional<std::int16_t> RoundToInt16(double value);
+std::optional<std::int32_t> RoundToInt32(double value);
+// Plain decimal form: "-" for negative values, no blanks, no exponent.
+std::string NumberText(double value);
+std::string NumberText(long long value);
+
+// The last n octets of prefix followed by middle and suffix joined.
+std::string LastOf(std::string_view prefix, std::string_view middle, std::string_view suffix,
+                   std::size_t n);
+
+}  // namespace tamsel::sorting_text
