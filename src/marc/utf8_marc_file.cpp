@@ -242,19 +242,19 @@ std::string Utf8MarcFileClass::CharacterizeCharacterSet() {
   const long remembered = recordIndex_;
   std::string letters;
   std::string record;
-  std::string result;
+  bool utf8 = false;
   recordIndex_ = 0;
   if (Open(fileName_)) {
     while (ReadNextRecord(record)) {
       const char letter = RecordCharacterSetLetter(record);
       if (letter == 'U') {
-        result = "U";
+        utf8 = true;
         break;
       }
       if (letters.find(letter) == std::string::npos) letters.push_back(letter);
     }
   }
-  if (result.empty()) result = ReduceCharacterSetLetters(letters);
+  std::string result = utf8 ? std::string(1, 'U') : ReduceCharacterSetLetters(letters);
   // Back to where the caller was.
   recordIndex_ = 0;
   readError_.clear();

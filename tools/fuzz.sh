@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (separate from the test build) and
+# runs each briefly on a corpus seeded from the shared records.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${TAMSEL_FUZZ_BUILD:-build/fuzz}
+seconds=${TAMSEL_FUZZ_SECONDS:-20}
+records=../shared/data/records
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTAMSEL_FUZZ=ON -DTAMSEL_TESTS=OFF -DTAMSEL_SANITIZE=OFF >/dev/null
+cmake --build "$build" --parallel --target fuzz_record_input fuzz_marc_file
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/files" "$work/records"
+cp "$records"/*.mrc "$work/files/"
+# Single records for the record input: split the files at each terminator.
+python3 - "$records" "$work/records" <<'PY'
+import os, sys
+src, dst = sys.argv[1], sys.argv[2]
+n = 0
+for name in sorted(os.listdir(src)):
+    data = open(os.path.join(src, name), 'rb').read()
+    for piece in data.split(b'\x1d'):
+        if piece.strip():
+            n += 1
+            open(os.path.join(dst, '%04d' % n), 'wb').write(piece + b'\x1d')
+PY
+
+export ASAN_OPTIONS=detect_leaks=1
+"$build/fuzz/fuzz_record_input" -max_total_time="$seconds" -max_len=200000 -timeout=10 \
+  -print_final_stats=1 "$work/records" 2>&1 | tail -n 12
+"$build/fuzz/fuzz_marc_file" -max_total_time="$seconds" -max_len=400000 -timeout=10 \
+  -print_final_stats=1 "$work/files" 2>&1 | tail -n 12
