@@ -1,6 +1,6 @@
 #include "marc/iso2709_structure.h"
 
-#include <cmath>
+#include "platform/numeric_value.h"
 
 namespace tamsel::iso2709 {
 
@@ -8,66 +8,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
 }  // namespace
 
-long NumberOf(std::string_view text) {
-  // Reads the number a text begins with the way the rest of the system reads
-  // numbers: blanks, tabs and line feeds are skipped wherever they stand, a
-  // sign, a decimal point and an exponent are taken, halves round to even.
-  // Leader and directory numbers are short, so the value is clamped well
-  // inside the range of long.
-  std::size_t i = 0;
-  auto skip = [&] {
-    while (i < text.size() && IsSkipped(text[i])) ++i;
-  };
-  skip();
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  double value = 0;
-  bool any = false;
-  for (skip(); i < text.size() && IsDigit(text[i]); skip()) {
-    value = value * 10 + (text[i++] - '0');
-    any = true;
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    double scale = 0.1;
-    for (skip(); i < text.size() && IsDigit(text[i]); skip()) {
-      value += (text[i++] - '0') * scale;
-      scale /= 10;
-      any = true;
-    }
-  }
-  if (any && i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-    std::size_t j = i + 1;
-    while (j < text.size() && IsSkipped(text[j])) ++j;
-    bool expNegative = false;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-      expNegative = text[j] == '-';
-      ++j;
-    }
-    int exponent = 0;
-    bool expAny = false;
-    while (j < text.size() && (IsDigit(text[j]) || IsSkipped(text[j]))) {
-      if (IsDigit(text[j])) {
-        if (exponent < 1000) exponent = exponent * 10 + (text[j] - '0');
-        expAny = true;
-      }
-      ++j;
-    }
-    if (expAny) value *= std::pow(10.0, expNegative ? -exponent : exponent);
-  }
-  if (negative) value = -value;
-  constexpr double kLimit = 1e12;
-  if (!(value < kLimit)) return static_cast<long>(kLimit);
-  if (!(value > -kLimit)) return -static_cast<long>(kLimit);
-  return static_cast<long>(std::nearbyint(value));
-}
+long NumberOf(std::string_view text) { return ValInt(text); }
 
 std::string StructureError(std::string_view text) {
   const std::size_t length = text.size();
