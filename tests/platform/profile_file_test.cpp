@@ -186,6 +186,21 @@ TEST_F(ProfileFileTest, UnwritableFileIsReportedAndKept) {
   EXPECT_EQ(ReadFile(sample_), original_);
 }
 
+TEST_F(ProfileFileTest, WriteThroughABrokenLinkIsReported) {
+  const fs::path link = folder_ / "dangling.ini";
+  fs::create_symlink(folder_ / "gone" / "target.ini", link);
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", link.string()));
+  EXPECT_FALSE(fs::exists(folder_ / "gone"));
+}
+
+TEST_F(ProfileFileTest, WriteThroughALinkChangesTheLinkedFile) {
+  const fs::path link = folder_ / "link.ini";
+  fs::create_symlink(sample_, link);
+  ASSERT_TRUE(WritePrivateProfileString("Connection", "DataSource", "Other", link.string()));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadProfileValue(sample_, "Connection", "DataSource"), "Other");
+}
+
 TEST_F(ProfileFileTest, SectionLinesAsTheyStand) {
   const std::vector<std::string> expected = {
       "ReportsFolder=C:\\Reports\\Tamsel", "ValidationFolder = /srv/tamsel/validation   ",
