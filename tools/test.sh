@@ -6,4 +6,11 @@ cd "$(dirname "$0")/.."
 build=${TAMSEL_TEST_BUILD:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON -DTAMSEL_TESTS=ON >/dev/null
 cmake --build "$build" --parallel
+
+# A throw-away PostgreSQL cluster for the catalogue tests; without PostgreSQL
+# the tests skip their PostgreSQL cases.
+pgdir=$(mktemp -d /tmp/tamsel-pg.XXXXXX)
+trap 'bash tools/pg-test-cluster.sh stop "$pgdir"' EXIT
+while IFS= read -r line; do export "${line?}"; done < <(bash tools/pg-test-cluster.sh start "$pgdir")
+
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600

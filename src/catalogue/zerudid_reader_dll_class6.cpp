@@ -1,0 +1,412 @@
+#include "catalogue/zerudid_reader_dll_class6.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "catalogue/catalogue_text.h"
+#include "platform/raised_error.h"
+
+namespace tamsel {
+namespace {
+
+constexpr const char* kSource = "VodiRazaVUR";
+constexpr SQLLEN kFetchBuffer = 2048;
+
+bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+[[noreturn]] void Raise(long offset, std::string description) {
+  throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
+}
+
+std::string HandleText(SQLHANDLE h) {
+  return SignForm(static_cast<long long>(reinterpret_cast<std::intptr_t>(h)));
+}
+
+}  // namespace
+
+ZerudidReaderDllClass6::ZerudidReaderDllClass6() = default;
+
+ZerudidReaderDllClass6::~ZerudidReaderDllClass6() {
+  if (!handlesHandedIn_) Disconnect();
+}
+
+bool ZerudidReaderDllClass6::CheckResultSet(int icSet) {
+  if (icSet >= 0 && icSet <= highestSet_) {
+    raiseOnInvalidSet_ = false;
+    return true;
+  }
+  if (raiseOnInvalidSet_) {
+    throw RaisedError(380, kSource, "Invalid value for ResultSet property (" + std::to_string(icSet) + ")");
+  }
+  return false;
+}
+
+void ZerudidReaderDllClass6::SetResultSet(int value) {
+  raiseOnInvalidSet_ = true;
+  if (CheckResultSet(value)) resultSet_ = value;
+}
+
+void ZerudidReaderDllClass6::SelectSet(int ixSet) {
+  raiseOnInvalidSet_ = true;
+  CheckResultSet(ixSet);
+}
+
+void ZerudidReaderDllClass6::ConnectToZerudid() {
+  if (connected_) return;
+  // Handles are taken as handed in only while both are live; ours are
+  // zeroed whenever they are freed, so a failed connect or a disconnect
+  // starts afresh here instead of reusing freed handles.
+  if (environmentHandle_ == nullptr || databaseHandle_ == nullptr) {
+    environmentHandle_ = nullptr;
+    databaseHandle_ = nullptr;
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environmentHandle_))) {
+      environmentHandle_ = nullptr;
+      Raise(1004, "Could not allocate an environment handle");
+    }
+    SQLSetEnvAttr(environmentHandle_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environmentHandle_, &databaseHandle_))) {
+      SQLFreeHandle(SQL_HANDLE_ENV, environmentHandle_);
+      environmentHandle_ = nullptr;
+      databaseHandle_ = nullptr;
+      Raise(1005, "Could not allocate a connection handle");
+    }
+    if (traceOn_ && !traceFileName_.empty()) {
+      SQLSetConnectAttr(databaseHandle_, SQL_ATTR_TRACEFILE,
+                        const_cast<char*>(traceFileName_.c_str()), SQL_NTS);
+      SQLSetConnectAttr(databaseHandle_, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0);
+    }
+    const SQLRETURN rc = SQLConnect(
+        databaseHandle_, reinterpret_cast<SQLCHAR*>(dsn_.data()), static_cast<SQLSMALLINT>(dsn_.size()),
+        reinterpret_cast<SQLCHAR*>(uid_.data()), static_cast<SQLSMALLINT>(uid_.size()),
+        reinterpret_cast<SQLCHAR*>(pwd_.data()), static_cast<SQLSMALLINT>(pwd_.size()));
+    if (!Succeeded(rc)) {
+      CollectOdbcErrorText();
+      SQLFreeHandle(SQL_HANDLE_DBC, databaseHandle_);
+      SQLFreeHandle(SQL_HANDLE_ENV, environmentHandle_);
+      databaseHandle_ = nullptr;
+      environmentHandle_ = nullptr;
+      Raise(1006, "Could not establish a database connection to " + dsn_ + "\n\n" + lastErrorText_ + "\n" +
+                      SignForm(rc));
+    }
+    if (!traceOn_) {
+      SQLSetConnectAttr(databaseHandle_, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+    }
+  }
+  char dbms[128] = {0};
+  SQLSMALLINT dbmsLength = 0;
+  if (Succeeded(SQLGetInfo(databaseHandle_, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength))) {
+    dialect_ = SqlDialectFromDbmsName(dbms);
+  }
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &retrieveStatement_))) {
+    retrieveStatement_ = nullptr;
+    Raise(1007, "Could not allocate a 'retrieval' statement handle");
+  }
+  sets_[0].StatementHandle = retrieveStatement_;
+  connected_ = true;
+}
+
+void ZerudidReaderDllClass6::FreeAllHandles() {
+  for (int set = 0; set <= highestSet_ && static_cast<std::size_t>(set) < sets_.size(); ++set) {
+    SQLHSTMT h = sets_[static_cast<std::size_t>(set)].StatementHandle;
+    if (h != nullptr) {
+      SQLFreeStmt(h, SQL_CLOSE);
+      SQLFreeHandle(SQL_HANDLE_STMT, h);
+    }
+    sets_[static_cast<std::size_t>(set)].StatementHandle = nullptr;
+  }
+  retrieveStatement_ = nullptr;
+  highestSet_ = 0;
+  sets_.assign(1, ResultSetEntry{});
+  SQLDisconnect(databaseHandle_);
+  SQLFreeHandle(SQL_HANDLE_DBC, databaseHandle_);
+  SQLFreeHandle(SQL_HANDLE_ENV, environmentHandle_);
+  databaseHandle_ = nullptr;
+  environmentHandle_ = nullptr;
+}
+
+void ZerudidReaderDllClass6::Disconnect() {
+  if (handlesHandedIn_ || !connected_) return;
+  FreeAllHandles();
+  connected_ = false;
+  resultSet_ = 0;
+}
+
+void ZerudidReaderDllClass6::AssignStatementHandle() {
+  if (resultSet_ >= 1) return;
+  ++highestSet_;
+  if (sets_.size() < static_cast<std::size_t>(highestSet_) + 1) sets_.resize(static_cast<std::size_t>(highestSet_) + 1);
+  ResultSetEntry& entry = sets_[static_cast<std::size_t>(highestSet_)];
+  entry = ResultSetEntry{};
+  if (sets_[0].ColumnCType.size() < 2) sets_[0].ColumnCType.resize(2, 0);
+  SetResultSet(highestSet_);
+  SQLHSTMT h = nullptr;
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &h))) {
+    Raise(1003, "Could not allocate a statement handle for set " + std::to_string(highestSet_));
+  }
+  entry.SearchType = 0;
+  entry.StatementHandle = h;
+}
+
+void ZerudidReaderDllClass6::PushResultSet() {
+  ++savedSetsTop_;
+  if (static_cast<std::size_t>(savedSetsTop_) >= savedSets_.size()) savedSets_.resize(savedSets_.size() + 10, 0);
+  savedSets_[static_cast<std::size_t>(savedSetsTop_)] = resultSet_;
+}
+
+void ZerudidReaderDllClass6::PopResultSet() {
+  // Popping more than was pushed stays at the bottom entry, set 0.
+  SetResultSet(savedSets_[static_cast<std::size_t>(std::max(savedSetsTop_, 0))]);
+  if (savedSetsTop_ > 0) --savedSetsTop_;
+}
+
+void ZerudidReaderDllClass6::SetIsRetrieval(bool value) {
+  isRetrieval_ = value;
+  lowestRowSet_ = value ? 0 : 1;
+}
+
+std::string ZerudidReaderDllClass6::SQLString() const { return Current().SqlText; }
+
+void ZerudidReaderDllClass6::SetSQLString(std::string_view value) {
+  sqlString_ = value;
+  sqlTextChanged_ = true;
+}
+
+SQLHSTMT ZerudidReaderDllClass6::ResultSetStatement() const { return Current().StatementHandle; }
+
+int ZerudidReaderDllClass6::ResultSetSearchType() const { return Current().SearchType; }
+
+void ZerudidReaderDllClass6::SetResultSetSearchType(int value) { Current().SearchType = value; }
+
+void ZerudidReaderDllClass6::FreeStatement(SQLHSTMT lStmt) {
+  if (lStmt != nullptr) SQLFreeStmt(lStmt, SQL_CLOSE);
+}
+
+void ZerudidReaderDllClass6::ExecuteSQL(int ixSet) {
+  if (sqlString_.empty()) Raise(1008, "No SQLString supplied");
+  ConnectToZerudid();
+  if (ixSet >= 0) SetResultSet(ixSet);
+  AssignStatementHandle();
+  ResultSetEntry& set = Current();
+  SQLHSTMT h = set.StatementHandle;
+  set.SqlText = sqlString_;
+  set.ScrollStarted = false;
+  const bool wasBlockMode = set.RowsPerFetch > 0;
+  set.RowsPerFetch = pendingRowsPerFetch_;
+  pendingRowsPerFetch_ = 0;
+  if (h != nullptr) {
+    SQLFreeStmt(h, SQL_CLOSE);
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+    if (set.RowsPerFetch > 0) {
+      SetUpBlockFetch(h, set.RowsPerFetch);
+    } else if (wasBlockMode) {
+      // Back to one row per fetch: the block buffers are no longer bound.
+      SQLFreeStmt(h, SQL_UNBIND);
+      SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
+      SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+      SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    }
+  }
+  rowsFetched_ = 0;
+  if (pendingParameterHigh_ > 0) {
+    if (sqlTextChanged_) {
+      set.IsPrepared = true;
+      const std::string rendered = Render(set.SqlText);
+      if (h != nullptr) SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(rendered.c_str())), SQL_NTS);
+    }
+    set.ParameterCount = pendingParameterHigh_;
+    set.Parameters.resize(pendingParameters_.size());
+    for (std::size_t i = 1; i < pendingParameters_.size(); ++i) {
+      set.Parameters[i] = pendingParameters_[i];
+      pendingParameters_[i].InUse = false;
+    }
+    pendingParameterHigh_ = 0;
+    if (h == nullptr) {
+      set.ColumnCount = 0;
+      set.ColumnHeaders.clear();
+      return;
+    }
+  } else if (sqlTextChanged_ && set.ParameterCount == 0) {
+    set.IsPrepared = false;
+  }
+  sqlTextChanged_ = false;
+  MyExecuteSQL(sqlString_, h, true);
+}
+
+void ZerudidReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHSTMT lStmt,
+                                          bool bCameHereFromInternalExecuteSql) {
+  if (sSQL.empty()) Raise(1008, "No SQLString supplied");
+  blockRowIndex_ = 0;
+  ResultSetEntry& set = Current();
+  set.RowsInCache = 0;
+  set.RowCache.clear();
+  if (!bCameHereFromInternalExecuteSql) FreeStatement(lStmt);
+  if (observer_) observer_(sSQL);
+  SQLRETURN rc;
+  if (set.IsPrepared) {
+    BindPendingParameters(lStmt);
+    rc = SQLExecute(lStmt);
+  } else {
+    std::string rendered = Render(sSQL);
+    rc = SQLExecDirect(lStmt, reinterpret_cast<SQLCHAR*>(rendered.data()), static_cast<SQLINTEGER>(rendered.size()));
+  }
+  ++sqlStatementsSubmitted_;
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NEED_DATA || rc == SQL_NO_DATA) {
+    // SQL_NO_DATA: a searched UPDATE or DELETE that touched no row.
+    CountResultColumns();
+    if (set.RowsPerFetch > 1) BindBlockColumns(lStmt);
+    return;
+  }
+  CollectOdbcErrorText();
+  throw RaisedError(kObjectErrorBase + 1000, HandleText(lStmt) + " " + kSource,
+                    HandleText(lStmt) + " : " + std::string(sSQL) + " : " + lastErrorText_ + "\nReturn: " +
+                        SignForm(rc));
+}
+
+void ZerudidReaderDllClass6::CountResultColumns() {
+  ResultSetEntry& set = Current();
+  SQLSMALLINT count = 0;
+  if (set.StatementHandle != nullptr && Succeeded(SQLNumResultCols(set.StatementHandle, &count))) {
+    set.ColumnCount = count;
+  } else {
+    set.ColumnCount = 0;
+  }
+}
+
+void ZerudidReaderDllClass6::BindParameter(int iSequence, int iInOut, int iValueType, std::string_view vValue) {
+  if (iSequence <= 0) {
+    throw RaisedError(380, kSource, "Invalid value for Sequence property in BindParameter (" +
+                                        std::to_string(iSequence) + "); must be 1 or higher");
+  }
+  if (iInOut != SQL_PARAM_OUTPUT) {
+    throw RaisedError(380, kSource, "Invalid value for Input/Output property in BindParameter (" +
+                                        std::to_string(iInOut) + "); only output allowed");
+  }
+  if (!((iValueType >= 1 && iValueType <= 8) || iValueType == 12)) {
+    throw RaisedError(380, kSource, "Invalid value for ValueType property in BindParameter (" +
+                                        std::to_string(iValueType) + "); must be character (1)");
+  }
+  pendingParameterHigh_ = std::max(pendingParameterHigh_, iSequence);
+  if (pendingParameters_.size() < static_cast<std::size_t>(pendingParameterHigh_) + 1) {
+    pendingParameters_.resize(static_cast<std::size_t>(iSequence) + 6);
+  }
+  PendingParameter& p = pendingParameters_[static_cast<std::size_t>(iSequence)];
+  p.InUse = true;
+  p.Sequence = iSequence;
+  p.InOut = iInOut;
+  p.FetchIndicator = 0;
+  p.DecimalDigits = 0;
+  if (iValueType == 1 || iValueType == 12) {
+    // The buffer holds 256 octets; a longer value is refused rather than cut.
+    if (vValue.size() > 256) {
+      throw RaisedError(380, kSource, "Invalid value for Value property in BindParameter (longer than 256 octets)");
+    }
+    p.CType = 1;
+    p.SqlType = 12;
+    p.ValueText = vValue;
+    p.ColumnSize = static_cast<int>(vValue.size());
+    p.BufferLength = p.ColumnSize;
+    p.BindIndicator = 0;
+    p.ValueBuffer.fill('\0');
+    std::memcpy(p.ValueBuffer.data(), vValue.data(), vValue.size());
+  } else {
+    p.CType = 2;
+    p.SqlType = 2;
+    p.ColumnSize = 8;
+    p.BufferLength = 0;
+    p.BindIndicator = 0;
+    long value = 0;
+    const auto result = std::from_chars(vValue.data(), vValue.data() + vValue.size(), value);
+    if (result.ec == std::errc{} && result.ptr == vValue.data() + vValue.size()) {
+      p.NumericValue = static_cast<SQLINTEGER>(value);
+    }
+  }
+}
+
+void ZerudidReaderDllClass6::BindPendingParameters(SQLHSTMT lStmt) {
+  SQLFreeStmt(lStmt, SQL_RESET_PARAMS);
+  ResultSetEntry& set = Current();
+  for (int i = 1; i <= set.ParameterCount && static_cast<std::size_t>(i) < set.Parameters.size(); ++i) {
+    PendingParameter& p = set.Parameters[static_cast<std::size_t>(i)];
+    if (!p.InUse) continue;
+    p.InUse = false;
+    SQLRETURN rc;
+    if (p.CType == 2) {
+      rc = SQLBindParameter(lStmt, static_cast<SQLUSMALLINT>(p.Sequence), static_cast<SQLSMALLINT>(p.InOut),
+                            SQL_C_SLONG, SQL_NUMERIC, static_cast<SQLULEN>(p.ColumnSize),
+                            static_cast<SQLSMALLINT>(p.DecimalDigits), &p.NumericValue, 0, &p.BindIndicator);
+    } else {
+      p.BindIndicator = SQL_NTS;
+      rc = SQLBindParameter(lStmt, static_cast<SQLUSMALLINT>(p.Sequence), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR,
+                            static_cast<SQLULEN>(p.ColumnSize), 0, p.ValueBuffer.data(), 0, &p.BindIndicator);
+    }
+    if (rc == SQL_INVALID_HANDLE) Raise(1005, "Binding with invalid connection handle");
+    if (!Succeeded(rc)) {
+      Raise(1000, "Binding error (" + std::to_string(rc) + ") for parameter " + std::to_string(i));
+    }
+  }
+}
+
+void ZerudidReaderDllClass6::CollectOdbcErrorText() {
+  std::string text;
+  const struct {
+    SQLSMALLINT type;
+    SQLHANDLE handle;
+  } sources[] = {{SQL_HANDLE_ENV, environmentHandle_},
+                 {SQL_HANDLE_DBC, databaseHandle_},
+                 {SQL_HANDLE_STMT, Current().StatementHandle}};
+  for (const auto& source : sources) {
+    if (source.handle == nullptr) continue;
+    for (SQLSMALLINT record = 1;; ++record) {
+      SQLCHAR state[6] = {0};
+      SQLINTEGER native = 0;
+      SQLCHAR message[512] = {0};
+      SQLSMALLINT length = 0;
+      const SQLRETURN rc = SQLGetDiagRec(source.type, source.handle, record, state, &native, message,
+                                         sizeof message, &length);
+      if (!Succeeded(rc)) break;
+      if (!text.empty()) text += '\n';
+      if (length == 0) {
+        text += "Error--No error information available";
+      } else {
+        const auto shown = std::min<std::size_t>(static_cast<std::size_t>(length), sizeof message - 1);
+        text.append(reinterpret_cast<const char*>(message), shown);
+        text += " Native error: " + SignForm(native);
+      }
+    }
+  }
+  lastErrorText_ = text.empty() ? "Can't retrieve error message text" : text;
+}
+
+bool ZerudidReaderDllClass6::TraceOn() {
+  if (traceFileName_.empty()) traceFileName_ = TempFolderPath("log.log");
+  return traceOn_;
+}
+
+void ZerudidReaderDllClass6::SetTraceOn(bool value) {
+  traceOn_ = value;
+  if (!value && databaseHandle_ != nullptr) {
+    SQLSetConnectAttr(databaseHandle_, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+  }
+}
+
+std::string ZerudidReaderDllClass6::Version() const { return kProgramVersion; }
+
+void ZerudidReaderDllClass6::SetEnvironmentHandle(SQLHENV value) {
+  if (environmentHandle_ != nullptr) return;
+  environmentHandle_ = value;
+  handlesHandedIn_ = true;
+}
+
+void ZerudidReaderDllClass6::SetDatabaseHandle(SQLHDBC value) {
+  if (databaseHandle_ != nullptr) return;
+  databaseHandle_ = value;
+  handlesHandedIn_ = true;
+}
+
+void ZerudidReaderDllClass6::ResetCounters() {
+  sqlStatementsSubmitted_ = 0;
+  retrievalRequestsSubmitted_ = 0;
+}
+
+}  // namespace tamsel

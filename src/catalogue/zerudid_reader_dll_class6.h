@@ -1,0 +1,199 @@
+#pragma once
+// The ODBC connection layer: one environment, one connection and a table of
+// numbered statements (result sets). Set 0 is the retrieval statement of the
+// catalogue reader; sets 1 upward are opened for the reader's callers and
+// live until Disconnect. ODBC failures become RaisedError with the source
+// "VodiRazaVUR".
+#include <sql.h>
+#include <sqlext.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/sql_dialect.h"
+
+namespace tamsel {
+
+class ZerudidReaderDllClass6 {
+ public:
+  ZerudidReaderDllClass6();
+  ~ZerudidReaderDllClass6();
+  ZerudidReaderDllClass6(const ZerudidReaderDllClass6&) = delete;
+  ZerudidReaderDllClass6& operator=(const ZerudidReaderDllClass6&) = delete;
+
+  bool CheckResultSet(int icSet);
+  void ConnectToZerudid();
+  void ConnectToCatalogue() { ConnectToZerudid(); }
+  void AssignStatementHandle();
+  void Disconnect();
+
+  const std::string& PWD() const { return pwd_; }
+  void SetPWD(std::string_view value) { pwd_ = value; }
+  const std::string& uID() const { return uid_; }
+  void SetuID(std::string_view value) { uid_ = value; }
+  const std::string& DSN() const { return dsn_; }
+  void SetDSN(std::string_view value) { dsn_ = value; }
+
+  int ResultSet() const { return resultSet_; }
+  void SetResultSet(int value);
+  void PushResultSet();
+  void PopResultSet();
+
+  bool IsRetrieval() const { return isRetrieval_; }
+  void SetIsRetrieval(bool value);
+
+  // Get: the text last executed on the current set. Set: the text for the
+  // next ExecuteSQL.
+  std::string SQLString() const;
+  void SetSQLString(std::string_view value);
+  void ExecuteSQL(int ixSet);
+  void ExecuteSearch() { ExecuteSQL(-1); }
+  void MyExecuteSQL(std::string_view sSQL, SQLHSTMT lStmt, bool bCameHereFromInternalExecuteSql);
+  void FreeStatement(SQLHSTMT lStmt);
+
+  SQLHSTMT ResultSetStatement() const;
+  SQLHSTMT RetrieveStatement() const { return retrieveStatement_; }
+  int ResultSetSearchType() const;
+  void SetResultSetSearchType(int value);
+
+  // Rows and columns.
+  void RealNextRow(SQLHSTMT lStmt);
+  void GetNextRow(int ixSet);
+  void GetNextRowScroll(long lFetchDirection, int iRowsToScroll);
+  std::string CurrentRow(int iColumnOrResultSet, int iColumnFromCaller);
+  int CurrentRowLength(int iColumnOrResultSet, int iColumnFromCaller);
+  void DisplayResultHeaders();
+  std::string ColumnHeaders(int ixSet);
+  int ColumnCount(int ixSet);
+  int ResultSetColumns() const;
+  void SetResultSetColumns(int value);
+  void ResultSetColumnDataType(int iColumn, int iValue);
+  int RowsPerFetch() const;
+  void SetRowsPerFetch(int value) { pendingRowsPerFetch_ = value; }
+
+  // Output parameters.
+  void BindParameter(int iSequence, int iInOut, int iValueType, std::string_view vValue);
+  std::string FetchParameter(int iSequence, int ixSet);
+
+  bool TraceOn();
+  void SetTraceOn(bool value);
+  const std::string& TraceFileName() const { return traceFileName_; }
+  void SetTraceFileName(std::string_view value) { traceFileName_ = value; }
+
+  std::string Version() const;
+  SQLHENV EnvironmentHandle() const { return environmentHandle_; }
+  void SetEnvironmentHandle(SQLHENV value);
+  SQLHDBC DatabaseHandle() const { return databaseHandle_; }
+  void SetDatabaseHandle(SQLHDBC value);
+
+  long SqlStatementsSubmitted() const { return sqlStatementsSubmitted_; }
+  long RetrievalRequestsSubmitted() const { return retrievalRequestsSubmitted_; }
+  void ResetCounters();
+
+  // Ours: what the rest of the reader needs to know of the connection.
+  bool Connected() const { return connected_; }
+  int HighestSet() const { return highestSet_; }
+  const std::string& LastErrorText() const { return lastErrorText_; }
+  SqlDialect Dialect() const { return dialect_; }
+  // Called with every statement text handed to the driver, before dialect
+  // rendering (tests and the debug log use it).
+  void SetStatementObserver(std::function<void(std::string_view)> observer) {
+    observer_ = std::move(observer);
+  }
+
+ private:
+  struct PendingParameter {
+    bool InUse = false;
+    int Sequence = 0;
+    int InOut = 0;
+    int CType = 0;
+    int SqlType = 0;
+    int ColumnSize = 0;
+    int DecimalDigits = 0;
+    SQLINTEGER NumericValue = 0;
+    std::array<char, 257> ValueBuffer{};
+    std::string ValueText;
+    SQLLEN BufferLength = 0;
+    SQLLEN BindIndicator = 0;
+    SQLLEN FetchIndicator = 0;
+  };
+
+  struct ResultSetEntry {
+    SQLHSTMT StatementHandle = nullptr;
+    std::string ColumnHeaders;
+    int ColumnCount = 0;
+    int ParameterCount = 0;
+    int RowsPerFetch = 0;
+    std::string SqlText;
+    std::array<std::string, 11> ColumnText;
+    std::array<std::string, 11> ColumnLength;
+    std::vector<int> ColumnCType = std::vector<int>(2, 0);
+    int SearchType = 0;
+    bool IsPrepared = false;
+    bool ScrollStarted = false;
+    std::vector<std::string> RowCache;
+    long RowsInCache = 0;
+    std::vector<PendingParameter> Parameters;
+  };
+
+  static constexpr int kBlockColumns = 9;
+  static constexpr int kBlockRows = 25;
+  static constexpr int kBlockCell = 300;
+
+  ResultSetEntry& Current() { return sets_[static_cast<std::size_t>(resultSet_)]; }
+  const ResultSetEntry& Current() const { return sets_[static_cast<std::size_t>(resultSet_)]; }
+  void SelectSet(int ixSet);
+  void CollectOdbcErrorText();
+  void BindPendingParameters(SQLHSTMT lStmt);
+  void CountResultColumns();
+  void BindBlockColumns(SQLHSTMT statement);
+  void SetUpBlockFetch(SQLHSTMT statement, int rows);
+  void FetchFromBlock(ResultSetEntry& set, SQLHSTMT lStmt);
+  void ReadColumns(ResultSetEntry& set, SQLHSTMT lStmt, bool withLengths);
+  void ReadOutputParameters(ResultSetEntry& set, SQLHSTMT statement);
+  void RealNextRowScroll(SQLHSTMT statement, SQLSMALLINT direction, SQLLEN rows);
+  void FreeAllHandles();
+  std::string Render(std::string_view sql) const { return RenderSql(sql, dialect_); }
+
+  SQLHENV environmentHandle_ = nullptr;
+  SQLHDBC databaseHandle_ = nullptr;
+  SQLHSTMT retrieveStatement_ = nullptr;
+  bool connected_ = false;
+  bool isRetrieval_ = false;
+  bool traceOn_ = false;
+  bool handlesHandedIn_ = false;
+  bool sqlTextChanged_ = false;
+  int resultSet_ = 0;
+  int highestSet_ = 0;
+  int lowestRowSet_ = 1;
+  std::vector<int> savedSets_ = std::vector<int>(2, 0);
+  int savedSetsTop_ = 0;
+  bool raiseOnInvalidSet_ = false;
+  int pendingRowsPerFetch_ = 0;
+  std::string pwd_, uid_, dsn_;
+  std::string sqlString_;
+  std::string lastErrorText_;
+  std::string traceFileName_;
+  long sqlStatementsSubmitted_ = 0;
+  long retrievalRequestsSubmitted_ = 0;
+  std::deque<ResultSetEntry> sets_ = std::deque<ResultSetEntry>(2);
+  std::vector<PendingParameter> pendingParameters_;
+  int pendingParameterHigh_ = 0;
+
+  // Block fetch (one set at a time).
+  std::vector<SQLUSMALLINT> rowStatus_;
+  SQLULEN rowsFetched_ = 0;
+  int blockRowIndex_ = 0;
+  std::vector<char> blockCells_;
+  std::vector<SQLLEN> blockIndicators_;
+
+  SqlDialect dialect_ = SqlDialect::Oracle;
+  std::function<void(std::string_view)> observer_;
+};
+
+}  // namespace tamsel

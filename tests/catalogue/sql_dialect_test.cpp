@@ -1,0 +1,59 @@
+// Rendering of the Oracle-only constructs for SQLite and PostgreSQL.
+#include "catalogue/sql_dialect.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tamsel {
+namespace {
+
+TEST(SqlDialect, ChosenFromTheDbmsName) {
+  EXPECT_EQ(SqlDialectFromDbmsName("SQLite"), SqlDialect::SQLite);
+  EXPECT_EQ(SqlDialectFromDbmsName("PostgreSQL"), SqlDialect::PostgreSQL);
+  EXPECT_EQ(SqlDialectFromDbmsName("Oracle"), SqlDialect::Oracle);
+  EXPECT_EQ(SqlDialectFromDbmsName("Something else"), SqlDialect::Oracle);
+}
+
+TEST(SqlDialect, OracleTextGoesOutUnchanged) {
+  const std::string sql = "SELECT UNIQUE RAWTOHEX(RECORD_SEGMENT) FROM Q.BIB_DATA WHERE X = 'caf' || HEXTORAW('C3A9')";
+  EXPECT_EQ(RenderSql(sql, SqlDialect::Oracle), sql);
+}
+
+TEST(SqlDialect, RendersEachConstruct) {
+  struct Case {
+    std::string oracle, sqlite, postgresql;
+  };
+  const std::vector<Case> cases = {
+      {"SELECT RAWTOHEX(RECORD_SEGMENT), SEQNUM FROM main.BIB_DATA",
+       "SELECT hex(RECORD_SEGMENT), SEQNUM FROM main.BIB_DATA",
+       "SELECT upper(encode(RECORD_SEGMENT, 'hex')), SEQNUM FROM main.BIB_DATA"},
+      {"WHERE H = 'caf' || HEXTORAW('C3A9') || ''", "WHERE H = 'caf' || CAST(X'C3A9' AS TEXT) || ''",
+       "WHERE H = 'caf' || convert_from(decode('C3A9', 'hex'), 'UTF8') || ''"},
+      {"SELECT UNIQUE T2.LOCATION_ID FROM X", "SELECT DISTINCT T2.LOCATION_ID FROM X",
+       "SELECT DISTINCT T2.LOCATION_ID FROM X"},
+      {"LIKE CHR(195) || CHR(169) || CHR(37)", "LIKE CAST(X'C3A925' AS TEXT)",
+       "LIKE convert_from(decode('C3A925', 'hex'), 'UTF8')"},
+      {"SELECT NVL(A, 'x'), SYSDATE FROM T", "SELECT COALESCE(A, 'x'), CURRENT_TIMESTAMP FROM T",
+       "SELECT COALESCE(A, 'x'), CURRENT_TIMESTAMP FROM T"},
+      // Literals and quoted names are never touched, nor longer words.
+      {"SELECT 'RAWTOHEX(X) SELECT UNIQUE' FROM \"HEXTORAW\" WHERE MY_RAWTOHEX(A) = UNIQUE_ID",
+       "SELECT 'RAWTOHEX(X) SELECT UNIQUE' FROM \"HEXTORAW\" WHERE MY_RAWTOHEX(A) = UNIQUE_ID",
+       "SELECT 'RAWTOHEX(X) SELECT UNIQUE' FROM \"HEXTORAW\" WHERE MY_RAWTOHEX(A) = UNIQUE_ID"},
+      {"SELECT 'it''s' || RAWTOHEX(A)", "SELECT 'it''s' || hex(A)", "SELECT 'it''s' || upper(encode(A, 'hex'))"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RenderSql(c.oracle, SqlDialect::SQLite), c.sqlite) << c.oracle;
+    EXPECT_EQ(RenderSql(c.oracle, SqlDialect::PostgreSQL), c.postgresql) << c.oracle;
+  }
+}
+
+TEST(SqlDialect, UnbalancedOrOddTextIsLeftAlone) {
+  for (const std::string sql : {"SELECT RAWTOHEX(A", "SELECT HEXTORAW(A)", "SELECT HEXTORAW('XYZ')", "'open",
+                                "SELECT CHR(300)"}) {
+    EXPECT_EQ(RenderSql(sql, SqlDialect::SQLite), sql);
+  }
+}
+
+}  // namespace
+}  // namespace tamsel

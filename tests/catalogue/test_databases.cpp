@@ -1,0 +1,132 @@
+#include "test_databases.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "catalogue/zerudid_reader_dll_class6.h"
+
+namespace tamsel::testing {
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v == nullptr ? std::string() : std::string(v);
+}
+
+std::string FindDriver(std::string_view fileName) {
+  const std::filesystem::path roots[] = {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc",
+                                         "/usr/lib/odbc", "/usr/local/lib"};
+  for (const auto& root : roots) {
+    const auto p = root / std::string(fileName);
+    if (std::filesystem::exists(p)) return p.string();
+  }
+  return {};
+}
+
+std::string ProcessFolder() {
+  std::string base = Env("TAMSEL_CONFIG_DIR");
+  if (base.empty()) base = std::filesystem::temp_directory_path().string();
+  const std::string folder = base + "/odbc-" + std::to_string(getpid());
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// Writes the driver list once per process and points unixODBC at it.
+void WriteDriverList(const std::string& folder) {
+  std::ofstream out(folder + "/odbcinst.ini", std::ios::trunc);
+  out << "[SQLite3]\nDriver=" << FindDriver("libsqlite3odbc.so") << "\nDontDLClose=1\n\n";
+  out << "[PostgreSQL]\nDriver=" << FindDriver("psqlodbca.so") << "\nDontDLClose=1\n";
+  setenv("ODBCSYSINI", folder.c_str(), 1);
+  setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+}
+
+int counter = 0;
+
+// One connection held for the life of the process keeps the driver and its
+// libraries loaded, so that the leak checker can tell their lasting
+// allocations from ours.
+void KeepDriverLoaded(const TestDatabase& db) {
+  static ZerudidReaderDllClass6* keeper = nullptr;
+  if (keeper != nullptr) return;
+  keeper = new ZerudidReaderDllClass6;
+  keeper->SetDSN(db.dsn);
+  keeper->SetuID(db.user);
+  keeper->SetPWD(db.password);
+  keeper->ConnectToZerudid();
+}
+
+}  // namespace
+
+std::string EngineName(Engine engine) { return engine == Engine::SQLite ? "SQLite" : "PostgreSQL"; }
+
+std::string EngineUnavailableReason(Engine engine) {
+  if (engine == Engine::SQLite) {
+    return FindDriver("libsqlite3odbc.so").empty() ? "the SQLite ODBC driver is not installed" : "";
+  }
+  if (FindDriver("psqlodbca.so").empty()) return "the PostgreSQL ODBC driver is not installed";
+  if (Env("TAMSEL_PG_PORT").empty()) return "no PostgreSQL server was started (run the tests with tools/test.sh)";
+  return {};
+}
+
+TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
+  const std::string folder = ProcessFolder();
+  WriteDriverList(folder);
+  TestDatabase db;
+  db.engine = engine;
+  db.folder = folder;
+  ++counter;
+  std::ofstream ini(folder + "/odbc.ini", std::ios::trunc);
+  if (engine == Engine::SQLite) {
+    const std::string file = folder + "/catalogue" + std::to_string(counter) + ".db";
+    std::filesystem::remove(file);
+    db.dsn = "tamsel_sqlite";
+    db.user = "reader";
+    db.password = "secret";
+    db.prefix = "main.";
+    ini << "[tamsel_sqlite]\nDriver=SQLite3\nDatabase=" << file << "\nTimeout=5000\n";
+  } else {
+    db.dsn = "tamsel_pg";
+    db.user = Env("TAMSEL_PG_USER");
+    db.password = Env("TAMSEL_PG_PASSWORD");
+    std::string schema = "t" + std::to_string(getpid()) + "_" + std::to_string(counter);
+    for (char c : testName) {
+      if (std::isalnum(static_cast<unsigned char>(c)) && schema.size() < 50) {
+        schema += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+    }
+    db.prefix = schema + ".";
+    ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n";
+    ini.close();
+    RunStatements(db, {"DROP SCHEMA IF EXISTS " + schema + " CASCADE", "CREATE SCHEMA " + schema});
+    KeepDriverLoaded(db);
+  }
+  return db;
+}
+
+void DropTestDatabase(const TestDatabase& db) {
+  try {
+    if (db.engine == Engine::PostgreSQL) {
+      RunStatements(db, {"DROP SCHEMA IF EXISTS " + db.prefix.substr(0, db.prefix.size() - 1) + " CASCADE"});
+    }
+  } catch (...) {
+  }
+}
+
+void RunStatements(const TestDatabase& db, const std::vector<std::string>& statements) {
+  ZerudidReaderDllClass6 layer;
+  layer.SetDSN(db.dsn);
+  layer.SetuID(db.user);
+  layer.SetPWD(db.password);
+  for (const std::string& sql : statements) {
+    layer.SetSQLString(sql);
+    layer.ExecuteSQL(-1);
+  }
+  layer.Disconnect();
+}
+
+}  // namespace tamsel::testing

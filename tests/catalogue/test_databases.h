@@ -1,0 +1,38 @@
+#pragma once
+// Test catalogues on both engines: a fresh SQLite file per test, and a fresh
+// schema in the throw-away PostgreSQL cluster that tools/test.sh starts. Each
+// test process writes its own odbc.ini and odbcinst.ini and points ODBCINI and
+// ODBCSYSINI at them; nothing touches the machine's ODBC configuration.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsel::testing {
+
+enum class Engine { SQLite, PostgreSQL };
+
+std::string EngineName(Engine engine);
+
+struct TestDatabase {
+  Engine engine = Engine::SQLite;
+  std::string dsn;
+  std::string user;
+  std::string password;
+  std::string prefix;  // table-name prefix, with its final "."
+  std::string folder;  // the test's own folder
+};
+
+// Empty reason when the engine can be used; otherwise why not.
+std::string EngineUnavailableReason(Engine engine);
+
+// A fresh, empty database of the engine (SQLite: a new file; PostgreSQL: a
+// new schema). Call EngineUnavailableReason first.
+TestDatabase CreateTestDatabase(Engine engine, std::string_view testName);
+
+// Drops what CreateTestDatabase made.
+void DropTestDatabase(const TestDatabase& db);
+
+// Runs each statement through a connection of its own (set-up of fixtures).
+void RunStatements(const TestDatabase& db, const std::vector<std::string>& statements);
+
+}  // namespace tamsel::testing
