@@ -2,4 +2,4 @@
 // they have read (odbc.ini, odbcinst.ini) for the life of the process; that
 // is no leak of ours.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libodbcinst.so\nleak:psqlodbca.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libodbcinst.so\nleak:psqlodbca.so\nleak:libsqlite3odbc\n"; }

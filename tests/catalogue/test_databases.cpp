@@ -38,8 +38,8 @@ std::string ProcessFolder() {
 // Writes the driver list once per process and points unixODBC at it.
 void WriteDriverList(const std::string& folder) {
   std::ofstream out(folder + "/odbcinst.ini", std::ios::trunc);
-  out << "[SQLite3]\nDriver=" << FindDriver("libsqlite3odbc.so") << "\nDontDLClose=1\n\n";
-  out << "[PostgreSQL]\nDriver=" << FindDriver("psqlodbca.so") << "\nDontDLClose=1\n";
+  out << "[SQLite3]\nDriver=" << FindDriver("libsqlite3odbc.so") << "\n\n";
+  out << "[PostgreSQL]\nDriver=" << FindDriver("psqlodbca.so") << "\n";
   setenv("ODBCSYSINI", folder.c_str(), 1);
   setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
 }
@@ -50,7 +50,8 @@ int counter = 0;
 // libraries loaded, so that the leak checker can tell their lasting
 // allocations from ours.
 void KeepDriverLoaded(const TestDatabase& db) {
-  static ZerudidReaderDllClass6* keeper = nullptr;
+  static ZerudidReaderDllClass6* keepers[2] = {nullptr, nullptr};
+  ZerudidReaderDllClass6*& keeper = keepers[db.engine == Engine::SQLite ? 0 : 1];
   if (keeper != nullptr) return;
   keeper = new ZerudidReaderDllClass6;
   keeper->SetDSN(db.dsn);
@@ -88,6 +89,8 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     db.password = "secret";
     db.prefix = "main.";
     ini << "[tamsel_sqlite]\nDriver=SQLite3\nDatabase=" << file << "\nTimeout=5000\n";
+    ini.close();
+    KeepDriverLoaded(db);
   } else {
     db.dsn = "tamsel_pg";
     db.user = Env("TAMSEL_PG_USER");
