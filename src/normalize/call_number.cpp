@@ -1,7 +1,9 @@
 #include "normalize/call_number.h"
 
+#include "chardata/utf8_char.h"
 #include "normalize/interim_char_services.h"
 #include "normalize/sorting_text_helpers.h"
+#include "platform/yield_to_events.h"
 
 namespace tamsel {
 
@@ -34,24 +36,29 @@ std::string DeweyCallNumberForm(std::string_view callNumber, bool utf8) {
   std::string r;
   r.reserve(upper.size() * 2);
 
-  auto isNd = [](std::string_view text) {
-    const std::size_t n = interim_chars::CharOctets(text);
-    return n > 0 && interim_chars::Category(text.substr(0, n)) == "Nd";
+  // current: the character being taken; lookAhead: the one after it.
+  Utf8CharClass current;
+  Utf8CharClass lookAhead;
+  auto beginsWithNd = [&lookAhead](std::string_view text) {
+    if (text.empty()) return false;
+    lookAhead.SetUtf8Char(text);
+    return lookAhead.Utf8CharCategory() == "Nd";
   };
-  bool previousDigit = isNd(rest);
+  bool previousDigit = beginsWithNd(rest);
 
   while (!rest.empty()) {
-    const std::size_t n = interim_chars::CharOctets(rest);
-    const std::string_view ch = rest.substr(0, n);
-    rest.remove_prefix(n);
-    const std::string_view category = interim_chars::Category(ch);
+    YieldToEvents();
+    current.SetUtf8Char(rest);
+    const std::string_view ch = rest.substr(0, current.Utf8Char().size());
+    rest.remove_prefix(ch.size());
+    const std::string_view category = current.Utf8CharCategory();
     if (category == "Nd") {
       if (!previousDigit) r.push_back(' ');
       r.append(ch);
       previousDigit = true;
     } else if (category == "Lu") {
       if (previousDigit) r.push_back(' ');
-      r += interim_chars::NormCharV(ch);
+      r += interim_chars::NormCharV(current);
       previousDigit = false;
     } else if (ch == " ") {
       if (!EndsWithBlank(r)) r.push_back(' ');
@@ -62,7 +69,7 @@ std::string DeweyCallNumberForm(std::string_view callNumber, bool utf8) {
       r.push_back(' ');
       previousDigit = false;
     } else if (ch == ".") {
-      if (isNd(rest)) {
+      if (beginsWithNd(rest)) {
         r += previousDigit ? "." : " .";
         previousDigit = true;
       } else {
@@ -98,11 +105,14 @@ std::string SudocCallNumberForm(std::string_view callNumber, bool utf8) {
     colon = upper.size() - 1;
   }
   const std::string_view whole = upper;
-  const std::string_view stem = Trim(whole.substr(0, colon));
-  const std::string_view suffixText = Trim(whole.substr(colon + 1));
+  const std::string_view stem = TrimView(whole.substr(0, colon));
+  const std::string_view suffixText = TrimView(whole.substr(colon + 1));
 
-  auto charLength = [utf8](std::string_view text) {
-    return utf8 ? interim_chars::CharOctets(text) : std::size_t{1};
+  Utf8CharClass lookAhead;
+  auto charLength = [utf8, &lookAhead](std::string_view text) -> std::size_t {
+    if (!utf8) return 1;
+    lookAhead.SetUtf8Char(text);
+    return lookAhead.Utf8Char().size();
   };
 
   enum class State { Blank, Letter, Digit };
@@ -130,7 +140,7 @@ std::string SudocCallNumberForm(std::string_view callNumber, bool utf8) {
       state = State::Blank;
       i += 1;
     } else if (n == 1 && (c == '.' || c == '/' || c == '-')) {
-      r = std::string(Trim(r));
+      r = Trim(r);
       r += "  ";
       state = State::Blank;
       i += 1;
@@ -139,7 +149,7 @@ std::string SudocCallNumberForm(std::string_view callNumber, bool utf8) {
     }
   }
 
-  r = std::string(Trim(r));
+  r = Trim(r);
   r += "  ";
   r.push_back(kDelimiter);
   r.push_back(' ');
@@ -197,7 +207,7 @@ std::string SudocCallNumberForm(std::string_view callNumber, bool utf8) {
         const std::size_t groupLength = r.size() - groupStart;
         if (groupLength <= 4) r.insert(groupStart, 4 - groupLength, ' ');
       }
-      r = std::string(Trim(r));
+      r = Trim(r);
       r.push_back(' ');
       state = State::Blank;
       std::size_t digits = 0;
@@ -214,8 +224,8 @@ std::string SudocCallNumberForm(std::string_view callNumber, bool utf8) {
 }
 
 std::string NormalizeCallNumber(std::string_view sCallNumber, std::string_view sCallNumbertype,
-                                std::string_view characterSet) {
-  const bool utf8 = characterSet == "U";
+                                char characterSet) {
+  const bool utf8 = characterSet == 'U';
   const std::string_view type = sCallNumbertype;
   if (type == "1" || type == "D") return DeweyCallNumberForm(sCallNumber, utf8);
   if (type == "0" || type == "2" || type == "L" || type == "N") return LcNlmCallNumberForm(sCallNumber, utf8);

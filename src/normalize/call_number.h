@@ -9,9 +9,10 @@ namespace tamsel {
 // Normalized form of a call number. The type code is compared exactly:
 // "1"/"D" Dewey, "0"/"2"/"L"/"N" LC and NLM, "3"/"S" SuDoc, anything else
 // the generic upper-cased form. characterSet is the record's output set
-// ("U" for UTF-8). Never throws: a form that cannot be built gives "".
+// ('U' for UTF-8; the others are read one octet to a character where the
+// forms say so). Never throws: a form that cannot be built gives "".
 std::string NormalizeCallNumber(std::string_view sCallNumber, std::string_view sCallNumbertype,
-                                std::string_view characterSet = "U");
+                                char characterSet = 'U');
 
 // The individual forms, for callers that already know the form they want.
 std::string GenericCallNumberForm(std::string_view callNumber, bool utf8);

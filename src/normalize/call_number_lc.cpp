@@ -2,6 +2,7 @@
 // fixed-width head, then cutters, dates, volumes and parts with blanks placed
 // so that the forms sort in shelf order.
 #include "normalize/call_number.h"
+#include "chardata/utf8_char.h"
 #include "normalize/interim_char_services.h"
 #include "normalize/sorting_text_helpers.h"
 
@@ -15,9 +16,10 @@ enum class Mark { Letter, Digit, Blank, Comma, Period };
 
 bool EndsWithBlank(const std::string& r) { return !r.empty() && r.back() == ' '; }
 
-bool BeginsWithNd(std::string_view text) {
-  const std::size_t n = interim_chars::CharOctets(text);
-  return n > 0 && interim_chars::Category(text.substr(0, n)) == "Nd";
+bool BeginsWithNd(Utf8CharClass& lookAhead, std::string_view text) {
+  if (text.empty()) return false;
+  lookAhead.SetUtf8Char(text);
+  return lookAhead.Utf8CharCategory() == "Nd";
 }
 
 // Pads a short numeric last group of r to four positions. The group follows
@@ -47,18 +49,20 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
   if (callNumber.size() > kMaxCallNumberOctets) return "";
 
   // Preparation.
-  std::string prepared = SafeUCase(RemoveRepeated(RemoveRepeated(Trim(callNumber), " "), "-"), utf8);
+  std::string prepared = SafeUCase(RemoveRepeated(RemoveRepeated(TrimView(callNumber), " "), "-"), utf8);
   std::string_view rest = prepared;
-  while (!rest.empty() && rest.back() == '.') rest = Trim(rest.substr(0, rest.size() - 1));
+  Utf8CharClass current;
+  Utf8CharClass lookAhead;
+  while (!rest.empty() && rest.back() == '.') rest = TrimView(rest.substr(0, rest.size() - 1));
   if (rest.empty()) return "";
 
   // Class letters.
   std::string r;
   for (int taken = 0; taken < 5 && !rest.empty(); ++taken) {
-    const std::size_t n = interim_chars::CharOctets(rest);
-    if (interim_chars::Category(rest.substr(0, n)) != "Lu") break;
-    r.append(rest.substr(0, n));
-    rest.remove_prefix(n);
+    current.SetUtf8Char(rest);
+    if (current.Utf8CharCategory() != "Lu") break;
+    r += current.Utf8Char();
+    rest.remove_prefix(current.Utf8Char().size());
   }
   std::size_t width = 20;
   if (!r.empty()) {
@@ -67,18 +71,18 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
   }
 
   // Class number: digits with at most one retained decimal position.
-  rest = Trim(rest);
+  rest = TrimView(rest);
   std::string classNumber;
   std::size_t digitCount = 0;
   std::size_t decimalPosition = 0;
   for (int taken = 0; taken < 10 && !rest.empty(); ++taken) {
-    const std::size_t n = interim_chars::CharOctets(rest);
-    const std::string_view ch = rest.substr(0, n);
-    if (interim_chars::Category(ch) == "Nd") {
+    current.SetUtf8Char(rest);
+    const std::string_view ch = rest.substr(0, current.Utf8Char().size());
+    if (current.Utf8CharCategory() == "Nd") {
       classNumber.append(ch);
       ++digitCount;
-      rest.remove_prefix(n);
-    } else if (ch == "." && BeginsWithNd(rest.substr(1))) {
+      rest.remove_prefix(ch.size());
+    } else if (ch == "." && BeginsWithNd(lookAhead, rest.substr(1))) {
       decimalPosition = digitCount;
       rest.remove_prefix(1);
     } else {
@@ -98,15 +102,15 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
 
   // A second number straight after the class number closes the head unless
   // another number follows it.
-  rest = Trim(rest);
+  rest = TrimView(rest);
   std::size_t digits = 0;
   while (digits < rest.size() && IsDigit09(rest[digits])) ++digits;
   const std::string secondNumber(rest.substr(0, digits));
-  rest = Trim(rest.substr(digits));
+  rest = TrimView(rest.substr(digits));
   while (!rest.empty() && rest.front() == '-') rest.remove_prefix(1);
   std::string restBuffer;
   if (!secondNumber.empty()) {
-    if (BeginsWithNd(rest)) {
+    if (BeginsWithNd(lookAhead, rest)) {
       restBuffer = secondNumber + " " + std::string(rest);
       rest = restBuffer;
     } else {
@@ -117,7 +121,7 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
       r.push_back(' ');
     }
   }
-  if (!rest.empty() && rest.front() == '.') rest = Trim(rest.substr(1));
+  if (!rest.empty() && rest.front() == '.') rest = TrimView(rest.substr(1));
 
   // Main pass.
   Mark previous = Mark::Blank;
@@ -125,11 +129,11 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
   bool zoneClosed = false;
   int hyphenCount = 0;
   while (!rest.empty()) {
-    const std::size_t n = interim_chars::CharOctets(rest);
-    const std::string_view ch = rest.substr(0, n);
-    rest.remove_prefix(n);
-    const bool ascii = n == 1 && static_cast<unsigned char>(ch.front()) <= 127;
-    const std::string f = ascii ? interim_chars::UpperChar(ch) : interim_chars::NormCharV(ch);
+    current.SetUtf8Char(rest);
+    const std::string_view ch = rest.substr(0, current.Utf8Char().size());
+    rest.remove_prefix(ch.size());
+    const bool ascii = ch.size() == 1 && current.Utf8CharAsc() <= 127;
+    const std::string f = ascii ? std::string(current.Utf8CharUCase()) : interim_chars::NormCharV(current);
     if (f.empty()) continue;
     const bool restBeginsWithBlank = !rest.empty() && rest.front() == ' ';
 
@@ -169,7 +173,7 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
       if (EndsWith(r, "   ")) {
         r += "  ";
       } else {
-        r = std::string(Trim(r));
+        r = Trim(r);
         r += "   ";
       }
       if (hyphenCount > 0 && !zoneClosed) {
@@ -179,7 +183,7 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
       previous = Mark::Blank;
     } else if (f == ".") {
       hyphenJoined = false;
-      const bool nextNd = BeginsWithNd(rest);
+      const bool nextNd = BeginsWithNd(lookAhead, rest);
       if (previous == Mark::Digit && nextNd) {
         r.push_back('.');
       } else if (nextNd) {
@@ -223,9 +227,9 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
       if (previous == Mark::Letter) r.push_back(' ');
       r += f;
       previous = Mark::Digit;
-    } else if ((f >= "A" && f <= "Z") || interim_chars::Category(ch) == "Lu") {
+    } else if ((f >= "A" && f <= "Z") || current.Utf8CharCategory() == "Lu") {
       if (!hyphenJoined && previous == Mark::Digit) r.push_back(' ');
-      r += interim_chars::NormCharV(ch);
+      r += interim_chars::NormCharV(current);
       previous = Mark::Letter;
     } else {
       if (previous != Mark::Blank) r.push_back(' ');
@@ -235,7 +239,7 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
     }
   }
 
-  std::string result(Trim(r));
+  std::string result(TrimView(r));
   if (result.size() > kMaxCallNumberOctets) return "";
   return result;
 }

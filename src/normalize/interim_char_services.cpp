@@ -2,36 +2,9 @@
 
 namespace tamsel::interim_chars {
 
-std::size_t CharOctets(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(text.front());
-  std::size_t n = 1;
-  if (lead >= 0xF0) {
-    n = 4;
-  } else if (lead >= 0xE0) {
-    n = 3;
-  } else if (lead >= 0xC0) {
-    n = 2;
-  }
-  return n < text.size() ? n : text.size();
-}
+namespace {
 
-std::string_view Category(std::string_view ch) {
-  if (ch.size() != 1) return "";
-  const char c = ch.front();
-  if (c >= '0' && c <= '9') return "Nd";
-  if (c >= 'A' && c <= 'Z') return "Lu";
-  if (c >= 'a' && c <= 'z') return "Ll";
-  return "";
-}
-
-std::string UpperChar(std::string_view ch) {
-  std::string out(ch);
-  if (out.size() == 1 && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
-  return out;
-}
-
-std::string NormCharV(std::string_view ch) {
+std::string NormOfOctets(std::string_view ch) {
   if (ch.size() != 1) return "";
   const char c = ch.front();
   if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return std::string(1, c);
@@ -50,17 +23,20 @@ std::string NormCharV(std::string_view ch) {
       break;
   }
   const auto u = static_cast<unsigned char>(c);
-  if (u < 0x20 || u == 0x7F) return "";
+  if (u < 0x20 || u >= 0x7F) return "";
   return " ";
 }
 
-std::string NormString(std::string_view text, bool trim, std::string_view /*characterSet*/) {
+}  // namespace
+
+std::string NormCharV(const Utf8CharClass& ch) { return NormOfOctets(ch.Utf8Char()); }
+
+std::string NormString(std::string_view text, bool trim, char /*characterSet*/) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = CharOctets(text.substr(i));
-    const std::string f = NormCharV(text.substr(i, n));
-    for (char c : f) {
+    const auto n = static_cast<std::size_t>(Utf8CharClass::Utf8LeadOctets(static_cast<unsigned char>(text[i])));
+    for (char c : NormOfOctets(text.substr(i, n))) {
       if (c == ' ' && !out.empty() && out.back() == ' ') continue;
       out.push_back(c);
     }

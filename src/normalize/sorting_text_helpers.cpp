@@ -5,52 +5,12 @@
 #include <cstdio>
 #include <limits>
 
-#include "normalize/interim_char_services.h"
+#include "chardata/utf8_char.h"
 
 namespace tamsel::sorting_text {
 
 namespace {
 constexpr char kDelimiter = '\x1F';
-}
-
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::string_view TrimRight(std::string_view s) {
-  const auto last = s.find_last_not_of(' ');
-  if (last == std::string_view::npos) return {};
-  return s.substr(0, last + 1);
-}
-
-std::size_t InStr(std::string_view s, std::string_view find, std::size_t start1) {
-  if (find.empty() || start1 == 0 || start1 > s.size()) return 0;
-  const auto pos = s.find(find, start1 - 1);
-  return pos == std::string_view::npos ? 0 : pos + 1;
-}
-
-std::size_t Rat(std::string_view s, std::string_view find) {
-  if (s.empty() || find.empty() || find.size() > s.size()) return 0;
-  const auto pos = s.rfind(find);
-  return pos == std::string_view::npos ? 0 : pos + 1;
-}
-
-std::string_view Mid(std::string_view s, std::size_t pos1) {
-  if (pos1 == 0) pos1 = 1;
-  if (pos1 > s.size()) return {};
-  return s.substr(pos1 - 1);
-}
-
-std::string_view Mid(std::string_view s, std::size_t pos1, std::size_t length) {
-  return Mid(s, pos1).substr(0, length);
-}
-
-std::string_view Left(std::string_view s, std::size_t n) { return s.substr(0, n); }
-
-std::string_view Right(std::string_view s, std::size_t n) {
-  return n >= s.size() ? s : s.substr(s.size() - n);
 }
 
 void ReplaceAll(std::string& s, std::string_view find, std::string_view replacement) {
@@ -88,7 +48,7 @@ std::string RemoveRepeated(std::string_view s, std::string_view unit) {
   return out;
 }
 
-std::string CollapseAndTrim(std::string_view s) { return std::string(Trim(RemoveRepeated(s, " "))); }
+std::string CollapseAndTrim(std::string_view s) { return Trim(RemoveRepeated(s, " ")); }
 
 std::string RemoveSpaces(std::string_view s) {
   std::string out;
@@ -100,6 +60,7 @@ std::string RemoveSpaces(std::string_view s) {
 }
 
 std::string SafeUCase(std::string_view s, bool utf8) {
+  Utf8CharClass ch;
   std::string out;
   out.reserve(s.size());
   std::size_t i = 0;
@@ -115,9 +76,9 @@ std::string SafeUCase(std::string_view s, bool utf8) {
       ++i;
       continue;
     }
-    const std::size_t n = interim_chars::CharOctets(s.substr(i));
-    out += interim_chars::UpperChar(s.substr(i, n));
-    i += n;
+    ch.SetUtf8Char(s.substr(i));
+    out += ch.Utf8CharUCase();
+    i += ch.Utf8Char().size();
   }
   return out;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// Small octet-string helpers shared by the call-number and sorting forms:
-// 1-based searches and slices, blank trimming, and the leading-number reading
-// and rounding those forms are defined by. Positions are octet positions,
-// 1-based, with 0 meaning "not found", as the forms describe them.
+// Small octet-string helpers shared by the call-number and sorting forms, on
+// top of the platform's string basics: collapsing, upper case that spares
+// subfield codes, and the leading-number reading and rounding those forms are
+// defined by. Positions are octet positions, 1-based, 0 meaning "not found".
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/string_basics.h"
 
 namespace tamsel::sorting_text {
 
@@ -26,23 +28,10 @@ inline bool Contains(std::string_view s, std::string_view find) {
 inline bool BeginsWithDigit09(std::string_view s) { return !s.empty() && IsDigit09(s.front()); }
 inline bool BeginsWithDigit19(std::string_view s) { return !s.empty() && IsDigit19(s.front()); }
 
-// Removes blanks (0x20 only) at both ends.
-std::string_view Trim(std::string_view s);
-std::string_view TrimRight(std::string_view s);
-
-// First occurrence at or after start1; 0 when absent or find is empty.
-std::size_t InStr(std::string_view s, std::string_view find, std::size_t start1 = 1);
-// Last occurrence; 0 when absent, when either text is empty or find is longer.
-std::size_t Rat(std::string_view s, std::string_view find);
-
-// Text from pos1 on (pos1 beyond the end gives ""); pos1 below 1 reads as 1.
-std::string_view Mid(std::string_view s, std::size_t pos1);
-std::string_view Mid(std::string_view s, std::size_t pos1, std::size_t length);
-std::string_view Left(std::string_view s, std::size_t n);
-std::string_view Right(std::string_view s, std::size_t n);
-
 // Every occurrence of find replaced, left to right, without rescanning.
 void ReplaceAll(std::string& s, std::string_view find, std::string_view replacement);
+// Last occurrence; 0 when absent or when find is empty.
+inline std::size_t Rat(std::string_view s, std::string_view find) { return InStrRev(s, find); }
 // Every run of two or more copies of unit reduced to one copy.
 std::string RemoveRepeated(std::string_view s, std::string_view unit);
 // Trimmed text with runs of blanks collapsed to one.

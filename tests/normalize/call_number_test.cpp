@@ -105,8 +105,8 @@ TEST(CallNumberLimitsTest, OverlongCallNumbersGiveEmptyTextWithoutCrashing) {
 }
 
 TEST(CallNumberCharacterSetTest, EightBitTextUpperCasesOnlyBasicLetters) {
-  EXPECT_EQ(NormalizeCallNumber("ab\xE1", "8", "M"), "AB\xE1");
-  EXPECT_EQ(NormalizeCallNumber("\x1F" "ab", "8", "M"), "\x1F" "aB");
+  EXPECT_EQ(NormalizeCallNumber("ab\xE1", "8", 'M'), "AB\xE1");
+  EXPECT_EQ(NormalizeCallNumber("\x1F" "ab", "8", 'M'), "\x1F" "aB");
 }
 
 }  // namespace
