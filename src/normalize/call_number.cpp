@@ -1,7 +1,7 @@
 #include "normalize/call_number.h"
 
 #include "chardata/utf8_char.h"
-#include "normalize/interim_char_services.h"
+#include "normalize/interim_norm_services.h"
 #include "normalize/sorting_text_helpers.h"
 #include "platform/yield_to_events.h"
 
@@ -58,7 +58,7 @@ std::string DeweyCallNumberForm(std::string_view callNumber, bool utf8) {
       previousDigit = true;
     } else if (category == "Lu") {
       if (previousDigit) r.push_back(' ');
-      r += interim_chars::NormCharV(current);
+      r += interim_norm::NormCharV(current);
       previousDigit = false;
     } else if (ch == " ") {
       if (!EndsWithBlank(r)) r.push_back(' ');
