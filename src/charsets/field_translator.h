@@ -1,0 +1,81 @@
+#pragma once
+// Translation of MARC field text between MARC-8 and UTF-8. A record object
+// owns one translator: it carries the record's character-set state that the
+// translations read (input and output set, the directional-mark pattern for
+// 880 fields, the double-width diacritic choice) and the pending-mark list
+// that the two directions and the display conversions share.
+#include <string>
+#include <string_view>
+
+#include "charsets/combining_marks.h"
+
+namespace tamsel {
+
+class FieldTextTranslator {
+ public:
+  // The record's CharacterSetIn (read by the per-character translation:
+  // "V" selects the variant codes).
+  std::string characterSetIn = "M";
+  // The record's CharacterSetOut (read by the UTF-8 to MARC-8 direction).
+  std::string characterSetOut = "M";
+  // Set when the output set was given as "ULC": Hebrew and Arabic 880
+  // fields get directional marks.
+  bool lcPattern = false;
+  bool useDoubleWidthDiacritics = false;
+
+  CombiningMarkList& PendingMarks() { return marks_; }
+
+  // --- MARC-8 to UTF-8 ---
+
+  // One field: tag, indicators (two characters, corrected in place when a
+  // nonfiling count included combining marks) and text (delimiter, code and
+  // data of each subfield, or a control field's data). changed and error are
+  // set, never cleared.
+  void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                  std::string& sIndicators, std::string& sField, bool& bChanged, bool& bError);
+
+  // One piece of MARC-8 text without escape sequences under the G0 and G1
+  // set codes.
+  void TranslateMarc2Utf8Text(std::string_view sMarc8CharacterSetCode0, std::string_view sMarc8CharacterSetCode1,
+                              std::string_view sTag, std::string& sText, bool& bChanged, bool& bError);
+
+  // --- UTF-8 to MARC-8 ---
+
+  // One field's UTF-8 text to MARC-8 for characterSetOut. The short set
+  // codes used in 880 fields are added to sMarc8CharacterSetCodes, each once,
+  // framed by blanks.
+  void TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag, std::string& sText,
+                                  bool& bChanged, bool& bError);
+
+ private:
+  void TranslateUtf82MarcOneSubfield(std::string_view sTag, std::string_view piece, std::string& result,
+                                     bool& changed, bool& error, std::string& setCodes, std::string& scriptList);
+
+  CombiningMarkList marks_;
+};
+
+// Decodes numeric character references (&#xHHHH; &#DDDD;) in UTF-8 text in
+// place. A reference to a control character (the structural characters
+// among them) or to no character stays as written.
+void TranslateMarc2Utf8HexNotation(std::string& sOut);
+
+// The text of an 880 field with Hebrew or Arabic characters, with the
+// directional marks of the LC pattern added; other texts unchanged.
+std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag, std::string_view sOut);
+
+// Completes a two-character designation read at an escape (0-based position
+// escPos in text) and removes the escape sequence from the front of text.
+void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& code, std::size_t escPos, std::string& text);
+
+// The octets that hexadecimal digit pairs stand for ("414" reads as 0414).
+std::string Hex2CharString(std::string_view text);
+
+// True when every character of the UTF-8 text is in the Latin repertoire or
+// is a superscript or subscript.
+bool Utf8TextContainsOnlyMarc8Characters(std::string_view sIn);
+
+// Escape code of a short set code ("1" "(B", "2" "g", ... "9" "$1"); any
+// other text comes back unchanged.
+std::string TranslateUtf82MarcShortCodeToLong(std::string_view sShortCharacterSetCode);
+
+}  // namespace tamsel

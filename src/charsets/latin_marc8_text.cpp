@@ -1,0 +1,225 @@
+// Latin MARC-8 text to UTF-8 in one pass.
+#include "charsets/latin_marc8_text.h"
+
+#include "charsets/field_translator.h"
+#include "charsets/marc8_to_unicode.h"
+#include "charsets/utf8_octets.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+
+enum class LatinVariant { kM, kO, kV, kOther };
+
+LatinVariant VariantOf(std::string_view set) {
+  if (set == "M") return LatinVariant::kM;
+  if (set == "O") return LatinVariant::kO;
+  if (set == "V") return LatinVariant::kV;
+  return LatinVariant::kOther;
+}
+
+// Base character of an octet 80-DF; 0 when it is dropped.
+char32_t LatinTextBase(unsigned char c, LatinVariant v) {
+  switch (c) {
+    case 0x88: return 0x0098;
+    case 0x89: return 0x009C;
+    case 0x8D: return 0x200D;
+    case 0x8E: return 0x200C;
+    default: break;
+  }
+  if ((c >= 0xA1 && c <= 0xAE) || (c >= 0xB0 && c <= 0xBA) || c == 0xBC || c == 0xBD)
+    return Marc8OctetToCodePoint(Marc8Set::kLatin, c, false);
+  if (v == LatinVariant::kV) {
+    switch (c) {
+      case 0x90: return 0x00B0;
+      case 0x92: return 0x2117;
+      case 0x93: return 0x00A9;
+      case 0x94: return 0x266F;
+      case 0x95: return 0x00BF;
+      case 0x96: return 0x00A1;
+      case 0xA0: return 0x2113;
+      case 0xAF: return 0x03B1;
+      case 0xBE: return 0x03B2;
+      case 0xBF: return 0x03B3;
+      default: break;
+    }
+    if (c >= 0xC0 && c <= 0xCD) return Marc8OctetToCodePoint(Marc8Set::kLatin, c, true);
+    if (c >= 0xD0 && c <= 0xDD) return Marc8OctetToCodePoint(Marc8Set::kLatin, c, true);
+    return 0;
+  }
+  if (c == 0xBE && v == LatinVariant::kO) return 0x2113;
+  if (v == LatinVariant::kOther) return 0;
+  // "M" and "O": the Latin specials, sharp s and euro sign included.
+  if (c >= 0xC0 && c <= 0xC8) return Marc8OctetToCodePoint(Marc8Set::kLatin, c, false);
+  return 0;
+}
+
+// Character of an octet inside an escape to Greek symbols, superscripts or
+// subscripts; 0 when the set does not hold it.
+char32_t ScriptEscapeChar(char designator, unsigned char c) {
+  Marc8Set set = designator == 'g' ? Marc8Set::kGreekSymbols
+                 : designator == 'p' ? Marc8Set::kSuperscripts
+                                     : Marc8Set::kSubscripts;
+  return Marc8OctetToCodePoint(set, c, false);
+}
+
+void AppendMark(std::string& pending, unsigned char c) {
+  char32_t cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, false);
+  if (cp) utf8::AppendCodePoint(pending, cp);
+}
+
+void Place(std::string& out, std::string& pending) {
+  if (!pending.empty()) {
+    out += pending;
+    pending.clear();
+  }
+}
+
+// Length of the designation that follows an escape at e (the final
+// character included): "s", "(N", "(!E", "$1", "$,1" and the like.
+std::size_t DesignationLength(std::string_view t, std::size_t e) {
+  std::size_t avail = t.size() - e - 1;
+  if (avail == 0) return 0;
+  char c = t[e + 1];
+  if (c == '(' || c == ')' || c == ',' || c == '-' || c == '$') {
+    if (avail >= 3 && (t[e + 2] == '!' || (c == '$' && (t[e + 2] == ',' || t[e + 2] == ')' || t[e + 2] == '-'))))
+      return 3;
+    return avail >= 2 ? 2 : 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& text, bool& changed) {
+  const LatinVariant v = VariantOf(translator.characterSetIn);
+  const std::string_view t = text;
+  std::string out;
+  out.reserve(t.size() + t.size() / 4 + 8);
+  std::string pending;
+  bool any = false;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    if (c == kEsc) {
+      any = true;  // an escape sequence never stays in UTF-8 text
+      const std::size_t len = DesignationLength(t, i);
+      const std::string_view code = t.substr(i + 1, len);
+      std::size_t runStart = i + 1 + len;
+      std::size_t runEnd = t.find(kEsc, runStart);
+      if (runEnd == std::string_view::npos) runEnd = t.size();
+      if (code == "s" || code == "(B" || code == ")B" || code == ")!E" || code.empty()) {
+        i = runStart;  // back to (or still in) Latin
+        continue;
+      }
+      const std::string_view run = t.substr(runStart, runEnd - runStart);
+      if (code == "g" || code == "p" || code == "b") {
+        for (char rc : run) {
+          char32_t cp = ScriptEscapeChar(code[0], static_cast<unsigned char>(rc));
+          if (cp) utf8::AppendCodePoint(out, cp);
+          Place(out, pending);
+        }
+      } else {
+        // Another script: translate the run in that set.
+        std::string g0 = "s", g1 = "s";
+        if (code[0] == ')')
+          g1 = std::string(code);
+        else if (code[0] == '$')
+          g0 = g1 = (code == "$,1" ? std::string("$1") : std::string(code));
+        else
+          g0 = std::string(code);
+        if (code[0] != ')' && code[0] != '$') {
+          if (g0 == "(N") g1 = ")Q";
+          else if (g0 == "(3") g1 = ")4";
+          else if (g0 == "(2" || g0 == "(S") g1 = ")!E";
+        }
+        Place(out, pending);
+        std::string piece(run);
+        bool ignoredChanged = false, ignoredError = false;
+        translator.TranslateMarc2Utf8Text(g0, g1, "", piece, ignoredChanged, ignoredError);
+        out += piece;
+      }
+      i = runEnd;
+      continue;
+    }
+    ++i;
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      if (!pending.empty()) any = true;
+      Place(out, pending);
+    } else if (c <= 0xDF) {
+      char32_t cp = LatinTextBase(c, v);
+      if (cp) {
+        utf8::AppendCodePoint(out, cp);
+        any = true;
+      }
+      Place(out, pending);
+    } else if ((c >= 0xE0 && c <= 0xFB) || c == 0xFE) {
+      AppendMark(pending, c);
+      any = true;
+    }
+  }
+  Place(out, pending);
+  if (any) changed = true;
+  if (changed) text = std::move(out);
+}
+
+std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet) {
+  const bool variantV = sInputCharacterSet == "V";
+  std::string out;
+  out.reserve(sIn.size() + sIn.size() / 4);
+  std::string pending;
+  std::size_t i = 0;
+  while (i < sIn.size()) {
+    const auto c = static_cast<unsigned char>(sIn[i]);
+    if (c == kEsc) {
+      const std::size_t len = DesignationLength(sIn, i);
+      const std::string_view code = sIn.substr(i + 1, len);
+      std::size_t runEnd = sIn.find(kEsc, i + 1 + len);
+      if (runEnd == std::string_view::npos) runEnd = sIn.size();
+      if (code == "s" || code == "(B" || code.empty()) {
+        i += 1 + len;  // Latin goes on
+        continue;
+      }
+      if (code == "p" || code == "b" || code == "g") {
+        for (std::size_t k = i + 2; k < runEnd; ++k) {
+          char32_t cp = ScriptEscapeChar(code[0], static_cast<unsigned char>(sIn[k]));
+          if (cp) utf8::AppendCodePoint(out, cp);
+          Place(out, pending);
+        }
+      }
+      i = runEnd;  // runs in other sets are not converted
+      continue;
+    }
+    ++i;
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      Place(out, pending);
+    } else if (c <= 0x9F) {
+      if (c == 0x88 || c == 0x89 || c == 0x8D || c == 0x8E)
+        utf8::AppendCodePoint(out, Marc8OctetToCodePoint(Marc8Set::kLatin, c, false));
+      Place(out, pending);
+    } else if (c <= 0xDF) {
+      char32_t cp = 0;
+      if ((c >= 0xA1 && c <= 0xAE) || (c >= 0xB0 && c <= 0xBA) || c == 0xBC || c == 0xBD || c == 0xBE)
+        cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, false);
+      else if (c >= 0xC0 && c <= 0xC6)
+        cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, variantV);
+      else if (c == 0xC7 || c == 0xC8)
+        // sharp s and euro sign in MARC-8; superscript seven and eight in "V"
+        cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, variantV);
+      else if ((c >= 0xC9 && c <= 0xCD) || (c >= 0xD0 && c <= 0xDD))
+        cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, true);
+      if (cp) utf8::AppendCodePoint(out, cp);
+      Place(out, pending);
+    } else if (c != 0xFC && c != 0xFD && c != 0xFF) {
+      AppendMark(pending, c);
+    }
+  }
+  Place(out, pending);
+  return out;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,494 @@
+// MARC-8 field text to UTF-8: escape sequences, the pieces between them,
+// combining marks moved after their base, nonfiling counts, references.
+#include <algorithm>
+
+#include "charsets/double_width_diacritics.h"
+#include "charsets/field_translator.h"
+#include "charsets/marc8_repertoire.h"
+#include "charsets/marc8_to_unicode.h"
+#include "charsets/utf8_octets.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+constexpr char kDelim = '\x1F';
+
+std::string_view Tail(std::string_view s, std::size_t pos) { return pos >= s.size() ? std::string_view() : s.substr(pos); }
+
+// Position (0 or 1) of the indicator that counts nonfiling characters, or -1.
+int NonfilingIndicatorPosition(std::string_view format, std::string_view tag) {
+  if (format == "A") return (tag == "130" || tag == "430" || tag == "530") ? 1 : -1;
+  if (format == "H") return -1;
+  if (tag == "130" || tag == "430" || tag == "630" || tag == "730") return 0;
+  if (tag == "222" || tag == "240" || tag == "242" || tag == "243" || tag == "245" || tag == "440" || tag == "830")
+    return 1;
+  return -1;
+}
+
+// Completes the two-character code read at the escape at e and drops the
+// escape sequence from the front of rest.
+std::string AdjustCode(std::string_view code, std::size_t e, std::string_view& rest) {
+  if (code == "$,") {
+    std::string full = "$";
+    if (e + 3 < rest.size()) full.push_back(rest[e + 3]);
+    rest = Tail(rest, e + 4);
+    return full;
+  }
+  if (code == "$-" || code == "$)") {
+    std::string full = "$)";
+    if (e + 3 < rest.size()) full.push_back(rest[e + 3]);
+    rest = Tail(rest, e + 4);
+    return full;
+  }
+  rest = Tail(rest, e + 3);
+  if (code == "(B" || code == ")B") return "s";
+  return std::string(code);
+}
+
+// Cuts the next piece off the front of rest and sets the set codes in force
+// after the cut.
+void FindBreak(std::string_view& rest, std::string_view& piece, const std::string& g0, std::string& next0,
+               std::string& next1) {
+  const std::string remembered0 = next0;
+  const std::string remembered1 = next1;
+  const std::size_t esc = rest.find(kEsc);
+  const std::size_t limit = esc == std::string_view::npos ? rest.size() : esc;
+  if (esc == std::string_view::npos && g0 == "s") {
+    piece = rest;
+    rest = {};
+    return;
+  }
+  const std::size_t prefix = (limit > 0 && rest[0] == kDelim) ? std::min<std::size_t>(2, limit) : 0;
+  const std::size_t delim = rest.substr(0, limit).find(kDelim, prefix);
+  if (delim != std::string_view::npos) {
+    piece = rest.substr(0, delim);
+    rest = rest.substr(delim);
+    next0 = "s";
+    next1 = "s";
+  } else if (esc == std::string_view::npos) {
+    piece = rest;
+    rest = {};
+  } else {
+    piece = rest.substr(0, esc);
+    const bool hasC = esc + 1 < rest.size();
+    const char c = hasC ? rest[esc + 1] : '\0';
+    if (hasC && (c == 's' || c == 'p' || c == 'b' || c == 'g')) {
+      next0 = std::string(1, c);
+      rest = Tail(rest, esc + 2);
+    } else if (esc + 2 < rest.size() && rest[esc + 2] == '!') {
+      std::string code(rest.substr(esc + 1, 3));
+      if (c == '(')
+        next0 = code;
+      else
+        next1 = code;
+      rest = Tail(rest, esc + 4);
+    } else if (c == '$') {
+      // A multi-octet designation names the set of both halves; the comma
+      // and hyphen forms name the same sets as the short ones.
+      std::string code = AdjustCode(rest.substr(esc + 1, 2), esc, rest);
+      next0 = code;
+      next1 = code;
+    } else if (c == ')') {
+      next1 = AdjustCode(rest.substr(esc + 1, 2), esc, rest);
+    } else {
+      next0 = AdjustCode(hasC ? rest.substr(esc + 1, 2) : std::string_view(), esc, rest);
+    }
+  }
+  if (next0 != remembered0 && next1 == remembered1) {
+    if (next0 == "(N")
+      next1 = ")Q";
+    else if (next0 == "(3")
+      next1 = ")4";
+    else if (next0 == "(2" || next0 == "(S")
+      next1 = ")!E";
+    else
+      next1 = "s";
+  }
+}
+
+// Set codes under which a combining mark waits for its base character.
+bool IsMarkMovingCode(std::string_view code) {
+  return code == "1" || code == "2" || code == "3" || code == "4" || code == "s" || code == "g" || code == "b" ||
+         code == "p" || code == ")!E" || code == "(!E";
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool ParseHex(std::string_view digits, char32_t& value) {
+  if (digits.empty() || digits.size() > 8) return false;
+  std::uint32_t v = 0;
+  for (char ch : digits) {
+    int d = HexDigit(ch);
+    if (d < 0) return false;
+    v = v * 16 + static_cast<std::uint32_t>(d);
+  }
+  value = v;
+  return true;
+}
+
+// A code point that a reference may stand for inside field data: no control
+// character (the delimiter and terminators among them), no surrogate, and
+// nothing beyond Unicode.
+bool AcceptableReferenceTarget(char32_t cp) {
+  return cp >= 0x20 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+// Digits of a hexadecimal reference: up to six for a code point, or eight
+// for a pair of UTF-16 surrogates.
+bool HexReferenceValue(std::string_view digits, char32_t& cp) {
+  char32_t v = 0;
+  if (!ParseHex(digits, v)) return false;
+  if (digits.size() == 8) {
+    char32_t hi = v >> 16, lo = v & 0xFFFF;
+    if (hi < 0xD800 || hi > 0xDBFF || lo < 0xDC00 || lo > 0xDFFF) return false;
+    v = 0x10000 + ((hi - 0xD800) << 10) + (lo - 0xDC00);
+  } else if (digits.size() > 6) {
+    return false;
+  }
+  if (!AcceptableReferenceTarget(v)) return false;
+  cp = v;
+  return true;
+}
+
+void AppendMarker(std::string& out, std::string_view octets) {
+  out += "[MARC+";
+  out += utf8::HexOctets(octets);
+  out += ']';
+}
+
+}  // namespace
+
+void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& code, std::size_t escPos, std::string& text) {
+  std::string_view rest = text;
+  std::string full = AdjustCode(code, escPos, rest);
+  text = std::string(rest);
+  code = std::move(full);
+}
+
+void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8CharacterSetCode0,
+                                                 std::string_view sMarc8CharacterSetCode1, std::string_view sTag,
+                                                 std::string& sText, bool& bChanged, bool& bError) {
+  marks_.Clear();
+  if (sText.empty()) {
+    bChanged = false;
+    return;
+  }
+  const Marc8Designation d0 = ParseMarc8Designation(sMarc8CharacterSetCode0);
+  const Marc8Designation d1 = ParseMarc8Designation(sMarc8CharacterSetCode1);
+  const bool multi = sMarc8CharacterSetCode0 == "$1" || sMarc8CharacterSetCode0 == "$,1";
+  const bool is880 = sTag == "880";
+  const bool moves0 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode0);
+  const bool moves1 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode1);
+  const bool variantV = characterSetIn == "V";
+  const std::size_t step = multi ? 3 : 1;
+  const std::string_view t = sText;
+
+  std::string out;
+  out.reserve(t.size() + t.size() / 2 + 8);
+  std::string ch8;
+  std::size_t pos = 0;
+  while (pos < t.size()) {
+    const auto c = static_cast<unsigned char>(t[pos]);
+    if (c == '&' && t.compare(pos + 1, 2, "#x") == 0) {
+      const std::size_t semi = t.find(';', pos + 3);
+      char32_t cp = 0;
+      if (semi != std::string_view::npos && HexReferenceValue(t.substr(pos + 3, semi - pos - 3), cp)) {
+        marks_.FlushTo(out, false);
+        utf8::AppendCodePoint(out, cp);
+        bChanged = true;
+        pos = semi + 1;
+        continue;
+      }
+    }
+    if (c == kDelim) {
+      // A subfield delimiter and its code are the same octets in every set;
+      // they must never turn into a marker or into a character of the set.
+      marks_.FlushTo(out, false);
+      out.push_back(kDelim);
+      ++pos;
+      if (pos < t.size()) {
+        const auto code = static_cast<unsigned char>(t[pos]);
+        if (code > 0x20 && code < 0x7F) {
+          out.push_back(t[pos]);
+          ++pos;
+        }
+      }
+      continue;
+    }
+    if (multi && t.size() - pos < 3) break;  // the tail is marked below
+    const std::string_view character = t.substr(pos, step);
+    pos += step;
+    const bool low = multi || c < 0x80;
+    ch8.clear();
+    bool changed = false;
+    if (!AppendMarc8Character(low ? d0 : d1, variantV, character, ch8, changed)) {
+      bError = true;
+      AppendMarker(out, character);
+      continue;
+    }
+    if (changed) bChanged = true;
+    if (ch8.size() == 1 && ch8[0] == kDelim) {
+      marks_.FlushTo(out, false);
+      out += ch8;
+    } else if ((low ? moves0 : moves1) && ch8.size() > 1 && Utf8MarkClass(ch8) >= 0) {
+      marks_.Collect(ch8, MarkClassList::kUtf8);
+      bChanged = true;
+    } else {
+      out += ch8;
+      marks_.FlushTo(out, false);
+    }
+  }
+  marks_.FlushTo(out, false);
+  if (multi && pos < t.size()) AppendMarker(out, t.substr(pos));
+  sText = std::move(out);
+}
+
+void FieldTextTranslator::TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                                     std::string& sIndicators, std::string& sField, bool& bChanged,
+                                                     bool& bError) {
+  // A nonfiling count that included combining marks in front of the first
+  // filing letter: the marks belong to that letter, so the count shrinks.
+  bool cut = false;
+  std::size_t cutAt = 0;
+  const int indPos = NonfilingIndicatorPosition(sMarcRecordFormat, sTag);
+  if (indPos >= 0 && static_cast<std::size_t>(indPos) < sIndicators.size()) {
+    const char ic = sIndicators[static_cast<std::size_t>(indPos)];
+    const int n = (ic >= '1' && ic <= '9') ? ic - '0' : 0;
+    if (n > 0) {
+      const std::size_t headLen = std::min<std::size_t>(2, sField.size());
+      const std::size_t nonfilingLen = std::min<std::size_t>(static_cast<std::size_t>(n), sField.size() - headLen);
+      std::size_t keep = nonfilingLen;
+      while (keep > 0 && static_cast<unsigned char>(sField[headLen + keep - 1]) >= 0xE0) --keep;
+      if (keep < nonfilingLen && keep < static_cast<std::size_t>(n)) {
+        sIndicators[static_cast<std::size_t>(indPos)] = static_cast<char>('0' + keep);
+        bChanged = true;
+      }
+      cut = true;
+      cutAt = headLen + keep;
+    }
+  }
+
+  std::string g0 = "s", g1 = "s", next0 = "s", next1 = "s";
+  std::string output;
+  output.reserve(sField.size() + sField.size() / 2 + 8);
+  std::string held, endMarks, pieceText;
+  std::string_view rest = sField;
+  std::string_view piece;
+  FindBreak(rest, piece, g0, next0, next1);
+  for (;;) {
+    endMarks.clear();
+    std::string_view p = piece;
+    if (g1 == "s") {
+      // Marks at the end of a piece wait for the first character of the next.
+      while (!p.empty() && IsMarc8CombiningOctet(static_cast<unsigned char>(p.back()))) {
+        std::string mark;
+        bool changed = false;
+        AppendMarc8Character({Marc8Set::kLatin, Marc8Shift::kNone}, true, p.substr(p.size() - 1), mark, changed);
+        marks_.Collect(mark, MarkClassList::kUtf8);
+        p.remove_suffix(1);
+      }
+      marks_.FlushTo(endMarks, true);
+    }
+    pieceText.assign(p);
+    bool ignored = false;
+    TranslateMarc2Utf8Text(g0, g1, sTag, pieceText, ignored, bError);
+    if (!held.empty()) {
+      if (pieceText.empty() && !rest.empty()) {
+        endMarks.insert(0, held);  // nothing to attach to yet: keep them waiting
+      } else if (!pieceText.empty() && pieceText[0] == kDelim) {
+        pieceText.insert(0, held);
+      } else {
+        pieceText.insert(pieceText.empty() ? 0 : utf8::CharAt(pieceText, 0).size(), held);
+      }
+      held.clear();
+    }
+    if (MayNeedDoubleHalfAdjustment(pieceText, useDoubleWidthDiacritics))
+      output += AdjustDoubleHalfDiacritics(pieceText, useDoubleWidthDiacritics);
+    else
+      output += pieceText;
+    if (rest.empty()) {
+      output += endMarks;
+      break;
+    }
+    g0 = next0;
+    g1 = next1;
+    FindBreak(rest, piece, g0, next0, next1);
+    held.swap(endMarks);
+  }
+
+  if (output.find("&#") != std::string::npos) TranslateMarc2Utf8HexNotation(output);
+  if (lcPattern) output = TranslateMarc2Utf8OneFieldLcPattern(sTag, output);
+
+  const std::string_view before = cut ? std::string_view(sField).substr(cutAt) : std::string_view(sField);
+  if (output != before) {
+    bChanged = true;
+    sField = std::move(output);
+  } else if (cut) {
+    sField = std::move(output);
+  }
+}
+
+void TranslateMarc2Utf8HexNotation(std::string& sOut) {
+  if (sOut.find("&#") == std::string::npos) return;
+  if (sOut.size() < 4) return;
+  for (std::size_t e = sOut.size() - 3; e-- > 0;) {
+    // e runs from the length less 3 (1-based) down to 1: 0-based size-4 .. 0
+    if (sOut[e] != '&' || sOut[e + 1] != '#') continue;
+    const char k = sOut[e + 2];
+    char32_t cp = 0;
+    std::size_t refLen = 0;
+    if (k == 'x' || k == 'X') {
+      const std::size_t d = e + 3;
+      const std::size_t semi = sOut.find(';', d);
+      std::size_t digitsLen = 0;
+      if (semi != std::string::npos) {
+        if (semi - d + 1 > 5) continue;
+        digitsLen = semi - d;
+        refLen = semi + 1 - e;
+      } else {
+        // Without a semicolon the digits end at the first character that is
+        // no hexadecimal digit; the end of the text does not end them.
+        std::size_t i = 0;
+        while (i < 8 && d + i < sOut.size() && HexDigit(sOut[d + i]) >= 0) ++i;
+        if (d + i >= sOut.size() || i + 1 > 5) continue;
+        digitsLen = i;
+        refLen = 3 + i;
+      }
+      char32_t v = 0;
+      if (!ParseHex(std::string_view(sOut).substr(d, digitsLen), v) || !AcceptableReferenceTarget(v)) continue;
+      cp = v;
+    } else if (k >= '0' && k <= '9') {
+      const std::size_t d = e + 2;
+      const std::size_t semi = sOut.find(';', d);
+      if (semi == std::string::npos || semi - d + 1 > 5) continue;
+      std::uint32_t v = 0;
+      bool digitsOnly = true;
+      for (std::size_t i = d; i < semi; ++i) {
+        if (sOut[i] < '0' || sOut[i] > '9') {
+          digitsOnly = false;
+          break;
+        }
+        v = v * 10 + static_cast<std::uint32_t>(sOut[i] - '0');
+      }
+      if (!digitsOnly || !AcceptableReferenceTarget(v)) continue;
+      cp = v;
+      refLen = semi + 1 - e;
+    } else {
+      continue;
+    }
+    sOut.replace(e, refLen, utf8::FromCodePoint(cp));
+  }
+}
+
+std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag, std::string_view sOut) {
+  if (sTag != "880") return std::string(sOut);
+  bool rtl = false;
+  for (std::size_t i = 0; i < sOut.size();) {
+    std::string_view ch = utf8::CharAt(sOut, i);
+    char32_t cp = utf8::DecodeChar(ch);
+    if ((cp >= 0x05D0 && cp <= 0x05F4) || (cp >= 0x0600 && cp <= 0x06FF)) {
+      rtl = true;
+      break;
+    }
+    i += ch.size();
+  }
+  if (!rtl) return std::string(sOut);
+  static constexpr std::string_view kRlm = "\xE2\x80\x8F";
+  static constexpr std::string_view kLre = "\xE2\x80\xAA";
+  static constexpr std::string_view kPdf = "\xE2\x80\xAC";
+  std::string s(sOut);
+  auto at = [&s](std::size_t p, std::string_view what) { return p <= s.size() && s.compare(p, what.size(), what) == 0; };
+  if (s.size() < 2) return s;
+  for (std::size_t j = s.size() - 1; j-- > 0;) {
+    if (s[j] != kDelim) continue;
+    const std::size_t next = s.find(kDelim, j + 1);
+    if (next != std::string::npos && !(next >= 3 && at(next - 3, kRlm))) s.insert(next, kRlm);
+    const char code = s[j + 1];
+    if (code != '6') {
+      if (!at(j + 2, kRlm)) s.insert(j + 2, kRlm);
+    } else if (s.compare(j + 1, 4, "6260") == 0) {
+      const std::size_t c = s.find("\x1F" "c");
+      if (c == std::string::npos) continue;
+      if (!at(c + 5, kLre)) s.insert(std::min(c + 5, s.size()), kLre);
+      std::size_t cEnd = s.find(kDelim, c + 2);
+      if (cEnd == std::string::npos) cEnd = s.size();
+      // last two characters of the $c text
+      std::size_t start = cEnd;
+      for (int n = 0; n < 2 && start > c + 2; ++n) {
+        std::size_t q = start - 1;
+        while (q > c + 2 && (static_cast<unsigned char>(s[q]) & 0xC0) == 0x80) --q;
+        start = q;
+      }
+      const std::string_view lastTwo = std::string_view(s).substr(start, cEnd - start);
+      const bool hasPdf = lastTwo.find(kPdf) != std::string_view::npos;
+      if (hasPdf) {
+        if (lastTwo.size() == 1 + kPdf.size() && lastTwo[0] == '.' && lastTwo.substr(1) == kPdf) {
+          s.erase(s.size() - std::min(lastTwo.size(), s.size()));
+          s += kPdf;
+          s += '.';
+        }
+      } else if (!s.empty() && s.back() == '.') {
+        s.pop_back();
+        s += kPdf;
+        s += '.';
+      } else {
+        s += kPdf;
+      }
+    }
+  }
+  return s;
+}
+
+std::string Hex2CharString(std::string_view text) {
+  if (text.empty()) return {};
+  std::string digits;
+  if (text.size() % 2) digits.push_back('0');
+  digits.append(text);
+  std::string out;
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+    int hi = HexDigit(digits[i]), lo = HexDigit(digits[i + 1]);
+    out.push_back(static_cast<char>(((hi < 0 ? 0 : hi) << 4) | (lo < 0 ? 0 : lo)));
+  }
+  return out;
+}
+
+bool Utf8TextContainsOnlyMarc8Characters(std::string_view sIn) {
+  for (std::size_t i = 0; i < sIn.size();) {
+    std::string_view ch = utf8::CharAt(sIn, i);
+    char cat = Marc8CategoryOfCodePoint(ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80
+                                            ? static_cast<unsigned char>(ch[0])
+                                            : utf8::DecodeChar(ch));
+    if (cat != '1' && cat != '3') return false;
+    i += ch.size();
+  }
+  return true;
+}
+
+std::string TranslateUtf82MarcShortCodeToLong(std::string_view code) {
+  if (code.size() == 1) {
+    switch (code[0]) {
+      case '1': return "(B";
+      case '2': return "g";
+      case '3': return "b";
+      case '4': return "p";
+      case '5': return "(2";
+      case '6': return "(N";
+      case '7': return "(3";
+      case '8': return "(S";
+      case '9': return "$1";
+      case ':': return ")Q";
+      case ';': return ")4";
+      default: break;
+    }
+  }
+  return std::string(code);
+}
+
+}  // namespace tamsel

@@ -1,0 +1,105 @@
+// Whole-text conversions of Latin MARC-8 to UTF-8.
+#include <gtest/gtest.h>
+
+#include "charsets/field_translator.h"
+#include "charsets/latin_marc8_text.h"
+#include "test_octets.h"
+
+namespace tamsel {
+namespace {
+
+using testing::Hex;
+using testing::ToHex;
+
+std::string Latin(const std::string& hex, const char* set = "M", bool* changedOut = nullptr) {
+  FieldTextTranslator t;
+  t.characterSetIn = set;
+  std::string text = Hex(hex);
+  bool changed = false;
+  TranslateMarc2Utf8LatinText(t, text, changed);
+  if (changedOut) *changedOut = changed;
+  return ToHex(text);
+}
+
+TEST(LatinText, MarksFollowTheirBaseInOrder) {
+  EXPECT_EQ(Latin("E2 65"), "65 CC 81");
+  EXPECT_EQ(Latin("E2 E8 65"), "65 CC 81 CC 88");
+  EXPECT_EQ(Latin("61 E2"), "61 CC 81");
+  // an octet that is dropped still places the marks
+  EXPECT_EQ(Latin("E2 80 65"), "CC 81 65");
+}
+
+TEST(LatinText, VariantsChooseTheUpperHalf) {
+  EXPECT_EQ(Latin("A8"), "C2 B7");
+  EXPECT_EQ(Latin("C1", "M"), "E2 84 93");
+  EXPECT_EQ(Latin("C1", "O"), "E2 84 93");
+  EXPECT_EQ(Latin("C1", "V"), "C2 B9");
+  EXPECT_EQ(Latin("BE", "O"), "E2 84 93");
+  EXPECT_EQ(Latin("BE", "V"), "CE B2");
+  EXPECT_EQ(Latin("E2 41 BE", "M"), "41 CC 81");
+  EXPECT_EQ(Latin("88 41 89"), "C2 98 41 C2 9C");
+  // sharp s and euro sign are MARC-8 characters
+  EXPECT_EQ(Latin("C7 C8", "M"), "C3 9F E2 82 AC");
+  EXPECT_EQ(Latin("C7 C8", "O"), "C3 9F E2 82 AC");
+  EXPECT_EQ(Latin("C7 C8", "V"), "E2 81 B7 E2 81 B8");
+}
+
+TEST(LatinText, EscapeSequences) {
+  EXPECT_EQ(Latin("1B 67 61 1B 73"), "CE B1");
+  EXPECT_EQ(Latin("1B 70 32 1B 73"), "C2 B2");
+  EXPECT_EQ(Latin("1B 62 1B 73 78 79 7A"), "78 79 7A");
+  // Latin text after ESC ( B goes on being read
+  EXPECT_EQ(Latin("1B 28 4E 61 1B 28 42 E2 65"), "D0 90 65 CC 81");
+  // a text whose only escape is ESC s loses it: no raw escape stays
+  bool changed = false;
+  EXPECT_EQ(Latin("61 1B 73 62", "M", &changed), "61 62");
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(Latin("61 1B"), "61");
+  // East Asian and Hebrew runs are translated, not dropped
+  EXPECT_EQ(Latin("1B 24 31 21 30 21 1B 28 42 2E"), "E4 B8 80 2E");
+  EXPECT_EQ(Latin("1B 28 32 60 1B 28 42"), "D7 90");
+}
+
+TEST(LatinText, UnchangedTextIsLeftAlone) {
+  bool changed = false;
+  EXPECT_EQ(Latin("41 42", "M", &changed), "41 42");
+  EXPECT_FALSE(changed);
+}
+
+TEST(Marc82Utf8, Examples) {
+  struct Case {
+    const char* in;
+    const char* set;
+    const char* out;
+  } cases[] = {
+      {"", "M", ""},
+      {"61 E2 65", "M", "61 65 CC 81"},
+      {"61 E2 E5 65", "M", "61 65 CC 81 CC 84"},
+      {"61 E2", "M", "61 CC 81"},
+      {"1B 70 32 1B 73", "M", "C2 B2"},
+      {"1B 62 32 1B 73", "M", "E2 82 82"},
+      {"1B 67 63 1B 73", "M", "CE B3"},
+      {"E8 1B 70 32 1B 73", "M", "C2 B2 CC 88"},
+      {"C0", "M", "C2 B0"},
+      {"C0", "V", "E2 81 B0"},
+      {"C9", "M", "E2 81 B9"},
+      // nonfiling marks and joiners as the named characters give them
+      {"88", "M", "C2 98"},
+      {"89", "M", "C2 9C"},
+      {"8D", "M", "E2 80 8D"},
+      {"8E", "M", "E2 80 8C"},
+      // sharp s and euro sign, superscripts only in "V"
+      {"C7", "M", "C3 9F"},
+      {"C8", "M", "E2 82 AC"},
+      {"C7", "V", "E2 81 B7"},
+      // other sets are dropped; Latin after ESC ( B is kept
+      {"1B 28 4E 61 62 1B 28 42 63", "M", "63"},
+      {"1B 73", "M", ""},
+      {"61 1B", "M", "61"},
+      {"BB CE", "M", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToHex(Marc82Utf8(Hex(c.in), c.set)), c.out) << c.in << " " << c.set;
+}
+
+}  // namespace
+}  // namespace tamsel
