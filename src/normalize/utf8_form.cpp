@@ -1,0 +1,107 @@
+// Per-text walks that give each character its comparison form: UTF-8 text,
+// and Windows Latin-1 text read as the Unicode characters of its octets.
+#include <array>
+#include <cstdint>
+
+#include "chardata/unicode_tables.h"
+#include "normalize/char_norm.h"
+#include "normalize/form_builder.h"
+
+namespace tamsel::norm_detail {
+namespace {
+
+constexpr unsigned char kDelimiter = 0x1F;
+
+std::string_view CategoryOf(std::uint32_t key) noexcept {
+  return unicode_tables::FindCategory(key);
+}
+
+// Forms of the ASCII characters other than the at sign and the delimiter,
+// whose forms depend on the scheme; worked out once from the general rules.
+struct AsciiForms {
+  std::array<char, 128> form{};
+  std::array<std::uint8_t, 128> length{};
+};
+
+const AsciiForms& Ascii() {
+  static const AsciiForms forms = [] {
+    AsciiForms f;
+    for (unsigned b = 0; b < 128; ++b) {
+      const char own = static_cast<char>(b);
+      const std::string_view piece =
+          CharNormOfKey(b, CategoryOf(b), std::string_view(&own, 1), false, false);
+      // Every ASCII character gives at most one character.
+      f.length[b] = static_cast<std::uint8_t>(piece.size() > 1 ? 1 : piece.size());
+      f.form[b] = piece.empty() ? '\0' : piece[0];
+    }
+    return f;
+  }();
+  return forms;
+}
+
+// Windows-1252 octets 80-9F as code points; the five unassigned ones are
+// read as the C1 controls of the same value.
+constexpr std::array<std::uint16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+void AppendUtf8Form(std::string_view text, bool keepAtSign, bool keepDelimiter, bool keepComma,
+                    bool keepHyphen, std::string& out) {
+  const AsciiForms& ascii = Ascii();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if ((lead == ',' && keepComma) || (lead == '-' && keepHyphen)) {
+        out.push_back(static_cast<char>(lead));
+      } else if (lead == '@' || lead == kDelimiter) {
+        AppendCollapsed(out, CharNormOfKey(lead, CategoryOf(lead), text.substr(i, 1),
+                                           keepAtSign, keepDelimiter));
+      } else if (ascii.length[lead] != 0) {
+        AppendCollapsed(out, std::string_view(&ascii.form[lead], 1));
+      }
+      ++i;
+      continue;
+    }
+    std::size_t len = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (len > n - i) len = n - i;
+    std::uint32_t key = 0;
+    for (std::size_t k = 0; k < len; ++k) key = (key << 8) | static_cast<unsigned char>(text[i + k]);
+    AppendCollapsed(out, CharNormOfKey(key, CategoryOf(key), text.substr(i, len), keepAtSign,
+                                       keepDelimiter));
+    i += len;
+  }
+}
+
+void AppendLatin1Form(std::string_view text, std::string& out) {
+  const AsciiForms& ascii = Ascii();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == kDelimiter) {
+      AppendCollapsed(out, " ");
+      i += 2;
+      continue;
+    }
+    if (b < 0x80) {
+      if (b == '@') {
+        AppendCollapsed(out, " ");
+      } else if (ascii.length[b] != 0) {
+        AppendCollapsed(out, std::string_view(&ascii.form[b], 1));
+      }
+    } else {
+      const std::uint32_t cp = b < 0xA0 ? kWindows1252High[b - 0x80] : b;
+      const std::uint32_t key = KeyOfCodePoint(cp);
+      AppendCollapsed(out, CharNormOfKey(key, CategoryOf(key), text.substr(i, 1), false, false));
+    }
+    ++i;
+  }
+}
+
+}  // namespace tamsel::norm_detail
