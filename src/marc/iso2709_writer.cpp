@@ -17,28 +17,38 @@ void RecordWriter::Clear() {
 }
 
 bool RecordWriter::AddField(std::string_view tag, std::string_view indicators, std::string_view text) {
-  if (!error_.empty()) return false;
-  const bool terminated = !text.empty() && text.back() == kEndOfField;
-  const std::size_t length = indicators.size() + text.size() + (terminated ? 0 : 1);
+  std::string& data = BeginField();
+  data.append(indicators);
+  data.append(text);
+  return EndField(tag);
+}
+
+bool RecordWriter::EndField(std::string_view tag) {
+  const std::size_t start = fieldStart_;
+  if (!error_.empty()) {
+    data_.resize(start);
+    return false;
+  }
+  const bool terminated = data_.size() > start && data_.back() == kEndOfField;
+  const std::size_t length = data_.size() - start + (terminated ? 0 : 1);
   if (length > kMaxFieldLength) {
     error_ = "Field ";
     error_.append(tag);
     error_ += " is too long to be written (";
     error_ += std::to_string(length);
     error_ += " octets; at most 9999)";
-    return false;
-  }
-  if (data_.size() > kMaxOffset) {
+  } else if (start > kMaxOffset) {
     error_ = "Record is too long to be written (field ";
     error_.append(tag);
     error_ += " starts beyond octet 99999 of the data)";
+  }
+  if (!error_.empty()) {
+    data_.resize(start);
     return false;
   }
   directory_.append(tag);
   AppendPadded(directory_, static_cast<long>(length), 4);
-  AppendPadded(directory_, static_cast<long>(data_.size()), 5);
-  data_.append(indicators);
-  data_.append(text);
+  AppendPadded(directory_, static_cast<long>(start), 5);
   if (!terminated) data_.push_back(kEndOfField);
   return true;
 }

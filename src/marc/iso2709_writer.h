@@ -17,6 +17,15 @@ class RecordWriter {
   // of the directory.
   bool AddField(std::string_view tag, std::string_view indicators, std::string_view text);
 
+  // Builds a field in place: the caller appends its indicators and text to
+  // the buffer that BeginField returns, then EndField does what AddField
+  // does with them.
+  std::string& BeginField() {
+    fieldStart_ = data_.size();
+    return data_;
+  }
+  bool EndField(std::string_view tag);
+
   // The record text: `leader` (24 octets) with its record length and base
   // address written in. "" when a field was refused or the record is too
   // long; Error() then says why.
@@ -29,6 +38,7 @@ class RecordWriter {
   std::string directory_;
   std::string data_;
   std::string error_;
+  std::size_t fieldStart_ = 0;
 };
 
 }  // namespace tamsel::iso2709

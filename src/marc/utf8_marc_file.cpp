@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "marc/interim_character_set_guess.h"
 #include "marc/iso2709_structure.h"
 
 namespace tamsel {
@@ -17,13 +18,6 @@ constexpr std::size_t kResyncLimit = 1 << 20;
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 bool IsSeparator(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0'; }
-
-// The first letter of the character set of one record text.
-// Interim: tells UTF-8 (leader/09 "a") from every 8-bit set ("M") until the
-// octet-level classifier of the character-set layer is in place.
-char RecordCharacterSetLetter(std::string_view record) {
-  return record.size() > 9 && record[9] == 'a' ? 'U' : 'M';
-}
 
 // True when `text` (after separators) begins like a record: five digits of
 // record length and five digits of base address where a leader has them.
@@ -246,7 +240,7 @@ std::string Utf8MarcFileClass::CharacterizeCharacterSet() {
   recordIndex_ = 0;
   if (Open(fileName_)) {
     while (ReadNextRecord(record)) {
-      const char letter = RecordCharacterSetLetter(record);
+      const char letter = InterimCharacterSetGuess(record);
       if (letter == 'U') {
         utf8 = true;
         break;
