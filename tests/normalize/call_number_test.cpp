@@ -104,6 +104,17 @@ TEST(CallNumberLimitsTest, OverlongCallNumbersGiveEmptyTextWithoutCrashing) {
   EXPECT_EQ(NormalizeCallNumber(huge, "8"), huge);
 }
 
+// Characters beyond ASCII: digits of other scripts count as digits where the
+// forms ask for a decimal digit, never where they ask for 0-9.
+TEST(CallNumberCharacterSetTest, Utf8CharactersAreReadWhole) {
+  const std::string arabicFourOne = "\xD9\xA4\xD9\xA1";  // U+0664 U+0661
+  EXPECT_EQ(NormalizeCallNumber(arabicFourOne + ".5", "1"), arabicFourOne + ".5");
+  EXPECT_EQ(NormalizeCallNumber("b" + arabicFourOne, "1"), "B " + arabicFourOne);
+  EXPECT_EQ(NormalizeCallNumber("caf\xC3\xA9", "8"), "CAF\xC3\x89");
+  EXPECT_EQ(NormalizeCallNumber("\xC3\xA9 1:2", "3"), Octets("1··␟·2"));
+  EXPECT_EQ(NormalizeCallNumber("\xC3\xA9 1:2", "3", 'M'), Octets("1··␟·2"));
+}
+
 TEST(CallNumberCharacterSetTest, EightBitTextUpperCasesOnlyBasicLetters) {
   EXPECT_EQ(NormalizeCallNumber("ab\xE1", "8", 'M'), "AB\xE1");
   EXPECT_EQ(NormalizeCallNumber("\x1F" "ab", "8", 'M'), "\x1F" "aB");
