@@ -1,7 +1,7 @@
 #include "normalize/call_number.h"
 
 #include "chardata/utf8_char.h"
-#include "normalize/interim_norm_services.h"
+#include "normalize/char_norm.h"
 #include "normalize/sorting_text_helpers.h"
 #include "platform/yield_to_events.h"
 
@@ -58,7 +58,7 @@ std::string DeweyCallNumberForm(std::string_view callNumber, bool utf8) {
       previousDigit = true;
     } else if (category == "Lu") {
       if (previousDigit) r.push_back(' ');
-      r += interim_norm::NormCharV(current);
+      r += Utf8CharNorm(current, "V");
       previousDigit = false;
     } else if (ch == " ") {
       if (!EndsWithBlank(r)) r.push_back(' ');

@@ -3,7 +3,7 @@
 // so that the forms sort in shelf order.
 #include "normalize/call_number.h"
 #include "chardata/utf8_char.h"
-#include "normalize/interim_norm_services.h"
+#include "normalize/char_norm.h"
 #include "normalize/sorting_text_helpers.h"
 
 namespace tamsel {
@@ -133,7 +133,7 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
     const std::string_view ch = rest.substr(0, current.Utf8Char().size());
     rest.remove_prefix(ch.size());
     const bool ascii = ch.size() == 1 && current.Utf8CharAsc() <= 127;
-    const std::string f = ascii ? std::string(current.Utf8CharUCase()) : interim_norm::NormCharV(current);
+    const std::string f = ascii ? std::string(current.Utf8CharUCase()) : Utf8CharNorm(current, "V");
     if (f.empty()) continue;
     const bool restBeginsWithBlank = !rest.empty() && rest.front() == ' ';
 
@@ -229,7 +229,7 @@ std::string LcNlmCallNumberForm(std::string_view callNumber, bool utf8) {
       previous = Mark::Digit;
     } else if ((f >= "A" && f <= "Z") || current.Utf8CharCategory() == "Lu") {
       if (!hyphenJoined && previous == Mark::Digit) r.push_back(' ');
-      r += interim_norm::NormCharV(current);
+      r += Utf8CharNorm(current, "V");
       previous = Mark::Letter;
     } else {
       if (previous != Mark::Blank) r.push_back(' ');

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "normalize/date_sorting_form.h"
-#include "normalize/interim_norm_services.h"
+#include "normalize/norm_string.h"
 #include "normalize/sorting_text_helpers.h"
 
 namespace tamsel {
@@ -35,7 +35,7 @@ constexpr std::array<Month, 12> kMonths{{
 }};
 
 std::string NormTrimmed(std::string_view text, char characterSet) {
-  return interim_norm::NormString(text, true, characterSet);
+  return NormString(text, true, characterSet);
 }
 
 std::string Number(long long value) { return NumberText(value); }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "normalize/interim_norm_services.h"
+#include "normalize/norm_string.h"
 #include "normalize/sorting_text_helpers.h"
 
 namespace tamsel {
@@ -12,7 +12,7 @@ namespace {
 using namespace sorting_text;
 
 std::string NormTrimmed(std::string_view text, char characterSet) {
-  return interim_norm::NormString(text, true, characterSet);
+  return NormString(text, true, characterSet);
 }
 
 std::string_view MonthNumber(std::string_view abbreviation) {

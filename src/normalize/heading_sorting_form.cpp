@@ -4,7 +4,8 @@
 
 #include "normalize/chronological_sorting_form.h"
 #include "normalize/date_sorting_form.h"
-#include "normalize/interim_norm_services.h"
+#include "normalize/heading_subfields.h"
+#include "normalize/norm_string.h"
 #include "normalize/sorting_text_helpers.h"
 
 namespace tamsel {
@@ -19,8 +20,8 @@ std::string SfdSortingForm(const SortingSubfield& subfield, bool bSubfieldComesF
       return sorting_text::RemoveSpaces(naco.substr(0, comma)) + std::string(naco.substr(comma));
     }
     if (const auto paren = subfield.text.find('('); paren != std::string_view::npos) {
-      return interim_norm::NormString(subfield.text.substr(0, paren), true, characterSet) + " (" +
-             interim_norm::NormString(subfield.text.substr(paren + 1), true, characterSet);
+      return NormString(subfield.text.substr(0, paren), true, characterSet) + " (" +
+             NormString(subfield.text.substr(paren + 1), true, characterSet);
     }
     return std::string(naco);
   }
@@ -32,7 +33,7 @@ std::string SfdSortingForm(const SortingSubfield& subfield, bool bSubfieldComesF
 std::string FldSortingForm(std::string_view marcRecordFormat, std::string_view tag,
                            std::span<const SortingSubfield> subfields, bool bIncludeRedundantSubfieldC,
                            char characterSet) {
-  const std::string included = interim_norm::ListSubfieldsForNormalization(marcRecordFormat, tag);
+  const std::string_view included = ListSubfieldsForNormalization(marcRecordFormat, tag);
   const bool personal = IsPersonalNameTag(tag);
   const bool hasDate = std::ranges::any_of(subfields, [](const SortingSubfield& s) { return s.code == "d"; });
 
@@ -41,7 +42,7 @@ std::string FldSortingForm(std::string_view marcRecordFormat, std::string_view t
   std::string heldTitles;     // $c of a personal name, written after its $d on request
   for (const auto& subfield : subfields) {
     const std::string_view code = subfield.code;
-    if (code.empty() || included.find(code) == std::string::npos) continue;
+    if (code.empty() || included.find(code) == std::string_view::npos) continue;
     if (code == "a") {
       form += " $a" + SfdSortingForm(subfield, personal, characterSet);
     } else if (code == "d") {

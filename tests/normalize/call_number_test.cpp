@@ -115,6 +115,13 @@ TEST(CallNumberCharacterSetTest, Utf8CharactersAreReadWhole) {
   EXPECT_EQ(NormalizeCallNumber("\xC3\xA9 1:2", "3", 'M'), Octets("1··␟·2"));
 }
 
+// Letters beyond ASCII take their catalogue form; marks vanish.
+TEST(CallNumberCharacterSetTest, Utf8LettersTakeTheirCatalogueForm) {
+  EXPECT_EQ(NormalizeCallNumber("\xC3\xA9" "41", "1"), Octets("E·41"));
+  EXPECT_EQ(NormalizeCallNumber("QA76.\xC3\x89" "5", "0"), Octets("QA···76············E·5"));
+  EXPECT_EQ(NormalizeCallNumber("QA76 .A1e\xCC\x81", "0"), Octets("QA···76············A·1·E"));
+}
+
 TEST(CallNumberCharacterSetTest, EightBitTextUpperCasesOnlyBasicLetters) {
   EXPECT_EQ(NormalizeCallNumber("ab\xE1", "8", 'M'), "AB\xE1");
   EXPECT_EQ(NormalizeCallNumber("\x1F" "ab", "8", 'M'), "\x1F" "aB");
