@@ -157,8 +157,14 @@ class Renderer {
     const std::size_t close = MatchingParen(s_, open);
     if (close == std::string_view::npos) return std::string_view::npos;
     const std::string inner = RenderSql(s_.substr(open + 1, close - open - 1), dialect_);
-    if (dialect_ == SqlDialect::PostgreSQL) out_ += "upper(encode(" + inner + ", 'hex'))";
-    else out_ += "hex(" + inner + ")";
+    if (dialect_ == SqlDialect::PostgreSQL) {
+      // Raw columns are bytea, a few hex-read ones text: the type decides.
+      out_ += "(CASE WHEN pg_typeof(" + inner + ") = 'bytea'::regtype THEN upper(encode((" + inner +
+              ")::bytea, 'hex')) ELSE upper(encode(convert_to((" + inner + ")::text, 'UTF8'), 'hex')) END)";
+    }
+    else {
+      out_ += "hex(" + inner + ")";
+    }
     return close + 1;
   }
 

@@ -4,7 +4,11 @@
 #include <charconv>
 #include <cstring>
 
-#include "catalogue/catalogue_text.h"
+#include "marc/utli_misc_non_utf8.h"
+#include "platform/folders.h"
+#include "platform/numeric_value.h"
+#include "platform/program_version.h"
+#include "platform/string_basics.h"
 #include "platform/raised_error.h"
 
 namespace tamsel {
@@ -20,7 +24,7 @@ bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WIT
 }
 
 std::string HandleText(SQLHANDLE h) {
-  return SignForm(static_cast<long long>(reinterpret_cast<std::intptr_t>(h)));
+  return Str(static_cast<long long>(reinterpret_cast<std::intptr_t>(h)));
 }
 
 }  // namespace
@@ -87,7 +91,7 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
       databaseHandle_ = nullptr;
       environmentHandle_ = nullptr;
       Raise(1006, "Could not establish a database connection to " + dsn_ + "\n\n" + lastErrorText_ + "\n" +
-                      SignForm(rc));
+                      Str(rc));
     }
     if (!traceOn_) {
       SQLSetConnectAttr(databaseHandle_, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
@@ -260,7 +264,7 @@ void ZerudidReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHSTMT lStmt,
   CollectOdbcErrorText();
   throw RaisedError(kObjectErrorBase + 1000, HandleText(lStmt) + " " + kSource,
                     HandleText(lStmt) + " : " + std::string(sSQL) + " : " + lastErrorText_ + "\nReturn: " +
-                        SignForm(rc));
+                        Str(rc));
 }
 
 void ZerudidReaderDllClass6::CountResultColumns() {
@@ -371,7 +375,7 @@ void ZerudidReaderDllClass6::CollectOdbcErrorText() {
       } else {
         const auto shown = std::min<std::size_t>(static_cast<std::size_t>(length), sizeof message - 1);
         text.append(reinterpret_cast<const char*>(message), shown);
-        text += " Native error: " + SignForm(native);
+        text += " Native error: " + Str(native);
       }
     }
   }
@@ -379,7 +383,7 @@ void ZerudidReaderDllClass6::CollectOdbcErrorText() {
 }
 
 bool ZerudidReaderDllClass6::TraceOn() {
-  if (traceFileName_.empty()) traceFileName_ = TempFolderPath("log.log");
+  if (traceFileName_.empty()) traceFileName_ = TemporaryFolder() + "/log.log";
   return traceOn_;
 }
 
@@ -390,7 +394,7 @@ void ZerudidReaderDllClass6::SetTraceOn(bool value) {
   }
 }
 
-std::string ZerudidReaderDllClass6::Version() const { return kProgramVersion; }
+std::string ZerudidReaderDllClass6::Version() const { return ProgramVersionText(); }
 
 void ZerudidReaderDllClass6::SetEnvironmentHandle(SQLHENV value) {
   if (environmentHandle_ != nullptr) return;
@@ -402,6 +406,21 @@ void ZerudidReaderDllClass6::SetDatabaseHandle(SQLHDBC value) {
   if (databaseHandle_ != nullptr) return;
   databaseHandle_ = value;
   handlesHandedIn_ = true;
+}
+
+void ZerudidReaderDllClass6::SetAutoCommit(bool on) {
+  ConnectToZerudid();
+  SQLSetConnectAttr(databaseHandle_, SQL_ATTR_AUTOCOMMIT,
+                    reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+}
+
+void ZerudidReaderDllClass6::Commit() {
+  if (!connected_) return;
+  const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, databaseHandle_, SQL_COMMIT);
+  if (!Succeeded(rc)) {
+    CollectOdbcErrorText();
+    Raise(1000, lastErrorText_);
+  }
 }
 
 void ZerudidReaderDllClass6::ResetCounters() {

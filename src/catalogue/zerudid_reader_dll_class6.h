@@ -100,6 +100,10 @@ class ZerudidReaderDllClass6 {
   int HighestSet() const { return highestSet_; }
   const std::string& LastErrorText() const { return lastErrorText_; }
   SqlDialect Dialect() const { return dialect_; }
+  // Transactions of a writing client (the catalogue loader): with auto-commit
+  // off, Commit ends each unit of work.
+  void SetAutoCommit(bool on);
+  void Commit();
   // Called with every statement text handed to the driver, before dialect
   // rendering (tests and the debug log use it).
   void SetStatementObserver(std::function<void(std::string_view)> observer) {

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "catalogue/catalogue_text.h"
+#include "marc/utli_misc_non_utf8.h"
+#include "platform/folders.h"
+#include "platform/numeric_value.h"
+#include "platform/program_version.h"
+#include "platform/string_basics.h"
 #include "catalogue/zerudid_reader_dll_class6.h"
 #include "platform/raised_error.h"
 
@@ -156,7 +160,7 @@ void ZerudidReaderDllClass6::FetchFromBlock(ResultSetEntry& set, SQLHSTMT lStmt)
   const int columns = std::min(set.ColumnCount, 9);
   for (int c = 1; c <= columns; ++c) {
     std::string token;
-    SplitNextTokenLocal(rest, token, "\n");
+    UtliMiscNonUtf8::SplitNextToken(rest, token, "\n");
     set.ColumnText[static_cast<std::size_t>(c)] = std::move(token);
   }
 }
@@ -174,7 +178,7 @@ void ZerudidReaderDllClass6::ReadOutputParameters(ResultSetEntry& set, SQLHSTMT 
     }
     buffer.pop_back();
     std::replace(buffer.begin(), buffer.end(), '\0', ' ');
-    p.ValueText = TrimBlanks(buffer);
+    p.ValueText = Trim(buffer);
   }
 }
 
@@ -244,7 +248,7 @@ std::string ZerudidReaderDllClass6::CurrentRow(int iColumnOrResultSet, int iColu
   if (column <= 8 || (column == 9 && entry.ColumnCount == 9)) {
     std::string value = entry.ColumnText[static_cast<std::size_t>(column)];
     if (column == 9 && !value.empty() && value.back() == '\n') value.pop_back();
-    if (entry.SearchType == 3 && column == 4) return HexPairsToOctets(value);
+    if (entry.SearchType == 3 && column == 4) return UtliMiscNonUtf8::HexPairsToText(value);
     if (entry.SearchType == 3 && column == 7) return value.empty() ? "N" : "Y";
     return value;
   }
@@ -252,7 +256,7 @@ std::string ZerudidReaderDllClass6::CurrentRow(int iColumnOrResultSet, int iColu
   std::string piece;
   for (int k = column - 8; k > 0; --k) {
     if (rest.empty()) return {};
-    SplitNextTokenLocal(rest, piece, "\n");
+    UtliMiscNonUtf8::SplitNextToken(rest, piece, "\n");
   }
   return piece;
 }
@@ -284,10 +288,10 @@ int ZerudidReaderDllClass6::CurrentRowLength(int iColumnOrResultSet, int iColumn
         text.clear();
         break;
       }
-      SplitNextTokenLocal(rest, text, "\n");
+      UtliMiscNonUtf8::SplitNextToken(rest, text, "\n");
     }
   }
-  return static_cast<int>(LeadingNumber(text));
+  return ValInt(text);
 }
 
 void ZerudidReaderDllClass6::DisplayResultHeaders() {

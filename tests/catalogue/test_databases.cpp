@@ -28,8 +28,11 @@ std::string FindDriver(std::string_view fileName) {
 }
 
 std::string ProcessFolder() {
-  std::string base = Env("TAMSEL_CONFIG_DIR");
-  if (base.empty()) base = std::filesystem::temp_directory_path().string();
+  // Taken once: tests point TAMSEL_CONFIG_DIR at folders of their own.
+  static const std::string base = [] {
+    std::string b = Env("TAMSEL_CONFIG_DIR");
+    return b.empty() ? std::filesystem::temp_directory_path().string() : b;
+  }();
   const std::string folder = base + "/odbc-" + std::to_string(getpid());
   std::filesystem::create_directories(folder);
   return folder;
@@ -45,6 +48,7 @@ void WriteDriverList(const std::string& folder) {
 }
 
 int counter = 0;
+constexpr int kSqliteSources = 400;
 
 // One connection held for the life of the process keeps the driver and its
 // libraries loaded, so that the leak checker can tell their lasting
@@ -75,21 +79,31 @@ std::string EngineUnavailableReason(Engine engine) {
 
 TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
   const std::string folder = ProcessFolder();
-  WriteDriverList(folder);
+  // unixODBC keeps what it read of odbc.ini, so the file is written once per
+  // process with a data source for every SQLite catalogue a process may use.
+  static const bool written = [&folder] {
+    WriteDriverList(folder);
+    std::ofstream ini(folder + "/odbc.ini", std::ios::trunc);
+    for (int n = 1; n <= kSqliteSources; ++n) {
+      ini << "[tamsel_sqlite_" << n << "]\nDriver=SQLite3\nDatabase=" << folder << "/catalogue" << n
+          << ".db\nTimeout=5000\n\n";
+    }
+    ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n";
+    return true;
+  }();
+  (void)written;
   TestDatabase db;
   db.engine = engine;
   db.folder = folder;
   ++counter;
-  std::ofstream ini(folder + "/odbc.ini", std::ios::trunc);
   if (engine == Engine::SQLite) {
-    const std::string file = folder + "/catalogue" + std::to_string(counter) + ".db";
-    std::filesystem::remove(file);
-    db.dsn = "tamsel_sqlite";
+    if (counter > kSqliteSources) throw std::runtime_error("too many SQLite catalogues in one test process");
+    std::filesystem::remove(folder + "/catalogue" + std::to_string(counter) + ".db");
+    db.dsn = "tamsel_sqlite_" + std::to_string(counter);
     db.user = "reader";
     db.password = "secret";
     db.prefix = "main.";
-    ini << "[tamsel_sqlite]\nDriver=SQLite3\nDatabase=" << file << "\nTimeout=5000\n";
-    ini.close();
     KeepDriverLoaded(db);
   } else {
     db.dsn = "tamsel_pg";
@@ -102,9 +116,6 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
       }
     }
     db.prefix = schema + ".";
-    ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
-        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n";
-    ini.close();
     RunStatements(db, {"DROP SCHEMA IF EXISTS " + schema + " CASCADE", "CREATE SCHEMA " + schema});
     KeepDriverLoaded(db);
   }

@@ -1,0 +1,444 @@
+// The catalogue reader's set-up: sign-on values, table names, the settings
+// file, the debug log, and the connection opened at the first query.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "catalogue/zerudid_reader_class7.h"
+#include "marc/ini.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/password.h"
+#include "platform/program_version.h"
+#include "platform/raised_error.h"
+#include "platform/string_basics.h"
+#include "platform/yield_to_events.h"
+
+namespace tamsel {
+namespace {
+
+constexpr const char* kSource = "ZerudidRead";
+constexpr const char* kSettingsFile = "ZERUDIDREAD.INI";
+
+[[noreturn]] void Raise(long offset, std::string description) {
+  throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
+}
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+std::string Stamp() { return FormatDateTime(Now(), "yyyymmdd hh:nn:ss"); }
+
+constexpr const char* kTableNames[20] = {
+    "AUTH_HISTORY", "AUTH_INDEX", "AUTH_MASTER",    "AUTH_DATA",    "BIB_HISTORY", "BIB_INDEX",  "BIB_ITEM",
+    "BIB_DATA",     "BIB_MASTER", "BIB_MFHD",       "MFHD_DATA",    "ITEM_BARCODE", "ITEM_STATUS", "ITEM_STATUS_TYPE",
+    "ITEM",         "LIBRARY",    "LOCATION",       "MFHD_ITEM",    "MFHD_HISTORY", "MFHD_MASTER"};
+
+// A truth text as the settings file holds it: "TRUE", "FALSE" or a number.
+bool SettingIsTrue(std::string_view text) {
+  const std::string t = UCase(Trim(text));
+  if (t == "TRUE") return true;
+  if (t == "FALSE" || t.empty()) return false;
+  bool digits = true;
+  bool nonZero = false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (i == 0 && (c == '-' || c == '+')) continue;
+    if (c < '0' || c > '9') digits = false;
+    if (c >= '1' && c <= '9') nonZero = true;
+  }
+  return digits && nonZero;
+}
+
+// The catalogue's truth texts, case and end blanks aside.
+bool IsTrue(std::string_view text) {
+  const std::string t = UCase(Trim(text));
+  return t == "TRUE" || t == "YES" || t == "Y" || t == "T" || t == "1" || t == "-1";
+}
+
+}  // namespace
+
+ZerudidReaderClass7::ZerudidReaderClass7() {
+  SetuID("NONE");
+  SetPWD("NONE");
+  SetDSN("NONE");
+  BuildTableNames();
+  zerudidMajorVersion_ = 2000;
+  settingsAreAutomatic_ = true;
+  bibHeadingIsTruncated_ = true;
+  itemBarcodeIsNumeric_ = true;
+
+  const std::string automatic = Ini::ReadProfileString(kSettingsFile, "General", "SettingsAreAutomatic", "TRUE", 500);
+  if (automatic.substr(0, 5) == "FALSE") {
+    settingsAreAutomatic_ = false;
+  } else {
+    settingsAreAutomatic_ = true;
+    RunSettingsReader(true);
+  }
+  debuggingOn_ = SettingIsTrue(Ini::ReadProfileString(kSettingsFile, "General", "DebuggingOn", "FALSE", 500));
+  if (debuggingOn_) {
+    // Debug files go to the temporary folder unless the settings name one.
+    debuggingFile_ = ToForwardSlashes(
+        Ini::ReadProfileString(kSettingsFile, "General", "DebuggingFile", TemporaryFolder() + "/VrDebug.txt", 500));
+    std::ofstream log(debuggingFile_, std::ios::trunc);
+    log << std::string(36, '*') << "\n"
+        << "ZerudidReader initialized at " << Stamp() << " " << TickCountMs() << "\n"
+        << std::string(36, '*') << "\n\n";
+    if (!log) debuggingOn_ = false;
+  }
+  connectionDataTested_ = false;
+}
+
+ZerudidReaderClass7::~ZerudidReaderClass7() {
+  try {
+    if (layer_) layer_->Disconnect();
+  } catch (...) {
+  }
+}
+
+void ZerudidReaderClass7::SetDSN(std::string_view value) {
+  if (value.empty()) throw RaisedError(380, kSource, "Invalid value for DSN property");
+  dsn_ = value;
+  connectionDataTested_ = false;
+  CheckConnection();
+  layer_->SetDSN(dsn_);
+}
+
+void ZerudidReaderClass7::SetuID(std::string_view value) {
+  uid_ = value;
+  connectionDataTested_ = false;
+  CheckConnection();
+  layer_->SetuID(uid_);
+}
+
+void ZerudidReaderClass7::SetPWD(std::string_view value) {
+  pwd_ = value;
+  connectionDataTested_ = false;
+  CheckConnection();
+  layer_->SetPWD(pwd_);
+}
+
+void ZerudidReaderClass7::SetTableNamePrefix(std::string_view value) {
+  std::string prefix(value);
+  if (prefix.empty() || prefix.back() != '.') prefix += '.';
+  tableNamePrefix_ = std::move(prefix);
+  connectionDataTested_ = false;
+  BuildTableNames();
+}
+
+void ZerudidReaderClass7::BuildTableNames() {
+  for (int i = 0; i < 20; ++i) tableNames_[i] = tableNamePrefix_ + kTableNames[i];
+}
+
+void ZerudidReaderClass7::ReadSettings() { RunSettingsReader(false); }
+
+void ZerudidReaderClass7::RunSettingsReader(bool automatic) {
+  if (Ini::ReadProfileStringOrEmpty(kSettingsFile, "General", "Version", 30).empty()) return;
+  if (IsTrue(Ini::ReadProfileString(kSettingsFile, "General", "SettingsAreAutomatic", "FALSE", 500))) {
+    settingsAreAutomatic_ = true;
+  } else {
+    settingsAreAutomatic_ = false;
+    if (!automatic) return;
+  }
+  if (!IsTrue(Ini::ReadProfileString(kSettingsFile, "General", "ItemBarcodeIsNumeric", "TRUE", 10).substr(0, 4))) {
+    itemBarcodeIsNumeric_ = false;
+  }
+  itemSequenceNewItemsAtTop_ =
+      IsTrue(Ini::ReadProfileString(kSettingsFile, "General", "ItemSequenceNewItemsAtTop", "TRUE", 10).substr(0, 4));
+  SetDSN(Ini::ReadProfileStringOrEmpty(kSettingsFile, "Login", "DSN", 500));
+  SetuID(Ini::ReadProfileStringOrEmpty(kSettingsFile, "Login", "UID", 500));
+  // The password is stored scrambled; a clear value typed in by hand works too.
+  SetPWD(Password::UnscramblePassword(Ini::ReadProfileStringOrEmpty(kSettingsFile, "Login", "PWD", 500)));
+  const std::string prefix = Ini::ReadProfileStringOrEmpty(kSettingsFile, "Tables", "TableNamePrefix$", 500);
+  if (!prefix.empty()) SetTableNamePrefix(prefix);
+}
+
+void ZerudidReaderClass7::WriteSettings() {
+  Ini::WriteProfileString(kSettingsFile, "General", "SettingsAreAutomatic", settingsAreAutomatic_ ? "TRUE" : "FALSE");
+  Ini::WriteProfileString(kSettingsFile, "General", "Version", ProgramVersionText());
+  Ini::WriteProfileString(kSettingsFile, "Login", "DSN", dsn_);
+  Ini::WriteProfileString(kSettingsFile, "Login", "UID", uid_);
+  // Never in the clear, and the file readable by its owner only.
+  Ini::WriteProfileString(kSettingsFile, "Login", "PWD", Password::ScramblePassword(pwd_));
+  chmod(ResolveSettingsPath(kSettingsFile).c_str(), S_IRUSR | S_IWUSR);
+  Ini::WriteProfileString(kSettingsFile, "Login", "ItemSequenceNewItemsAtTop",
+                          itemSequenceNewItemsAtTop_ ? "TRUE" : "FALSE");
+  Ini::WriteProfileString(kSettingsFile, "Login", "ItemBarcodeIsNumeric", itemBarcodeIsNumeric_ ? "TRUE" : "FALSE");
+  Ini::WriteProfileString(kSettingsFile, "Tables", "TableNamePrefix", tableNamePrefix_);
+}
+
+void ZerudidReaderClass7::DebugLine(std::string_view line) {
+  if (!debuggingOn_) return;
+  std::ofstream log(debuggingFile_, std::ios::app);
+  log << line << "\n";
+}
+
+void ZerudidReaderClass7::TestConnectionData() {
+  if (connectionDataTested_) return;
+  if (tableNamePrefix_.empty()) Raise(1061, "No TableNamePrefix supplied");
+  if (dsn_.empty()) Raise(1063, "No DSN supplied");
+  if (uid_.empty()) Raise(1064, "No UID supplied");
+  if (pwd_.empty()) Raise(1065, "No PWD supplied");
+  connectionDataTested_ = true;
+}
+
+void ZerudidReaderClass7::CheckConnection() {
+  if (layerCreated_ && layer_) return;
+  // A reader used after Disconnect gets a fresh layer with its sign-on values.
+  layer_ = std::make_unique<ZerudidReaderDllClass6>();
+  layer_->SetDSN(dsn_);
+  layer_->SetuID(uid_);
+  layer_->SetPWD(pwd_);
+  layerCreated_ = true;
+}
+
+void ZerudidReaderClass7::MyCheckZerudidConnection() {
+  CheckConnection();
+  if (debuggingOn_) {
+    DebugLine("MCVC about to ZerudidReaderDll.ConnectToZerudid");
+    layer_->SetTraceOn(true);
+    layer_->SetTraceFileName(debuggingFile_ + "file2.txt");
+  }
+  layer_->ConnectToZerudid();
+  DebugLine("MCVC about to MyGetZerudidVersion");
+  MyGetZerudidVersion();
+}
+
+void ZerudidReaderClass7::MyGetZerudidVersion() {
+  DebugLine(std::string("MyGetZerudidVersion entry with ") + TrueFalse(versionRead_));
+  if (versionRead_) {
+    DebugLine("MyGetZerudidVersion normal exit");
+    return;
+  }
+  bool savedRetrieval = false;
+  try {
+    DebugLine("About to ConnectToZerudid (again?)");
+    layer_->ConnectToZerudid();
+    versionRead_ = true;
+    savedRetrieval = layer_->IsRetrieval();
+    layer_->SetIsRetrieval(true);
+    DebugLine("About to PushResultSet");
+    layer_->PushResultSet();
+  } catch (...) {
+    DebugLine("MyGetZerudidVersion error exit #1");
+    return;
+  }
+  std::string module = "DATABASE";
+  bool bracketOpen = true;
+  while (true) {
+    try {
+      if (!bracketOpen) {
+        layer_->PushResultSet();
+        layer_->SetIsRetrieval(true);
+        bracketOpen = true;
+      }
+      layer_->SetResultSet(0);
+      DebugLine("About to Execute version SQL with " +
+                std::to_string(reinterpret_cast<std::intptr_t>(layer_->RetrieveStatement())));
+      layer_->MyExecuteSQL("SELECT VERSION FROM " + Table("VERSIONS") + " WHERE MODULE = '" + module + "'",
+                           layer_->RetrieveStatement(), false);
+      layer_->SetResultSetColumns(1);
+      DebugLine("About to ReadNextRow");
+      layer_->RealNextRow(layer_->RetrieveStatement());
+      DebugLine("About to query CurrentRow");
+      const std::string version = Trim(layer_->CurrentRow(1, -1));
+      const std::size_t dot = version.find('.');
+      const std::string head = version.substr(0, dot);
+      long long major = 0;
+      for (char c : head) {
+        if (c < '0' || c > '9') break;
+        major = major * 10 + (c - '0');
+        if (major > 1000000) break;
+      }
+      if (major >= 96 && major <= 1999) major += 1900;
+      if (major > 32767) throw RaisedError(6, kSource, "Overflow");
+      zerudidVersion_ = version;
+      zerudidMajorVersion_ = static_cast<int>(major);
+      DebugLine("About to PopResultSet");
+      layer_->PopResultSet();
+      layer_->SetIsRetrieval(savedRetrieval);
+      bracketOpen = false;
+      if (!probed_) {
+        DebugLine("About to TestDatabaseForUnicode");
+        TestDatabaseForUnicode();
+      }
+      DebugLine("MyGetZerudidVersion normal exit");
+      return;
+    } catch (...) {
+      DebugLine("MyGetZerudidVersion error exit #2");
+      if (module == "DATABASE") {
+        module = "CAT";
+        continue;
+      }
+      // The bracket is closed so that the caller's set is current again.
+      if (bracketOpen) {
+        layer_->PopResultSet();
+        layer_->SetIsRetrieval(savedRetrieval);
+      }
+      return;
+    }
+  }
+}
+
+void ZerudidReaderClass7::TestDatabaseForUnicode() {
+  DebugLine("TDFU entry at " + Stamp() + " " + std::to_string(TickCountMs()));
+  DebugLine(std::string("Tested? ") + TrueFalse(probed_) + " testing already? " + TrueFalse(probeRunning_));
+  if (probed_ || probeRunning_) return;
+  probeRunning_ = true;
+  bool pushed = false;
+  try {
+    DebugLine("About to TestConnectionData");
+    TestConnectionData();
+    DebugLine("About to CheckConnection");
+    CheckConnection();
+    DebugLine("About to ZerudidReaderDll.PushResultSet");
+    layer_->PushResultSet();
+    pushed = true;
+    DebugLine("About to MyCheckZerudidConnection");
+    MyCheckZerudidConnection();
+    layer_->SetResultSet(0);
+    layer_->SetIsRetrieval(true);
+    SQLHSTMT statement = layer_->RetrieveStatement();
+    auto firstColumn = [&](const std::string& sql, int columns) {
+      layer_->MyExecuteSQL(sql, statement, false);
+      layer_->SetResultSetColumns(columns);
+      layer_->RealNextRow(statement);
+      return layer_->CurrentRow(1, -1);
+    };
+    DebugLine("Submitting holdings SQL");
+    std::string id = firstColumn("SELECT MFHD_ID FROM " + Table("MFHD_MASTER"), 1);
+    DebugLine("Row: >" + id + "<");
+    std::string dataTable = "MFHD_DATA";
+    std::string key = "MFHD_ID";
+    if (id.empty()) {
+      DebugLine("Submitting authority SQL");
+      id = firstColumn("SELECT AUTH_ID FROM " + Table("AUTH_MASTER"), 1);
+      DebugLine("Row: >" + id + "<");
+      dataTable = "AUTH_DATA";
+      key = "AUTH_ID";
+    }
+    if (id.empty()) {
+      DebugLine("Submitting bib SQL");
+      id = firstColumn("SELECT BIB_ID FROM " + Table("BIB_MASTER"), 1);
+      DebugLine("Row: >" + id + "<");
+      dataTable = "BIB_DATA";
+      key = "BIB_ID";
+    }
+    if (!id.empty()) {
+      DebugLine("Retrieving first segment");
+      const std::string segment = firstColumn("SELECT RECORD_SEGMENT, SEQNUM FROM " + Table(dataTable) + " WHERE " +
+                                                  key + " = " + id + " ORDER BY SEQNUM",
+                                              2);
+      DebugLine("String: >" + segment.substr(0, 24) + "<");
+    }
+    probed_ = true;
+    DebugLine("About to ZerudidReaderDll.PopResultSet");
+    layer_->PopResultSet();
+    layer_->SetIsRetrieval(false);
+    probeRunning_ = false;
+    DebugLine("Leaving TDFU at " + Stamp());
+  } catch (...) {
+    // A failed probe is tried again at the next query.
+    probeRunning_ = false;
+    if (pushed) layer_->PopResultSet();
+    layer_->SetIsRetrieval(false);
+    throw;
+  }
+}
+
+void ZerudidReaderClass7::EnsureConnection() {
+  TestConnectionData();
+  CheckConnection();
+  MyCheckZerudidConnection();
+  if (!probed_) TestDatabaseForUnicode();
+}
+
+void ZerudidReaderClass7::Disconnect() {
+  probed_ = false;
+  if (layer_) layer_->Disconnect();
+  YieldToEvents();
+  YieldToEvents();
+  layer_.reset();
+  layerCreated_ = false;
+  versionRead_ = false;
+}
+
+bool ZerudidReaderClass7::TraceOn() {
+  CheckConnection();
+  return layer_->TraceOn();
+}
+
+void ZerudidReaderClass7::SetTraceOn(bool value) {
+  CheckConnection();
+  layer_->SetTraceOn(value);
+}
+
+std::string ZerudidReaderClass7::TraceFileName() {
+  CheckConnection();
+  return layer_->TraceFileName();
+}
+
+void ZerudidReaderClass7::SetTraceFileName(std::string_view value) {
+  CheckConnection();
+  layer_->SetTraceFileName(value);
+}
+
+SQLHDBC ZerudidReaderClass7::DatabaseHandle() {
+  CheckConnection();
+  return layer_->DatabaseHandle();
+}
+
+void ZerudidReaderClass7::SetDatabaseHandle(SQLHDBC value) {
+  CheckConnection();
+  layer_->SetDatabaseHandle(value);
+}
+
+SQLHENV ZerudidReaderClass7::EnvironmentHandle() {
+  CheckConnection();
+  return layer_->EnvironmentHandle();
+}
+
+void ZerudidReaderClass7::SetEnvironmentHandle(SQLHENV value) {
+  CheckConnection();
+  layer_->SetEnvironmentHandle(value);
+}
+
+void ZerudidReaderClass7::SetIsRetrieval(bool value) {
+  CheckConnection();
+  layer_->SetIsRetrieval(value);
+}
+
+std::string ZerudidReaderClass7::Version() const { return ProgramVersionText(); }
+
+std::string ZerudidReaderClass7::ZerudidVersion() {
+  CheckConnection();
+  MyGetZerudidVersion();
+  return zerudidVersion_;
+}
+
+int ZerudidReaderClass7::ZerudidMajorVersion() {
+  CheckConnection();
+  MyGetZerudidVersion();
+  return zerudidMajorVersion_;
+}
+
+long ZerudidReaderClass7::RetrievalRequestsSubmitted() {
+  CheckConnection();
+  return layer_->RetrievalRequestsSubmitted();
+}
+
+long ZerudidReaderClass7::SqlStatementsSubmitted() {
+  CheckConnection();
+  return layer_->SqlStatementsSubmitted();
+}
+
+void ZerudidReaderClass7::ResetCounters() {
+  CheckConnection();
+  layer_->ResetCounters();
+}
+
+ZerudidReaderDllClass6& ZerudidReaderClass7::Layer() {
+  CheckConnection();
+  return *layer_;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,185 @@
+// The catalogue reader's set-up and connection on both engines: sign-on
+// values, version read, probe, settings file and debug log.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "marc/ini.h"
+#include "platform/raised_error.h"
+#include "reader_fixture.h"
+
+namespace tamsel {
+namespace {
+
+using testing::Engine;
+using testing::ReaderTest;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ReaderConnectionTest : public ReaderTest {};
+
+TEST_P(ReaderConnectionTest, NewReaderHasItsDefaults) {
+  ZerudidReaderClass7 reader;
+  EXPECT_EQ(reader.DSN(), "NONE");
+  EXPECT_EQ(reader.uID(), "NONE");
+  EXPECT_EQ(reader.PWD(), "NONE");
+  EXPECT_EQ(reader.TableNamePrefix(), "");
+  EXPECT_EQ(reader.ZerudidCharacterSet(), "U");
+  EXPECT_FALSE(reader.DebuggingOn());
+}
+
+TEST_P(ReaderConnectionTest, PrefixAlwaysEndsWithAPoint) {
+  ZerudidReaderClass7 reader;
+  reader.SetTableNamePrefix("QRXDB");
+  EXPECT_EQ(reader.TableNamePrefix(), "QRXDB.");
+  reader.SetTableNamePrefix("QRXDB.");
+  EXPECT_EQ(reader.TableNamePrefix(), "QRXDB.");
+  reader.SetTableNamePrefix("");
+  EXPECT_EQ(reader.TableNamePrefix(), ".");
+}
+
+TEST_P(ReaderConnectionTest, EmptyDsnIsRefusedAndKeepsTheOldOne) {
+  ZerudidReaderClass7 reader;
+  reader.SetDSN("first");
+  try {
+    reader.SetDSN("");
+    FAIL() << "no error";
+  } catch (const RaisedError& e) {
+    EXPECT_EQ(e.Number(), 380);
+    EXPECT_EQ(e.Source(), "ZerudidRead");
+    EXPECT_EQ(e.Description(), "Invalid value for DSN property");
+  }
+  EXPECT_EQ(reader.DSN(), "first");
+}
+
+TEST_P(ReaderConnectionTest, VersionTextsGiveTheirMajorNumbers) {
+  struct Case {
+    std::string text;
+    int major;
+  };
+  const std::vector<Case> cases = {{"7.2.5", 7},      {"99.1", 1999}, {"96", 1996},
+                                   {"2001.2", 2001}, {"1999", 3899}, {" 8.1 ", 8}};
+  for (const Case& c : cases) {
+    Exec("UPDATE " + writer_->Table("VERSIONS") + " SET VERSION = '" + c.text + "'");
+    reader_.reset();
+    EXPECT_EQ(Reader().ZerudidMajorVersion(), c.major) << c.text;
+    EXPECT_EQ(Reader().ZerudidVersion(), c.text == " 8.1 " ? "8.1" : c.text);
+  }
+}
+
+TEST_P(ReaderConnectionTest, MissingVersionRowGivesZero) {
+  Exec("DELETE FROM " + writer_->Table("VERSIONS"));
+  EXPECT_EQ(Reader().ZerudidMajorVersion(), 0);
+  EXPECT_EQ(Reader().ZerudidVersion(), "");
+}
+
+TEST_P(ReaderConnectionTest, UnreadableVersionKeepsTheDefaultAndRaisesNothing) {
+  Exec("DROP TABLE " + writer_->Table("VERSIONS"));
+  EXPECT_EQ(Reader().ZerudidMajorVersion(), 2000);
+  EXPECT_EQ(Reader().ZerudidVersion(), "");
+}
+
+TEST_P(ReaderConnectionTest, FirstQuerySendsTheVersionQueryAndTheProbe) {
+  std::vector<std::string> seen;
+  Reader().Layer().SetStatementObserver([&](std::string_view sql) { seen.emplace_back(sql); });
+  int set = 0;
+  Reader().ExecuteSQL("SELECT 1 FROM " + db_.prefix + "VERSIONS", set);
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_EQ(seen[0], "SELECT VERSION FROM " + db_.prefix + "VERSIONS WHERE MODULE = 'DATABASE'");
+  EXPECT_EQ(seen[1], "SELECT MFHD_ID FROM " + db_.prefix + "MFHD_MASTER");
+  EXPECT_EQ(seen[2], "SELECT AUTH_ID FROM " + db_.prefix + "AUTH_MASTER");
+  EXPECT_EQ(seen[3], "SELECT BIB_ID FROM " + db_.prefix + "BIB_MASTER");
+  EXPECT_EQ(seen.back(), "SELECT 1 FROM " + db_.prefix + "VERSIONS");
+  // Later queries run no connection steps again.
+  seen.clear();
+  Reader().ExecuteSQL("SELECT 2 FROM " + db_.prefix + "VERSIONS", set);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_P(ReaderConnectionTest, FailedProbeIsTriedAgainAtTheNextQuery) {
+  Exec("DROP TABLE " + writer_->Table("MFHD_MASTER"));
+  int set = 0;
+  EXPECT_THROW(Reader().ExecuteSQL("SELECT 1 FROM " + db_.prefix + "VERSIONS", set), RaisedError);
+  Exec("CREATE TABLE " + writer_->Table("MFHD_MASTER") + " (MFHD_ID INTEGER)");
+  set = 0;
+  Reader().ExecuteSQL("SELECT 'after' FROM " + db_.prefix + "VERSIONS", set);
+  EXPECT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Reader().CurrentRow(set, 1), "after");
+}
+
+TEST_P(ReaderConnectionTest, WrongPasswordRaisesTheLayerError) {
+  if (db_.engine == Engine::SQLite) GTEST_SKIP() << "SQLite checks no password";
+  Reader().SetPWD("wrong");
+  int set = 0;
+  try {
+    Reader().ExecuteSQL("SELECT 1", set);
+    FAIL() << "no error";
+  } catch (const RaisedError& e) {
+    EXPECT_EQ(e.Number(), kObjectErrorBase + 1006);
+    EXPECT_EQ(e.Source(), "VodiRazaVUR");
+  }
+  Reader().SetPWD(db_.password);
+}
+
+TEST_P(ReaderConnectionTest, SettingsAreWrittenWithoutTheClearPassword) {
+  Reader().SetPWD("Sec'ret 42");
+  Reader().WriteSettings();
+  const std::string file = configFolder_ + "/ZERUDIDREAD.INI";
+  const std::string text = ReadFile(file);
+  EXPECT_EQ(text.find("Sec'ret 42"), std::string::npos) << text;
+  EXPECT_NE(text.find("DSN=" + db_.dsn), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+
+  // A new reader takes the settings back, the password unscrambled.
+  ZerudidReaderClass7 again;
+  EXPECT_TRUE(again.SettingsAreAutomatic());
+  EXPECT_EQ(again.PWD(), "Sec'ret 42");
+  EXPECT_EQ(again.DSN(), db_.dsn);
+}
+
+TEST_P(ReaderConnectionTest, ExplicitReaderStopsWithoutSettingsAreAutomatic) {
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "Version", "1.0.0");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "Login", "DSN", "from-file");
+  ZerudidReaderClass7 reader;
+  EXPECT_EQ(reader.DSN(), "from-file");
+  EXPECT_FALSE(reader.SettingsAreAutomatic());
+  reader.SetDSN("other");
+  reader.ReadSettings();
+  EXPECT_EQ(reader.DSN(), "other");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "SettingsAreAutomatic", "FALSE");
+  ZerudidReaderClass7 manual;
+  EXPECT_EQ(manual.DSN(), "NONE");
+}
+
+TEST_P(ReaderConnectionTest, DebugLogAndTraceHoldNoPassword) {
+  const std::string log = configFolder_ + "/debug.txt";
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "DebuggingOn", "TRUE");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "DebuggingFile", log);
+  ASSERT_TRUE(Reader().DebuggingOn());
+  int set = 0;
+  Reader().ExecuteSQL("SELECT 1 FROM " + db_.prefix + "VERSIONS", set);
+  const std::string text = ReadFile(log);
+  EXPECT_EQ(text.rfind(std::string(36, '*') + "\nZerudidReader initialized at ", 0), 0u);
+  EXPECT_NE(text.find("MCVC about to ZerudidReaderDll.ConnectToZerudid\n"), std::string::npos);
+  EXPECT_NE(text.find("MyGetZerudidVersion normal exit\n"), std::string::npos);
+  EXPECT_NE(text.find("Leaving TDFU at "), std::string::npos);
+  EXPECT_EQ(text.find(db_.password), std::string::npos);
+  const std::string trace = ReadFile(log + "file2.txt");
+  if (!trace.empty()) EXPECT_EQ(trace.find(db_.password), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReaderConnectionTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         testing::EngineParamName);
+
+}  // namespace
+}  // namespace tamsel
