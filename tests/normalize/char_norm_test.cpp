@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "chardata/utf8_char.h"
+#include "normalize/norm_string.h"
+
 namespace tamsel {
 namespace {
 
@@ -121,6 +124,38 @@ TEST(CharNormSchemes, DelimiterFollowsTheObjectScheme) {
 TEST(CharNormSchemes, EmptyCharacterGivesNothing) {
   EXPECT_EQ(CharNormOfKey(0, "", "", false, false), "");
   EXPECT_EQ(CharNormOfKey(0xF09F9880, "", "\xF0\x9F\x98\x80", false, false), "");
+}
+
+// Through the character object: its key, its category and its scheme.
+TEST(Utf8CharNormOfObject, ReadsTheCurrentCharacter) {
+  Utf8CharClass c;
+  c.SetUtf8Char("\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(Utf8CharNorm(c, "V"), "E");
+  c.SetUtf8Char("\xCC\x81");
+  EXPECT_EQ(Utf8CharNorm(c, "V"), "");
+  c.SetUtf8Char("@");
+  EXPECT_EQ(Utf8CharNorm(c, "V"), " ");
+  EXPECT_EQ(Utf8CharNorm(c, "P"), "@");
+  EXPECT_EQ(Utf8CharNorm(c, "p"), " ");
+  c.SetUtf8Char("\x1F");
+  EXPECT_EQ(Utf8CharNorm(c, "P"), "");
+  c.SetNormalizationScheme("P");
+  EXPECT_EQ(Utf8CharNorm(c, "V"), "\x1F");
+  EXPECT_EQ(c.Utf8Char(), "\x1F");
+  c.SetUtf8Char("");
+  EXPECT_EQ(Utf8CharNorm(c, "V"), "");
+}
+
+// The ASCII characters take the same form on the fast path of a text walk
+// as one by one through the character object.
+TEST(Utf8CharNormOfObject, AsciiWalkAgreesWithTheObject) {
+  Utf8CharClass c;
+  for (int b = 1; b < 128; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    c.SetUtf8Char(one);
+    std::string viaObject = Utf8CharNorm(c, "V");
+    EXPECT_EQ(NormString("x" + one + "x", false), "X" + viaObject + "X") << b;
+  }
 }
 
 }  // namespace
