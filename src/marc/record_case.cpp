@@ -1,0 +1,253 @@
+// Case conversion of record text that leaves subfield codes alone: whole
+// texts, the first word, title case and sentence case, in UTF-8 through the
+// character object and in 8-bit records through the record's letter tables.
+#include "marc/utf8_marc_record.h"
+
+namespace tamsel {
+
+namespace {
+
+std::string Trimmed(std::string_view s) {
+  size_t b = 0;
+  while (b < s.size() && s[b] == ' ') ++b;
+  size_t e = s.size();
+  while (e > b && s[e - 1] == ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+bool In(std::string_view table, char c) { return table.find(c) != std::string_view::npos; }
+
+char Partner(std::string_view from, std::string_view to, char c) { return to[from.find(c)]; }
+
+bool IsOneOf(const std::string& category, std::initializer_list<const char*> list) {
+  for (const char* c : list) {
+    if (category == c) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::SafeLCase(std::string_view text) {
+  if (text.empty()) return {};
+  std::string out;
+  out.reserve(text.size());
+  if (Utf8Output_) {
+    for (size_t pos = 0; pos < text.size();) {
+      if (text[pos] == kDelimiter) {
+        out.append(text.substr(pos, 2));
+        pos += 2;
+        continue;
+      }
+      const size_t len = static_cast<size_t>(SequenceLength(static_cast<unsigned char>(text[pos])));
+      out += CharLowerOf(text.substr(pos, len));
+      pos += len;
+    }
+    return out;
+  }
+  out = std::string(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == kDelimiter) {
+      ++i;
+    } else if (In(UpperCaseLetters_, c)) {
+      out[i] = Partner(UpperCaseLetters_, LowerCaseLetters_, c);
+    } else if (In(Marc8UpperSpecialLetters_, c)) {
+      out[i] = Partner(Marc8UpperSpecialLetters_, Marc8LowerSpecialLetters_, c);
+    }
+  }
+  return out;
+}
+
+std::string Utf8MarcRecordClass::SafeUCase(std::string_view text) {
+  if (text.empty()) return {};
+  std::string out;
+  out.reserve(text.size());
+  if (Utf8Output_) {
+    for (size_t pos = 0; pos < text.size();) {
+      if (text[pos] == kDelimiter) {
+        out.append(text.substr(pos, 2));
+        pos += 2;
+        continue;
+      }
+      const size_t len = static_cast<size_t>(SequenceLength(static_cast<unsigned char>(text[pos])));
+      out += CharUpperOf(text.substr(pos, len));
+      pos += len;
+    }
+    return out;
+  }
+  out = std::string(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == kDelimiter) {
+      ++i;
+    } else if (In(LowerCaseLetters_, c)) {
+      out[i] = Partner(LowerCaseLetters_, UpperCaseLetters_, c);
+    }
+  }
+  return out;
+}
+
+std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens) {
+  if (sString.empty()) return {};
+  std::string prefix;
+  std::string rest(sString);
+  if (rest[0] == kDelimiter) {
+    prefix = rest.substr(0, 2);
+    rest = rest.size() > 2 ? rest.substr(2) : std::string();
+    if (prefix.size() == 2 && prefix[1] == '6') {
+      const size_t q = rest.find(kDelimiter);
+      if (q != std::string::npos) {
+        const size_t take = std::min(rest.size(), q + 2);
+        prefix += rest.substr(0, take);
+        rest = rest.substr(take);
+      }
+    }
+  }
+  if (Utf8Output_) {
+    for (size_t pos = 0; pos < rest.size();) {
+      const size_t len = std::min(rest.size() - pos,
+                                  static_cast<size_t>(SequenceLength(static_cast<unsigned char>(rest[pos]))));
+      const std::string ch = rest.substr(pos, len);
+      const std::string category = CharCategoryOf(ch);
+      if (category == "Ll") {
+        rest.replace(pos, len, CharUpperOf(ch));
+        break;
+      }
+      if (IsOneOf(category, {"Lu", "Lt", "Nd", "Nl", "No", "Sc", "Sm"})) break;
+      pos += len;
+    }
+    std::string tail;
+    if (bUppercaseAtHyphens) {
+      const size_t cut = rest.find(kDelimiter);
+      if (cut != std::string::npos) {
+        tail = rest.substr(cut);
+        rest.erase(cut);
+      }
+      for (size_t h = rest.rfind('-'); h != std::string::npos; h = h == 0 ? std::string::npos : rest.rfind('-', h - 1)) {
+        const size_t at = h + 1;
+        if (at >= rest.size()) continue;
+        const size_t len = std::min(rest.size() - at,
+                                    static_cast<size_t>(SequenceLength(static_cast<unsigned char>(rest[at]))));
+        const std::string ch = rest.substr(at, len);
+        if (CharCategoryOf(ch) == "Ll") rest.replace(at, len, CharUpperOf(ch));
+      }
+    }
+    return prefix + rest + tail;
+  }
+  for (char& c : rest) {
+    if (In(UpperCaseLetters_, c)) break;
+    if (In(LowerCaseLetters_, c)) {
+      c = Partner(LowerCaseLetters_, UpperCaseLetters_, c);
+      break;
+    }
+    if ((c >= '0' && c <= '9') || In(CurrencySymbols_, c) || In(MathSymbols_, c)) break;
+    if (In(Marc8LowerSpecialLetters_, c)) {
+      c = Partner(Marc8LowerSpecialLetters_, Marc8UpperSpecialLetters_, c);
+      break;
+    }
+    if (In(Marc8UpperSpecialLetters_, c)) break;
+  }
+  return prefix + rest;
+}
+
+std::string Utf8MarcRecordClass::LCaseFirstWord(std::string_view sString) {
+  if (sString.empty()) return {};
+  std::string prefix;
+  std::string rest(sString);
+  if (rest[0] == kDelimiter) {
+    prefix = rest.substr(0, 2);
+    rest = rest.size() > 2 ? rest.substr(2) : std::string();
+  }
+  if (Utf8Output_) {
+    for (size_t pos = 0; pos < rest.size();) {
+      const size_t len = std::min(rest.size() - pos,
+                                  static_cast<size_t>(SequenceLength(static_cast<unsigned char>(rest[pos]))));
+      const std::string ch = rest.substr(pos, len);
+      const std::string category = CharCategoryOf(ch);
+      if (category == "Lu") {
+        rest.replace(pos, len, CharLowerOf(ch));
+        break;
+      }
+      if (IsOneOf(category, {"Ll", "Lt", "Nd", "Nl", "No", "Sc", "Sm"})) break;
+      pos += len;
+    }
+    return prefix + rest;
+  }
+  for (char& c : rest) {
+    if (In(LowerCaseLetters_, c)) break;
+    if (In(UpperCaseLetters_, c)) {
+      c = Partner(UpperCaseLetters_, LowerCaseLetters_, c);
+      break;
+    }
+    if ((c >= '0' && c <= '9') || In(CurrencySymbols_, c) || In(MathSymbols_, c)) break;
+    if (In(Marc8UpperSpecialLetters_, c)) {
+      c = Partner(Marc8UpperSpecialLetters_, Marc8LowerSpecialLetters_, c);
+      break;
+    }
+    if (In(Marc8LowerSpecialLetters_, c)) break;
+  }
+  return prefix + rest;
+}
+
+std::string Utf8MarcRecordClass::SafeTitleCase(std::string_view source, std::string_view words) {
+  if (words.size() < 2) return std::string(source);
+  std::string text = AddSpacesAroundDelimiters(source);
+  const bool spaced = text != source;
+  text = SafeLCase(text);
+  const bool addFront = text.empty() || text.front() != ' ';
+  if (addFront) text.insert(text.begin(), ' ');
+  const bool addBack = text.back() != ' ';
+  if (addBack) text.push_back(' ');
+
+  auto treat = [&](const std::string& word) {
+    const std::string key = "*" + NormString(word, true, "V") + "*";
+    if (words.find(key) != std::string_view::npos) return word;
+    return UCaseFirstWord(word, false);
+  };
+  std::string out;
+  out.reserve(text.size());
+  // Each word is found in the text as it stood before recasing, so a word
+  // whose length changes does not shift the next one.
+  for (size_t pos = 0; pos < text.size();) {
+    if (text[pos] == ' ') {
+      out.push_back(' ');
+      ++pos;
+      continue;
+    }
+    size_t end = text.find(' ', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(pos, end - pos);
+    if (word[0] == kDelimiter) {
+      out += word;
+    } else if (word.size() > 1 && word.find('\'') == 1) {
+      out += treat(word.substr(0, 2));
+      if (word.size() > 2) out += treat(word.substr(2));
+    } else {
+      out += treat(word);
+    }
+    pos = end;
+  }
+  if (addFront && !out.empty()) out.erase(out.begin());
+  if (addBack && !out.empty()) out.pop_back();
+  if (spaced) out = RemoveSpacesAroundDelimiters(out);
+  return out;
+}
+
+std::string Utf8MarcRecordClass::SafeSentenceCase(std::string_view source) {
+  const bool leading = !source.empty() && source.front() == ' ';
+  const bool trailing = !source.empty() && source.back() == ' ';
+  std::string text = UCaseFirstWord(SafeLCase(Trimmed(source)), false);
+  size_t search = 0;
+  for (;;) {
+    const size_t p = text.find(". ", search);
+    if (p == std::string::npos) break;
+    text = text.substr(0, p + 2) + UCaseFirstWord(Trimmed(std::string_view(text).substr(p + 2)), false);
+    search = p + 2;
+  }
+  if (leading && (text.empty() || text.front() != ' ')) text.insert(text.begin(), ' ');
+  if (trailing && (text.empty() || text.back() != ' ')) text.push_back(' ');
+  return text;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,71 @@
+// Record options kept in "MarcRecordClass.INI" [Booleans], and the plain
+// settings of the record object.
+#include "marc/ini.h"
+#include "marc/utf8_marc_record.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr const char* kOptionsFile = "MarcRecordClass.INI";
+constexpr const char* kSection = "Booleans";
+
+}  // namespace
+
+void Utf8MarcRecordClass::LoadOptions() {
+  const std::string file = IniFilePath_ + kOptionsFile;
+  auto read = [&](const char* key, const char* defaultText) {
+    return IsTrue(Ini::ReadProfileString(file, kSection, key, defaultText, 15));
+  };
+  RemoveDuplicateOclcNumbers_ = read("RemoveDuplicateOclcNumbers", "False");
+  RemoveDuplicative035Fields_ = read("RemoveDuplicate035Fields", "True");
+  RemoveOclcAlphabeticPrefix_ = read("RemoveOclcAlphabeticPrefix", "False");
+  OclcNumbersHaveLeadingZeroes_ = read("OclcNumbersHaveLeadingZeroes", "False");
+  RdaReCast502Fields_ = read("RdaReCast502fields", "False");
+}
+
+// Writes one option when a settings folder is set; a failed write is kept
+// in OptionsWriteFailed.
+void Utf8MarcRecordClass::SaveOption(const char* key, bool value) {
+  if (IniFilePath_.empty()) return;
+  const bool written = Ini::WriteProfileString(IniFilePath_ + kOptionsFile, kSection, key, value ? "True" : "False");
+  OptionsWriteFailed_ = !written;
+}
+
+void Utf8MarcRecordClass::SetRemoveDuplicateOclcNumbers(bool value) {
+  if (value == RemoveDuplicateOclcNumbers_) return;
+  RemoveDuplicateOclcNumbers_ = value;
+  SaveOption("RemoveDuplicateOclcNumbers", value);
+}
+
+void Utf8MarcRecordClass::SetRemoveOclcAlphabeticPrefix(bool value) {
+  if (value == RemoveOclcAlphabeticPrefix_) return;
+  RemoveOclcAlphabeticPrefix_ = value;
+  SaveOption("RemoveOclcAlphabeticPrefix", value);
+}
+
+void Utf8MarcRecordClass::SetOclcNumbersHaveLeadingZeroes(bool value) {
+  if (value == OclcNumbersHaveLeadingZeroes_) return;
+  OclcNumbersHaveLeadingZeroes_ = value;
+  SaveOption("OclcNumbersHaveLeadingZeroes", value);
+}
+
+void Utf8MarcRecordClass::SetRdaReCast502Fields(bool value) {
+  if (value == RdaReCast502Fields_) return;
+  RdaReCast502Fields_ = value;
+  SaveOption("RdaReCast502fields", value);
+}
+
+void Utf8MarcRecordClass::SetIniFilePath(std::string_view value) {
+  IniFilePath_ = std::string(value);
+  LoadOptions();
+}
+
+void Utf8MarcRecordClass::SetDebugFilePath(std::string_view value) {
+  DebugFilePath_ = std::string(value);
+  if (DebugFilePath_.empty()) return;
+  if (DebugFilePath_.back() != '\\' && DebugFilePath_.back() != '/') DebugFilePath_ += "/";
+  DebugOn_ = true;
+}
+
+}  // namespace tamsel

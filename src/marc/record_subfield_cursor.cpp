@@ -1,0 +1,282 @@
+// The subfield cursor inside the current field: reading the current
+// subfield, moves in subfield order, searches by code list and stored
+// normalized text, and tests that do not move.
+#include "marc/utf8_marc_record.h"
+
+namespace tamsel {
+
+void Utf8MarcRecordClass::SetSfdPointer(int n) {
+  const FieldEntry* f = CurrentField();
+  if (f != nullptr && n >= 0 && n <= f->HighestSubfield) {
+    SfdPointer_ = n;
+    SfdWasFound_ = true;
+  } else {
+    SfdPointer_ = -1;
+    SfdWasFound_ = false;
+  }
+}
+
+std::string Utf8MarcRecordClass::SfdCode() const {
+  const SubfieldEntry* s = CurrentSubfield();
+  return s == nullptr || SfdAtTop_ ? std::string() : s->Code;
+}
+
+std::string Utf8MarcRecordClass::SfdText() const {
+  const SubfieldEntry* s = CurrentSubfield();
+  return s == nullptr || SfdAtTop_ ? std::string() : s->Text;
+}
+
+std::string Utf8MarcRecordClass::SfdNorm() const {
+  const SubfieldEntry* s = CurrentSubfield();
+  return s == nullptr ? std::string() : s->NormText;
+}
+
+std::string Utf8MarcRecordClass::SfdNormNaco() const {
+  const SubfieldEntry* s = CurrentSubfield();
+  return s == nullptr ? std::string() : s->NacoText;
+}
+
+bool Utf8MarcRecordClass::SfdDeleted() const {
+  const SubfieldEntry* s = CurrentSubfield();
+  return s == nullptr ? true : s->Deleted;
+}
+
+int Utf8MarcRecordClass::NextSubfieldIndex() const {
+  const SubfieldEntry* s = CurrentSubfield();
+  return s == nullptr ? -1 : s->NextSubfield;
+}
+
+int Utf8MarcRecordClass::PreviousSubfieldIndex() const {
+  const SubfieldEntry* s = CurrentSubfield();
+  return s == nullptr ? -1 : s->PreviousSubfield;
+}
+
+bool Utf8MarcRecordClass::SfdMoveFirst(bool skip) {
+  const FieldEntry* f = CurrentField();
+  if (f == nullptr) {
+    SfdPointer_ = -1;
+  } else {
+    SetSfdPointer(f->FirstSubfield);
+    if (skip) {
+      while (SfdPointer_ != -1 && CurrentSubfield()->Deleted) {
+        LetEventsRun();
+        SetSfdPointer(NextSubfieldIndex());
+      }
+    }
+  }
+  SfdWasFound_ = SfdPointer_ != -1;
+  SfdAtTop_ = SfdAtBottom_ = false;
+  return SfdWasFound_;
+}
+
+bool Utf8MarcRecordClass::SfdMoveLast(bool skip) {
+  const FieldEntry* f = CurrentField();
+  if (f == nullptr) {
+    SfdPointer_ = -1;
+  } else {
+    SetSfdPointer(f->LastSubfield);
+    if (skip) {
+      while (SfdPointer_ != -1 && CurrentSubfield()->Deleted) {
+        LetEventsRun();
+        SetSfdPointer(PreviousSubfieldIndex());
+      }
+    }
+  }
+  SfdWasFound_ = SfdPointer_ != -1;
+  SfdAtTop_ = SfdAtBottom_ = false;
+  return SfdWasFound_;
+}
+
+bool Utf8MarcRecordClass::SfdMoveNext(bool skip) {
+  const FieldEntry* f = CurrentField();
+  if (f == nullptr || CurrentSubfield() == nullptr) {
+    SfdPointer_ = -1;
+  } else {
+    if (SfdAtTop_) {
+      SetSfdPointer(f->FirstSubfield);
+    } else {
+      LetEventsRun();
+      SetSfdPointer(NextSubfieldIndex());
+    }
+    if (skip) {
+      while (SfdPointer_ != -1 && CurrentSubfield()->Deleted) {
+        LetEventsRun();
+        SetSfdPointer(NextSubfieldIndex());
+      }
+    }
+  }
+  SfdWasFound_ = SfdPointer_ != -1;
+  SfdAtTop_ = SfdAtBottom_ = false;
+  return SfdWasFound_;
+}
+
+bool Utf8MarcRecordClass::SfdMovePrev(bool skip) {
+  const FieldEntry* f = CurrentField();
+  if (f == nullptr || CurrentSubfield() == nullptr) {
+    SfdPointer_ = -1;
+  } else {
+    if (SfdAtBottom_) {
+      SetSfdPointer(f->LastSubfield);
+    } else {
+      LetEventsRun();
+      SetSfdPointer(PreviousSubfieldIndex());
+    }
+    if (skip) {
+      while (SfdPointer_ != -1 && CurrentSubfield()->Deleted) {
+        LetEventsRun();
+        SetSfdPointer(PreviousSubfieldIndex());
+      }
+    }
+  }
+  SfdWasFound_ = SfdPointer_ != -1;
+  SfdAtTop_ = SfdAtBottom_ = false;
+  return SfdWasFound_;
+}
+
+bool Utf8MarcRecordClass::SfdMoveTop() {
+  const bool found = SfdMoveFirst(true);
+  SfdAtTop_ = found;
+  SfdAtBottom_ = false;
+  return found;
+}
+
+bool Utf8MarcRecordClass::SfdMoveBottom() {
+  const bool found = SfdMoveLast(true);
+  SfdAtBottom_ = found;
+  SfdAtTop_ = false;
+  return found;
+}
+
+bool Utf8MarcRecordClass::SubfieldMatchesFind(const SubfieldEntry& s, bool textCondition) const {
+  if (s.Deleted || s.Code.empty() || SfdFindCodes_.find(s.Code) == std::string::npos) return false;
+  if (!textCondition) return true;
+  return s.NormText.size() >= SfdFindText_.size() &&
+         s.NormText.compare(0, SfdFindText_.size(), SfdFindText_) == 0;
+}
+
+bool Utf8MarcRecordClass::SfdFindFirst(std::string_view codes, std::string_view text) {
+  SfdAtTop_ = SfdAtBottom_ = false;
+  bool textCondition = false;
+  if (!text.empty()) {
+    SfdFindText_ = NormString(text, true, "V");
+    textCondition = !SfdFindText_.empty();
+  } else {
+    SfdFindText_.clear();
+  }
+  if (codes.empty()) {
+    if (!FldWasFound_ || SfdFindCodes_.empty()) return false;
+  } else {
+    SfdFindCodes_ = std::string(codes);
+  }
+  if (SfdMoveFirst(true)) {
+    if (SubfieldMatchesFind(*CurrentSubfield(), textCondition)) return true;
+    while (SfdMoveNext(true)) {
+      if (SubfieldMatchesFind(*CurrentSubfield(), textCondition)) return true;
+    }
+  }
+  SetSfdPointer(-1);
+  return false;
+}
+
+bool Utf8MarcRecordClass::SfdFindNext(std::string_view codes, std::string_view text) {
+  const bool atTop = SfdAtTop_;
+  SfdAtTop_ = SfdAtBottom_ = false;
+  bool textCondition = false;
+  if (!text.empty()) {
+    SfdFindText_ = NormString(text, true, "V");
+    textCondition = !SfdFindText_.empty();
+  }
+  if (codes.empty()) {
+    if (!FldWasFound_ || SfdFindCodes_.empty()) return false;
+  } else {
+    SfdFindCodes_ = std::string(codes);
+  }
+  const SubfieldEntry* s = CurrentSubfield();
+  if (atTop && s != nullptr && SubfieldMatchesFind(*s, textCondition)) return true;
+  while (SfdMoveNext(true)) {
+    if (SubfieldMatchesFind(*CurrentSubfield(), textCondition)) return true;
+  }
+  SetSfdPointer(-1);
+  return false;
+}
+
+bool Utf8MarcRecordClass::Sfdfindprev(std::string_view codes, std::string_view text) {
+  const bool atBottom = SfdAtBottom_;
+  SfdAtTop_ = SfdAtBottom_ = false;
+  if (codes.empty()) {
+    if (!FldWasFound_ || SfdFindCodes_.empty()) return false;
+  } else {
+    SfdFindCodes_ = std::string(codes);
+  }
+  bool textCondition = false;
+  if (!text.empty()) {
+    SfdFindText_ = NormString(text, true, "V");
+    textCondition = !SfdFindText_.empty();
+  }
+  const SubfieldEntry* s = CurrentSubfield();
+  if (atBottom && s != nullptr && SubfieldMatchesFind(*s, textCondition)) return true;
+  while (SfdMovePrev(true)) {
+    if (SubfieldMatchesFind(*CurrentSubfield(), textCondition)) return true;
+  }
+  SetSfdPointer(-1);
+  return false;
+}
+
+bool Utf8MarcRecordClass::SfdFindLast(std::string_view codes, std::string_view text) {
+  SfdAtTop_ = SfdAtBottom_ = false;
+  if (codes.empty()) {
+    if (!FldWasFound_ || SfdFindCodes_.empty()) return false;
+  } else {
+    SfdFindCodes_ = std::string(codes);
+  }
+  bool textCondition = false;
+  if (!text.empty()) {
+    SfdFindText_ = NormString(text, true, "V");
+    textCondition = !SfdFindText_.empty();
+  } else {
+    SfdFindText_.clear();
+  }
+  if (SfdMoveLast(true)) {
+    if (SubfieldMatchesFind(*CurrentSubfield(), textCondition)) return true;
+    while (SfdMovePrev(true)) {
+      if (SubfieldMatchesFind(*CurrentSubfield(), textCondition)) return true;
+    }
+  }
+  SetSfdPointer(-1);
+  return false;
+}
+
+bool Utf8MarcRecordClass::SfdTestFirst(std::string_view codes) {
+  const int savedPointer = SfdPointer_;
+  const bool savedFound = SfdWasFound_;
+  const std::string savedCodes = SfdFindCodes_;
+  const bool result = SfdFindFirst(codes, "");
+  SetSfdPointer(savedPointer);
+  SfdWasFound_ = savedFound;
+  SfdFindCodes_ = savedCodes;
+  return result;
+}
+
+bool Utf8MarcRecordClass::SfdTestNext(std::string_view codes) {
+  const int savedPointer = SfdPointer_;
+  const bool savedFound = SfdWasFound_;
+  const std::string savedCodes = SfdFindCodes_;
+  const bool result = SfdFindNext(codes, "");
+  SetSfdPointer(savedPointer);
+  SfdWasFound_ = savedFound;
+  SfdFindCodes_ = savedCodes;
+  return result;
+}
+
+bool Utf8MarcRecordClass::SfdTestPrev(std::string_view codes) {
+  const int savedPointer = SfdPointer_;
+  const bool savedFound = SfdWasFound_;
+  const std::string savedCodes = SfdFindCodes_;
+  const bool result = Sfdfindprev(codes, "");
+  SetSfdPointer(savedPointer);
+  SfdWasFound_ = savedFound;
+  SfdFindCodes_ = savedCodes;
+  return result;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,388 @@
+// Subfield adding and changing: the subfield loader, the one door through
+// which subfields enter (SfdAdd and the two insertions), the stored
+// comparison forms, and changing the current subfield.
+#include "marc/utf8_marc_record.h"
+
+namespace tamsel {
+
+namespace {
+
+std::string Trimmed(std::string_view s) {
+  size_t b = 0;
+  while (b < s.size() && s[b] == ' ') ++b;
+  size_t e = s.size();
+  while (e > b && s[e - 1] == ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+void EnsureSubfieldRoom(FieldEntry& f) {
+  if (f.HighestSubfield > f.SubfieldCapacity || f.SubfieldCapacity < 1) {
+    f.SubfieldCapacity += 5;
+    if (f.SubfieldCapacity < f.HighestSubfield) f.SubfieldCapacity = f.HighestSubfield;
+  }
+  if (static_cast<int>(f.Subfields.size()) < f.SubfieldCapacity + 1) {
+    f.Subfields.resize(static_cast<size_t>(f.SubfieldCapacity) + 1);
+  }
+}
+
+}  // namespace
+
+void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view text) {
+  if (fieldIndex < 0 || fieldIndex >= FldCount_) return;
+  if (FldPointer_ != fieldIndex) SetFldPointer(fieldIndex);
+  {
+    FieldEntry& f = Fields_[static_cast<size_t>(fieldIndex)];
+    f.FirstSubfield = f.LastSubfield = f.HighestSubfield = -1;
+  }
+  const FieldEntry& f = Fields_[static_cast<size_t>(fieldIndex)];
+  if (f.IsControl) {
+    LoadingSubfields_ = true;
+    SfdAdd("", text);
+    LoadingSubfields_ = false;
+    return;
+  }
+  const size_t first = text.find(kDelimiter);
+  if (first == std::string_view::npos) return;
+  const bool exact = f.Tag < "011";
+  size_t pos = first + 1;  // start of the segment after a delimiter
+  while (pos <= text.size()) {
+    size_t next = text.find(kDelimiter, pos);
+    const size_t end = next == std::string_view::npos ? text.size() : next;
+    const std::string_view segment = text.substr(pos, end - pos);
+    // A delimiter that ends the text starts no subfield.
+    if (segment.empty() && next == std::string_view::npos) break;
+    std::string code(segment.substr(0, std::min<size_t>(1, segment.size())));
+    std::string sfdText(segment.size() > 1 ? segment.substr(1) : std::string_view());
+    if (!exact) {
+      if (code == " ") code.clear();
+      sfdText = Trimmed(sfdText);
+    }
+    LoadingSubfields_ = true;
+    SfdAdd(code, sfdText);
+    LoadingSubfields_ = false;
+    // Re-filing or duplicate removal may have moved the cursor off the field.
+    if (FldPointer_ != fieldIndex && (fieldIndex >= FldCount_ || FldPointer_ < 0)) break;
+    if (next == std::string_view::npos) break;
+    pos = next + 1;
+  }
+}
+
+// The one place where a subfield's comparison forms are made. A $a loses its
+// nonfiling characters first, wherever it stands in the field.
+void Utf8MarcRecordClass::ComputeStoredForms(const FieldEntry& field, SubfieldEntry& entry,
+                                             bool removeNonfiling) {
+  const std::string savedScheme = NormalizationScheme_;
+  const std::string tag = field.Tag;
+  if (entry.Code == "a") {
+    std::string filing = entry.Text;
+    if (removeNonfiling) {
+      std::string indicators = field.Indicators;
+      const std::string recordType = GetLeaderValue(6, 1) == "z" ? "A" : "B";
+      filing = RemoveNonfilingCharacters(recordType, tag, indicators, entry.Text, true);
+    }
+    SetNormalizationScheme("V");
+    entry.NormText = NormString(filing, true, "V");
+    SetNormalizationScheme("P");
+    const size_t comma = filing.find(',');
+    if (comma == std::string::npos || comma + 1 == filing.size()) {
+      entry.NacoText = NormString(filing, true, "P");
+    } else {
+      entry.NacoText = NormString(std::string_view(filing).substr(0, comma), true, "V") + ", " +
+                       NormString(std::string_view(filing).substr(comma + 1), true, "P");
+    }
+  } else {
+    SetNormalizationScheme("V");
+    entry.NormText = NormString(entry.Text, true, "V");
+    SetNormalizationScheme("P");
+    entry.NacoText = NormStringNaco(entry.Text, true, "P", MarcRecordFormat_, tag, entry.Code);
+  }
+  SetNormalizationScheme(savedScheme);
+}
+
+void Utf8MarcRecordClass::ReportFieldWithSfdsOutOfOrder(const FieldEntry& f) {
+  if (FldsWithSfdsOutOfOrder_.find(f.Tag) == std::string::npos) FldsWithSfdsOutOfOrder_ += " " + f.Tag;
+}
+
+void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
+  if (CurrentField() == nullptr) return;
+  std::string code(sSubfieldCode);
+  std::string text(sSubfieldText);
+  const int fieldIndex = FldPointer_;
+
+  // 035 $a: store the normalized OCLC number; drop this 035 when another
+  // already holds the same number.
+  if (Fields_[static_cast<size_t>(fieldIndex)].Tag == "035" && code == "a" && RemoveDuplicateOclcNumbers_) {
+    std::string normalized;
+    if (NormalizeOclcControlNumber(text, normalized)) {
+      text = normalized;
+      if (FldMoveTop()) {
+        while (FldFindNext("035", "")) {
+          if (FldPointer_ == fieldIndex) continue;
+          if (SfdFindFirst("a", "")) {
+            std::string other;
+            if (NormalizeOclcControlNumber(CurrentSubfield()->Text, other) && other == text) {
+              SetFldPointer(fieldIndex);
+              FldDelete();
+              break;
+            }
+          }
+        }
+      }
+      SetFldPointer(fieldIndex);
+    }
+  }
+
+  FieldEntry* f = &Fields_[static_cast<size_t>(fieldIndex)];
+  if (code == "6" && !LoadingSubfields_) {
+    const std::string key = FieldOrderKey(f->Tag, f->Indicators, Subfield6Marker_ + text + FldText());
+    f = &Fields_[static_cast<size_t>(fieldIndex)];
+    const size_t marker = key.find(Subfield6Marker_);
+    f->LinkageKey = marker == std::string::npos ? std::string() : key.substr(marker);
+    SfdMoveFirst(true);
+    SfdInsertBefore("6", text);
+    return;
+  }
+
+  if (code == " " || code.size() != 1) {
+    code = "9";
+    if (!(f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0')) MarcRecordModified_ = true;
+  }
+
+  bool refile = false;
+  if (MarcRecordFormat_ == "A" && code == "5" && f->OrderKey.size() >= 3) {
+    const std::string head = f->OrderKey.substr(0, 3);
+    if (head.find_first_not_of("0123456789") == std::string::npos) {
+      const int number = std::stoi(head);
+      if (number >= 1 && number <= static_cast<int>(FieldOrderTableA_.size()) &&
+          FieldOrderTableA_[static_cast<size_t>(number - 1)].SortMethod == 4) {
+        refile = true;
+      }
+    }
+  }
+
+  if (f->IsControl && f->HighestSubfield >= 0) {
+    f->Changed = true;
+    const int i = f->FirstSubfield >= 0 ? f->FirstSubfield : 0;
+    SubfieldEntry& s = f->Subfields[static_cast<size_t>(i)];
+    s.Text = text;
+    const std::string savedScheme = NormalizationScheme_;
+    SetNormalizationScheme("P");
+    s.NacoText = NormStringNaco(text, true, "P", MarcRecordFormat_, f->Tag, code);
+    SetNormalizationScheme("V");
+    s.NormText = NormString(text, true, "V");
+    SetNormalizationScheme(savedScheme);
+    return;
+  }
+
+  if (f->HighestSubfield >= 0) {
+    f->Changed = true;
+    if (SfdMoveLast(true)) {
+      SfdInsertAfter(code, text);
+      if (refile && !LoadingSubfields_ && !Nuc_.empty()) {
+        std::string c = text.substr(0, text.find(kDelimiter));
+        c = Trimmed(c);
+        const std::string cut = c.substr(0, c.find('-'));
+        if (Nuc_.find("(" + c + ")") != std::string::npos ||
+            NucSubfield5List_.find(std::string(1, kDelimiter) + "5" + cut) != std::string::npos) {
+          std::string t, i, x;
+          FldLoadInfo(t, i, x);
+          FldDelete();
+          FldAdd(t, i, x, false);
+        }
+      }
+      return;
+    }
+    f->FirstSubfield = f->LastSubfield = f->HighestSubfield = -1;
+  }
+
+  // The first subfield of the field.
+  f->HighestSubfield = 0;
+  EnsureSubfieldRoom(*f);
+  SubfieldEntry& s = f->Subfields[0];
+  s.Code = code;
+  s.Text = text;
+  s.Deleted = false;
+  ComputeStoredForms(*f, s, true);
+  s.NextSubfield = s.PreviousSubfield = -1;
+  f->FirstSubfield = f->LastSubfield = 0;
+  SetSfdPointer(0);
+}
+
+void Utf8MarcRecordClass::InsertSubfield(std::string_view code, std::string_view text, bool before) {
+  FieldEntry* f = CurrentField();
+  if (f == nullptr || f->IsControl || code.empty()) return;
+  if (text.empty() && !(!before && code == "a" && f->Tag == "853")) return;
+  const int fieldIndex = FldPointer_;
+  const int O = (SfdPointer_ >= 0 && SfdPointer_ <= f->HighestSubfield) ? SfdPointer_ : -1;
+  f->Changed = true;
+  f->HighestSubfield += 1;
+  EnsureSubfieldRoom(*f);
+  const int N = f->HighestSubfield;
+  SetSfdPointer(N);
+  SubfieldEntry& e = f->Subfields[static_cast<size_t>(N)];
+  e.Deleted = false;
+  e.Code = std::string(code);
+  const bool keepBlanks = f->Tag == "010" || (code == "0" && MarcRecordFormat_ == "A");
+  e.Text = keepBlanks ? std::string(text) : Trimmed(text);
+  ComputeStoredForms(*f, e, true);
+  e.NextSubfield = e.PreviousSubfield = -1;
+
+  if (N == 0 || f->FirstSubfield == -1) {
+    f->FirstSubfield = f->LastSubfield = N;
+    return;
+  }
+  if (O == -1) {
+    // No current subfield: the new one goes first (before) or last (after).
+    if (before) {
+      e.NextSubfield = f->FirstSubfield;
+      f->Subfields[static_cast<size_t>(f->FirstSubfield)].PreviousSubfield = N;
+      f->FirstSubfield = N;
+    } else {
+      e.PreviousSubfield = f->LastSubfield;
+      f->Subfields[static_cast<size_t>(f->LastSubfield)].NextSubfield = N;
+      f->LastSubfield = N;
+    }
+  } else if (before) {
+    SubfieldEntry& o = f->Subfields[static_cast<size_t>(O)];
+    const int pred = o.PreviousSubfield;
+    if (pred != -1) {
+      f->Subfields[static_cast<size_t>(pred)].NextSubfield = N;
+    } else {
+      f->FirstSubfield = N;
+    }
+    e.PreviousSubfield = pred;
+    e.NextSubfield = O;
+    o.PreviousSubfield = N;
+  } else {
+    SubfieldEntry& o = f->Subfields[static_cast<size_t>(O)];
+    const int succ = o.NextSubfield;
+    e.NextSubfield = succ;
+    e.PreviousSubfield = O;
+    if (succ != -1) {
+      f->Subfields[static_cast<size_t>(succ)].PreviousSubfield = N;
+    } else {
+      f->LastSubfield = N;
+    }
+    o.NextSubfield = N;
+  }
+
+  // Place the new subfield by the subfield order, one step at a time. The
+  // walk is bounded: at most one pass over the field, and a reversal of
+  // direction ends it.
+  const std::string newCode(code);
+  bool leftward = false;
+  int lastDirection = 0;
+  int steps = 0;
+  const int limit = N + 2;
+  for (;;) {
+    const int r = SfdPlacement(fieldIndex, N);
+    if (r == 0) break;
+    if (r == -1) leftward = true;
+    if (!TestSubfieldOrder_ || MakeNoChange_) {
+      if (newCode != "w") {
+        SubfieldsOutOfOrder_ = true;
+        ReportFieldWithSfdsOutOfOrder(Fields_[static_cast<size_t>(fieldIndex)]);
+      }
+      break;
+    }
+    if ((lastDirection != 0 && r != lastDirection) || ++steps > limit) break;
+    const int before_prev = Fields_[static_cast<size_t>(fieldIndex)].Subfields[static_cast<size_t>(N)].PreviousSubfield;
+    const int before_next = Fields_[static_cast<size_t>(fieldIndex)].Subfields[static_cast<size_t>(N)].NextSubfield;
+    if (r == 1) {
+      SfdShiftRight();
+    } else {
+      SfdShiftLeft();
+    }
+    if (newCode != "w") {
+      SfdOrderChanged_ = true;
+      ReportFieldWithSfdsOutOfOrder(Fields_[static_cast<size_t>(fieldIndex)]);
+    }
+    const SubfieldEntry& after = Fields_[static_cast<size_t>(fieldIndex)].Subfields[static_cast<size_t>(N)];
+    if (after.PreviousSubfield == before_prev && after.NextSubfield == before_next) break;  // could not move
+    lastDirection = r;
+  }
+  if (!before && leftward) FldsWithSfdsOutOfOrder_ = Trimmed(FldsWithSfdsOutOfOrder_);
+}
+
+void Utf8MarcRecordClass::SfdInsertBefore(std::string_view code, std::string_view text) {
+  InsertSubfield(code, text, true);
+}
+
+void Utf8MarcRecordClass::SfdInsertAfter(std::string_view code, std::string_view text) {
+  InsertSubfield(code, text, false);
+}
+
+void Utf8MarcRecordClass::SfdChange(std::string_view code, std::string_view text) {
+  FieldEntry* f = CurrentField();
+  SubfieldEntry* s = CurrentSubfield();
+  if (f == nullptr || s == nullptr || f->IsControl) return;
+  s->Code = std::string(code);
+  const bool keepBlanks = f->Tag == "010" && !(MarcRecordFormat_ == "A" && code != "0");
+  s->Text = keepBlanks ? std::string(text) : Trimmed(text);
+  std::string rebuilt;
+  for (int i = f->FirstSubfield; i >= 0 && i <= f->HighestSubfield;
+       i = f->Subfields[static_cast<size_t>(i)].NextSubfield) {
+    const SubfieldEntry& e = f->Subfields[static_cast<size_t>(i)];
+    if (e.Deleted) continue;
+    rebuilt.push_back(kDelimiter);
+    rebuilt += e.Code;
+    rebuilt += e.Text;
+  }
+  const std::string tag = f->Tag;
+  const std::string indicators = f->Indicators;
+  ReplaceCurrentField(tag, indicators, rebuilt);
+}
+
+// The setters take the other half from the stored subfield, so that nothing
+// is lost while the cursor stands at the top.
+void Utf8MarcRecordClass::SetSfdCode(std::string_view value) {
+  const SubfieldEntry* s = CurrentSubfield();
+  if (s == nullptr) return;
+  const std::string text = s->Text;
+  SfdChange(value, text);
+}
+
+void Utf8MarcRecordClass::SetSfdText(std::string_view value) {
+  const SubfieldEntry* s = CurrentSubfield();
+  if (s == nullptr) return;
+  if (!value.empty() && value[0] == kDelimiter) {
+    SfdChange(value.substr(1, 1), value.size() > 2 ? value.substr(2) : std::string_view());
+  } else {
+    const std::string code = s->Code;
+    SfdChange(code, value);
+  }
+}
+
+std::string Utf8MarcRecordClass::SfdMake(std::string_view sSubfieldCode, std::string_view sSubfieldText) const {
+  std::string code = Trimmed(sSubfieldCode);
+  if (code.empty()) return {};
+  if (code.size() > 1) code = code[0] == kDelimiter ? code.substr(1, 1) : code.substr(0, 1);
+  if (sSubfieldText.empty()) return {};
+  return std::string(1, kDelimiter) + code + std::string(sSubfieldText);
+}
+
+std::string Utf8MarcRecordClass::SfdDelim(std::string_view sSubfieldCode) const {
+  std::string out(1, kDelimiter);
+  if (!sSubfieldCode.empty()) out.push_back(sSubfieldCode[0]);
+  return out;
+}
+
+bool Utf8MarcRecordClass::SfdBoolean1() const {
+  const SubfieldEntry* s = CurrentSubfield();
+  return s != nullptr && s->SfdBoolean1;
+}
+
+void Utf8MarcRecordClass::SetSfdBoolean1(bool value) {
+  if (SubfieldEntry* s = CurrentSubfield()) s->SfdBoolean1 = value;
+}
+
+bool Utf8MarcRecordClass::Sfdboolean2() const {
+  const SubfieldEntry* s = CurrentSubfield();
+  return s != nullptr && s->SfdBoolean2;
+}
+
+void Utf8MarcRecordClass::SetSfdboolean2(bool value) {
+  if (SubfieldEntry* s = CurrentSubfield()) s->SfdBoolean2 = value;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,134 @@
+// Moving the current subfield one place (corrected by the subfield order)
+// and deleting it, with the 245 $h punctuation carried over on request.
+#include <cctype>
+
+#include "marc/utf8_marc_record.h"
+
+namespace tamsel {
+
+namespace {
+
+// Exchanges subfield c with its predecessor in the chain.
+void SwapWithPredecessor(FieldEntry& f, int c) {
+  SubfieldEntry& ce = f.Subfields[static_cast<size_t>(c)];
+  const int p = ce.PreviousSubfield;
+  SubfieldEntry& pe = f.Subfields[static_cast<size_t>(p)];
+  const int before = pe.PreviousSubfield;
+  const int after = ce.NextSubfield;
+  if (before != -1) {
+    f.Subfields[static_cast<size_t>(before)].NextSubfield = c;
+  } else {
+    f.FirstSubfield = c;
+  }
+  ce.PreviousSubfield = before;
+  ce.NextSubfield = p;
+  pe.PreviousSubfield = c;
+  pe.NextSubfield = after;
+  if (after != -1) {
+    f.Subfields[static_cast<size_t>(after)].PreviousSubfield = p;
+  } else {
+    f.LastSubfield = p;
+  }
+}
+
+}  // namespace
+
+void Utf8MarcRecordClass::SfdShiftLeft() {
+  FieldEntry* f = CurrentField();
+  SubfieldEntry* s = CurrentSubfield();
+  if (f == nullptr || s == nullptr || s->PreviousSubfield == -1) {
+    SfdShiftCorrecting_ = false;
+    return;
+  }
+  const int c = SfdPointer_;
+  SwapWithPredecessor(*f, c);
+  if (SfdShiftCorrecting_) {
+    SfdShiftCorrecting_ = false;
+    return;
+  }
+  for (int guard = f->HighestSubfield + 1; guard >= 0; --guard) {
+    const int r = SfdPlacement(FldPointer_, c);
+    if (r == 0) return;
+    SfdShiftCorrecting_ = true;
+    if (r == -1) {
+      SfdShiftLeft();
+    } else {
+      SfdShiftRight();
+      return;
+    }
+  }
+}
+
+void Utf8MarcRecordClass::SfdShiftRight() {
+  FieldEntry* f = CurrentField();
+  SubfieldEntry* s = CurrentSubfield();
+  if (f == nullptr || s == nullptr || s->NextSubfield == -1) {
+    SfdShiftCorrecting_ = false;
+    return;
+  }
+  const int c = SfdPointer_;
+  SwapWithPredecessor(*f, s->NextSubfield);
+  if (SfdShiftCorrecting_) {
+    SfdShiftCorrecting_ = false;
+    return;
+  }
+  for (int guard = f->HighestSubfield + 1; guard >= 0; --guard) {
+    const int r = SfdPlacement(FldPointer_, c);
+    if (r == 0) return;
+    SfdShiftCorrecting_ = true;
+    if (r == 1) {
+      SfdShiftRight();
+    } else {
+      SfdShiftLeft();
+      return;
+    }
+  }
+}
+
+void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
+  FieldEntry* f = CurrentField();
+  SubfieldEntry* s = CurrentSubfield();
+  if (f == nullptr || s == nullptr) return;
+  const bool punctuation = bConsider245HPunctuation && f->Tag == "245" && s->Code == "h";
+  std::string tail;
+  if (punctuation) {
+    long p = Rat(s->Text, "]");
+    if (p == 0 && !s->NormText.empty()) {
+      // The designation's last letter, in either case.
+      const unsigned char last = static_cast<unsigned char>(s->NormText.back());
+      const char lower = static_cast<char>(std::tolower(last));
+      const char upper = static_cast<char>(std::toupper(last));
+      p = std::max(Rat(s->Text, std::string(1, lower)), Rat(s->Text, std::string(1, upper)));
+    }
+    if (p > 0) tail = s->Text.substr(static_cast<size_t>(p));
+  }
+  s->Deleted = true;
+  f->Changed = true;
+  if (!punctuation) return;
+  if (tail.empty()) {
+    const std::string text = FldText();
+    if (!text.empty()) {
+      const unsigned char last = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(text.back())));
+      if ((last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9')) SetFldText(text + ".");
+    }
+    return;
+  }
+  const int remembered = SfdPointer_;
+  if (SfdMovePrev(true)) {
+    const std::string text = CurrentSubfield()->Text;
+    if (text.size() < tail.size() || text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
+      SetSfdText(text + tail);
+    }
+  }
+  SetSfdPointer(remembered);
+}
+
+void Utf8MarcRecordClass::SfdUndelete() {
+  FieldEntry* f = CurrentField();
+  SubfieldEntry* s = CurrentSubfield();
+  if (f == nullptr || s == nullptr || !s->Deleted) return;
+  s->Deleted = false;
+  f->Changed = true;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,630 @@
+#pragma once
+// One MARC 21 record in memory: the leader, fields in a defined order, the
+// subfields of each field, a cursor over both, the field and subfield order
+// rules, and the character-aware text helpers that depend on the record's
+// character set.
+//
+// Storage: fields and subfields live in arrays that only grow while a record
+// is held; an entry keeps its index for the record's life, deleting only sets
+// a flag, and order is a separate chain of next/previous indices (-1 at the
+// ends). Indices are what callers see through FldPointer and SfdPointer.
+//
+// Data members carry the names of the record model with a trailing
+// underscore; properties are Name() / SetName(value).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "chardata/utf8_char.h"
+
+namespace tamsel {
+
+class Utf8MarcRecordClass;
+
+struct SubfieldEntry {
+  std::string Code;
+  std::string Text;
+  std::string NormText;  // catalogue comparison form, computed when stored
+  std::string NacoText;  // NACO comparison form, computed when stored
+  int NextSubfield = -1;
+  int PreviousSubfield = -1;
+  bool Deleted = false;
+  bool SfdBoolean1 = false;
+  bool SfdBoolean2 = false;
+};
+
+struct FieldEntry {
+  std::string Tag;
+  std::string Indicators;  // "" for a control field
+  bool IsControl = false;
+  std::string OrderKey;    // field-order key without its linkage part
+  std::string LinkageKey;  // from the first delimiter + "6" of the key on
+  bool Changed = false;
+  bool Deleted = false;
+  bool FldBoolean1 = false;
+  bool FldBoolean2 = false;
+  std::string DirectoryEntry;  // 12 characters as read; "" for added fields
+  int NextField = -1;
+  int PreviousField = -1;
+  int FirstSubfield = -1;
+  int LastSubfield = -1;
+  int SubfieldCapacity = 0;  // upper bound of Subfields (grows by 5)
+  int HighestSubfield = -1;  // highest index of Subfields in use
+  std::vector<SubfieldEntry> Subfields;
+};
+
+// One range of a field-order table; ranges are numbered from 1 in the order
+// appended, and the number is part of the order key.
+struct FieldOrderRange {
+  std::string BeginTag;
+  std::string EndTag;
+  int SortMethod = 0;
+};
+
+struct SubfieldOrderElement {
+  std::string Codes;
+  int Kind = 0;  // 0 ordered, 1 any order, 2 lead first
+};
+
+struct SubfieldOrderRule {
+  std::string Tag;
+  std::vector<SubfieldOrderElement> Elements;  // HighestElement = size() - 1
+  std::string RepeatedCodes;
+  int HighestElement() const { return static_cast<int>(Elements.size()) - 1; }
+};
+
+// Rules of one format group; entry n (1-based) is Rules[n - 1].
+struct SubfieldOrderTable {
+  std::vector<SubfieldOrderRule> Rules;
+  // Tag -> first 1-based entry below the last one, rebuilt when stale.
+  std::unordered_map<std::string, int> index;
+  bool indexStale = true;
+  int Count() const { return static_cast<int>(Rules.size()); }
+};
+
+// Installed by the cataloguing helpers: recasts every non-deleted 502 of the
+// record (the writer runs it before each output).
+using Recast502Hook = void (*)(Utf8MarcRecordClass& record);
+
+class Utf8MarcRecordClass {
+ public:
+  Utf8MarcRecordClass();
+
+  // Tests reach into the model through this.
+  friend struct RecordTestAccess;
+
+  // ---------------------------------------------------------------- model
+  int FldCount() const { return FldCount_; }
+  const std::string& Nuc() const { return Nuc_; }
+  void SetNuc(std::string_view value);
+  const std::string& NucSubfield5List() const { return NucSubfield5List_; }
+  void DisplayWithStack() {}
+  long CountWithStack() const { return 0; }
+  // The record's character object, created with it and kept for its life.
+  Utf8CharClass& CharacterObject() { return CharacterObject_; }
+  void SetAustralianSubdivisionPractice(bool value) { AustralianSubdivisionPractice_ = value; }
+  bool AustralianSubdivisionPractice() const { return AustralianSubdivisionPractice_; }
+
+  // Structural characters, the same in every character set.
+  static constexpr char kDelimiter = '\x1F';
+  static constexpr char kEndOfField = '\x1E';
+  static constexpr char kEndOfRecord = '\x1D';
+  static constexpr char kEscape = '\x1B';
+  static constexpr char kFill = '|';
+  std::string MarcDelimiter() const { return std::string(1, kDelimiter); }
+  std::string MarcFill() const { return std::string(1, kFill); }
+  std::string MarcEscape() const { return std::string(1, kEscape); }
+  std::string MarcEndOfRecord() const { return std::string(1, kEndOfRecord); }
+  std::string MarcEndOfField() const { return std::string(1, kEndOfField); }
+
+  // Character sets of the record.
+  std::string CharacterSetIn() const;
+  void SetCharacterSetIn(std::string_view value);
+  const std::string& CharacterSetOut() const { return CharacterSetOut_; }
+  void SetCharacterSetOut(std::string_view value);
+  bool Utf8Output() const { return Utf8Output_; }
+  bool UseLcBidiPattern() const { return UseLcBidiPattern_; }
+  bool DisableUtf8Decomposition() const { return DisableUtf8Decomposition_; }
+  void SetDisableUtf8Decomposition(bool value) { DisableUtf8Decomposition_ = value; }
+  bool UseDoubleWidthDiacritics() const { return UseDoubleWidthDiacritics_; }
+  void SetUseDoubleWidthDiacritics(bool value) { UseDoubleWidthDiacritics_ = value; }
+  const std::string& DefaultEightBitCharacterSet() const { return DefaultEightBitCharacterSet_; }
+  void SetDefaultEightBitCharacterSet(std::string_view value) { DefaultEightBitCharacterSet_ = value; }
+
+  // The 502 recasting that the writer runs; installed by a higher layer.
+  static void SetRecast502Hook(Recast502Hook hook);
+
+  // ------------------------------------------------ shared string helpers
+  std::string SafeStuff(std::string_view sOriginalText, long lStartingPositionInOctets,
+                        int iLengthToRemoveInOctets, std::string_view sReplacementText) const;
+  long Rat(std::string_view sSourceString, std::string_view sStringToFind) const;
+  long RatExtended(std::string_view sSourceString, std::string_view sStringToFind,
+                   int ComparisonType) const;
+  std::string ReplaceCharacters(std::string_view text, std::string_view sCharacterToRemove,
+                                std::string_view sReplacementCharacter,
+                                bool bReplaceMultipleSpacesWithSingle) const;
+  std::string RemoveRepeatedCharacters(std::string_view sOriginalString,
+                                       std::string_view sSingleCharToRemoveIfMultiple) const;
+  bool IsTrue(std::string_view sInput);
+  std::string SafeMid(std::string_view sSourceString, long lStart, long lLengthInCharacters,
+                      bool bStartIsGivenInUtf8CharactersNotOctets) const;
+  std::string SafeRight(std::string_view sSourceString, long lLengthInCharacters) const;
+  long SafeLen(std::string_view sString) const;
+  long LengthInCharacters(std::string_view sString) const;
+  std::string LeftPad(std::string_view text, int iFinishedLengthInOctets,
+                      std::string_view sPaddingCharacter) const;
+  std::string LeftPadNumber(long number, int iFinishedLengthInOctets,
+                            std::string_view sPaddingCharacter) const;
+  long CLCL(std::string_view sString1, std::string_view sString2) const;
+  std::string RemoveLeadingCharacter(std::string_view sOriginalString,
+                                     std::string_view sCharacterToRemove) const;
+  std::string RemoveTrailingCharacter(std::string_view sOriginalString,
+                                      std::string_view sCharacterToRemove) const;
+  bool RemoveTextFromFront(std::string_view sTextToRemove, std::string& sTextFromWhichToRemove,
+                           bool bRemoveAdditionalNulls);
+
+  // ------------------------------------------ delimiter and subfield text
+  std::string AddSpacesAroundDelimiters(std::string_view sInputMarcString) const;
+  std::string RemoveSpacesAroundDelimiters(std::string_view sText) const;
+  std::string RemoveSpaces(std::string_view sText) const;
+  std::string RemoveDelimiters(std::string_view sMarcText, std::string_view sDelimiterReplacement,
+                               std::string_view sAlternateDelimiter = {}) const;
+  long ExtractSubfield(std::string_view sOriginalField, std::string_view sSubfieldCodeWithoutDelimiter,
+                       std::string& sReturnedSubfieldText, long lStartingPosition = 1) const;
+
+  // ------------------------------------------------------- field cursor
+  int FldPointer() const { return FldPointer_; }
+  void SetFldPointer(int vNewValue);
+  bool FldWasFound() const { return FldWasFound_; }
+  bool FldMoveFirst(bool bSkipDeletedFields = true);
+  bool FldMoveNext(bool bSkipDeletedFields = true);
+  bool FldMovePrev(bool bSkipDeletedFields = true);
+  bool FldMoveLast(bool bSkipDeletedFields = true);
+  bool FldMoveTop();
+  bool FldMoveBottom();
+  bool FldFindFirst(std::string_view sTagToFind, std::string_view sNormalizedFieldText = {});
+  bool FldFindNext(std::string_view sTagToFind = {}, std::string_view sNormalizedFieldText = {});
+  bool FldFindPrev(std::string_view sTagToFind = {}, std::string_view sNormalizedFieldText = {});
+  bool FldFindLast(std::string_view sTagToFind, std::string_view sNormalizedFieldText = {});
+  bool FldTestFirst(std::string_view sTag);
+  bool FldTestNext(std::string_view sTag);
+  bool FldTestPrev(std::string_view sTag);
+  bool FldTestLast(std::string_view sTag);
+  std::string FldNextTag() const;
+  std::string FldPrevTag() const;
+  bool TagCompare(std::string_view sTagWantedOrListOfTags, std::string_view sComparisonTag,
+                  int iTagWantedLength = 0) const;
+
+  // ---------------------------------------------------- subfield cursor
+  int SfdPointer() const { return SfdPointer_; }
+  void SetSfdPointer(int vNewValue);
+  bool SfdWasFound() const { return SfdWasFound_; }
+  std::string SfdCode() const;
+  std::string SfdText() const;
+  std::string SfdNorm() const;
+  std::string SfdNormNaco() const;
+  bool SfdDeleted() const;
+  bool SfdMoveFirst(bool bIgnoreDeletedSubfields = true);
+  bool SfdMoveLast(bool bSkipDeletedSubfields = true);
+  bool SfdMoveNext(bool bSkipDeletedSubfields = true);
+  bool SfdMovePrev(bool bSkipDeletedSubfields = true);
+  bool SfdMoveTop();
+  bool SfdMoveBottom();
+  bool SfdFindFirst(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText = {});
+  bool SfdFindNext(std::string_view sSubfieldCode = {}, std::string_view sNormalizedSubfieldText = {});
+  bool Sfdfindprev(std::string_view sSubfieldCode = {}, std::string_view sNormalizedSubfieldText = {});
+  bool SfdFindLast(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText = {});
+  bool SfdTestFirst(std::string_view sSubfieldCode);
+  bool SfdTestNext(std::string_view sSubfieldCode);
+  bool SfdTestPrev(std::string_view sSubfieldCode);
+
+  // ------------------------------------------------------ field editing
+  void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
+              std::string_view sNewFieldText, bool bForceToFirstPosition = false);
+  void FldAddGeneric(std::string_view sNewTag, std::string_view sNewIndicators,
+                     std::string_view sNewFieldText, int iForceTagLength = 3);
+  std::string FldText() const;
+  void SetFldText(std::string_view vNewValue);
+  std::string FldTag() const;
+  void SetFldTag(std::string_view vNewValue);
+  std::string FldTagTrue() const;
+  std::string FldInd() const;
+  void SetFldInd(std::string_view vNewValue);
+  std::string FldInd1() const;
+  void SetFldInd1(std::string_view vNewValue);
+  std::string FldInd2() const;
+  void SetFldInd2(std::string_view vNewValue);
+  void FldChange(std::string_view sTag, std::string_view sIndicators, std::string_view sField);
+  void FldReset(std::string_view sTag, std::string_view sIndicators, std::string_view sField);
+  void FldGetInfo(std::string& sTag, std::string& sIndicators, std::string& sField) const;
+  void FldLoadInfo(std::string& sTag, std::string& sIndicators, std::string& sField) const;
+  void FldDelete();
+  bool FldDeleted() const;
+  void FldUndelete();
+  bool FldIsControl() const;
+  bool FldChanged() const;
+  void SetFldChanged(bool vNewValue);
+  void FldChangedClearAll();
+  bool FldBoolean1() const;
+  void SetFldBoolean1(bool vNewValue);
+  bool FldBoolean2() const;
+  void SetFldBoolean2(bool vNewValue);
+  std::string FldNorm();
+  std::string FldNormNaco();
+  std::string FldTextWithOnlyCertainSubfields(std::string_view sSubfieldsToInclude,
+                                              std::string_view sSubfieldsToExclude) const;
+  int Fld008Length() const { return Fld008Length_; }
+  bool IsAuthority() const { return IsAuthority_; }
+
+  // --------------------------------------------------- subfield editing
+  void SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  void SfdInsertBefore(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  void SfdInsertAfter(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  void SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  void SetSfdCode(std::string_view vNewValue);
+  void SetSfdText(std::string_view vNewValue);
+  std::string SfdMake(std::string_view sSubfieldCode, std::string_view sSubfieldText) const;
+  std::string SfdDelim(std::string_view sSubfieldCode) const;
+  bool SfdBoolean1() const;
+  void SetSfdBoolean1(bool vNewValue);
+  bool Sfdboolean2() const;
+  void SetSfdboolean2(bool vNewValue);
+
+  // ------------------------------------------ field insertion and moving
+  void FldInsertAfter(std::string_view sNewTag, std::string_view sNewInd, std::string_view sNewFieldText);
+  void FldInsertBefore(std::string_view sNewTag, std::string_view sNewInd, std::string_view sNewFieldText);
+  void FldShiftUp();
+  void FldShiftDown();
+
+  // ---------------------------------------- subfield deletion and moving
+  void SfdShiftLeft();
+  void SfdShiftRight();
+  void SfdDelete(bool bConsider245HPunctuation = false);
+  void SfdUndelete();
+
+  // --------------------------------------------------- field order rules
+  void ClearFldOrder(std::string_view sMarcFormat);
+  void SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag, std::string_view sEndTag,
+                   int iSortMethod);
+  void SetDefaultFldOrderAuth();
+  void SetDefaultFldOrderBib();
+  void SetDefaultFldOrderHold();
+  std::string SummarizeFieldOrderInstructions(std::string_view sType) const;
+  bool TestFieldOrder() const { return TestFieldOrder_; }
+  void SetTestFieldOrder(bool vNewValue) { TestFieldOrder_ = vNewValue; }
+  bool MakeNoChange() const { return MakeNoChange_; }
+  void SetMakeNoChange(bool vNewValue) { MakeNoChange_ = vNewValue; }
+  bool FldsOutOfOrder() const { return FldsOutOfOrder_; }
+  bool FldOrderChanged() const { return FldOrderChanged_; }
+  const std::string& SortingIndicatorFor653Field() const { return SortingIndicatorFor653Field_; }
+  void SetSortingIndicatorFor653Field(std::string_view vNewValue);
+  bool MarcRecordModified() const { return MarcRecordModified_; }
+
+  // ------------------------------------------------ subfield order rules
+  void ClearSfdOrder(std::string_view sMarcFormat);
+  void SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag, std::string_view sInstruction);
+  bool TestSubfieldOrder() const { return TestSubfieldOrder_; }
+  void SetTestSubfieldOrder(bool vNewValue) { TestSubfieldOrder_ = vNewValue; }
+  bool IgnoreSfdOrder() const { return IgnoreSfdOrder_; }
+  void SetIgnoreSfdOrder(bool vNewValue) { IgnoreSfdOrder_ = vNewValue; }
+  bool SubfieldsOutOfOrder() const { return SubfieldsOutOfOrder_; }
+  bool SfdOrderChanged() const { return SfdOrderChanged_; }
+  const std::string& FldsWithSfdsOutOfOrder() const { return FldsWithSfdsOutOfOrder_; }
+  int SfdMax() const { return SubfieldOrderTableBib_.Count(); }
+
+  // ------------------------------------------------ order settings files
+  const std::string& FldOrderFolder() const { return FldOrderFolder_; }
+  void SetFldOrderFolder(std::string_view vNewValue);
+
+  // ------------------------------------------------------ record options
+  bool RemoveDuplicateOclcNumbers() const { return RemoveDuplicateOclcNumbers_; }
+  void SetRemoveDuplicateOclcNumbers(bool value);
+  bool RemoveOclcAlphabeticPrefix() const { return RemoveOclcAlphabeticPrefix_; }
+  void SetRemoveOclcAlphabeticPrefix(bool value);
+  bool OclcNumbersHaveLeadingZeroes() const { return OclcNumbersHaveLeadingZeroes_; }
+  void SetOclcNumbersHaveLeadingZeroes(bool value);
+  bool RdaReCast502Fields() const { return RdaReCast502Fields_; }
+  void SetRdaReCast502Fields(bool value);
+  bool RemoveDuplicative035Fields() const { return RemoveDuplicative035Fields_; }
+  void SetRemoveDuplicative035Fields(bool value) { RemoveDuplicative035Fields_ = value; }
+  bool ForceInvalidIndicatorValues() const { return ForceInvalidIndicatorValues_; }
+  void SetForceInvalidIndicatorValues(bool value) { ForceInvalidIndicatorValues_ = value; }
+  bool ReferringToZerudidIsOK() const { return ReferringToZerudidIsOK_; }
+  void SetReferringToZerudidIsOK(bool value) { ReferringToZerudidIsOK_ = value; }
+  bool PreserveLeadingNumericSubfields() const { return PreserveLeadingNumericSubfields_; }
+  void SetPreserveLeadingNumericSubfields(bool value) { PreserveLeadingNumericSubfields_ = value; }
+  bool DebugOn() const { return DebugOn_; }
+  void SetDebugOn(bool value) { DebugOn_ = value; }
+  const std::string& DebugFilePath() const { return DebugFilePath_; }
+  void SetDebugFilePath(std::string_view value);
+  const std::string& IniFilePath() const { return IniFilePath_; }
+  void SetIniFilePath(std::string_view value);
+  // The last write of the options file failed (the property kept its value).
+  bool OptionsWriteFailed() const { return OptionsWriteFailed_; }
+
+  // ---------------------------------------------------- case conversion
+  std::string SafeUCase(std::string_view sSourceString);
+  std::string SafeLCase(std::string_view sSourceString);
+  std::string UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens = false);
+  std::string LCaseFirstWord(std::string_view sString);
+  std::string SafeTitleCase(std::string_view sSourceString, std::string_view sWordsNotToBeUppercased);
+  std::string SafeSentenceCase(std::string_view sSourceString);
+
+  // ----------------------------------------------------- character tests
+  bool CharIsNumeric(std::string_view sInChar, int& iReturnValue);
+  bool CharIsAlpha(std::string_view sInChar);
+  bool CharIsUpper(std::string_view sInChar);
+  bool CharIsLower(std::string_view sInChar);
+  bool StringIsNumeric(std::string_view sInString, std::string_view sAdditionalAllowedCharacters = {});
+  std::string CharCategory(std::string_view sChar);
+  std::string LastNondiacriticCharacter(std::string_view sMarcString);
+
+  // ------------------------------------------- comparison forms (stored
+  // with every subfield). The normalization layer fills these in.
+  std::string NormString(std::string_view sCharacterString, bool bTrim = true,
+                         std::string_view sScheme = "V");
+  std::string NormStringNaco(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                             std::string_view sRecordFormat, std::string_view sTag,
+                             std::string_view sSfdCode);
+  std::string NormalizeWholeField(std::string_view scheme, std::string_view recordFormat,
+                                  std::string_view tag, std::string_view indicators,
+                                  std::string_view fieldText, std::string& subfieldsUsed);
+  std::string RemoveNonfilingCharacters(std::string_view sRecordType, std::string_view sTag,
+                                        std::string& sIndicators, std::string_view sField,
+                                        bool bUppercaseFirstWord);
+  const std::string& NormalizationScheme() const { return NormalizationScheme_; }
+  void SetNormalizationScheme(std::string_view value);
+
+  // -------------------------------------------------------------------
+  // ISO 2709 input and output, leader and fixed fields, the file reader's
+  // side and new records: their own files add their members here. The three
+  // below are called by the editing members; until the leader and
+  // fixed-field work lands they are defined in
+  // record_fixed_fields_interim.cpp, which that work replaces.
+  // -------------------------------------------------------------------
+  const std::string& MarcRecordFormat() const { return MarcRecordFormat_; }
+  std::string GetLeaderValue(int MarcLeaderPosition, int MarcLeaderLength) const;
+  void Change008Value(int iStartingPosition, std::string_view sNew008Value);
+  const std::string& NationalAuthorityInstitutions() const { return NationalAuthorityInstitutions_; }
+  void SetNationalAuthorityInstitutions(std::string_view vNewValue);
+
+ private:
+  // --------------------------------------------------- private members
+  // Model helpers.
+  FieldEntry* CurrentField();
+  const FieldEntry* CurrentField() const;
+  SubfieldEntry* CurrentSubfield();
+  const SubfieldEntry* CurrentSubfield() const;
+  static void LetEventsRun();
+  void ResetFieldsForNewRecord();  // empties fields and cursor; keeps rules and options
+
+  // String helpers.
+  void KeepOnlyCharactersIn(std::string& text, std::string_view allowed) const;
+  int SequenceLength(unsigned char firstOctet) const;
+
+  // Character services of the record (one character at a time).
+  std::string CharUpperOf(std::string_view ch);
+  std::string CharLowerOf(std::string_view ch);
+  std::string CharCategoryOf(std::string_view ch);
+  int CharDigitValueOf(std::string_view ch);
+  std::string CharNormOf(std::string_view ch, std::string_view scheme);
+  int FindFirstOctetOfCharacter(std::string_view text, long position) const;
+
+  // Field cursor.
+  int NextFieldIndex() const;
+  int PreviousFieldIndex() const;
+  bool FieldMatchesFind(int index);
+  bool FldStep(bool forward, bool skipDeleted, int firstIndex);
+
+  // Subfield cursor.
+  int NextSubfieldIndex() const;
+  int PreviousSubfieldIndex() const;
+  bool SubfieldMatchesFind(const SubfieldEntry& s, bool textCondition) const;
+
+  // Field editing.
+  void ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text);
+  void LinkNewField(int n, const std::string& orderPart, const std::string& linkagePart, bool pair880,
+                    bool isUnlinked880, bool forceToFirst);
+  void LinkBefore(int n, int f);
+  void LinkAfter(int n, int f);
+  void UnlinkField(int n);
+  int NewFieldEntry();
+  void InsertFieldBeside(std::string_view tag, std::string_view indicators, std::string_view text, bool after);
+
+  // Subfield editing.
+  void LoadSubfieldsFromText(int fieldIndex, std::string_view text);
+  void InsertSubfield(std::string_view code, std::string_view text, bool before);
+  void ReportFieldWithSfdsOutOfOrder(const FieldEntry& f);
+  void ComputeStoredForms(const FieldEntry& field, SubfieldEntry& entry, bool removeNonfiling);
+  bool NormalizeOclcControlNumber(std::string_view text, std::string& normalized);
+
+  // Field order rules.
+  std::string FieldOrderKey(std::string_view tag, std::string_view indicators, std::string_view fieldText);
+  std::string FieldOrderKeyPart(int number, int method, std::string_view tag, std::string_view indicators,
+                                std::string_view fieldText);
+  static int SortMethodFromKeyword(std::string_view keyword);
+  void PrepareFldOrderTable(std::string_view format);
+  void SetDefaultFldOrderOther();
+  static void EnsureGenericFldOrder(std::vector<FieldOrderRange>& table);
+  static std::string SummarizeFieldOrderRanges(const std::vector<FieldOrderRange>& table);
+  std::vector<FieldOrderRange>& FieldOrderTableFor(std::string_view format);
+  bool& Pair880FlagFor(std::string_view format);
+
+  // Subfield order rules.
+  void SetDefaultSfdOrders();
+  void SetDefaultSfdOrderAuth();
+  void SetDefaultSfdOrderBib();
+  void SetDefaultSfdOrderHold();
+  void SetDefaultSfdOrderOther();
+  void PrepareSfdOrderTable(std::string_view format);
+  void CompleteSfdOrderTable(SubfieldOrderTable& table);
+  void SelectSfdOrderRule(std::string_view tag);
+  int SfdPlacement(int fieldIndex, int sfdIndex);
+  SubfieldOrderTable& SubfieldOrderTableFor(std::string_view format);
+  int ElementOfCode(char code, bool titleFlag) const;
+
+  // Order settings files.
+  void SetFldOrderFromFile(std::string_view format, const std::string& path);
+  void SetSfdOrderFromFile(std::string_view format, const std::string& path);
+
+  // Record options.
+  void LoadOptions();
+  void SaveOption(const char* key, bool value);
+
+  // Translation of a held record from one character set to another; the
+  // character-set layer fills this in.
+  void TranslateHeldRecord(const std::string& fromSet, const std::string& toSet);
+  // Runs the installed 502 recasting over the record, if any.
+  void RecastAll502Fields();
+
+  // ------------------------------------------------------- record state
+  // Record text and identity.
+  std::string Leader_;
+  std::string Directory_;
+  std::string RecordData_;
+  std::string MarcRecordInText_;  // raw text last given to MarcRecordIn
+  std::string MarcRecordFormat_ = "B";
+  std::string CharacterEncodingScheme_;
+  std::string IsMarcErrorText_;
+  bool IsAuthority_ = false;
+  bool RecordIsNew_ = false;
+  std::string DefaultLeader_;
+  std::map<std::string, std::string> Default008Templates_;  // by format letter
+
+  // Fields and cursor.
+  std::vector<FieldEntry> Fields_;
+  int FldCount_ = 0;
+  int FldFirst_ = -1;
+  int FldLast_ = -1;
+  int Fld008Pointer_ = -1;
+  int Fld008Length_ = 0;
+  int FldPointer_ = -1;
+  int SfdPointer_ = -1;
+  bool FldWasFound_ = false;
+  bool SfdWasFound_ = false;
+  bool FldAtTop_ = false;
+  bool FldAtBottom_ = false;
+  bool SfdAtTop_ = false;
+  bool SfdAtBottom_ = false;
+  std::string FldFindTags_;
+  std::string FldFindText_;
+  std::string SfdFindCodes_;
+  std::string SfdFindText_;
+
+  // Change and order state.
+  bool MarcRecordModified_ = false;
+  bool FldsOutOfOrder_ = false;
+  bool SubfieldsOutOfOrder_ = false;
+  std::string FldsWithSfdsOutOfOrder_;
+  bool FldOrderChanged_ = false;
+  bool SfdOrderChanged_ = false;
+  bool LoadingSubfields_ = false;
+  bool OrderRulesChanged_ = true;
+  bool TestFieldOrder_ = true;
+  bool TestSubfieldOrder_ = true;
+  bool MakeNoChange_ = false;
+  bool IgnoreSfdOrder_ = false;
+  bool SfdShiftCorrecting_ = false;
+  std::string FldOrderFolder_;
+  int TraceFileCounter_ = 0;
+  std::vector<FieldOrderRange> FieldOrderTableA_;
+  std::vector<FieldOrderRange> FieldOrderTableBib_;
+  std::vector<FieldOrderRange> FieldOrderTableH_;
+  std::vector<FieldOrderRange> FieldOrderTableOther_;
+  bool Pair880A_ = false;
+  bool Pair880Bib_ = false;
+  bool Pair880H_ = false;
+  bool Pair880LcBib_ = false;
+  SubfieldOrderTable SubfieldOrderTableA_;
+  SubfieldOrderTable SubfieldOrderTableBib_;
+  SubfieldOrderTable SubfieldOrderTableH_;
+  SubfieldOrderTable SubfieldOrderTableOther_;
+  SubfieldOrderRule CurrentSfdOrderRule_;
+  // Which table entry CurrentSfdOrderRule_ copies, to skip needless copies.
+  const SubfieldOrderTable* currentRuleTable_ = nullptr;
+  int currentRuleEntry_ = 0;
+  unsigned long sfdOrderGeneration_ = 0;
+  unsigned long currentRuleGeneration_ = ~0UL;
+
+  // Character sets and normalization.
+  std::string CharacterSetIn_ = "U";
+  std::string CharacterSetOfRecord_;
+  std::string CharacterSetOut_ = "U";
+  bool Utf8Output_ = true;
+  bool UseLcBidiPattern_ = false;
+  std::string DefaultEightBitCharacterSet_ = "V";
+  std::string NormalizationScheme_ = "V";
+  bool MarcRecordTranslated_ = false;
+  bool CharactersDecomposed_ = false;
+  bool DisableUtf8Decomposition_ = false;
+  bool UseDoubleWidthDiacritics_ = false;
+
+  // Options and plain properties.
+  bool RemoveDuplicateOclcNumbers_ = false;
+  bool RemoveOclcAlphabeticPrefix_ = false;
+  bool OclcNumbersHaveLeadingZeroes_ = false;
+  bool RdaReCast502Fields_ = false;
+  bool RemoveDuplicative035Fields_ = true;
+  bool ForceInvalidIndicatorValues_ = true;
+  bool ReferringToZerudidIsOK_ = false;
+  bool PreserveLeadingNumericSubfields_ = false;
+  bool DebugOn_ = false;
+  bool OptionsWriteFailed_ = false;
+  std::string IniFilePath_;
+  std::string DebugFilePath_;
+  std::string Nuc_;
+  std::string NucSubfield5List_;
+  std::string SortingIndicatorFor653Field_ = "9";
+  std::string NationalAuthorityInstitutions_;
+  bool AustralianSubdivisionPractice_ = false;
+  std::string FieldsToTestForEmptySubfieldsBib_;
+  std::string FieldsToTestForEmptySubfieldsHold_;
+  std::string FieldsToTestForEmptySubfieldsAuth_;
+  std::string RtfColorTableExtension_;
+  bool FixedFieldsContainOnlyNacoValues_ = false;
+
+  Utf8CharClass CharacterObject_;
+
+  // Fixed-field rules of the display, keyed by 1-based position.
+  std::map<std::string, std::string> FfdEditOtherRules_;
+  std::map<std::string, std::string> FfdEdit008Rules_;
+
+  // Character constants, built once by the constructor.
+  std::string Subfield6Marker_;
+  std::string CurrencySymbols_;
+  std::string MathSymbols_;
+  std::string Marc8UpperSpecialLetters_;
+  std::string Marc8LowerSpecialLetters_;
+  std::string LowerCaseLetters_;
+  std::string UpperCaseLetters_;
+  std::string VariantGreekLetters_;
+  std::string VariantSuperscripts_;
+  std::string VariantSubscripts_;
+  std::string Utf8RightHalfRing_;
+  std::string Utf8ModifierApostrophe_;
+  std::string QuoteCharacter_;
+  std::string Marc8Diacritics_;
+  std::string Marc8CombiningClasses_;
+  std::string Utf8CombiningClasses_;
+  std::string Marc8DiacriticsAbove_;
+  std::string Marc8DiacriticsBelow_;
+  std::string Utf8DiacriticsAbove_;
+  std::string Utf8DiacriticsBelow_;
+  std::vector<std::string> NormalizationOctets_;  // the one-octet texts
+  std::vector<int> NormalizationCodes_;           // 192, 194 .. 198
+  std::string VariantSymbolTable_;
+  std::vector<std::string> ScreenFontMarcOctets_;
+  std::vector<std::string> ScreenFontOctets_;
+  std::string ScreenFontEszett_;
+  std::string ScreenFontLabels_;
+  std::string YearFloorText_;
+  std::string YearCeilingText_;
+  long YearCeilingValue_ = 0;
+
+  static Recast502Hook recast502Hook_;
+};
+
+}  // namespace tamsel
