@@ -15,6 +15,16 @@ inline void AppendCollapsed(std::string& out, std::string_view piece) {
   }
 }
 
+// Reduces every run of blanks to one, in place.
+inline void CollapseInPlace(std::string& s) {
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < s.size(); ++r) {
+    if (s[r] == ' ' && w > 0 && s[w - 1] == ' ') continue;
+    s[w++] = s[r];
+  }
+  s.resize(w);
+}
+
 // Removes leading and trailing blanks in place.
 inline void TrimInPlace(std::string& s) {
   const auto last = s.find_last_not_of(' ');

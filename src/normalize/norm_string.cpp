@@ -5,7 +5,6 @@
 namespace tamsel {
 namespace {
 
-using norm_detail::AppendCollapsed;
 using norm_detail::TrimInPlace;
 
 // The two NACO rules, decided once per subfield.
@@ -79,16 +78,15 @@ std::string NormStringNaco(std::string_view sCharacterString, bool bTrim,
   if (bTrim) TrimInPlace(out);
   if (rules.comma && !out.empty() && out.back() == ',') out.pop_back();
   if (rules.hyphen && !out.empty() && out.front() != '-' && out.back() != '-') {
+    // Each hyphen becomes a blank; runs of blanks are reduced below.
     for (char& c : out) {
       if (c == '-') c = ' ';
     }
   }
   // Always trimmed, with single blanks, whatever bTrim said.
-  std::string result;
-  result.reserve(out.size());
-  AppendCollapsed(result, out);
-  TrimInPlace(result);
-  return result;
+  norm_detail::CollapseInPlace(out);
+  TrimInPlace(out);
+  return out;
 }
 
 }  // namespace tamsel

@@ -39,6 +39,32 @@ const AsciiForms& Ascii() {
   return forms;
 }
 
+// Forms of the two-octet characters (U+0080 to U+07FF: Latin, IPA, the
+// combining marks, Greek, Cyrillic, Armenian, Hebrew, Arabic), none of which
+// depends on the scheme; worked out once, indexed by code point.
+struct TwoOctetForms {
+  static constexpr std::size_t kCount = 0x800 - 0x80;
+  std::array<std::array<char, 4>, kCount> form{};
+  std::array<std::uint8_t, kCount> length{};
+};
+
+const TwoOctetForms& TwoOctet() {
+  static const TwoOctetForms forms = [] {
+    TwoOctetForms f;
+    for (std::uint32_t cp = 0x80; cp < 0x800; ++cp) {
+      const std::uint32_t key = KeyOfCodePoint(cp);
+      const char own[2] = {static_cast<char>(key >> 8), static_cast<char>(key & 0xFF)};
+      const std::string_view piece =
+          CharNormOfKey(key, CategoryOf(key), std::string_view(own, 2), false, false);
+      const std::size_t n = piece.size() < 4 ? piece.size() : 4;
+      for (std::size_t k = 0; k < n; ++k) f.form[cp - 0x80][k] = piece[k];
+      f.length[cp - 0x80] = static_cast<std::uint8_t>(n);
+    }
+    return f;
+  }();
+  return forms;
+}
+
 // Windows-1252 octets 80-9F as code points; the five unassigned ones are
 // read as the C1 controls of the same value.
 constexpr std::array<std::uint16_t, 32> kWindows1252High = {
@@ -70,6 +96,14 @@ void AppendUtf8Form(std::string_view text, bool keepAtSign, bool keepDelimiter, 
     }
     std::size_t len = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (len > n - i) len = n - i;
+    if (len == 2 && lead >= 0xC2 && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      const std::uint32_t cp =
+          ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      const TwoOctetForms& two = TwoOctet();
+      AppendCollapsed(out, std::string_view(two.form[cp - 0x80].data(), two.length[cp - 0x80]));
+      i += 2;
+      continue;
+    }
     std::uint32_t key = 0;
     for (std::size_t k = 0; k < len; ++k) key = (key << 8) | static_cast<unsigned char>(text[i + k]);
     AppendCollapsed(out, CharNormOfKey(key, CategoryOf(key), text.substr(i, len), keepAtSign,

@@ -158,5 +158,16 @@ TEST(Utf8CharNormOfObject, AsciiWalkAgreesWithTheObject) {
   }
 }
 
+// Characters of two octets, which the text walk takes from a table built
+// once, take the same form there as one by one.
+TEST(Utf8CharNormOfObject, TwoOctetWalkAgreesWithTheObject) {
+  Utf8CharClass c;
+  for (std::uint32_t cp = 0x80; cp < 0x800; ++cp) {
+    const std::string one = Utf8Of(cp);
+    c.SetUtf8Char(one);
+    EXPECT_EQ(NormString("x" + one + "x", false), "X" + Utf8CharNorm(c, "V") + "X") << cp;
+  }
+}
+
 }  // namespace
 }  // namespace tamsel
