@@ -1,8 +1,5 @@
 #include "marc/fixed_field_tables.h"
 
-#include <array>
-#include <utility>
-
 namespace tamsel::fixed_fields {
 
 std::string FormatLetterOfType(char recordType, bool serial) {
@@ -24,33 +21,6 @@ std::string FormatLetterOfType(char recordType, bool serial) {
 
 bool IsSerialPair(std::string_view pair) {
   return pair.size() >= 2 && pair[0] == 'a' && (pair[1] == 'b' || pair[1] == 'i' || pair[1] == 's');
-}
-
-namespace {
-
-// Each template holds six zeros where Default008 writes the date.
-constexpr std::array<std::pair<char, std::string_view>, 11> kTemplates{{
-    {'A', "000000n| aaannaabn          |n ana     d"},
-    {'B', "000000n                      000 0     d"},
-    {'D', "000000n                   |   000 0    d"},
-    {'F', "000000n           |||            |     d"},
-    {'H', "0000000u    8   1001uu   0000000"},
-    {'M', "000000n           |||                  d"},
-    {'P', "000000n                  |     0       d"},
-    {'Q', "000000uuuuuuunk"},
-    {'S', "000000n            |         0         d"},
-    {'U', "0000000u    0   1001aa   0000000"},
-    {'W', "000000aaaaaaaa"},
-}};
-
-}  // namespace
-
-std::string_view Default008Template(std::string_view formatLetter) {
-  if (formatLetter.size() != 1) return {};
-  for (const auto& [letter, text] : kTemplates) {
-    if (letter == formatLetter[0]) return text;
-  }
-  return {};
 }
 
 std::size_t Length008Of(std::string_view formatLetter) {

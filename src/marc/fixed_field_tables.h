@@ -1,7 +1,7 @@
 #pragma once
 // Value tables of the leader, the 007 and the 008: the record format letter
-// of a leader, the serial test, the default 008 of each format and the blank
-// templates of the coded control fields.
+// of a leader, the serial test, the 008 length of each format and the blank
+// 007 of each category of material.
 #include <string>
 #include <string_view>
 
@@ -17,10 +17,6 @@ std::string FormatLetterOfType(char recordType, bool serial);
 // True when a leader's type and bibliographic level pair (leader/06-07) is
 // "a" followed by one of "b", "i", "s". A pair needs both characters.
 bool IsSerialPair(std::string_view pair);
-
-// The default 008 template of a format letter (six zeros where the date
-// goes); "" for a letter without one. Case-sensitive.
-std::string_view Default008Template(std::string_view formatLetter);
 
 // The length of the 008 of a record format: 32 for holdings ("H"), 15 for
 // "Q", 14 for "W", 40 for every other format.

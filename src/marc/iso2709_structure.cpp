@@ -10,7 +10,19 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-long NumberOf(std::string_view text) { return ValInt(text); }
+long NumberOf(std::string_view text) {
+  // Leader and directory numbers are nearly always plain digits: read those
+  // directly, and everything else as the platform reads numbers.
+  if (!text.empty() && text.size() <= 9) {
+    long value = 0;
+    for (char c : text) {
+      if (!IsDigit(c)) return ValInt(text);
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  }
+  return ValInt(text);
+}
 
 std::string StructureError(std::string_view text) {
   const std::size_t length = text.size();

@@ -25,24 +25,6 @@ TEST(IsSerialPair, NeedsBothCharacters) {
   EXPECT_FALSE(IsSerialPair("ts"));
 }
 
-TEST(Default008Template, LengthsAndPositions) {
-  const std::pair<const char*, std::size_t> lengths[] = {
-      {"A", 40}, {"B", 40}, {"D", 40}, {"F", 40}, {"H", 32}, {"M", 40},
-      {"P", 40}, {"Q", 15}, {"S", 40}, {"U", 32}, {"W", 14},
-  };
-  for (const auto& [letter, length] : lengths) {
-    EXPECT_EQ(Default008Template(letter).size(), length) << letter;
-    EXPECT_EQ(Default008Template(letter).substr(0, 6), "000000") << letter;
-  }
-  EXPECT_EQ(Default008Template("B").substr(6), "n                      000 0     d");
-  EXPECT_EQ(Default008Template("A")[7], '|');
-  EXPECT_EQ(Default008Template("A")[28], '|');
-  EXPECT_EQ(Default008Template("U").substr(20, 2), "aa");
-  EXPECT_EQ(Default008Template("b"), "");
-  EXPECT_EQ(Default008Template("?"), "");
-  EXPECT_EQ(Default008Template("BB"), "");
-}
-
 TEST(Length008Of, ByFormat) {
   EXPECT_EQ(Length008Of("H"), 32u);
   EXPECT_EQ(Length008Of("Q"), 15u);
