@@ -13,8 +13,8 @@
 #include <iostream>
 #include <string>
 
-#include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_file.h"
+#include "marc/utf8_marc_record.h"
 
 namespace {
 
@@ -35,10 +35,19 @@ long ForEachRecord(const std::string& path, Handle&& handle) {
   return count;
 }
 
-std::string RoundTrip(const std::string& record) {
-  // Checks the structure; records that fail it are not written.
-  if (!tamsel::iso2709::StructureError(record).empty()) return {};
+// One record object for the whole run, as the enhancement run keeps one.
+tamsel::Utf8MarcRecordClass& Record() {
+  static tamsel::Utf8MarcRecordClass record;
   return record;
+}
+
+// Loads a record text and writes it out again; "" for a record that fails
+// the structural check.
+std::string RoundTrip(const std::string& text) {
+  tamsel::Utf8MarcRecordClass& record = Record();
+  record.SetMarcRecordIn(text);
+  if (record.FldCount() == 0) return {};
+  return record.MarcRecordOut();
 }
 
 void BM_ReadLoadWrite(benchmark::State& state) {
@@ -64,6 +73,12 @@ int main(int argc, char** argv) {
   }
   g_input = argv[1];
   g_characterSet = argv[2];
+  try {
+    Record().SetCharacterSetOut(g_characterSet);
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  }
   int first = 3;
   if (argc > 3 && argv[3][0] != '-') {
     std::ofstream out(argv[3], std::ios::binary);

@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "marc/iso2709_writer.h"
+
 #include "chardata/utf8_char.h"
 
 namespace tamsel {
@@ -380,16 +382,58 @@ class Utf8MarcRecordClass {
 
   // -------------------------------------------------------------------
   // ISO 2709 input and output, leader and fixed fields, the file reader's
-  // side and new records: their own files add their members here. The three
-  // below are called by the editing members; until the leader and
-  // fixed-field work lands they are defined in
-  // record_fixed_fields_interim.cpp, which that work replaces.
+  // side and new records.
   // -------------------------------------------------------------------
   const std::string& MarcRecordFormat() const { return MarcRecordFormat_; }
   std::string GetLeaderValue(int MarcLeaderPosition, int MarcLeaderLength) const;
   void Change008Value(int iStartingPosition, std::string_view sNew008Value);
   const std::string& NationalAuthorityInstitutions() const { return NationalAuthorityInstitutions_; }
   void SetNationalAuthorityInstitutions(std::string_view vNewValue);
+
+  // ISO 2709 input: structural check, leader repair, fields from the directory.
+  void SetMarcRecordIn(std::string_view sMarcRecord);
+  const std::string& MarcRecordIn() const { return MarcRecordInText_; }
+  bool IsMarc(std::string_view sSuspect);
+  const std::string& IsMarcErrorText() const { return IsMarcErrorText_; }
+  const std::string& Leader() const { return Leader_; }
+  void SetLeader(std::string_view vNewValue);
+  const std::string& Directory() const { return Directory_; }
+  std::string FldDirectory() const;
+  const std::string& CharacterEncodingScheme() const { return CharacterEncodingScheme_; }
+  // Directory entries of the last load that did not become fields, one line
+  // each; "" when every entry was loaded.
+  const std::string& FieldsNotLoaded() const { return FieldsNotLoaded_; }
+
+  // ISO 2709 output; "" for a record without fields, or one that the fixed
+  // widths of the directory cannot hold (MarcRecordOutError then says why).
+  std::string MarcRecordOut();
+  const std::string& MarcRecordOutError() const { return MarcRecordOutError_; }
+
+  // Leader, 008 and record format.
+  void ChangeLeaderValue(int iStartingPosition, std::string_view sNewLeaderValue);
+  std::string Get008Value(int Marc008Position, int Marc008Length) const;
+  std::string SetFormatCode(std::string_view sMarcLeader) const;
+  bool SerialBibliographicRecord(std::string_view sLeader) const;
+  bool NationalAuthorityRecord(std::string& sReturnedAuthorityStandardNumber);
+  bool RdaRecord();
+
+  // Fixed fields 006, 007 and 008 of the current field; default 008s.
+  std::string GetFixedField(int iMarcStartingPosition, int iLength) const;
+  void ChangeFixedField(int iMarcStartingPosition, int iLength, std::string_view sNewValue);
+  std::string Default008(std::string_view sSingleCharacterMarcFormatCode,
+                         std::string_view sSuppliedDateOfCreation) const;
+
+  // New records.
+  void NewRecord(std::string_view sRecordType, std::string_view sBibliographicLevel);
+
+ private:
+  void LoadFieldsFromDirectory();
+  void MarkIfReordered();
+  std::string FieldsNotLoaded_;
+  std::string MarcRecordOutError_;
+  iso2709::RecordWriter writer_;  // keeps its buffers from record to record
+
+ public:
 
  private:
   // --------------------------------------------------- private members

@@ -1,0 +1,50 @@
+// Writing the held record as one ISO 2709 record text.
+#include "marc/iso2709_structure.h"
+#include "marc/utf8_marc_record.h"
+
+namespace tamsel {
+
+namespace {
+
+// U+02BE (right half ring) is written as U+02BC (modifier apostrophe).
+void ReplaceRightHalfRing(std::string& data, std::size_t from) {
+  for (std::size_t at = data.find("\xCA\xBE", from); at != std::string::npos; at = data.find("\xCA\xBE", at + 2)) {
+    data[at + 1] = '\xBC';
+  }
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::MarcRecordOut() {
+  const int remembered = FldPointer_;
+  MarcRecordOutError_.clear();
+  RecastAll502Fields();
+  if (FldCount_ == 0 || FldFirst_ < 0) return {};
+
+  writer_.Clear();
+  int guard = FldCount_;
+  for (int i = FldFirst_; i >= 0 && i < FldCount_ && guard-- > 0; i = Fields_[static_cast<size_t>(i)].NextField) {
+    const FieldEntry& field = Fields_[static_cast<size_t>(i)];
+    if (field.Deleted) continue;
+    FldPointer_ = i;
+    const std::string text = FldText();
+    if (text.empty() || field.Tag.size() != 3) continue;
+    std::string& data = writer_.BeginField();
+    const std::size_t start = data.size();
+    data.append(FldInd());
+    data.append(text);
+    if (Utf8Output_) ReplaceRightHalfRing(data, start);
+    writer_.EndField(field.Tag);
+  }
+  SetFldPointer(remembered);
+
+  if (Leader_.size() < 24 || Leader_.compare(22, 2, "00") != 0) {
+    if (Leader_.size() < 22) Leader_.resize(22, ' ');
+    Leader_.replace(22, std::string::npos, "00");
+  }
+  std::string out = writer_.Finish(Leader_);
+  MarcRecordOutError_ = writer_.Error();
+  return out;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,290 @@
+// Loading and writing ISO 2709 record texts with the record object.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "marc/iso2709_writer.h"
+#include "marc/utf8_marc_file.h"
+#include "marc/utf8_marc_record.h"
+
+namespace tamsel {
+namespace {
+
+std::string SharedFile(const std::string& name) { return std::string(TAMSEL_SHARED_DATA) + "/records/" + name; }
+
+std::vector<std::string> RecordsOf(const std::string& name) {
+  Utf8MarcFileClass file;
+  file.OpenFile(SharedFile(name));
+  std::vector<std::string> records;
+  std::string record;
+  while (file.ReadNextRecord(record)) records.push_back(record);
+  return records;
+}
+
+// A record built from fields with the writer; leader/09 from `coding`.
+std::string Build(const std::vector<std::pair<std::string, std::string>>& fields, char coding = 'a',
+                  std::string leader = "00000nam a2200000 a 4500") {
+  iso2709::RecordWriter writer;
+  for (const auto& [tag, text] : fields) writer.AddField(tag, "", text);
+  leader[9] = coding;
+  return writer.Finish(leader);
+}
+
+const char* const kWellFormedUtf8[] = {
+    "pride-and-prejudice-fixed.mrc", "u17_utf8.mrc", "utf8_with_leader_flag.mrc", "chabon.mrc", "summerland.mrc",
+};
+
+const char* const kWellFormedMarc8[] = {
+    "185258.mrc",         "chabon-loc.mrc", "cyrillic_capital_e.mrc", "diacritic4.mrc", "marc8.mrc",
+    "selectedRecs.mrc",   "test.mrc",       "one.mrc",                "u335.mrc",       "utf8_without_leader_flag.mrc",
+    "greekmissingcharsetchange.mrc",
+};
+
+// True when the field and subfield adders repair something of the record on
+// the way in (an 008 of another length, blanks around subfield texts, a
+// field without a leading subfield code, indicators that are not digits or
+// blanks), so that it cannot come back octet for octet.
+bool RepairedOnLoad(const std::string& text) {
+  const std::size_t base = std::stoul(text.substr(12, 5));
+  for (std::size_t at = 24; at + 12 <= base - 1; at += 12) {
+    const std::string tag = text.substr(at, 3);
+    const std::size_t length = std::stoul(text.substr(at + 3, 4));
+    const std::size_t start = std::stoul(text.substr(at + 7, 5));
+    const std::string field = text.substr(base + start, length - 1);
+    if (tag == "008" && field.size() != 40) return true;
+    if (tag < "010") continue;
+    if (field.size() < 3 || field[2] != '\x1f') return true;
+    for (char c : field.substr(0, 2)) {
+      if (c != ' ' && (c < '0' || c > '9')) return true;
+    }
+    std::size_t from = 2;
+    while (from < field.size()) {
+      const std::size_t next = field.find('\x1f', from + 1);
+      const std::string sub = field.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1);
+      if (sub.empty() || sub[0] == ' ' || sub.back() == ' ' || (sub.size() > 1 && sub[1] == ' ')) return true;
+      from = next == std::string::npos ? field.size() : next;
+    }
+  }
+  return false;
+}
+
+// Loads and writes every record of a file; returns how many came back with
+// other octets than they went in with.
+int RoundTripDifferences(Utf8MarcRecordClass& record, const std::string& name, int* loaded) {
+  int differences = 0;
+  for (const std::string& text : RecordsOf(name)) {
+    record.SetMarcRecordIn(text);
+    if (record.FldCount() == 0) continue;
+    ++*loaded;
+    const std::string out = record.MarcRecordOut();
+    if (out == text || RepairedOnLoad(text)) continue;
+    if (differences++ == 0) {
+      std::size_t at = 0;
+      while (at < out.size() && at < text.size() && out[at] == text[at]) ++at;
+      ADD_FAILURE() << name << ": first difference at octet " << at << " of " << text.size() << ": read \""
+                    << text.substr(at > 20 ? at - 20 : 0, 60) << "\" written \""
+                    << out.substr(at > 20 ? at - 20 : 0, 60) << "\"";
+    }
+  }
+  return differences;
+}
+
+TEST(RecordIso2709, Utf8RecordsComeBackOctetForOctet) {
+  for (const char* name : kWellFormedUtf8) {
+    Utf8MarcRecordClass record;
+    record.SetTestSubfieldOrder(false);
+    record.SetRemoveDuplicative035Fields(false);
+    int loaded = 0;
+    EXPECT_EQ(RoundTripDifferences(record, name, &loaded), 0) << name;
+    EXPECT_GT(loaded, 0) << name;
+  }
+}
+
+TEST(RecordIso2709, Marc8RecordsHeldAsTheyCameComeBack) {
+  for (const char* name : kWellFormedMarc8) {
+    Utf8MarcRecordClass record;
+    record.SetTestSubfieldOrder(false);
+    record.SetRemoveDuplicative035Fields(false);
+    record.SetCharacterSetIn("M");
+    record.SetCharacterSetOut("M");
+    int loaded = 0;
+    EXPECT_EQ(RoundTripDifferences(record, name, &loaded), 0) << name;
+    EXPECT_GT(loaded, 0) << name;
+  }
+}
+
+TEST(RecordIso2709, StructuralMessagesAndEmptyRecord) {
+  Utf8MarcRecordClass record;
+  const std::string good = Build({{"001", "12345"}, {"245", "10\x1f" "aTitle."}});
+  record.SetMarcRecordIn(good);
+  ASSERT_EQ(record.FldCount(), 2);
+  EXPECT_EQ(record.IsMarcErrorText(), "");
+  EXPECT_EQ(record.CharacterEncodingScheme(), "a");
+
+  record.SetMarcRecordIn(std::string(49, '0'));
+  EXPECT_EQ(record.FldCount(), 0);
+  EXPECT_EQ(record.IsMarcErrorText(), "Too short to be a MARC record");
+  EXPECT_EQ(record.Leader(), std::string(24, '0'));
+  EXPECT_EQ(record.CharacterEncodingScheme(), " ");
+  EXPECT_EQ(record.MarcRecordIn(), "");
+
+  std::string notNumeric = good;
+  notNumeric.replace(0, 5, "0071a");
+  record.SetMarcRecordIn(notNumeric);
+  EXPECT_EQ(record.IsMarcErrorText(), "First 5 characters not all numeric");
+  EXPECT_EQ(record.Leader(), notNumeric.substr(0, 24));
+
+  // An empty text empties the record and keeps the last message.
+  record.SetMarcRecordIn("");
+  EXPECT_EQ(record.FldCount(), 0);
+  EXPECT_EQ(record.IsMarcErrorText(), "First 5 characters not all numeric");
+  EXPECT_EQ(record.MarcRecordOut(), "");
+}
+
+TEST(RecordIso2709, LeaderRepairIsWhatTheRecordHolds) {
+  std::string text = Build({{"001", "12345"}, {"245", "10\x1f" "aTitle."}});
+  // Lose two octets of the leader before its entry map.
+  std::string damaged = text;
+  damaged.erase(17, 2);
+  damaged.replace(0, 5, "00" + std::to_string(damaged.size()).insert(0, 3 - std::to_string(damaged.size()).size(), '0'));
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(damaged);
+  ASSERT_EQ(record.IsMarcErrorText(), "");
+  EXPECT_EQ(record.MarcRecordIn().substr(17, 7), "   4500");
+  EXPECT_EQ(record.MarcRecordIn().size(), damaged.size() + 2);
+}
+
+TEST(RecordIso2709, DirectoryAndFieldDirectory) {
+  const std::string text = Build({{"001", "12345"}, {"245", "10\x1f" "aTitle."}});
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  EXPECT_EQ(record.Directory(), text.substr(24, 24));
+  EXPECT_EQ(record.FldTag(), "001");
+  EXPECT_EQ(record.FldDirectory(), text.substr(24, 12));
+  record.FldMoveNext();
+  EXPECT_EQ(record.FldDirectory(), text.substr(36, 12));
+  record.FldAdd("500", "  ", "\x1f" "aNote.");
+  EXPECT_EQ(record.FldDirectory(), "");
+}
+
+TEST(RecordIso2709, Duplicate035OfThe001IsLeftOutWhenAsked) {
+  const std::string text =
+      Build({{"001", "ocm123"}, {"035", "  \x1f" "aocm123"}, {"245", "10\x1f" "aTitle."}});
+  Utf8MarcRecordClass record;
+  record.SetRemoveDuplicative035Fields(true);
+  record.SetMarcRecordIn(text);
+  EXPECT_EQ(record.FldCount(), 2);
+  EXPECT_FALSE(record.FldFindFirst("035"));
+  record.SetRemoveDuplicative035Fields(false);
+  record.SetMarcRecordIn(text);
+  EXPECT_EQ(record.FldCount(), 3);
+  EXPECT_TRUE(record.FldFindFirst("035"));
+}
+
+TEST(RecordIso2709, Subfielded007IsRebuilt) {
+  const std::string text = Build({{"001", "1"}, {"007", "\x1f" "ac\x1f" "br\x1f" "dc"}, {"245", "10\x1f" "aT."}});
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  ASSERT_TRUE(record.FldFindFirst("007"));
+  EXPECT_EQ(record.FldText(), "cr|c||||||||||");
+}
+
+TEST(RecordIso2709, RightHalfRingBecomesModifierApostrophe) {
+  const std::string text = Build({{"001", "1"}, {"245", "10\x1f" "aKa\xCA\xBE" "bah."}});
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  ASSERT_TRUE(record.FldFindFirst("245"));
+  EXPECT_EQ(record.FldText(), "\x1f" "aKa\xCA\xBC" "bah.");
+}
+
+TEST(RecordIso2709, RefusedFieldIsReported) {
+  const std::string text = Build({{"001", "1"}, {"24A", "10\x1f" "aT."}, {"245", "10\x1f" "aT."}});
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  EXPECT_EQ(record.FldCount(), 2);
+  EXPECT_NE(record.FieldsNotLoaded().find("24A"), std::string::npos);
+  EXPECT_TRUE(record.MarcRecordModified());
+  record.SetMarcRecordIn(Build({{"001", "1"}, {"245", "10\x1f" "aT."}}));
+  EXPECT_EQ(record.FieldsNotLoaded(), "");
+  EXPECT_FALSE(record.MarcRecordModified());
+}
+
+TEST(RecordIso2709, WriterEdgeCases) {
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.MarcRecordOut(), "");
+  record.SetMarcRecordIn(Build({{"001", "ocm12345678"}, {"245", "10\x1f" "aT."}}, 'a', "00000nam a2200000 a 4510"));
+  EXPECT_EQ(record.Leader().substr(20), "4510");
+  const std::string out = record.MarcRecordOut();
+  EXPECT_EQ(out.substr(20, 4), "4500");
+  EXPECT_EQ(record.Leader().substr(20), "4500");
+  EXPECT_EQ(out.substr(24, 12), "001001200000");
+  EXPECT_EQ(record.MarcRecordOut(), out);  // twice the same
+  EXPECT_EQ(record.FldTag(), "001");      // cursor where it was
+
+  // All fields deleted: leader, empty directory, terminator.
+  record.FldMoveFirst();
+  do {
+    record.FldDelete();
+  } while (record.FldMoveNext(false));
+  const std::string empty = record.MarcRecordOut();
+  EXPECT_EQ(empty.size(), 26u);
+  EXPECT_EQ(empty.substr(0, 5), "00026");
+  EXPECT_EQ(empty.substr(12, 5), "00025");
+}
+
+TEST(RecordIso2709, OversizedFieldIsRefusedWithAnError) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(Build({{"001", "1"}, {"245", "10\x1f" "aT."}}));
+  record.FldAdd("520", "  ", "\x1f" "a" + std::string(10000, 'x'));
+  EXPECT_EQ(record.MarcRecordOut(), "");
+  EXPECT_NE(record.MarcRecordOutError().find("520"), std::string::npos);
+}
+
+// Every record of every shared file is loaded and written without a crash;
+// records that fail the check leave an empty record and a message.
+TEST(RecordIso2709, EverySharedRecordLoadsOrIsRefused) {
+  const char* const names[] = {
+      "bad_records.mrc",        "bad_leaders_10_11.mrc", "bad_subfield_code.mrc",         "bad_indicator.mrc",
+      "bad_too_long_plus_2.mrc", "error.mrc",            "unordered-directory-entries.mrc", "alphatag.mrc",
+      "utf8_invalid.mrc",       "bad_marc8_escape.mrc",  "bad_eacc_encoding.mrc",          "incomplete_esc_seq.mrc",
+      "chinese_mangled_multibyte.mrc", "sample1.mrc",    "rec1.mrc", "rec2.mrc", "rec3.mrc", "field700_4_test.mrc",
+      "multi_isbn.mrc",         "diacritic.mrc",
+  };
+  Utf8MarcRecordClass record;
+  for (const char* name : names) {
+    for (const std::string& text : RecordsOf(name)) {
+      record.SetMarcRecordIn(text);
+      if (record.FldCount() == 0) {
+        EXPECT_TRUE(!record.IsMarcErrorText().empty() || !record.FieldsNotLoaded().empty()) << name;
+      } else {
+        EXPECT_EQ(record.IsMarcErrorText(), "") << name;
+        (void)record.MarcRecordOut();
+      }
+    }
+  }
+}
+
+TEST(RecordIso2709, KnownBrokenRecordsGiveTheirMessages) {
+  Utf8MarcRecordClass record;
+  std::vector<std::string> errors;
+  for (const std::string& text : RecordsOf("error.mrc")) {
+    record.SetMarcRecordIn(text);
+    errors.push_back(record.IsMarcErrorText());
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Record does not end with end-of-record character");
+
+  errors.clear();
+  for (const std::string& text : RecordsOf("bad_records.mrc")) {
+    record.SetMarcRecordIn(text);
+    errors.push_back(record.IsMarcErrorText());
+  }
+  ASSERT_EQ(errors.size(), 8u);
+  EXPECT_EQ(errors[6], "Too short to be a MARC record");
+}
+
+}  // namespace
+}  // namespace tamsel
