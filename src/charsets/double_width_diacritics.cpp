@@ -1,7 +1,7 @@
 // Joining and splitting of the double-width diacritics.
 #include "charsets/double_width_diacritics.h"
 
-#include "charsets/nonspacing_marks.h"
+#include "chardata/unicode_tables.h"
 #include "charsets/utf8_octets.h"
 
 namespace tamsel {
@@ -14,6 +14,14 @@ constexpr std::string_view kTildeLeft = "\xEF\xB8\xA2";
 constexpr std::string_view kTildeRight = "\xEF\xB8\xA3";
 constexpr std::string_view kDoubleLigature = "\xCD\xA1";
 constexpr std::string_view kDoubleTilde = "\xCD\xA0";
+
+// General category "Mn", looked up by the character's key (its UTF-8
+// octets read as one big-endian number).
+bool IsNonspacingMark(std::string_view ch) {
+  std::uint32_t key = 0;
+  for (char c : ch) key = (key << 8) | static_cast<unsigned char>(c);
+  return unicode_tables::FindCategory(key) == "Mn";
+}
 
 bool At(const std::string& s, std::size_t p, std::string_view what) { return s.compare(p, what.size(), what) == 0; }
 
@@ -51,7 +59,7 @@ void SplitAt(std::string& s, std::size_t p, std::string_view left, std::string_v
   std::size_t q = p + 2;
   while (q < s.size()) {
     std::string_view ch = utf8::CharAt(s, q);
-    if (IsNonspacingMark(utf8::DecodeChar(ch))) {
+    if (IsNonspacingMark(ch)) {
       q += ch.size();
       continue;
     }
