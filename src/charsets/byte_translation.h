@@ -1,0 +1,64 @@
+#pragma once
+// Translation among MARC-8 ("M") and its single-byte variants "O" and "V"
+// through a table of octet replacements built for one direction at a time,
+// and the script designators of 066 $c and 880 $6.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tamsel {
+
+class ByteTranslation {
+ public:
+  // Direction numbers of SetUpTranslation.
+  enum Direction { kM2O = 0, kM2V = 1, kO2M = 2, kO2V = 3, kV2M = 4, kV2O = 5 };
+
+  // The record's output set: script l of "O2M" takes its form from it.
+  std::string characterSetOut = "M";
+
+  // SetUpTranslation: builds the table for the direction (0-5) unless it is
+  // already the current one; any other value does nothing.
+  void SetUpTranslation(int& Translation);
+  // Windows-1252 to MARC-8: a fresh empty table under the name "L2M".
+  void SetUpLatin1ToMarc8();
+  const std::string& TranslationDirection() const { return direction_; }
+
+  // Whether octet 1-255 has an entry, and its replacement.
+  bool EntryFlag(unsigned char octet) const { return flags_[octet]; }
+  const std::string& EntryReplacement(unsigned char octet) const { return replacements_[octet]; }
+
+  // TranslateTextWithTable: applies the current direction to one text;
+  // changed is set when something changed, never cleared.
+  void TranslateTextWithTable(std::string& text, bool& changed) const;
+  // Translate880FieldWithTable: the same for an 880 field that holds escape
+  // sequences; runs in non-Latin sets stay as they are.
+  void Translate880FieldWithTable(std::string& text, bool& changed) const;
+  // Translate880FieldTranslateThePiece: one piece without escapes.
+  void Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged) const;
+
+  // Windows-1252 text to MARC-8, installed by the layer that owns that
+  // conversion; without it "L2M" leaves texts as they are.
+  using Latin1ToMarc8Function = std::string (*)(std::string_view);
+  static void InstallLatin1ToMarc8(Latin1ToMarc8Function f);
+
+ private:
+  void Clear();
+  void Mark(unsigned char octet, std::string replacement);
+  void ApplyOctets(std::string_view text, std::string& out, bool& changed) const;
+  bool Piecewise() const;
+
+  std::string direction_;
+  std::array<bool, 256> flags_{};
+  std::array<std::string, 256> replacements_{};
+};
+
+// ScriptDesignatorList: the designators of the blank-separated short set
+// codes, each behind the separator ("(2", "(N", "(3", "(S", "$1"; two-
+// character tokens stand for themselves).
+std::string ScriptDesignatorList(std::string_view codes, std::string_view separator);
+
+// ReplaceEveryOccurrence: replaces every occurrence, searching again from
+// the front each time; sets changed when it replaced one.
+void ReplaceEveryOccurrence(std::string& text, std::string_view find, std::string_view replacement, bool& changed);
+
+}  // namespace tamsel

@@ -1,0 +1,146 @@
+// Per-character replacements and the decomposition pass over a text.
+#include "charsets/decomposition.h"
+
+#include <algorithm>
+
+#include "charsets/decomposition_table.h"
+#include "charsets/utf8_octets.h"
+
+namespace tamsel {
+
+namespace {
+
+using decomposition_detail::Replacement;
+
+// Only the entries whose values are known are held; a private-use character
+// without an entry stays as it is. Three keys stand twice: the first wins.
+constexpr std::string_view kPrivateUseTable =
+    " EEA2B1:E3868D"
+    " EEA4B0:E4BA99"
+    " EEA6A7:E7A7B0 EEA6A7:E69F83"
+    " EEA6A8:E7B0A7 EEA6A8:E8A688"
+    " EEA797:E7A5A2 EEA797:E5B9B2"
+    "  EEA880:E284AC EEA882:E28991 EEA883:E28B84";
+
+int HexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
+
+bool PrivateUseLookup(std::string_view ch, std::string& out) {
+  std::string key = " " + utf8::HexOctets(ch) + ":";
+  std::size_t at = kPrivateUseTable.find(key);
+  if (at == std::string_view::npos) return false;
+  std::string_view digits = kPrivateUseTable.substr(at + key.size(), 6);
+  out.clear();
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+    out.push_back(static_cast<char>(HexValue(digits[i]) * 16 + HexValue(digits[i + 1])));
+  return true;
+}
+
+const Replacement* FindReplacement(char32_t cp) {
+  const Replacement* begin = decomposition_detail::kReplacements;
+  const Replacement* end = begin + decomposition_detail::kReplacementCount;
+  const Replacement* it =
+      std::lower_bound(begin, end, cp, [](const Replacement& r, char32_t v) { return r.codePoint < v; });
+  return (it != end && it->codePoint == cp) ? it : nullptr;
+}
+
+// Windows-1252 octet (C0 and above, where it agrees with Latin-1) as
+// decomposed UTF-8: an accented letter becomes its letter and mark.
+void AppendWindows1252(std::string& out, unsigned char c) {
+  if (const Replacement* r = FindReplacement(c)) {
+    out += r->text;
+  } else {
+    utf8::AppendCodePoint(out, c);
+  }
+}
+
+void CollapseBlanks(std::string& s) {
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < s.size(); ++r) {
+    if (s[r] == ' ' && w > 0 && s[w - 1] == ' ') continue;
+    s[w++] = s[r];
+  }
+  s.resize(w);
+}
+
+}  // namespace
+
+std::string_view PrivateUseTable() { return kPrivateUseTable; }
+
+int DecompositionTableSize() { return decomposition_detail::kDecompositionCount; }
+
+bool SubstituteUtf8Char(std::string_view sInputChar, std::string& sReturnChar) {
+  sReturnChar.assign(sInputChar);
+  if (sInputChar.size() < 2) return false;
+  const char32_t cp = utf8::DecodeChar(sInputChar);
+  if (sInputChar.size() <= 3 && utf8::FromCodePoint(cp) == sInputChar) {
+    if (const Replacement* r = FindReplacement(cp)) {
+      sReturnChar.assign(r->text);
+      if (sReturnChar != sInputChar) return true;
+    }
+  }
+  if (sInputChar.size() == 3 && PrivateUseLookup(sInputChar, sReturnChar)) return true;
+  sReturnChar.assign(sInputChar);
+  return false;
+}
+
+std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged) {
+  bChanged = false;
+  if (sField.empty() || !MayNeedDecomposition(sField)) return std::string(sField);
+  static constexpr std::string_view kLigatureLeft = "\xEF\xB8\xA0", kLigatureRight = "\xEF\xB8\xA1";
+  static constexpr std::string_view kTildeLeft = "\xEF\xB8\xA2", kTildeRight = "\xEF\xB8\xA3";
+  std::string out;
+  out.reserve(sField.size() + sField.size() / 4 + 4);
+  std::string replacement;
+  // A right half waits to follow the first character of the next replacement.
+  std::string_view waitingRight;
+  std::size_t p = 0;
+  while (p < sField.size()) {
+    const auto c = static_cast<unsigned char>(sField[p]);
+    std::size_t k = utf8::LeadLength(c);
+    std::string_view ch;
+    std::string_view right;
+    bool replaced = false;
+    if (k > 1 && (p + 1 >= sField.size() || static_cast<unsigned char>(sField[p + 1]) < 0x80)) {
+      // A lead octet without continuation: a Windows-1252 character.
+      replacement.clear();
+      AppendWindows1252(replacement, c);
+      ch = sField.substr(p, 1);
+      replaced = true;
+      bChanged = true;
+    } else {
+      // The character: its lead octet and the continuation octets that follow.
+      std::size_t n = 1;
+      while (n < k && p + n < sField.size() && (static_cast<unsigned char>(sField[p + n]) & 0xC0) == 0x80) ++n;
+      ch = sField.substr(p, n);
+      if (ch == "\xCD\xA0") {
+        replacement.assign(kTildeLeft);
+        right = kTildeRight;
+        replaced = true;
+      } else if (ch == "\xCD\xA1") {
+        replacement.assign(kLigatureLeft);
+        right = kLigatureRight;
+        replaced = true;
+      } else if (n >= 2 && SubstituteUtf8Char(ch, replacement)) {
+        replaced = true;
+      }
+      if (replaced) bChanged = true;
+    }
+    const std::string_view text = replaced ? std::string_view(replacement) : ch;
+    if (!waitingRight.empty() && !text.empty()) {
+      const std::size_t first = utf8::CharAt(text, 0).size();
+      out.append(text.substr(0, first));
+      out.append(waitingRight);
+      out.append(text.substr(first));
+      waitingRight = {};
+    } else {
+      out.append(text);
+    }
+    if (!right.empty()) waitingRight = right;
+    p += ch.size();
+  }
+  if (!waitingRight.empty()) out.append(waitingRight);
+  if (bChanged) CollapseBlanks(out);
+  return out;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,289 @@
+// UTF-8 field text to MARC-8: escapes where the set changes, marks in front
+// of their base, references for characters MARC-8 lacks, and for 880 fields
+// the script codes and the fewest escapes around punctuation.
+#include <algorithm>
+
+#include "charsets/byte_translation.h"
+#include "charsets/field_translator.h"
+#include "charsets/utf8_octets.h"
+#include "charsets/utf8_to_marc8.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+constexpr char kDelim = '\x1F';
+
+// The result of a subfield is built from its end: pieces are appended
+// reversed and the whole is turned round once at the end.
+struct ReversedText {
+  std::string r;
+  void PutInFront(std::string_view s) { r.append(s.rbegin(), s.rend()); }
+  void PutInFront(char c) { r.push_back(c); }
+  std::string Take() {
+    std::reverse(r.begin(), r.end());
+    return std::move(r);
+  }
+};
+
+void PutEscapeInFront(ReversedText& out, char setCode) {
+  out.PutInFront(TranslateUtf82MarcShortCodeToLong(std::string_view(&setCode, 1)));
+  out.PutInFront(kEsc);
+}
+
+// Reference for a character without MARC-8 form: its code point in
+// lower-case hexadecimal, four digits at least (one reference also for a
+// character beyond the Basic Multilingual Plane).
+std::string Reference(std::string_view ch) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  char32_t cp = utf8::DecodeChar(ch);
+  if (ch.size() == 1) cp = static_cast<unsigned char>(ch[0]);
+  std::string digits;
+  for (char32_t v = cp; v != 0; v >>= 4) digits.insert(digits.begin(), kDigits[v & 0xF]);
+  while (digits.size() < 4) digits.insert(digits.begin(), '0');
+  return "&#x" + digits + ";";
+}
+
+bool IsMarc8MarkOctets(std::string_view m) {
+  return m.empty() || (m.size() == 1 && IsMarc8CombiningOctet(static_cast<unsigned char>(m[0])));
+}
+
+bool ContainsCode(const std::string& list, char code) {
+  const char framed[3] = {' ', code, ' '};
+  return list.find(std::string_view(framed, 3)) != std::string::npos;
+}
+
+void ClassifyRunCharacters(std::string_view text, bool& punctuation, bool& digits, bool& other) {
+  punctuation = digits = other = false;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c <= 0x2F)
+      punctuation = true;
+    else if (c >= 0x30 && c <= 0x3F)
+      digits = true;
+    else
+      other = true;
+  }
+}
+
+struct Run {
+  std::string code;  // two characters after the escape
+  std::string text;
+};
+
+std::size_t FirstDigit(std::string_view t) {
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i] >= '0' && t[i] <= '9') return i;
+  return std::string_view::npos;
+}
+
+std::size_t LastDigit(std::string_view t) {
+  for (std::size_t i = t.size(); i-- > 0;)
+    if (t[i] >= '0' && t[i] <= '9') return i;
+  return std::string_view::npos;
+}
+
+// Removes the escapes around short Basic Latin runs of punctuation and
+// digits inside Hebrew, Cyrillic and Arabic text of an 880 subfield.
+void MinimizeEscapesIn880Subfield(std::string& text) {
+  if (text.find(kEsc) == std::string::npos) return;
+  if (text.find("\x1B(3") == std::string::npos && text.find("\x1B(N") == std::string::npos &&
+      text.find("\x1B(2") == std::string::npos)
+    return;
+  const std::size_t first = text.find(kEsc);
+  std::string out = text.substr(0, first);
+  std::vector<Run> runs;
+  for (std::size_t at = first; at < text.size();) {
+    std::size_t next = text.find(kEsc, at + 1);
+    if (next == std::string::npos) next = text.size();
+    std::size_t codeEnd = std::min(at + 3, next);
+    runs.push_back({text.substr(at + 1, codeEnd - at - 1), text.substr(codeEnd, next - codeEnd)});
+    at = next;
+  }
+  std::string previous;  // code of the last run written with its escape
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Run& run = runs[i];
+    const bool last = i + 1 == runs.size();
+    const std::string* nextCode = last ? nullptr : &runs[i + 1].code;
+    bool candidate = run.code == "(B" && (last || (!previous.empty() && *nextCode == previous));
+    enum { kKeep, kMerge, kSplit } how = kKeep;
+    if (candidate) {
+      bool punct = false, digits = false, other = false;
+      ClassifyRunCharacters(run.text, punct, digits, other);
+      if (!other) {
+        if (previous == "(2" || previous == "(N") {
+          how = run.text.empty() ? kKeep : kMerge;
+        } else if (previous == "(3") {
+          if (run.text == "," || run.text == ";" || run.text == "?" || run.text == "%" || !punct)
+            how = kKeep;
+          else if (!digits)
+            how = kMerge;
+          else
+            how = FirstDigit(run.text) != std::string_view::npos ? kSplit : kMerge;
+        }
+      }
+    }
+    switch (how) {
+      case kKeep:
+        out += kEsc;
+        out += run.code;
+        out += run.text;
+        previous = run.code;
+        break;
+      case kMerge:
+        out += run.text;
+        if (last) {
+          out += "\x1B(B";
+        } else {
+          out += runs[i + 1].text;
+          ++i;
+        }
+        break;
+      case kSplit: {
+        const std::size_t d = FirstDigit(run.text);
+        out += run.text.substr(0, d);
+        out += "\x1B(B";
+        if (last) {
+          out += run.text.substr(d);
+        } else {
+          const std::size_t e = LastDigit(run.text);
+          out += run.text.substr(d, e - d + 1);
+          runs[i + 1].text.insert(0, run.text.substr(e + 1));
+          previous = "(B";
+        }
+        break;
+      }
+    }
+  }
+  text = std::move(out);
+}
+
+}  // namespace
+
+void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, std::string_view piece,
+                                                        std::string& result, bool& changed, bool& error,
+                                                        std::string& setCodes, std::string& scriptList) {
+  const bool is880 = sTag == "880";
+  char current = 0;  // no set yet
+  ReversedText out;
+  out.r.reserve(piece.size() + 16);
+  std::string m;
+  std::size_t p = piece.size();
+  while (p > 0) {
+    // The character that covers position p: back over continuation octets.
+    std::size_t start = p - 1;
+    while (start > 0 && (static_cast<unsigned char>(piece[start]) & 0xC0) == 0x80) --start;
+    std::size_t len = std::min(utf8::LeadLength(static_cast<unsigned char>(piece[start])), p - start);
+    if (start + len < p) {
+      // Stray continuation octets that no lead octet covers: each is kept
+      // visible as a reference instead of being lost.
+      for (std::size_t s = p; s-- > start + len;) {
+        out.PutInFront(Reference(piece.substr(s, 1)));
+        changed = error = true;
+      }
+    }
+    const std::string_view ch = piece.substr(start, len);
+    p = start;
+    char code = '1';
+    if (!Utf8CharacterToMarc8(characterSetOut, ch, m, code)) {
+      error = changed = true;
+      out.PutInFront(Reference(ch));
+      continue;
+    }
+    if (m != ch) changed = true;
+    if (code == '1' && IsMarc8MarkOctets(m)) {
+      marks_.Collect(m, MarkClassList::kMarc8);
+      continue;
+    }
+    if (current == 0) current = code;
+    if (is880) {
+      if (!ContainsCode(setCodes, code)) {
+        setCodes += ' ';
+        setCodes += code;
+        setCodes += ' ';
+      }
+      scriptList.insert(0, std::string{' ', code, ' '});
+    }
+    if (code != current) {
+      PutEscapeInFront(out, current);
+      current = code;
+    }
+    out.PutInFront(m);
+    if (!marks_.Empty()) {
+      if (current != '1') {
+        PutEscapeInFront(out, current);
+        current = '1';
+      }
+      out.PutInFront(marks_.Flush(true));
+    }
+  }
+  if (!marks_.Empty()) {
+    if (current != 0 && current != '1') PutEscapeInFront(out, current);
+    current = '1';
+    out.PutInFront(marks_.Flush(true));
+  }
+  // A subfield that starts in another set (no delimiter and code in front)
+  // still needs the escape that selects it.
+  if (current != 0 && current != '1') PutEscapeInFront(out, current);
+  std::string text = out.Take();
+
+  const std::size_t c = text.rfind(kEsc);
+  if (c != std::string::npos) {
+    const std::string_view after = std::string_view(text).substr(c + 1);
+    if (is880) {
+      if (after.substr(0, 2) != "(B") text += "\x1B(B";
+    } else if (text.find("\x1B$") == std::string::npos && text.find("\x1B(") == std::string::npos) {
+      if (after.substr(0, 1) != "s") text += "\x1Bs";
+    } else if (after.substr(0, 2) != "(B") {
+      text += "\x1B(B";
+    }
+  }
+  result = std::move(text);
+}
+
+void FieldTextTranslator::TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag,
+                                                     std::string& sText, bool& bChanged, bool& bError) {
+  marks_.Clear();
+  std::string result;
+  result.reserve(sText.size() + 16);
+  std::string scriptList;
+  std::string subfield;
+  std::string_view rest = sText;
+  while (!rest.empty()) {
+    std::string_view prefix;
+    while (!rest.empty() && rest[0] == kDelim) {
+      // A subfield without text followed by another subfield is left out.
+      prefix = rest.substr(0, std::min<std::size_t>(2, rest.size()));
+      rest.remove_prefix(prefix.size());
+    }
+    std::size_t next = rest.find(kDelim);
+    if (next == std::string_view::npos) next = rest.size();
+    std::string piece;
+    piece.reserve(prefix.size() + next);
+    piece.append(prefix);
+    piece.append(rest.substr(0, next));
+    rest.remove_prefix(next);
+    TranslateUtf82MarcOneSubfield(sTag, piece, subfield, bChanged, bError, sMarc8CharacterSetCodes, scriptList);
+    if (sTag == "880") MinimizeEscapesIn880Subfield(subfield);
+    result += subfield;
+  }
+
+  // Script identification in $6 of an 880 field.
+  const std::string designators = ScriptDesignatorList(scriptList, "/");
+  const std::size_t six = result.find("\x1F" "6");
+  if (!designators.empty() && six != std::string::npos) {
+    std::string script = designators.substr(1);
+    script = script.substr(0, script.find('/'));
+    script = (script == "(3" || script == "(2") ? "/" + script + "/r" : "/" + script;
+    const std::size_t textStart = six + 2;
+    std::size_t textEnd = result.find(kDelim, textStart);
+    if (textEnd == std::string::npos) textEnd = result.size();
+    std::string linkage = result.substr(textStart, textEnd - textStart);
+    linkage = linkage.substr(0, linkage.find('/'));
+    result = result.substr(0, textStart) + linkage + script + result.substr(textEnd);
+  }
+  sText = std::move(result);
+}
+
+}  // namespace tamsel

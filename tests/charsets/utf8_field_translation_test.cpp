@@ -1,0 +1,142 @@
+// UTF-8 field text to MARC-8, and back.
+#include <gtest/gtest.h>
+
+#include "charsets/field_translator.h"
+#include "test_octets.h"
+
+namespace tamsel {
+namespace {
+
+using testing::Hex;
+using testing::ToHex;
+
+struct Out {
+  std::string text;
+  std::string setCodes;
+  bool changed = false;
+  bool error = false;
+};
+
+Out ToMarc8(const std::string& utf8, const std::string& tag = "245", const std::string& set = "M") {
+  FieldTextTranslator t;
+  t.characterSetOut = set;
+  Out o;
+  o.text = utf8;
+  t.TranslateUtf82MarcOneField(o.setCodes, tag, o.text, o.changed, o.error);
+  return o;
+}
+
+TEST(Utf8FieldTranslation, BasicLatinIsUnchanged) {
+  Out o = ToMarc8("\x1F" "aPlain :\x1F" "bsub.");
+  EXPECT_EQ(o.text, "\x1F" "aPlain :\x1F" "bsub.");
+  EXPECT_FALSE(o.changed);
+  EXPECT_EQ(o.text.find('\x1B'), std::string::npos);
+}
+
+TEST(Utf8FieldTranslation, MarksGoInFrontOfTheirBase) {
+  EXPECT_EQ(ToHex(ToMarc8(Hex("65 CC 81")).text), "E2 65");
+  EXPECT_EQ(ToHex(ToMarc8(Hex("65 CC 81 CC 88")).text), "E2 E8 65");
+  EXPECT_EQ(ToHex(ToMarc8(Hex("65 CC 88 CC 81")).text), "E8 E2 65");
+  EXPECT_EQ(ToHex(ToMarc8(Hex("63 CC A7 CC 81")).text), "F0 E2 63");
+  EXPECT_EQ(ToHex(ToMarc8(Hex("63 CC A3 CC B2")).text), "F2 F6 63");
+  Out o = ToMarc8(Hex("65 CC 81"));
+  EXPECT_TRUE(o.changed);
+}
+
+TEST(Utf8FieldTranslation, EscapesWhereTheSetChanges) {
+  // H, subscript two, O
+  EXPECT_EQ(ToHex(ToMarc8(Hex("48 E2 82 82 4F")).text), "48 1B 62 32 1B 28 42 4F");
+  // a non-880 field ending in a superscript closes with ESC s
+  EXPECT_EQ(ToHex(ToMarc8(Hex("48 C2 B2")).text), "48 1B 70 32 1B 73");
+  // Cyrillic subfield
+  EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 D0 B0 D0 B1")).text), "1F 61 1B 28 4E 41 42 1B 28 42");
+  // extended Cyrillic capital IO is a letter, not a mark
+  EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 D0 81")).text), "1F 61 1B 29 51 E4 1B 73");
+  // East Asian
+  EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 E4 B8 80 2E")).text), "1F 61 1B 24 31 21 30 21 1B 28 42 2E");
+}
+
+TEST(Utf8FieldTranslation, CharactersWithoutMarc8FormBecomeReferences) {
+  Out o = ToMarc8(Hex("1F 61 E2 98 83"));
+  EXPECT_EQ(o.text, "\x1F" "a&#x2603;");
+  EXPECT_TRUE(o.error);
+  EXPECT_TRUE(o.changed);
+  // a following mark goes in front of the nearest earlier translatable character
+  o = ToMarc8(Hex("1F 61 61 E2 98 83 CC 81"));
+  EXPECT_EQ(ToHex(o.text), ToHex("\x1F" "a\xE2" "a&#x2603;"));
+  // beyond the Basic Multilingual Plane: one reference of the code point
+  o = ToMarc8(Hex("1F 61 F0 9D 84 9E"));
+  EXPECT_EQ(o.text, "\x1F" "a&#x1d11e;");
+  // a precomposed letter has no MARC-8 form
+  o = ToMarc8(Hex("1F 61 C3 A9"));
+  EXPECT_EQ(o.text, "\x1F" "a&#x00e9;");
+}
+
+TEST(Utf8FieldTranslation, EmptySubfields) {
+  Out o = ToMarc8("\x1F" "a\x1F" "bxyz");
+  EXPECT_EQ(o.text, "\x1F" "bxyz");
+  EXPECT_FALSE(o.changed);
+  o = ToMarc8("\x1F" "axyz\x1F" "b");
+  EXPECT_EQ(o.text, "\x1F" "axyz\x1F" "b");
+}
+
+TEST(Utf8FieldTranslation, Hebrew880) {
+  const std::string hebrew = "\xD7\x90\xD7\x91";  // alef bet
+  Out o = ToMarc8("\x1F" "6245-01\x1F" "a" + hebrew + ". ", "880");
+  EXPECT_EQ(o.text, "\x1F" "6245-01/(2/r\x1F" "a\x1B(2`a. \x1B(B");
+  EXPECT_EQ(o.setCodes, " 1  5 ");
+  // an old script part of $6 is replaced
+  o = ToMarc8("\x1F" "6245-01/(N\x1F" "a" + hebrew, "880");
+  EXPECT_EQ(o.text, "\x1F" "6245-01/(2/r\x1F" "a\x1B(2`a\x1B(B");
+  // without script characters the $6 stays
+  o = ToMarc8("\x1F" "6245-01/(N\x1F" "aLatin", "880");
+  EXPECT_EQ(o.text, "\x1F" "6245-01/(N\x1F" "aLatin");
+}
+
+TEST(Utf8FieldTranslation, ArabicAndCyrillic880Punctuation) {
+  const std::string alef = "\xD8\xA7", beh = "\xD8\xA8";
+  // the blank stays Arabic, the year goes back to Latin
+  Out o = ToMarc8("\x1F" "a" + alef + beh + " 1990", "880");
+  EXPECT_EQ(o.text, "\x1F" "a\x1B(3GH \x1B(B" "1990");
+  // a single comma keeps its own escape
+  o = ToMarc8("\x1F" "a" + alef + "," + beh, "880");
+  EXPECT_EQ(o.text, "\x1F" "a\x1B(3G\x1B(B,\x1B(3H\x1B(B");
+  // Cyrillic, " - ", Cyrillic needs no escape around " - "
+  const std::string a = "\xD0\xB0";
+  o = ToMarc8("\x1F" "a" + a + " - " + a, "880");
+  EXPECT_EQ(o.text, "\x1F" "a\x1B(NA - A\x1B(B");
+}
+
+TEST(Utf8FieldTranslation, VariantOutput) {
+  EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 C2 A9"), "245", "V").text), "1F 61 93");
+  EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 C2 A9"), "245", "M").text), "1F 61 C3");
+  EXPECT_EQ(ToHex(ToMarc8(Hex("48 E2 82 82 4F"), "245", "V").text), "48 D2 4F");
+  EXPECT_EQ(ToHex(ToMarc8(Hex("E2 84 93"), "245", "O").text), "BE");
+}
+
+TEST(Utf8FieldTranslation, RoundTripsThroughMarc8) {
+  const char* texts[] = {
+      "\x1F" "aCaf\xC3\xA9",  // decomposed below before the trip
+      "\x1F" "ae\xCC\x81\xCC\x88 c\xCC\xA7\xCC\x81 x\xCC\xA3\xCC\xB2",
+      "\x1F" "a\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 :\x1F" "b\xD0\x81",
+      "\x1F" "aH\xE2\x82\x82O \xC2\xB2 \xCE\xB1\xCE\xB2",
+      "\x1F" "a\xE4\xB8\x80\xE4\xB8\x81 ; x",
+      "\x1F" "a\xE2\x98\x83 snow",
+      "\x1F" "a\xF0\x9D\x84\x9E clef",
+  };
+  for (const char* text : texts) {
+    std::string utf8 = text;
+    if (utf8 == "\x1F" "aCaf\xC3\xA9") utf8 = "\x1F" "aCafe\xCC\x81";
+    FieldTextTranslator t;
+    std::string codes, marc8 = utf8;
+    bool changed = false, error = false;
+    t.TranslateUtf82MarcOneField(codes, "500", marc8, changed, error);
+    std::string ind = "  ", back = marc8;
+    bool c2 = false, e2 = false;
+    t.TranslateMarc2Utf8OneField("B", "500", ind, back, c2, e2);
+    EXPECT_EQ(ToHex(back), ToHex(utf8)) << ToHex(marc8);
+  }
+}
+
+}  // namespace
+}  // namespace tamsel
