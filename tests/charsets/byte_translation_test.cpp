@@ -1,0 +1,100 @@
+// Translation among MARC-8 and its single-byte variants.
+#include <gtest/gtest.h>
+
+#include "charsets/byte_translation.h"
+#include "test_octets.h"
+
+namespace tamsel {
+namespace {
+
+using testing::Hex;
+using testing::ToHex;
+
+std::string Apply(int direction, const std::string& hex, bool* changedOut = nullptr, const char* out = "M") {
+  ByteTranslation t;
+  t.characterSetOut = out;
+  t.SetUpTranslation(direction);
+  std::string text = Hex(hex);
+  bool changed = false;
+  t.TranslateTextWithTable(text, changed);
+  if (changedOut) *changedOut = changed;
+  return ToHex(text);
+}
+
+TEST(ByteTranslation, VariantVToMarc8AndBack) {
+  EXPECT_EQ(Apply(ByteTranslation::kM2V, "48 1B 62 32 1B 73 4F"), "48 D2 4F");
+  EXPECT_EQ(Apply(ByteTranslation::kV2M, "48 D2 4F"), "48 1B 62 32 1B 73 4F");
+  EXPECT_EQ(Apply(ByteTranslation::kM2V, "C0 20 1B 70 32 1B 73"), "90 20 C2");
+  EXPECT_EQ(Apply(ByteTranslation::kM2V, "61 1F 62 C0 1B 73"), "61 1F 62 90");
+  EXPECT_EQ(Apply(ByteTranslation::kM2V, "C5 C6"), "95 96");
+  EXPECT_EQ(Apply(ByteTranslation::kV2M, "AF BF"), "1B 67 61 1B 73 1B 67 63 1B 73");
+  EXPECT_EQ(Apply(ByteTranslation::kV2O, "A0"), "BE");
+  EXPECT_EQ(Apply(ByteTranslation::kV2M, "A0"), "C1");
+  EXPECT_EQ(Apply(ByteTranslation::kO2V, "BE C0"), "A0 90");
+  // no "V" form for delta: dropped, and reported as a change
+  bool changed = false;
+  EXPECT_EQ(Apply(ByteTranslation::kM2V, "1B 67 64 1B 73", &changed), "");
+  EXPECT_TRUE(changed);
+  // an escape alone is no change, and the text stays as it was
+  EXPECT_EQ(Apply(ByteTranslation::kM2V, "61 1B 73 62", &changed), "61 1B 73 62");
+  EXPECT_FALSE(changed);
+}
+
+TEST(ByteTranslation, Marc8AndOExchangeScriptL) {
+  bool changed = false;
+  EXPECT_EQ(Apply(ByteTranslation::kM2O, "31 C1", &changed), "31 BE");
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(Apply(ByteTranslation::kO2M, "31 BE", &changed), "31 C1");
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(Apply(ByteTranslation::kO2M, "BE", nullptr, "U"), "E2 84 93");
+  // Octets of another script are not Latin and stay as they are.
+  EXPECT_EQ(Apply(ByteTranslation::kM2O, "C1 1B 28 4E C1 1B 28 42 C1"), "BE 1B 28 4E C1 1B 28 42 BE");
+  EXPECT_EQ(Apply(ByteTranslation::kM2V, "C1 1B 28 4E C1 1B 28 42 C1"), "A0 1B 28 4E C1 1B 28 42 A0");
+}
+
+TEST(ByteTranslation, Fields880KeepScriptRuns) {
+  ByteTranslation t;
+  int d = ByteTranslation::kM2V;
+  t.SetUpTranslation(d);
+  std::string text = Hex("1F 61 C0 1B 28 32 C0 1B 28 42 C0");
+  bool changed = false;
+  t.Translate880FieldWithTable(text, changed);
+  EXPECT_EQ(ToHex(text), "1F 61 90 1B 28 32 C0 1B 28 42 90");
+  EXPECT_TRUE(changed);
+}
+
+TEST(ByteTranslation, SetUpKeepsOrReplacesTheTable) {
+  ByteTranslation t;
+  int d = ByteTranslation::kV2M;
+  t.SetUpTranslation(d);
+  EXPECT_EQ(t.TranslationDirection(), "V2M");
+  EXPECT_TRUE(t.EntryFlag(0x90));
+  int bad = 9;
+  t.SetUpTranslation(bad);
+  EXPECT_EQ(t.TranslationDirection(), "V2M");
+  t.SetUpLatin1ToMarc8();
+  EXPECT_EQ(t.TranslationDirection(), "L2M");
+  EXPECT_FALSE(t.EntryFlag(0x90));
+}
+
+TEST(ScriptDesignatorList, Codes) {
+  EXPECT_EQ(ScriptDesignatorList("6 9 (3 1 s", "/"), "/(N/$1/(3");
+  EXPECT_EQ(ScriptDesignatorList("", "/"), "");
+  EXPECT_EQ(ScriptDesignatorList("56", "/"), "/(2");
+  EXPECT_EQ(ScriptDesignatorList(" 1  5  9 ", "\x1F" "c"), "\x1F" "c(2\x1F" "c$1");
+  EXPECT_EQ(ScriptDesignatorList(": ;", "/"), "");
+}
+
+TEST(ReplaceEveryOccurrence, ReplacesAndReports) {
+  std::string text = "abcabc";
+  bool changed = false;
+  ReplaceEveryOccurrence(text, "b", "XY", changed);
+  EXPECT_EQ(text, "aXYcaXYc");
+  EXPECT_TRUE(changed);
+  changed = false;
+  ReplaceEveryOccurrence(text, "b", "bb", changed);  // would never end
+  EXPECT_FALSE(changed);
+}
+
+}  // namespace
+}  // namespace tamsel
