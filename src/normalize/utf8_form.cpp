@@ -96,7 +96,8 @@ void AppendUtf8Form(std::string_view text, bool keepAtSign, bool keepDelimiter, 
     }
     std::size_t len = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (len > n - i) len = n - i;
-    if (len == 2 && lead >= 0xC2 && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+    if (len == 2 && lead >= 0xC2 && lead < 0xE0 &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
       const std::uint32_t cp =
           ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
       const TwoOctetForms& two = TwoOctet();

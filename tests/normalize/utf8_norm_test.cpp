@@ -46,6 +46,9 @@ TEST(Utf8Norm, MalformedTextIsReadSafely) {
   EXPECT_EQ(NormString("\x80\xBFz", true).back(), 'Z');
   EXPECT_EQ(NormString(std::string_view("\xE2\x82", 2), true).find("  "), std::string::npos);
   EXPECT_EQ(NormString("\xF0\x9F\x98\x80x", true), "X");
+  // Three- and four-octet sequences cut to two octets at the end.
+  EXPECT_EQ(NormString("a\xE0\x80", true).substr(0, 1), "A");
+  EXPECT_EQ(NormString("a\xF0\x90", true).substr(0, 1), "A");
 }
 
 struct NacoCase {
