@@ -30,8 +30,6 @@ inline bool BeginsWithDigit19(std::string_view s) { return !s.empty() && IsDigit
 
 // Every occurrence of find replaced, left to right, without rescanning.
 void ReplaceAll(std::string& s, std::string_view find, std::string_view replacement);
-// Last occurrence; 0 when absent or when find is empty.
-inline std::size_t Rat(std::string_view s, std::string_view find) { return InStrRev(s, find); }
 // Every run of two or more copies of unit reduced to one copy.
 std::string RemoveRepeated(std::string_view s, std::string_view unit);
 // Trimmed text with runs of blanks collapsed to one.
@@ -49,6 +47,8 @@ std::size_t Clcl(std::string_view a, std::string_view b);
 
 // The decimal number at the start of the text: blanks skipped (also between
 // digits), an optional sign, digits and an optional fraction; 0 without one.
+// Unlike the platform's Val no exponent is read: in "5D" or "1E" of a date
+// the letter ends the number.
 double NumericValue(std::string_view s);
 // Nearest whole number, halves to even; empty when outside the type's range.
 std::optional<std::int16_t> RoundToInt16(double value);
