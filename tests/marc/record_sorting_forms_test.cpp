@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "marc/utf8_marc_file.h"
 #include "record_test_access.h"
 
 namespace tamsel {
@@ -70,6 +74,48 @@ TEST(RecordSortingForms, CallNumberAndDatesInTheRecordsCharacterSet) {
   EXPECT_EQ(SfdSortingFormD(r, "1900-1950"), "190000D804900");
   EXPECT_EQ(SfdSortingFormY(r, "20th century"), "1900D8000");
   EXPECT_EQ(SfdSortingFormDExtension(r, "JAN 5"), "0105");
+}
+
+bool IsTrimmed(const std::string& s) { return s.empty() || (s.front() != ' ' && s.back() != ' '); }
+
+// Every heading and call number of the shared real records, broken records
+// included, gets its form without a crash; forms carry no outer blanks.
+TEST(RecordSortingForms, RealRecordsGiveFormsWithoutCrashing) {
+  int headings = 0;
+  int callNumbers = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_SHARED_DATA) + "/records")) {
+    if (entry.path().extension() != ".mrc") continue;
+    Utf8MarcFileClass file;
+    file.OpenFile(entry.path().string());
+    std::string text;
+    Utf8MarcRecordClass record;
+    while (file.ReadNextRecord(text)) {
+      record.SetMarcRecordIn(text);
+      for (bool more = record.FldMoveFirst(true); more; more = record.FldMoveNext(true)) {
+        const std::string tag = record.FldTag();
+        if (tag.empty() || record.FldIsControl()) continue;
+        if (tag[0] == '1' || tag[0] == '6' || tag[0] == '7' || tag[0] == '8') {
+          const std::string form = FldSortingForm(record, true);
+          EXPECT_TRUE(IsTrimmed(form)) << entry.path() << " " << tag << ": \"" << form << "\"";
+          ++headings;
+        }
+        const char* type = tag == "050" || tag == "090" ? "0"
+                           : tag == "060"              ? "2"
+                           : tag == "082" || tag == "092" ? "1"
+                           : tag == "086"              ? "3"
+                                                       : nullptr;
+        if (type != nullptr && record.SfdFindFirst("a")) {
+          const std::string form = NormalizeCallNumber(record, record.SfdText(), type);
+          if (std::string(type) != "3") {
+            EXPECT_TRUE(IsTrimmed(form)) << entry.path() << " " << tag;
+          }
+          ++callNumbers;
+        }
+      }
+    }
+  }
+  EXPECT_GT(headings, 0);
+  EXPECT_GT(callNumbers, 0);
 }
 
 }  // namespace
