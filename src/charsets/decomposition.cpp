@@ -5,6 +5,7 @@
 
 #include "charsets/decomposition_table.h"
 #include "charsets/utf8_octets.h"
+#include "charsets/windows1252.h"
 
 namespace tamsel {
 
@@ -41,16 +42,6 @@ const Replacement* FindReplacement(char32_t cp) {
   const Replacement* it =
       std::lower_bound(begin, end, cp, [](const Replacement& r, char32_t v) { return r.codePoint < v; });
   return (it != end && it->codePoint == cp) ? it : nullptr;
-}
-
-// Windows-1252 octet (C0 and above, where it agrees with Latin-1) as
-// decomposed UTF-8: an accented letter becomes its letter and mark.
-void AppendWindows1252(std::string& out, unsigned char c) {
-  if (const Replacement* r = FindReplacement(c)) {
-    out += r->text;
-  } else {
-    utf8::AppendCodePoint(out, c);
-  }
 }
 
 void CollapseBlanks(std::string& s) {
@@ -103,7 +94,7 @@ std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bC
     if (k > 1 && (p + 1 >= sField.size() || static_cast<unsigned char>(sField[p + 1]) < 0x80)) {
       // A lead octet without continuation: a Windows-1252 character.
       replacement.clear();
-      AppendWindows1252(replacement, c);
+      AppendWindows1252AsUtf8(replacement, c);
       ch = sField.substr(p, 1);
       replaced = true;
       bChanged = true;
