@@ -1,5 +1,5 @@
 // Loading one ISO 2709 record text into the record object.
-#include "marc/interim_character_set_guess.h"
+#include "charsets/character_set_guess.h"
 #include "marc/iso2709_structure.h"
 #include "marc/subfielded_007.h"
 #include "marc/utf8_marc_record.h"
@@ -74,7 +74,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   if (Leader_[9] == 'a') {
     CharacterSetOfRecord_.assign(1, 'U');
   } else if (CharacterSetOfRecord_ == "U") {
-    const char guess = InterimCharacterSetGuess(text);
+    const char guess = ::tamsel::CharacterizeCharacterSet(text)[0];
     CharacterSetOfRecord_ = std::string(1, guess == 'X' ? 'V' : guess == 'Y' ? 'M' : guess);
   }
 
@@ -101,10 +101,13 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   // 13. The fields.
   LoadFieldsFromDirectory();
 
-  // 14-15. Decomposition of UTF-8 input and translation into the output set
-  // come with the character-set layer; translation happens here when the
-  // sets differ.
-  if (target != CharacterSetOut_) SetCharacterSetOut(target);
+  // 14-15. Decomposition of UTF-8 input, then translation into the output
+  // set when the sets differ, or else the double-width diacritics.
+  if (utf8 && !DisableUtf8Decomposition_) DecomposeUnicodeCharactersInRecord();
+  if (target != CharacterSetOut_)
+    SetCharacterSetOut(target);
+  else
+    AdjustDoubleHalfDiacriticsInRecord();
 
   // 16.
   MarkIfReordered();

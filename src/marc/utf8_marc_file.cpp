@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "marc/interim_character_set_guess.h"
+#include "charsets/character_set_guess.h"
 #include "marc/iso2709_structure.h"
 
 namespace tamsel {
@@ -240,7 +240,7 @@ std::string Utf8MarcFileClass::CharacterizeCharacterSet() {
   recordIndex_ = 0;
   if (Open(fileName_)) {
     while (ReadNextRecord(record)) {
-      const char letter = InterimCharacterSetGuess(record);
+      const char letter = ::tamsel::CharacterizeCharacterSet(record)[0];
       if (letter == 'U') {
         utf8 = true;
         break;

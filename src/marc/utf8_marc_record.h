@@ -21,6 +21,9 @@
 #include "marc/iso2709_writer.h"
 
 #include "chardata/utf8_char.h"
+#include "charsets/byte_translation.h"
+#include "charsets/field_translator.h"
+#include "charsets/named_characters.h"
 
 namespace tamsel {
 
@@ -132,7 +135,7 @@ class Utf8MarcRecordClass {
   bool DisableUtf8Decomposition() const { return DisableUtf8Decomposition_; }
   void SetDisableUtf8Decomposition(bool value) { DisableUtf8Decomposition_ = value; }
   bool UseDoubleWidthDiacritics() const { return UseDoubleWidthDiacritics_; }
-  void SetUseDoubleWidthDiacritics(bool value) { UseDoubleWidthDiacritics_ = value; }
+  void SetUseDoubleWidthDiacritics(bool value);  // record_character_sets.cpp
   const std::string& DefaultEightBitCharacterSet() const { return DefaultEightBitCharacterSet_; }
   void SetDefaultEightBitCharacterSet(std::string_view value) { DefaultEightBitCharacterSet_ = value; }
 
@@ -425,6 +428,63 @@ class Utf8MarcRecordClass {
 
   // New records.
   void NewRecord(std::string_view sRecordType, std::string_view sBibliographicLevel);
+
+  // -------------------------------------------------------------------
+  // Record character sets (record_character_sets.cpp): the set guess, the
+  // translations of a held record, the decomposition of UTF-8 input, the
+  // double-width diacritics and the named characters in the output set.
+  // -------------------------------------------------------------------
+  std::string CharacterizeCharacterSet(std::string_view sMarcRecord = {});
+  bool MarcRecordTranslated() const { return MarcRecordTranslated_; }
+  bool CharactersDecomposed() const { return CharactersDecomposed_; }
+  void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                  std::string& sIndicators, std::string& sField, bool& bChanged, bool& bError);
+  void TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag, std::string& sText,
+                                  bool& bChanged, bool& bError);
+  std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged);
+  std::string AdjustDoubleHalfDiacritics(std::string_view sIn);
+  void TranslateMarc2Utf8LatinText(std::string& text, bool& changed);
+  void SetUpTranslation(int& Translation);
+  void Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged);
+  // Named characters in the form of the output set.
+#define TAMSEL_RECORD_NAMED_GETTER(stem, cp, marc8, v)                        \
+  std::string Marc##stem() const {                                           \
+    return Utf8Output_ ? NamedCharacterUtf8(NamedCharacter::k##stem)         \
+                       : NamedCharacterMarc8(NamedCharacter::k##stem, CharacterSetOut_); \
+  }
+  TAMSEL_NAMED_CHARACTERS(TAMSEL_RECORD_NAMED_GETTER)
+#undef TAMSEL_RECORD_NAMED_GETTER
+  std::string MarcTverdiiZnak() const { return MarcTvyerdiZnak(); }
+  std::string MarcNonSortBegin() const { return "\x88"; }
+  std::string MarcNonSortEnd() const { return "\x89"; }
+  std::string MarcRightToLeftMarker() const { return Utf8Output_ ? Utf8RightToLeftMarker() : std::string(); }
+  std::string MarcLeftToRightMarker() const { return Utf8Output_ ? Utf8LeftToRightMarker() : std::string(); }
+  std::string MarcLeftToRightEmbedding() const { return Utf8Output_ ? Utf8LeftToRightEmbedding() : std::string(); }
+  std::string MarcRightToLeftEmbedding() const { return Utf8Output_ ? Utf8RightToLeftEmbedding() : std::string(); }
+  std::string MarcPopDirectionalFormatting() const {
+    return Utf8Output_ ? Utf8PopDirectionalFormatting() : std::string();
+  }
+  std::string MarcLeftToRightOverride() const { return Utf8Output_ ? Utf8LeftToRightOverride() : std::string(); }
+  std::string MarcRightToLeftOverride() const { return Utf8Output_ ? Utf8RightToLeftOverride() : std::string(); }
+  std::string MarcSpacingUnderscore() const { return Utf8Output_ ? Utf8SpacingUnderscore() : Marc8SpacingUnderscore(); }
+  std::string MarcDoubleWidthLigature() const { return Utf8Output_ ? Utf8DoubleWidthLigature() : std::string(); }
+  std::string MarcDoubleWidthTilde() const { return Utf8Output_ ? Utf8DoubleWidthTilde() : std::string(); }
+
+ private:
+  void TranslateRecordCharacterSet(const std::string& fromSet, const std::string& toSet);
+  void TranslateRecordMarc8ToUtf8();
+  void TranslateRecordUtf8ToMarc8();
+  void TranslateRecordWithTable();
+  void TranslateRecordLatin1ToUtf8();
+  void TranslateRecordUtf8ToLatin1();
+  void DecomposeUnicodeCharactersInRecord();
+  void AdjustDoubleHalfDiacriticsInRecord();
+  FieldTextTranslator CharsetTranslator_;  // pending marks of both directions
+  ByteTranslation ByteTranslation_;
+  bool RegistryRead_ = false;
+  bool RegistryBypass_ = false;
+
+ public:
 
  private:
   void LoadFieldsFromDirectory();

@@ -78,6 +78,8 @@ int RoundTripDifferences(Utf8MarcRecordClass& record, const std::string& name, i
   for (const std::string& text : RecordsOf(name)) {
     record.SetMarcRecordIn(text);
     if (record.FldCount() == 0) continue;
+    // A record translated into another set on the way in cannot come back.
+    if (record.CharacterSetIn() != record.CharacterSetOut()) continue;
     ++*loaded;
     const std::string out = record.MarcRecordOut();
     if (out == text || RepairedOnLoad(text)) continue;
@@ -96,6 +98,7 @@ TEST(RecordIso2709, Utf8RecordsComeBackOctetForOctet) {
   for (const char* name : kWellFormedUtf8) {
     Utf8MarcRecordClass record;
     record.SetTestSubfieldOrder(false);
+    record.SetDisableUtf8Decomposition(true);  // precomposed letters stay as they came
     record.SetRemoveDuplicative035Fields(false);
     int loaded = 0;
     EXPECT_EQ(RoundTripDifferences(record, name, &loaded), 0) << name;

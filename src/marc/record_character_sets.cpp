@@ -1,0 +1,322 @@
+// Record character sets: the guess of a record's set, the translation of a
+// held record when its output set changes, the decomposition of UTF-8 input,
+// the double-width diacritics of a record, and the record's doors to the
+// text-level translations of the character-set layer.
+#include "charsets/character_set_guess.h"
+#include "charsets/decomposition.h"
+#include "charsets/double_width_diacritics.h"
+#include "charsets/latin_marc8_text.h"
+#include "charsets/windows1252.h"
+#include "marc/utf8_marc_record.h"
+#include "platform/catalogue_client_preferences.h"
+
+namespace tamsel {
+
+namespace {
+
+bool IsDataTag(const std::string& tag) { return tag > "009" || tag < "000"; }
+
+bool IsFixedLengthControlTag(const std::string& tag) {
+  return tag == "005" || tag == "006" || tag == "007" || tag == "008";
+}
+
+// Leader/09 follows the set the passes write; written directly, since the
+// leader setter would itself change the output set.
+void WriteLeaderCoding(std::string& leader, char coding) {
+  if (leader.size() > 9) leader[9] = coding;
+}
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarcRecord) {
+  if (!sMarcRecord.empty()) return ::tamsel::CharacterizeCharacterSet(sMarcRecord);
+  return ::tamsel::CharacterizeCharacterSet(MarcRecordInText_, CharacterEncodingScheme_ == "a");
+}
+
+// ------------------------------------------------------------ text doors
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                                     std::string& sIndicators, std::string& sField,
+                                                     bool& bChanged, bool& bError) {
+  CharsetTranslator_.characterSetIn = CharacterSetIn();
+  CharsetTranslator_.lcPattern = UseLcBidiPattern_;
+  CharsetTranslator_.useDoubleWidthDiacritics = UseDoubleWidthDiacritics_;
+  CharsetTranslator_.TranslateMarc2Utf8OneField(sMarcRecordFormat, sTag, sIndicators, sField, bChanged, bError);
+}
+
+void Utf8MarcRecordClass::TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag,
+                                                     std::string& sText, bool& bChanged, bool& bError) {
+  CharsetTranslator_.characterSetOut = CharacterSetOut_;
+  CharsetTranslator_.TranslateUtf82MarcOneField(sMarc8CharacterSetCodes, sTag, sText, bChanged, bError);
+}
+
+std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged) {
+  return ::tamsel::DecomposeUnicodeCharactersInString(sField, bChanged);
+}
+
+std::string Utf8MarcRecordClass::AdjustDoubleHalfDiacritics(std::string_view sIn) {
+  return ::tamsel::AdjustDoubleHalfDiacritics(sIn, UseDoubleWidthDiacritics_);
+}
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8LatinText(std::string& text, bool& changed) {
+  CharsetTranslator_.characterSetIn = CharacterSetIn();
+  ::tamsel::TranslateMarc2Utf8LatinText(CharsetTranslator_, text, changed);
+}
+
+void Utf8MarcRecordClass::SetUpTranslation(int& Translation) {
+  ByteTranslation_.characterSetOut = CharacterSetOut_;
+  ByteTranslation_.SetUpTranslation(Translation);
+}
+
+void Utf8MarcRecordClass::Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged) {
+  ByteTranslation_.Translate880FieldTranslateThePiece(sPiece, bChanged);
+}
+
+// ------------------------------------------------ translation of a record
+
+void Utf8MarcRecordClass::TranslateHeldRecord(const std::string& fromSet, const std::string& toSet) {
+  // While the passes run, CharacterSetIn reports the set translated from.
+  const std::string remembered = CharacterSetOfRecord_;
+  CharacterSetOfRecord_ = fromSet;
+  TranslateRecordCharacterSet(fromSet, toSet);
+  CharacterSetOfRecord_ = remembered;
+}
+
+void Utf8MarcRecordClass::TranslateRecordCharacterSet(const std::string& from, const std::string& to) {
+  MarcRecordTranslated_ = false;
+  const bool marc8From = from == "M" || from == "O" || from == "V";
+  const bool marc8To = to == "M" || to == "O" || to == "V";
+  int direction = -1;
+  if (from == "M" && to == "O") direction = ByteTranslation::kM2O;
+  if (from == "M" && to == "V") direction = ByteTranslation::kM2V;
+  if (from == "O" && to == "M") direction = ByteTranslation::kO2M;
+  if (from == "O" && to == "V") direction = ByteTranslation::kO2V;
+  if (from == "V" && to == "O") direction = ByteTranslation::kV2O;
+  if (from == "V" && to == "M") {
+    // A record started empty in "V" keeps its octets.
+    if (MarcRecordInText_.empty()) return;
+    direction = ByteTranslation::kV2M;
+  }
+  if (direction >= 0) {
+    SetUpTranslation(direction);
+    TranslateRecordWithTable();
+  } else if (marc8From && to == "U") {
+    TranslateRecordMarc8ToUtf8();
+  } else if (from == "U" && marc8To) {
+    TranslateRecordUtf8ToMarc8();
+  } else if (from == "U" && to == "L") {
+    // Windows Latin-1 is held as Windows-1252, not as MARC-8.
+    TranslateRecordUtf8ToLatin1();
+  } else if (marc8From && to == "L") {
+    TranslateRecordMarc8ToUtf8();
+    const bool translated = MarcRecordTranslated_;
+    TranslateRecordUtf8ToLatin1();
+    MarcRecordTranslated_ = MarcRecordTranslated_ || translated;
+  } else if (from == "L" && to == "U") {
+    TranslateRecordLatin1ToUtf8();
+  } else if (from == "L" && marc8To) {
+    TranslateRecordLatin1ToUtf8();
+    const bool translated = MarcRecordTranslated_;
+    TranslateRecordUtf8ToMarc8();
+    MarcRecordTranslated_ = MarcRecordTranslated_ || translated;
+  }
+}
+
+void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
+  const bool savedFlag = Utf8Output_;
+  Utf8Output_ = true;
+  const int savedPointer = FldPointer_;
+  const int count = FldCount_;
+  CharsetTranslator_.characterSetIn = CharacterSetIn();
+  CharsetTranslator_.lcPattern = UseLcBidiPattern_;
+  CharsetTranslator_.useDoubleWidthDiacritics = UseDoubleWidthDiacritics_;
+  std::string tag, indicators, text;
+  if (FldMoveTop()) {
+    while (FldMoveNext(true)) {
+      const int visited = FldPointer_;
+      if (visited >= count) continue;
+      tag = FldTag();
+      if (IsFixedLengthControlTag(tag)) continue;
+      FldLoadInfo(tag, indicators, text);
+      bool changed = false, error = false;
+      CharsetTranslator_.TranslateMarc2Utf8OneField(MarcRecordFormat_, tag, indicators, text, changed, error);
+      if (changed) {
+        FldChange(tag, indicators, text);
+        MarcRecordTranslated_ = true;
+      }
+      SetFldPointer(visited);
+    }
+  }
+  while (FldFindFirst("066")) FldDelete();
+  WriteLeaderCoding(Leader_, 'a');
+  SetFldPointer(savedPointer);
+  Utf8Output_ = savedFlag;
+}
+
+void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
+  const int savedPointer = FldPointer_;
+  const int count = FldCount_;
+  CharsetTranslator_.characterSetOut = CharacterSetOut_;
+  std::string codes, tag, indicators, text;
+  if (FldMoveTop()) {
+    while (FldMoveNext(true)) {
+      const int visited = FldPointer_;
+      if (visited >= count) continue;
+      tag = FldTag();
+      if (!IsDataTag(tag)) continue;
+      FldLoadInfo(tag, indicators, text);
+      bool changed = false, error = false;
+      CharsetTranslator_.TranslateUtf82MarcOneField(codes, tag, text, changed, error);
+      if (changed) {
+        SetFldText(text);
+        MarcRecordTranslated_ = true;
+      }
+      SetFldPointer(visited);
+    }
+  }
+  while (FldFindFirst("066")) FldDelete();
+  // Field 066 names the sets that the 880 fields use.
+  const std::string list = RemoveRepeatedCharacters(codes, " ");
+  std::string trimmed = list;
+  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  const std::string designators = ScriptDesignatorList(trimmed, std::string(1, kDelimiter) + "c");
+  if (!designators.empty()) FldAddGeneric("066", "  ", designators);
+  WriteLeaderCoding(Leader_, ' ');
+  SetFldPointer(savedPointer);
+}
+
+void Utf8MarcRecordClass::TranslateRecordWithTable() {
+  const int count = FldCount_;
+  std::string text;
+  if (!FldMoveTop()) return;
+  while (FldMoveNext(true)) {
+    const int visited = FldPointer_;
+    if (visited >= count || FldIsControl()) continue;
+    text = FldText();
+    bool changed = false;
+    if (text.find(kEscape) != std::string::npos && FldTag() == "880")
+      ByteTranslation_.Translate880FieldWithTable(text, changed);
+    else
+      ByteTranslation_.TranslateTextWithTable(text, changed);
+    if (changed) {
+      FldChange(FldTag(), FldInd(), text);
+      MarcRecordTranslated_ = true;
+    }
+    SetFldPointer(visited);
+  }
+}
+
+void Utf8MarcRecordClass::TranslateRecordLatin1ToUtf8() {
+  const int savedPointer = FldPointer_;
+  const bool savedFlag = Utf8Output_;
+  Utf8Output_ = true;
+  const int count = FldCount_;
+  std::string tag, indicators, text;
+  if (FldMoveTop()) {
+    while (FldMoveNext(true)) {
+      const int visited = FldPointer_;
+      if (visited >= count) continue;
+      tag = FldTag();
+      if (IsFixedLengthControlTag(tag)) continue;
+      FldLoadInfo(tag, indicators, text);
+      std::string utf8 = Windows1252ToUtf8(text);
+      if (utf8 != text) {
+        FldChange(tag, indicators, utf8);
+        MarcRecordTranslated_ = true;
+      }
+      SetFldPointer(visited);
+    }
+  }
+  while (FldFindFirst("066")) FldDelete();
+  WriteLeaderCoding(Leader_, 'a');
+  SetFldPointer(savedPointer);
+  Utf8Output_ = savedFlag;
+}
+
+void Utf8MarcRecordClass::TranslateRecordUtf8ToLatin1() {
+  const int savedPointer = FldPointer_;
+  const int count = FldCount_;
+  std::string tag, indicators, text;
+  if (FldMoveTop()) {
+    while (FldMoveNext(true)) {
+      const int visited = FldPointer_;
+      if (visited >= count) continue;
+      tag = FldTag();
+      if (!IsDataTag(tag)) continue;
+      FldLoadInfo(tag, indicators, text);
+      std::string latin1 = Utf8ToWindows1252(text);
+      if (latin1 != text) {
+        SetFldText(latin1);
+        MarcRecordTranslated_ = true;
+      }
+      SetFldPointer(visited);
+    }
+  }
+  while (FldFindFirst("066")) FldDelete();
+  WriteLeaderCoding(Leader_, ' ');
+  SetFldPointer(savedPointer);
+}
+
+// ---------------------------------------------- decomposition on input
+
+void Utf8MarcRecordClass::DecomposeUnicodeCharactersInRecord() {
+  CharactersDecomposed_ = false;
+  if (RegistryBypass_) return;
+  if (!RegistryRead_) {
+    RegistryRead_ = true;
+    if (ReferringToZerudidIsOK_ && UpperAscii(BypassAutoDecomposePreference()) == "TRUE") {
+      RegistryBypass_ = true;
+      return;
+    }
+  }
+  std::string tag, indicators, text;
+  if (!FldMoveTop()) return;
+  while (FldMoveNext(true)) {
+    const int visited = FldPointer_;
+    tag = FldTag();
+    if (!IsDataTag(tag)) continue;
+    text = FldText();
+    if (!MayNeedDecomposition(text)) continue;
+    bool changed = false;
+    std::string decomposed = ::tamsel::DecomposeUnicodeCharactersInString(text, changed);
+    if (changed) {
+      CharactersDecomposed_ = true;
+      SetFldText(decomposed);
+      SetFldPointer(visited);
+    }
+  }
+}
+
+// ------------------------------------------------ double-width diacritics
+
+void Utf8MarcRecordClass::SetUseDoubleWidthDiacritics(bool value) {
+  UseDoubleWidthDiacritics_ = value;
+  if (!MarcRecordInText_.empty() && CharacterSetOut_ == "U") AdjustDoubleHalfDiacriticsInRecord();
+}
+
+void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInRecord() {
+  if (!Utf8Output_) return;
+  if (!FldMoveFirst(true)) return;
+  do {
+    if (FldDeleted()) continue;
+    LetEventsRun();
+    const int visited = FldPointer_;
+    if (FldTag().compare(0, 2, "00") != 0) {
+      const std::string text = FldText();
+      if (MayNeedDoubleHalfAdjustment(text, UseDoubleWidthDiacritics_)) {
+        std::string adjusted = ::tamsel::AdjustDoubleHalfDiacritics(text, UseDoubleWidthDiacritics_);
+        if (adjusted != text) SetFldText(adjusted);
+      }
+    }
+    SetFldPointer(visited);
+  } while (FldMoveNext(true));
+}
+
+}  // namespace tamsel

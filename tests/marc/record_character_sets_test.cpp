@@ -1,0 +1,209 @@
+// Character sets of a record: loading in one set and holding or writing in
+// another, decomposition of UTF-8 input, named characters of the output set.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "marc/iso2709_writer.h"
+#include "marc/utf8_marc_file.h"
+#include "marc/utf8_marc_record.h"
+#include "platform/raised_error.h"
+
+namespace tamsel {
+namespace {
+
+std::string Build(const std::vector<std::pair<std::string, std::string>>& fields, char coding) {
+  iso2709::RecordWriter writer;
+  for (const auto& [tag, text] : fields) writer.AddField(tag, "", text);
+  std::string leader = "00000nam a2200000 a 4500";
+  leader[9] = coding;
+  return writer.Finish(leader);
+}
+
+std::string FieldText(Utf8MarcRecordClass& r, const std::string& tag) {
+  return r.FldFindFirst(tag) ? r.FldText() : std::string("<none>");
+}
+
+void Prepare(Utf8MarcRecordClass& r) {
+  r.SetTestSubfieldOrder(false);
+  r.SetRemoveDuplicative035Fields(false);
+}
+
+const std::string kMarc8Record = Build({{"001", "ocm123"},
+                                        {"008", "850101s1985    fr            000 0 fre d"},
+                                        {"066", "  \x1f" "c(N"},
+                                        {"245", "14\x1f" "aThe caf\xE2" "e :\x1f" "bH\x1B" "b2\x1Bs" "O."},
+                                        {"880", "10\x1f" "6245-01/(N\x1f" "a\x1B(NmOSKWA\x1B(B"}},
+                                       ' ');
+
+TEST(RecordCharacterSets, Marc8RecordLoadsAsUtf8) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(kMarc8Record);
+  EXPECT_EQ(r.CharacterSetIn(), "M");
+  EXPECT_EQ(r.CharacterSetOut(), "U");
+  EXPECT_TRUE(r.MarcRecordTranslated());
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aThe cafe\xCC\x81 :\x1f" "bH\xE2\x82\x82O.");
+  EXPECT_EQ(FieldText(r, "880"), "\x1f" "6245-01/(N\x1f" "a\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0");
+  EXPECT_EQ(FieldText(r, "066"), "<none>");
+  EXPECT_EQ(r.Leader()[9], 'a');
+  EXPECT_EQ(FieldText(r, "001"), "ocm123");
+}
+
+TEST(RecordCharacterSets, Utf8RecordToMarc8AndBack) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(kMarc8Record);
+  const std::string utf8Title = FieldText(r, "245");
+  r.SetCharacterSetOut("M");
+  EXPECT_EQ(r.CharacterSetOut(), "M");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aThe caf\xE2" "e :\x1f" "bH\x1B" "b2\x1B(BO.");
+  EXPECT_EQ(FieldText(r, "066"), "\x1f" "c(N");
+  EXPECT_EQ(r.Leader()[9], ' ');
+  r.SetCharacterSetOut("U");
+  EXPECT_EQ(FieldText(r, "245"), utf8Title);
+  EXPECT_EQ(FieldText(r, "066"), "<none>");
+}
+
+TEST(RecordCharacterSets, SettingTheSameSetTranslatesNothing) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(kMarc8Record);
+  ASSERT_TRUE(r.MarcRecordTranslated());
+  r.SetCharacterSetOut("U");
+  EXPECT_TRUE(r.MarcRecordTranslated());
+  const std::string title = FieldText(r, "245");
+  r.SetCharacterSetOut("u ");
+  EXPECT_EQ(FieldText(r, "245"), title);
+}
+
+TEST(RecordCharacterSets, InvalidCodesRaise380) {
+  Utf8MarcRecordClass r;
+  EXPECT_THROW(r.SetCharacterSetIn("u"), RaisedError);
+  EXPECT_THROW(r.SetCharacterSetOut("X"), RaisedError);
+  r.SetCharacterSetOut("Y");
+  EXPECT_EQ(r.CharacterSetOut(), "M");
+}
+
+TEST(RecordCharacterSets, Utf8InputIsDecomposedExceptControlFields) {
+  const std::string rec = Build({{"008", "850101s1985    fr \xC3\xA9          000 0 fre d"},
+                                 {"245", "10\x1f" "aCaf\xC3\xA9  au lait"}},
+                                'a');
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(rec);
+  EXPECT_TRUE(r.CharactersDecomposed());
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aCafe\xCC\x81 au lait");
+  EXPECT_NE(FieldText(r, "008").find("\xC3\xA9"), std::string::npos);
+
+  Utf8MarcRecordClass kept;
+  Prepare(kept);
+  kept.SetDisableUtf8Decomposition(true);
+  kept.SetMarcRecordIn(rec);
+  EXPECT_EQ(FieldText(kept, "245"), "\x1f" "aCaf\xC3\xA9  au lait");
+}
+
+TEST(RecordCharacterSets, WindowsLatin1IsNotLeftInMarc8) {
+  const std::string rec = Build({{"245", "10\x1f" "aCaf\xC3\xA9 \xE2\x82\xAC"}}, 'a');
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(rec);
+  r.SetCharacterSetOut("L");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aCaf\xE9 \x80");
+  EXPECT_EQ(r.Leader()[9], ' ');
+  r.SetCharacterSetOut("U");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aCafe\xCC\x81 \xE2\x82\xAC");
+  EXPECT_EQ(r.Leader()[9], 'a');
+}
+
+TEST(RecordCharacterSets, Marc8AndOExchangeScriptL) {
+  const std::string rec = Build({{"001", "ocm0000001"}, {"245", "10\x1f" "a5 \xC1."}}, ' ');
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetCharacterSetIn("M");
+  r.SetCharacterSetOut("M");
+  r.SetMarcRecordIn(rec);
+  ASSERT_EQ(FieldText(r, "245"), "\x1f" "a5 \xC1.");
+  r.SetCharacterSetOut("O");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "a5 \xBE.");
+  r.SetCharacterSetOut("V");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "a5 \xA0.");
+  r.SetCharacterSetOut("M");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "a5 \xC1.");
+}
+
+TEST(RecordCharacterSets, NamedCharactersFollowTheOutputSet) {
+  Utf8MarcRecordClass r;
+  EXPECT_EQ(r.MarcUmlaut(), "\xCC\x88");
+  EXPECT_EQ(r.MarcAlpha(), "\xCE\xB1");
+  EXPECT_EQ(r.MarcLScript(), "\xE2\x84\x93");
+  EXPECT_EQ(r.MarcRightToLeftMarker(), "\xE2\x80\x8F");
+  EXPECT_EQ(r.MarcTverdiiZnak(), "\xCA\xBA");
+  EXPECT_EQ(r.MarcNonSortBegin(), "\x88");
+  r.SetCharacterSetOut("M");
+  EXPECT_EQ(r.MarcUmlaut(), "\xE8");
+  EXPECT_EQ(r.MarcAlpha(), "\x1Bga\x1Bs");
+  EXPECT_EQ(r.MarcSuperscript2(), "\x1Bp2\x1Bs");
+  EXPECT_EQ(r.MarcLScript(), "\xC1");
+  EXPECT_EQ(r.MarcRightToLeftMarker(), "");
+  EXPECT_EQ(r.MarcTverdiiZnak(), "\xB7");
+  EXPECT_EQ(r.MarcDoubleWidthTilde(), "");
+  r.SetCharacterSetOut("V");
+  EXPECT_EQ(r.MarcDegree(), "\x90");
+  EXPECT_EQ(r.MarcLScript(), "\xA0");
+  EXPECT_EQ(r.MarcAlpha(), "\xAF");
+  EXPECT_EQ(r.MarcSubscriptParensRight(), "\xDD");
+  EXPECT_EQ(r.MarcUmlaut(), "\xE8");
+  r.SetCharacterSetOut("O");
+  EXPECT_EQ(r.MarcLScript(), "\xBE");
+  EXPECT_EQ(r.MarcDegree(), "\xC0");
+  r.SetCharacterSetOut("L");
+  EXPECT_EQ(r.MarcLScript(), "\xC1");
+}
+
+TEST(RecordCharacterSets, DoubleWidthDiacriticsFollowTheSetting) {
+  const std::string rec = Build({{"245", "10\x1f" "at\xEF\xB8\xA0s\xEF\xB8\xA1"}}, 'a');
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(rec);
+  r.SetUseDoubleWidthDiacritics(true);
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "at\xCD\xA1s");
+  r.SetUseDoubleWidthDiacritics(false);
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "at\xEF\xB8\xA0s\xEF\xB8\xA1");
+}
+
+TEST(RecordCharacterSets, CharacterizeTheLoadedRecord) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetCharacterSetIn("M");
+  r.SetCharacterSetOut("M");
+  r.SetMarcRecordIn(Build({{"245", "10\x1f" "aStra\xC7" "e"}}, ' '));
+  EXPECT_EQ(r.CharacterizeCharacterSet(), "M");
+  EXPECT_EQ(r.CharacterizeCharacterSet(Build({{"245", "10\x1f" "a\x93"}}, ' ')), "V");
+}
+
+TEST(RecordCharacterSets, SharedMarc8FilesLoadAsUtf8AndGoBack) {
+  for (const char* name : {"diacritic4.mrc", "cyrillic_capital_e.mrc", "marc8.mrc", "selectedRecs.mrc"}) {
+    Utf8MarcFileClass file;
+    file.OpenFile(std::string(TAMSEL_SHARED_DATA) + "/records/" + name);
+    std::string text;
+    Utf8MarcRecordClass r;
+    Prepare(r);
+    while (file.ReadNextRecord(text)) {
+      r.SetCharacterSetIn("U");
+      r.SetCharacterSetOut("U");
+      r.SetMarcRecordIn(text);
+      if (r.FldCount() == 0) continue;
+      const std::string utf8 = r.MarcRecordOut();
+      EXPECT_EQ(utf8.find("[MARC+"), std::string::npos) << name;
+      EXPECT_EQ(utf8.find('\x1B'), std::string::npos) << name;
+      r.SetCharacterSetOut("M");
+      r.SetCharacterSetOut("U");
+      EXPECT_EQ(r.MarcRecordOut(), utf8) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tamsel
