@@ -100,6 +100,7 @@ TEST(RecordIso2709, Utf8RecordsComeBackOctetForOctet) {
     record.SetTestSubfieldOrder(false);
     record.SetDisableUtf8Decomposition(true);  // precomposed letters stay as they came
     record.SetRemoveDuplicative035Fields(false);
+    record.SetDisableUtf8Decomposition(true);
     int loaded = 0;
     EXPECT_EQ(RoundTripDifferences(record, name, &loaded), 0) << name;
     EXPECT_GT(loaded, 0) << name;
@@ -244,6 +245,36 @@ TEST(RecordIso2709, OversizedFieldIsRefusedWithAnError) {
   record.FldAdd("520", "  ", "\x1f" "a" + std::string(10000, 'x'));
   EXPECT_EQ(record.MarcRecordOut(), "");
   EXPECT_NE(record.MarcRecordOutError().find("520"), std::string::npos);
+}
+
+TEST(RecordIso2709, OversizedRecordIsRefusedWithAnError) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(Build({{"001", "1"}, {"245", "10\x1f" "aT."}}));
+  for (int i = 0; i < 11; ++i) record.FldAdd("500", "  ", "\x1f" "a" + std::string(9500, 'x'));
+  EXPECT_EQ(record.MarcRecordOut(), "");
+  EXPECT_NE(record.MarcRecordOutError().find("too long"), std::string::npos);
+}
+
+TEST(RecordIso2709, FieldsPlacedByOrderRulesMarkTheRecordModified) {
+  const std::string outOfOrder = Build({{"001", "1"}, {"245", "10\x1f" "aT."}, {"100", "1 \x1f" "aN."}});
+  const std::string inOrder = Build({{"001", "1"}, {"100", "1 \x1f" "aN."}, {"245", "10\x1f" "aT."}});
+  Utf8MarcRecordClass record;
+  record.SetDefaultFldOrderBib();
+  record.SetMarcRecordIn(outOfOrder);
+  EXPECT_TRUE(record.MarcRecordModified());
+  record.SetMarcRecordIn(inOrder);
+  EXPECT_FALSE(record.MarcRecordModified());
+}
+
+TEST(RecordIso2709, LeaderSetterGoesThroughTheGuardedPositions) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(Build({{"001", "1"}, {"245", "10\x1f" "aT."}}));
+  record.SetLeader("short");
+  EXPECT_EQ(record.Leader().substr(20), "4500");
+  record.SetLeader("00000cas  2200000 a 4500");
+  EXPECT_EQ(record.Leader(), "00000cas  2200000 a 4500");
+  EXPECT_EQ(record.MarcRecordFormat(), "S");
+  EXPECT_EQ(record.CharacterSetOut(), "V");
 }
 
 // Every record of every shared file is loaded and written without a crash;
