@@ -86,6 +86,7 @@ ZerudidReaderClass7::ZerudidReaderClass7() {
     if (!log) debuggingOn_ = false;
   }
   connectionDataTested_ = false;
+  myMarcRecord1_.SetNormalizationScheme("V");
 }
 
 ZerudidReaderClass7::~ZerudidReaderClass7() {
@@ -330,6 +331,12 @@ void ZerudidReaderClass7::TestDatabaseForUnicode() {
                                               2);
       DebugLine("String: >" + segment.substr(0, 24) + "<");
     }
+    DebugLine("Forcing MyMarcRecord1.CharacterSetIn");
+    myMarcRecord1_.SetCharacterSetIn(ZerudidCharacterSet());
+    DebugLine("Forcing MyMarcRecord1.CharacterSetOut");
+    myMarcRecord1_.SetCharacterSetOut(ZerudidCharacterSet());
+    DebugLine("Forcing MyMarcRecord1.NormalizationScheme");
+    myMarcRecord1_.SetNormalizationScheme("V");
     probed_ = true;
     DebugLine("About to ZerudidReaderDll.PopResultSet");
     layer_->PopResultSet();

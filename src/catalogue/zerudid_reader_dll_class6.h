@@ -99,6 +99,9 @@ class ZerudidReaderDllClass6 {
   bool Connected() const { return connected_; }
   int HighestSet() const { return highestSet_; }
   const std::string& LastErrorText() const { return lastErrorText_; }
+  // True when the last row fetch of any set delivered a row (an empty first
+  // column then does not mean the end of the rows).
+  bool LastFetchFoundRow() const { return lastFetchFoundRow_; }
   SqlDialect Dialect() const { return dialect_; }
   // Transactions of a writing client (the catalogue loader): with auto-commit
   // off, Commit ends each unit of work.
@@ -196,6 +199,7 @@ class ZerudidReaderDllClass6 {
   std::vector<char> blockCells_;
   std::vector<SQLLEN> blockIndicators_;
 
+  bool lastFetchFoundRow_ = false;
   SqlDialect dialect_ = SqlDialect::Oracle;
   std::function<void(std::string_view)> observer_;
 };

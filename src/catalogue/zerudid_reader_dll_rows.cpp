@@ -44,6 +44,7 @@ void ZerudidReaderDllClass6::RealNextRow(SQLHSTMT lStmt) {
     set.ColumnLength[static_cast<std::size_t>(i)].clear();
   }
   ++retrievalRequestsSubmitted_;
+  lastFetchFoundRow_ = false;
   if (set.RowsPerFetch >= 2) {
     FetchFromBlock(set, lStmt);
     return;
@@ -60,6 +61,7 @@ void ZerudidReaderDllClass6::RealNextRow(SQLHSTMT lStmt) {
     throw RaisedError(kObjectErrorBase + 1000, kSource, lastErrorText_);
   }
   if (!Succeeded(rc)) return;
+  lastFetchFoundRow_ = true;
   ReadColumns(set, lStmt, true);
 }
 
@@ -156,6 +158,7 @@ void ZerudidReaderDllClass6::FetchFromBlock(ResultSetEntry& set, SQLHSTMT lStmt)
       set.RowCache[static_cast<std::size_t>(r)] = std::move(row);
     }
   }
+  lastFetchFoundRow_ = true;
   std::string rest = set.RowCache[static_cast<std::size_t>(blockRowIndex_)];
   const int columns = std::min(set.ColumnCount, 9);
   for (int c = 1; c <= columns; ++c) {
@@ -249,7 +252,8 @@ std::string ZerudidReaderDllClass6::CurrentRow(int iColumnOrResultSet, int iColu
     std::string value = entry.ColumnText[static_cast<std::size_t>(column)];
     if (column == 9 && !value.empty() && value.back() == '\n') value.pop_back();
     if (entry.SearchType == 3 && column == 4) return UtliMiscNonUtf8::HexPairsToText(value);
-    if (entry.SearchType == 3 && column == 7) return value.empty() ? "N" : "Y";
+    // Type 8: the heading rows whose column 4 is read as text, not as hexadecimal.
+    if ((entry.SearchType == 3 || entry.SearchType == 8) && column == 7) return value.empty() ? "N" : "Y";
     return value;
   }
   std::string rest = entry.ColumnText[9];
