@@ -70,6 +70,12 @@ def write_eacc(sets, path):
                 out.write('        "%s"\n' % text[i:i + 70])
             out.write("        , %d),\n" % len(text))
         out.write("};\n\n")
+        out.write("// EACC code (as 0xXXYYZZ) and code point, sorted by code: the same\n")
+        out.write("// entries as the segments, for the lookup on the hot path.\n")
+        out.write("extern const ForwardEntry kForward[%d] = {\n" % len(entries))
+        for m, cp in entries:
+            out.write("    {0x%s, 0x%05X},\n" % (m.hex().upper(), cp))
+        out.write("};\n\n")
         out.write("// Code point, lowest EACC code (as 0xXXYYZZ); sorted by code point.\n")
         out.write("extern const ReverseEntry kReverse[%d] = {\n" % len(reverse))
         for cp in sorted(reverse):

@@ -86,6 +86,19 @@ void EaccToUtf8Lookup(std::string_view character, std::string& result, int segme
   error = false;
 }
 
+char32_t EaccToCodePoint(std::string_view character) {
+  if (character.size() != 3) return 0;
+  const std::uint32_t code = (static_cast<std::uint32_t>(static_cast<unsigned char>(character[0])) << 16) |
+                             (static_cast<std::uint32_t>(static_cast<unsigned char>(character[1])) << 8) |
+                             static_cast<unsigned char>(character[2]);
+  const auto* begin = eacc_detail::kForward;
+  const auto* end = begin + eacc_detail::kEntryCount;
+  const auto* it = std::lower_bound(begin, end, code, [](const eacc_detail::ForwardEntry& e, std::uint32_t v) {
+    return e.eacc < v;
+  });
+  return (it != end && it->eacc == code) ? it->codePoint : 0;
+}
+
 bool Utf8ToEaccLookup(std::string_view utf8Character, std::string& eacc) {
   eacc.clear();
   if (utf8Character.size() < 3 || utf8Character.size() > 4 ||

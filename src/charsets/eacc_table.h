@@ -30,17 +30,26 @@ std::string EaccBoundaryKey(int key);
 // octets and error is false. Not found: result empty, error true.
 void EaccToUtf8Lookup(std::string_view character, std::string& result, int segment, bool& error);
 
+// Code point of a three-octet EACC character, 0 when the table lacks it:
+// the same answer as the segment lookup, by binary search.
+char32_t EaccToCodePoint(std::string_view character);
+
 // EACC octets of a UTF-8 character, the lowest code when several map to it;
 // false when the table has no entry for it.
 bool Utf8ToEaccLookup(std::string_view utf8Character, std::string& eacc);
 
 namespace eacc_detail {
+struct ForwardEntry {
+  std::uint32_t eacc;
+  std::uint32_t codePoint;
+};
 struct ReverseEntry {
   std::uint32_t codePoint;
   std::uint32_t eacc;
 };
 extern const int kEntryCount;
 extern const std::string_view kSegments[kEaccSegmentCount];
+extern const ForwardEntry kForward[];
 extern const ReverseEntry kReverse[];
 extern const int kReverseCount;
 }  // namespace eacc_detail

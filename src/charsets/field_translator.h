@@ -48,6 +48,7 @@ class FieldTextTranslator {
                                   bool& bChanged, bool& bError);
 
  private:
+  void TranslatePieces(std::string_view sTag, std::string_view sField, std::string& output, bool& bError);
   void TranslateUtf82MarcOneSubfield(std::string_view sTag, std::string_view piece, std::string& result,
                                      bool& changed, bool& error, std::string& setCodes, std::string& scriptList);
 

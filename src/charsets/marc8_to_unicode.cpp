@@ -233,12 +233,9 @@ bool AppendMarc8Character(Marc8Designation designation, bool variantV, std::stri
       out.push_back(' ');
       return true;
     }
-    if (character.size() != 3) return false;
-    std::string found;
-    bool error = true;
-    EaccToUtf8Lookup(character, found, EaccSegmentFor(character), error);
-    if (error) return false;
-    out += found;
+    const char32_t cp = EaccToCodePoint(character);
+    if (cp == 0) return false;
+    utf8::AppendCodePoint(out, cp);
     changed = true;  // three EACC octets never equal their UTF-8 form
     return true;
   }

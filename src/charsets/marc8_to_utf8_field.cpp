@@ -15,6 +15,16 @@ namespace {
 constexpr char kEsc = '\x1B';
 constexpr char kDelim = '\x1F';
 
+// Basic Latin and delimiters only, and no reference that could be decoded.
+bool IsPlainAscii(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x1F || c > 0x7E) return false;
+    if (c == '&' && i + 1 < text.size() && text[i + 1] == '#') return false;
+  }
+  return true;
+}
+
 std::string_view Tail(std::string_view s, std::size_t pos) { return pos >= s.size() ? std::string_view() : s.substr(pos); }
 
 // Position (0 or 1) of the indicator that counts nonfiling characters, or -1.
@@ -275,8 +285,28 @@ void FieldTextTranslator::TranslateMarc2Utf8OneField(std::string_view sMarcRecor
     }
   }
 
-  std::string g0 = "s", g1 = "s", next0 = "s", next1 = "s";
   std::string output;
+  if (IsPlainAscii(sField)) {
+    // Nothing to translate: Basic Latin without escapes or references.
+    output = sField;
+  } else {
+    TranslatePieces(sTag, sField, output, bError);
+    if (output.find("&#") != std::string::npos) TranslateMarc2Utf8HexNotation(output);
+  }
+  if (lcPattern) output = TranslateMarc2Utf8OneFieldLcPattern(sTag, output);
+
+  const std::string_view before = cut ? std::string_view(sField).substr(cutAt) : std::string_view(sField);
+  if (output != before) {
+    bChanged = true;
+    sField = std::move(output);
+  } else if (cut) {
+    sField = std::move(output);
+  }
+}
+
+void FieldTextTranslator::TranslatePieces(std::string_view sTag, std::string_view sField, std::string& output,
+                                          bool& bError) {
+  std::string g0 = "s", g1 = "s", next0 = "s", next1 = "s";
   output.reserve(sField.size() + sField.size() / 2 + 8);
   std::string held, endMarks, pieceText;
   std::string_view rest = sField;
@@ -321,17 +351,6 @@ void FieldTextTranslator::TranslateMarc2Utf8OneField(std::string_view sMarcRecor
     g1 = next1;
     FindBreak(rest, piece, g0, next0, next1);
     held.swap(endMarks);
-  }
-
-  if (output.find("&#") != std::string::npos) TranslateMarc2Utf8HexNotation(output);
-  if (lcPattern) output = TranslateMarc2Utf8OneFieldLcPattern(sTag, output);
-
-  const std::string_view before = cut ? std::string_view(sField).substr(cutAt) : std::string_view(sField);
-  if (output != before) {
-    bChanged = true;
-    sField = std::move(output);
-  } else if (cut) {
-    sField = std::move(output);
   }
 }
 

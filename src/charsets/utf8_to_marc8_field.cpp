@@ -45,6 +45,18 @@ std::string Reference(std::string_view ch) {
   return "&#x" + digits + ";";
 }
 
+// Basic Latin (escape excluded) in which every subfield has text: the
+// translation would give it back as it is.
+bool IsPlainAsciiWithoutEmptySubfields(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x1F || c > 0x7E) return false;
+    if (c == 0x1F && ((i + 1 < text.size() && text[i + 1] == kDelim) || (i + 2 < text.size() && text[i + 2] == kDelim)))
+      return false;
+  }
+  return true;
+}
+
 bool IsMarc8MarkOctets(std::string_view m) {
   return m.empty() || (m.size() == 1 && IsMarc8CombiningOctet(static_cast<unsigned char>(m[0])));
 }
@@ -245,6 +257,7 @@ void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, s
 void FieldTextTranslator::TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag,
                                                      std::string& sText, bool& bChanged, bool& bError) {
   marks_.Clear();
+  if (sTag != "880" && IsPlainAsciiWithoutEmptySubfields(sText)) return;  // nothing would change
   std::string result;
   result.reserve(sText.size() + 16);
   std::string scriptList;

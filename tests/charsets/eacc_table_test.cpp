@@ -190,3 +190,21 @@ TEST(EaccTable, ReverseLookupTakesTheLowestCode) {
 
 }  // namespace
 }  // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+TEST(EaccTable, FastLookupAgreesWithTheSegments) {
+  for (const Entry& e : AllEntries()) {
+    std::string code = testing::Hex(e.code), result;
+    bool error = true;
+    EaccToUtf8Lookup(code, result, EaccSegmentFor(code), error);
+    ASSERT_FALSE(error) << e.code;
+    EXPECT_EQ(utf8::FromCodePoint(EaccToCodePoint(code)), result) << e.code;
+  }
+  EXPECT_EQ(EaccToCodePoint(testing::Hex("6F 21 21")), 0u);
+  EXPECT_EQ(EaccToCodePoint("ab"), 0u);
+}
+
+}  // namespace
+}  // namespace tamsel
