@@ -128,3 +128,26 @@ TEST(DecomposeString, Examples) {
 
 }  // namespace
 }  // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+TEST(CharacterObject, Marc8CharAndCategory) {
+  Utf8CharClass ch;
+  SetMarc8Char(ch, "\xE8");
+  EXPECT_EQ(ch.Utf8Char(), "\xCC\x88");
+  SetMarc8Char(ch, "\xC0");  // read under "V": superscript zero
+  EXPECT_EQ(ch.Utf8Char(), "\xE2\x81\xB0");
+  SetMarc8Char(ch, "\xBB");  // untranslatable: unchanged
+  EXPECT_EQ(ch.Utf8Char(), "\xE2\x81\xB0");
+  SetMarc8Char(ch, "M5`");
+  EXPECT_EQ(ch.Utf8Char(), "\xD7\x90");
+  EXPECT_EQ(Utf8CharCategoryMarc8(ch), "5");
+  ch.SetUtf8Char("\xC3\xA9");
+  EXPECT_EQ(Utf8CharCategoryMarc8(ch), "?");
+  ch.SetUtf8Char("");
+  EXPECT_EQ(Utf8CharCategoryMarc8(ch), "1");
+}
+
+}  // namespace
+}  // namespace tamsel

@@ -207,3 +207,40 @@ TEST(RecordCharacterSets, SharedMarc8FilesLoadAsUtf8AndGoBack) {
 
 }  // namespace
 }  // namespace tamsel
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace tamsel {
+namespace {
+
+TEST(RecordCharacterSets, StoredPreferenceTurnsDecompositionOff) {
+  const char* dir = std::getenv("TAMSEL_CONFIG_DIR");
+  ASSERT_NE(dir, nullptr);
+  std::filesystem::create_directories(dir);
+  const std::string path = std::string(dir) + "/ZerudidCat.Preferences.ini";
+  {
+    std::ofstream out(path);
+    out << "[Preferences]\nBypassAutoDecompose=tRuE\n";
+  }
+  const std::string rec = Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aCaf\xC3\xA9"}}, 'a');
+  Utf8MarcRecordClass allowed;
+  Prepare(allowed);
+  allowed.SetReferringToZerudidIsOK(true);
+  allowed.SetMarcRecordIn(rec);
+  EXPECT_EQ(FieldText(allowed, "245"), "\x1f" "aCaf\xC3\xA9");
+  EXPECT_FALSE(allowed.CharactersDecomposed());
+
+  // Without leave to refer to the client the preference is not read.
+  Utf8MarcRecordClass notAllowed;
+  Prepare(notAllowed);
+  notAllowed.SetMarcRecordIn(rec);
+  notAllowed.SetReferringToZerudidIsOK(true);
+  notAllowed.SetMarcRecordIn(rec);
+  EXPECT_EQ(FieldText(notAllowed, "245"), "\x1f" "aCafe\xCC\x81");
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace tamsel
