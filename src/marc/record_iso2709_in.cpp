@@ -74,8 +74,11 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   if (Leader_[9] == 'a') {
     CharacterSetOfRecord_.assign(1, 'U');
   } else if (CharacterSetOfRecord_ == "U") {
-    const char guess = ::tamsel::CharacterizeCharacterSet(text)[0];
-    CharacterSetOfRecord_ = std::string(1, guess == 'X' ? 'V' : guess == 'Y' ? 'M' : guess);
+    const std::string guessed = ::tamsel::CharacterizeCharacterSet(text);
+    char guess = guessed.empty() ? 'M' : guessed[0];
+    if (guess == 'X') guess = 'V';
+    if (guess != 'V' && guess != 'O' && guess != 'U' && guess != 'L') guess = 'M';
+    CharacterSetOfRecord_.assign(1, guess);
   }
 
   // 10. Hold the record in the set it came in; translate at the end.

@@ -239,6 +239,16 @@ TEST(RecordIso2709, WriterEdgeCases) {
   EXPECT_EQ(empty.substr(12, 5), "00025");
 }
 
+TEST(RecordIso2709, FieldWithAllSubfieldsDeletedIsLeftOut) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(Build({{"001", "1"}, {"500", "  \x1f" "aGone."}, {"245", "10\x1f" "aT."}}));
+  ASSERT_TRUE(record.FldFindFirst("500"));
+  ASSERT_TRUE(record.SfdFindFirst("a"));
+  record.SfdDelete();
+  const std::string out = record.MarcRecordOut();
+  EXPECT_EQ(out.substr(24, 24), "001000200000245000700002");
+}
+
 TEST(RecordIso2709, OversizedFieldIsRefusedWithAnError) {
   Utf8MarcRecordClass record;
   record.SetMarcRecordIn(Build({{"001", "1"}, {"245", "10\x1f" "aT."}}));
