@@ -51,8 +51,11 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
 
   // 2-4. Leader repair, then the structural check.
   Leader_.assign(sMarcRecord.substr(0, iso2709::kLeaderLength));
+  // A record that passes the check as it is needs no repair: the search for
+  // the entry map would otherwise find a "45" among the digits of a leader
+  // that has no entry map and push the whole record out of place.
   std::string text(sMarcRecord);
-  iso2709::RepairLeader(text);
+  if (!iso2709::StructureError(text).empty()) iso2709::RepairLeader(text);
   if (!IsMarc(text)) return;
 
   // 5-7. Leader, format and the requested input set.

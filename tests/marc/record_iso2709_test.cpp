@@ -161,6 +161,21 @@ TEST(RecordIso2709, LeaderRepairIsWhatTheRecordHolds) {
   EXPECT_EQ(record.MarcRecordIn().size(), damaged.size() + 2);
 }
 
+TEST(RecordIso2709, SoundRecordWithoutEntryMapIsNotRepaired) {
+  // Ten fields put the base address at 00145; with no entry map in the
+  // leader, the only "45" of the leader is among those digits.
+  std::vector<std::pair<std::string, std::string>> fields{{"001", "1"}};
+  for (int i = 0; i < 9; ++i) fields.push_back({"500", "  \x1f" "aNote."});
+  std::string text = Build(fields, 'a', "00000nam a2200000 a 4500");
+  ASSERT_EQ(text.substr(12, 5), "00145");
+  text.replace(20, 4, "    ");
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  EXPECT_EQ(record.IsMarcErrorText(), "");
+  EXPECT_EQ(record.MarcRecordIn(), text);
+  EXPECT_EQ(record.FldCount(), 10);
+}
+
 TEST(RecordIso2709, DirectoryAndFieldDirectory) {
   const std::string text = Build({{"001", "12345"}, {"245", "10\x1f" "aTitle."}});
   Utf8MarcRecordClass record;
