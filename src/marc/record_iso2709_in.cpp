@@ -145,6 +145,12 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
         static_cast<std::size_t>(start) < data.size()
             ? data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length))
             : std::string_view();
+    if (text.size() < static_cast<std::size_t>(length)) {
+      // The entry points past the end of the data: what is there is loaded.
+      MarcRecordModified_ = true;
+      FieldsNotLoaded_.append(tag).append(text.empty() ? ": starts beyond the end of the data\n"
+                                                        : ": cut short at the end of the data\n");
+    }
 
     const int countBefore = FldCount_;
     const int pointerBefore = FldPointer_;

@@ -231,6 +231,19 @@ TEST(RecordIso2709, RefusedFieldIsReported) {
   EXPECT_FALSE(record.MarcRecordModified());
 }
 
+TEST(RecordIso2709, EntryPastTheEndOfTheDataIsReported) {
+  std::string text = Build({{"001", "12345"}, {"245", "10\x1f" "aTitle."}});
+  text.replace(24 + 12 + 3, 4, "0099");  // the 245 claims 99 octets
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  ASSERT_EQ(record.IsMarcErrorText(), "");
+  EXPECT_EQ(record.FieldsNotLoaded(), "245: cut short at the end of the data\n");
+  EXPECT_TRUE(record.MarcRecordModified());
+  text.replace(24 + 12 + 3, 9, "001100900");  // and starts past the end
+  record.SetMarcRecordIn(text);
+  EXPECT_EQ(record.FieldsNotLoaded(), "245: starts beyond the end of the data\n");
+}
+
 TEST(RecordIso2709, WriterEdgeCases) {
   Utf8MarcRecordClass record;
   EXPECT_EQ(record.MarcRecordOut(), "");
