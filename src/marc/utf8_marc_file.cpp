@@ -55,15 +55,20 @@ bool Utf8MarcFileClass::Open(const std::string& name) {
   if (name.empty()) return false;
   file_ = std::fopen(name.c_str(), "rb");
   if (file_ == nullptr) return false;
-  char head[29];
+  // The test looks past separators at the start of the file, which both
+  // forms allow, so that a leading line end does not pass for a segment.
+  char head[128];
   const std::size_t got = std::fread(head, 1, sizeof head, file_);
-  if (got < sizeof head || std::fseek(file_, 0, SEEK_SET) != 0) {
+  if (got < 29 || std::fseek(file_, 0, SEEK_SET) != 0) {
     CloseFile();
     return false;
   }
+  std::size_t first = 0;
+  while (first + 29 < got && IsSeparator(head[first])) ++first;
   // In a segmented file octets 6-10 are the record length behind the
   // segment header; in a plain one octet 6 is already leader/05.
-  segmented_ = IsDigit(static_cast<unsigned char>(head[5])) && !IsDigit(static_cast<unsigned char>(head[10]));
+  segmented_ = IsDigit(static_cast<unsigned char>(head[first + 5])) &&
+               !IsDigit(static_cast<unsigned char>(head[first + 10]));
   endOfFile_ = false;
   return true;
 }

@@ -57,6 +57,16 @@ TEST(Utf8MarcFile, SkipsSeparatorsBetweenRecords) {
   EXPECT_FALSE(file.ReadFailed());
 }
 
+TEST(Utf8MarcFile, LeadingLineEndIsNoSegmentHeader) {
+  const std::string a = Record("After a line end");
+  Utf8MarcFileClass file;
+  file.OpenFile(WriteFile("leadingcrlf.mrc", "\r\n" + a));
+  EXPECT_FALSE(file.FileIsSegmented());
+  std::string record;
+  ASSERT_TRUE(file.ReadNextRecord(record));
+  EXPECT_EQ(record, a);
+}
+
 TEST(Utf8MarcFile, EarlyEndOfRecordCarriesTheRest) {
   std::string a = Record(std::string(700, 'x'));
   const std::size_t actual = a.size();
