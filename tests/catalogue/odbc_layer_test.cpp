@@ -265,6 +265,35 @@ TEST_P(OdbcLayerTest, EndOfRowsIsQuietAndStaysEmpty) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "", ""}));
 }
 
+TEST_P(OdbcLayerTest, FailedFetchIsAnErrorNotTheEndOfTheRows) {
+  Exec("CREATE TABLE " + T("OVERFLOW") + " (ID INTEGER, V BIGINT)");
+  Exec("INSERT INTO " + T("OVERFLOW") + " VALUES (1, 5)");
+  Exec("INSERT INTO " + T("OVERFLOW") + " VALUES (2, -9223372036854775807 - 1)");
+  // The second row fails while it is computed. SQLite's driver computes all
+  // rows when it executes; PostgreSQL's, with a server cursor, as they are
+  // fetched.
+  if (db_.engine == Engine::PostgreSQL) {
+    layer_.Disconnect();
+    layer_.SetDSN("tamsel_pg_cursor");
+  }
+  int stage = 0;
+  try {
+    const int set = Run("SELECT abs(V) FROM " + T("OVERFLOW"));
+    stage = 1;
+    layer_.GetNextRow(set);
+    EXPECT_EQ(layer_.CurrentRow(1, -1), "5");
+    stage = 2;
+    layer_.GetNextRow(set);
+    FAIL() << "the failed row looked like the end of the rows";
+  } catch (const RaisedError& e) {
+    EXPECT_EQ(e.Number(), kBase + 1000);
+    EXPECT_FALSE(layer_.LastErrorText().empty());
+  }
+  if (db_.engine == Engine::PostgreSQL) {
+    EXPECT_EQ(stage, 2);
+  }
+}
+
 TEST_P(OdbcLayerTest, ColumnHeadersAreTheLabels) {
   Run("SELECT 1 AS \"ID\", 'x' AS \"NAME\"");
   layer_.DisplayResultHeaders();

@@ -115,6 +115,18 @@ TEST_P(ReaderConnectionTest, FailedProbeIsTriedAgainAtTheNextQuery) {
   EXPECT_EQ(Reader().CurrentRow(set, 1), "after");
 }
 
+TEST_P(ReaderConnectionTest, ReaderUsedAfterDisconnectConnectsAgain) {
+  int set = 0;
+  Reader().ExecuteSQL("SELECT 'one' FROM " + db_.prefix + "VERSIONS", set);
+  Reader().Disconnect();
+  Reader().Disconnect();
+  set = 0;
+  Reader().ExecuteSQL("SELECT 'two' FROM " + db_.prefix + "VERSIONS", set);
+  EXPECT_EQ(set, 1);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Reader().CurrentRow(set, 1), "two");
+}
+
 TEST_P(ReaderConnectionTest, WrongPasswordRaisesTheLayerError) {
   if (db_.engine == Engine::SQLite) GTEST_SKIP() << "SQLite checks no password";
   Reader().SetPWD("wrong");
@@ -175,7 +187,9 @@ TEST_P(ReaderConnectionTest, DebugLogAndTraceHoldNoPassword) {
   EXPECT_NE(text.find("Leaving TDFU at "), std::string::npos);
   EXPECT_EQ(text.find(db_.password), std::string::npos);
   const std::string trace = ReadFile(log + "file2.txt");
-  if (!trace.empty()) EXPECT_EQ(trace.find(db_.password), std::string::npos);
+  if (!trace.empty()) {
+    EXPECT_EQ(trace.find(db_.password), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReaderConnectionTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

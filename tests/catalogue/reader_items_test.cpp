@@ -58,7 +58,20 @@ class FakeItem : public CatalogueItemObject {
 
 TEST_P(ReaderItemsTest, ItemByNumberWithPriceStatusNotesAndLinks) {
   auto& reader = Reader();
+  Observe();
   reader.RetrieveItemRecord(" 10 ");
+  const std::string p = db_.prefix;
+  for (const std::string& sql :
+       {"SELECT ITEM_BARCODE FROM " + p + "ITEM_BARCODE WHERE ITEM_ID = 10 AND BARCODE_STATUS = 1",
+        "SELECT PERM_LOCATION, TEMP_LOCATION, COPY_NUMBER, SPINE_LABEL, ITEM_TYPE_ID, TEMP_ITEM_TYPE_ID, PIECES, "
+        "PRICE, MEDIA_TYPE_ID, CREATE_DATE, MODIFY_DATE, CREATE_OPERATOR_ID, MODIFY_OPERATOR_ID FROM " +
+            p + "ITEM WHERE ITEM_ID = 10",
+        "SELECT MFHD_ID, ITEM_ENUM, CHRON, YEAR, CAPTION, FREETEXT FROM " + p + "MFHD_ITEM WHERE ITEM_ID = 10",
+        "SELECT BIB_ID FROM " + p + "BIB_ITEM WHERE ITEM_ID = 10 ORDER BY BIB_ID",
+        "SELECT T1.ITEM_NOTE, T2.NOTE_DESC FROM " + p + "ITEM_NOTE T1, " + p +
+            "ITEM_NOTE_TYPE T2 WHERE T1.ITEM_ID = 10 AND T2.NOTE_TYPE = T1.ITEM_NOTE_TYPE"}) {
+    EXPECT_EQ(std::count(seen_.begin(), seen_.end(), sql), 1) << sql;
+  }
   EXPECT_EQ(reader.ItemRecordNumber(), "10");
   EXPECT_EQ(reader.ItemBarcode(), "39000000000010");
   EXPECT_TRUE(reader.ItemBarcodeActive());

@@ -89,7 +89,11 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
           << ".db\nTimeout=5000\n\n";
     }
     ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
-        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n";
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
+    // Rows fetched one at a time through a server cursor, so that a row can
+    // fail when it is fetched.
+    ini << "[tamsel_pg_cursor]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nUseDeclareFetch=1\nFetch=1\n";
     return true;
   }();
   (void)written;
