@@ -18,9 +18,10 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/files" "$work/records"
 cp "$records"/*.mrc "$work/files/"
 # Single records for the record input: split the files at each terminator.
-python3 - "$records" "$work/records" <<'PY'
+# One file in segmented form for the file reader.
+python3 - "$records" "$work/records" "$work/files" <<'PY'
 import os, sys
-src, dst = sys.argv[1], sys.argv[2]
+src, dst, files = sys.argv[1], sys.argv[2], sys.argv[3]
 n = 0
 for name in sorted(os.listdir(src)):
     data = open(os.path.join(src, name), 'rb').read()
@@ -28,6 +29,14 @@ for name in sorted(os.listdir(src)):
         if piece.strip():
             n += 1
             open(os.path.join(dst, '%04d' % n), 'wb').write(piece + b'\x1d')
+segmented = b''
+for record in open(os.path.join(src, 'test.mrc'), 'rb').read().split(b'\x1d')[:-1]:
+    record += b'\x1d'
+    pieces = [record[i:i + 200] for i in range(0, len(record), 200)]
+    for k, piece in enumerate(pieces):
+        code = b'0' if len(pieces) == 1 else b'1' if k == 0 else b'3' if k == len(pieces) - 1 else b'2'
+        segmented += code + b'%04d' % (len(piece) + 5) + piece
+open(os.path.join(files, 'segmented.seg'), 'wb').write(segmented)
 PY
 
 export ASAN_OPTIONS=detect_leaks=1

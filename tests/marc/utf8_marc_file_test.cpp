@@ -158,6 +158,31 @@ TEST(Utf8MarcFile, SegmentedRecordIsJoined) {
   EXPECT_FALSE(file.ReadFailed());
 }
 
+// The shared records cut into segments of at most 200 octets read back as
+// the records of the plain file.
+TEST(Utf8MarcFile, SegmentedFileGivesTheRecordsOfThePlainOne) {
+  Utf8MarcFileClass plain;
+  plain.OpenFile(std::string(TAMSEL_SHARED_DATA) + "/records/test.mrc");
+  const std::vector<std::string> records = ReadAll(plain);
+  ASSERT_FALSE(records.empty());
+  std::string segmented;
+  for (const std::string& record : records) {
+    const std::size_t pieces = (record.size() + 199) / 200;
+    for (std::size_t k = 0; k < pieces; ++k) {
+      const std::string piece = record.substr(k * 200, 200);
+      segmented += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
+      std::string length = std::to_string(piece.size() + 5);
+      segmented += std::string(4 - length.size(), '0') + length + piece;
+    }
+    segmented += ' ';
+  }
+  Utf8MarcFileClass file;
+  file.OpenFile(WriteFile("segmented_shared.mrc", segmented));
+  ASSERT_TRUE(file.FileIsSegmented());
+  EXPECT_EQ(ReadAll(file), records);
+  EXPECT_FALSE(file.ReadFailed());
+}
+
 TEST(Utf8MarcFile, SegmentWithoutNumberGivesEmptyRecord) {
   const std::string rec = Record("Whole");
   std::string length = std::to_string(rec.size() + 5);
