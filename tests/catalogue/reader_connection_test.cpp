@@ -87,6 +87,25 @@ TEST_P(ReaderConnectionTest, UnreadableVersionKeepsTheDefaultAndRaisesNothing) {
   EXPECT_EQ(Reader().ZerudidVersion(), "");
 }
 
+TEST_P(ReaderConnectionTest, FailedDatabaseVersionQueryFallsBackToCat) {
+  // A VERSIONS view whose DATABASE row fails as it is read.
+  Exec("ALTER TABLE " + writer_->Table("VERSIONS") + " RENAME TO VERSIONS_ROWS");
+  Exec("INSERT INTO " + writer_->Table("VERSIONS_ROWS") + " VALUES ('CAT', '7.2.5')");
+  const std::string failing = db_.engine == Engine::SQLite ? "CAST(abs(-9223372036854775807 - 1) AS TEXT)"
+                                                           : "CAST(1 / (LENGTH(MODULE) - 8) AS TEXT)";
+  Exec("CREATE VIEW " + writer_->Table("VERSIONS") + " AS SELECT MODULE, CASE WHEN MODULE = 'DATABASE' THEN " +
+       failing + " ELSE VERSION END AS VERSION FROM " + (db_.engine == Engine::SQLite ? "" : db_.prefix) +
+       "VERSIONS_ROWS");
+  EXPECT_EQ(Reader().ZerudidVersion(), "7.2.5");
+  EXPECT_EQ(Reader().ZerudidMajorVersion(), 7);
+  // The caller's set is current again and queries go on.
+  int set = 0;
+  Reader().ExecuteSQL("SELECT 'on' FROM " + db_.prefix + "VERSIONS_ROWS", set);
+  EXPECT_EQ(set, 1);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Reader().CurrentRow(set, 1), "on");
+}
+
 TEST_P(ReaderConnectionTest, FirstQuerySendsTheVersionQueryAndTheProbe) {
   std::vector<std::string> seen;
   Reader().Layer().SetStatementObserver([&](std::string_view sql) { seen.emplace_back(sql); });

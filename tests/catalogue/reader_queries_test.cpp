@@ -214,6 +214,29 @@ TEST_P(ReaderQueriesTest, DumpDatabaseStructureListsTheCatalogueTables) {
   EXPECT_EQ(reader.ResultSet(), set);
 }
 
+TEST_P(ReaderQueriesTest, BlockAndScrollFetchThroughTheReader) {
+  auto& reader = Reader();
+  EXPECT_EQ(reader.RowsPerFetch(), 0);
+  reader.SetRowsPerFetch(2);
+  int set = 0;
+  reader.ExecuteSQL("SELECT LOCATION_CODE FROM " + Locations() + " ORDER BY LOCATION_ID", set);
+  EXPECT_EQ(reader.RowsPerFetch(), 2);
+  std::vector<std::string> codes;
+  while (reader.GetNextRow(set)) codes.push_back(reader.CurrentRow(set, 1));
+  EXPECT_EQ(codes, (std::vector<std::string>{"main", "cafe", "o'b"}));
+  int scroll = 0;
+  reader.ExecuteSQL("SELECT LOCATION_CODE FROM " + Locations() + " ORDER BY LOCATION_ID", scroll);
+  ASSERT_TRUE(reader.GetNextRowScroll(scroll, SQL_FETCH_NEXT, 0));
+  EXPECT_EQ(reader.CurrentRow(scroll, 1), "main");
+  try {
+    reader.BindParameter(0, 4, 1, "x");
+    FAIL();
+  } catch (const RaisedError& e) {
+    EXPECT_EQ(e.Number(), 380);
+    EXPECT_EQ(e.Source(), "VodiRazaVUR");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReaderQueriesTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          testing::EngineParamName);
 
