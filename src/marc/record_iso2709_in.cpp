@@ -1,4 +1,6 @@
 // Loading one ISO 2709 record text into the record object.
+#include <utility>
+
 #include "charsets/character_set_guess.h"
 #include "marc/iso2709_structure.h"
 #include "marc/subfielded_007.h"
@@ -90,10 +92,10 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   SetCharacterSetOut(CharacterSetIn());
 
   // 11. Directory and data. The check guarantees 0 < base < length.
-  MarcRecordInText_ = text;
   const auto b = static_cast<std::size_t>(base);
   if (b > iso2709::kLeaderLength + 1) Directory_.assign(text, iso2709::kLeaderLength, b - iso2709::kLeaderLength - 1);
   RecordData_.assign(text, b, text.size() - b - 1);
+  MarcRecordInText_ = std::move(text);
 
   // 12. U+02BE is held as U+02BC.
   const bool utf8 = CharacterSetOfRecord_ == "U";
