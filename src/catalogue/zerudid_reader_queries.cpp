@@ -65,6 +65,7 @@ void ZerudidReaderClass7::SelectCallerResultSet(int iResultSet) {
 
 void ZerudidReaderClass7::ExecuteSQL(std::string_view sSqlString, int& iResultSet) {
   YieldToEvents();
+  CheckConnection();
   if (!sSqlString.empty()) SetSQLString(sSqlString);
   SelectCallerResultSet(iResultSet);
   const int set = iResultSet < 0 ? layer_->ResultSet() : iResultSet;

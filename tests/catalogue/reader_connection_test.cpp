@@ -139,6 +139,8 @@ TEST_P(ReaderConnectionTest, ReaderUsedAfterDisconnectConnectsAgain) {
   Reader().ExecuteSQL("SELECT 'one' FROM " + db_.prefix + "VERSIONS", set);
   Reader().Disconnect();
   Reader().Disconnect();
+  int current = -1;
+  EXPECT_THROW(Reader().ExecuteSQL("", current), RaisedError);
   set = 0;
   Reader().ExecuteSQL("SELECT 'two' FROM " + db_.prefix + "VERSIONS", set);
   EXPECT_EQ(set, 1);

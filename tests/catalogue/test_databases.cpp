@@ -103,7 +103,8 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
   ++counter;
   if (engine == Engine::SQLite) {
     if (counter > kSqliteSources) throw std::runtime_error("too many SQLite catalogues in one test process");
-    std::filesystem::remove(folder + "/catalogue" + std::to_string(counter) + ".db");
+    db.file = folder + "/catalogue" + std::to_string(counter) + ".db";
+    std::filesystem::remove(db.file);
     db.dsn = "tamsel_sqlite_" + std::to_string(counter);
     db.user = "reader";
     db.password = "secret";
@@ -130,6 +131,8 @@ void DropTestDatabase(const TestDatabase& db) {
   try {
     if (db.engine == Engine::PostgreSQL) {
       RunStatements(db, {"DROP SCHEMA IF EXISTS " + db.prefix.substr(0, db.prefix.size() - 1) + " CASCADE"});
+    } else {
+      std::filesystem::remove(db.file);
     }
   } catch (...) {
   }

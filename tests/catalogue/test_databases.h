@@ -20,6 +20,7 @@ struct TestDatabase {
   std::string password;
   std::string prefix;  // table-name prefix, with its final "."
   std::string folder;  // the test's own folder
+  std::string file;    // the SQLite database file
 };
 
 // Empty reason when the engine can be used; otherwise why not.
