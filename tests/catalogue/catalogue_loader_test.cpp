@@ -140,6 +140,22 @@ TEST_P(CatalogueLoaderTest, ValuesWithApostrophesStayValues) {
   EXPECT_EQ(Reader().CurrentRow(set, 1), "6");
 }
 
+TEST_P(CatalogueLoaderTest, CommandLineLoadsFilesAndReportsWhatItLeftOut) {
+  std::ostringstream out, err;
+  const std::string schema = Schema();
+  const std::string chabon = kRecords + "chabon.mrc";
+  const std::string marc8 = kRecords + "marc8.mrc";
+  const char* argv[] = {"load-catalogue", db_.dsn.c_str(), db_.user.c_str(), db_.password.c_str(), schema.c_str(),
+                        "--library",      "2",             chabon.c_str(),  marc8.c_str()};
+  EXPECT_EQ(RunCatalogueLoader(9, argv, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_NE(err.str().find("left out: " + marc8 + " #1: not a UTF-8 record"), std::string::npos) << err.str();
+  int set = 0;
+  Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + "BIB_MASTER WHERE LIBRARY_ID = 2", set);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Reader().CurrentRow(set, 1), "2");
+}
+
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {
   std::ostringstream out, err;
   const char* argv[] = {"load-catalogue"};
