@@ -93,10 +93,9 @@ TEST(RealRecords, EditsKeepChainsWhole) {
         r.SfdDelete(true);
         r.SfdUndelete();
       }
-      if (!r.FldNextTag().empty()) {  // down and back up again
-        r.FldShiftDown();
-        r.FldShiftUp();
-      }
+      const int next = RecordTestAccess::Field(r, r.FldPointer()).NextField;
+      r.FldShiftDown();
+      if (RecordTestAccess::Field(r, r.FldPointer()).NextField != next) r.FldShiftUp();  // and back up again
     }
     EXPECT_EQ(ThroughCursor(r).size(), before.size());
   }
