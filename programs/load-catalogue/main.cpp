@@ -1,0 +1,9 @@
+// Builds a catalogue database from files of ISO 2709 records:
+//   tamsel-load-catalogue <dsn> <user> <password> <schema> [--create] [--library N] <file>...
+#include <iostream>
+
+#include "catalogue/catalogue_loader.h"
+
+int main(int argc, char** argv) {
+  return tamsel::RunCatalogueLoader(argc, argv, std::cout, std::cerr);
+}
