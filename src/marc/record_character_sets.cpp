@@ -276,6 +276,14 @@ void Utf8MarcRecordClass::DecomposeUnicodeCharactersInRecord() {
       return;
     }
   }
+  // Most records hold nothing to decompose: look before building any text.
+  bool any = false;
+  for (const FieldEntry& f : Fields_) {
+    if (f.Deleted || !IsDataTag(f.Tag)) continue;
+    for (const SubfieldEntry& sf : f.Subfields) any = any || (!sf.Deleted && MayNeedDecomposition(sf.Text));
+    if (any) break;
+  }
+  if (!any) return;
   std::string tag, indicators, text;
   if (!FldMoveTop()) return;
   while (FldMoveNext(true)) {
@@ -303,6 +311,16 @@ void Utf8MarcRecordClass::SetUseDoubleWidthDiacritics(bool value) {
 
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInRecord() {
   if (!Utf8Output_) return;
+  // Look for a mark to join or split before building any field text.
+  const std::string_view needle = UseDoubleWidthDiacritics_ ? std::string_view("\xEF\xB8") : std::string_view("\xCD");
+  bool any = false;
+  for (const FieldEntry& f : Fields_) {
+    if (f.Deleted || f.Tag.compare(0, 2, "00") == 0) continue;
+    for (const SubfieldEntry& sf : f.Subfields)
+      any = any || (!sf.Deleted && sf.Text.find(needle) != std::string::npos);
+    if (any) break;
+  }
+  if (!any) return;
   if (!FldMoveFirst(true)) return;
   do {
     if (FldDeleted()) continue;

@@ -446,6 +446,9 @@ class Utf8MarcRecordClass {
   void TranslateMarc2Utf8LatinText(std::string& text, bool& changed);
   void SetUpTranslation(int& Translation);
   void Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged);
+  // The record's translator with its pending-mark list, shared with the
+  // record's text conversions for display.
+  FieldTextTranslator& CharacterSetTranslator() { return CharsetTranslator_; }
   // Named characters in the form of the output set.
 #define TAMSEL_RECORD_NAMED_GETTER(stem, cp, marc8, v)                        \
   std::string Marc##stem() const {                                           \
