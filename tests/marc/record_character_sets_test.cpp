@@ -2,6 +2,9 @@
 // another, decomposition of UTF-8 input, named characters of the output set.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -208,10 +211,6 @@ TEST(RecordCharacterSets, SharedMarc8FilesLoadAsUtf8AndGoBack) {
 }  // namespace
 }  // namespace tamsel
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 namespace tamsel {
 namespace {
 
@@ -240,6 +239,60 @@ TEST(RecordCharacterSets, StoredPreferenceTurnsDecompositionOff) {
   notAllowed.SetMarcRecordIn(rec);
   EXPECT_EQ(FieldText(notAllowed, "245"), "\x1f" "aCafe\xCC\x81");
   std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+// Tag, indicators and text of every field but 066, in field order.
+std::string AllFieldsBut066(Utf8MarcRecordClass& r) {
+  std::string all;
+  if (!r.FldMoveFirst(true)) return all;
+  do {
+    if (r.FldTag() == "066") continue;
+    all += r.FldTag() + r.FldInd() + r.FldText() + "\n";
+  } while (r.FldMoveNext(true));
+  return all;
+}
+
+bool ValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+TEST(RecordCharacterSets, SharedUtf8RecordsGoToMarc8AndBack) {
+  for (const char* name : {"pride-and-prejudice-fixed.mrc", "sample1.mrc", "utf8_with_leader_flag.mrc"}) {
+    Utf8MarcFileClass file;
+    file.OpenFile(std::string(TAMSEL_SHARED_DATA) + "/records/" + name);
+    std::string text;
+    Utf8MarcRecordClass r;
+    Prepare(r);
+    int records = 0;
+    while (file.ReadNextRecord(text)) {
+      if (!ValidUtf8(text)) continue;  // damaged octets cannot come back as they were
+      r.SetCharacterSetIn("U");
+      r.SetCharacterSetOut("U");
+      r.SetMarcRecordIn(text);
+      if (r.FldCount() == 0) continue;
+      const std::string utf8 = AllFieldsBut066(r);
+      r.SetCharacterSetOut("M");
+      EXPECT_EQ(r.Leader()[9], ' ');
+      r.SetCharacterSetOut("U");
+      EXPECT_EQ(AllFieldsBut066(r), utf8) << name << " record " << records;
+      ++records;
+    }
+    EXPECT_GT(records, 0) << name;
+  }
 }
 
 }  // namespace
