@@ -60,8 +60,8 @@ void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view
     LoadingSubfields_ = true;
     SfdAdd(code, sfdText);
     LoadingSubfields_ = false;
-    // Re-filing or duplicate removal may have moved the cursor off the field.
-    if (FldPointer_ != fieldIndex && (fieldIndex >= FldCount_ || FldPointer_ < 0)) break;
+    // Every subfield of the text goes to this field.
+    if (FldPointer_ != fieldIndex) SetFldPointer(fieldIndex);
     if (next == std::string_view::npos) break;
     pos = next + 1;
   }
@@ -72,6 +72,9 @@ void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view
 void Utf8MarcRecordClass::ComputeStoredForms(const FieldEntry& field, SubfieldEntry& entry,
                                              bool removeNonfiling) {
   const std::string savedScheme = NormalizationScheme_;
+  auto useScheme = [this](const char* scheme) {
+    if (NormalizationScheme_ != scheme) SetNormalizationScheme(scheme);
+  };
   const std::string tag = field.Tag;
   if (entry.Code == "a") {
     std::string filing = entry.Text;
@@ -80,9 +83,9 @@ void Utf8MarcRecordClass::ComputeStoredForms(const FieldEntry& field, SubfieldEn
       const std::string recordType = GetLeaderValue(6, 1) == "z" ? "A" : "B";
       filing = RemoveNonfilingCharacters(recordType, tag, indicators, entry.Text, true);
     }
-    SetNormalizationScheme("V");
+    useScheme("V");
     entry.NormText = NormString(filing, true, "V");
-    SetNormalizationScheme("P");
+    useScheme("P");
     const size_t comma = filing.find(',');
     if (comma == std::string::npos || comma + 1 == filing.size()) {
       entry.NacoText = NormString(filing, true, "P");
@@ -91,12 +94,12 @@ void Utf8MarcRecordClass::ComputeStoredForms(const FieldEntry& field, SubfieldEn
                        NormString(std::string_view(filing).substr(comma + 1), true, "P");
     }
   } else {
-    SetNormalizationScheme("V");
+    useScheme("V");
     entry.NormText = NormString(entry.Text, true, "V");
-    SetNormalizationScheme("P");
+    useScheme("P");
     entry.NacoText = NormStringNaco(entry.Text, true, "P", MarcRecordFormat_, tag, entry.Code);
   }
-  SetNormalizationScheme(savedScheme);
+  useScheme(savedScheme.c_str());
 }
 
 void Utf8MarcRecordClass::ReportFieldWithSfdsOutOfOrder(const FieldEntry& f) {

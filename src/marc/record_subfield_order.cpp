@@ -398,6 +398,8 @@ void Utf8MarcRecordClass::CompleteSfdOrderTable(SubfieldOrderTable& table) {
 
 void Utf8MarcRecordClass::SelectSfdOrderRule(std::string_view tag) {
   SubfieldOrderTable& table = SubfieldOrderTableFor(MarcRecordFormat_);
+  // The same tag again in the same, unchanged table: nothing to do.
+  if (currentRuleTable_ == &table && currentRuleGeneration_ == sfdOrderGeneration_ && tag == currentRuleTag_) return;
   CompleteSfdOrderTable(table);
   if (table.indexStale) {
     table.index.clear();
@@ -407,6 +409,7 @@ void Utf8MarcRecordClass::SelectSfdOrderRule(std::string_view tag) {
   int entry = table.Count();
   const auto found = table.index.find(std::string(tag));
   if (found != table.index.end()) entry = found->second;
+  currentRuleTag_ = std::string(tag);
   if (currentRuleTable_ == &table && currentRuleEntry_ == entry && currentRuleGeneration_ == sfdOrderGeneration_) {
     return;
   }

@@ -347,6 +347,16 @@ class Utf8MarcRecordClass {
   void SetDebugFilePath(std::string_view value);
   const std::string& IniFilePath() const { return IniFilePath_; }
   void SetIniFilePath(std::string_view value);
+  const std::string& FieldsToTestForEmptySubfieldsBib() const { return FieldsToTestForEmptySubfieldsBib_; }
+  void SetFieldsToTestForEmptySubfieldsBib(std::string_view v) { FieldsToTestForEmptySubfieldsBib_ = v; }
+  const std::string& FieldsToTestForEmptySubfieldsHold() const { return FieldsToTestForEmptySubfieldsHold_; }
+  void SetFieldsToTestForEmptySubfieldsHold(std::string_view v) { FieldsToTestForEmptySubfieldsHold_ = v; }
+  const std::string& FieldsToTestForEmptySubfieldsAuth() const { return FieldsToTestForEmptySubfieldsAuth_; }
+  void SetFieldsToTestForEmptySubfieldsAuth(std::string_view v) { FieldsToTestForEmptySubfieldsAuth_ = v; }
+  const std::string& RtfColorTableExtension() const { return RtfColorTableExtension_; }
+  void SetRtfColorTableExtension(std::string_view v) { RtfColorTableExtension_ = v; }
+  bool FixedFieldsContainOnlyNacoValues() const { return FixedFieldsContainOnlyNacoValues_; }
+  void SetFixedFieldsContainOnlyNacoValues(bool v) { FixedFieldsContainOnlyNacoValues_ = v; }
   // The last write of the options file failed (the property kept its value).
   bool OptionsWriteFailed() const { return OptionsWriteFailed_; }
 
@@ -653,6 +663,7 @@ class Utf8MarcRecordClass {
   // Which table entry CurrentSfdOrderRule_ copies, to skip needless copies.
   const SubfieldOrderTable* currentRuleTable_ = nullptr;
   int currentRuleEntry_ = 0;
+  std::string currentRuleTag_;
   unsigned long sfdOrderGeneration_ = 0;
   unsigned long currentRuleGeneration_ = ~0UL;
 
