@@ -218,7 +218,9 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view value) {
     case 'U':
       newSet = "U";
       utf8 = true;
-      lcBidi = (v == "ULC");
+      // Only the value exactly as given, untrimmed and in upper case, asks
+      // for the directional marks.
+      lcBidi = (value == "ULC");
       break;
     case 'V':
     case 'O':
@@ -235,7 +237,7 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view value) {
   if (held) RecastAll502Fields();
   const std::string oldSet = CharacterSetOut_;
   Utf8Output_ = utf8;
-  if (utf8) UseLcBidiPattern_ = lcBidi;
+  UseLcBidiPattern_ = lcBidi;
   CharacterSetOut_ = newSet;
   if (held && oldSet != newSet) TranslateHeldRecord(oldSet, newSet);
 }

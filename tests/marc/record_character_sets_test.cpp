@@ -297,3 +297,44 @@ TEST(RecordCharacterSets, SharedUtf8RecordsGoToMarc8AndBack) {
 
 }  // namespace
 }  // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+TEST(RecordCharacterSets, DirectionalPatternOnlyForExactlyUlc) {
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetOut("ULC");
+  EXPECT_EQ(r.CharacterSetOut(), "U");
+  EXPECT_TRUE(r.UseLcBidiPattern());
+  r.SetCharacterSetOut("ulc");
+  EXPECT_FALSE(r.UseLcBidiPattern());
+  r.SetCharacterSetOut("ULC");
+  r.SetCharacterSetOut("ULC ");
+  EXPECT_EQ(r.CharacterSetOut(), "U");
+  EXPECT_FALSE(r.UseLcBidiPattern());
+  r.SetCharacterSetOut("ULC");
+  r.SetCharacterSetOut("M");
+  EXPECT_FALSE(r.UseLcBidiPattern());
+  // After "ULC" and then "M" a load ends in MARC-8.
+  Prepare(r);
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aCaf\xC3\xA9"}}, 'a'));
+  EXPECT_EQ(r.CharacterSetOut(), "M");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aCaf\xE2" "e");
+}
+
+TEST(RecordCharacterSets, UlcLoadMarksHebrew880) {
+  const std::string rec = Build({{"001", "ocm0000001"},
+                                 {"245", "10\x1f" "6880-01\x1f" "aTitle"},
+                                 {"880", "10\x1f" "6245-01/(2/r\x1f" "a\x1B(2`a\x1B(B"}},
+                                ' ');
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetCharacterSetOut("ULC");
+  r.SetMarcRecordIn(rec);
+  EXPECT_EQ(r.CharacterSetOut(), "U");
+  EXPECT_EQ(FieldText(r, "880"),
+            "\x1f" "6245-01/(2/r\xE2\x80\x8F\x1f" "a\xE2\x80\x8F\xD7\x90\xD7\x91");
+}
+
+}  // namespace
+}  // namespace tamsel

@@ -73,6 +73,8 @@ TEST(RecordModel, InvalidCharacterSetsRaise380) {
   EXPECT_FALSE(r.Utf8Output());
   r.SetCharacterSetOut("ulc");
   EXPECT_TRUE(r.Utf8Output());
+  EXPECT_FALSE(r.UseLcBidiPattern());  // only "ULC" exactly as given
+  r.SetCharacterSetOut("ULC");
   EXPECT_TRUE(r.UseLcBidiPattern());
   r.SetNormalizationScheme(" p");
   EXPECT_EQ(r.NormalizationScheme(), "P");
