@@ -38,10 +38,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   }
   SetFldPointer(remembered);
 
-  if (Leader_.size() < 24 || Leader_.compare(22, 2, "00") != 0) {
-    if (Leader_.size() < 22) Leader_.resize(22, ' ');
-    Leader_.replace(22, std::string::npos, "00");
-  }
+  SetLeaderEntryMapEnd();
   std::string out = writer_.Finish(Leader_);
   MarcRecordOutError_ = writer_.Error();
   return out;

@@ -232,9 +232,9 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view value) {
                         "Invalid value for CharacterSetOut property: " + std::string(value));
   }
   const bool held = !MarcRecordInText_.empty() || RecordIsNew_;
-  // The writer's effects on the held record (502 recast) happen at this
-  // moment, as a write would make them.
-  if (held) RecastAll502Fields();
+  // The record is written first, so the writer's effects on the held record
+  // happen at this moment; the written text itself is not needed.
+  ApplyWriteEffects();
   const std::string oldSet = CharacterSetOut_;
   Utf8Output_ = utf8;
   UseLcBidiPattern_ = lcBidi;
@@ -249,6 +249,18 @@ void Utf8MarcRecordClass::SetRecast502Hook(Recast502Hook hook) { recast502Hook_ 
 
 void Utf8MarcRecordClass::RecastAll502Fields() {
   if (recast502Hook_ != nullptr && FldCount_ > 0) recast502Hook_(*this);
+}
+
+void Utf8MarcRecordClass::ApplyWriteEffects() {
+  RecastAll502Fields();
+  if (FldCount_ > 0 && FldFirst_ >= 0) SetLeaderEntryMapEnd();
+}
+
+void Utf8MarcRecordClass::SetLeaderEntryMapEnd() {
+  if (Leader_.size() < 24 || Leader_.compare(22, 2, "00") != 0) {
+    if (Leader_.size() < 22) Leader_.resize(22, ' ');
+    Leader_.replace(22, std::string::npos, "00");
+  }
 }
 
 FieldEntry* Utf8MarcRecordClass::CurrentField() {

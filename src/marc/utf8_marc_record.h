@@ -596,6 +596,10 @@ class Utf8MarcRecordClass {
   void TranslateHeldRecord(const std::string& fromSet, const std::string& toSet);
   // Runs the installed 502 recasting over the record, if any.
   void RecastAll502Fields();
+  // What writing the record does to the held record: the 502 recast and,
+  // when fields are written, "00" at leader/22-23.
+  void ApplyWriteEffects();
+  void SetLeaderEntryMapEnd();
 
   // ------------------------------------------------------- record state
   // Record text and identity.

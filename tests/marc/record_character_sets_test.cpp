@@ -336,5 +336,45 @@ TEST(RecordCharacterSets, UlcLoadMarksHebrew880) {
             "\x1f" "6245-01/(2/r\xE2\x80\x8F\x1f" "a\xE2\x80\x8F\xD7\x90\xD7\x91");
 }
 
+// A change of the output set writes the record first, so a held leader whose
+// entry map does not end "00" is settled then; a load that keeps the set
+// leaves it as read.
+TEST(RecordCharacterSets, SetChangeSettlesLeaderEntryMap) {
+  struct Case {
+    char coding;            // leader/09 of the input
+    const char* setBefore;  // output set in force when loading
+    const char* setAfter;   // output set given afterwards ("" for none)
+    const char* endAfterLoad;
+    const char* endAfterChange;
+  };
+  const Case cases[] = {
+      {' ', "M", "", "10", "10"},    // loaded in its own set: untouched
+      {' ', "U", "", "00", "00"},    // translated on load: written first
+      {' ', "M", "U", "10", "00"},   // translated later
+      {'a', "U", "M", "10", "00"},
+      {'a', "U", "U", "10", "00"},   // the same set: written all the same
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.coding) + c.setBefore + c.setAfter);
+    std::string text = Build({{"001", "ocm1"}, {"245", "10\x1f" "aPlain title."}}, c.coding);
+    text[22] = '1';
+    text[23] = '0';
+    Utf8MarcRecordClass r;
+    Prepare(r);
+    r.SetCharacterSetOut(c.setBefore);
+    r.SetMarcRecordIn(text);
+    ASSERT_GT(r.FldCount(), 0);
+    EXPECT_EQ(r.Leader().substr(22), c.endAfterLoad);
+    if (*c.setAfter != '\0') r.SetCharacterSetOut(c.setAfter);
+    EXPECT_EQ(r.Leader().substr(22), c.endAfterChange);
+  }
+  // A new record is held too.
+  Utf8MarcRecordClass n;
+  n.NewRecord("a", "m");
+  n.SetLeader(n.Leader().substr(0, 22) + "10");
+  n.SetCharacterSetOut("M");
+  EXPECT_EQ(n.Leader().substr(22), "00");
+}
+
 }  // namespace
 }  // namespace tamsel
