@@ -140,16 +140,23 @@ TEST(CompatibilityFoldTest, FourOctetCharactersComeBackUnchanged) {
 }
 
 TEST(CompatibilityFoldTest, LongestValues) {
+  // Words of several characters with spaces between them.
+  const struct {
+    std::int32_t cp;
+    std::size_t octets;
+    int characters;
+  } cases[] = {{0xFDFA, 33, 18}, {0xFDFB, 15, 8}};
   Utf8CharClass c;
-  int characters = 0;
-  const std::string fdfa = Fold(U(0xFDFA));
-  for (std::size_t p = 0; p < fdfa.size(); p += static_cast<std::size_t>(c.Utf8CharOctets(fdfa.substr(p)))) {
-    ++characters;
+  for (const auto& w : cases) {
+    const std::string folded = Fold(U(w.cp));
+    int characters = 0;
+    for (std::size_t p = 0; p < folded.size(); p += static_cast<std::size_t>(c.Utf8CharOctets(folded.substr(p)))) {
+      ++characters;
+    }
+    EXPECT_EQ(folded.size(), w.octets) << std::hex << w.cp;
+    EXPECT_EQ(characters, w.characters) << std::hex << w.cp;
+    EXPECT_NE(folded.find(' '), std::string::npos) << std::hex << w.cp;
   }
-  EXPECT_EQ(fdfa.size(), 33u);
-  EXPECT_EQ(characters, 18);
-  EXPECT_EQ(Fold(U(0xFDFB)).size(), 15u);
-  EXPECT_NE(fdfa.find(' '), std::string::npos);
 }
 
 TEST(CompatibilityFoldTest, LeavesTheCurrentCharacterAlone) {

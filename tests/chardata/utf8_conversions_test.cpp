@@ -28,6 +28,7 @@ TEST(Ucs2Utf8Test, ConvertsByLength) {
       {"\xDB\xFF\xDF\xFF", "\xF4\x8F\xBF\xBF"},
       {"\x41", "\x41"},
       {std::string("\x00\x41\x42", 3), std::string("\x00\x41", 2)},
+      {std::string("\x00\x41\x00\x42\x00", 5), std::string("\x00\x41", 2)},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(C::Ucs2Utf8(c.in), c.out) << testing::PrintToString(c.in);
@@ -42,6 +43,10 @@ TEST(Utf82UcsTest, ConvertsByLength) {
       {"\xF1\x80\x80\x80", std::string("\xD8\xC0\xDC\x00", 4)},
       {"\xF4\x8F\xBF\xBF", "\xDB\xFF\xDF\xFF"},
       {"\xC3", std::string("\x00\xC3", 2)},
+      // Malformed four-octet sequences still give a pair: plane 0 counts as
+      // plane 16, planes above 16 wrap round.
+      {"\xF0\x80\x80\x80", std::string("\xDB\xC0\xDC\x00", 4)},
+      {"\xF7\xBF\xBF\xBF", "\xDB\xBF\xDF\xFF"},
       {"\xE9", std::string("\x00\xE9", 2)},
       {"ABCDE", "A"},
       {"", ""},
@@ -94,6 +99,7 @@ TEST(UcsHex2Utf8Test, CodePointsBeyondTheBmpGiveTheirOwnUtf8) {
       {"10FFFF", "\xF4\x8F\xBF\xBF"},
       {"0001F600", "\xF0\x9F\x98\x80"},
       {"020AC", "\xE2\x82\xAC"},
+      {"20AC5", "\xF0\xA0\xAB\x85"},
       // Not a code point: the first four digits, as before.
       {"110000", "\xE1\x84\x80"},
       {"20ACX", "\xE2\x82\xAC"},
