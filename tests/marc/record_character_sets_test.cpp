@@ -376,5 +376,27 @@ TEST(RecordCharacterSets, SetChangeSettlesLeaderEntryMap) {
   EXPECT_EQ(n.Leader().substr(22), "00");
 }
 
+// Only a held record (loaded, or made new) is translated when the output set
+// changes; fields added to an object that holds no record keep their octets.
+TEST(RecordCharacterSets, OnlyHeldRecordsAreTranslated) {
+  const std::string utf8Title = "\x1f" "aCafe\xCC\x81.";
+  const std::string marc8Title = "\x1f" "aCaf\xE2" "e.";
+  enum class Start { Fresh, New, Loaded, FailedLoad };
+  const std::pair<Start, bool> cases[] = {
+      {Start::Fresh, false}, {Start::New, true}, {Start::Loaded, true}, {Start::FailedLoad, false}};
+  for (const auto& [start, translated] : cases) {
+    SCOPED_TRACE(static_cast<int>(start));
+    Utf8MarcRecordClass r;
+    Prepare(r);
+    if (start == Start::New) r.NewRecord("a", "m");
+    if (start == Start::Loaded) r.SetMarcRecordIn(Build({{"001", "ocm1"}, {"500", "  \x1f" "aLoaded first."}}, 'a'));
+    if (start == Start::FailedLoad) r.SetMarcRecordIn(std::string(60, '9'));
+    r.FldAdd("245", "10", utf8Title);
+    r.SetCharacterSetOut("M");
+    ASSERT_TRUE(r.FldFindFirst("245"));
+    EXPECT_EQ(r.FldText(), translated ? marc8Title : utf8Title);
+  }
+}
+
 }  // namespace
 }  // namespace tamsel
