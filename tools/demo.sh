@@ -22,8 +22,26 @@ INI
 export ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini
 
 rm -f "$demo/catalogue.sqlite"
+# Every shared record file except the deliberately broken ones; MARC-8 records
+# are stored as their UTF-8 translation.
 records=../shared/data/records
-build/release/programs/tamsel-load-catalogue tamsel_demo "" "" main --create \
-  "$records/pride-and-prejudice-fixed.mrc" "$records/chabon.mrc" "$records/summerland.mrc" \
-  "$records/u17_utf8.mrc" "$records/utf8_with_leader_flag.mrc"
+files=()
+for f in "$records"/*.mrc; do
+  case "$(basename "$f")" in
+    bad_*|error.mrc|utf8_invalid.mrc|chinese_mangled_multibyte.mrc|incomplete_esc_seq.mrc|\
+    unordered-directory-entries.mrc|greekmissingcharsetchange.mrc) ;;
+    *) files+=("$f") ;;
+  esac
+done
+if ! build/release/programs/tamsel-load-catalogue tamsel_demo "" "" main --create "${files[@]}" \
+    2> "$demo/left-out.txt"; then
+  cat "$demo/left-out.txt" >&2
+  exit 1
+fi
+left=$(grep -c '^left out: ' "$demo/left-out.txt" || true)
+if [ "$left" -gt 0 ]; then
+  echo "${#files[@]} record files read; $left records left out (listed in $demo/left-out.txt)"
+else
+  echo "${#files[@]} record files read; no record left out"
+fi
 echo "demo catalogue: $demo/catalogue.sqlite (data source tamsel_demo in $demo/odbc.ini)"

@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_loader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 #include "marc/iso2709_structure.h"
@@ -13,52 +14,6 @@
 
 namespace tamsel {
 namespace {
-
-struct Field {
-  std::string tag;
-  std::string_view data;  // without its field terminator
-};
-
-// The fields of a record that passed the structural check, in directory order.
-std::vector<Field> FieldsOf(std::string_view record) {
-  std::vector<Field> fields;
-  const auto base = static_cast<std::size_t>(iso2709::NumberOf(record.substr(12, 5)));
-  for (std::size_t pos = iso2709::kLeaderLength; pos + iso2709::kEntryLength <= base && pos < record.size() &&
-                                                 record[pos] != iso2709::kEndOfField;
-       pos += iso2709::kEntryLength) {
-    const auto length = static_cast<std::size_t>(iso2709::NumberOf(record.substr(pos + 3, 4)));
-    const auto start = static_cast<std::size_t>(iso2709::NumberOf(record.substr(pos + 7, 5)));
-    if (base + start >= record.size()) continue;
-    std::string_view data = record.substr(base + start, length);
-    if (!data.empty() && data.back() == iso2709::kEndOfField) data.remove_suffix(1);
-    fields.push_back({std::string(record.substr(pos, 3)), data});
-  }
-  return fields;
-}
-
-struct Subfield {
-  char code;
-  std::string_view text;
-};
-
-std::vector<Subfield> SubfieldsOf(std::string_view data) {
-  std::vector<Subfield> out;
-  std::size_t at = data.find(iso2709::kDelimiter);
-  while (at != std::string_view::npos) {
-    const std::size_t next = data.find(iso2709::kDelimiter, at + 1);
-    const std::string_view piece = data.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1);
-    if (!piece.empty()) out.push_back({piece[0], piece.substr(1)});
-    at = next;
-  }
-  return out;
-}
-
-std::string_view ControlField(const std::vector<Field>& fields, std::string_view tag) {
-  for (const Field& f : fields) {
-    if (f.tag == tag) return f.data;
-  }
-  return {};
-}
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -94,6 +49,7 @@ std::string TimestampOf008(std::string_view f008) {
 
 constexpr const char* kLoadDate = "2024-01-15 09:00:00";
 constexpr const char* kOperator = "cataloger";
+constexpr const char* kPasswordVariable = "TAMSEL_DB_PASSWORD";
 
 // Index codes of the standard numbers, by tag and subfield.
 struct IndexedSubfield {
@@ -193,38 +149,62 @@ void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, 
   }
 }
 
+CatalogueLoader::CatalogueLoader(CatalogueWriter& writer) : writer_(writer) {
+  // Records are read in whatever set they came and held in UTF-8; a UTF-8
+  // record is held as it came, so that its index texts are its own octets.
+  record_.SetCharacterSetIn("U");
+  record_.SetCharacterSetOut("U");
+  record_.SetDisableUtf8Decomposition(true);
+}
+
 long CatalogueLoader::AddRecord(std::string_view record, long libraryId, std::string_view origin) {
   const std::string error = iso2709::StructureError(record);
   if (!error.empty()) {
     report_.skipped.push_back(std::string(origin) + ": " + error);
     return 0;
   }
-  // The catalogue keeps UTF-8 records only.
+  record_.SetMarcRecordIn(record);
+  // The catalogue keeps UTF-8: a UTF-8 record is stored exactly as given,
+  // any other as its translation.
+  std::string_view stored = record;
   if (record[9] != 'a') {
-    report_.skipped.push_back(std::string(origin) + ": not a UTF-8 record (leader/09 is not \"a\")");
-    return 0;
+    translated_ = record_.MarcRecordOut();
+    if (translated_.empty()) {
+      const std::string& why = record_.MarcRecordOutError();
+      report_.skipped.push_back(std::string(origin) + ": cannot be written in UTF-8: " +
+                                (why.empty() ? std::string("no field could be read") : why));
+      return 0;
+    }
+    stored = translated_;
   }
-  const char type = record[6];
+  const char type = stored[6];
   long id = 0;
   if (type == 'z') {
-    id = AddAuthority(record);
+    id = AddAuthority(stored);
   } else if (type == 'u' || type == 'v' || type == 'x' || type == 'y') {
-    id = AddHoldings(record);
+    id = AddHoldings(stored);
   } else {
-    id = AddBibliographic(record, libraryId);
+    id = AddBibliographic(stored, libraryId);
   }
   writer_.Commit();
   return id;
 }
 
+std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
+  for (bool more = record_.FldMoveFirst(); more; more = record_.FldMoveNext()) {
+    if (record_.FldTag() == tag) return record_.FldText();
+  }
+  return {};
+}
+
 long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId) {
   const long id = nextBib_++;
-  const std::vector<Field> fields = FieldsOf(record);
   const std::string created = [&] {
-    std::string t = TimestampOf008(ControlField(fields, "008"));
+    std::string t = TimestampOf008(FirstFieldText("008"));
     return t.empty() ? std::string(kLoadDate) : t;
   }();
-  const std::string updated = TimestampOf005(ControlField(fields, "005"));
+  const std::string updated = TimestampOf005(FirstFieldText("005"));
+  const std::string controlNumber = Trim(FirstFieldText("001"));
   AddSegments("BIB_DATA", "BIB_ID", id, record, kBibSegment);
   writer_.Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE", "UPDATE_DATE"},
                  {static_cast<long long>(id), static_cast<long long>(libraryId), std::string("N"), created, updated});
@@ -234,38 +214,43 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId) 
     writer_.Insert("BIB_HISTORY", history, {static_cast<long long>(id), updated, std::string(kOperator), 2LL, 1LL});
   }
   const std::vector<std::string> index = {"BIB_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"};
-  for (const Field& f : fields) {
-    for (const IndexedSubfield& x : kBibIndexed) {
-      if (f.tag != x.tag) continue;
-      for (const Subfield& s : SubfieldsOf(f.data)) {
-        if (s.code != x.code) continue;
-        const std::string key = NormalizeStandardNumber(f.tag, s.text);
-        if (key.empty()) continue;
-        writer_.Insert("BIB_INDEX", index,
-                       {static_cast<long long>(id), std::string(x.indexCode), key, std::string(s.text)});
-      }
-    }
+  for (bool field = record_.FldMoveFirst(); field; field = record_.FldMoveNext()) {
+    const std::string tag = record_.FldTag();
+    const bool standardNumber =
+        std::any_of(std::begin(kBibIndexed), std::end(kBibIndexed), [&](const IndexedSubfield& x) { return tag == x.tag; });
+    const CallNumberField* callNumber = nullptr;
     for (const CallNumberField& c : kCallNumberFields) {
-      if (f.tag != c.tag) continue;
-      std::string display;
-      for (const Subfield& s : SubfieldsOf(f.data)) {
-        if (s.code != 'a' && s.code != 'b') continue;
-        if (!display.empty()) display += ' ';
-        display += s.text;
-      }
-      const std::string key = RTrim(NormalizeCallNumber(display, c.type));
-      if (key.empty()) continue;
-      writer_.Insert("BIB_INDEX", index, {static_cast<long long>(id), std::string(c.indexCode), key, display});
+      if (tag == c.tag) callNumber = &c;
     }
-    if (f.tag == "856") {
-      for (const Subfield& s : SubfieldsOf(f.data)) {
-        if (s.code != 'u' || s.text.empty()) continue;
+    if (!standardNumber && callNumber == nullptr && tag != "856") continue;
+    std::string display;
+    for (bool sfd = record_.SfdMoveFirst(); sfd; sfd = record_.SfdMoveNext()) {
+      const std::string code = record_.SfdCode();
+      if (code.size() != 1) continue;
+      const std::string text = record_.SfdText();
+      for (const IndexedSubfield& x : kBibIndexed) {
+        if (tag != x.tag || code[0] != x.code) continue;
+        const std::string key = NormalizeStandardNumber(tag, text);
+        if (key.empty()) continue;
+        writer_.Insert("BIB_INDEX", index, {static_cast<long long>(id), std::string(x.indexCode), key, text});
+      }
+      if (callNumber != nullptr && (code == "a" || code == "b")) {
+        if (!display.empty()) display += ' ';
+        display += text;
+      }
+      if (tag == "856" && code == "u" && !text.empty()) {
         writer_.Insert("ELINK_INDEX", {"RECORD_ID", "RECORD_TYPE", "LINK"},
-                       {static_cast<long long>(id), std::string("B"), std::string(s.text)});
+                       {static_cast<long long>(id), std::string("B"), text});
+      }
+    }
+    if (callNumber != nullptr) {
+      const std::string key = RTrim(NormalizeCallNumber(display, callNumber->type));
+      if (!key.empty()) {
+        writer_.Insert("BIB_INDEX", index,
+                       {static_cast<long long>(id), std::string(callNumber->indexCode), key, display});
       }
     }
   }
-  const std::string controlNumber = Trim(ControlField(fields, "001"));
   if (!controlNumber.empty()) bibByControlNumber_.emplace(controlNumber, id);
   ++report_.bibliographic;
   return id;
@@ -273,10 +258,9 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId) 
 
 long CatalogueLoader::AddAuthority(std::string_view record) {
   const long id = nextAuth_++;
-  const std::vector<Field> fields = FieldsOf(record);
-  std::string created = TimestampOf008(ControlField(fields, "008"));
+  std::string created = TimestampOf008(FirstFieldText("008"));
   if (created.empty()) created = kLoadDate;
-  const std::string updated = TimestampOf005(ControlField(fields, "005"));
+  const std::string updated = TimestampOf005(FirstFieldText("005"));
   AddSegments("AUTH_DATA", "AUTH_ID", id, record, kBibSegment);
   writer_.Insert("AUTH_MASTER", {"AUTH_ID", "CREATE_DATE", "UPDATE_DATE"},
                  {static_cast<long long>(id), created, updated});
@@ -285,16 +269,20 @@ long CatalogueLoader::AddAuthority(std::string_view record) {
   if (!updated.empty() && updated > created) {
     writer_.Insert("AUTH_HISTORY", history, {static_cast<long long>(id), updated, std::string(kOperator), 2LL, 1LL});
   }
-  for (const Field& f : fields) {
-    if (f.tag != "010" && f.tag != "035") continue;
-    for (const Subfield& s : SubfieldsOf(f.data)) {
-      std::string code;
-      if (f.tag == "010" && (s.code == 'a' || s.code == 'z')) code = s.code == 'a' ? "A10A" : "A10Z";
-      if (f.tag == "035" && s.code == 'a') code = "A35A";
-      const std::string key = NormalizeStandardNumber(f.tag, s.text);
-      if (code.empty() || key.empty()) continue;
+  for (bool field = record_.FldMoveFirst(); field; field = record_.FldMoveNext()) {
+    const std::string tag = record_.FldTag();
+    if (tag != "010" && tag != "035") continue;
+    for (bool sfd = record_.SfdMoveFirst(); sfd; sfd = record_.SfdMoveNext()) {
+      const std::string code = record_.SfdCode();
+      std::string indexCode;
+      if (tag == "010" && (code == "a" || code == "z")) indexCode = code == "a" ? "A10A" : "A10Z";
+      if (tag == "035" && code == "a") indexCode = "A35A";
+      if (indexCode.empty()) continue;
+      const std::string text = record_.SfdText();
+      const std::string key = NormalizeStandardNumber(tag, text);
+      if (key.empty()) continue;
       writer_.Insert("AUTH_INDEX", {"AUTH_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"},
-                     {static_cast<long long>(id), code, key, std::string(s.text)});
+                     {static_cast<long long>(id), indexCode, key, text});
     }
   }
   ++report_.authority;
@@ -303,28 +291,24 @@ long CatalogueLoader::AddAuthority(std::string_view record) {
 
 long CatalogueLoader::AddHoldings(std::string_view record) {
   const long id = nextHoldings_++;
-  const std::vector<Field> fields = FieldsOf(record);
-  std::string created = TimestampOf008(ControlField(fields, "008"));
+  std::string created = TimestampOf008(FirstFieldText("008"));
   if (created.empty()) created = kLoadDate;
+  const std::string bibControlNumber = Trim(FirstFieldText("004"));
   AddSegments("MFHD_DATA", "MFHD_ID", id, record, kHoldingsSegment);
   long long location = 1;
   std::string callNumberType = "8";
   std::string display;
-  for (const Field& f : fields) {
-    if (f.tag != "852" || f.data.size() < 2) continue;
-    const char first = f.data[0];
-    if (first == '0') callNumberType = "0";
-    if (first == '1') callNumberType = "1";
-    if (first == '2') callNumberType = "2";
-    if (first == '3') callNumberType = "3";
-    for (const Subfield& s : SubfieldsOf(f.data)) {
-      if (s.code == 'b' && s.text == "law") location = 5;
-      if (s.code == 'h' || s.code == 'i') {
+  if (record_.FldFindFirst("852")) {
+    const std::string first = record_.FldInd1();
+    if (first == "0" || first == "1" || first == "2" || first == "3") callNumberType = first;
+    for (bool sfd = record_.SfdMoveFirst(); sfd; sfd = record_.SfdMoveNext()) {
+      const std::string code = record_.SfdCode();
+      if (code == "b" && record_.SfdText() == "law") location = 5;
+      if (code == "h" || code == "i") {
         if (!display.empty()) display += ' ';
-        display += s.text;
+        display += record_.SfdText();
       }
     }
-    break;
   }
   writer_.Insert("MFHD_MASTER",
                  {"MFHD_ID", "LOCATION_ID", "SUPPRESS_IN_OPAC", "CALL_NO_TYPE", "DISPLAY_CALL_NO",
@@ -333,7 +317,7 @@ long CatalogueLoader::AddHoldings(std::string_view record) {
                   RTrim(NormalizeCallNumber(display, callNumberType)), created});
   writer_.Insert("MFHD_HISTORY", {"MFHD_ID", "ACTION_DATE", "OPERATOR_ID", "ACTION_TYPE_ID", "LOCATION_ID"},
                  {static_cast<long long>(id), created, std::string(kOperator), 1LL, location});
-  const auto bib = bibByControlNumber_.find(Trim(ControlField(fields, "004")));
+  const auto bib = bibByControlNumber_.find(bibControlNumber);
   if (bib != bibByControlNumber_.end()) {
     writer_.Insert("BIB_MFHD", {"BIB_ID", "MFHD_ID"},
                    {static_cast<long long>(bib->second), static_cast<long long>(id)});
@@ -358,11 +342,22 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
 int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   if (argc < 6) {
     err << "usage: " << (argc > 0 ? argv[0] : "load-catalogue")
-        << " <dsn> <user> <password> <schema> [--create] [--library N] <file>...\n";
+        << " <dsn> <user> <password> <schema> [--create] [--library N] <file>...\n"
+        << "  a password of \"-\" is read from the environment variable " << kPasswordVariable
+        << ", which keeps it out of process lists\n";
     return 2;
   }
+  std::string password = argv[3];
+  if (password == "-") {
+    const char* fromEnvironment = std::getenv(kPasswordVariable);
+    if (fromEnvironment == nullptr) {
+      err << "the password is \"-\" but " << kPasswordVariable << " is not set\n";
+      return 2;
+    }
+    password = fromEnvironment;
+  }
   try {
-    CatalogueWriter writer(argv[1], argv[2], argv[3], argv[4]);
+    CatalogueWriter writer(argv[1], argv[2], password, argv[4]);
     CatalogueLoader loader(writer);
     long library = 1;
     for (int i = 5; i < argc; ++i) {

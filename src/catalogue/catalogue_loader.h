@@ -2,13 +2,16 @@
 // Builds a catalogue from ISO 2709 records: the libraries, locations, an
 // operator with a cataloguing profile and the other rows every catalogue
 // has, then each record cut into RECORD_SEGMENT rows with its master,
-// history and index rows. Records are stored exactly as given.
+// history and index rows. Each record is read through the record class: a
+// UTF-8 record is stored exactly as given, a MARC-8 one as its UTF-8
+// translation (the catalogue keeps UTF-8).
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/catalogue_writer.h"
+#include "marc/utf8_marc_record.h"
 
 namespace tamsel {
 
@@ -22,7 +25,7 @@ struct CatalogueLoadReport {
 
 class CatalogueLoader {
  public:
-  explicit CatalogueLoader(CatalogueWriter& writer) : writer_(writer) {}
+  explicit CatalogueLoader(CatalogueWriter& writer);
 
   // The rows of a small library system: version, two libraries with their
   // locations, the cataloguing operator "cataloger" (password-free: the
@@ -31,7 +34,8 @@ class CatalogueLoader {
   void AddStandardRows();
 
   // Adds one record; returns its record number, or 0 when it is left out
-  // (not well-formed, or not UTF-8), with the reason in the report.
+  // (it fails the structural check, or its translation cannot be written),
+  // with the reason in the report.
   long AddRecord(std::string_view record, long libraryId = 1, std::string_view origin = {});
 
   // Adds every record of a file; a file that cannot be read is reported.
@@ -47,11 +51,15 @@ class CatalogueLoader {
   long AddBibliographic(std::string_view record, long libraryId);
   long AddAuthority(std::string_view record);
   long AddHoldings(std::string_view record);
+  // Text of the first field with the tag in the record object; "" if none.
+  std::string FirstFieldText(std::string_view tag);
   void AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
                    std::size_t segment);
 
   CatalogueWriter& writer_;
   CatalogueLoadReport report_;
+  Utf8MarcRecordClass record_;  // the record being added
+  std::string translated_;      // its UTF-8 text when it came in another set
   long nextBib_ = 1;
   long nextAuth_ = 1;
   long nextHoldings_ = 1;
@@ -61,6 +69,8 @@ class CatalogueLoader {
 
 // Command-line entry of the loader program:
 //   <dsn> <user> <password> <schema> [--create] [--library N] <file>...
+// A password of "-" is taken from the environment variable
+// TAMSEL_DB_PASSWORD instead, so that it need not show in process lists.
 // Returns the process exit code; messages go to the two streams.
 int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 

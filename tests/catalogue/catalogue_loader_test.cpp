@@ -3,11 +3,14 @@
 // octet, its index rows, and records that are left out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue_loader.h"
+#include "marc/iso2709_structure.h"
+#include "marc/utf8_marc_record.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "marc/utf8_marc_file.h"
 #include "reader_fixture.h"
@@ -20,11 +23,24 @@ using testing::ReaderTest;
 
 const std::string kRecords = std::string(TAMSEL_SHARED_DATA) + "/records/";
 
-// The well-formed UTF-8 records of the shared data: the demo catalogue.
+// The well-formed UTF-8 records of the shared data, stored as they are.
 const std::vector<std::string> kDemoFiles = {
     "pride-and-prejudice-fixed.mrc", "chabon.mrc",    "diacritic.mrc",  "field700_4_test.mrc",
     "multi_isbn.mrc",                "rec1.mrc",      "rec2.mrc",       "rec3.mrc",
     "sample1.mrc",                   "summerland.mrc", "u17_utf8.mrc",  "utf8_with_leader_flag.mrc"};
+
+// Well-formed MARC-8 records of the shared data (leader/09 blank).
+const std::vector<std::string> kMarc8Files = {"marc8.mrc",      "cyrillic_capital_e.mrc", "chabon-loc.mrc",
+                                              "diacritic4.mrc", "185258.mrc",             "u335.mrc"};
+
+// A record's UTF-8 form as the record class writes it.
+std::string Utf8FormOf(const std::string& record) {
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetIn("U");
+  r.SetCharacterSetOut("U");
+  r.SetMarcRecordIn(record);
+  return r.MarcRecordOut();
+}
 
 std::vector<std::string> RecordsOf(const std::string& path) {
   Utf8MarcFileClass file;
@@ -109,20 +125,57 @@ TEST_P(CatalogueLoaderTest, IndexRowsCarryTheNormalizedStandardNumbers) {
   EXPECT_NE(all.find("020A ["), std::string::npos) << all;
 }
 
-TEST_P(CatalogueLoaderTest, BrokenAndMarc8RecordsAreLeftOutWithTheirReason) {
+TEST_P(CatalogueLoaderTest, Marc8RecordsAreStoredAsTheirUtf8Translation) {
   CatalogueLoader loader(*writer_);
   loader.AddStandardRows();
-  for (const char* name : {"bad_records.mrc", "bad_leaders_10_11.mrc", "bad_too_long_plus_2.mrc", "marc8.mrc",
-                           "utf8_invalid.mrc", "unordered-directory-entries.mrc", "error.mrc"}) {
+  bool cyrillic = false;
+  for (const std::string& name : kMarc8Files) {
+    for (const std::string& record : RecordsOf(kRecords + name)) {
+      ASSERT_EQ(record[9], ' ') << name;
+      const long id = loader.AddRecord(record, 1, name);
+      ASSERT_NE(id, 0) << name << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
+      const std::string back = ReadBack("BIB_DATA", "BIB_ID", id);
+      EXPECT_EQ(back, Utf8FormOf(record)) << name;
+      EXPECT_EQ(iso2709::StructureError(back), "") << name;
+      ASSERT_GT(back.size(), 9u);
+      EXPECT_EQ(back[9], 'a') << name;
+      EXPECT_EQ(back.find('\x1B'), std::string::npos) << name << ": an escape sequence was kept";
+      // The Cyrillic text of the 880 fields arrives as Cyrillic letters.
+      if (name == "cyrillic_capital_e.mrc") cyrillic = cyrillic || back.find("\xD0\x9F") != std::string::npos;
+    }
+  }
+  EXPECT_TRUE(cyrillic);
+  EXPECT_TRUE(loader.Report().skipped.empty());
+  // The translated record's standard numbers are indexed like any other.
+  int set = 0;
+  Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + "BIB_INDEX WHERE INDEX_CODE = '035A'", set);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_NE(Reader().CurrentRow(set, 1), "0");
+}
+
+TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {
+  CatalogueLoader loader(*writer_);
+  loader.AddStandardRows();
+  for (const char* name : {"bad_records.mrc", "bad_leaders_10_11.mrc", "bad_too_long_plus_2.mrc", "utf8_invalid.mrc",
+                           "unordered-directory-entries.mrc", "error.mrc"}) {
     loader.LoadFile(kRecords + name);
   }
   loader.LoadFile(kRecords + "no-such-file.mrc");
-  EXPECT_FALSE(loader.Report().skipped.empty());
-  bool marc8 = false;
-  for (const std::string& line : loader.Report().skipped) marc8 = marc8 || line.find("marc8.mrc #1: not a UTF-8") != std::string::npos;
-  EXPECT_TRUE(marc8);
-  // Whatever was loaded reads back whole.
-  for (long id = 1; id <= loader.Report().bibliographic; ++id) EXPECT_FALSE(ReadBack("BIB_DATA", "BIB_ID", id).empty());
+  bool badBase = false;
+  bool noFields = false;
+  bool missingFile = false;
+  for (const std::string& line : loader.Report().skipped) {
+    badBase = badBase || line == kRecords + "bad_records.mrc #2: Base address of data longer than record length";
+    noFields = noFields || line == kRecords + "bad_records.mrc #5: cannot be written in UTF-8: no field could be read";
+    missingFile = missingFile || line.rfind(kRecords + "no-such-file.mrc: ", 0) == 0;
+  }
+  EXPECT_TRUE(badBase);
+  EXPECT_TRUE(noFields);
+  EXPECT_TRUE(missingFile);
+  // Whatever was loaded reads back whole and well-formed.
+  for (long id = 1; id <= loader.Report().bibliographic; ++id) {
+    EXPECT_EQ(iso2709::StructureError(ReadBack("BIB_DATA", "BIB_ID", id)), "") << id;
+  }
 }
 
 TEST_P(CatalogueLoaderTest, ValuesWithApostrophesStayValues) {
@@ -145,15 +198,35 @@ TEST_P(CatalogueLoaderTest, CommandLineLoadsFilesAndReportsWhatItLeftOut) {
   const std::string schema = Schema();
   const std::string chabon = kRecords + "chabon.mrc";
   const std::string marc8 = kRecords + "marc8.mrc";
+  const std::string broken = kRecords + "error.mrc";
   const char* argv[] = {"load-catalogue", db_.dsn.c_str(), db_.user.c_str(), db_.password.c_str(), schema.c_str(),
-                        "--library",      "2",             chabon.c_str(),  marc8.c_str()};
-  EXPECT_EQ(RunCatalogueLoader(9, argv, out, err), 0) << err.str();
-  EXPECT_EQ(out.str(), "2 bibliographic, 0 authority and 0 holdings records loaded\n");
-  EXPECT_NE(err.str().find("left out: " + marc8 + " #1: not a UTF-8 record"), std::string::npos) << err.str();
+                        "--library",      "2",             chabon.c_str(),  marc8.c_str(),       broken.c_str()};
+  EXPECT_EQ(RunCatalogueLoader(10, argv, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), "3 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_NE(err.str().find("left out: " + broken + " #1: "), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find(marc8), std::string::npos) << err.str();
   int set = 0;
   Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + "BIB_MASTER WHERE LIBRARY_ID = 2", set);
   ASSERT_TRUE(Reader().GetNextRow(set));
-  EXPECT_EQ(Reader().CurrentRow(set, 1), "2");
+  EXPECT_EQ(Reader().CurrentRow(set, 1), "3");
+}
+
+TEST_P(CatalogueLoaderTest, CommandLineTakesAPasswordOfDashFromTheEnvironment) {
+  const std::string schema = Schema();
+  const std::string chabon = kRecords + "chabon.mrc";
+  const char* argv[] = {"load-catalogue", db_.dsn.c_str(), db_.user.c_str(), "-", schema.c_str(), chabon.c_str()};
+  {
+    unsetenv("TAMSEL_DB_PASSWORD");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCatalogueLoader(6, argv, out, err), 2);
+    EXPECT_NE(err.str().find("TAMSEL_DB_PASSWORD is not set"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+  setenv("TAMSEL_DB_PASSWORD", db_.password.c_str(), 1);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCatalogueLoader(6, argv, out, err), 0) << err.str();
+  unsetenv("TAMSEL_DB_PASSWORD");
+  EXPECT_EQ(out.str(), "2 bibliographic, 0 authority and 0 holdings records loaded\n");
 }
 
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {
@@ -161,6 +234,7 @@ TEST(CatalogueLoaderProgram, UsageWithoutArguments) {
   const char* argv[] = {"load-catalogue"};
   EXPECT_EQ(RunCatalogueLoader(1, argv, out, err), 2);
   EXPECT_NE(err.str().find("usage:"), std::string::npos);
+  EXPECT_NE(err.str().find("TAMSEL_DB_PASSWORD"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogueLoaderTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
