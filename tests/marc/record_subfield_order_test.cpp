@@ -136,5 +136,65 @@ TEST(SubfieldOrder, ClearedTableGivesFallbackToEveryTag) {
   EXPECT_EQ(CodesOfCurrent(r), "ca");
 }
 
+// The codes of each element of a rule, joined by "|".
+std::string ElementsOf(const SubfieldOrderRule& rule) {
+  std::string out;
+  for (const SubfieldOrderElement& e : rule.Elements) out += (out.empty() ? "" : "|") + e.Codes;
+  return out;
+}
+
+TEST(SubfieldOrder, FirstElementIsNeverCheckedInside) {
+  Utf8MarcRecordClass r;
+  r.SetSfdOrder("B", "999", "{abc}");
+  r.FldAdd("999", "  ", D("$cC"));
+  r.SfdAdd("a", "A");
+  EXPECT_EQ(CodesOfCurrent(r), "ca");
+  EXPECT_FALSE(r.SfdOrderChanged());
+}
+
+TEST(SubfieldOrder, SettingATagAgainReplacesItsRuleInPlace) {
+  Utf8MarcRecordClass r;
+  r.ClearSfdOrder("B");
+  r.SetSfdOrder("B", "100", "a");
+  r.SetSfdOrder("B", "245", "b");
+  r.SetSfdOrder("B", "100", "{#cd}");
+  const SubfieldOrderTable& table = RecordTestAccess::SfdTable(r, "B");
+  ASSERT_EQ(table.Count(), 2);
+  EXPECT_EQ(table.Rules[0].Tag, "100");
+  EXPECT_EQ(ElementsOf(table.Rules[0]), "cd");
+  EXPECT_EQ(table.Rules[0].Elements[0].Kind, 1);
+  EXPECT_EQ(table.Rules[1].Tag, "245");
+}
+
+// A complete table changed without being cleared: a replaced rule gets no
+// catch-all group, a new tag lands after the fallback rule and the next
+// selection completes the table again.
+TEST(SubfieldOrder, ChangesToACompleteTable) {
+  Utf8MarcRecordClass r;
+  r.FldAdd("500", "  ", D("$aA"));  // completes the bibliographic table
+  r.SetMarcRecordIn("");            // no fields: rules may change again
+  const SubfieldOrderTable& table = RecordTestAccess::SfdTable(r, "B");
+  const int complete = table.Count();
+  ASSERT_EQ(table.Rules.back().Tag, "XXX");
+
+  r.SetSfdOrder("B", "245", "ab");
+  EXPECT_EQ(table.Count(), complete);
+  EXPECT_EQ(table.Rules.back().Tag, "XXX");
+  RecordTestAccess::SelectRule(r, "245");
+  EXPECT_EQ(ElementsOf(RecordTestAccess::CurrentRule(r)), "a|b");
+
+  r.SetSfdOrder("B", "990", "xy");
+  ASSERT_EQ(table.Count(), complete + 1);
+  EXPECT_EQ(table.Rules.back().Tag, "990");
+  RecordTestAccess::SelectRule(r, "990");
+  ASSERT_EQ(table.Count(), complete + 2);
+  EXPECT_EQ(table.Rules[static_cast<size_t>(complete - 1)].Tag, "XXX");
+  EXPECT_EQ(table.Rules.back().Tag, "XXX");
+  EXPECT_EQ(ElementsOf(RecordTestAccess::CurrentRule(r)), "x|y|abcdefghijklmnopqrstuvwxyz0123456789");
+  EXPECT_EQ(r.SfdMax(), complete + 2);
+  RecordTestAccess::SelectRule(r, "123");
+  EXPECT_EQ(RecordTestAccess::CurrentRule(r).Tag, "XXX");
+}
+
 }  // namespace
 }  // namespace tamsel

@@ -36,6 +36,9 @@ struct RecordTestAccess {
   static int SortMethod(const std::string& keyword) { return Utf8MarcRecordClass::SortMethodFromKeyword(keyword); }
   static const SubfieldOrderRule& CurrentRule(const Utf8MarcRecordClass& r) { return r.CurrentSfdOrderRule_; }
   static void SelectRule(Utf8MarcRecordClass& r, const std::string& tag) { r.SelectSfdOrderRule(tag); }
+  static const SubfieldOrderTable& SfdTable(Utf8MarcRecordClass& r, const std::string& f) {
+    return r.SubfieldOrderTableFor(f);
+  }
   static void SetUtf8(Utf8MarcRecordClass& r, bool utf8) { r.Utf8Output_ = utf8; }
 };
 
