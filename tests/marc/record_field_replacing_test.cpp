@@ -216,5 +216,36 @@ TEST(FieldInsertion, NoCurrentFieldAndDeletedNeighbours) {
   EXPECT_EQ(FieldsInOrder(d), (Fields{"500    $a2"}));
 }
 
+// Insertions that hand over to the field adder or to the 008 setter.
+TEST(FieldInsertion, RefusedOrHandedOverInsertions) {
+  Utf8MarcRecordClass r;
+  r.SetDefaultFldOrderBib();
+  r.FldAdd("001", "", "1");
+  r.FldAdd("245", "10", D("$6880-01$aT"));
+  r.FldAdd("650", " 0", D("$aCats"));
+  ASSERT_EQ(r.FldTag(), "650");
+
+  // An 008 does not fit after the 650: no trace of the attempt, and the
+  // adder files it (fitted to its length) after the 001.
+  r.FldInsertAfter("008", "", std::string(38, 'x'));
+  EXPECT_EQ(r.FldCount(), 4);
+  EXPECT_EQ(RecordTestAccess::Fld008Pointer(r), 3);
+  EXPECT_EQ(FieldsInOrder(r), (Fields{"001 1", "008 " + std::string(38, 'x') + "  ", "245 10 $6880-01$aT",
+                                      "650  0 $aCats"}));
+
+  // With an 008 in the record, inserting another overwrites its start.
+  r.SetFldPointer(0);
+  r.FldInsertBefore("008", "", "yy");
+  EXPECT_EQ(r.FldCount(), 4);
+  EXPECT_EQ(r.FldPointer(), 0);
+  EXPECT_EQ(r.Get008Value(0, 3), "yyx");
+
+  // A linked 880 goes where the adder pairs it, whatever field is current.
+  r.SetFldPointer(0);
+  r.FldInsertAfter("880", "10", D("$6245-01$aT"));
+  EXPECT_EQ(r.FldTag(), "880");
+  EXPECT_EQ(FieldsInOrder(r)[3], "880 10 $6245-01$aT");
+}
+
 }  // namespace
 }  // namespace tamsel
