@@ -194,7 +194,7 @@ void ZerudidReaderClass7::SearchHeading(std::string_view sHeading, int& iResultS
   }
   const std::string sql = "SELECT HEADING_ID, INDEX_TYPE, HEADING_TYPE, RAWTOHEX(NORMAL_HEADING), OPACBIBS, "
                           "STAFFBIBS, STAFFREFS FROM " +
-                          Table("HEADING") + " WHERE" + condition + TypeFilter("INDEX_TYPE", sIndexTypeCodes) +
+                          Table("HEADING") + " WHERE " + condition + TypeFilter("INDEX_TYPE", sIndexTypeCodes) +
                           TypeFilter("HEADING_TYPE", sHeadingTypeCodes) +
                           (bIncludeBibsToo ? "" : " AND 'X' || STAFFREFS != 'X'") + " ORDER BY NORMAL_HEADING";
   CheckConnection();
@@ -214,7 +214,7 @@ void ZerudidReaderClass7::SearchHeadingBlock(std::string_view sHeading, int& iRe
   const std::string quoted = SqlQuoted(key);
   const std::string sql = "SELECT HEADING_ID, INDEX_TYPE, HEADING_TYPE, NORMAL_HEADING, OPACBIBS, STAFFBIBS, "
                           "STAFFREFS FROM " +
-                          Table("HEADING") + " WHERE" +
+                          Table("HEADING") + " WHERE " +
                           (bHeadingIsTruncated ? " NORMAL_HEADING LIKE '" + quoted + (endsWithBlank ? " %'" : "%'")
                                                : " NORMAL_HEADING = '" + quoted + "'") +
                           TypeFilter("INDEX_TYPE", sIndexTypeCodes) + TypeFilter("HEADING_TYPE", sHeadingTypeCodes) +

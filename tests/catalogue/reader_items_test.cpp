@@ -249,6 +249,62 @@ TEST_P(ReaderItemsTest, BaseCurrencyIsReadOnce) {
   EXPECT_EQ(Count("BASE_CURRENCY"), 1);
 }
 
+TEST_P(ReaderItemsTest, PricesWithoutDecimalsOrValueAndSeveralNotes) {
+  Exec("UPDATE " + writer_->Table("ITEM") + " SET PRICE = NULL WHERE ITEM_ID = 12");
+  Exec("UPDATE " + writer_->Table("BASE_CURRENCY") + " SET BASE_DECIMALS = 0");
+  Exec("INSERT INTO " + writer_->Table("ITEM_NOTE") + " (ITEM_ID, ITEM_NOTE, ITEM_NOTE_TYPE) VALUES (10, 'ask', 1)");
+  auto& reader = Reader();
+  reader.RetrieveItemRecord("10");
+  EXPECT_EQ(reader.ItemPrice(), "1250");
+  const std::string note = reader.ItemNote();
+  // Notes come in the catalogue's order; only the first is bracketed.
+  EXPECT_TRUE(note == "[Staff]:kept apart\nNote:ask" || note == "[Note]:ask\nStaff:kept apart") << note;
+  reader.RetrieveItemRecord("12");
+  EXPECT_EQ(reader.ItemPrice(), "");
+}
+
+TEST_P(ReaderItemsTest, ItemTypeNamesAreKept) {
+  auto& reader = Reader();
+  EXPECT_EQ(reader.ItemTypeName(), "None");
+  reader.RetrieveItemRecord("11");
+  Observe();
+  EXPECT_EQ(reader.ItemTypeName(), "Item type 99 not defined");
+  EXPECT_EQ(reader.ItemTypeName(), "Item type 99 not defined");
+  EXPECT_EQ(Count("ITEM_TYPE WHERE ITEM_TYPE_ID = 99"), 1);
+}
+
+TEST_P(ReaderItemsTest, SearchItemsOfTheCurrentHoldingsKeepsItsData) {
+  auto& reader = Reader();
+  reader.RetrieveHoldRecord("1");
+  const std::string record = reader.HoldRecord();
+  ASSERT_FALSE(record.empty());
+  int set = 0;
+  reader.SearchItemNumbersForHold("1", set);
+  EXPECT_EQ(Column(set), (std::vector<std::string>{"10", "11"}));
+  EXPECT_EQ(reader.HoldRecord(), record);
+  EXPECT_EQ(reader.HoldCallNoType(), "0");
+}
+
+TEST_P(ReaderItemsTest, FullCacheOfBusyRowsStoresNothingNew) {
+  for (int id = 100; id < 127; ++id) {
+    writer_->Insert("LOCATION", {"LOCATION_ID", "LOCATION_CODE"}, {static_cast<long long>(id), "c" + std::to_string(id)});
+  }
+  writer_->Commit();
+  auto& reader = Reader();
+  std::string code, name, display, spine;
+  bool suppressed = false;
+  for (int id = 100; id < 125; ++id) {
+    for (int i = 0; i < 4; ++i) reader.TranslateLocationID(std::to_string(id), code, name, display, spine, suppressed);
+  }
+  ASSERT_EQ(reader.LocationCacheUses(), std::vector<long>(25, 4));
+  Observe();
+  reader.TranslateLocationID("125", code, name, display, spine, suppressed);
+  EXPECT_EQ(code, "c125");
+  reader.TranslateLocationID("125", code, name, display, spine, suppressed);
+  EXPECT_EQ(Count("LOCATION_ID = '125'"), 2);
+  EXPECT_EQ(reader.LocationCacheUses(), std::vector<long>(25, 4));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReaderItemsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          testing::EngineParamName);
 

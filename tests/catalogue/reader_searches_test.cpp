@@ -218,7 +218,7 @@ TEST_P(ReaderSearchesTest, HeadingSearches) {
   EXPECT_EQ(seen_.back(), "SELECT HEADING_ID, INDEX_TYPE, HEADING_TYPE, RAWTOHEX(NORMAL_HEADING), OPACBIBS, "
                           "STAFFBIBS, STAFFREFS FROM " +
                               db_.prefix +
-                              "HEADING WHERE NORMAL_HEADING = 'AUSTEN JANE' AND INDEX_TYPE = 'A' AND HEADING_TYPE "
+                              "HEADING WHERE  NORMAL_HEADING = 'AUSTEN JANE' AND INDEX_TYPE = 'A' AND HEADING_TYPE "
                               "IN ('p', 'q') AND 'X' || STAFFREFS != 'X' ORDER BY NORMAL_HEADING");
   EXPECT_EQ(Rows(set, 7), (std::vector<std::string>{"1|A|p|AUSTEN JANE|3|3|Y"}));
 
@@ -265,6 +265,138 @@ TEST_P(ReaderSearchesTest, SubdivisionSearches) {
   EXPECT_EQ(message, "No Subdivision supplied");
   EXPECT_EQ(Error([&] { reader.SearchSubdivIDBib("x", set); }, &message), kBase + 1070);
   EXPECT_EQ(message, "Subdivision ID is not numeric");
+}
+
+TEST_P(ReaderSearchesTest, StandardNumberIndexCodesGivenOrListed) {
+  auto& reader = Reader();
+  Observe();
+  int set = 0;
+  // A four-character tag is the index code itself, for either kind.
+  reader.SearchStandardNumber("B", "035A", "z", "ocm00012345", set, false, false);
+  // The key of an index code is the number as given.
+  EXPECT_EQ(seen_.back().substr(seen_.back().find(" WHERE")),
+            " WHERE NORMAL_HEADING = 'ocm00012345' AND INDEX_CODE = '035A'");
+  reader.SearchStandardNumber("B", "035A", "z", "OCM00012345", set, false, false);
+  EXPECT_EQ(Rows(set, 1), (std::vector<std::string>{"1"}));
+  reader.SearchStandardNumber("A", "035A", "a", "x1", set, false, true);
+  EXPECT_EQ(seen_.back(), "SELECT AUTH_ID, INDEX_CODE, RAWTOHEX(DISPLAY_HEADING), NORMAL_HEADING FROM " + db_.prefix +
+                              "AUTH_INDEX WHERE NORMAL_HEADING = 'x1' AND INDEX_CODE = '035A'");
+  // Authority 010 with every subfield: the authority list.
+  reader.SearchAuthStandardNumber("010", "*", "n 79032879", set, false, false);
+  EXPECT_EQ(seen_.back(), "SELECT AUTH_ID, INDEX_CODE, RAWTOHEX(DISPLAY_HEADING), NORMAL_HEADING FROM " + db_.prefix +
+                              "AUTH_INDEX WHERE NORMAL_HEADING = 'N 79032879' AND INDEX_CODE IN ('A10A', 'A10Z')");
+  EXPECT_EQ(Rows(set, 1), (std::vector<std::string>{"1"}));
+  // Two blanks searched as given when normalization is off.
+  reader.SearchStandardNumber("B", "035", "a", "  ", set, false, true);
+  EXPECT_EQ(reader.StandardNumberNormalized(), "  ");
+  EXPECT_EQ(seen_.back().substr(seen_.back().find(" WHERE")), " WHERE NORMAL_HEADING = '  ' AND INDEX_CODE = '035A'");
+  EXPECT_TRUE(Rows(set, 1).empty());
+  // An unknown record kind changes no property.
+  EXPECT_EQ(Error([&] { reader.SearchStandardNumber("X", "020", "z", "9", set, true, false); }), kBase + 1066);
+  EXPECT_EQ(reader.StandardNumberTag(), "035");
+  EXPECT_EQ(reader.StandardNumberSubfieldCode(), "a");
+  EXPECT_EQ(reader.StandardNumber(), "  ");
+  EXPECT_TRUE(reader.DoNotNormalizeStandardNumber());
+}
+
+TEST_P(ReaderSearchesTest, CallNumberKeysWithTrailingBlanksAndAnyType) {
+  auto& reader = Reader();
+  Observe();
+  int set = 0;
+  // A final blank survives normalization as one blank unless trimming is on.
+  reader.SearchCallNumber("0", "QA76.73 .C15 2020 ", set, true, false, false, false);
+  const std::string key = reader.CallNumberNormalized();
+  ASSERT_FALSE(key.empty());
+  EXPECT_EQ(key.back(), ' ');
+  EXPECT_NE(key[key.size() - 2], ' ');
+  EXPECT_NE(seen_.back().find("NORMALIZED_CALL_NO LIKE '" + key + "%' AND CALL_NO_TYPE = '0'"), std::string::npos)
+      << seen_.back();
+  reader.SearchCallNumber("0", "QA76.73 .C15 2020 ", set, false, false, true, false);
+  EXPECT_EQ(reader.CallNumberNormalized(), key.substr(0, key.size() - 1));
+  // Nothing left after normalization: one blank is searched, or, with
+  // trimming on, the call is refused.
+  reader.SearchCallNumber("0", " ", set, false, false, false, false);
+  EXPECT_EQ(reader.CallNumberNormalized(), " ");
+  EXPECT_EQ(seen_.back().substr(seen_.back().find(" WHERE")), " WHERE NORMALIZED_CALL_NO = ' ' AND CALL_NO_TYPE = '0'");
+  std::string message;
+  EXPECT_EQ(Error([&] { reader.SearchCallNumber("0", " ", set, false, false, true, false); }, &message), kBase + 1024);
+  EXPECT_EQ(message, "No (normalized) CallNumber supplied");
+  // Any type on the bibliographic index: every index code beginning with 0.
+  reader.SearchCallNumber("*", "QA76", set, true, true, true, true);
+  EXPECT_EQ(seen_.back().substr(seen_.back().find(" WHERE")),
+            " WHERE DISPLAY_HEADING LIKE 'QA76%' AND INDEX_CODE LIKE '0%'");
+  // A native search compares the display column exactly, blanks included.
+  reader.SearchCallNumber("0", " QA76.73 .C15 2020", set, false, true, true, false);
+  EXPECT_EQ(reader.CallNumberNormalized(), " QA76.73 .C15 2020");
+  EXPECT_TRUE(Rows(set, 1).empty());
+}
+
+TEST_P(ReaderSearchesTest, FirstCallNumberTypeNeedsTheSignOnValues) {
+  ZerudidReaderClass7 reader;
+  reader.SetDSN(db_.dsn);
+  std::string message;
+  EXPECT_EQ(Error([&] { reader.SetCallNumberType("lcc"); }, &message), kBase + 1061);
+  EXPECT_EQ(message, "No TableNamePrefix supplied");
+  reader.SetTableNamePrefix(db_.prefix);
+  reader.SetuID(db_.user);
+  reader.SetPWD("");
+  EXPECT_EQ(Error([&] { reader.SetCallNumberType("lcc"); }, &message), kBase + 1065);
+  reader.SetPWD(db_.password);
+  reader.SetCallNumberType("lcc");
+  EXPECT_EQ(reader.CallNumberType(), "0");
+}
+
+TEST_P(ReaderSearchesTest, HeadingCategoryWordsAndLongKeys) {
+  auto& reader = Reader();
+  Observe();
+  int set = 0;
+  std::string indicators = "10";
+  const std::string title = "('2100', '2110', '2120', '2140', '2220', '2400', '2450', '2460', '2470', '7400', '7600', "
+                            "'7620', '7670', '7720', '7730', '7800', '7850')";
+  const std::string personal = "('100H', '400H', '600H', '700H', '800H')";
+  std::string tag = "title";
+  reader.SearchBibHeading(tag, indicators, "Pride", set, true);
+  EXPECT_EQ(reader.HeadingIndexCodeList(), title);
+  for (const char* keeps : {"100", "999", "9", "TITLE"}) {
+    std::string t = keeps;
+    reader.SearchBibHeading(t, indicators, "Austen", set, true);
+    EXPECT_EQ(reader.HeadingIndexCodeList(), personal) << keeps;
+  }
+  // A key longer than 150 characters is cut there and trimmed.
+  tag = "245";
+  const std::string heading = std::string(149, 'a') + " " + std::string(50, 'b');
+  reader.SearchBibHeading(tag, indicators, heading, set, false);
+  EXPECT_EQ(reader.BibHeadingNormalized(), std::string(149, 'A'));
+  EXPECT_NE(seen_.back().find("NORMAL_HEADING = '" + std::string(149, 'A') + "' AND"), std::string::npos);
+}
+
+TEST_P(ReaderSearchesTest, HeadingKeysPatternsAndFilters) {
+  auto& reader = Reader();
+  Observe();
+  int set = 0;
+  // An empty heading: every heading when truncated, an empty text otherwise.
+  reader.SearchHeading("", set, true, true, "", "");
+  EXPECT_EQ(seen_.back().substr(seen_.back().find(" WHERE")), " WHERE  NORMAL_HEADING LIKE '%' ORDER BY NORMAL_HEADING");
+  EXPECT_EQ(Rows(set, 1), (std::vector<std::string>{"1", "2", "3"}));
+  reader.SearchHeading("", set, false, true, "", "");
+  EXPECT_EQ(seen_.back().substr(seen_.back().find(" WHERE")), " WHERE  NORMAL_HEADING = '' ORDER BY NORMAL_HEADING");
+  EXPECT_TRUE(Rows(set, 1).empty());
+  // Truncation without a final blank; two index types.
+  reader.SearchHeading("Austen, Jane", set, true, true, "AB", "*");
+  EXPECT_EQ(seen_.back().substr(seen_.back().find(" WHERE")),
+            " WHERE  NORMAL_HEADING LIKE 'AUSTEN JANE%' AND INDEX_TYPE IN ('A', 'B') ORDER BY NORMAL_HEADING");
+  EXPECT_EQ(Rows(set, 1), (std::vector<std::string>{"1", "2"}));
+  // A set number given again: its rows are replaced.
+  int first = 0;
+  int second = 0;
+  reader.SearchHeading("Austen, Jane", first, false, true, "", "");
+  reader.SearchSubdiv("a", "Criticism and interpretation", second, false, false, "");
+  ASSERT_NE(first, second);
+  int again = first;
+  reader.SearchHeadingIDBib("1", again);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(Rows(first, 1), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(Rows(second, 1), (std::vector<std::string>{"1"}));
 }
 
 TEST(HeadingCodes, QuotedCodeLists) {
