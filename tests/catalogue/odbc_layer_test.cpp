@@ -133,6 +133,42 @@ TEST_P(OdbcLayerTest, DisconnectTwiceAndConnectAgain) {
   EXPECT_EQ(layer_.CurrentRow(1, -1), "back");
 }
 
+TEST_P(OdbcLayerTest, HandedInHandlesAreUsedAndNeverFreed) {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)));
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)));
+  std::string dsn = db_.dsn, user = db_.user, password = db_.password;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc, reinterpret_cast<SQLCHAR*>(dsn.data()), SQL_NTS,
+                                       reinterpret_cast<SQLCHAR*>(user.data()), SQL_NTS,
+                                       reinterpret_cast<SQLCHAR*>(password.data()), SQL_NTS)));
+  {
+    ZerudidReaderDllClass6 layer;
+    layer.SetEnvironmentHandle(env);
+    layer.SetDatabaseHandle(dbc);
+    // A second hand-in is ignored while the first is held.
+    layer.SetDatabaseHandle(SQL_NULL_HDBC);
+    EXPECT_EQ(layer.DatabaseHandle(), dbc);
+    // No sign-on values: the handed-in connection is used as it is.
+    layer.SetSQLString("SELECT 'lent'");
+    layer.ExecuteSQL(0);
+    layer.GetNextRow(1);
+    EXPECT_EQ(layer.CurrentRow(1, -1), "lent");
+    layer.Disconnect();
+    EXPECT_TRUE(layer.Connected());
+    EXPECT_EQ(layer.HighestSet(), 1);
+  }
+  // The connection is still ours and still works.
+  SQLHSTMT statement = SQL_NULL_HSTMT;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement)));
+  EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT 1")), SQL_NTS)));
+  SQLFreeHandle(SQL_HANDLE_STMT, statement);
+  SQLDisconnect(dbc);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+}
+
 TEST_P(OdbcLayerTest, EmptySqlStringIsRefusedBeforeConnecting) {
   layer_.SetDSN("tamsel_no_such_source");
   try {

@@ -194,6 +194,47 @@ TEST_P(ReaderConnectionTest, ExplicitReaderStopsWithoutSettingsAreAutomatic) {
   EXPECT_EQ(manual.DSN(), "NONE");
 }
 
+TEST_P(ReaderConnectionTest, SettingsFileWithoutVersionChangesNothing) {
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "Login", "DSN", "from-file");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "ItemBarcodeIsNumeric", "FALSE");
+  ZerudidReaderClass7 reader;
+  EXPECT_TRUE(reader.SettingsAreAutomatic());
+  EXPECT_EQ(reader.DSN(), "NONE");
+  EXPECT_TRUE(reader.ItemBarcodeIsNumeric());
+  reader.ReadSettings();
+  EXPECT_EQ(reader.DSN(), "NONE");
+  EXPECT_TRUE(reader.SettingsAreAutomatic());
+}
+
+TEST_P(ReaderConnectionTest, OnlyUpperCaseFalseSkipsTheSettingsAtConstruction) {
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "Version", "1.0.0");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "SettingsAreAutomatic", "false");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "Login", "DSN", "from-file");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "Tables", "TableNamePrefix$", "QRXDB");
+  ZerudidReaderClass7 reader;
+  EXPECT_FALSE(reader.SettingsAreAutomatic());
+  EXPECT_EQ(reader.DSN(), "from-file");
+  EXPECT_EQ(reader.TableNamePrefix(), "QRXDB.");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "SettingsAreAutomatic", "FALSE");
+  ZerudidReaderClass7 skipped;
+  EXPECT_FALSE(skipped.SettingsAreAutomatic());
+  EXPECT_EQ(skipped.DSN(), "NONE");
+  EXPECT_EQ(skipped.TableNamePrefix(), "");
+}
+
+TEST_P(ReaderConnectionTest, SecondReaderStartsTheDebugLogAgain) {
+  const std::string log = configFolder_ + "/debug.txt";
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "DebuggingOn", "TRUE");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "DebuggingFile", log);
+  int set = 0;
+  Reader().ExecuteSQL("SELECT 1 FROM " + db_.prefix + "VERSIONS", set);
+  ASSERT_NE(ReadFile(log).find("Leaving TDFU at "), std::string::npos);
+  ZerudidReaderClass7 second;
+  const std::string text = ReadFile(log);
+  EXPECT_EQ(text.rfind(std::string(36, '*') + "\nZerudidReader initialized at ", 0), 0u);
+  EXPECT_EQ(text.find("Leaving TDFU at "), std::string::npos);
+}
+
 TEST_P(ReaderConnectionTest, DebugLogAndTraceHoldNoPassword) {
   const std::string log = configFolder_ + "/debug.txt";
   Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "DebuggingOn", "TRUE");
