@@ -2,6 +2,8 @@
 // numbering, column access, headers, dumps and non-ASCII text in SQL.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -212,6 +214,29 @@ TEST_P(ReaderQueriesTest, DumpDatabaseStructureListsTheCatalogueTables) {
   EXPECT_NE(text.find("\tLOCATION_CODE varchar2(10)\n"), std::string::npos);
   EXPECT_NE(text.find("\tACTION_DATE date\n"), std::string::npos);
   EXPECT_EQ(reader.ResultSet(), set);
+}
+
+TEST_P(ReaderQueriesTest, DumpDatabaseStructureLeavesOutViewsUnlessAsked) {
+  Exec("CREATE VIEW " + writer_->Table("LOCATION_VW") + " AS SELECT LOCATION_ID, LOCATION_CODE FROM " + Locations());
+  Exec("CREATE TABLE " + writer_->Table("ODD_TYPES") + " (RATE REAL)");
+  auto& reader = Reader();
+  std::vector<std::string> seen;
+  reader.Layer().SetStatementObserver([&seen](std::string_view sql) { seen.emplace_back(sql); });
+  const std::string file = configFolder_ + "/structure.txt";
+  reader.DumpDatabaseStructure(file, false);
+  std::string owner = db_.prefix.substr(0, db_.prefix.size() - 1);
+  for (char& c : owner) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(),
+            "SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_TYPE_MOD, DATA_TYPE_OWNER, DATA_LENGTH, DATA_PRECISION, "
+            "DATA_SCALE FROM ALL_TAB_COLUMNS WHERE OWNER='" + owner + "' ORDER BY TABLE_NAME, COLUMN_NAME");
+  std::string text = ReadFile(file);
+  EXPECT_EQ(text.find("LOCATION_VW"), std::string::npos);
+  // A type outside the catalogue's own is marked.
+  EXPECT_NE(text.find("ODD_TYPES\n\tRATE real ***\n"), std::string::npos) << text;
+  reader.DumpDatabaseStructure(file, true);
+  text = ReadFile(file);
+  EXPECT_NE(text.find("\nLOCATION_VW\n\tLOCATION_CODE "), std::string::npos) << text;
 }
 
 TEST_P(ReaderQueriesTest, BlockAndScrollFetchThroughTheReader) {

@@ -256,6 +256,39 @@ TEST_P(ReaderRetrievalTest, OperatorPermissionsAndLocations) {
   EXPECT_EQ(reader.RetrieveOperatorCatLocations(), "");
 }
 
+TEST_P(ReaderRetrievalTest, LowerCaseYesPermitsNothingAndLocationsAreSingleBlankSeparated) {
+  Exec("INSERT INTO " + db_.prefix +
+       "CAT_PROFILE (CAT_PROFILE_ID, CAT_PROFILE_NAME, BIB_ADD, BIB_UPDATE) VALUES (3, 'Lower', 'y', 'Y')");
+  Exec("INSERT INTO " + db_.prefix + "CAT_OPERATOR (OPERATOR_ID, CAT_PROFILE_ID) VALUES ('lower', 3)");
+  for (const char* location : {"12", "7", "30"}) {
+    Exec("INSERT INTO " + db_.prefix + "CAT_SECURITY_LOCS (CAT_PROFILE_ID, LOCATION_ID) VALUES (3, " + location + ")");
+  }
+  auto& reader = Reader();
+  reader.SetOperatorId("lower");
+  reader.RetrieveOperatorPermissions();
+  EXPECT_FALSE(reader.OperatorBibAdd());
+  EXPECT_TRUE(reader.OperatorBibUpdate());
+  const std::string locations = reader.RetrieveOperatorCatLocations();
+  EXPECT_EQ(locations.size(), std::string("12 7 30").size()) << locations;
+  EXPECT_EQ(Words(locations), (std::set<std::string>{"12", "7", "30"}));
+  EXPECT_EQ(locations.find("  "), std::string::npos);
+  EXPECT_NE(locations.front(), ' ');
+}
+
+TEST_P(ReaderRetrievalTest, OwningLibraryOfACachedLibraryNeedsOnlyTheMasterRow) {
+  auto& reader = Reader();
+  reader.RetrieveBibRecord("1");
+  EXPECT_EQ(reader.BibOwningLibraryName(), "Main Library");
+  Observe();
+  std::string id, name, display, nuc;
+  reader.RetrieveOwningLibraryForBib("2", id, name, display, nuc);
+  EXPECT_EQ(id, "1");
+  EXPECT_EQ(nuc, "XxU");
+  EXPECT_EQ(Count("FROM " + db_.prefix + "LIBRARY"), 0);
+  EXPECT_EQ(Count("FROM " + db_.prefix + "BIB_MASTER"), 1);
+  EXPECT_EQ(reader.BibRecordNumber(), "1");
+}
+
 TEST_P(ReaderRetrievalTest, OperatorIdIsRequired) {
   ZerudidReaderClass7 reader;
   try {
