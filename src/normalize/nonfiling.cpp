@@ -30,6 +30,13 @@ void ZeroIndicator(std::string& indicators, int position) {
   }
 }
 
+// The octet that every nonsort mark of the set begins with: C2 in UTF-8;
+// 88 and 89 otherwise.
+bool HasNonsortMark(std::string_view text, char characterSet) {
+  if (characterSet == 'U') return text.find('\xC2') != std::string_view::npos;
+  return text.find_first_of("\x88\x89") != std::string_view::npos;
+}
+
 int CountOf(const std::string& indicators, int position) {
   const auto index = static_cast<std::size_t>(position - 1);
   if (index >= indicators.size()) return 0;
@@ -54,10 +61,13 @@ std::string RemoveNonfilingCharacters(std::string_view sRecordType, std::string_
                                       bool bUppercaseFirstWord, char characterSet,
                                       const FirstWordUppercaser& uppercaser) {
   const int position = NonfilingIndicatorPosition(sRecordType, sTag);
-  std::string zoned(sField);
-  if (RemoveNonfilingZone(zoned, characterSet, uppercaser)) {
-    if (position != 0 && CountOf(sIndicators, position) != 0) ZeroIndicator(sIndicators, position);
-    return zoned;
+  // Nearly every text has no nonsort mark: no working copy for those.
+  if (HasNonsortMark(sField, characterSet)) {
+    std::string zoned(sField);
+    if (RemoveNonfilingZone(zoned, characterSet, uppercaser)) {
+      if (position != 0 && CountOf(sIndicators, position) != 0) ZeroIndicator(sIndicators, position);
+      return zoned;
+    }
   }
   std::string_view prefix;
   std::string_view text = sField;
@@ -97,10 +107,14 @@ bool RemoveNonfilingZone(std::string& s, char characterSet, const FirstWordUpper
   };
 
   bool removed = false;
+  if (!HasNonsortMark(s, characterSet)) return removed;
   // The scan goes from the last octet to the first; after a removal it goes
-  // on one position lower in the changed text.
+  // on one position lower in the changed text. Both marks begin with the
+  // same octet in UTF-8, so only positions holding a mark's first octet are
+  // compared.
   for (std::size_t p = s.size(); p >= 1; --p) {
     const std::size_t i = p - 1;
+    if (i >= s.size() || (s[i] != begin[0] && s[i] != end[0])) continue;
     if (markAt(i, begin)) {
       const std::size_t from = i + begin.size();
       const std::size_t endAt = s.find(end, from);

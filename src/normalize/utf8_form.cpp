@@ -78,6 +78,7 @@ constexpr std::array<std::uint16_t, 32> kWindows1252High = {
 void AppendUtf8Form(std::string_view text, bool keepAtSign, bool keepDelimiter, bool keepComma,
                     bool keepHyphen, std::string& out) {
   const AsciiForms& ascii = Ascii();
+  const TwoOctetForms& two = TwoOctet();
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {
@@ -100,7 +101,6 @@ void AppendUtf8Form(std::string_view text, bool keepAtSign, bool keepDelimiter, 
         (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
       const std::uint32_t cp =
           ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-      const TwoOctetForms& two = TwoOctet();
       AppendCollapsed(out, std::string_view(two.form[cp - 0x80].data(), two.length[cp - 0x80]));
       i += 2;
       continue;
