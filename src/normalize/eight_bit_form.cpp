@@ -44,7 +44,7 @@ constexpr bool IsDigitOrCapital(unsigned b) {
 }
 
 // First stage, single-byte variant "V".
-constexpr Piece StageV(unsigned b) {
+constexpr Piece NormalizeVByte(unsigned b) {
   if (IsPunctuation(b)) return One(b);
   if (b == 0x20) return One(' ');
   if (b <= 0x1F) return One(b);
@@ -79,7 +79,7 @@ constexpr Piece StageV(unsigned b) {
 }
 
 // First stage, MARC-8 ("M") and the variant "O".
-constexpr Piece StageM(unsigned b) {
+constexpr Piece NormalizeMarc8Byte(unsigned b) {
   if (IsPunctuation(b)) return One(b);
   if (b == 0x20) return One(' ');
   if (b <= 0x1F) return {};
@@ -104,7 +104,7 @@ constexpr Piece StageM(unsigned b) {
 }
 
 // Second stage, every 8-bit set.
-constexpr Piece Fold(unsigned c) {
+constexpr Piece FoldNormalizedByte(unsigned c) {
   if (IsDigitOrCapital(c) || c == ' ') return One(c);
   switch (c) {
     case 0xA1: case 0xC1: return One('L');
@@ -134,21 +134,21 @@ constexpr Piece Fold(unsigned c) {
 constexpr Piece Compose(Piece first) {
   Piece out;
   for (std::uint8_t i = 0; i < first.len; ++i) {
-    const Piece f = Fold(static_cast<unsigned char>(first.c[i]));
+    const Piece f = FoldNormalizedByte(static_cast<unsigned char>(first.c[i]));
     for (std::uint8_t j = 0; j < f.len; ++j) out.Add(static_cast<unsigned char>(f.c[j]));
   }
   return out;
 }
 
-template <Piece (*Stage)(unsigned)>
+template <Piece (*FirstStage)(unsigned)>
 constexpr std::array<Piece, 256> BuildTable() {
   std::array<Piece, 256> t{};
-  for (unsigned b = 0; b < 256; ++b) t[b] = Compose(Stage(b));
+  for (unsigned b = 0; b < 256; ++b) t[b] = Compose(FirstStage(b));
   return t;
 }
 
-constexpr auto kTableV = BuildTable<StageV>();
-constexpr auto kTableM = BuildTable<StageM>();
+constexpr auto kTableV = BuildTable<NormalizeVByte>();
+constexpr auto kTableM = BuildTable<NormalizeMarc8Byte>();
 constexpr Piece kScriptL = Compose(One(0xC1));
 
 static_assert(kTableM[0xB5].View() == "AE");

@@ -2,7 +2,10 @@
 // for its fields.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "marc/record_normalizable_fields.h"
+#include "marc/utf8_marc_file.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/raised_error.h"
 #include "record_test_access.h"
@@ -43,8 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"500", "  ", "$aMail: a@b.c", "a", "MAIL A B C", "MAIL A B C"},
         StoredCase{"500", "  ", "$aX$bMail: a@b.c", "b", "MAIL A B C", "MAIL A@B C"}));
 
+// Options are set in a folder of their own, so that no other record object
+// of the test run reads them.
+std::string FreshOptionsFolder(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("record_comparison_forms_" + name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder.string() + "/";
+}
+
 TEST(RecordForms, OclcNumberStoredInItsNormalizedForm) {
   Utf8MarcRecordClass r;
+  r.SetIniFilePath(FreshOptionsFolder("oclc"));
   r.SetRemoveDuplicateOclcNumbers(true);
   r.FldAdd("035", "  ", D("$a(OCoLC)1234567890"));
   ASSERT_TRUE(r.SfdFindFirst("a", ""));
@@ -54,6 +68,45 @@ TEST(RecordForms, OclcNumberStoredInItsNormalizedForm) {
   EXPECT_EQ(r.SfdText(), "(OCoLC)ocm12345");
 }
 
+struct OclcCase {
+  bool leadingZeroes;
+  bool removePrefix;
+  const char* text;
+  const char* stored;  // the 035 $a as the record keeps it
+};
+
+class OclcControlNumberTest : public ::testing::TestWithParam<OclcCase> {};
+
+TEST_P(OclcControlNumberTest, StoredInItsNormalizedFormWhenItIsOne) {
+  const OclcCase& c = GetParam();
+  Utf8MarcRecordClass r;
+  r.SetIniFilePath(FreshOptionsFolder("oclc_cases"));
+  r.SetRemoveDuplicateOclcNumbers(true);
+  r.SetOclcNumbersHaveLeadingZeroes(c.leadingZeroes);
+  r.SetRemoveOclcAlphabeticPrefix(c.removePrefix);
+  r.FldAdd("035", "  ", D(std::string("$a") + c.text));
+  ASSERT_TRUE(r.SfdFindFirst("a", ""));
+  EXPECT_EQ(r.SfdText(), c.stored) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, OclcControlNumberTest,
+    ::testing::Values(OclcCase{false, false, "ocm00012345", "(OCoLC)ocm12345"},
+                      OclcCase{false, false, "(OCoLC)12345", "(OCoLC)ocm12345"},
+                      OclcCase{false, false, "oc12345", "(OCoLC)ocm12345"},
+                      OclcCase{false, false, "ocl12345", "(OCoLC)ocm12345"},
+                      OclcCase{false, false, "ocn123456789", "(OCoLC)ocn123456789"},
+                      OclcCase{false, false, "(OCoLC)1234567890", "(OCoLC)on1234567890"},
+                      OclcCase{false, false, "(ocolc)12345", "(OCoLC)ocm12345"},
+                      OclcCase{true, false, "(OCoLC)12345", "(OCoLC)ocm00012345"},
+                      OclcCase{true, true, "(OCoLC)12345", "(OCoLC)00012345"},
+                      OclcCase{false, true, "(OCoLC)ocn123456789", "(OCoLC)123456789"},
+                      // Not OCLC control numbers: kept as they are.
+                      OclcCase{false, false, "OCM12345", "OCM12345"},
+                      OclcCase{false, false, "(XYZ)12345", "(XYZ)12345"},
+                      OclcCase{false, false, "oc012345", "oc012345"},
+                      OclcCase{false, false, "oc", "oc"}));
+
 TEST(RecordForms, WholeFieldForms) {
   Utf8MarcRecordClass r;
   r.FldAdd("245", "14", D("$aThe title :$bsubtitle /$cby X."));
@@ -61,6 +114,26 @@ TEST(RecordForms, WholeFieldForms) {
   r.FldAdd("100", "1 ", D("$aSmith, John,$d1900-$eauthor."));
   EXPECT_EQ(r.FldNormNaco(), D("$aSMITH, JOHN$d1900-"));
   EXPECT_EQ(r.NormalizationScheme(), "V");
+  // The scheme set before is the scheme after, whichever form was built.
+  r.SetNormalizationScheme("P");
+  EXPECT_EQ(r.FldNorm(), "SMITH JOHN 1900");
+  EXPECT_EQ(FldNormNacoAlmost(r), D("$aSMITH, JOHN$d1900"));
+  EXPECT_EQ(r.NormalizationScheme(), "P");
+  EXPECT_EQ(r.CharacterObject().NormalizationScheme(), "P");
+}
+
+// A record held in Windows Latin-1 stores forms of its text, as the other
+// character sets do.
+TEST(RecordForms, Latin1RecordStoresForms) {
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetOut("L");
+  r.FldAdd("100", "1 ", D("$aM\xFCller, J\xF6rg,$d1900-"));
+  ASSERT_TRUE(r.SfdFindFirst("a", ""));
+  EXPECT_EQ(r.SfdNorm(), "MULLER JORG");
+  EXPECT_EQ(r.SfdNormNaco(), "MULLER, JORG");
+  ASSERT_TRUE(r.SfdFindFirst("d", ""));
+  EXPECT_EQ(r.SfdNorm(), "1900");
+  EXPECT_EQ(r.FldNorm(), "MULLER JORG 1900");
 }
 
 TEST(RecordForms, EightBitRecordUsesTheByteTables) {
@@ -103,6 +176,69 @@ TEST(RecordForms, TextWithOnlyTheCountedSubfields) {
   EXPECT_EQ(FldTextNormalizable(r), D("$aThe cat"));
   r.FldAdd("001", "", "ocm123");
   EXPECT_EQ(FldTextNormalizable(r), "ocm123");
+}
+
+
+// MARC-8 text whose catalogue form differs from that of its UTF-8
+// translation by design: escapes to other sets (the byte tables read every
+// octet as Latin), the symbols that the byte tables keep as octets or drop
+// while the per-character rules give them a form (flat, degree, phono
+// copyright, copyright, sharp, inverted marks, eszett, euro), the ASCII
+// signs ^ _ ` ~ (dropped by the byte tables, blanks per character) and
+// numeric character references, which the translation resolves.
+bool FormsDifferByDesign(std::string_view marc8) {
+  if (marc8.find("&#") != std::string_view::npos) return true;
+  for (const char c : marc8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == '^' || b == '_' || b == '`' || b == '~') return true;
+    if (b == 0x1B || b == 0xA9 || b == 0xC0 || (b >= 0xC2 && b <= 0xC8)) return true;
+  }
+  return false;
+}
+
+// A MARC-8 record loaded as it is and loaded into UTF-8 stores the same
+// forms with each subfield; the NACO form differs only where the rules that
+// UTF-8 text alone gets apply (the at sign, hyphens of dates).
+TEST(RecordForms, Marc8AndUtf8LoadsOfSharedRecordsStoreTheSameForms) {
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_SHARED_DATA) + "/records")) {
+    if (entry.path().extension() != ".mrc") continue;
+    Utf8MarcFileClass file;
+    file.OpenFile(entry.path().string());
+    std::string text;
+    while (file.ReadNextRecord(text)) {
+      if (text.size() < 24 || text[9] != ' ') continue;
+      Utf8MarcRecordClass m;
+      Utf8MarcRecordClass u;
+      for (Utf8MarcRecordClass* r : {&m, &u}) {
+        r->SetTestSubfieldOrder(false);
+        r->SetCharacterSetIn("M");
+      }
+      m.SetCharacterSetOut("M");
+      u.SetCharacterSetOut("U");
+      m.SetMarcRecordIn(text);
+      u.SetMarcRecordIn(text);
+      if (m.FldCount() == 0 || m.FldCount() != u.FldCount()) continue;
+      for (int f = 0; f < m.FldCount(); ++f) {
+        m.SetFldPointer(f);
+        u.SetFldPointer(f);
+        if (m.FldIsControl() || m.FldDeleted() || m.FldTag() == "880") continue;
+        for (bool more = m.SfdMoveFirst(true) && u.SfdMoveFirst(true); more;
+             more = m.SfdMoveNext(true) && u.SfdMoveNext(true)) {
+          const std::string marc8 = m.SfdText();
+          // Octets that are no MARC-8 characters come through as markers.
+          if (FormsDifferByDesign(marc8) || u.SfdText().find("[MARC+") != std::string::npos) continue;
+          const std::string where = entry.path().filename().string() + " " + m.FldTag() + " $" + m.SfdCode() + " " + marc8;
+          EXPECT_EQ(m.SfdNorm(), u.SfdNorm()) << where;
+          if (marc8.find('@') == std::string::npos && marc8.find('-') == std::string::npos) {
+            EXPECT_EQ(m.SfdNormNaco(), u.SfdNormNaco()) << where;
+          }
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace

@@ -81,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(LcAndNlm, CallNumberFormTest, ::testing::Values(
     CallNumberCase{"0", "QA123456789012", "QA·1234567890···12"},
     CallNumberCase{"0", "12.5 A1", "125···············A·1"},
     CallNumberCase{"2", "W1 JO843M", "W····1············JO·843·M"},
+    // A slash after a hyphen-joined part goes; elsewhere it is a blank,
+    // unless the form already ends with one.
+    CallNumberCase{"0", "QA76 .A1 B2-C3/D4", "QA···76············A·1···B····2·C·3D·4"},
+    CallNumberCase{"0", "QA76 .A1/B2", "QA···76············A·1·B·2"},
+    CallNumberCase{"0", "QA76 .A1 /B2", "QA···76············A·1···B·2"},
+    // "[" stands alone; "]" closes with a blank before and after it.
+    CallNumberCase{"0", "QA76 .A1 [1990]", "QA···76············A·1···[·1990·]"},
+    // Five or more digits, or a decimal point after five or more, get no
+    // alignment blanks.
+    CallNumberCase{"0", "KF12345", "KF·12345"},
+    CallNumberCase{"0", "KF12345.6", "KF·123456"},
+    CallNumberCase{"0", "KF12.345", "KF···12345"},
     CallNumberCase{"L", "QA.", "QA"},
     CallNumberCase{"N", "...", ""},
     CallNumberCase{"0", "", ""}));

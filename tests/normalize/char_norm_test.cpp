@@ -108,6 +108,65 @@ INSTANTIATE_TEST_SUITE_P(
         // Private use, surrogates, unlisted code points.
         CharCase{0xE000, "Co", ""}, CharCase{0xD800, "Cs", ""}, CharCase{0x0378, "", ""}));
 
+// The same rules reached through the character object, which looks the
+// category up itself; the text walk agrees with it character by character.
+struct ObjectCase {
+  std::uint32_t cp;
+  const char* expected;  // nullptr: the character itself
+};
+
+class CharNormOfObjectTest : public ::testing::TestWithParam<ObjectCase> {};
+
+TEST_P(CharNormOfObjectTest, GivesItsForm) {
+  const ObjectCase& c = GetParam();
+  const std::string own = Utf8Of(c.cp);
+  const std::string expected = c.expected == nullptr ? own : std::string(c.expected);
+  Utf8CharClass object;
+  object.SetUtf8Char(own);
+  EXPECT_EQ(Utf8CharNorm(object, "V"), expected) << std::hex << "U+" << c.cp;
+  EXPECT_EQ(NormString("X" + own + "X", false), "X" + expected + "X") << std::hex << "U+" << c.cp;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, CharNormOfObjectTest,
+    ::testing::Values(
+        // Decomposed and precomposed letters; both cases of a letter agree.
+        ObjectCase{'e', "E"}, ObjectCase{0x0301, ""}, ObjectCase{0x00E9, "E"},
+        ObjectCase{0x00C9, "E"}, ObjectCase{0x0100, "A"}, ObjectCase{0x0101, "A"},
+        ObjectCase{0x00C6, "AE"}, ObjectCase{0x00E6, "AE"}, ObjectCase{0x00DF, "SS"},
+        ObjectCase{0x00D0, "D"}, ObjectCase{0x00F0, "D"},
+        // Cyrillic, Greek, Armenian, Georgian.
+        ObjectCase{0x0451, "\xD0\x95"}, ObjectCase{0x0401, "\xD0\x95"},
+        ObjectCase{0x0439, "\xD0\x98"}, ObjectCase{0x0419, "\xD0\x98"},
+        ObjectCase{0x047D, "\xD1\xA0"}, ObjectCase{0x047C, "\xD1\xA0"},
+        ObjectCase{0x03C2, "\xCE\xA3"}, ObjectCase{0x03DB, "\xCE\xA3"},
+        ObjectCase{0x03DA, nullptr}, ObjectCase{0x0561, "\xD4\xB1"}, ObjectCase{0x10A0, ""},
+        ObjectCase{0x10D0, nullptr},
+        // Spaces: "Zs" a blank, compatibility spaces nothing.
+        ObjectCase{' ', " "}, ObjectCase{0x2000, " "}, ObjectCase{0x200B, " "},
+        ObjectCase{0x00A0, ""}, ObjectCase{0x3000, ""}, ObjectCase{0x1E, ""},
+        // Dashes, quotation marks, signs and symbols.
+        ObjectCase{'-', " "}, ObjectCase{0x2013, nullptr}, ObjectCase{0x2014, nullptr},
+        ObjectCase{0x2019, nullptr}, ObjectCase{'$', " "}, ObjectCase{0x00A3, " "},
+        ObjectCase{0x266D, nullptr}, ObjectCase{0x266F, nullptr}, ObjectCase{0x00B0, "0"},
+        ObjectCase{0x00B2, "2"}, ObjectCase{0x208A, " "}, ObjectCase{0x2113, "L"},
+        ObjectCase{0x00BD, ""}, ObjectCase{0xFB01, ""}, ObjectCase{'\'', ""}, ObjectCase{'[', ""},
+        ObjectCase{']', ""}, ObjectCase{'|', ""}, ObjectCase{0x00B7, ""}, ObjectCase{'(', " "},
+        ObjectCase{'{', " "}, ObjectCase{'#', nullptr}, ObjectCase{'&', nullptr},
+        ObjectCase{'+', nullptr},
+        // Digits of other scripts, letters without case, marks.
+        ObjectCase{0x0661, nullptr}, ObjectCase{0x05D0, nullptr}, ObjectCase{0x0627, nullptr},
+        ObjectCase{0x4E00, nullptr}, ObjectCase{0x0903, nullptr},
+        // Private use, surrogate, unassigned.
+        ObjectCase{0xE000, ""}, ObjectCase{0xD800, ""}, ObjectCase{0x0378, ""}));
+
+TEST(CharNormOfObject, CharacterAboveTheBasicPlaneGivesNothing) {
+  Utf8CharClass object;
+  object.SetUtf8Char("\xF0\x9F\x98\x80");
+  EXPECT_EQ(Utf8CharNorm(object, "V"), "");
+  EXPECT_EQ(NormString("x\xF0\x9F\x98\x80x", false), "XX");
+}
+
 TEST(CharNormSchemes, AtSignFollowsTheFormBeingBuilt) {
   EXPECT_EQ(CharNormOfKey('@', "Po", "@", false, false), " ");
   EXPECT_EQ(CharNormOfKey('@', "Po", "@", true, false), "@");

@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         EightBitCase{'V', "\x1F" "aSmith\x1F" "d1900", true, "SMITH 1900"},
         // The degree sign and the copyright sign contribute nothing.
         EightBitCase{'M', "10\xC0" "C", true, "10C"}, EightBitCase{'V', "10\x90" "C", true, "10C"},
+        EightBitCase{'O', "10\xC0" "C", true, "10C"},
         EightBitCase{'M', "a\xC3" "b", true, "AB"}, EightBitCase{'V', "a\x93" "b", true, "AB"},
+        EightBitCase{'O', "a\xC3" "b", true, "AB"},
         // Script small l in each set.
         EightBitCase{'M', "\xC1", true, "L"}, EightBitCase{'O', "\xBE", true, "L"},
         EightBitCase{'V', "\xA0", true, "L"},
