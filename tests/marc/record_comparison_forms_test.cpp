@@ -80,7 +80,12 @@ class OclcControlNumberTest : public ::testing::TestWithParam<OclcCase> {};
 TEST_P(OclcControlNumberTest, StoredInItsNormalizedFormWhenItIsOne) {
   const OclcCase& c = GetParam();
   Utf8MarcRecordClass r;
-  r.SetIniFilePath(FreshOptionsFolder("oclc_cases"));
+  // One folder per case: the cases may run side by side.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& ch : name) {
+    if (ch == '/') ch = '_';
+  }
+  r.SetIniFilePath(FreshOptionsFolder(name));
   r.SetRemoveDuplicateOclcNumbers(true);
   r.SetOclcNumbersHaveLeadingZeroes(c.leadingZeroes);
   r.SetRemoveOclcAlphabeticPrefix(c.removePrefix);
