@@ -64,8 +64,10 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(std::string_view sRec
 // A rejected letter is not kept: the record and its character object keep
 // their scheme.
 void Utf8MarcRecordClass::SetNormalizationScheme(std::string_view value) {
-  NormalizationScheme_ = std::string(1, ValidNormalizationScheme(value));
-  CharacterObject_.SetNormalizationScheme(NormalizationScheme_);
+  // The record sets "V" and "P" itself twice for every subfield it stores.
+  const char letter = value == "V" || value == "P" ? value[0] : ValidNormalizationScheme(value);
+  NormalizationScheme_.assign(1, letter);
+  CharacterObject_.SetNormalizationScheme(std::string_view(&letter, 1));
 }
 
 bool Utf8MarcRecordClass::NormalizeOclcControlNumber(std::string_view text, std::string& normalized) {

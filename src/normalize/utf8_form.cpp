@@ -80,17 +80,30 @@ void AppendUtf8Form(std::string_view text, bool keepAtSign, bool keepDelimiter, 
   const AsciiForms& ascii = Ascii();
   const TwoOctetForms& two = TwoOctet();
   const std::size_t n = text.size();
+  // The forms are written in place. No character's form is longer than the
+  // character's own octets, so the text's length is room enough; put() grows
+  // the room all the same should a form ever be longer.
+  std::size_t w = out.size();
+  out.resize(w + n);
   std::size_t i = 0;
+  auto put = [&](std::string_view piece) {
+    if (piece.size() > out.size() - w) out.resize(w + piece.size() + (n - i));
+    char* const base = out.data();
+    for (const char c : piece) {
+      if (c == ' ' && w > 0 && base[w - 1] == ' ') continue;
+      base[w++] = c;
+    }
+  };
   while (i < n) {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
       if ((lead == ',' && keepComma) || (lead == '-' && keepHyphen)) {
-        out.push_back(static_cast<char>(lead));
+        out[w++] = static_cast<char>(lead);
       } else if (lead == '@' || lead == kDelimiter) {
-        AppendCollapsed(out, CharNormOfKey(lead, CategoryOf(lead), text.substr(i, 1),
-                                           keepAtSign, keepDelimiter));
+        put(CharNormOfKey(lead, CategoryOf(lead), text.substr(i, 1), keepAtSign, keepDelimiter));
       } else if (ascii.length[lead] != 0) {
-        AppendCollapsed(out, std::string_view(&ascii.form[lead], 1));
+        const char c = ascii.form[lead];
+        if (c != ' ' || w == 0 || out[w - 1] != ' ') out[w++] = c;
       }
       ++i;
       continue;
@@ -101,16 +114,16 @@ void AppendUtf8Form(std::string_view text, bool keepAtSign, bool keepDelimiter, 
         (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
       const std::uint32_t cp =
           ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-      AppendCollapsed(out, std::string_view(two.form[cp - 0x80].data(), two.length[cp - 0x80]));
+      put(std::string_view(two.form[cp - 0x80].data(), two.length[cp - 0x80]));
       i += 2;
       continue;
     }
     std::uint32_t key = 0;
     for (std::size_t k = 0; k < len; ++k) key = (key << 8) | static_cast<unsigned char>(text[i + k]);
-    AppendCollapsed(out, CharNormOfKey(key, CategoryOf(key), text.substr(i, len), keepAtSign,
-                                       keepDelimiter));
+    put(CharNormOfKey(key, CategoryOf(key), text.substr(i, len), keepAtSign, keepDelimiter));
     i += len;
   }
+  out.resize(w);
 }
 
 void AppendLatin1Form(std::string_view text, std::string& out) {

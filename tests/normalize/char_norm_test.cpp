@@ -228,5 +228,19 @@ TEST(Utf8CharNormOfObject, TwoOctetWalkAgreesWithTheObject) {
   }
 }
 
+// The text walk writes forms in place, sized by the text: no character of
+// the Basic Multilingual Plane has a form longer than its own octets.
+TEST(Utf8CharNormOfObject, NoFormIsLongerThanItsCharacter) {
+  Utf8CharClass c;
+  for (const bool naco : {false, true}) {
+    c.SetNormalizationScheme(naco ? "P" : "V");
+    for (std::uint32_t cp = 1; cp < 0x10000; ++cp) {
+      const std::string one = Utf8Of(cp);
+      c.SetUtf8Char(one);
+      EXPECT_LE(Utf8CharNorm(c, naco ? "P" : "V").size(), one.size()) << std::hex << cp;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsel
