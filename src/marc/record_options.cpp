@@ -61,10 +61,18 @@ void Utf8MarcRecordClass::SetIniFilePath(std::string_view value) {
   LoadOptions();
 }
 
+std::string Utf8MarcRecordClass::WithFolderSeparator(std::string_view folder) {
+  std::string out(folder);
+  if (out.empty() || out.back() == '\\' || out.back() == '/') return out;
+  const bool backslashes = out.find('\\') != std::string::npos && out.find('/') == std::string::npos;
+  out.push_back(backslashes ? '\\' : '/');
+  return out;
+}
+
 void Utf8MarcRecordClass::SetDebugFilePath(std::string_view value) {
   DebugFilePath_ = std::string(value);
   if (DebugFilePath_.empty()) return;
-  if (DebugFilePath_.back() != '\\' && DebugFilePath_.back() != '/') DebugFilePath_ += "/";
+  DebugFilePath_ = WithFolderSeparator(DebugFilePath_);
   DebugOn_ = true;
 }
 

@@ -47,8 +47,7 @@ std::vector<std::pair<std::string, std::string>> SectionEntries(const std::strin
 
 void Utf8MarcRecordClass::SetFldOrderFolder(std::string_view value) {
   if (FldCount_ != 0 || value.empty()) return;
-  std::string folder(value);
-  if (folder.back() != '\\' && folder.back() != '/') folder += "/";
+  const std::string folder = WithFolderSeparator(value);
   if (folder == FldOrderFolder_) return;
   OrderRulesChanged_ = true;
   FldOrderFolder_ = folder;

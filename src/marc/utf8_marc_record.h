@@ -589,6 +589,9 @@ class Utf8MarcRecordClass {
 
   // Record options.
   void LoadOptions();
+  // The folder name ending in a separator: a backslash for a name written
+  // only with backslashes, else "/" (nothing when it ends in either).
+  static std::string WithFolderSeparator(std::string_view folder);
   void SaveOption(const char* key, bool value);
 
   // Translation of a held record from one character set to another; the

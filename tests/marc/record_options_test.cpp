@@ -84,6 +84,8 @@ TEST(RecordOptions, DebugFilePath) {
   Utf8MarcRecordClass w;
   w.SetDebugFilePath("C:\\Temp\\");
   EXPECT_EQ(w.DebugFilePath(), "C:\\Temp\\");
+  w.SetDebugFilePath("C:\\Temp");
+  EXPECT_EQ(w.DebugFilePath(), "C:\\Temp\\");
   w.SetDebugOn(false);
   w.SetDebugFilePath("");
   EXPECT_FALSE(w.DebugOn());
@@ -141,6 +143,36 @@ TEST(OrderFiles, TraceFilesAreNumbered) {
   bad.SetDebugFilePath(folder + "no/such/");
   bad.SetFldOrderFolder(folder);
   EXPECT_FALSE(bad.DebugOn());
+}
+
+// A folder written with backslashes gets a backslash: the same folder given
+// with its final backslash is then not read again, while another spelling is.
+TEST(OrderFiles, FolderWrittenWithBackslashes) {
+  const std::string folder = FreshFolder("Rules");
+  WriteFile(folder + "bibsup.cfg", "[ExtendedFieldOrder]\n1=001-999 TAG\n");
+  std::string windows = folder.substr(0, folder.size() - 1);
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  Utf8MarcRecordClass r;
+  r.SetFldOrderFolder(windows);
+  EXPECT_EQ(r.FldOrderFolder(), windows + "\\");
+  const std::string fromFile = r.SummarizeFieldOrderInstructions("B");
+  EXPECT_EQ(fromFile, "001-999 by tag\r\n001-999 in generic order");
+
+  r.SetDefaultFldOrderBib();
+  const std::string builtIn = r.SummarizeFieldOrderInstructions("B");
+  r.SetFldOrderFolder(windows + "\\");  // the same folder: not read again
+  EXPECT_EQ(r.SummarizeFieldOrderInstructions("B"), builtIn);
+
+  std::string lower = windows;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  ASSERT_NE(lower, windows);
+  r.SetFldOrderFolder(lower + "\\");  // case counts: read again (no files there)
+  EXPECT_EQ(r.FldOrderFolder(), lower + "\\");
+  EXPECT_EQ(r.SummarizeFieldOrderInstructions("B"), "001-999 in generic order");
 }
 
 }  // namespace
