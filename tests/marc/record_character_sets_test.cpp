@@ -368,6 +368,18 @@ TEST(RecordCharacterSets, SetChangeSettlesLeaderEntryMap) {
     if (*c.setAfter != '\0') r.SetCharacterSetOut(c.setAfter);
     EXPECT_EQ(r.Leader().substr(22), c.endAfterChange);
   }
+  // A new leader/09 changes the set, and so writes the record first.
+  Utf8MarcRecordClass c;
+  Prepare(c);
+  c.SetCharacterSetOut("M");
+  std::string text = Build({{"001", "ocm1"}, {"245", "10\x1f" "aPlain title."}}, ' ');
+  text[22] = '1';
+  c.SetMarcRecordIn(text);
+  ASSERT_EQ(c.Leader().substr(22), "10");
+  c.ChangeLeaderValue(9, "a");
+  EXPECT_EQ(c.CharacterSetOut(), "U");
+  EXPECT_EQ(c.Leader()[9], 'a');
+  EXPECT_EQ(c.Leader().substr(22), "00");
   // A new record is held too.
   Utf8MarcRecordClass n;
   n.NewRecord("a", "m");
