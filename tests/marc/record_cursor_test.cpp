@@ -132,6 +132,17 @@ TEST(FieldCursor, TagCompare) {
   for (const Case& c : cases) EXPECT_EQ(r.TagCompare(c.list, c.tag), c.match) << c.list << " " << c.tag;
 }
 
+// The searches take their tag list in capitals, so a lower-case x is a
+// wildcard there, though not in TagCompare itself.
+TEST(FieldCursor, SearchListIsTakenInCapitals) {
+  Utf8MarcRecordClass r = Sample();
+  r.FldAdd("100", "1 ", D("$aName"));
+  EXPECT_TRUE(r.FldFindFirst("1xx"));
+  EXPECT_EQ(r.FldTag(), "100");
+  EXPECT_TRUE(r.FldTestFirst("7x0"));
+  EXPECT_FALSE(r.TagCompare("1xx", "100"));
+}
+
 TEST(FieldCursor, TestsDoNotMove) {
   Utf8MarcRecordClass r = Sample();
   ASSERT_TRUE(r.FldFindFirst("650", "dogs"));
