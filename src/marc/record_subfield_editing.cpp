@@ -25,6 +25,29 @@ void EnsureSubfieldRoom(FieldEntry& f) {
   }
 }
 
+// Exchanges subfield c with its predecessor in the chain.
+void SwapWithPredecessor(FieldEntry& f, int c) {
+  SubfieldEntry& ce = f.Subfields[static_cast<size_t>(c)];
+  const int p = ce.PreviousSubfield;
+  SubfieldEntry& pe = f.Subfields[static_cast<size_t>(p)];
+  const int before = pe.PreviousSubfield;
+  const int after = ce.NextSubfield;
+  if (before != -1) {
+    f.Subfields[static_cast<size_t>(before)].NextSubfield = c;
+  } else {
+    f.FirstSubfield = c;
+  }
+  ce.PreviousSubfield = before;
+  ce.NextSubfield = p;
+  pe.PreviousSubfield = c;
+  pe.NextSubfield = after;
+  if (after != -1) {
+    f.Subfields[static_cast<size_t>(after)].PreviousSubfield = p;
+  } else {
+    f.LastSubfield = p;
+  }
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view text) {
@@ -269,39 +292,98 @@ void Utf8MarcRecordClass::InsertSubfield(std::string_view code, std::string_view
     o.NextSubfield = N;
   }
 
-  // Place the new subfield by the subfield order, one step at a time. The
-  // walk is bounded: at most one pass over the field, and a reversal of
-  // direction ends it.
-  const std::string newCode(code);
+  PlaceNewSubfield(fieldIndex, N, code, before);
+}
+
+// Places new subfield N by the subfield order, one step at a time, as the
+// insertions and the shift moves would, but with each step's test made in
+// constant time: the count of titles ahead of N is kept as N moves instead
+// of walking the chain for it at every step. The walk is bounded: at most
+// one pass over the field, and a reversal of direction ends it.
+void Utf8MarcRecordClass::PlaceNewSubfield(int fieldIndex, int N, std::string_view code, bool before) {
+  FieldEntry& f = Fields_[static_cast<size_t>(fieldIndex)];
+  const bool newIsW = code == "w";
+  const std::string& storedCode = f.Subfields[static_cast<size_t>(N)].Code;
+  const char c = storedCode.empty() ? '\0' : storedCode[0];
+  const bool titleMatters =
+      c != '\0' && currentSfdOrderRule_ && currentSfdOrderRule_->repeated[static_cast<unsigned char>(c)];
+  auto isTitle = [&](int i) {
+    const SubfieldEntry& e = f.Subfields[static_cast<size_t>(i)];
+    return !e.Deleted && e.Code == "t";
+  };
+  int titlesAhead = 0;
+  if (titleMatters) {
+    int guard = f.HighestSubfield + 1;
+    for (int i = f.FirstSubfield; i >= 0 && i <= f.HighestSubfield && i != N && guard-- > 0;
+         i = f.Subfields[static_cast<size_t>(i)].NextSubfield) {
+      if (isTitle(i)) ++titlesAhead;
+    }
+  }
+  auto placement = [&]() {
+    if (IgnoreSfdOrder_) return 0;
+    if (titleMatters) {
+      LetEventsRun();
+      SfdAtTop_ = SfdAtBottom_ = false;
+    }
+    return SfdPlacementWithTitleFlag(f, N, titleMatters && titlesAhead > 0);
+  };
+  // One place earlier or later; false at an end of the chain.
+  auto stepLeft = [&]() {
+    const int p = f.Subfields[static_cast<size_t>(N)].PreviousSubfield;
+    if (p == -1) return false;
+    if (isTitle(p)) --titlesAhead;
+    SwapWithPredecessor(f, N);
+    return true;
+  };
+  auto stepRight = [&]() {
+    const int n = f.Subfields[static_cast<size_t>(N)].NextSubfield;
+    if (n == -1) return false;
+    if (isTitle(n)) ++titlesAhead;
+    SwapWithPredecessor(f, n);
+    return true;
+  };
+  // A shift move with its own correction: after the first step it goes on
+  // while the test asks for the same direction and steps back once when it
+  // asks for the other.
+  auto shift = [&](int direction) {
+    if (!(direction < 0 ? stepLeft() : stepRight())) return;
+    for (int guard = f.HighestSubfield + 1; guard >= 0; --guard) {
+      const int r = placement();
+      if (r == 0) return;
+      if (r == direction) {
+        (void)(direction < 0 ? stepLeft() : stepRight());
+      } else {
+        (void)(direction < 0 ? stepRight() : stepLeft());
+        return;
+      }
+    }
+  };
+
   bool leftward = false;
   int lastDirection = 0;
   int steps = 0;
   const int limit = N + 2;
   for (;;) {
-    const int r = SfdPlacement(fieldIndex, N);
+    const int r = placement();
     if (r == 0) break;
     if (r == -1) leftward = true;
     if (!TestSubfieldOrder_ || MakeNoChange_) {
-      if (newCode != "w") {
+      if (!newIsW) {
         SubfieldsOutOfOrder_ = true;
-        ReportFieldWithSfdsOutOfOrder(Fields_[static_cast<size_t>(fieldIndex)]);
+        ReportFieldWithSfdsOutOfOrder(f);
       }
       break;
     }
     if ((lastDirection != 0 && r != lastDirection) || ++steps > limit) break;
-    const int before_prev = Fields_[static_cast<size_t>(fieldIndex)].Subfields[static_cast<size_t>(N)].PreviousSubfield;
-    const int before_next = Fields_[static_cast<size_t>(fieldIndex)].Subfields[static_cast<size_t>(N)].NextSubfield;
-    if (r == 1) {
-      SfdShiftRight();
-    } else {
-      SfdShiftLeft();
-    }
-    if (newCode != "w") {
+    const int beforePrev = f.Subfields[static_cast<size_t>(N)].PreviousSubfield;
+    const int beforeNext = f.Subfields[static_cast<size_t>(N)].NextSubfield;
+    shift(r);
+    if (!newIsW) {
       SfdOrderChanged_ = true;
-      ReportFieldWithSfdsOutOfOrder(Fields_[static_cast<size_t>(fieldIndex)]);
+      ReportFieldWithSfdsOutOfOrder(f);
     }
-    const SubfieldEntry& after = Fields_[static_cast<size_t>(fieldIndex)].Subfields[static_cast<size_t>(N)];
-    if (after.PreviousSubfield == before_prev && after.NextSubfield == before_next) break;  // could not move
+    const SubfieldEntry& after = f.Subfields[static_cast<size_t>(N)];
+    if (after.PreviousSubfield == beforePrev && after.NextSubfield == beforeNext) break;  // could not move
     lastDirection = r;
   }
   if (!before && leftward) FldsWithSfdsOutOfOrder_ = Trimmed(FldsWithSfdsOutOfOrder_);

@@ -396,31 +396,11 @@ void Utf8MarcRecordClass::CompleteSfdOrderTable(SubfieldOrderTable& table) {
   ++sfdOrderGeneration_;
 }
 
-void Utf8MarcRecordClass::SelectSfdOrderRule(std::string_view tag) {
-  SubfieldOrderTable& table = SubfieldOrderTableFor(MarcRecordFormat_);
-  // The same tag again in the same, unchanged table: nothing to do.
-  if (currentRuleTable_ == &table && currentRuleGeneration_ == sfdOrderGeneration_ && tag == currentRuleTag_) return;
-  CompleteSfdOrderTable(table);
-  if (table.indexStale) {
-    table.index.clear();
-    for (int i = 0; i + 1 < table.Count(); ++i) table.index.emplace(table.Rules[static_cast<size_t>(i)].Tag, i + 1);
-    table.indexStale = false;
-  }
-  int entry = table.Count();
-  const auto found = table.index.find(std::string(tag));
-  if (found != table.index.end()) entry = found->second;
-  currentRuleTag_ = std::string(tag);
-  if (currentRuleTable_ == &table && currentRuleEntry_ == entry && currentRuleGeneration_ == sfdOrderGeneration_) {
-    return;
-  }
-  CurrentSfdOrderRule_ = table.Rules[static_cast<size_t>(entry - 1)];
-  currentRuleTable_ = &table;
-  currentRuleEntry_ = entry;
-  currentRuleGeneration_ = sfdOrderGeneration_;
-}
+namespace {
 
-int Utf8MarcRecordClass::ElementOfCode(char code, bool titleFlag) const {
-  const SubfieldOrderRule& rule = CurrentSfdOrderRule_;
+// The element of a code in a rule: the lowest one that lists it (and, with
+// the title flag on a repeated code, also lists "t"); the last one otherwise.
+int ElementOfCode(const SubfieldOrderRule& rule, char code, bool titleFlag) {
   const int highest = rule.HighestElement();
   const bool repeated = titleFlag && rule.RepeatedCodes.find(code) != std::string::npos;
   for (int e = 0; e < highest; ++e) {
@@ -432,17 +412,70 @@ int Utf8MarcRecordClass::ElementOfCode(char code, bool titleFlag) const {
   return highest;
 }
 
+int PositionInElement(const SubfieldOrderRule& rule, int element, char code) {
+  if (element < 0) return 0;
+  const size_t p = rule.Elements[static_cast<size_t>(element)].Codes.find(code);
+  return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+std::shared_ptr<const CompiledSfdOrderRule> CompileSfdOrderRule(const SubfieldOrderRule& rule) {
+  auto compiled = std::make_shared<CompiledSfdOrderRule>();
+  compiled->rule = rule;
+  for (int octet = 0; octet < 256; ++octet) {
+    const char code = static_cast<char>(octet);
+    const auto i = static_cast<size_t>(octet);
+    compiled->repeated[i] = rule.RepeatedCodes.find(code) != std::string::npos;
+    compiled->element[i] = ElementOfCode(rule, code, false);
+    compiled->titleElement[i] = ElementOfCode(rule, code, true);
+    compiled->position[i] = PositionInElement(rule, compiled->element[i], code);
+    compiled->titlePosition[i] = PositionInElement(rule, compiled->titleElement[i], code);
+  }
+  return compiled;
+}
+
+}  // namespace
+
+const SubfieldOrderRule& Utf8MarcRecordClass::CurrentSfdOrderRule() const {
+  static const SubfieldOrderRule kNone;
+  return currentSfdOrderRule_ ? currentSfdOrderRule_->rule : kNone;
+}
+
+void Utf8MarcRecordClass::SelectSfdOrderRule(std::string_view tag) {
+  SubfieldOrderTable& table = SubfieldOrderTableFor(MarcRecordFormat_);
+  // The same tag again in the same, unchanged table: nothing to do.
+  if (currentRuleTable_ == &table && currentRuleGeneration_ == sfdOrderGeneration_ && tag == currentRuleTag_) return;
+  CompleteSfdOrderTable(table);
+  if (table.indexStale) {
+    table.index.clear();
+    for (int i = 0; i + 1 < table.Count(); ++i) table.index.emplace(table.Rules[static_cast<size_t>(i)].Tag, i + 1);
+    table.compiled.assign(table.Rules.size(), nullptr);
+    table.indexStale = false;
+  }
+  int entry = table.Count();
+  const auto found = table.index.find(std::string(tag));
+  if (found != table.index.end()) entry = found->second;
+  currentRuleTag_.assign(tag);
+  if (currentRuleTable_ == &table && currentRuleEntry_ == entry && currentRuleGeneration_ == sfdOrderGeneration_) {
+    return;
+  }
+  std::shared_ptr<const CompiledSfdOrderRule>& slot = table.compiled[static_cast<size_t>(entry - 1)];
+  if (!slot) slot = CompileSfdOrderRule(table.Rules[static_cast<size_t>(entry - 1)]);
+  currentSfdOrderRule_ = slot;
+  currentRuleTable_ = &table;
+  currentRuleEntry_ = entry;
+  currentRuleGeneration_ = sfdOrderGeneration_;
+}
+
 int Utf8MarcRecordClass::SfdPlacement(int fieldIndex, int sfdIndex) {
   if (IgnoreSfdOrder_) return 0;
   if (fieldIndex < 0 || fieldIndex >= FldCount_) return 0;
   const FieldEntry& f = Fields_[static_cast<size_t>(fieldIndex)];
   if (sfdIndex < 0 || sfdIndex > f.HighestSubfield) return 0;
-  const SubfieldOrderRule& rule = CurrentSfdOrderRule_;
   const SubfieldEntry& s = f.Subfields[static_cast<size_t>(sfdIndex)];
   const char c = s.Code.empty() ? '\0' : s.Code[0];
 
   bool titleFlag = false;
-  if (c != '\0' && rule.RepeatedCodes.find(c) != std::string::npos) {
+  if (c != '\0' && currentSfdOrderRule_ && currentSfdOrderRule_->repeated[static_cast<unsigned char>(c)]) {
     for (int i = f.FirstSubfield; i >= 0 && i <= f.HighestSubfield && i != sfdIndex;
          i = f.Subfields[static_cast<size_t>(i)].NextSubfield) {
       const SubfieldEntry& e = f.Subfields[static_cast<size_t>(i)];
@@ -455,36 +488,42 @@ int Utf8MarcRecordClass::SfdPlacement(int fieldIndex, int sfdIndex) {
     }
     SfdAtTop_ = SfdAtBottom_ = false;
   }
+  return SfdPlacementWithTitleFlag(f, sfdIndex, titleFlag);
+}
 
-  const int k = ElementOfCode(c, titleFlag);
-  auto positionIn = [&](int element, char code) -> size_t {
-    const std::string& codes = rule.Elements[static_cast<size_t>(element)].Codes;
-    const size_t p = codes.find(code);
-    return p == std::string::npos ? 0 : p + 1;
-  };
+// The placement test once the title flag is known.
+int Utf8MarcRecordClass::SfdPlacementWithTitleFlag(const FieldEntry& f, int sfdIndex, bool titleFlag) const {
+  if (!currentSfdOrderRule_) return 0;
+  const CompiledSfdOrderRule& compiled = *currentSfdOrderRule_;
+  const std::array<int, 256>& elementOf = titleFlag ? compiled.titleElement : compiled.element;
+  const std::array<int, 256>& positionOf = titleFlag ? compiled.titlePosition : compiled.position;
+  const std::vector<SubfieldOrderElement>& elements = compiled.rule.Elements;
+  const SubfieldEntry& s = f.Subfields[static_cast<size_t>(sfdIndex)];
+  const auto c = static_cast<unsigned char>(s.Code.empty() ? '\0' : s.Code[0]);
+  const int k = elementOf[c];
   if (s.PreviousSubfield != -1) {
     const SubfieldEntry& pe = f.Subfields[static_cast<size_t>(s.PreviousSubfield)];
     if (!pe.Code.empty()) {
-      const char p = pe.Code[0];
-      const int j = ElementOfCode(p, titleFlag);
+      const auto p = static_cast<unsigned char>(pe.Code[0]);
+      const int j = elementOf[p];
       if (k < j) return -1;
       if (k == j && k >= 1) {
-        const SubfieldOrderElement& el = rule.Elements[static_cast<size_t>(k)];
-        if (el.Kind == 0 && positionIn(k, c) < positionIn(k, p)) return -1;
-        if (el.Kind == 2 && c != p && !el.Codes.empty() && c == el.Codes[0]) return -1;
+        const SubfieldOrderElement& el = elements[static_cast<size_t>(k)];
+        if (el.Kind == 0 && positionOf[c] < positionOf[p]) return -1;
+        if (el.Kind == 2 && c != p && !el.Codes.empty() && static_cast<char>(c) == el.Codes[0]) return -1;
       }
     }
   }
   if (s.NextSubfield == -1) return 0;
   const SubfieldEntry& ne = f.Subfields[static_cast<size_t>(s.NextSubfield)];
   if (ne.Code.empty()) return 0;
-  const char n = ne.Code[0];
-  const int m = ElementOfCode(n, titleFlag);
+  const auto n = static_cast<unsigned char>(ne.Code[0]);
+  const int m = elementOf[n];
   if (k > m) return 1;
   if (k == m && k >= 1) {
-    const SubfieldOrderElement& el = rule.Elements[static_cast<size_t>(k)];
-    if (el.Kind == 0 && positionIn(k, c) > positionIn(k, n)) return 1;
-    if (el.Kind == 2 && n != c && !el.Codes.empty() && n == el.Codes[0]) return 1;
+    const SubfieldOrderElement& el = elements[static_cast<size_t>(k)];
+    if (el.Kind == 0 && positionOf[c] > positionOf[n]) return 1;
+    if (el.Kind == 2 && n != c && !el.Codes.empty() && static_cast<char>(n) == el.Codes[0]) return 1;
   }
   return 0;
 }

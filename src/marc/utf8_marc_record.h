@@ -11,8 +11,10 @@
 //
 // Data members carry the names of the record model with a trailing
 // underscore; properties are Name() / SetName(value).
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -81,11 +83,25 @@ struct SubfieldOrderRule {
   int HighestElement() const { return static_cast<int>(Elements.size()) - 1; }
 };
 
+// A rule as the placement test reads it: a copy of the rule and, for each
+// code octet, its element and its 1-based place there (0 when absent),
+// without and with the title flag.
+struct CompiledSfdOrderRule {
+  SubfieldOrderRule rule;
+  std::array<int, 256> element{};
+  std::array<int, 256> titleElement{};
+  std::array<int, 256> position{};
+  std::array<int, 256> titlePosition{};
+  std::array<bool, 256> repeated{};
+};
+
 // Rules of one format group; entry n (1-based) is Rules[n - 1].
 struct SubfieldOrderTable {
   std::vector<SubfieldOrderRule> Rules;
   // Tag -> first 1-based entry below the last one, rebuilt when stale.
   std::unordered_map<std::string, int> index;
+  // Entry n - 1 compiled when first selected; emptied with the index.
+  std::vector<std::shared_ptr<const CompiledSfdOrderRule>> compiled;
   bool indexStale = true;
   int Count() const { return static_cast<int>(Rules.size()); }
 };
@@ -580,8 +596,10 @@ class Utf8MarcRecordClass {
   void CompleteSfdOrderTable(SubfieldOrderTable& table);
   void SelectSfdOrderRule(std::string_view tag);
   int SfdPlacement(int fieldIndex, int sfdIndex);
+  int SfdPlacementWithTitleFlag(const FieldEntry& f, int sfdIndex, bool titleFlag) const;
+  void PlaceNewSubfield(int fieldIndex, int N, std::string_view code, bool before);
   SubfieldOrderTable& SubfieldOrderTableFor(std::string_view format);
-  int ElementOfCode(char code, bool titleFlag) const;
+  const SubfieldOrderRule& CurrentSfdOrderRule() const;
 
   // Order settings files.
   void SetFldOrderFromFile(std::string_view format, const std::string& path);
@@ -666,8 +684,10 @@ class Utf8MarcRecordClass {
   SubfieldOrderTable SubfieldOrderTableBib_;
   SubfieldOrderTable SubfieldOrderTableH_;
   SubfieldOrderTable SubfieldOrderTableOther_;
-  SubfieldOrderRule CurrentSfdOrderRule_;
-  // Which table entry CurrentSfdOrderRule_ copies, to skip needless copies.
+  // The rule selected for the current field; a snapshot that outlives
+  // changes of the table it came from.
+  std::shared_ptr<const CompiledSfdOrderRule> currentSfdOrderRule_;
+  // Which table entry the current rule was taken from, to skip needless selections.
   const SubfieldOrderTable* currentRuleTable_ = nullptr;
   int currentRuleEntry_ = 0;
   std::string currentRuleTag_;

@@ -34,7 +34,7 @@ struct RecordTestAccess {
     return r.FieldOrderKey(tag, ind, text);
   }
   static int SortMethod(const std::string& keyword) { return Utf8MarcRecordClass::SortMethodFromKeyword(keyword); }
-  static const SubfieldOrderRule& CurrentRule(const Utf8MarcRecordClass& r) { return r.CurrentSfdOrderRule_; }
+  static const SubfieldOrderRule& CurrentRule(const Utf8MarcRecordClass& r) { return r.CurrentSfdOrderRule(); }
   static void SelectRule(Utf8MarcRecordClass& r, const std::string& tag) { r.SelectSfdOrderRule(tag); }
   static const SubfieldOrderTable& SfdTable(Utf8MarcRecordClass& r, const std::string& f) {
     return r.SubfieldOrderTableFor(f);
