@@ -40,10 +40,7 @@ open(os.path.join(files, 'segmented.seg'), 'wb').write(segmented)
 PY
 
 export ASAN_OPTIONS=detect_leaks=1
-# Placing every subfield of a field by the subfield order is quadratic in the
-# number of subfields, so a field of a thousand subfields takes seconds under
-# the sanitizers: only a unit that takes minutes counts as a hang.
-"$build/fuzz/fuzz_record_input" -max_total_time="$seconds" -max_len=200000 -timeout=120 \
+"$build/fuzz/fuzz_record_input" -max_total_time="$seconds" -max_len=200000 -timeout=10 \
   -print_final_stats=1 "$work/records" 2>&1 | tail -n 12
 "$build/fuzz/fuzz_marc_file" -max_total_time="$seconds" -max_len=400000 -timeout=10 \
   -print_final_stats=1 "$work/files" 2>&1 | tail -n 12
