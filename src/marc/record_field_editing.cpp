@@ -68,9 +68,27 @@ void Utf8MarcRecordClass::LinkAfter(int n, int f) {
   fe.NextField = n;
 }
 
-// Appends field n to the chain and moves it by the placement rules.
+// Raises the bound of the order keys to cover every field below `upTo`.
+void Utf8MarcRecordClass::ExtendOrderKeyBound(int upTo) {
+  for (; orderKeyBoundCount_ < upTo && orderKeyBoundCount_ < FldCount_; ++orderKeyBoundCount_) {
+    const std::string& key = Fields_[static_cast<size_t>(orderKeyBoundCount_)].OrderKey;
+    if (key > orderKeyBound_) orderKeyBound_ = key;
+  }
+}
+
+// Appends field n to the chain and moves it by the placement rules. A key
+// that no other field's key reaches (the common case: fields arriving in
+// key order, or every key alike) needs no walk of the chain.
 void Utf8MarcRecordClass::LinkNewField(int n, const std::string& O, const std::string& L, bool pair880,
                                        bool isUnlinked880, bool forceToFirst) {
+  ExtendOrderKeyBound(n);
+  const bool bounded = orderKeyBoundCount_ == n && n == FldCount_ - 1;
+  const bool pastAll = bounded && O > orderKeyBound_;
+  const bool atOrPastAll = bounded && O >= orderKeyBound_;
+  if (bounded) {
+    if (O > orderKeyBound_) orderKeyBound_ = O;
+    ++orderKeyBoundCount_;
+  }
   if (FldFirst_ == -1) {
     FldFirst_ = FldLast_ = n;
     return;
@@ -82,6 +100,7 @@ void Utf8MarcRecordClass::LinkNewField(int n, const std::string& O, const std::s
   FldLast_ = n;
 
   if (!L.empty()) {  // a linked field
+    if (pastAll) return;
     for (int f = FldFirst_; f != -1; f = Fields_[static_cast<size_t>(f)].NextField) {
       if (f == n) continue;
       const FieldEntry& fe = Fields_[static_cast<size_t>(f)];
@@ -110,6 +129,7 @@ void Utf8MarcRecordClass::LinkNewField(int n, const std::string& O, const std::s
     return;
   }
   if (isUnlinked880 && pair880) {
+    if (pastAll) return;
     for (int f = FldFirst_; f != -1; f = Fields_[static_cast<size_t>(f)].NextField) {
       if (f == n) continue;
       const FieldEntry& fe = Fields_[static_cast<size_t>(f)];
@@ -120,6 +140,7 @@ void Utf8MarcRecordClass::LinkNewField(int n, const std::string& O, const std::s
     }
     return;
   }
+  if (forceToFirst ? pastAll : atOrPastAll) return;
   for (int f = FldFirst_; f != -1; f = Fields_[static_cast<size_t>(f)].NextField) {
     if (f == n) continue;
     const FieldEntry& fe = Fields_[static_cast<size_t>(f)];
@@ -261,6 +282,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     const bool was008 = Fld008Pointer_ == current;
     f.Tag = T;
     f.OrderKey = O;
+    if (current < orderKeyBoundCount_ && O > orderKeyBound_) orderKeyBound_ = O;
     f.FirstSubfield = f.LastSubfield = f.HighestSubfield = -1;
     if (IsControlTag(T)) {
       f.IsControl = true;

@@ -288,6 +288,8 @@ const SubfieldEntry* Utf8MarcRecordClass::CurrentSubfield() const {
 void Utf8MarcRecordClass::ResetFieldsForNewRecord() {
   Fields_.clear();
   FldCount_ = 0;
+  orderKeyBound_.clear();
+  orderKeyBoundCount_ = 0;
   FldFirst_ = FldLast_ = -1;
   Fld008Pointer_ = -1;
   FldPointer_ = SfdPointer_ = -1;

@@ -565,6 +565,7 @@ class Utf8MarcRecordClass {
   void LinkAfter(int n, int f);
   void UnlinkField(int n);
   int NewFieldEntry();
+  void ExtendOrderKeyBound(int upTo);
   void InsertFieldBeside(std::string_view tag, std::string_view indicators, std::string_view text, bool after);
 
   // Subfield editing.
@@ -642,6 +643,9 @@ class Utf8MarcRecordClass {
   int FldFirst_ = -1;
   int FldLast_ = -1;
   int Fld008Pointer_ = -1;
+  // No field below orderKeyBoundCount_ has an order key above orderKeyBound_.
+  std::string orderKeyBound_;
+  int orderKeyBoundCount_ = 0;
   int Fld008Length_ = 0;
   int FldPointer_ = -1;
   int SfdPointer_ = -1;
