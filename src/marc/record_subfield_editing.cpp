@@ -7,13 +7,15 @@ namespace tamsel {
 
 namespace {
 
-std::string Trimmed(std::string_view s) {
+std::string_view TrimmedView(std::string_view s) {
   size_t b = 0;
   while (b < s.size() && s[b] == ' ') ++b;
   size_t e = s.size();
   while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
+  return s.substr(b, e - b);
 }
+
+std::string Trimmed(std::string_view s) { return std::string(TrimmedView(s)); }
 
 void EnsureSubfieldRoom(FieldEntry& f) {
   if (f.HighestSubfield > f.SubfieldCapacity || f.SubfieldCapacity < 1) {
@@ -74,11 +76,11 @@ void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view
     const std::string_view segment = text.substr(pos, end - pos);
     // A delimiter that ends the text starts no subfield.
     if (segment.empty() && next == std::string_view::npos) break;
-    std::string code(segment.substr(0, std::min<size_t>(1, segment.size())));
-    std::string sfdText(segment.size() > 1 ? segment.substr(1) : std::string_view());
+    std::string_view code = segment.substr(0, std::min<size_t>(1, segment.size()));
+    std::string_view sfdText = segment.size() > 1 ? segment.substr(1) : std::string_view();
     if (!exact) {
-      if (code == " ") code.clear();
-      sfdText = Trimmed(sfdText);
+      if (code == " ") code = {};
+      sfdText = TrimmedView(sfdText);
     }
     LoadingSubfields_ = true;
     SfdAdd(code, sfdText);
@@ -98,23 +100,25 @@ void Utf8MarcRecordClass::ComputeStoredForms(const FieldEntry& field, SubfieldEn
   auto useScheme = [this](const char* scheme) {
     if (NormalizationScheme_ != scheme) SetNormalizationScheme(scheme);
   };
-  const std::string tag = field.Tag;
+  const std::string& tag = field.Tag;
   if (entry.Code == "a") {
-    std::string filing = entry.Text;
+    std::string withoutNonfiling;
+    std::string_view filing = entry.Text;
     if (removeNonfiling) {
       std::string indicators = field.Indicators;
-      const std::string recordType = GetLeaderValue(6, 1) == "z" ? "A" : "B";
-      filing = RemoveNonfilingCharacters(recordType, tag, indicators, entry.Text, true);
+      const bool authority = Leader_.size() > 6 && Leader_[6] == 'z';
+      withoutNonfiling = RemoveNonfilingCharacters(authority ? "A" : "B", tag, indicators, entry.Text, true);
+      filing = withoutNonfiling;
     }
     useScheme("V");
     entry.NormText = NormString(filing, true, "V");
     useScheme("P");
     const size_t comma = filing.find(',');
-    if (comma == std::string::npos || comma + 1 == filing.size()) {
+    if (comma == std::string_view::npos || comma + 1 == filing.size()) {
       entry.NacoText = NormString(filing, true, "P");
     } else {
-      entry.NacoText = NormString(std::string_view(filing).substr(0, comma), true, "V") + ", " +
-                       NormString(std::string_view(filing).substr(comma + 1), true, "P");
+      entry.NacoText = NormString(filing.substr(0, comma), true, "V") + ", " +
+                       NormString(filing.substr(comma + 1), true, "P");
     }
   } else {
     useScheme("V");
@@ -131,16 +135,16 @@ void Utf8MarcRecordClass::ReportFieldWithSfdsOutOfOrder(const FieldEntry& f) {
 
 void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
   if (CurrentField() == nullptr) return;
-  std::string code(sSubfieldCode);
-  std::string text(sSubfieldText);
+  std::string_view code = sSubfieldCode;
+  std::string_view text = sSubfieldText;
+  std::string normalizedOclcNumber;
   const int fieldIndex = FldPointer_;
 
   // 035 $a: store the normalized OCLC number; drop this 035 when another
   // already holds the same number.
   if (Fields_[static_cast<size_t>(fieldIndex)].Tag == "035" && code == "a" && RemoveDuplicateOclcNumbers_) {
-    std::string normalized;
-    if (NormalizeOclcControlNumber(text, normalized)) {
-      text = normalized;
+    if (NormalizeOclcControlNumber(text, normalizedOclcNumber)) {
+      text = normalizedOclcNumber;
       if (FldMoveTop()) {
         while (FldFindNext("035", "")) {
           if (FldPointer_ == fieldIndex) continue;
@@ -160,7 +164,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
 
   FieldEntry* f = &Fields_[static_cast<size_t>(fieldIndex)];
   if (code == "6" && !LoadingSubfields_) {
-    const std::string key = FieldOrderKey(f->Tag, f->Indicators, Subfield6Marker_ + text + FldText());
+    const std::string key = FieldOrderKey(f->Tag, f->Indicators, Subfield6Marker_ + std::string(text) + FldText());
     f = &Fields_[static_cast<size_t>(fieldIndex)];
     const size_t marker = key.find(Subfield6Marker_);
     f->LinkageKey = marker == std::string::npos ? std::string() : key.substr(marker);
@@ -170,7 +174,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   }
 
   if (code == " " || code.size() != 1) {
-    code = "9";
+    code = "9";  // a literal: the view stays valid
     if (!(f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0')) MarcRecordModified_ = true;
   }
 
@@ -205,8 +209,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     if (SfdMoveLast(true)) {
       SfdInsertAfter(code, text);
       if (refile && !LoadingSubfields_ && !Nuc_.empty()) {
-        std::string c = text.substr(0, text.find(kDelimiter));
-        c = Trimmed(c);
+        const std::string c = Trimmed(text.substr(0, text.find(kDelimiter)));
         const std::string cut = c.substr(0, c.find('-'));
         if (Nuc_.find("(" + c + ")") != std::string::npos ||
             NucSubfield5List_.find(std::string(1, kDelimiter) + "5" + cut) != std::string::npos) {
@@ -247,9 +250,9 @@ void Utf8MarcRecordClass::InsertSubfield(std::string_view code, std::string_view
   SetSfdPointer(N);
   SubfieldEntry& e = f->Subfields[static_cast<size_t>(N)];
   e.Deleted = false;
-  e.Code = std::string(code);
+  e.Code.assign(code);
   const bool keepBlanks = f->Tag == "010" || (code == "0" && MarcRecordFormat_ == "A");
-  e.Text = keepBlanks ? std::string(text) : Trimmed(text);
+  e.Text.assign(keepBlanks ? text : TrimmedView(text));
   ComputeStoredForms(*f, e, true);
   e.NextSubfield = e.PreviousSubfield = -1;
 
