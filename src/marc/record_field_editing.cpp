@@ -19,8 +19,28 @@ bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0
 
 }  // namespace
 
+// A new entry takes the subfield array of a field of an earlier record when
+// there is one: its entries come back empty, keeping only the capacity of
+// their texts.
 int Utf8MarcRecordClass::NewFieldEntry() {
   Fields_.emplace_back();
+  if (!spareSubfields_.empty()) {
+    std::vector<SubfieldEntry>& subfields = Fields_.back().Subfields;
+    subfields = std::move(spareSubfields_.back());
+    spareSubfields_.pop_back();
+    for (SubfieldEntry& s : subfields) {
+      SubfieldEntry fresh;
+      fresh.Code.swap(s.Code);
+      fresh.Text.swap(s.Text);
+      fresh.NormText.swap(s.NormText);
+      fresh.NacoText.swap(s.NacoText);
+      fresh.Code.clear();
+      fresh.Text.clear();
+      fresh.NormText.clear();
+      fresh.NacoText.clear();
+      s = std::move(fresh);
+    }
+  }
   return FldCount_++;
 }
 

@@ -286,6 +286,9 @@ const SubfieldEntry* Utf8MarcRecordClass::CurrentSubfield() const {
 }
 
 void Utf8MarcRecordClass::ResetFieldsForNewRecord() {
+  for (FieldEntry& field : Fields_) {
+    if (field.Subfields.capacity() > 0) spareSubfields_.push_back(std::move(field.Subfields));
+  }
   Fields_.clear();
   FldCount_ = 0;
   orderKeyBound_.clear();

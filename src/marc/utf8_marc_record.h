@@ -639,6 +639,8 @@ class Utf8MarcRecordClass {
 
   // Fields and cursor.
   std::vector<FieldEntry> Fields_;
+  // Subfield arrays of earlier records, kept with their buffers for the next one.
+  std::vector<std::vector<SubfieldEntry>> spareSubfields_;
   int FldCount_ = 0;
   int FldFirst_ = -1;
   int FldLast_ = -1;
