@@ -29,16 +29,12 @@ int Utf8MarcRecordClass::NewFieldEntry() {
     subfields = std::move(spareSubfields_.back());
     spareSubfields_.pop_back();
     for (SubfieldEntry& s : subfields) {
-      SubfieldEntry fresh;
-      fresh.Code.swap(s.Code);
-      fresh.Text.swap(s.Text);
-      fresh.NormText.swap(s.NormText);
-      fresh.NacoText.swap(s.NacoText);
-      fresh.Code.clear();
-      fresh.Text.clear();
-      fresh.NormText.clear();
-      fresh.NacoText.clear();
-      s = std::move(fresh);
+      s.Code.clear();
+      s.Text.clear();
+      s.NormText.clear();
+      s.NacoText.clear();
+      s.NextSubfield = s.PreviousSubfield = -1;
+      s.Deleted = s.SfdBoolean1 = s.SfdBoolean2 = false;
     }
   }
   return FldCount_++;

@@ -31,6 +31,8 @@ namespace tamsel {
 
 class Utf8MarcRecordClass;
 
+// An entry reused for a new record has every member set back by
+// NewFieldEntry (record_field_editing.cpp): a new member goes there too.
 struct SubfieldEntry {
   std::string Code;
   std::string Text;
