@@ -91,8 +91,10 @@ std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bC
     std::string_view ch;
     std::string_view right;
     bool replaced = false;
-    if (k > 1 && (p + 1 >= sField.size() || static_cast<unsigned char>(sField[p + 1]) < 0x80)) {
-      // A lead octet without continuation: a Windows-1252 character.
+    if (k > 1 && (p + 1 >= sField.size() || (static_cast<unsigned char>(sField[p + 1]) & 0xC0) != 0x80)) {
+      // A lead octet without continuation: a Windows-1252 character. Also
+      // when another lead octet follows: the octet would otherwise stay as
+      // a broken sequence in the text.
       replacement.clear();
       AppendWindows1252AsUtf8(replacement, c);
       ch = sField.substr(p, 1);

@@ -47,6 +47,12 @@ class FieldTextTranslator {
   void TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag, std::string& sText,
                                   bool& bChanged, bool& bError);
 
+  // Members of the published interface that do nothing and return at once.
+  void ZZZ_TranslateMarc2Utf8OneField_Save(std::string_view, std::string_view, std::string&, std::string&, bool&,
+                                           bool&) {}
+  void ZZZ_TranslateMarc2Utf8OneFieldFindBreak_Save(std::string&, std::string&, std::string&, std::string&) {}
+  void TranslateUtf8Text2Marc(std::string&, bool&) {}
+
  private:
   void TranslatePieces(std::string_view sTag, std::string_view sField, std::string& output, bool& bError);
   void TranslateUtf82MarcOneSubfield(std::string_view sTag, std::string_view piece, std::string& result,

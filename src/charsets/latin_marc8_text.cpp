@@ -150,14 +150,14 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
       if (!pending.empty()) any = true;
       Place(out, pending);
     } else if (c <= 0xDF) {
+      // An octet without a character is dropped; either way the text
+      // changes, so no raw upper-half octet stays in the UTF-8 output.
       char32_t cp = LatinTextBase(c, v);
-      if (cp) {
-        utf8::AppendCodePoint(out, cp);
-        any = true;
-      }
+      if (cp) utf8::AppendCodePoint(out, cp);
+      any = true;
       Place(out, pending);
-    } else if ((c >= 0xE0 && c <= 0xFB) || c == 0xFE) {
-      AppendMark(pending, c);
+    } else {
+      if (c != 0xFC && c != 0xFD && c != 0xFF) AppendMark(pending, c);
       any = true;
     }
   }

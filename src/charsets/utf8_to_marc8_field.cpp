@@ -195,6 +195,13 @@ void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, s
         changed = error = true;
       }
     }
+    if (start == 1 && piece[0] == kDelim && !marks_.Empty()) {
+      // Marks with no base in the subfield stay in its data, right after the
+      // code: the delimiter and code are never written in another form.
+      if (current != 0 && current != '1') PutEscapeInFront(out, current);
+      current = '1';
+      out.PutInFront(marks_.Flush(true));
+    }
     const std::string_view ch = piece.substr(start, len);
     p = start;
     char code = '1';

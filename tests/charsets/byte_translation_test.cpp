@@ -96,5 +96,23 @@ TEST(ReplaceEveryOccurrence, ReplacesAndReports) {
   EXPECT_FALSE(changed);
 }
 
+TEST(ByteTranslation, VariantEdges) {
+  struct Case {
+    int direction;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      // a degree sign after a delimiter that ends a superscript piece
+      {ByteTranslation::kM2V, "1B 70 32 1F 62 C0 1B 73", "C2 1F 62 90"},
+      {ByteTranslation::kO2V, "C5 C6", "95 96"},
+      {ByteTranslation::kO2V, "C1", "C1"},
+      {ByteTranslation::kV2M, "41 DD 42", "41 1B 62 29 1B 73 42"},
+      {ByteTranslation::kV2O, "A0 C0 BE", "BE 1B 70 30 1B 73 1B 67 62 1B 73"},
+      {ByteTranslation::kM2V, "1B 62 2B 2D 28 29 1B 73", "DA DB DC DD"},
+      {ByteTranslation::kM2V, "1B 67 61 62 63 1B 73", "AF BE BF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Apply(c.direction, c.in), c.out) << c.direction << " " << c.in;
+}
+
 }  // namespace
 }  // namespace tamsel

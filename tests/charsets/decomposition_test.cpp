@@ -120,6 +120,9 @@ TEST(DecomposeString, Examples) {
   // stray continuation octets stay
   EXPECT_EQ(Decompose("61 81 62", &changed), "61 81 62");
   EXPECT_FALSE(changed);
+  // a lead octet followed by another lead octet is a Windows-1252 character too
+  EXPECT_EQ(Decompose("61 C3 C3 A9"), "61 41 CC 83 65 CC 81");
+  EXPECT_EQ(Decompose("C3 E4 B8 80"), "41 CC 83 E4 B8 80");
   EXPECT_EQ(Decompose(""), "");
   // no-break space, soft hyphen and fractions
   EXPECT_EQ(Decompose("61 C2 A0 20 62 C2 AD 63"), "61 20 62 63");

@@ -41,5 +41,10 @@ TEST(DoubleWidthDiacritics, Splitting) {
   for (const auto& c : cases) EXPECT_EQ(ToHex(AdjustDoubleHalfDiacritics(Hex(c.in), false)), c.out) << c.in;
 }
 
+TEST(DoubleWidthDiacritics, HalvesOfDifferentKindsNeverJoin) {
+  for (const char* text : {"1F 61 74 EF B8 A0 73 EF B8 A3", "1F 61 6E EF B8 A2 67 EF B8 A1"})
+    EXPECT_EQ(ToHex(AdjustDoubleHalfDiacritics(Hex(text), true)), text);
+}
+
 }  // namespace
 }  // namespace tamsel

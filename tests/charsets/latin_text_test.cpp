@@ -101,5 +101,19 @@ TEST(Marc82Utf8, Examples) {
   for (const auto& c : cases) EXPECT_EQ(ToHex(Marc82Utf8(Hex(c.in), c.set)), c.out) << c.in << " " << c.set;
 }
 
+TEST(LatinText, OctetsWithoutACharacterNeverStay) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"41 BB", "41"}, {"41 FC 42", "41 42"}, {"80 41", "41"}, {"41 AF BF", "41"}, {"E2 FF 65", "65 CC 81"},
+  };
+  for (const auto& c : cases) {
+    bool changed = false;
+    EXPECT_EQ(Latin(c.in, "M", &changed), c.out) << c.in;
+    EXPECT_TRUE(changed) << c.in;
+  }
+}
+
 }  // namespace
 }  // namespace tamsel

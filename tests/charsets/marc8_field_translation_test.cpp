@@ -224,5 +224,16 @@ TEST(Marc8FieldTranslation, Helpers) {
   EXPECT_EQ(text, "");
 }
 
+TEST(Marc8FieldTranslation, EscapeSBringsBackBothLatinSets) {
+  // After Cyrillic, ESC s returns G0 to Basic Latin and G1 to extended Latin.
+  Result r = Translate(Hex("1F 61 1B 28 4E 41 E4 1B 73 41 A1"), "500");
+  EXPECT_EQ(ToHex(r.text), "1F 61 D0 B0 D0 81 41 C5 81");
+  EXPECT_FALSE(r.error);
+  // East Asian text right after a delimiter keeps the delimiter and code.
+  r = Translate(Hex("1F 61 1B 24 31 1F 62 21 30 21"), "880");
+  EXPECT_EQ(ToHex(r.text), "1F 61 1F 62 E4 B8 80");
+  EXPECT_FALSE(r.error);
+}
+
 }  // namespace
 }  // namespace tamsel

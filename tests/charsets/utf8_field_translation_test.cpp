@@ -138,5 +138,32 @@ TEST(Utf8FieldTranslation, RoundTripsThroughMarc8) {
   }
 }
 
+TEST(Utf8FieldTranslation, MarksWithoutABaseStayAfterTheSubfieldCode) {
+  struct Case {
+    const char* utf8;
+    const char* marc8;
+  } cases[] = {
+      {"1F 61 CC 81", "1F 61 E2"},
+      {"1F 61 CC 81 1F 62 63", "1F 61 E2 1F 62 63"},
+      {"1F 61 CC 81 62", "1F 61 E2 62"},
+      {"1F 61 CC 81 D0 B0", "1F 61 E2 1B 28 4E 41 1B 28 42"},
+      {"1F 61 78 1F 62 CC 88 CC 81", "1F 61 78 1F 62 E8 E2"},
+  };
+  for (const auto& c : cases) {
+    Out o = ToMarc8(Hex(c.utf8), "500");
+    EXPECT_EQ(ToHex(o.text), c.marc8) << c.utf8;
+    EXPECT_FALSE(o.error) << c.utf8;
+  }
+  // A MARC-8 subfield that ends in a mark comes back octet for octet.
+  for (const char* marc8 : {"1F 61 E2 1F 62 63", "1F 61 E2 E8", "1F 61 63 1F 62 F0"}) {
+    FieldTextTranslator t;
+    std::string text = Hex(marc8), ind = "  ", codes;
+    bool changed = false, error = false;
+    t.TranslateMarc2Utf8OneField("B", "500", ind, text, changed, error);
+    t.TranslateUtf82MarcOneField(codes, "500", text, changed, error);
+    EXPECT_EQ(ToHex(text), marc8);
+  }
+}
+
 }  // namespace
 }  // namespace tamsel

@@ -181,8 +181,13 @@ TEST(RecordCharacterSets, CharacterizeTheLoadedRecord) {
   Prepare(r);
   r.SetCharacterSetIn("M");
   r.SetCharacterSetOut("M");
-  r.SetMarcRecordIn(Build({{"245", "10\x1f" "aStra\xC7" "e"}}, ' '));
-  EXPECT_EQ(r.CharacterizeCharacterSet(), "M");
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aStra\xC7" "e \x1B(N\xC0"}}, ' '));
+  ASSERT_GT(r.FldCount(), 0);
+  EXPECT_EQ(r.CharacterizeCharacterSet(), "O");
+  // a loaded record that declares UTF-8 is "U" whatever its octets
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "a\x93\x1C"}}, 'a'));
+  ASSERT_GT(r.FldCount(), 0);
+  EXPECT_EQ(r.CharacterizeCharacterSet(), "U");
   EXPECT_EQ(r.CharacterizeCharacterSet(Build({{"245", "10\x1f" "a\x93"}}, ' ')), "V");
 }
 
@@ -408,6 +413,172 @@ TEST(RecordCharacterSets, OnlyHeldRecordsAreTranslated) {
     ASSERT_TRUE(r.FldFindFirst("245"));
     EXPECT_EQ(r.FldText(), translated ? marc8Title : utf8Title);
   }
+}
+
+}  // namespace
+}  // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+TEST(RecordCharacterSets, InvalidCodesLeaveTheSetsAsTheyWere) {
+  Utf8MarcRecordClass r;
+  EXPECT_THROW(r.SetCharacterSetIn(" U"), RaisedError);
+  r.SetCharacterSetIn("M");
+  EXPECT_THROW(r.SetCharacterSetIn("m"), RaisedError);
+  EXPECT_EQ(r.CharacterSetIn(), "M");
+  r.SetCharacterSetOut("ULC");
+  try {
+    r.SetCharacterSetOut("Q");
+    ADD_FAILURE() << "no error";
+  } catch (const RaisedError& e) {
+    EXPECT_EQ(e.Number(), 380);
+    EXPECT_EQ(e.Source(), "MarcClass");
+    EXPECT_EQ(e.Description(), "Invalid value for CharacterSetOut property: Q");
+  }
+  EXPECT_EQ(r.CharacterSetOut(), "U");
+  EXPECT_TRUE(r.UseLcBidiPattern());
+  EXPECT_EQ(r.MarcUmlaut(), "\xCC\x88");
+  r.SetCharacterSetOut(" u ");
+  EXPECT_EQ(r.CharacterSetOut(), "U");
+}
+
+TEST(RecordCharacterSets, AsciiRecordAskedForAsUtf8LoadsAsMarc8) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aPlain title."}}, ' '));
+  EXPECT_EQ(r.CharacterSetIn(), "M");
+  EXPECT_EQ(r.CharacterSetOut(), "U");
+  EXPECT_EQ(r.Leader()[9], 'a');
+  // the next request of the object is still "U"
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aCaf\xC3\xA9"}}, 'a'));
+  EXPECT_EQ(r.CharacterSetIn(), "U");
+}
+
+TEST(RecordCharacterSets, NewRecordInVariantV) {
+  // Started empty in "V": kept as it is for "M", translated for "O".
+  Utf8MarcRecordClass toM;
+  toM.SetCharacterSetOut("V");
+  toM.NewRecord("a", "m");
+  toM.FldAddGeneric("245", "10", "\x1f" "a\x93 \xA0");
+  toM.SetCharacterSetOut("M");
+  EXPECT_EQ(FieldText(toM, "245"), "\x1f" "a\x93 \xA0");
+
+  Utf8MarcRecordClass toO;
+  toO.SetCharacterSetOut("V");
+  toO.NewRecord("a", "m");
+  toO.FldAddGeneric("245", "10", "\x1f" "a\x93 \xA0");
+  toO.SetCharacterSetOut("O");
+  EXPECT_EQ(FieldText(toO, "245"), "\x1f" "a\xC3 \xBE");
+  EXPECT_TRUE(toO.MarcRecordTranslated());
+}
+
+TEST(RecordCharacterSets, Marc8RecordSetToWindowsLatin1) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetCharacterSetIn("M");
+  r.SetCharacterSetOut("M");
+  r.SetMarcRecordIn(Build({{"066", "  \x1f" "c(N"}, {"245", "10\x1f" "aCaf\xE2" "e \xC3"}}, ' '));
+  r.SetCharacterSetOut("L");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aCaf\xE9 \xA9");
+  EXPECT_EQ(FieldText(r, "066"), "<none>");
+  EXPECT_EQ(r.Leader()[9], ' ');
+  EXPECT_TRUE(r.MarcRecordTranslated());
+  r.SetCharacterSetOut("M");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aCaf\xE2" "e \xC3");
+}
+
+TEST(RecordCharacterSets, ControlFieldsInEachDirection) {
+  // MARC-8 to UTF-8 translates 001 and 003 but not 005-008.
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(Build({{"001", "x\xE2" "e"},
+                           {"003", "\xA1"},
+                           {"008", "850101s1985    fr \xE2" "e          000 0 fre d"},
+                           {"245", "10\x1f" "aTitle"}},
+                          ' '));
+  EXPECT_EQ(FieldText(r, "001"), "xe\xCC\x81");
+  EXPECT_EQ(FieldText(r, "003"), "\xC5\x81");
+  EXPECT_NE(FieldText(r, "008").find("\xE2" "e"), std::string::npos);
+  // UTF-8 to MARC-8 leaves every field 000-009 as it is.
+  r.SetCharacterSetOut("M");
+  EXPECT_EQ(FieldText(r, "001"), "xe\xCC\x81");
+  EXPECT_EQ(FieldText(r, "003"), "\xC5\x81");
+}
+
+TEST(RecordCharacterSets, TranslationReadsTheSetTranslatedFrom) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetCharacterSetIn("M");
+  r.SetCharacterSetOut("M");
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "a\xC3 1990 \xC0"}}, ' '));
+  r.SetCharacterSetOut("V");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "a\x93 1990 \x90");
+  // 93 and 90 are read as "V" octets on the way to UTF-8.
+  r.SetCharacterSetOut("U");
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "a\xC2\xA9 1990 \xC2\xB0");
+  EXPECT_EQ(r.CharacterSetIn(), "M");
+}
+
+TEST(RecordCharacterSets, MarkedFieldsAreStoredAndCountAsTranslated) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aA\xBB" "B"}}, ' '));
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aA[MARC+BB]B");
+  EXPECT_TRUE(r.MarcRecordTranslated());
+}
+
+TEST(RecordCharacterSets, AlreadyDecomposedInputIsNotMarked) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aCafe\xCC\x81  au lait"}}, 'a'));
+  EXPECT_FALSE(r.CharactersDecomposed());
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "aCafe\xCC\x81  au lait");
+}
+
+TEST(RecordCharacterSets, DoubleWidthSettingSparesControlFieldsAndMarc8) {
+  const std::string halves = "t\xEF\xB8\xA0s\xEF\xB8\xA1";
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(Build({{"001", halves}, {"245", "10\x1f" "a" + halves}, {"500", "  \x1f" "a" + halves}}, 'a'));
+  EXPECT_EQ(r.MarcDoubleWidthTilde(), "\xCD\xA0");
+  r.SetUseDoubleWidthDiacritics(true);
+  EXPECT_EQ(FieldText(r, "001"), halves);
+  EXPECT_EQ(FieldText(r, "245"), "\x1f" "at\xCD\xA1s");
+  EXPECT_EQ(FieldText(r, "500"), "\x1f" "at\xCD\xA1s");
+
+  Utf8MarcRecordClass m;
+  Prepare(m);
+  m.SetCharacterSetIn("M");
+  m.SetCharacterSetOut("M");
+  m.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "a\xEBt\xECs"}}, ' '));
+  m.SetUseDoubleWidthDiacritics(true);
+  EXPECT_EQ(FieldText(m, "245"), "\x1f" "a\xEBt\xECs");
+  // the setting applies to the next translation into UTF-8
+  m.SetCharacterSetOut("U");
+  EXPECT_EQ(FieldText(m, "245"), "\x1f" "at\xCD\xA1s");
+}
+
+TEST(RecordCharacterSets, NamedCharactersOfWindowsLatin1AreMarc8) {
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetOut("L");
+  EXPECT_EQ(r.MarcDegree(), "\xC0");
+  EXPECT_EQ(r.MarcAlpha(), "\x1Bga\x1Bs");
+  EXPECT_EQ(r.MarcSubscript2(), "\x1B" "b2\x1Bs");
+  EXPECT_EQ(r.MarcUmlaut(), "\xE8");
+  EXPECT_EQ(r.MarcLeftToRightEmbedding(), "");
+  EXPECT_EQ(r.MarcSpacingUnderscore(), "_");
+}
+
+TEST(RecordCharacterSets, SubfieldCodeSurvivesAMarkWithoutBase) {
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "a\xCC\x81" "b\x1f" "cx"}}, 'a'));
+  r.SetCharacterSetOut("M");
+  ASSERT_TRUE(r.FldFindFirst("245"));
+  ASSERT_TRUE(r.SfdMoveFirst(true));
+  EXPECT_EQ(r.SfdCode(), "a");
+  EXPECT_EQ(r.SfdText(), "\xE2" "b");
 }
 
 }  // namespace
