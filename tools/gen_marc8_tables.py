@@ -105,7 +105,8 @@ def write_utf8_to_marc8(sets, path):
                     continue
                 table.setdefault(cp, (int(marc, 16), code))
     table.setdefault(0x02BE, (0xAE, "1"))
-    table.setdefault(0x2020, (0xBB, "1"))
+    # No MARC-8 set holds the dagger (U+2020): written as BB it would come
+    # back as an untranslatable octet, so it travels as a reference instead.
     with open(path, "w", encoding="ascii") as out:
         header(out, "UTF-8 to MARC-8 main table, %d characters" % len(table))
         out.write('#include "charsets/utf8_to_marc8_table.h"\n\nnamespace tamsel::utf8_to_marc8_detail {\n\n')

@@ -27,8 +27,19 @@ struct ReversedText {
   }
 };
 
-void PutEscapeInFront(ReversedText& out, char setCode) {
-  out.PutInFront(TranslateUtf82MarcShortCodeToLong(std::string_view(&setCode, 1)));
+// The escape that selects setCode for the text after it, written in front
+// of that text; leftSet is the set of the text before it ('1' when that is
+// the delimiter and code). Extended Cyrillic and Arabic sit in G1 only:
+// after any set but their basic one, G0 is named too (ESC ( N, ESC ( 3,
+// which bring the extended set into G1), so that the return to Latin also
+// brings extended Latin back into G1 and East Asian text gives up G0.
+void PutEscapeInFront(ReversedText& out, char setCode, char leftSet) {
+  if (setCode == ':' && leftSet != '6')
+    out.PutInFront("(N");
+  else if (setCode == ';' && leftSet != '7')
+    out.PutInFront("(3");
+  else
+    out.PutInFront(TranslateUtf82MarcShortCodeToLong(std::string_view(&setCode, 1)));
   out.PutInFront(kEsc);
 }
 
@@ -123,6 +134,12 @@ void MinimizeEscapesIn880Subfield(std::string& text) {
     if (candidate) {
       bool punct = false, digits = false, other = false;
       ClassifyRunCharacters(run.text, punct, digits, other);
+      // Punctuation that the script set reads as its own characters (the
+      // Hebrew maqaf, geresh and gershayim; the Arabic comma, semicolon,
+      // question mark, percent and asterisk) stays Latin.
+      if ((previous == "(2" && run.text.find_first_of("\"'-") != std::string::npos) ||
+          (previous == "(3" && run.text.find_first_of("%*,;?") != std::string::npos))
+        other = true;
       if (!other) {
         if (previous == "(2" || previous == "(N") {
           how = run.text.empty() ? kKeep : kMerge;
@@ -198,7 +215,7 @@ void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, s
     if (start == 1 && piece[0] == kDelim && !marks_.Empty()) {
       // Marks with no base in the subfield stay in its data, right after the
       // code: the delimiter and code are never written in another form.
-      if (current != 0 && current != '1') PutEscapeInFront(out, current);
+      if (current != 0 && current != '1') PutEscapeInFront(out, current, '1');
       current = '1';
       out.PutInFront(marks_.Flush(true));
     }
@@ -225,26 +242,29 @@ void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, s
       scriptList.insert(0, std::string{' ', code, ' '});
     }
     if (code != current) {
-      PutEscapeInFront(out, current);
+      // Returning from an extended Cyrillic or Arabic run: ESC ( B alone
+      // leaves that set in G1, so Latin octets of 80 and above after it
+      // need extended Latin named there again.
+      PutEscapeInFront(out, current, code);
       current = code;
     }
     out.PutInFront(m);
     if (!marks_.Empty()) {
       if (current != '1') {
-        PutEscapeInFront(out, current);
+        PutEscapeInFront(out, current, '1');
         current = '1';
       }
       out.PutInFront(marks_.Flush(true));
     }
   }
   if (!marks_.Empty()) {
-    if (current != 0 && current != '1') PutEscapeInFront(out, current);
+    if (current != 0 && current != '1') PutEscapeInFront(out, current, '1');
     current = '1';
     out.PutInFront(marks_.Flush(true));
   }
   // A subfield that starts in another set (no delimiter and code in front)
   // still needs the escape that selects it.
-  if (current != 0 && current != '1') PutEscapeInFront(out, current);
+  if (current != 0 && current != '1') PutEscapeInFront(out, current, '1');
   std::string text = out.Take();
 
   const std::size_t c = text.rfind(kEsc);

@@ -1,13 +1,13 @@
 // GENERATED FILE - do not edit.
 // Generator: tools/gen_marc8_tables.py
 // Source: ../shared/data/marc8/codetables.xml (Library of Congress MARC-8 code tables)
-// UTF-8 to MARC-8 main table, 469 characters
+// UTF-8 to MARC-8 main table, 468 characters
 #include "charsets/utf8_to_marc8_table.h"
 
 namespace tamsel::utf8_to_marc8_detail {
 
 // Code point, MARC-8 octet, set code; sorted by code point.
-extern const Entry kMainTable[469] = {
+extern const Entry kMainTable[468] = {
     {0x0098, 0x88, '1'},
     {0x009C, 0x89, '1'},
     {0x00A1, 0xC6, '1'},
@@ -441,7 +441,6 @@ extern const Entry kMainTable[469] = {
     {0x200D, 0x8D, '1'},
     {0x201C, 0x7A, '7'},
     {0x201D, 0x79, '7'},
-    {0x2020, 0xBB, '1'},
     {0x2070, 0x30, '4'},
     {0x2074, 0x34, '4'},
     {0x2075, 0x35, '4'},
@@ -478,6 +477,6 @@ extern const Entry kMainTable[469] = {
     {0xFE22, 0xFA, '1'},
     {0xFE23, 0xFB, '1'},
 };
-extern const int kMainTableCount = 469;
+extern const int kMainTableCount = 468;
 
 }  // namespace tamsel::utf8_to_marc8_detail

@@ -5,7 +5,13 @@
 #include <filesystem>
 #include <set>
 
+#include "charsets/byte_translation.h"
+#include "charsets/character_set_guess.h"
+#include "charsets/decomposition.h"
+#include "charsets/double_width_diacritics.h"
 #include "charsets/field_translator.h"
+#include "charsets/latin_marc8_text.h"
+#include "charsets/windows1252.h"
 #include "charsets/utf8_octets.h"
 #include "iso2709_fields.h"
 
@@ -98,6 +104,64 @@ TEST(SharedRecords, AnyRecordReadAsMarc8GivesValidUtf8) {
   for (auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_SHARED_DATA) + "/records")) {
     FileResult r = TranslateFile(entry.path().filename().string(), true);
     EXPECT_TRUE(r.allValidUtf8) << entry.path();
+  }
+}
+
+// Every field of every shared file, whatever its set, through every text
+// translation: nothing crashes, the conversions to UTF-8 give UTF-8 without
+// escapes, and "M" and "O" translate into each other without loss.
+TEST(SharedRecords, EveryFieldThroughEveryTranslation) {
+  ByteTranslation toO, toM, other;
+  int d = ByteTranslation::kM2O;
+  toO.SetUpTranslation(d);
+  d = ByteTranslation::kO2M;
+  toM.SetUpTranslation(d);
+  FieldTextTranslator translator;
+  for (auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_SHARED_DATA) + "/records")) {
+    const std::string name = entry.path().filename().string();
+    const std::string data = testing::ReadFile(entry.path().string());
+    (void)CharacterizeCharacterSet(data);
+    for (const auto& record : testing::SplitRecords(data)) {
+      for (const auto& field : record.fields) {
+        SCOPED_TRACE(name + " " + field.tag);
+        const std::string& text = field.text;
+        translator.characterSetIn = "M";
+        std::string latin = text;
+        bool changed = false;
+        TranslateMarc2Utf8LatinText(translator, latin, changed);
+        if (changed) {
+          EXPECT_TRUE(ValidUtf8(latin));
+          EXPECT_EQ(latin.find('\x1B'), std::string::npos);
+        }
+        const std::string whole = Marc82Utf8(text, "V");
+        EXPECT_TRUE(ValidUtf8(whole));
+        if (text.find('\xBE') == std::string::npos) {
+          std::string o = text;
+          toO.TranslateTextWithTable(o, changed);
+          toM.TranslateTextWithTable(o, changed);
+          EXPECT_EQ(o, text);
+        }
+        for (int direction = 0; direction < 6; ++direction) {
+          int k = direction;
+          other.SetUpTranslation(k);
+          std::string a = text, b = text;
+          other.TranslateTextWithTable(a, changed);
+          other.Translate880FieldWithTable(b, changed);
+        }
+        std::string utf8 = text, ind = field.indicators.empty() ? std::string("  ") : field.indicators;
+        bool error = false;
+        translator.lcPattern = true;
+        translator.TranslateMarc2Utf8OneField("B", field.tag, ind, utf8, changed, error);
+        translator.lcPattern = false;
+        EXPECT_TRUE(ValidUtf8(utf8));
+        const std::string decomposed = DecomposeUnicodeCharactersInString(text, changed);
+        if (ValidUtf8(text)) {
+          EXPECT_TRUE(ValidUtf8(decomposed));
+          EXPECT_TRUE(ValidUtf8(AdjustDoubleHalfDiacritics(decomposed, true)));
+          EXPECT_TRUE(ValidUtf8(Windows1252ToUtf8(Utf8ToWindows1252(decomposed))));
+        }
+      }
+    }
   }
 }
 

@@ -51,7 +51,9 @@ TEST(Utf8FieldTranslation, EscapesWhereTheSetChanges) {
   // Cyrillic subfield
   EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 D0 B0 D0 B1")).text), "1F 61 1B 28 4E 41 42 1B 28 42");
   // extended Cyrillic capital IO is a letter, not a mark
-  EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 D0 81")).text), "1F 61 1B 29 51 E4 1B 73");
+  // (named through basic Cyrillic in G0, so that G1 holds extended Latin
+  // again after the closing escape)
+  EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 D0 81")).text), "1F 61 1B 28 4E E4 1B 28 42");
   // East Asian
   EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 E4 B8 80 2E")).text), "1F 61 1B 24 31 21 30 21 1B 28 42 2E");
 }
@@ -163,6 +165,51 @@ TEST(Utf8FieldTranslation, MarksWithoutABaseStayAfterTheSubfieldCode) {
     t.TranslateUtf82MarcOneField(codes, "500", text, changed, error);
     EXPECT_EQ(ToHex(text), marc8);
   }
+}
+
+TEST(Utf8FieldTranslation, ExtendedSetsLeaveG1ToLatinAgain) {
+  // Extended Cyrillic and Arabic are named in G1: what follows them, in the
+  // subfield or the next, reads its upper half as extended Latin again.
+  struct Case {
+    const char* utf8;
+    const char* marc8;
+  } cases[] = {
+      {"1F 61 D1 91 1F 62 65 CC 81", "1F 61 1B 28 4E C4 1B 28 42 1F 62 E2 65"},
+      {"1F 61 78 D1 91 65 CC 81", "1F 61 78 1B 28 4E C4 1B 28 42 E2 65"},
+      {"1F 61 D0 B0 D1 91", "1F 61 1B 28 4E 41 1B 29 51 C4 1B 28 42"},
+      {"1F 61 DA A9 C5 81", "1F 61 1B 28 33 D8 1B 28 42 A1"},
+      // after East Asian text G0 reads one octet a character again
+      {"1F 61 E4 B8 80 D1 91", "1F 61 1B 24 31 21 30 21 1B 28 4E C4 1B 28 42"},
+  };
+  for (const auto& c : cases) {
+    FieldTextTranslator t;
+    std::string text = Hex(c.utf8), codes, ind = "  ";
+    bool changed = false, error = false;
+    t.TranslateUtf82MarcOneField(codes, "500", text, changed, error);
+    EXPECT_EQ(ToHex(text), c.marc8) << c.utf8;
+    t.TranslateMarc2Utf8OneField("B", "500", ind, text, changed, error);
+    EXPECT_EQ(ToHex(text), c.utf8);
+    EXPECT_FALSE(error) << c.utf8;
+  }
+}
+
+TEST(Utf8FieldTranslation, ScriptPunctuationStaysLatinIn880) {
+  // Hebrew reads 22, 27 and 2D as gershayim, geresh and maqaf; Arabic reads
+  // 25, 2A, 2C, 3B and 3F as its own signs: Latin ones keep their escapes.
+  const std::string alef = "\xD7\x90", bet = "\xD7\x91";
+  const std::string arAlef = "\xD8\xA7", arBeh = "\xD8\xA8";
+  for (const std::string& utf8 : {"\x1F" "a" + alef + " - " + bet, "\x1F" "a" + alef + " \"" + bet + "\"",
+                                  "\x1F" "a" + arAlef + ", " + arBeh, "\x1F" "a" + arAlef + " ?",
+                                  "\x1F" "a" + alef + ". " + bet}) {
+    FieldTextTranslator t;
+    std::string text = utf8, codes, ind = "  ";
+    bool changed = false, error = false;
+    t.TranslateUtf82MarcOneField(codes, "880", text, changed, error);
+    t.TranslateMarc2Utf8OneField("B", "880", ind, text, changed, error);
+    EXPECT_EQ(ToHex(text), ToHex(utf8));
+  }
+  Out o = ToMarc8("\x1F" "a" + alef + " - " + bet, "880");
+  EXPECT_EQ(o.text, "\x1F" "a\x1B(2`\x1B(B - \x1B(2a\x1B(B");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(Utf8ToMarc8, OneCharacter) {
       {"M", 0x201C, "7A", "7"},
       {"M", 0x02BE, "AE", "1"},
       {"M", 0x02BC, "AE", "1"},
-      {"M", 0x2020, "BB", "1"},
+      {"M", 0x2020, "ERROR", "1"},  // no MARC-8 set holds it
       {"M", 0x05BE, "2D", "5"},
       {"M", 0x00AB, "30", "8"},
       {"M", 0x00DF, "C7", "1"},
@@ -86,7 +86,7 @@ TEST(Utf8ToMarc8, MalformedInputIsAnError) {
   }
 }
 
-TEST(Utf8ToMarc8, MainTableSize) { EXPECT_EQ(Utf8ToMarc8TableSize(), 469); }
+TEST(Utf8ToMarc8, MainTableSize) { EXPECT_EQ(Utf8ToMarc8TableSize(), 468); }
 
 }  // namespace
 }  // namespace tamsel
