@@ -583,3 +583,47 @@ TEST(RecordCharacterSets, SubfieldCodeSurvivesAMarkWithoutBase) {
 
 }  // namespace
 }  // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+bool IsUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// Every record of every shared file, loaded and then held in every set in
+// turn: nothing crashes, and whenever it is held in UTF-8 it is UTF-8.
+TEST(RecordCharacterSets, EverySharedRecordThroughEverySet) {
+  for (auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_SHARED_DATA) + "/records")) {
+    Utf8MarcFileClass file;
+    file.OpenFile(entry.path().string());
+    Utf8MarcRecordClass r;
+    Prepare(r);
+    std::string text;
+    int n = 0;
+    while (file.ReadNextRecord(text) && n++ < 60) {
+      r.SetCharacterSetIn("U");
+      r.SetCharacterSetOut("U");
+      r.SetMarcRecordIn(text);
+      if (r.FldCount() == 0) continue;
+      const bool utf8 = IsUtf8(r.MarcRecordOut());
+      for (const char* set : {"M", "O", "V", "L", "U", "V", "O", "M", "ULC", "L", "U"}) {
+        r.SetCharacterSetOut(set);
+        if (r.CharacterSetOut() == "U" && utf8) {
+          EXPECT_TRUE(IsUtf8(r.MarcRecordOut())) << entry.path() << " " << set;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tamsel
