@@ -155,6 +155,8 @@ class ZerudidReaderDllClass6 {
   ResultSetEntry& Current() { return sets_[static_cast<std::size_t>(resultSet_)]; }
   const ResultSetEntry& Current() const { return sets_[static_cast<std::size_t>(resultSet_)]; }
   void SelectSet(int ixSet);
+  // The set and column a CurrentRow call names, both checked.
+  const ResultSetEntry& RowCellSet(int iColumnOrResultSet, int iColumnFromCaller, int& column);
   void CollectOdbcErrorText();
   void BindPendingParameters(SQLHSTMT lStmt);
   void CountResultColumns();

@@ -34,6 +34,21 @@ void ReshapeIndexCode(int searchType, std::string& value) {
   }
 }
 
+// Columns 1 to 8 have a slot each; slot 9 holds column 9 alone when the set
+// has nine columns, else columns 9 onwards joined by newlines.
+bool HasOwnSlot(int columnCount, int column) { return column <= 8 || (column == 9 && columnCount == 9); }
+
+// Column `column` (9 or more) out of the joined slot 9; empty when the slot
+// holds fewer.
+std::string OverflowCell(std::string rest, int column) {
+  std::string piece;
+  for (int k = column - 8; k > 0; --k) {
+    if (rest.empty()) return {};
+    UtliMiscNonUtf8::SplitNextToken(rest, piece, "\n");
+  }
+  return piece;
+}
+
 }  // namespace
 
 void ZerudidReaderDllClass6::RealNextRow(SQLHSTMT lStmt) {
@@ -231,9 +246,11 @@ void ZerudidReaderDllClass6::RealNextRowScroll(SQLHSTMT statement, SQLSMALLINT d
   ReadColumns(set, statement, false);
 }
 
-std::string ZerudidReaderDllClass6::CurrentRow(int iColumnOrResultSet, int iColumnFromCaller) {
+const ZerudidReaderDllClass6::ResultSetEntry& ZerudidReaderDllClass6::RowCellSet(int iColumnOrResultSet,
+                                                                                   int iColumnFromCaller,
+                                                                                   int& column) {
   int set = resultSet_;
-  int column = iColumnOrResultSet;
+  column = iColumnOrResultSet;
   if (iColumnFromCaller > 0) {
     SetResultSet(iColumnOrResultSet);
     set = iColumnOrResultSet;
@@ -248,7 +265,13 @@ std::string ZerudidReaderDllClass6::CurrentRow(int iColumnOrResultSet, int iColu
     throw RaisedError(kObjectErrorBase + 1050, kSource,
                       "Invalid value (" + std::to_string(column) + ") for column number in CurrentRow");
   }
-  if (column <= 8 || (column == 9 && entry.ColumnCount == 9)) {
+  return entry;
+}
+
+std::string ZerudidReaderDllClass6::CurrentRow(int iColumnOrResultSet, int iColumnFromCaller) {
+  int column = 0;
+  const ResultSetEntry& entry = RowCellSet(iColumnOrResultSet, iColumnFromCaller, column);
+  if (HasOwnSlot(entry.ColumnCount, column)) {
     std::string value = entry.ColumnText[static_cast<std::size_t>(column)];
     if (column == 9 && !value.empty() && value.back() == '\n') value.pop_back();
     if (entry.SearchType == 3 && column == 4) return UtliMiscNonUtf8::HexPairsToText(value);
@@ -256,46 +279,14 @@ std::string ZerudidReaderDllClass6::CurrentRow(int iColumnOrResultSet, int iColu
     if ((entry.SearchType == 3 || entry.SearchType == 8) && column == 7) return value.empty() ? "N" : "Y";
     return value;
   }
-  std::string rest = entry.ColumnText[9];
-  std::string piece;
-  for (int k = column - 8; k > 0; --k) {
-    if (rest.empty()) return {};
-    UtliMiscNonUtf8::SplitNextToken(rest, piece, "\n");
-  }
-  return piece;
+  return OverflowCell(entry.ColumnText[9], column);
 }
 
 int ZerudidReaderDllClass6::CurrentRowLength(int iColumnOrResultSet, int iColumnFromCaller) {
-  int set = resultSet_;
-  int column = iColumnOrResultSet;
-  if (iColumnFromCaller > 0) {
-    SetResultSet(iColumnOrResultSet);
-    set = iColumnOrResultSet;
-    column = iColumnFromCaller;
-  }
-  if (set < lowestRowSet_ || set > highestSet_) {
-    throw RaisedError(kObjectErrorBase + 1049, kSource,
-                      "Invalid value (" + std::to_string(set) + ") for ResultSet property in CurrentRow");
-  }
-  const ResultSetEntry& entry = sets_[static_cast<std::size_t>(set)];
-  if (column < 1 || column > entry.ColumnCount) {
-    throw RaisedError(kObjectErrorBase + 1050, kSource,
-                      "Invalid value (" + std::to_string(column) + ") for column number in CurrentRow");
-  }
-  std::string text;
-  if (column <= 8 || (column == 9 && entry.ColumnCount == 9)) {
-    text = entry.ColumnLength[static_cast<std::size_t>(column)];
-  } else {
-    std::string rest = entry.ColumnLength[9];
-    for (int k = column - 8; k > 0; --k) {
-      if (rest.empty()) {
-        text.clear();
-        break;
-      }
-      UtliMiscNonUtf8::SplitNextToken(rest, text, "\n");
-    }
-  }
-  return ValInt(text);
+  int column = 0;
+  const ResultSetEntry& entry = RowCellSet(iColumnOrResultSet, iColumnFromCaller, column);
+  if (HasOwnSlot(entry.ColumnCount, column)) return ValInt(entry.ColumnLength[static_cast<std::size_t>(column)]);
+  return ValInt(OverflowCell(entry.ColumnLength[9], column));
 }
 
 void ZerudidReaderDllClass6::DisplayResultHeaders() {
