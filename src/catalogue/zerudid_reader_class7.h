@@ -358,6 +358,10 @@ class ZerudidReaderClass7 {
   void NormalizeCurrentCallNumber();
   void RetrieveItemDetails();
   void RetrieveBaseCurrency();
+  // A LOCATION row by its id (byCode false) or its code, from the cache or
+  // else the database (then cached); `other` receives the code or the id.
+  void LookUpLocation(bool byCode, std::string_view key, std::string& other, std::string& name, std::string& display,
+                      std::string& spine, bool& suppressed);
   void StoreLocation(const std::string& id, const std::string& code, const std::string& name,
                      const std::string& display, const std::string& spine, bool suppressed);
   void HeadingIndexCodes(std::string_view category);

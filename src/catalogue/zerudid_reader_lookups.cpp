@@ -126,35 +126,7 @@ void ZerudidReaderClass7::TranslateLocationID(std::string_view sLocNumber, std::
   CheckConnection();
   if (!probed_) TestDatabaseForUnicode();
   TestConnectionData();
-  for (LocationCacheEntry& row : locationCache_) {
-    if (row.id == sLocNumber) {
-      sLocCode = row.code;
-      sLocationName = row.name;
-      sLocationDisplay = row.displayName;
-      sLocSpine = row.spineLabel;
-      bSuppressedInOpac = row.suppressedInOpac;
-      ++row.uses;
-      return;
-    }
-  }
-  MyCheckZerudidConnection();
-  BeginInternalRetrieval();
-  try {
-    RunInternalQuery("SELECT LOCATION_CODE, LOCATION_DISPLAY_NAME, LOCATION_NAME, LOCATION_SPINE_LABEL, "
-                     "SUPPRESS_IN_OPAC FROM " +
-                         Table("LOCATION") + " WHERE LOCATION_ID = '" + SqlQuoted(sLocNumber) + "'",
-                     5);
-    sLocCode = InternalColumn(1);
-    sLocationDisplay = InternalColumn(2);
-    sLocationName = InternalColumn(3);
-    sLocSpine = InternalColumn(4);
-    bSuppressedInOpac = InternalColumn(5) == "Y";
-  } catch (...) {
-    EndInternalRetrieval();
-    throw;
-  }
-  StoreLocation(std::string(sLocNumber), sLocCode, sLocationName, sLocationDisplay, sLocSpine, bSuppressedInOpac);
-  EndInternalRetrieval();
+  LookUpLocation(false, sLocNumber, sLocCode, sLocationName, sLocationDisplay, sLocSpine, bSuppressedInOpac);
 }
 
 void ZerudidReaderClass7::TranslateLocationCode(std::string_view sLocationCode, std::string& sLocationNumber,
@@ -164,13 +136,19 @@ void ZerudidReaderClass7::TranslateLocationCode(std::string_view sLocationCode, 
   if (!probed_) TestDatabaseForUnicode();
   TestConnectionData();
   if (sLocationCode.empty()) Raise(1027, "No location code supplied");
+  LookUpLocation(true, sLocationCode, sLocationNumber, sLocationName, sLocationDisplay, sLocationSpine,
+                 bSuppressedInOpac);
+}
+
+void ZerudidReaderClass7::LookUpLocation(bool byCode, std::string_view key, std::string& other, std::string& name,
+                                         std::string& display, std::string& spine, bool& suppressed) {
   for (LocationCacheEntry& row : locationCache_) {
-    if (row.code == sLocationCode) {
-      sLocationNumber = row.id;
-      sLocationName = row.name;
-      sLocationDisplay = row.displayName;
-      sLocationSpine = row.spineLabel;
-      bSuppressedInOpac = row.suppressedInOpac;
+    if ((byCode ? row.code : row.id) == key) {
+      other = byCode ? row.id : row.code;
+      name = row.name;
+      display = row.displayName;
+      spine = row.spineLabel;
+      suppressed = row.suppressedInOpac;
       ++row.uses;
       return;
     }
@@ -178,21 +156,26 @@ void ZerudidReaderClass7::TranslateLocationCode(std::string_view sLocationCode, 
   MyCheckZerudidConnection();
   BeginInternalRetrieval();
   try {
-    RunInternalQuery("SELECT LOCATION_ID, LOCATION_DISPLAY_NAME, LOCATION_NAME, LOCATION_SPINE_LABEL, "
-                     "SUPPRESS_IN_OPAC FROM " +
-                         Table("LOCATION") + " WHERE LOCATION_CODE = '" + SqlQuoted(sLocationCode) + "'",
+    RunInternalQuery(std::string(byCode ? "SELECT LOCATION_ID" : "SELECT LOCATION_CODE") +
+                         ", LOCATION_DISPLAY_NAME, LOCATION_NAME, LOCATION_SPINE_LABEL, SUPPRESS_IN_OPAC FROM " +
+                         Table("LOCATION") + (byCode ? " WHERE LOCATION_CODE = '" : " WHERE LOCATION_ID = '") +
+                         SqlQuoted(key) + "'",
                      5);
-    sLocationNumber = InternalColumn(1);
-    sLocationDisplay = InternalColumn(2);
-    sLocationName = InternalColumn(3);
-    sLocationSpine = InternalColumn(4);
-    bSuppressedInOpac = InternalColumn(5) == "Y";
+    other = InternalColumn(1);
+    display = InternalColumn(2);
+    name = InternalColumn(3);
+    spine = InternalColumn(4);
+    suppressed = InternalColumn(5) == "Y";
   } catch (...) {
     EndInternalRetrieval();
     throw;
   }
-  StoreLocation(sLocationNumber, std::string(sLocationCode), sLocationName, sLocationDisplay, sLocationSpine,
-                bSuppressedInOpac);
+  const std::string keyText(key);
+  if (byCode) {
+    StoreLocation(other, keyText, name, display, spine, suppressed);
+  } else {
+    StoreLocation(keyText, other, name, display, spine, suppressed);
+  }
   EndInternalRetrieval();
 }
 
