@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "marc/ini.h"
@@ -15,14 +13,8 @@ namespace tamsel {
 namespace {
 
 using testing::Engine;
+using testing::ReadFile;
 using testing::ReaderTest;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ReaderConnectionTest : public ReaderTest {};
 

@@ -4,7 +4,9 @@
 // reader's settings file of one test never reaches another.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "catalogue/catalogue_writer.h"
@@ -12,6 +14,15 @@
 #include "engine_fixture.h"
 
 namespace tamsel::testing {
+
+// The whole of a file the reader wrote (settings, debug log, dump); empty
+// when it is missing.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 class ReaderTest : public EngineTest {
  protected:

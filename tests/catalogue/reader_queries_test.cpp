@@ -4,8 +4,6 @@
 
 #include <cctype>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/raised_error.h"
@@ -15,14 +13,8 @@ namespace tamsel {
 namespace {
 
 using testing::Engine;
+using testing::ReadFile;
 using testing::ReaderTest;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ReaderQueriesTest : public ReaderTest {
  protected:
