@@ -329,6 +329,18 @@ class ZerudidReaderClass7 {
   void OpenSearchResultSet(int searchType, std::string_view sql, int& iResultSet);
   void BeginInternalRetrieval();
   void RunInternalQuery(std::string_view sql, int columns);
+  // Begin and end an internal retrieval around `work`, also when it throws.
+  template <typename Work>
+  void WithinInternalRetrieval(Work&& work) {
+    BeginInternalRetrieval();
+    try {
+      work();
+    } catch (...) {
+      EndInternalRetrieval();
+      throw;
+    }
+    EndInternalRetrieval();
+  }
   void FetchInternalRow();
   void EndInternalRetrieval();
   std::string InternalColumn(int column) { return layer_->CurrentRow(column, -1); }

@@ -39,8 +39,7 @@ void ZerudidReaderClass7::SetItemBarcode(std::string_view value) {
 void ZerudidReaderClass7::RetrieveItemRecord(std::string_view sItemRecordNumber) {
   CheckConnection();
   if (!probed_) TestDatabaseForUnicode();
-  BeginInternalRetrieval();
-  try {
+  WithinInternalRetrieval([&] {
     ClearItemData();
     if (!sItemRecordNumber.empty()) SetItemRecordNumber(sItemRecordNumber);
     if (itemRecordNumber_.empty()) Raise(1001, "No ItemRecordNumber supplied");
@@ -62,11 +61,7 @@ void ZerudidReaderClass7::RetrieveItemRecord(std::string_view sItemRecordNumber)
       itemBarcodeActive_ = false;
     }
     RetrieveItemDetails();
-  } catch (...) {
-    EndInternalRetrieval();
-    throw;
-  }
-  EndInternalRetrieval();
+  });
 }
 
 void ZerudidReaderClass7::RetrieveItemRecordByBarcode(std::string_view sItemBarcode) {
@@ -77,8 +72,7 @@ void ZerudidReaderClass7::RetrieveItemRecordByBarcode(std::string_view sItemBarc
   if (itemBarcode_.empty()) Raise(1002, "No ItemBarcode supplied");
   CheckConnection();
   MyCheckZerudidConnection();
-  BeginInternalRetrieval();
-  try {
+  WithinInternalRetrieval([&] {
     ClearItemData();
     RunInternalQuery("SELECT ITEM_ID, BARCODE_STATUS FROM " + Table("ITEM_BARCODE") + " WHERE ITEM_BARCODE = '" +
                          SqlQuoted(itemBarcode_) + "'",
@@ -95,11 +89,7 @@ void ZerudidReaderClass7::RetrieveItemRecordByBarcode(std::string_view sItemBarc
       }
       itemBarcodeActive_ = false;
     }
-  } catch (...) {
-    EndInternalRetrieval();
-    throw;
-  }
-  EndInternalRetrieval();
+  });
 }
 
 void ZerudidReaderClass7::RetrieveItemDetails() {
@@ -261,17 +251,12 @@ std::string ZerudidReaderClass7::RetrieveHoldNumberForItem(std::string_view sIte
   if (!probed_) TestDatabaseForUnicode();
   YieldToEvents();
   std::string result;
-  BeginInternalRetrieval();
-  try {
+  WithinInternalRetrieval([&] {
     RunInternalQuery("SELECT MFHD_ID FROM " + Table("MFHD_ITEM") + " WHERE ITEM_ID = '" + SqlQuoted(sItemRecordNumber) +
                          "'",
                      1);
     result = InternalColumn(1);
-  } catch (...) {
-    EndInternalRetrieval();
-    throw;
-  }
-  EndInternalRetrieval();
+  });
   return result;
 }
 
@@ -284,15 +269,10 @@ std::string ZerudidReaderClass7::RetrieveBibNumberForItem(std::string_view sItem
   if (!probed_) TestDatabaseForUnicode();
   YieldToEvents();
   std::string result;
-  BeginInternalRetrieval();
-  try {
+  WithinInternalRetrieval([&] {
     RunInternalQuery("SELECT BIB_ID FROM " + Table("BIB_ITEM") + " WHERE ITEM_ID = '" + itemRecordNumber_ + "'", 1);
     result = InternalColumn(1);
-  } catch (...) {
-    EndInternalRetrieval();
-    throw;
-  }
-  EndInternalRetrieval();
+  });
   return result;
 }
 

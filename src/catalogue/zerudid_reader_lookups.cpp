@@ -32,8 +32,7 @@ void ZerudidReaderClass7::RetrieveOperatorPermissions(std::string_view sOperator
   if (!probed_) TestDatabaseForUnicode();
   for (bool& flag : operatorFlags_) flag = false;
   MyCheckZerudidConnection();
-  BeginInternalRetrieval();
-  try {
+  WithinInternalRetrieval([&] {
     RunInternalQuery("SELECT T2.BIB_ADD, T2.BIB_UPDATE, T2.BIB_DELETE, T2.HOLD_ADD, T2.HOLD_UPDATE, T2.HOLD_DELETE, "
                      "T2.ITEM_ADD, T2.ITEM_UPDATE, T2.ITEM_DELETE, T2.AUTH_ADD, T2.AUTH_UPDATE, T2.AUTH_DELETE, "
                      "T2.CAT_PROFILE_NAME FROM " +
@@ -47,11 +46,7 @@ void ZerudidReaderClass7::RetrieveOperatorPermissions(std::string_view sOperator
       }
       FetchInternalRow();
     }
-  } catch (...) {
-    EndInternalRetrieval();
-    throw;
-  }
-  EndInternalRetrieval();
+  });
 }
 
 std::string ZerudidReaderClass7::OperatorLocations(const std::string& sql) {
@@ -59,19 +54,14 @@ std::string ZerudidReaderClass7::OperatorLocations(const std::string& sql) {
   CheckConnection();
   if (!probed_) TestDatabaseForUnicode();
   MyCheckZerudidConnection();
-  BeginInternalRetrieval();
-  try {
+  WithinInternalRetrieval([&] {
     RunInternalQuery(sql, 1);
     while (!InternalColumn(1).empty()) {
       if (!result.empty()) result += ' ';
       result += InternalColumn(1);
       FetchInternalRow();
     }
-  } catch (...) {
-    EndInternalRetrieval();
-    throw;
-  }
-  EndInternalRetrieval();
+  });
   return result;
 }
 

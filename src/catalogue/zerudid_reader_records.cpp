@@ -385,15 +385,10 @@ std::string ZerudidReaderClass7::BibOwningLibraryNumber() {
   if (!bibOwningLibraryId_.empty()) return bibOwningLibraryId_;
   if (bibRecordNumber_.empty()) return {};
   CheckConnection();
-  BeginInternalRetrieval();
-  try {
+  WithinInternalRetrieval([&] {
     RunInternalQuery("SELECT LIBRARY_ID FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = " + bibRecordNumber_, 1);
     bibOwningLibraryId_ = InternalColumn(1);
-  } catch (...) {
-    EndInternalRetrieval();
-    throw;
-  }
-  EndInternalRetrieval();
+  });
   if (bibOwningLibraryId_.empty()) return {};
   LookUpOwningLibrary(bibOwningLibraryId_, true);
   return bibOwningLibraryId_;
