@@ -379,6 +379,10 @@ class ZerudidReaderClass7 {
   void HeadingIndexCodes(std::string_view category);
   std::string TypeFilter(std::string_view column, std::string_view codes) const;
   void RunCallerSearch(int searchType, const std::string& sql, int& iResultSet, bool keepType = false);
+  // SELECT wanted FROM table WHERE keyColumn = 'key' ORDER BY wanted, as a
+  // caller's search.
+  void SearchLinkedNumbers(std::string_view wanted, std::string_view table, std::string_view keyColumn,
+                           const std::string& key, int& iResultSet);
 
   std::string dsn_ = "NONE";
   std::string uid_ = "NONE";

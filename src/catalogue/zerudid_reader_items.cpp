@@ -82,7 +82,6 @@ void ZerudidReaderClass7::RetrieveItemRecordByBarcode(std::string_view sItemBarc
       itemBarcodeActive_ = InternalColumn(2) == "1";
       RetrieveItemDetails();
     } else {
-      ClearItemData();
       for (std::string* field : {&itemTypeID_, &itemTempTypeID_, &itemPieces_, &itemPrice_, &itemMediaType_,
                                  &itemFreeText_, &itemMagneticMedia_, &itemSensitize_}) {
         field->clear();
@@ -283,11 +282,7 @@ void ZerudidReaderClass7::SearchHoldNumbersForBib(std::string_view sBibliographi
   SelectCallerResultSet(iResultSet);
   TestConnectionData();
   if (bibRecordNumber_.empty()) Raise(1012, "No BibliographicRecordNumber supplied");
-  MyCheckZerudidConnection();
-  if (!probed_) TestDatabaseForUnicode();
-  RunCallerSearch(0, "SELECT MFHD_ID FROM " + Table("BIB_MFHD") + " WHERE BIB_ID = '" + bibRecordNumber_ +
-                         "' ORDER BY MFHD_ID",
-                  iResultSet, true);
+  SearchLinkedNumbers("MFHD_ID", "BIB_MFHD", "BIB_ID", bibRecordNumber_, iResultSet);
 }
 
 void ZerudidReaderClass7::SearchItemNumbersForHold(std::string_view sHoldingsRecordNumber, int& iResultSet) {
@@ -299,11 +294,7 @@ void ZerudidReaderClass7::SearchItemNumbersForHold(std::string_view sHoldingsRec
   SelectCallerResultSet(iResultSet);
   TestConnectionData();
   if (holdRecordNumber_.empty()) Raise(1014, "No holdings record number supplied");
-  MyCheckZerudidConnection();
-  if (!probed_) TestDatabaseForUnicode();
-  RunCallerSearch(0, "SELECT ITEM_ID FROM " + Table("MFHD_ITEM") + " WHERE MFHD_ID = '" + holdRecordNumber_ +
-                         "' ORDER BY ITEM_ID",
-                  iResultSet, true);
+  SearchLinkedNumbers("ITEM_ID", "MFHD_ITEM", "MFHD_ID", holdRecordNumber_, iResultSet);
 }
 
 void ZerudidReaderClass7::SearchBibNumbersForHold(std::string_view sHoldingRecordNumber, int& iResultSet) {
@@ -313,10 +304,16 @@ void ZerudidReaderClass7::SearchBibNumbersForHold(std::string_view sHoldingRecor
   if (holdRecordNumber_.empty()) Raise(1014, "No holding record number supplied");
   TestConnectionData();
   SelectCallerResultSet(iResultSet);
+  SearchLinkedNumbers("BIB_ID", "BIB_MFHD", "MFHD_ID", holdRecordNumber_, iResultSet);
+}
+
+void ZerudidReaderClass7::SearchLinkedNumbers(std::string_view wanted, std::string_view table,
+                                              std::string_view keyColumn, const std::string& key, int& iResultSet) {
   MyCheckZerudidConnection();
   if (!probed_) TestDatabaseForUnicode();
-  RunCallerSearch(0, "SELECT BIB_ID FROM " + Table("BIB_MFHD") + " WHERE MFHD_ID = '" + holdRecordNumber_ +
-                         "' ORDER BY BIB_ID",
+  RunCallerSearch(0,
+                  "SELECT " + std::string(wanted) + " FROM " + Table(table) + " WHERE " + std::string(keyColumn) +
+                      " = '" + key + "' ORDER BY " + std::string(wanted),
                   iResultSet, true);
 }
 
