@@ -369,6 +369,11 @@ class ZerudidReaderClass7 {
   void LoadCallNumberTypes();
   void NormalizeCurrentCallNumber();
   void RetrieveItemDetails();
+  // The creating action and the latest other action of a record in the
+  // kind's history table (BIB, AUTH or MFHD); each kept only when found.
+  void ReadRecordHistory(std::string_view kind, std::string_view id, std::string_view createOrder,
+                         std::string& createDate, std::string& createOperator, std::string& updateDate,
+                         std::string& updateOperator);
   void RetrieveBaseCurrency();
   // A LOCATION row by its id (byCode false) or its code, from the cache or
   // else the database (then cached); `other` receives the code or the id.

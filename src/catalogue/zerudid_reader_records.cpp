@@ -187,20 +187,8 @@ void ZerudidReaderClass7::RetrieveBibRecord(std::string_view sBibRecordNumber) {
         bibRecordIsSuppressed_ = flag.empty() || (flag[0] != 'N' && flag[0] != 'n');
         bibOwningLibraryId_ = InternalColumn(2);
         try {
-          RunInternalQuery("SELECT ACTION_DATE, OPERATOR_ID FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = " +
-                               bibRecordNumber_ + " AND ACTION_TYPE_ID = 1",
-                           2);
-          if (!InternalColumn(1).empty()) {
-            bibCreateDate_ = InternalColumn(1);
-            bibCreateOperatorID_ = InternalColumn(2);
-          }
-          RunInternalQuery("SELECT ACTION_DATE, OPERATOR_ID FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = " +
-                               bibRecordNumber_ + " AND ACTION_TYPE_ID <> 1 ORDER BY ACTION_DATE DESC",
-                           2);
-          if (!InternalColumn(1).empty()) {
-            bibUpdateDate_ = InternalColumn(1);
-            bibUpdateOperatorID_ = InternalColumn(2);
-          }
+          ReadRecordHistory("BIB", bibRecordNumber_, "", bibCreateDate_, bibCreateOperatorID_, bibUpdateDate_,
+                            bibUpdateOperatorID_);
         } catch (...) {
           EndInternalRetrieval();
           throw;
@@ -239,20 +227,8 @@ void ZerudidReaderClass7::RetrieveAuthHistory() {
   if (!probed_) TestDatabaseForUnicode();
   BeginInternalRetrieval();
   try {
-    RunInternalQuery("SELECT ACTION_DATE, OPERATOR_ID FROM " + Table("AUTH_HISTORY") + " WHERE AUTH_ID = " +
-                         authRecordNumber_ + " AND ACTION_TYPE_ID = 1",
-                     2);
-    if (!InternalColumn(1).empty()) {
-      authCreateDate_ = InternalColumn(1);
-      authCreateOperatorID_ = InternalColumn(2);
-    }
-    RunInternalQuery("SELECT ACTION_DATE, OPERATOR_ID FROM " + Table("AUTH_HISTORY") + " WHERE AUTH_ID = " +
-                         authRecordNumber_ + " AND ACTION_TYPE_ID <> 1 ORDER BY ACTION_DATE DESC",
-                     2);
-    if (!InternalColumn(1).empty()) {
-      authUpdateDate_ = InternalColumn(1);
-      authUpdateOperatorID_ = InternalColumn(2);
-    }
+    ReadRecordHistory("AUTH", authRecordNumber_, "", authCreateDate_, authCreateOperatorID_, authUpdateDate_,
+                      authUpdateOperatorID_);
   } catch (const RaisedError&) {
     // A failed history query ends the history quietly.
   }
@@ -279,6 +255,23 @@ void ZerudidReaderClass7::RetrieveHoldRecord(std::string_view sHoldRecordNumber)
   layer_->SetIsRetrieval(false);
 }
 
+void ZerudidReaderClass7::ReadRecordHistory(std::string_view kind, std::string_view id, std::string_view createOrder,
+                                            std::string& createDate, std::string& createOperator,
+                                            std::string& updateDate, std::string& updateOperator) {
+  const std::string select = "SELECT ACTION_DATE, OPERATOR_ID FROM " + Table(std::string(kind) + "_HISTORY") +
+                             " WHERE " + std::string(kind) + "_ID = " + std::string(id);
+  RunInternalQuery(select + " AND ACTION_TYPE_ID = 1" + std::string(createOrder), 2);
+  if (!InternalColumn(1).empty()) {
+    createDate = InternalColumn(1);
+    createOperator = InternalColumn(2);
+  }
+  RunInternalQuery(select + " AND ACTION_TYPE_ID <> 1 ORDER BY ACTION_DATE DESC", 2);
+  if (!InternalColumn(1).empty()) {
+    updateDate = InternalColumn(1);
+    updateOperator = InternalColumn(2);
+  }
+}
+
 void ZerudidReaderClass7::RetrieveHoldingsDetails(const std::string& id) {
   if (!probed_) TestDatabaseForUnicode();
   TestConnectionData();
@@ -293,20 +286,8 @@ void ZerudidReaderClass7::RetrieveHoldingsDetails(const std::string& id) {
     holdBibRecordNumber_ = InternalColumn(1);
     FetchInternalRow();
     holdRecordIsMultiplyLinked_ = !InternalColumn(1).empty();
-    RunInternalQuery("SELECT ACTION_DATE, OPERATOR_ID FROM " + Table("MFHD_HISTORY") + " WHERE MFHD_ID = " + id +
-                         " AND ACTION_TYPE_ID = 1 ORDER BY ACTION_DATE",
-                     2);
-    if (!InternalColumn(1).empty()) {
-      holdCreateDate_ = InternalColumn(1);
-      holdCreateOperatorID_ = InternalColumn(2);
-    }
-    RunInternalQuery("SELECT ACTION_DATE, OPERATOR_ID FROM " + Table("MFHD_HISTORY") + " WHERE MFHD_ID = " + id +
-                         " AND ACTION_TYPE_ID <> 1 ORDER BY ACTION_DATE DESC",
-                     2);
-    if (!InternalColumn(1).empty()) {
-      holdUpdateDate_ = InternalColumn(1);
-      holdUpdateOperatorID_ = InternalColumn(2);
-    }
+    ReadRecordHistory("MFHD", id, " ORDER BY ACTION_DATE", holdCreateDate_, holdCreateOperatorID_, holdUpdateDate_,
+                      holdUpdateOperatorID_);
     RunInternalQuery("SELECT T1.SUPPRESS_IN_OPAC, T1.LOCATION_ID, T1.NORMALIZED_CALL_NO, T1.DISPLAY_CALL_NO, "
                      "T1.CALL_NO_TYPE, T2.LOCATION_CODE FROM " +
                          Table("MFHD_MASTER") + " T1, " + Table("LOCATION") + " T2 WHERE T1.MFHD_ID = '" + id +
