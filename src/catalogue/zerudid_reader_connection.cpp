@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/zerudid_reader_errors.h"
 #include "marc/ini.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -17,12 +18,9 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kSource = "ZerudidRead";
+using zerudid_reader_errors::kSource;
+using zerudid_reader_errors::Raise;
 constexpr const char* kSettingsFile = "ZERUDIDREAD.INI";
-
-[[noreturn]] void Raise(long offset, std::string description) {
-  throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
-}
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 

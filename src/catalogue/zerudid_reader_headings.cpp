@@ -2,6 +2,7 @@
 // and subdivision tables, and the records linked to a heading or subdivision.
 #include "catalogue/catalogue_text.h"
 #include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/zerudid_reader_errors.h"
 #include "normalize/heading_forms.h"
 #include "platform/raised_error.h"
 #include "platform/string_basics.h"
@@ -9,11 +10,8 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kSource = "ZerudidRead";
-
-[[noreturn]] void Raise(long offset, std::string description) {
-  throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
-}
+using zerudid_reader_errors::kSource;
+using zerudid_reader_errors::Raise;
 
 constexpr const char* kPersonal = "('100H', '400H', '600H', '700H', '800H')";
 constexpr const char* kCorporate =

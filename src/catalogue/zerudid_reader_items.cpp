@@ -2,6 +2,7 @@
 // searches, and the copy of the current item onto an outside item object.
 #include "catalogue/catalogue_text.h"
 #include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/zerudid_reader_errors.h"
 #include "platform/numeric_value.h"
 #include "platform/raised_error.h"
 #include "platform/string_basics.h"
@@ -10,11 +11,8 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kSource = "ZerudidRead";
-
-[[noreturn]] void Raise(long offset, std::string description) {
-  throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
-}
+using zerudid_reader_errors::kSource;
+using zerudid_reader_errors::Raise;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue_text.h"
 #include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/zerudid_reader_errors.h"
 #include "platform/numeric_value.h"
 #include "platform/raised_error.h"
 #include "platform/string_basics.h"
@@ -11,12 +12,9 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kSource = "ZerudidRead";
+using zerudid_reader_errors::kSource;
+using zerudid_reader_errors::Raise;
 constexpr std::size_t kLocationCacheRows = 25;
-
-[[noreturn]] void Raise(long offset, std::string description) {
-  throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/zerudid_reader_errors.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "platform/raised_error.h"
 #include "platform/string_basics.h"
@@ -11,11 +12,8 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kSource = "ZerudidRead";
-
-[[noreturn]] void Raise(long offset, std::string description) {
-  throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
-}
+using zerudid_reader_errors::kSource;
+using zerudid_reader_errors::Raise;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // from their segments, with their master, history and location values.
 #include "catalogue/catalogue_text.h"
 #include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/zerudid_reader_errors.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "platform/raised_error.h"
 #include "platform/string_basics.h"
@@ -10,11 +11,8 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kSource = "ZerudidRead";
-
-[[noreturn]] void Raise(long offset, std::string description) {
-  throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
-}
+using zerudid_reader_errors::kSource;
+using zerudid_reader_errors::Raise;
 
 int Digits(std::string_view text, std::size_t at, std::size_t count, bool& ok) {
   int value = 0;

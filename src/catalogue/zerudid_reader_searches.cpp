@@ -1,6 +1,7 @@
 // Standard-number and call-number searches, and the call-number types.
 #include "catalogue/catalogue_text.h"
 #include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/zerudid_reader_errors.h"
 #include "normalize/call_number.h"
 #include "normalize/standard_number.h"
 #include "platform/raised_error.h"
@@ -9,11 +10,8 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kSource = "ZerudidRead";
-
-[[noreturn]] void Raise(long offset, std::string description) {
-  throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
-}
+using zerudid_reader_errors::kSource;
+using zerudid_reader_errors::Raise;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
