@@ -8,7 +8,7 @@
 
 #include "../charsets/iso2709_fields.h"
 #include "charsets/field_translator.h"
-#include "normalize/subfield_forms.h"
+#include "normalize/norm_string.h"
 
 namespace tamsel {
 namespace {
@@ -55,11 +55,19 @@ bool OtherScript(const std::string& tag, const std::string& text) {
   return slash != std::string::npos && slash < end && text.compare(slash + 1, 2, "(B") != 0;
 }
 
-// The NACO rules that only UTF-8 text gets: the at sign, and the hyphens
-// of open dates in personal names.
+// The NACO rules that only UTF-8 text gets: the at sign, the commas of $a
+// headings and the hyphens of open dates in personal names.
 bool NacoRulesApply(std::string_view code, std::string_view marc8) {
   return marc8.find('@') != std::string_view::npos ||
+         (code == "a" && marc8.find(',') != std::string_view::npos) ||
          (code == "d" && marc8.find('-') != std::string_view::npos);
+}
+
+// The catalogue and NACO forms of one subfield's text in one character set.
+void FormsOf(std::string_view text, std::string_view code, std::string_view format,
+             std::string_view tag, char characterSet, std::string& norm, std::string& naco) {
+  norm = NormString(text, true, characterSet, 'V');
+  naco = NormStringNaco(text, true, "P", format, tag, code, characterSet, 'P');
 }
 
 TEST(Marc8Utf8Agreement, FormsOfSharedRecordsAgree) {
@@ -85,8 +93,8 @@ TEST(Marc8Utf8Agreement, FormsOfSharedRecordsAgree) {
           const auto& [code, marc8] = marc8Subfields[i];
           if (FormsDifferByDesign(marc8)) continue;
           std::string normM, nacoM, normU, nacoU;
-          ComputeSubfieldForms(marc8, code, format, field.tag, 'M', normM, nacoM);
-          ComputeSubfieldForms(utf8Subfields[i].second, code, format, field.tag, 'U', normU, nacoU);
+          FormsOf(marc8, code, format, field.tag, 'M', normM, nacoM);
+          FormsOf(utf8Subfields[i].second, code, format, field.tag, 'U', normU, nacoU);
           EXPECT_EQ(normM, normU) << file << " " << field.tag << " $" << code << " " << marc8;
           if (!NacoRulesApply(code, marc8)) {
             EXPECT_EQ(nacoM, nacoU) << file << " " << field.tag << " $" << code << " " << marc8;
