@@ -28,24 +28,28 @@ bool IsOneOf(const std::string& category, std::initializer_list<const char*> lis
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::SafeLCase(std::string_view text) {
-  if (text.empty()) return {};
+// Each UTF-8 character through the character object; subfield codes stay as they are.
+std::string Utf8MarcRecordClass::Utf8CaseOutsideCodes(std::string_view text, bool upper) {
   std::string out;
   out.reserve(text.size());
-  if (Utf8Output_) {
-    for (size_t pos = 0; pos < text.size();) {
-      if (text[pos] == kDelimiter) {
-        out.append(text.substr(pos, 2));
-        pos += 2;
-        continue;
-      }
-      const size_t len = static_cast<size_t>(SequenceLength(static_cast<unsigned char>(text[pos])));
-      out += CharLowerOf(text.substr(pos, len));
-      pos += len;
+  for (size_t pos = 0; pos < text.size();) {
+    if (text[pos] == kDelimiter) {
+      out.append(text.substr(pos, 2));
+      pos += 2;
+      continue;
     }
-    return out;
+    const size_t len = static_cast<size_t>(SequenceLength(static_cast<unsigned char>(text[pos])));
+    const std::string_view ch = text.substr(pos, len);
+    out += upper ? CharUpperOf(ch) : CharLowerOf(ch);
+    pos += len;
   }
-  out = std::string(text);
+  return out;
+}
+
+std::string Utf8MarcRecordClass::SafeLCase(std::string_view text) {
+  if (text.empty()) return {};
+  if (Utf8Output_) return Utf8CaseOutsideCodes(text, false);
+  std::string out(text);
   for (size_t i = 0; i < out.size(); ++i) {
     const char c = out[i];
     if (c == kDelimiter) {
@@ -61,22 +65,8 @@ std::string Utf8MarcRecordClass::SafeLCase(std::string_view text) {
 
 std::string Utf8MarcRecordClass::SafeUCase(std::string_view text) {
   if (text.empty()) return {};
-  std::string out;
-  out.reserve(text.size());
-  if (Utf8Output_) {
-    for (size_t pos = 0; pos < text.size();) {
-      if (text[pos] == kDelimiter) {
-        out.append(text.substr(pos, 2));
-        pos += 2;
-        continue;
-      }
-      const size_t len = static_cast<size_t>(SequenceLength(static_cast<unsigned char>(text[pos])));
-      out += CharUpperOf(text.substr(pos, len));
-      pos += len;
-    }
-    return out;
-  }
-  out = std::string(text);
+  if (Utf8Output_) return Utf8CaseOutsideCodes(text, true);
+  std::string out(text);
   for (size_t i = 0; i < out.size(); ++i) {
     const char c = out[i];
     if (c == kDelimiter) {

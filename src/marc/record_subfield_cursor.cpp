@@ -51,22 +51,28 @@ int Utf8MarcRecordClass::PreviousSubfieldIndex() const {
   return s == nullptr ? -1 : s->PreviousSubfield;
 }
 
+void Utf8MarcRecordClass::SkipDeletedSubfields(bool forward) {
+  while (SfdPointer_ != -1 && CurrentSubfield()->Deleted) {
+    LetEventsRun();
+    SetSfdPointer(forward ? NextSubfieldIndex() : PreviousSubfieldIndex());
+  }
+}
+
+bool Utf8MarcRecordClass::EndSubfieldMove() {
+  SfdWasFound_ = SfdPointer_ != -1;
+  SfdAtTop_ = SfdAtBottom_ = false;
+  return SfdWasFound_;
+}
+
 bool Utf8MarcRecordClass::SfdMoveFirst(bool skip) {
   const FieldEntry* f = CurrentField();
   if (f == nullptr) {
     SfdPointer_ = -1;
   } else {
     SetSfdPointer(f->FirstSubfield);
-    if (skip) {
-      while (SfdPointer_ != -1 && CurrentSubfield()->Deleted) {
-        LetEventsRun();
-        SetSfdPointer(NextSubfieldIndex());
-      }
-    }
+    if (skip) SkipDeletedSubfields(true);
   }
-  SfdWasFound_ = SfdPointer_ != -1;
-  SfdAtTop_ = SfdAtBottom_ = false;
-  return SfdWasFound_;
+  return EndSubfieldMove();
 }
 
 bool Utf8MarcRecordClass::SfdMoveLast(bool skip) {
@@ -75,16 +81,9 @@ bool Utf8MarcRecordClass::SfdMoveLast(bool skip) {
     SfdPointer_ = -1;
   } else {
     SetSfdPointer(f->LastSubfield);
-    if (skip) {
-      while (SfdPointer_ != -1 && CurrentSubfield()->Deleted) {
-        LetEventsRun();
-        SetSfdPointer(PreviousSubfieldIndex());
-      }
-    }
+    if (skip) SkipDeletedSubfields(false);
   }
-  SfdWasFound_ = SfdPointer_ != -1;
-  SfdAtTop_ = SfdAtBottom_ = false;
-  return SfdWasFound_;
+  return EndSubfieldMove();
 }
 
 bool Utf8MarcRecordClass::SfdMoveNext(bool skip) {
@@ -98,16 +97,9 @@ bool Utf8MarcRecordClass::SfdMoveNext(bool skip) {
       LetEventsRun();
       SetSfdPointer(NextSubfieldIndex());
     }
-    if (skip) {
-      while (SfdPointer_ != -1 && CurrentSubfield()->Deleted) {
-        LetEventsRun();
-        SetSfdPointer(NextSubfieldIndex());
-      }
-    }
+    if (skip) SkipDeletedSubfields(true);
   }
-  SfdWasFound_ = SfdPointer_ != -1;
-  SfdAtTop_ = SfdAtBottom_ = false;
-  return SfdWasFound_;
+  return EndSubfieldMove();
 }
 
 bool Utf8MarcRecordClass::SfdMovePrev(bool skip) {
@@ -121,16 +113,9 @@ bool Utf8MarcRecordClass::SfdMovePrev(bool skip) {
       LetEventsRun();
       SetSfdPointer(PreviousSubfieldIndex());
     }
-    if (skip) {
-      while (SfdPointer_ != -1 && CurrentSubfield()->Deleted) {
-        LetEventsRun();
-        SetSfdPointer(PreviousSubfieldIndex());
-      }
-    }
+    if (skip) SkipDeletedSubfields(false);
   }
-  SfdWasFound_ = SfdPointer_ != -1;
-  SfdAtTop_ = SfdAtBottom_ = false;
-  return SfdWasFound_;
+  return EndSubfieldMove();
 }
 
 bool Utf8MarcRecordClass::SfdMoveTop() {
@@ -154,20 +139,27 @@ bool Utf8MarcRecordClass::SubfieldMatchesFind(const SubfieldEntry& s, bool textC
          s.NormText.compare(0, SfdFindText_.size(), SfdFindText_) == 0;
 }
 
-bool Utf8MarcRecordClass::SfdFindFirst(std::string_view codes, std::string_view text) {
-  SfdAtTop_ = SfdAtBottom_ = false;
-  bool textCondition = false;
+// Sets the text a search looks for; true when the search has a text condition.
+bool Utf8MarcRecordClass::SetSfdFindText(std::string_view text, bool clearWhenEmpty) {
   if (!text.empty()) {
     SfdFindText_ = NormString(text, true, "V");
-    textCondition = !SfdFindText_.empty();
-  } else {
-    SfdFindText_.clear();
+    return !SfdFindText_.empty();
   }
-  if (codes.empty()) {
-    if (!FldWasFound_ || SfdFindCodes_.empty()) return false;
-  } else {
-    SfdFindCodes_ = std::string(codes);
-  }
+  if (clearWhenEmpty) SfdFindText_.clear();
+  return false;
+}
+
+// Empty codes repeat the last search's codes; false when there are none to repeat.
+bool Utf8MarcRecordClass::SetSfdFindCodes(std::string_view codes) {
+  if (codes.empty()) return FldWasFound_ && !SfdFindCodes_.empty();
+  SfdFindCodes_ = std::string(codes);
+  return true;
+}
+
+bool Utf8MarcRecordClass::SfdFindFirst(std::string_view codes, std::string_view text) {
+  SfdAtTop_ = SfdAtBottom_ = false;
+  const bool textCondition = SetSfdFindText(text, true);
+  if (!SetSfdFindCodes(codes)) return false;
   if (SfdMoveFirst(true)) {
     if (SubfieldMatchesFind(*CurrentSubfield(), textCondition)) return true;
     while (SfdMoveNext(true)) {
@@ -181,16 +173,8 @@ bool Utf8MarcRecordClass::SfdFindFirst(std::string_view codes, std::string_view 
 bool Utf8MarcRecordClass::SfdFindNext(std::string_view codes, std::string_view text) {
   const bool atTop = SfdAtTop_;
   SfdAtTop_ = SfdAtBottom_ = false;
-  bool textCondition = false;
-  if (!text.empty()) {
-    SfdFindText_ = NormString(text, true, "V");
-    textCondition = !SfdFindText_.empty();
-  }
-  if (codes.empty()) {
-    if (!FldWasFound_ || SfdFindCodes_.empty()) return false;
-  } else {
-    SfdFindCodes_ = std::string(codes);
-  }
+  const bool textCondition = SetSfdFindText(text, false);
+  if (!SetSfdFindCodes(codes)) return false;
   const SubfieldEntry* s = CurrentSubfield();
   if (atTop && s != nullptr && SubfieldMatchesFind(*s, textCondition)) return true;
   while (SfdMoveNext(true)) {
@@ -203,16 +187,8 @@ bool Utf8MarcRecordClass::SfdFindNext(std::string_view codes, std::string_view t
 bool Utf8MarcRecordClass::Sfdfindprev(std::string_view codes, std::string_view text) {
   const bool atBottom = SfdAtBottom_;
   SfdAtTop_ = SfdAtBottom_ = false;
-  if (codes.empty()) {
-    if (!FldWasFound_ || SfdFindCodes_.empty()) return false;
-  } else {
-    SfdFindCodes_ = std::string(codes);
-  }
-  bool textCondition = false;
-  if (!text.empty()) {
-    SfdFindText_ = NormString(text, true, "V");
-    textCondition = !SfdFindText_.empty();
-  }
+  if (!SetSfdFindCodes(codes)) return false;
+  const bool textCondition = SetSfdFindText(text, false);
   const SubfieldEntry* s = CurrentSubfield();
   if (atBottom && s != nullptr && SubfieldMatchesFind(*s, textCondition)) return true;
   while (SfdMovePrev(true)) {
@@ -224,18 +200,8 @@ bool Utf8MarcRecordClass::Sfdfindprev(std::string_view codes, std::string_view t
 
 bool Utf8MarcRecordClass::SfdFindLast(std::string_view codes, std::string_view text) {
   SfdAtTop_ = SfdAtBottom_ = false;
-  if (codes.empty()) {
-    if (!FldWasFound_ || SfdFindCodes_.empty()) return false;
-  } else {
-    SfdFindCodes_ = std::string(codes);
-  }
-  bool textCondition = false;
-  if (!text.empty()) {
-    SfdFindText_ = NormString(text, true, "V");
-    textCondition = !SfdFindText_.empty();
-  } else {
-    SfdFindText_.clear();
-  }
+  if (!SetSfdFindCodes(codes)) return false;
+  const bool textCondition = SetSfdFindText(text, true);
   if (SfdMoveLast(true)) {
     if (SubfieldMatchesFind(*CurrentSubfield(), textCondition)) return true;
     while (SfdMovePrev(true)) {
@@ -246,37 +212,29 @@ bool Utf8MarcRecordClass::SfdFindLast(std::string_view codes, std::string_view t
   return false;
 }
 
-bool Utf8MarcRecordClass::SfdTestFirst(std::string_view codes) {
+// Runs a search for codes and puts the cursor and search codes back as they were.
+bool Utf8MarcRecordClass::SfdTestWithoutMoving(
+    bool (Utf8MarcRecordClass::*find)(std::string_view, std::string_view), std::string_view codes) {
   const int savedPointer = SfdPointer_;
   const bool savedFound = SfdWasFound_;
   const std::string savedCodes = SfdFindCodes_;
-  const bool result = SfdFindFirst(codes, "");
+  const bool result = (this->*find)(codes, "");
   SetSfdPointer(savedPointer);
   SfdWasFound_ = savedFound;
   SfdFindCodes_ = savedCodes;
   return result;
+}
+
+bool Utf8MarcRecordClass::SfdTestFirst(std::string_view codes) {
+  return SfdTestWithoutMoving(&Utf8MarcRecordClass::SfdFindFirst, codes);
 }
 
 bool Utf8MarcRecordClass::SfdTestNext(std::string_view codes) {
-  const int savedPointer = SfdPointer_;
-  const bool savedFound = SfdWasFound_;
-  const std::string savedCodes = SfdFindCodes_;
-  const bool result = SfdFindNext(codes, "");
-  SetSfdPointer(savedPointer);
-  SfdWasFound_ = savedFound;
-  SfdFindCodes_ = savedCodes;
-  return result;
+  return SfdTestWithoutMoving(&Utf8MarcRecordClass::SfdFindNext, codes);
 }
 
 bool Utf8MarcRecordClass::SfdTestPrev(std::string_view codes) {
-  const int savedPointer = SfdPointer_;
-  const bool savedFound = SfdWasFound_;
-  const std::string savedCodes = SfdFindCodes_;
-  const bool result = Sfdfindprev(codes, "");
-  SetSfdPointer(savedPointer);
-  SfdWasFound_ = savedFound;
-  SfdFindCodes_ = savedCodes;
-  return result;
+  return SfdTestWithoutMoving(&Utf8MarcRecordClass::Sfdfindprev, codes);
 }
 
 }  // namespace tamsel

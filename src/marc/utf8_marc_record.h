@@ -547,6 +547,7 @@ class Utf8MarcRecordClass {
   int CharDigitValueOf(std::string_view ch);
   std::string CharNormOf(std::string_view ch, std::string_view scheme);
   int FindFirstOctetOfCharacter(std::string_view text, long position) const;
+  std::string Utf8CaseOutsideCodes(std::string_view text, bool upper);
 
   // Field cursor.
   int NextFieldIndex() const;
@@ -558,6 +559,12 @@ class Utf8MarcRecordClass {
   int NextSubfieldIndex() const;
   int PreviousSubfieldIndex() const;
   bool SubfieldMatchesFind(const SubfieldEntry& s, bool textCondition) const;
+  void SkipDeletedSubfields(bool forward);
+  bool EndSubfieldMove();
+  bool SetSfdFindText(std::string_view text, bool clearWhenEmpty);
+  bool SetSfdFindCodes(std::string_view codes);
+  bool SfdTestWithoutMoving(bool (Utf8MarcRecordClass::*find)(std::string_view, std::string_view),
+                            std::string_view codes);
 
   // Field editing.
   void ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text);
