@@ -128,31 +128,40 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet(const std::string& from, c
   }
 }
 
+// Hands each field the record had on entry to visit (tag, indicators and
+// text loaded), leaving out all control fields (dataTagsOnly) or only the
+// fixed-length ones; fields the visitor adds are not visited.
+template <class Visit>
+void Utf8MarcRecordClass::ForEachFieldToTranslate(bool dataTagsOnly, Visit&& visit) {
+  const int count = FldCount_;
+  std::string tag, indicators, text;
+  if (!FldMoveTop()) return;
+  while (FldMoveNext(true)) {
+    const int visited = FldPointer_;
+    if (visited >= count) continue;
+    tag = FldTag();
+    if (dataTagsOnly ? !IsDataTag(tag) : IsFixedLengthControlTag(tag)) continue;
+    FldLoadInfo(tag, indicators, text);
+    visit(tag, indicators, text);
+    SetFldPointer(visited);
+  }
+}
+
 void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
   const bool savedFlag = Utf8Output_;
   Utf8Output_ = true;
   const int savedPointer = FldPointer_;
-  const int count = FldCount_;
   CharsetTranslator_.characterSetIn = CharacterSetIn();
   CharsetTranslator_.lcPattern = UseLcBidiPattern_;
   CharsetTranslator_.useDoubleWidthDiacritics = UseDoubleWidthDiacritics_;
-  std::string tag, indicators, text;
-  if (FldMoveTop()) {
-    while (FldMoveNext(true)) {
-      const int visited = FldPointer_;
-      if (visited >= count) continue;
-      tag = FldTag();
-      if (IsFixedLengthControlTag(tag)) continue;
-      FldLoadInfo(tag, indicators, text);
-      bool changed = false, error = false;
-      CharsetTranslator_.TranslateMarc2Utf8OneField(MarcRecordFormat_, tag, indicators, text, changed, error);
-      if (changed) {
-        FldChange(tag, indicators, text);
-        MarcRecordTranslated_ = true;
-      }
-      SetFldPointer(visited);
+  ForEachFieldToTranslate(false, [this](std::string& tag, std::string& indicators, std::string& text) {
+    bool changed = false, error = false;
+    CharsetTranslator_.TranslateMarc2Utf8OneField(MarcRecordFormat_, tag, indicators, text, changed, error);
+    if (changed) {
+      FldChange(tag, indicators, text);
+      MarcRecordTranslated_ = true;
     }
-  }
+  });
   while (FldFindFirst("066")) FldDelete();
   WriteLeaderCoding(Leader_, 'a');
   SetFldPointer(savedPointer);
@@ -161,25 +170,16 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
 
 void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
   const int savedPointer = FldPointer_;
-  const int count = FldCount_;
   CharsetTranslator_.characterSetOut = CharacterSetOut_;
-  std::string codes, tag, indicators, text;
-  if (FldMoveTop()) {
-    while (FldMoveNext(true)) {
-      const int visited = FldPointer_;
-      if (visited >= count) continue;
-      tag = FldTag();
-      if (!IsDataTag(tag)) continue;
-      FldLoadInfo(tag, indicators, text);
-      bool changed = false, error = false;
-      CharsetTranslator_.TranslateUtf82MarcOneField(codes, tag, text, changed, error);
-      if (changed) {
-        SetFldText(text);
-        MarcRecordTranslated_ = true;
-      }
-      SetFldPointer(visited);
+  std::string codes;
+  ForEachFieldToTranslate(true, [this, &codes](std::string& tag, std::string&, std::string& text) {
+    bool changed = false, error = false;
+    CharsetTranslator_.TranslateUtf82MarcOneField(codes, tag, text, changed, error);
+    if (changed) {
+      SetFldText(text);
+      MarcRecordTranslated_ = true;
     }
-  }
+  });
   while (FldFindFirst("066")) FldDelete();
   // Field 066 names the sets that the 880 fields use.
   const std::string list = RemoveRepeatedCharacters(codes, " ");
@@ -217,23 +217,13 @@ void Utf8MarcRecordClass::TranslateRecordLatin1ToUtf8() {
   const int savedPointer = FldPointer_;
   const bool savedFlag = Utf8Output_;
   Utf8Output_ = true;
-  const int count = FldCount_;
-  std::string tag, indicators, text;
-  if (FldMoveTop()) {
-    while (FldMoveNext(true)) {
-      const int visited = FldPointer_;
-      if (visited >= count) continue;
-      tag = FldTag();
-      if (IsFixedLengthControlTag(tag)) continue;
-      FldLoadInfo(tag, indicators, text);
-      std::string utf8 = Windows1252ToUtf8(text);
-      if (utf8 != text) {
-        FldChange(tag, indicators, utf8);
-        MarcRecordTranslated_ = true;
-      }
-      SetFldPointer(visited);
+  ForEachFieldToTranslate(false, [this](std::string& tag, std::string& indicators, std::string& text) {
+    std::string utf8 = Windows1252ToUtf8(text);
+    if (utf8 != text) {
+      FldChange(tag, indicators, utf8);
+      MarcRecordTranslated_ = true;
     }
-  }
+  });
   while (FldFindFirst("066")) FldDelete();
   WriteLeaderCoding(Leader_, 'a');
   SetFldPointer(savedPointer);
@@ -242,23 +232,13 @@ void Utf8MarcRecordClass::TranslateRecordLatin1ToUtf8() {
 
 void Utf8MarcRecordClass::TranslateRecordUtf8ToLatin1() {
   const int savedPointer = FldPointer_;
-  const int count = FldCount_;
-  std::string tag, indicators, text;
-  if (FldMoveTop()) {
-    while (FldMoveNext(true)) {
-      const int visited = FldPointer_;
-      if (visited >= count) continue;
-      tag = FldTag();
-      if (!IsDataTag(tag)) continue;
-      FldLoadInfo(tag, indicators, text);
-      std::string latin1 = Utf8ToWindows1252(text);
-      if (latin1 != text) {
-        SetFldText(latin1);
-        MarcRecordTranslated_ = true;
-      }
-      SetFldPointer(visited);
+  ForEachFieldToTranslate(true, [this](std::string&, std::string&, std::string& text) {
+    std::string latin1 = Utf8ToWindows1252(text);
+    if (latin1 != text) {
+      SetFldText(latin1);
+      MarcRecordTranslated_ = true;
     }
-  }
+  });
   while (FldFindFirst("066")) FldDelete();
   WriteLeaderCoding(Leader_, ' ');
   SetFldPointer(savedPointer);

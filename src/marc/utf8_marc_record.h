@@ -549,6 +549,9 @@ class Utf8MarcRecordClass {
   int FindFirstOctetOfCharacter(std::string_view text, long position) const;
   std::string Utf8CaseOutsideCodes(std::string_view text, bool upper);
 
+  template <class Visit>
+  void ForEachFieldToTranslate(bool dataTagsOnly, Visit&& visit);
+
   // Field cursor.
   int NextFieldIndex() const;
   int PreviousFieldIndex() const;
