@@ -2,6 +2,7 @@
 // the numeric key, hexadecimal text and code-point numbers.
 #include <cstddef>
 
+#include "chardata/utf8_append.h"
 #include "chardata/utf8_char.h"
 
 namespace tamsel {
@@ -14,25 +15,9 @@ unsigned Octet(std::string_view text, std::size_t index) {
   return static_cast<unsigned char>(text[index]);
 }
 
-// UTF-8 of any code point up to 0x1FFFFF (no checks: callers decide what
-// is a code point).
 std::string EncodeUtf8(std::uint32_t cp) {
   std::string out;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | ((cp >> 18) & 0x07)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  AppendUtf8(out, cp);
   return out;
 }
 
