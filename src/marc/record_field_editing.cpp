@@ -1,23 +1,13 @@
 // Field editing: the one door through which fields enter (FldAdd), the one
 // path by which an existing field changes (ReplaceCurrentField), and the
 // read members and marks of the current field.
+#include "marc/record_tag_kinds.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
 
-namespace {
-
-bool IsThreeDigitTag(std::string_view tag) {
-  if (tag.size() != 3) return false;
-  for (char c : tag) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
-
-}  // namespace
+using record_tags::IsControlTag;
+using record_tags::IsThreeDigitTag;
 
 // A new entry takes the subfield array of a field of an earlier record when
 // there is one: its entries come back empty, keeping only the capacity of

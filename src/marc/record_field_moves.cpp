@@ -1,22 +1,12 @@
 // Putting a field at a chosen place: insertion beside the current field and
 // shifting the current field, both only where the field order allows it.
+#include "marc/record_tag_kinds.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
 
-namespace {
-
-bool IsThreeDigitTag(std::string_view tag) {
-  if (tag.size() != 3) return false;
-  for (char c : tag) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
-
-}  // namespace
+using record_tags::IsControlTag;
+using record_tags::IsThreeDigitTag;
 
 void Utf8MarcRecordClass::InsertFieldBeside(std::string_view sNewTag, std::string_view sNewInd,
                                             std::string_view sNewFieldText, bool after) {
