@@ -1,5 +1,7 @@
 #pragma once
-// Test helper: octet strings written as hexadecimal ("E2 65").
+// Test helpers: octet strings written as hexadecimal ("E2 65"), and a
+// strict check that octets are well-formed UTF-8.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,19 @@ inline std::string ToHex(std::string_view octets) {
     s.push_back(kDigits[c & 0xF]);
   }
   return s;
+}
+
+// Every sequence complete, with no C0/C1 lead octet and none above F4.
+inline bool ValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
 }
 
 }  // namespace tamsel::testing
