@@ -1,6 +1,7 @@
 // Subfield adding and changing: the subfield loader, the one door through
 // which subfields enter (SfdAdd and the two insertions), the stored
 // comparison forms, and changing the current subfield.
+#include "marc/record_subfield_chain.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
@@ -27,30 +28,9 @@ void EnsureSubfieldRoom(FieldEntry& f) {
   }
 }
 
-// Exchanges subfield c with its predecessor in the chain.
-void SwapWithPredecessor(FieldEntry& f, int c) {
-  SubfieldEntry& ce = f.Subfields[static_cast<size_t>(c)];
-  const int p = ce.PreviousSubfield;
-  SubfieldEntry& pe = f.Subfields[static_cast<size_t>(p)];
-  const int before = pe.PreviousSubfield;
-  const int after = ce.NextSubfield;
-  if (before != -1) {
-    f.Subfields[static_cast<size_t>(before)].NextSubfield = c;
-  } else {
-    f.FirstSubfield = c;
-  }
-  ce.PreviousSubfield = before;
-  ce.NextSubfield = p;
-  pe.PreviousSubfield = c;
-  pe.NextSubfield = after;
-  if (after != -1) {
-    f.Subfields[static_cast<size_t>(after)].PreviousSubfield = p;
-  } else {
-    f.LastSubfield = p;
-  }
-}
-
 }  // namespace
+
+using record_subfields::SwapWithPredecessor;
 
 void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view text) {
   if (fieldIndex < 0 || fieldIndex >= FldCount_) return;

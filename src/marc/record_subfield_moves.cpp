@@ -2,36 +2,12 @@
 // and deleting it, with the 245 $h punctuation carried over on request.
 #include <cctype>
 
+#include "marc/record_subfield_chain.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
 
-namespace {
-
-// Exchanges subfield c with its predecessor in the chain.
-void SwapWithPredecessor(FieldEntry& f, int c) {
-  SubfieldEntry& ce = f.Subfields[static_cast<size_t>(c)];
-  const int p = ce.PreviousSubfield;
-  SubfieldEntry& pe = f.Subfields[static_cast<size_t>(p)];
-  const int before = pe.PreviousSubfield;
-  const int after = ce.NextSubfield;
-  if (before != -1) {
-    f.Subfields[static_cast<size_t>(before)].NextSubfield = c;
-  } else {
-    f.FirstSubfield = c;
-  }
-  ce.PreviousSubfield = before;
-  ce.NextSubfield = p;
-  pe.PreviousSubfield = c;
-  pe.NextSubfield = after;
-  if (after != -1) {
-    f.Subfields[static_cast<size_t>(after)].PreviousSubfield = p;
-  } else {
-    f.LastSubfield = p;
-  }
-}
-
-}  // namespace
+using record_subfields::SwapWithPredecessor;
 
 void Utf8MarcRecordClass::SfdShiftLeft() {
   FieldEntry* f = CurrentField();
