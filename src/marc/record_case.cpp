@@ -1,19 +1,14 @@
 // Case conversion of record text that leaves subfield codes alone: whole
 // texts, the first word, title case and sentence case, in UTF-8 through the
 // character object and in 8-bit records through the record's letter tables.
+#include "marc/record_space_trim.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
 
-namespace {
+using record_text::Trimmed;
 
-std::string Trimmed(std::string_view s) {
-  size_t b = 0;
-  while (b < s.size() && s[b] == ' ') ++b;
-  size_t e = s.size();
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+namespace {
 
 bool In(std::string_view table, char c) { return table.find(c) != std::string_view::npos; }
 

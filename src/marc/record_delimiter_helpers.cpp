@@ -1,18 +1,13 @@
 // Helpers for field text held with its subfields inline (delimiter, code,
 // text): blanks around delimiters, visible delimiters, one subfield's text.
+#include "marc/record_space_trim.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
 
-namespace {
+using record_text::Trimmed;
 
-std::string Trimmed(std::string_view s) {
-  size_t b = 0;
-  while (b < s.size() && s[b] == ' ') ++b;
-  size_t e = s.size();
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+namespace {
 
 }  // namespace
 

@@ -2,9 +2,12 @@
 // methods, the order key made from them, and the built-in orders.
 #include <cstdlib>
 
+#include "marc/record_space_trim.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
+
+using record_text::Trimmed;
 
 namespace {
 
@@ -15,14 +18,6 @@ bool IsBibliographicFormat(std::string_view f) {
 std::string LastThree(long number) {
   std::string s = "000" + std::to_string(number);
   return s.substr(s.size() - 3);
-}
-
-std::string Trimmed(std::string_view s) {
-  size_t b = 0;
-  while (b < s.size() && s[b] == ' ') ++b;
-  size_t e = s.size();
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
 }
 
 // Text of the first subfield with this code, up to the next delimiter;
