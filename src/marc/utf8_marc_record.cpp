@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "chardata/utf8_append.h"
 #include "platform/raised_error.h"
 #include "platform/yield_to_events.h"
 
@@ -19,18 +20,9 @@ std::string Octets(std::initializer_list<unsigned char> list) {
   return s;
 }
 
-std::string Utf8Of(unsigned cp) {
+std::string Utf8Of(std::uint32_t cp) {
   std::string s;
-  if (cp < 0x80) {
-    s.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  AppendUtf8(s, cp);
   return s;
 }
 
