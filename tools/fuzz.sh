@@ -40,7 +40,22 @@ open(os.path.join(files, 'segmented.seg'), 'wb').write(segmented)
 PY
 
 export ASAN_OPTIONS=detect_leaks=1
-"$build/fuzz/fuzz_record_input" -max_total_time="$seconds" -max_len=200000 -timeout=10 \
-  -print_final_stats=1 "$work/records" 2>&1 | tail -n 12
-"$build/fuzz/fuzz_marc_file" -max_total_time="$seconds" -max_len=400000 -timeout=10 \
-  -print_final_stats=1 "$work/files" 2>&1 | tail -n 12
+# Runs one target; on a finding, prints the report and the offending input.
+fuzz() {
+  local target=$1
+  shift
+  if "$build/fuzz/$target" "$@" -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" \
+      >"$work/$target.log" 2>&1; then
+    tail -n 12 "$work/$target.log"
+    return 0
+  fi
+  grep -v -E '^(#|")' "$work/$target.log" | tail -n 80
+  for found in "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-* "$work"/slow-unit-*; do
+    [ -e "$found" ] || continue
+    echo "== $found ($(wc -c <"$found") octets), first octets:"
+    od -A d -c "$found" | head -n 30
+  done
+  return 1
+}
+fuzz fuzz_record_input -max_total_time="$seconds" -max_len=200000 "$work/records"
+fuzz fuzz_marc_file -max_total_time="$seconds" -max_len=400000 "$work/files"

@@ -47,6 +47,9 @@ void Utf8MarcFileClass::CloseFile() {
   bufferPos_ = bufferEnd_ = 0;
   carried_.clear();
   carriedPos_ = 0;
+  offset_ = 0;
+  scanEnd_ = 0;
+  scanFoundTerminator_ = false;
 }
 
 bool Utf8MarcFileClass::Open(const std::string& name) {
@@ -88,32 +91,66 @@ bool Utf8MarcFileClass::Fill() {
 }
 
 int Utf8MarcFileClass::GetOctet() {
-  if (carriedPos_ < carried_.size()) return static_cast<unsigned char>(carried_[carriedPos_++]);
+  if (carriedPos_ < carried_.size()) {
+    ++offset_;
+    return static_cast<unsigned char>(carried_[carriedPos_++]);
+  }
   if (bufferPos_ == bufferEnd_ && !Fill()) return -1;
+  ++offset_;
   return static_cast<unsigned char>(buffer_[bufferPos_++]);
 }
 
-std::size_t Utf8MarcFileClass::ReadOctets(std::string& out, std::size_t count) {
+namespace {
+
+// How many of `available` octets at `from` to take when at most `wanted`
+// are wanted and the taking stops after the first `stop` octet (-1: none).
+std::size_t TakeThrough(const char* from, std::size_t available, std::size_t wanted, int stop,
+                        bool& stopped) {
+  const std::size_t take = std::min(wanted, available);
+  if (stop >= 0) {
+    if (const void* hit = std::memchr(from, stop, take)) {
+      stopped = true;
+      return static_cast<std::size_t>(static_cast<const char*>(hit) - from) + 1;
+    }
+  }
+  return take;
+}
+
+}  // namespace
+
+std::size_t Utf8MarcFileClass::ReadOctets(std::string& out, std::size_t count, int stop) {
   std::size_t done = 0;
+  bool stopped = false;
   if (carriedPos_ < carried_.size()) {
-    const std::size_t take = std::min(count, carried_.size() - carriedPos_);
+    const std::size_t take =
+        TakeThrough(carried_.data() + carriedPos_, carried_.size() - carriedPos_, count, stop, stopped);
     out.append(carried_, carriedPos_, take);
     carriedPos_ += take;
     done += take;
   }
-  while (done < count) {
+  while (done < count && !stopped) {
     if (bufferPos_ == bufferEnd_ && !Fill()) break;
-    const std::size_t take = std::min(count - done, bufferEnd_ - bufferPos_);
+    const std::size_t take =
+        TakeThrough(buffer_.data() + bufferPos_, bufferEnd_ - bufferPos_, count - done, stop, stopped);
     out.append(buffer_.data() + bufferPos_, take);
     bufferPos_ += take;
     done += take;
   }
+  offset_ += done;
   return done;
 }
 
 void Utf8MarcFileClass::Carry(std::string_view octets) {
+  // The octets are always the last ones read: they go back in front of the
+  // rest of the file. Handed-out carried octets are overwritten in place so
+  // that a carry costs its own length, not the length of what is carried.
   if (octets.empty()) return;
-  // Octets not yet handed out stay in front of the rest of the file.
+  offset_ -= octets.size();
+  if (carriedPos_ >= octets.size()) {
+    carriedPos_ -= octets.size();
+    carried_.replace(carriedPos_, octets.size(), octets);
+    return;
+  }
   std::string rest(octets);
   rest.append(carried_, carriedPos_, std::string::npos);
   carried_ = std::move(rest);
@@ -159,12 +196,13 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
   std::size_t got = 0;
   if (stated > 5) {
     wanted = static_cast<std::size_t>(stated - 5);
-    got = ReadOctets(sRecord, wanted);
+    // Reading stops at a terminator: what lies behind an early one belongs
+    // to the next record and stays in the file.
+    got = ReadOctets(sRecord, wanted, static_cast<unsigned char>(iso2709::kEndOfRecord));
   }
   const std::size_t end = sRecord.find(iso2709::kEndOfRecord);
   if (end != std::string::npos && (end + 1 < sRecord.size() || got < wanted)) {
-    // The record ends before its stated length: what follows the terminator
-    // belongs to the next record, and the length is made to match.
+    // The record ends before its stated length: the length is made to match.
     Carry(std::string_view(sRecord).substr(end + 1));
     sRecord.resize(end + 1);
     std::string length;
@@ -181,14 +219,33 @@ void Utf8MarcFileClass::SkipRestOfRecord() {
   // The stated length fell short of the terminator, or the terminator is
   // missing. Up to the next terminator lies either the rest of this record,
   // which is dropped, or the next record, which is kept for the next read.
-  std::string rest;
-  int c;
-  while (rest.size() < kResyncLimit && (c = GetOctet()) >= 0) {
-    rest.push_back(static_cast<char>(c));
-    if (c == static_cast<unsigned char>(iso2709::kEndOfRecord)) break;
+  // The stretch up to the next terminator is scanned once: a record that
+  // starts inside a stretch already scanned reuses that scan, so a run of
+  // damaged records costs no more than reading them.
+  if (offset_ >= scanEnd_) {
+    std::string rest;
+    ReadOctets(rest, kResyncLimit, static_cast<unsigned char>(iso2709::kEndOfRecord));
+    scanFoundTerminator_ = !rest.empty() && rest.back() == iso2709::kEndOfRecord;
+    Carry(rest);
+    scanEnd_ = offset_ + rest.size();
   }
-  if (rest.empty()) return;
-  if (rest.back() != iso2709::kEndOfRecord || LooksLikeRecordStart(rest)) Carry(rest);
+  if (!scanFoundTerminator_) return;
+  // Only the head of the stretch is looked at: separators and a leader's
+  // worth of octets.
+  std::string head;
+  int c;
+  while (offset_ < scanEnd_ && (c = GetOctet()) >= 0) {
+    head.push_back(static_cast<char>(c));
+    if (!IsSeparator(static_cast<char>(c))) break;
+  }
+  const std::size_t separators = head.size() - 1;
+  ReadOctets(head, std::min(scanEnd_ - offset_, separators + iso2709::kLeaderLength - head.size()));
+  if (LooksLikeRecordStart(head)) {
+    Carry(head);
+    return;
+  }
+  head.clear();
+  ReadOctets(head, scanEnd_ - offset_);
 }
 
 bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {

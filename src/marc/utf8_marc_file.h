@@ -44,7 +44,8 @@ class Utf8MarcFileClass {
   bool Open(const std::string& name);
   bool Fill();
   int GetOctet();
-  std::size_t ReadOctets(std::string& out, std::size_t count);
+  // Reads up to `count` octets, stopping after the first `stop` octet (-1: none).
+  std::size_t ReadOctets(std::string& out, std::size_t count, int stop = -1);
   void Carry(std::string_view octets);
   void SkipRestOfRecord();
   bool ReadPlain(std::string& sRecord);
@@ -63,6 +64,11 @@ class Utf8MarcFileClass {
   // Octets read past the end of a record, handed out before the rest of the file.
   std::string carried_;
   std::size_t carriedPos_ = 0;
+  // Position in the file of the next octet handed out, and how far the last
+  // search for a terminator reached and whether it found one there.
+  std::size_t offset_ = 0;
+  std::size_t scanEnd_ = 0;
+  bool scanFoundTerminator_ = false;
   bool ioError_ = false;
 };
 

@@ -124,6 +124,33 @@ TEST(Utf8MarcFile, MissingTerminatorKeepsTheNextRecord) {
   EXPECT_EQ(records[1], b);
 }
 
+TEST(Utf8MarcFile, LongRunOfUnterminatedRecordsIsReadInOnePass) {
+  // Each piece states its own length and looks like a leader, but none has a
+  // terminator: the search for one must not start over for every piece.
+  std::string run;
+  for (int i = 0; i < 10000; ++i) run += "00020abcdefg12345xyz";
+  const std::string b = Record("Good one");
+  Utf8MarcFileClass file;
+  file.OpenFile(WriteFile("run.mrc", run + b));
+  const std::vector<std::string> records = ReadAll(file);
+  ASSERT_EQ(records.size(), 10001u);
+  EXPECT_EQ(records.front(), "00020abcdefg12345xyz");
+  EXPECT_EQ(records.back(), b);
+  EXPECT_FALSE(file.ReadFailed());
+}
+
+TEST(Utf8MarcFile, OverstatedLengthsStopAtEachTerminator) {
+  // Short records that all claim the longest length: each ends at its own
+  // terminator and the next starts right behind it.
+  std::string run;
+  for (int i = 0; i < 5000; ++i) run += "99999abcdefghijklmnopqrstuvwxyz\x1d";
+  Utf8MarcFileClass file;
+  file.OpenFile(WriteFile("overstated.mrc", run));
+  const std::vector<std::string> records = ReadAll(file);
+  ASSERT_EQ(records.size(), 5000u);
+  EXPECT_EQ(records.back(), "00032abcdefghijklmnopqrstuvwxyz\x1d");
+}
+
 TEST(Utf8MarcFile, CutShortRecordIsAFailureNotTheEnd) {
   const std::string a = Record("Whole");
   const std::string b = Record("Cut short");
