@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (separate from the test build) and
-# runs each briefly on a corpus seeded from the shared records.
+# runs each briefly on a corpus seeded from the shared records. The runs use
+# a fixed seed and a fixed number of inputs, so that CI is reproducible;
+# TAMSEL_FUZZ_SECONDS runs them for that long with a random seed instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${TAMSEL_FUZZ_BUILD:-build/fuzz}
-seconds=${TAMSEL_FUZZ_SECONDS:-20}
+seconds=${TAMSEL_FUZZ_SECONDS:-}
 records=../shared/data/records
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -57,5 +59,10 @@ fuzz() {
   done
   return 1
 }
-fuzz fuzz_record_input -max_total_time="$seconds" -max_len=200000 "$work/records"
-fuzz fuzz_marc_file -max_total_time="$seconds" -max_len=400000 "$work/files"
+if [ -n "$seconds" ]; then
+  budget=(-max_total_time="$seconds")
+else
+  budget=(-seed=20261212 -runs=10000 -reload=0)
+fi
+fuzz fuzz_record_input "${budget[@]}" -max_len=200000 "$work/records"
+fuzz fuzz_marc_file "${budget[@]}" -max_len=400000 "$work/files"
