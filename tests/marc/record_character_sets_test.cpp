@@ -12,6 +12,7 @@
 #include "marc/utf8_marc_file.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/raised_error.h"
+#include "../charsets/test_octets.h"
 
 namespace tamsel {
 namespace {
@@ -263,18 +264,6 @@ std::string AllFieldsBut066(Utf8MarcRecordClass& r) {
   return all;
 }
 
-bool ValidUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
-
 TEST(RecordCharacterSets, SharedUtf8RecordsGoToMarc8AndBack) {
   for (const char* name : {"pride-and-prejudice-fixed.mrc", "sample1.mrc", "utf8_with_leader_flag.mrc"}) {
     Utf8MarcFileClass file;
@@ -284,7 +273,7 @@ TEST(RecordCharacterSets, SharedUtf8RecordsGoToMarc8AndBack) {
     Prepare(r);
     int records = 0;
     while (file.ReadNextRecord(text)) {
-      if (!ValidUtf8(text)) continue;  // damaged octets cannot come back as they were
+      if (!testing::ValidUtf8(text)) continue;  // damaged octets cannot come back as they were
       r.SetCharacterSetIn("U");
       r.SetCharacterSetOut("U");
       r.SetMarcRecordIn(text);
