@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${TAMSEL_TEST_BUILD:-build/test}
+# The window tests run on Qt's offscreen platform: no display needed.
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON -DTAMSEL_TESTS=ON >/dev/null
 cmake --build "$build" --parallel
 

@@ -1,0 +1,12 @@
+#include "app/main_window.h"
+
+#include "app/window_caption.h"
+
+namespace tamsel::app {
+
+frmCorvelMain::frmCorvelMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("frmCorvelMain"));
+  setWindowTitle(windowCaption());
+}
+
+}  // namespace tamsel::app

@@ -1,0 +1,15 @@
+// The main window: the menu and the tabs of settings for a run.
+#pragma once
+
+#include <QMainWindow>
+
+namespace tamsel::app {
+
+class frmCorvelMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit frmCorvelMain(QWidget* parent = nullptr);
+};
+
+}  // namespace tamsel::app

@@ -1,0 +1,10 @@
+// The caption every window of the program carries.
+#pragma once
+
+#include <QString>
+
+namespace tamsel::app {
+
+inline QString windowCaption() { return QStringLiteral("Tamsel"); }
+
+}  // namespace tamsel::app
