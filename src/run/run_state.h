@@ -29,6 +29,15 @@ struct RunState {
   std::string OclcRecordText;
   std::string CurrentOclcRecordText;
   std::string CurrentZerudidBibId;
+
+  // The match in hand, set by the run once the base record is chosen: the
+  // chosen direction's transfer options (a copy of its row of
+  // Settings.Directions), whether the catalogue record is the base record,
+  // and the owning library of the catalogue record (its LibraryCounters
+  // row; -1 while none is known).
+  DirectionOptionSet TransferOptions;
+  bool CatalogueIsBase = false;
+  int CurrentLibraryId = -1;
 };
 
 }  // namespace tamsel
