@@ -2,12 +2,14 @@
 // string helpers and one encoder.
 #include "display/field_text_forms.h"
 
+#include "cathelpers/saco_proposal.h"
 #include "display/hex_display.h"
 #include "display/plain_text.h"
 #include "encodings/diacritic_labels.h"
 #include "encodings/rtf_output.h"
 #include "encodings/windows1252_display.h"
 #include "marc/utf8_marc_record.h"
+#include "platform/string_basics.h"
 
 namespace tamsel {
 
@@ -101,9 +103,21 @@ std::string NormalizedWalk(Utf8MarcRecordClass& record, bool naco, std::string_v
   return out;
 }
 
-// The SACO walk (form 4) needs the SACO proposal text of the cataloguing
-// helpers; until the display is built on them the form is empty.
-std::string SacoWalk(Utf8MarcRecordClass&) { return {}; }
+// The SACO walk (form 4): every live subfield except the control subfields
+// $0 to $9 and $w, as the proposal text of the cataloguing helpers with its
+// parentheses written plainly again.
+std::string SacoWalk(Utf8MarcRecordClass& record) {
+  constexpr std::string_view kLeftOut = "0123456789w";
+  std::string walked;
+  for (bool more = record.SfdMoveFirst(true); more; more = record.SfdMoveNext(true)) {
+    const std::string code = record.SfdCode();
+    if (code.empty() || kLeftOut.find(code) != std::string_view::npos) continue;
+    walked += kDelimiter;
+    walked += code;
+    walked += record.SfdText();
+  }
+  return Replace(Replace(Marc2SacoProposal(record, walked), "{(}", "("), "{)}", ")");
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "rda/music_medium.h"
 
+#include "cathelpers/authority_references.h"
 #include "platform/string_basics.h"
 #include "rda/later_steps.h"
 #include "rda/rda_text.h"
@@ -184,21 +185,6 @@ void ApplyEnsemblePhraseTable(Utf8MarcRecordClass& record, bool& changed, const 
   }
 }
 
-// A see-from reference that is not displayed, or a former heading: the
-// first $w, padded with "nnnn", has a third or fourth character other than
-// "n". (The cataloguing helpers test each alone; only the pair is needed
-// here.)
-bool IsHiddenOrFormerReference(Utf8MarcRecordClass& record) {
-  const int saved = record.SfdPointer();
-  bool result = false;
-  if (record.SfdFindFirst("w")) {
-    const std::string w = record.SfdText() + "nnnn";
-    result = w[2] != 'n' || w[3] != 'n';
-  }
-  record.SetSfdPointer(saved);
-  return result;
-}
-
 void TranslateFieldMedium(Utf8MarcRecordClass& record, bool& changed, const CallState& state) {
   changed = false;
   const std::string tag = record.FldTag();
@@ -251,7 +237,9 @@ bool TranslateMediumOfPerformance(Utf8MarcRecordClass& record) {
         translate = true;
       } else if (tag[0] == '4') {
         state.suppress382 = true;
-        translate = !IsHiddenOrFormerReference(record);
+        // A see-from reference that is not displayed, or an earlier form of
+        // the heading, is left as it is.
+        translate = !FldIsSuppressedReference(record) && !FldIsFormerHeading(record);
       } else if (tag[0] == '5') {
         state.suppress382 = true;
         translate = true;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "cathelpers/thesis_note.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "rda/et_al.h"
@@ -34,7 +35,7 @@ const RdaErrorEntry* SelectedError() { return RdaAbbreviations1::ErrorEntry(g_se
 
 }  // namespace
 
-RdaAssistantBibClass::RdaAssistantBibClass() {
+RdaAssistantBibClass::RdaAssistantBibClass() : ThesisNoteParser_(&ParseThesisNote) {
   RdaAbbreviations1::ClearErrorList();
   RdaAbbreviations1::Build33xVocabularies();
 }

@@ -22,7 +22,8 @@ class RdaAssistantBibClass {
   RdaAssistantBibClass();
 
   // The parser of the first 502 (degree, institution, date, other text);
-  // its result is the thesis-note result code (1 when split).
+  // its result is the thesis-note result code (1 when split). The
+  // cataloguing helpers' ParseThesisNote unless another one is set.
   using ThesisNoteParser = std::function<int(Utf8MarcRecordClass& record, std::string_view wholeField,
                                              std::string_view dateFrom008, std::string& degree,
                                              std::string& institution, std::string& date,
@@ -141,6 +142,7 @@ class RdaAssistantBibClass {
   const std::string& InstitutionPossessive() const { return InstitutionPossessive_; }
   void SetInstitutionPossessive(std::string_view value) { InstitutionPossessive_.assign(value); }
 
+  // Replaces the thesis-note parser; an empty one turns the 502 recast off.
   void SetThesisNoteParser(ThesisNoteParser parser) { ThesisNoteParser_ = std::move(parser); }
 
   static constexpr std::string_view kDefaultAccessRestrictionNote =

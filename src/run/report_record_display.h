@@ -7,6 +7,7 @@
 namespace tamsel {
 
 class Utf8MarcRecordClass;
+class FixedFieldValueCheck;
 
 class ReportRecordDisplay {
  public:
@@ -15,9 +16,22 @@ class ReportRecordDisplay {
   virtual std::string RtfDisplay(Utf8MarcRecordClass& record) = 0;
 };
 
-// The displays the run uses. Until the record display library provides the
-// formatted text forms, this is a plain form of its own: one line per field,
-// the tag, the indicators and the text with "$" for each subfield delimiter.
+// The record display's TextFormatted with the padded fixed-field block, every
+// field, the RTF wrapper and 10-point fields: form 0 for the text display,
+// form 10 (RTF) for the RTF display.
+class TextFormattedReportDisplay : public ReportRecordDisplay {
+ public:
+  // `valueCheck` is the fixed-field value check of the record object that is
+  // displayed (kept by its creator); without one each display uses its own.
+  explicit TextFormattedReportDisplay(FixedFieldValueCheck* valueCheck = nullptr) : valueCheck_(valueCheck) {}
+  std::string TextDisplay(Utf8MarcRecordClass& record) override;
+  std::string RtfDisplay(Utf8MarcRecordClass& record) override;
+
+ private:
+  FixedFieldValueCheck* valueCheck_;
+};
+
+// A TextFormattedReportDisplay without a value check of its own.
 ReportRecordDisplay& DefaultReportRecordDisplay();
 
 }  // namespace tamsel

@@ -263,4 +263,15 @@ bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, const Rul
   return write.WriteTo(file, message);
 }
 
+void LoadRunOptions(std::string_view file, RunOptionsForm& form, RunState& state) {
+  LoadRunOptions(file, form, state.Settings);
+  MarkUsedReportElements(state.Settings.Reports, state.ElementUse);
+}
+
+bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, RunState& state, std::string& message) {
+  const bool written = SaveRunOptions(file, form, state.RuleKindByCode, state.Settings, message);
+  MarkUsedReportElements(state.Settings.Reports, state.ElementUse);
+  return written;
+}
+
 }  // namespace tamsel

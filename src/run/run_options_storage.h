@@ -10,6 +10,7 @@
 
 #include "run/direction_options_storage.h"
 #include "run/rule_kinds.h"
+#include "run/run_state.h"
 #include "run/run_values.h"
 
 namespace tamsel {
@@ -44,6 +45,14 @@ void LoadRunOptions(std::string_view settingsFile, RunOptionsForm& form, RunSett
 // or a write failed; the run values are set either way.
 bool SaveRunOptions(std::string_view settingsFile, const RunOptionsForm& form, const RuleKindDictionary& kinds,
                     RunSettings& settings, std::string& message);
+
+// The shell's load and save: as above on the state's settings (the rule
+// kinds from its table), and then the element use is put in its editing
+// phase (MarkUsedReportElements) from the reports as they now stand, so that
+// the report editor offers only the elements no report holds. The save marks
+// them also when writing the file failed: the run values changed either way.
+void LoadRunOptions(std::string_view settingsFile, RunOptionsForm& form, RunState& state);
+bool SaveRunOptions(std::string_view settingsFile, const RunOptionsForm& form, RunState& state, std::string& message);
 
 // The run form of one selection-rule line: the kind of its first word and the
 // rest prepared by kind.

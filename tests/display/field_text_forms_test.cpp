@@ -44,6 +44,33 @@ TEST(FldTextFormatted, Forms) {
   EXPECT_EQ(FldTextFormatted(r, 3, false, 10, "aX", ""), "|a Cafe\xCC\x81 |X up");
 }
 
+// Form 4 walks the live subfields but the control ones ($0 to $9, $w) and
+// gives the SACO proposal text with its parentheses written plainly.
+TEST(FldTextFormatted, SacoForm) {
+  const struct {
+    const char* field;
+    const char* text;
+  } cases[] = {
+      {"\x1F" "aAcme (Firm)\x1F" "xHistory\x1F" "0(DLC)sh85\x1F" "wnnaa\x1F" "2lcsh", "Acme (Firm) $x History"},
+      {"\x1F" "aCaf\xC3\xA9\x1F" "zItaly", "Caf(acute)e $z Italy"},
+      {"\x1F" "xHistory\x1F" "5DLC", "$x History"},
+      {"\x1F" "0only\x1F" "wn", ""},
+  };
+  for (const auto& c : cases) {
+    Utf8MarcRecordClass r;
+    r.FldAdd("100", "1 ", "\x1F" "aFirst", false);
+    r.FldAdd("650", " 0", c.field, false);
+    const int field = r.FldPointer();
+    ASSERT_TRUE(r.SfdFindFirst("a") || r.SfdMoveFirst());
+    EXPECT_EQ(FldTextFormatted(r, 4, false, 10, "a", "x"), c.text) << c.field;  // the lists are not used
+    EXPECT_EQ(r.FldPointer(), field);
+    EXPECT_EQ(r.SfdPointer(), -1);  // the walk ends after the last subfield
+    ASSERT_TRUE(r.SfdMoveFirst());
+    EXPECT_EQ(SfdTextFormatted(r, 4), c.text);
+    EXPECT_EQ(r.SfdPointer(), -1);
+  }
+}
+
 TEST(FldTextFormatted, RtfWrapperAndNormalizedWalks) {
   Utf8MarcRecordClass r;
   TitleField(r);

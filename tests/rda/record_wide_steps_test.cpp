@@ -173,6 +173,25 @@ TEST(MusicMedium, AuthorityHeadingsGet382AndReference) {
             std::vector<std::string>{"1 $wnnoa$aHaydn,$d1732-1809.$tTrios,$mpiano, strings,$nop. 1"});
 }
 
+// In an authority record a 4XX see-from reference is translated only when
+// its first $w marks it neither as not displayed ($w/3) nor as an earlier
+// form of the heading ($w/2).
+TEST(MusicMedium, AuthorityReferencesNotDisplayedOrEarlierAreLeft) {
+  const std::tuple<std::string, bool> cases[] = {
+      {"", true},       {"$wnnnn", true}, {"$wnn", true},    {"$wnnnb", false},
+      {"$wnnaa", false}, {"$wnna", false}, {"$wa", true},     {"$wnnnn$wnnaa", true},
+  };
+  for (const auto& [w, translated] : cases) {
+    Utf8MarcRecordClass record;
+    record.NewRecord("z", " ");
+    record.FldAdd("130", " 0", rda_test::Sfd("$aSonatas,$mviolin, piano"));
+    record.FldAdd("430", " 0", rda_test::Sfd(w + "$aQuartets,$mstrings"));
+    RdaPhase3_Music::TranslateMediumOfPerformance(record);
+    const std::string out = translated ? "$aQuartets,$mviolins (2), viola, cello" : "$aQuartets,$mstrings";
+    EXPECT_EQ(Fields(record, "430")[0], " 0" + w + out) << w;
+  }
+}
+
 class RelatorTerms : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -183,6 +183,37 @@ TEST_F(RunOptionsTest, Reports) {
   EXPECT_EQ(Key("Reports", "1"), "NONE");
 }
 
+// The shell's load and save leave the element use in its editing phase:
+// -1 for each element a report lists, 0 for every other element.
+TEST_F(RunOptionsTest, LoadAndSaveMarkTheElementsReportsUse) {
+  WriteWhole(file_, "[Reports]\n1=Books\t1001 1002\n2=Maps\t6001 x 99999\n3=NONE\n");
+  RunState state;
+  state.ElementUse[2001] = 4;  // left from an earlier phase
+  RunOptionsForm form;
+  LoadRunOptions(file_, form, state);
+  EXPECT_EQ(state.ElementUse.size(), 117U);
+  for (const auto& [element, use] : state.ElementUse) {
+    const bool listed = element == 1001 || element == 1002 || element == 6001;
+    EXPECT_EQ(use, listed ? -1 : 0) << element;
+  }
+
+  form.Reports = {{"Books", "1002"}, {"", "9013"}, {"Serials", "7001"}};
+  std::string message;
+  ASSERT_TRUE(SaveRunOptions(file_, form, state, message)) << message;
+  EXPECT_EQ(Key("Reports", "2"), "Serials\t7001");
+  EXPECT_EQ(state.ElementUse.at(1001), 0);
+  EXPECT_EQ(state.ElementUse.at(1002), -1);
+  EXPECT_EQ(state.ElementUse.at(6001), 0);
+  EXPECT_EQ(state.ElementUse.at(7001), -1);
+  EXPECT_EQ(state.ElementUse.at(9013), 0);  // a report without a name is not kept
+
+  // A save that cannot write still marks from the reports it set.
+  form.Reports = {{"Maps", "6001"}};
+  EXPECT_FALSE(SaveRunOptions(file_ + "/nowhere/Tamsel.INI", form, state, message));
+  EXPECT_EQ(state.ElementUse.at(1002), 0);
+  EXPECT_EQ(state.ElementUse.at(6001), -1);
+}
+
 TEST_F(RunOptionsTest, LocationListsAndThe040Box) {
   RunOptionsForm form = Load("[General]\nLocationsThatMeanOnline=12 57\nOmitRecordsWithCertain040Codes=aGPO\n");
   EXPECT_EQ(settings_.Options.LocationsThatMeanOnline, " 12 57 ");
