@@ -132,6 +132,50 @@ TEST_F(ReportOutputsTest, OneRtfDocumentForAllDisplays) {
             "\\viewkind4\\uc1 BODY B3\\par \\par \r\n}\r\n");
 }
 
+// A result line before the changed record: the ".mrc" file opened with the
+// results file takes the changed record too, and the block's OCLC record.
+TEST_F(ReportOutputsTest, AResultLineFirstOpensTheMarcFileOnce) {
+  auto outputs = Outputs({{"Changed", "1007 1013"}});
+  StartRecord(*outputs, "ocm5");
+  outputs->WriteResult(1, 7, "Fine", "");
+  EXPECT_EQ(File("Changed", ".mrc"), "");
+  outputs->WriteResult(1, 13, "", RecordWithId("B5"));
+  outputs->WriteBlocks([](std::string_view) { return std::string(); });
+  outputs->CloseAll();
+  EXPECT_EQ(File("Changed", ".mrc"), RecordWithId("B5") + RecordWithId("ocm5"));
+}
+
+// An RTF display that does not end with "}" is left out (the file stays
+// unopened when it would be the first), and so is a later one without
+// "\viewkind4\uc1".
+class BrokenRtfDisplay : public NamingDisplay {
+ public:
+  std::string RtfDisplay(Utf8MarcRecordClass& record) override {
+    const std::string id = Id(record);
+    if (id == "open") return "{\\rtf1\\viewkind4\\uc1 BODY open";
+    if (id == "noview") return "{\\rtf1 BODY noview}";
+    return NamingDisplay::RtfDisplay(record);
+  }
+};
+
+TEST_F(ReportOutputsTest, RtfDisplaysWithoutEndOrBodyMarkAreLeftOut) {
+  state_.Settings.Reports = {{"Rtf", "1012"}};
+  BrokenRtfDisplay display;
+  ReportOutputs outputs(state_, base_, display);
+  base_.SetMarcRecordIn(RecordWithId("open"));
+  outputs.WriteResult(1, 12, "", "");
+  EXPECT_FALSE(Exists("Rtf", ".records modified (rtf).rtf"));
+  for (const char* id : {"B1", "noview", "open", "B2"}) {
+    base_.SetMarcRecordIn(RecordWithId(id));
+    outputs.WriteResult(1, 12, "", "");
+  }
+  outputs.CloseAll();
+  EXPECT_EQ(File("Rtf", ".records modified (rtf).rtf"),
+            "{\\rtf1{\\fonttbl}\\viewkind4\\uc1 BODY B1\\par \\par \r\n"
+            "\\viewkind4\\uc1 BODY B2\\par \\par \r\n}\r\n");
+  EXPECT_FALSE(outputs.Stopped());
+}
+
 TEST_F(ReportOutputsTest, AReportFileThatCannotBeCreatedStopsTheRun) {
   state_.Settings.Connection.FolderForReports = folder_.string() + "/missing/";
   auto outputs = Outputs({{"Weekly", "1001"}});

@@ -141,6 +141,49 @@ TEST(SummaryReport, AfterAnInputFileErrorOnlyTheHead) {
   EXPECT_TRUE(report.ends_with("COUNTS, BY RECORD FORMAT\r\n************************\r\n\r\n"));
 }
 
+// A catalogue whose highest library number is 1 gets no owning-library
+// section, however its one library counted.
+TEST(SummaryReport, NoLibrarySectionForASingleLibrary) {
+  const RunSettings settings = Settings(false);
+  RunCounters counters;
+  counters.FormatCounters[1][Counter::OclcRecordsRead] = 1;
+  counters.LibraryCounters.resize(2);
+  counters.LibraryCounters[1].Label = "Main library";
+  counters.LibraryCounters[1][Counter::ZerudidRecordsRetrieved] = 1;
+  counters.LibraryCounters[1][Counter::RecordsChanged] = 1;
+  std::ostringstream out;
+  WriteSummaryReport(out, SummaryValues{settings, "TAMSEL", "1.2"}, counters, "a", "b");
+  EXPECT_EQ(out.str().find("OWNING LIBRARY"), std::string::npos);
+  EXPECT_EQ(out.str().find("Main library"), std::string::npos);
+}
+
+// The 336, 337 and 338 lines each show their own field count and their
+// own records count; the 880 line the records the fields went to.
+TEST(SummaryReport, TransferLinesShowTheirOwnCounts) {
+  const RunSettings settings = Settings(false);
+  RunCounters counters;
+  RunCounterRow& maps = counters.FormatCounters[6];
+  maps[Counter::OclcRecordsRead] = 4;
+  maps[Counter::Transferred336Fields] = 1;
+  maps[Counter::Transferred336Records] = 1;
+  maps[Counter::Transferred337Fields] = 2;
+  maps[Counter::Transferred337Records] = 1;
+  maps[Counter::Transferred338Fields] = 3;
+  maps[Counter::Transferred338Records] = 2;
+  maps[Counter::Added880Fields] = 5;
+  maps[Counter::Added880Records] = 3;
+  std::ostringstream out;
+  WriteSummaryReport(out, SummaryValues{settings, "TAMSEL", "1.2"}, counters, "a", "b");
+  const std::string report = out.str();
+  EXPECT_NE(report.find("Format: P (maps)\r\n\r\n       4 records in OCLC file\r\n"), std::string::npos) << report;
+  for (const char* line : {"       1 336 field transferred into 1 records\r\n",
+                           "       2 337 fields transferred into 1 records\r\n"
+                           "       3 338 fields transferred into 2 records\r\n",
+                           "       5 880 fields added corresponding to the above fields to 3 records\r\n"}) {
+    EXPECT_NE(report.find(line), std::string::npos) << line;
+  }
+}
+
 class SummaryReportFileTest : public SettingsFolderTest {};
 
 TEST_F(SummaryReportFileTest, WrittenToItsFile) {
