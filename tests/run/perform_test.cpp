@@ -1,0 +1,90 @@
+// The Perform command's checks of the input file name, its prefix and the
+// keys it stores before a run.
+#include "run/perform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalogue/zerudid_reader_class7.h"
+#include "marc/ini.h"
+#include "settings_folder.h"
+
+namespace tamsel {
+namespace {
+
+TEST(InputFileName, BothSeparatorsEndTheFolder) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"oclc.mrc", "oclc.mrc"},
+      {"c:\\files\\oclc.mrc", "oclc.mrc"},
+      {"/home/me/oclc.mrc", "oclc.mrc"},
+      {"c:\\files/sub\\oclc.mrc", "oclc.mrc"},
+      {"files/sub\\ oclc.mrc ", "oclc.mrc"},
+      {"c:\\files\\", ""},
+      {"/home/me/   ", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InputFileName(c.path), c.name) << c.path;
+}
+
+class PerformChecks : public SettingsFolderTest {
+ protected:
+  PerformOutcome Run(const std::string& inputText) {
+    PerformRequest request;
+    request.InputFileText = inputText;
+    request.Form.Shown.FileNameOption = 3;
+    RunUi ui{progress_, cancel_, messages_, files_};
+    return Perform(request, state_, reader_, ui);
+  }
+  RunState state_;
+  ZerudidReaderClass7 reader_;
+  SilentProgress progress_;
+  NeverCancel cancel_;
+  RecordedMessages messages_;
+  NoFileChooser files_;
+};
+
+TEST_F(PerformChecks, EmptyNameAndFolderOnlyAreRefusedWithTheirMessages) {
+  state_.Settings.Connection.SettingsFile = PathOf("Tamsel.INI");
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"", "Supply a file name"},
+      {"   ", "Supply a file name"},
+      {"c:\\oclc\\", "Supply a file name, not just a folder name"},
+      {"/data/oclc/  ", "Supply a file name, not just a folder name"},
+  };
+  for (const auto& c : cases) {
+    messages_ = RecordedMessages();
+    EXPECT_EQ(Run(c.text), PerformOutcome::NotStarted) << c.text;
+    EXPECT_EQ(messages_.Last, c.message);
+    EXPECT_EQ(messages_.LastCaption, "");
+    EXPECT_EQ(state_.ReportFilePrefix, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Tamsel.INI")));
+}
+
+TEST_F(PerformChecks, FailedWriteOfTheFileNameIsReported) {
+  // A folder where the settings file should be: nothing can be written.
+  std::filesystem::create_directories(PathOf("Tamsel.INI"));
+  state_.Settings.Connection.SettingsFile = PathOf("Tamsel.INI");
+  EXPECT_EQ(Run("in/oclc.D130315.T1200.001.mrc"), PerformOutcome::NotStarted);
+  EXPECT_EQ(messages_.Count, 1);
+  EXPECT_NE(messages_.Last.find("[File] Name"), std::string::npos) << messages_.Last;
+  EXPECT_EQ(state_.ReportFilePrefix, "TAMSEL.D130315");
+}
+
+TEST_F(PerformChecks, FileNameIsStoredBeforeTheRun) {
+  state_.Settings.Connection.SettingsFile = PathOf("Tamsel.INI");
+  Run("  " + PathOf("oclc.D130315.T1200.001.mrc") + " ");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(PathOf("Tamsel.INI"), "File", "Name", 1000),
+            PathOf("oclc.D130315.T1200.001.mrc"));
+  EXPECT_EQ(state_.Settings.Connection.InputFile, PathOf("oclc.D130315.T1200.001.mrc"));
+  EXPECT_EQ(state_.ReportFilePrefix, "TAMSEL.D130315");
+}
+
+}  // namespace
+}  // namespace tamsel
