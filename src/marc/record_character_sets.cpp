@@ -269,7 +269,10 @@ void Utf8MarcRecordClass::DecomposeUnicodeCharactersInRecord() {
   bool any = false;
   for (const FieldEntry& f : Fields_) {
     if (f.Deleted || !IsDataTag(f.Tag)) continue;
-    for (const SubfieldEntry& sf : f.Subfields) any = any || (!sf.Deleted && MayNeedDecomposition(sf.Text));
+    for (int i = 0; i <= f.HighestSubfield && !any; ++i) {
+      const SubfieldEntry& sf = f.Subfields[static_cast<std::size_t>(i)];
+      any = !sf.Deleted && MayNeedDecomposition(sf.Text);
+    }
     if (any) break;
   }
   if (!any) return;
@@ -305,8 +308,10 @@ void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInRecord() {
   bool any = false;
   for (const FieldEntry& f : Fields_) {
     if (f.Deleted || f.Tag.compare(0, 2, "00") == 0) continue;
-    for (const SubfieldEntry& sf : f.Subfields)
-      any = any || (!sf.Deleted && sf.Text.find(needle) != std::string::npos);
+    for (int i = 0; i <= f.HighestSubfield && !any; ++i) {
+      const SubfieldEntry& sf = f.Subfields[static_cast<std::size_t>(i)];
+      any = !sf.Deleted && sf.Text.find(needle) != std::string::npos;
+    }
     if (any) break;
   }
   if (!any) return;

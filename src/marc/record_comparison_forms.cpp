@@ -60,6 +60,60 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(std::string_view sRec
                                            FirstWordUppercaser{&UppercaseFirstWordOf, this});
 }
 
+const std::string& Utf8MarcRecordClass::StoredNorm(const SubfieldEntry& entry) const {
+  EnsureStoredForms(entry);
+  return entry.NormText;
+}
+
+const std::string& Utf8MarcRecordClass::StoredNaco(const SubfieldEntry& entry) const {
+  EnsureStoredForms(entry);
+  return entry.NacoText;
+}
+
+// The forms are a cache of the record's own entries: making them changes
+// nothing that a reader of the record sees, so a reading member may ask.
+void Utf8MarcRecordClass::EnsureStoredForms(const SubfieldEntry& entry) const {
+  if (!entry.FormsReady) const_cast<Utf8MarcRecordClass*>(this)->ComputeStoredForms(entry);
+}
+
+// The forms as the record would have made them when the subfield was stored:
+// under the output set, format and leader of then. Only the first-word
+// upper-casing reads the record itself, so it sees the output form of then.
+void Utf8MarcRecordClass::ComputeStoredForms(const SubfieldEntry& entry) {
+  const StoredFormsContext& c = entry.Forms;
+  const std::string_view tag(c.Tag, 3);
+  const char set = c.CharacterSet;
+  if (c.FilingForms) {
+    std::string indicators(c.Indicators, static_cast<std::size_t>(c.IndicatorCount));
+    const bool utf8Output = Utf8Output_;
+    Utf8Output_ = c.Utf8Output;
+    std::string filing;
+    try {
+      filing = tamsel::RemoveNonfilingCharacters(c.Authority ? "A" : "B", tag, indicators, entry.Text, true, set,
+                                                 FirstWordUppercaser{&UppercaseFirstWordOf, this});
+    } catch (...) {
+      Utf8Output_ = utf8Output;
+      throw;
+    }
+    Utf8Output_ = utf8Output;
+    entry.NormText = tamsel::NormString(filing, true, set, 'V');
+    const std::size_t comma = filing.find(',');
+    if (comma == std::string::npos || comma + 1 == filing.size()) {
+      entry.NacoText = tamsel::NormString(filing, true, set, 'P');
+    } else {
+      const std::string_view whole = filing;
+      entry.NacoText = tamsel::NormString(whole.substr(0, comma), true, set, 'P');
+      entry.NacoText += ", ";
+      entry.NacoText += tamsel::NormString(whole.substr(comma + 1), true, set, 'P');
+    }
+  } else {
+    entry.NormText = tamsel::NormString(entry.Text, true, set, 'V');
+    entry.NacoText = tamsel::NormStringNaco(entry.Text, true, "P", std::string_view(&c.Format, 1), tag,
+                                            std::string_view(&c.Code, 1), set, 'P');
+  }
+  entry.FormsReady = true;
+}
+
 // A rejected letter is not kept: the record and its character object keep
 // their scheme.
 void Utf8MarcRecordClass::SetNormalizationScheme(std::string_view value) {

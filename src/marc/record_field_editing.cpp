@@ -10,22 +10,13 @@ using record_tags::IsControlTag;
 using record_tags::IsThreeDigitTag;
 
 // A new entry takes the subfield array of a field of an earlier record when
-// there is one: its entries come back empty, keeping only the capacity of
-// their texts.
+// there is one, keeping the capacity of its texts; its entries are set when
+// taken into use, and nothing reads an entry before.
 int Utf8MarcRecordClass::NewFieldEntry() {
   Fields_.emplace_back();
   if (!spareSubfields_.empty()) {
-    std::vector<SubfieldEntry>& subfields = Fields_.back().Subfields;
-    subfields = std::move(spareSubfields_.back());
+    Fields_.back().Subfields = std::move(spareSubfields_.back());
     spareSubfields_.pop_back();
-    for (SubfieldEntry& s : subfields) {
-      s.Code.clear();
-      s.Text.clear();
-      s.NormText.clear();
-      s.NacoText.clear();
-      s.NextSubfield = s.PreviousSubfield = -1;
-      s.Deleted = s.SfdBoolean1 = s.SfdBoolean2 = false;
-    }
   }
   return FldCount_++;
 }
@@ -316,7 +307,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
 
 std::string Utf8MarcRecordClass::FldText() const {
   const FieldEntry* f = CurrentField();
-  return f == nullptr ? std::string() : RecordField(*f, FldPointer_).Text();
+  return f == nullptr ? std::string() : RecordField(*this, *f, FldPointer_).Text();
 }
 
 void Utf8MarcRecordClass::SetFldText(std::string_view value) {

@@ -74,7 +74,10 @@ void Utf8MarcRecordClass::Change008Value(int iStartingPosition, std::string_view
   if (Fld008Pointer_ < 0 || Fld008Pointer_ >= FldCount_ || n <= 0 || p < 0 || p + n > 40 || p > 39) return;
   FieldEntry& field = Fields_[static_cast<std::size_t>(Fld008Pointer_)];
   if (field.FirstSubfield < 0 || field.FirstSubfield > field.HighestSubfield) return;
-  std::string& text = field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text;
+  SubfieldEntry& entry = field.Subfields[static_cast<std::size_t>(field.FirstSubfield)];
+  // The stored forms stay those of the text as it was stored.
+  EnsureStoredForms(entry);
+  std::string& text = entry.Text;
   const auto at = static_cast<std::size_t>(p);
   if (at >= text.size()) {
     text.append(sNew008Value);

@@ -28,12 +28,12 @@ std::string Utf8MarcRecordClass::SfdText() const {
 
 std::string Utf8MarcRecordClass::SfdNorm() const {
   const SubfieldEntry* s = CurrentSubfield();
-  return s == nullptr ? std::string() : s->NormText;
+  return s == nullptr ? std::string() : StoredNorm(*s);
 }
 
 std::string Utf8MarcRecordClass::SfdNormNaco() const {
   const SubfieldEntry* s = CurrentSubfield();
-  return s == nullptr ? std::string() : s->NacoText;
+  return s == nullptr ? std::string() : StoredNaco(*s);
 }
 
 bool Utf8MarcRecordClass::SfdDeleted() const {
@@ -135,8 +135,8 @@ bool Utf8MarcRecordClass::SfdMoveBottom() {
 bool Utf8MarcRecordClass::SubfieldMatchesFind(const SubfieldEntry& s, bool textCondition) const {
   if (s.Deleted || s.Code.empty() || SfdFindCodes_.find(s.Code) == std::string::npos) return false;
   if (!textCondition) return true;
-  return s.NormText.size() >= SfdFindText_.size() &&
-         s.NormText.compare(0, SfdFindText_.size(), SfdFindText_) == 0;
+  const std::string& norm = StoredNorm(s);
+  return norm.size() >= SfdFindText_.size() && norm.compare(0, SfdFindText_.size(), SfdFindText_) == 0;
 }
 
 // Sets the text a search looks for; true when the search has a text condition.

@@ -86,41 +86,55 @@ void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view
   }
 }
 
-// The one place where a subfield's comparison forms are made. A $a loses its
-// nonfiling characters first, wherever it stands in the field.
-void Utf8MarcRecordClass::ComputeStoredForms(const FieldEntry& field, SubfieldEntry& entry,
-                                             bool removeNonfiling) {
+// The one place where what a subfield's comparison forms depend on is taken.
+// A context that the compact form cannot hold has its forms made at once.
+void Utf8MarcRecordClass::StoreFormsContext(const FieldEntry& field, SubfieldEntry& entry, std::string_view code,
+                                            bool filing) {
+  StoredFormsContext& c = entry.Forms;
+  entry.FormsReady = false;
+  const bool compact = field.Tag.size() == 3 && field.Indicators.size() <= 2 && MarcRecordFormat_.size() == 1 &&
+                       code.size() == 1;
+  if (compact) {
+    field.Tag.copy(c.Tag, 3);
+    c.IndicatorCount = static_cast<char>(field.Indicators.copy(c.Indicators, 2));
+    c.CharacterSet = CharacterSetOut_.empty() ? 'U' : CharacterSetOut_[0];
+    c.Utf8Output = Utf8Output_;
+    c.Format = MarcRecordFormat_[0];
+    c.Authority = Leader_.size() > 6 && Leader_[6] == 'z';
+    c.FilingForms = filing;
+    c.Code = code[0];
+    if (!eagerStoredForms_) return;
+  }
+  // Made now under the record's own state, as the context describes it.
   const std::string savedScheme = NormalizationScheme_;
   auto useScheme = [this](const char* scheme) {
     if (NormalizationScheme_ != scheme) SetNormalizationScheme(scheme);
   };
   const std::string& tag = field.Tag;
-  if (entry.Code == "a") {
-    std::string withoutNonfiling;
-    std::string_view filing = entry.Text;
-    if (removeNonfiling) {
-      std::string indicators = field.Indicators;
-      const bool authority = Leader_.size() > 6 && Leader_[6] == 'z';
-      withoutNonfiling = RemoveNonfilingCharacters(authority ? "A" : "B", tag, indicators, entry.Text, true);
-      filing = withoutNonfiling;
-    }
+  if (filing) {
+    std::string indicators = field.Indicators;
+    const bool authority = Leader_.size() > 6 && Leader_[6] == 'z';
+    const std::string withoutNonfiling =
+        RemoveNonfilingCharacters(authority ? "A" : "B", tag, indicators, entry.Text, true);
+    const std::string_view filingText = withoutNonfiling;
     useScheme("V");
-    entry.NormText = NormString(filing, true, "V");
+    entry.NormText = NormString(filingText, true, "V");
     useScheme("P");
-    const size_t comma = filing.find(',');
-    if (comma == std::string_view::npos || comma + 1 == filing.size()) {
-      entry.NacoText = NormString(filing, true, "P");
+    const size_t comma = filingText.find(',');
+    if (comma == std::string_view::npos || comma + 1 == filingText.size()) {
+      entry.NacoText = NormString(filingText, true, "P");
     } else {
-      entry.NacoText = NormString(filing.substr(0, comma), true, "V") + ", " +
-                       NormString(filing.substr(comma + 1), true, "P");
+      entry.NacoText = NormString(filingText.substr(0, comma), true, "V") + ", " +
+                       NormString(filingText.substr(comma + 1), true, "P");
     }
   } else {
     useScheme("V");
     entry.NormText = NormString(entry.Text, true, "V");
     useScheme("P");
-    entry.NacoText = NormStringNaco(entry.Text, true, "P", MarcRecordFormat_, tag, entry.Code);
+    entry.NacoText = NormStringNaco(entry.Text, true, "P", MarcRecordFormat_, tag, code);
   }
   useScheme(savedScheme.c_str());
+  entry.FormsReady = true;
 }
 
 void Utf8MarcRecordClass::ReportFieldWithSfdsOutOfOrder(const FieldEntry& f) {
@@ -189,12 +203,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     const int i = f->FirstSubfield >= 0 ? f->FirstSubfield : 0;
     SubfieldEntry& s = f->Subfields[static_cast<size_t>(i)];
     s.Text = text;
-    const std::string savedScheme = NormalizationScheme_;
-    SetNormalizationScheme("P");
-    s.NacoText = NormStringNaco(text, true, "P", MarcRecordFormat_, f->Tag, code);
-    SetNormalizationScheme("V");
-    s.NormText = NormString(text, true, "V");
-    SetNormalizationScheme(savedScheme);
+    StoreFormsContext(*f, s, code, false);
     return;
   }
 
@@ -225,7 +234,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   s.Code = code;
   s.Text = text;
   s.Deleted = false;
-  ComputeStoredForms(*f, s, true);
+  StoreFormsContext(*f, s, s.Code, s.Code == "a");
   s.NextSubfield = s.PreviousSubfield = -1;
   f->FirstSubfield = f->LastSubfield = 0;
   SetSfdPointer(0);
@@ -247,7 +256,7 @@ void Utf8MarcRecordClass::InsertSubfield(std::string_view code, std::string_view
   e.Code.assign(code);
   const bool keepBlanks = f->Tag == "010" || (code == "0" && MarcRecordFormat_ == "A");
   e.Text.assign(keepBlanks ? text : TrimmedView(text));
-  ComputeStoredForms(*f, e, true);
+  StoreFormsContext(*f, e, e.Code, e.Code == "a");
   e.NextSubfield = e.PreviousSubfield = -1;
 
   if (N == 0 || f->FirstSubfield == -1) {

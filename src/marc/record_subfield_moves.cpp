@@ -51,9 +51,9 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
   std::string tail;
   if (punctuation) {
     long p = Rat(s->Text, "]");
-    if (p == 0 && !s->NormText.empty()) {
+    if (p == 0 && !StoredNorm(*s).empty()) {
       // The designation's last letter, in either case.
-      const unsigned char last = static_cast<unsigned char>(s->NormText.back());
+      const unsigned char last = static_cast<unsigned char>(StoredNorm(*s).back());
       const char lower = static_cast<char>(std::tolower(last));
       const char upper = static_cast<char>(std::toupper(last));
       p = std::max(Rat(s->Text, std::string(1, lower)), Rat(s->Text, std::string(1, upper)));

@@ -6,6 +6,10 @@
 
 namespace tamsel {
 
+const std::string& RecordSubfield::Norm() const { return record_->StoredNorm(*entry_); }
+
+const std::string& RecordSubfield::NormNaco() const { return record_->StoredNaco(*entry_); }
+
 std::string RecordField::Text() const {
   const FieldEntry& f = *entry_;
   if (record_tags::IsControlTag(f.Tag)) {

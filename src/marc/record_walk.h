@@ -24,21 +24,25 @@
 
 namespace tamsel {
 
+class Utf8MarcRecordClass;
+
 // One live subfield.
 class RecordSubfield {
  public:
-  RecordSubfield(const SubfieldEntry& entry, int index) : entry_(&entry), index_(index) {}
+  RecordSubfield(const Utf8MarcRecordClass& record, const SubfieldEntry& entry, int index)
+      : record_(&record), entry_(&entry), index_(index) {}
   int Index() const { return index_; }
   const std::string& Code() const { return entry_->Code; }
   const std::string& Text() const { return entry_->Text; }
   // The comparison forms stored with the subfield (SfdNorm, SfdNormNaco).
-  const std::string& Norm() const { return entry_->NormText; }
-  const std::string& NormNaco() const { return entry_->NacoText; }
+  const std::string& Norm() const;
+  const std::string& NormNaco() const;
   bool Boolean1() const { return entry_->SfdBoolean1; }
   bool Boolean2() const { return entry_->SfdBoolean2; }
   const SubfieldEntry& Entry() const { return *entry_; }
 
  private:
+  const Utf8MarcRecordClass* record_;
   const SubfieldEntry* entry_;
   int index_;
 };
@@ -56,12 +60,12 @@ class LiveChainIterator {
   using reference = View;
 
   LiveChainIterator() = default;
-  LiveChainIterator(const std::vector<Entry>& entries, int bound, int first)
-      : entries_(&entries), bound_(bound), index_(first), stepsLeft_(bound) {
+  LiveChainIterator(const Utf8MarcRecordClass& record, const std::vector<Entry>& entries, int bound, int first)
+      : record_(&record), entries_(&entries), bound_(bound), index_(first), stepsLeft_(bound) {
     if (!Valid()) index_ = -1;
     SkipDeleted();
   }
-  View operator*() const { return View((*entries_)[static_cast<std::size_t>(index_)], index_); }
+  View operator*() const { return View(*record_, (*entries_)[static_cast<std::size_t>(index_)], index_); }
   LiveChainIterator& operator++() {
     Step();
     SkipDeleted();
@@ -87,6 +91,7 @@ class LiveChainIterator {
   void SkipDeleted() {
     while (index_ != -1 && (*entries_)[static_cast<std::size_t>(index_)].Deleted) Step();
   }
+  const Utf8MarcRecordClass* record_ = nullptr;
   const std::vector<Entry>* entries_ = nullptr;
   int bound_ = 0;
   int index_ = -1;
@@ -97,19 +102,23 @@ class LiveChainIterator {
 class RecordSubfieldRange {
  public:
   using Iterator = LiveChainIterator<SubfieldEntry, RecordSubfield, &SubfieldEntry::NextSubfield>;
-  explicit RecordSubfieldRange(const FieldEntry& field) : field_(&field) {}
-  Iterator begin() const { return Iterator(field_->Subfields, field_->HighestSubfield + 1, field_->FirstSubfield); }
+  RecordSubfieldRange(const Utf8MarcRecordClass& record, const FieldEntry& field) : record_(&record), field_(&field) {}
+  Iterator begin() const {
+    return Iterator(*record_, field_->Subfields, field_->HighestSubfield + 1, field_->FirstSubfield);
+  }
   Iterator end() const { return Iterator(); }
   bool empty() const { return begin() == end(); }
 
  private:
+  const Utf8MarcRecordClass* record_;
   const FieldEntry* field_;
 };
 
 // One live field.
 class RecordField {
  public:
-  RecordField(const FieldEntry& entry, int index) : entry_(&entry), index_(index) {}
+  RecordField(const Utf8MarcRecordClass& record, const FieldEntry& entry, int index)
+      : record_(&record), entry_(&entry), index_(index) {}
   int Index() const { return index_; }
   const std::string& Tag() const { return entry_->Tag; }
   // "" for a control field.
@@ -118,12 +127,13 @@ class RecordField {
   bool Changed() const { return entry_->Changed; }
   bool Boolean1() const { return entry_->FldBoolean1; }
   bool Boolean2() const { return entry_->FldBoolean2; }
-  RecordSubfieldRange Subfields() const { return RecordSubfieldRange(*entry_); }
+  RecordSubfieldRange Subfields() const { return RecordSubfieldRange(*record_, *entry_); }
   // The field text as FldText gives it for the field.
   std::string Text() const;
   const FieldEntry& Entry() const { return *entry_; }
 
  private:
+  const Utf8MarcRecordClass* record_;
   const FieldEntry* entry_;
   int index_;
 };
@@ -132,13 +142,14 @@ class RecordField {
 class RecordFieldRange {
  public:
   using Iterator = LiveChainIterator<FieldEntry, RecordField, &FieldEntry::NextField>;
-  RecordFieldRange(const std::vector<FieldEntry>& fields, int count, int first)
-      : fields_(&fields), count_(count), first_(first) {}
-  Iterator begin() const { return Iterator(*fields_, count_, first_); }
+  RecordFieldRange(const Utf8MarcRecordClass& record, const std::vector<FieldEntry>& fields, int count, int first)
+      : record_(&record), fields_(&fields), count_(count), first_(first) {}
+  Iterator begin() const { return Iterator(*record_, *fields_, count_, first_); }
   Iterator end() const { return Iterator(); }
   bool empty() const { return begin() == end(); }
 
  private:
+  const Utf8MarcRecordClass* record_;
   const std::vector<FieldEntry>* fields_;
   int count_;
   int first_;

@@ -182,8 +182,13 @@ const SubfieldEntry* Utf8MarcRecordClass::CurrentSubfield() const {
 }
 
 void Utf8MarcRecordClass::ResetFieldsForNewRecord() {
+  // The two marks are the only members that taking an entry into use keeps:
+  // set them back in the entries the field could have used.
   for (FieldEntry& field : Fields_) {
-    if (field.Subfields.capacity() > 0) spareSubfields_.push_back(std::move(field.Subfields));
+    if (field.Subfields.capacity() == 0) continue;
+    const std::size_t used = std::min(field.Subfields.size(), static_cast<std::size_t>(field.SubfieldCapacity) + 1);
+    for (std::size_t i = 0; i < used; ++i) field.Subfields[i].SfdBoolean1 = field.Subfields[i].SfdBoolean2 = false;
+    spareSubfields_.push_back(std::move(field.Subfields));
   }
   Fields_.clear();
   FldCount_ = 0;

@@ -205,11 +205,11 @@ class Utf8MarcRecordClass {
   // ------------------------------------------- read-only walk (record_walk.h)
   // The live fields in record order, without the cursor; for code that only
   // reads, so it can take the record as const.
-  RecordFieldRange LiveFields() const { return RecordFieldRange(Fields_, FldCount_, FldFirst_); }
+  RecordFieldRange LiveFields() const { return RecordFieldRange(*this, Fields_, FldCount_, FldFirst_); }
   // The current field, deleted or not; none when no field is current.
   std::optional<RecordField> CurrentFieldView() const {
     const FieldEntry* f = CurrentField();
-    return f == nullptr ? std::nullopt : std::optional<RecordField>(RecordField(*f, FldPointer_));
+    return f == nullptr ? std::nullopt : std::optional<RecordField>(RecordField(*this, *f, FldPointer_));
   }
 
   // Puts the cursor back when it goes out of scope, an exception included,
@@ -261,6 +261,10 @@ class Utf8MarcRecordClass {
                   int iTagWantedLength = 0) const;
 
   // ---------------------------------------------------- subfield cursor
+  // A subfield's stored comparison forms, made on first ask.
+  const std::string& StoredNorm(const SubfieldEntry& entry) const;
+  const std::string& StoredNaco(const SubfieldEntry& entry) const;
+
   int SfdPointer() const { return SfdPointer_; }
   void SetSfdPointer(int vNewValue);
   bool SfdWasFound() const { return SfdWasFound_; }
@@ -632,7 +636,11 @@ class Utf8MarcRecordClass {
   void LoadSubfieldsFromText(int fieldIndex, std::string_view text);
   void InsertSubfield(std::string_view code, std::string_view text, bool before);
   void ReportFieldWithSfdsOutOfOrder(const FieldEntry& f);
-  void ComputeStoredForms(const FieldEntry& field, SubfieldEntry& entry, bool removeNonfiling);
+  // Takes what the forms of `entry` depend on (code `code` for the NACO
+  // form; a $a of a data field loses its nonfiling characters first).
+  void StoreFormsContext(const FieldEntry& field, SubfieldEntry& entry, std::string_view code, bool filing);
+  void ComputeStoredForms(const SubfieldEntry& entry);
+  void EnsureStoredForms(const SubfieldEntry& entry) const;
   bool NormalizeOclcControlNumber(std::string_view text, std::string& normalized);
 
   // Field order rules.
@@ -700,6 +708,9 @@ class Utf8MarcRecordClass {
 
   // Fields and cursor.
   std::vector<FieldEntry> Fields_;
+  // Forms made when each subfield is stored rather than on first ask (the
+  // tests compare both ways).
+  bool eagerStoredForms_ = false;
   // Subfield arrays of earlier records, kept with their buffers for the next one.
   std::vector<std::vector<SubfieldEntry>> spareSubfields_;
   int FldCount_ = 0;

@@ -40,6 +40,7 @@ struct RecordTestAccess {
     return r.SubfieldOrderTableFor(f);
   }
   static void SetUtf8(Utf8MarcRecordClass& r, bool utf8) { r.Utf8Output_ = utf8; }
+  static void SetEagerStoredForms(Utf8MarcRecordClass& r, bool eager) { r.eagerStoredForms_ = eager; }
 };
 
 // "$" stands for the subfield delimiter in test texts.
