@@ -41,6 +41,11 @@ start)
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])') ||
     no_cluster "no free loopback port"
   password="t$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
+  # The catalogue's two accounts: one that may only read (the reader's) and
+  # the cataloguing operator's, which writes records back. Each test schema
+  # grants them their rights (CatalogueAccountGrants).
+  read_password="r$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
+  write_password="w$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
   printf '%s\n' "$password" > "$folder/pw"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$folder/pw"
   as_owner "$bindir/initdb" -D "$folder/data" -U postgres --auth-local=trust --auth-host=scram-sha-256 \
@@ -51,12 +56,18 @@ start)
     start >/dev/null 2>&1 || no_cluster "the server did not start" "$folder/server.log"
   as_owner "$bindir/psql" -h "$folder" -p "$port" -U postgres -d postgres -q -v ON_ERROR_STOP=1 \
     -c "CREATE ROLE tamsel LOGIN PASSWORD '$password'" -c "CREATE DATABASE tamsel OWNER tamsel" \
+    -c "CREATE ROLE catreader LOGIN PASSWORD '$read_password'" \
+    -c "CREATE ROLE cataloger LOGIN PASSWORD '$write_password'" \
     >"$folder/psql.log" 2>&1 || no_cluster "the test role and database could not be made" "$folder/psql.log"
   rm -f "$folder/pw"
   echo "TAMSEL_PG_PORT=$port"
   echo "TAMSEL_PG_DATABASE=tamsel"
   echo "TAMSEL_PG_USER=tamsel"
   echo "TAMSEL_PG_PASSWORD=$password"
+  echo "TAMSEL_PG_READ_USER=catreader"
+  echo "TAMSEL_PG_READ_PASSWORD=$read_password"
+  echo "TAMSEL_PG_WRITE_USER=cataloger"
+  echo "TAMSEL_PG_WRITE_PASSWORD=$write_password"
   ;;
 stop)
   [ -d "$folder/data" ] && as_owner "$bindir/pg_ctl" -D "$folder/data" -m immediate stop >/dev/null 2>&1

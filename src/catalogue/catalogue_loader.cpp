@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <ostream>
 
+#include "catalogue/bib_catalogue_rows.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_file.h"
 #include "normalize/call_number.h"
@@ -51,27 +51,6 @@ std::string TimestampOf008(std::string_view f008) {
 constexpr const char* kLoadDate = "2024-01-15 09:00:00";
 constexpr const char* kOperator = "cataloger";
 constexpr const char* kPasswordVariable = "TAMSEL_DB_PASSWORD";
-
-// Index codes of the standard numbers, by tag and subfield.
-struct IndexedSubfield {
-  const char* tag;
-  char code;
-  const char* indexCode;
-};
-constexpr IndexedSubfield kBibIndexed[] = {
-    {"010", 'a', "010A"}, {"010", 'z', "010Z"}, {"019", 'a', "019A"}, {"020", 'a', "020A"},
-    {"020", 'z', "020Z"}, {"022", 'a', "022A"}, {"022", 'y', "022Y"}, {"022", 'z', "022Z"},
-    {"024", 'a', "024A"}, {"024", 'z', "024Z"}, {"028", 'a', "028A"}, {"035", 'a', "035A"},
-    {"035", 'z', "035Z"}, {"035", '9', "0359"}};
-
-// Call-number fields of the bibliographic index: tag, index code, type.
-struct CallNumberField {
-  const char* tag;
-  const char* indexCode;
-  const char* type;
-};
-constexpr CallNumberField kCallNumberFields[] = {
-    {"050", "0500", "0"}, {"082", "0820", "1"}, {"060", "0600", "2"}, {"086", "0700", "3"}};
 
 }  // namespace
 
@@ -144,9 +123,9 @@ void CatalogueLoader::AddStandardRows() {
 void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
                                   std::size_t segment) {
   long long seqnum = 0;
-  for (std::size_t at = 0; at < record.size(); at += segment) {
+  for (std::string_view piece : RecordSegments(record, segment)) {
     writer_.Insert(table, {std::string(key), "SEQNUM", "RECORD_SEGMENT"},
-                   {static_cast<long long>(id), ++seqnum, SqlRaw{std::string(record.substr(at, segment))}});
+                   {static_cast<long long>(id), ++seqnum, SqlRaw{std::string(piece)}});
   }
 }
 
@@ -204,53 +183,27 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId) 
     std::string t = TimestampOf008(FirstFieldText("008"));
     return t.empty() ? std::string(kLoadDate) : t;
   }();
-  const std::string updated = TimestampOf005(FirstFieldText("005"));
+  // The master's last change is the latest history date: a 005 older than
+  // the date entered is no change (the batch-cataloguing component compares
+  // the date a reader read with the history).
+  std::string updated = TimestampOf005(FirstFieldText("005"));
+  if (updated <= created) updated.clear();
   const std::string controlNumber = Trim(FirstFieldText("001"));
   AddSegments("BIB_DATA", "BIB_ID", id, record, kBibSegment);
   writer_.Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE", "UPDATE_DATE"},
                  {static_cast<long long>(id), static_cast<long long>(libraryId), std::string("N"), created, updated});
   const std::vector<std::string> history = {"BIB_ID", "ACTION_DATE", "OPERATOR_ID", "ACTION_TYPE_ID", "LOCATION_ID"};
   writer_.Insert("BIB_HISTORY", history, {static_cast<long long>(id), created, std::string(kOperator), 1LL, 1LL});
-  if (!updated.empty() && updated > created) {
+  if (!updated.empty()) {
     writer_.Insert("BIB_HISTORY", history, {static_cast<long long>(id), updated, std::string(kOperator), 2LL, 1LL});
   }
   const std::vector<std::string> index = {"BIB_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"};
-  for (bool field = record_.FldMoveFirst(); field; field = record_.FldMoveNext()) {
-    const std::string tag = record_.FldTag();
-    const bool standardNumber =
-        std::any_of(std::begin(kBibIndexed), std::end(kBibIndexed), [&](const IndexedSubfield& x) { return tag == x.tag; });
-    const CallNumberField* callNumber = nullptr;
-    for (const CallNumberField& c : kCallNumberFields) {
-      if (tag == c.tag) callNumber = &c;
-    }
-    if (!standardNumber && callNumber == nullptr && tag != "856") continue;
-    std::string display;
-    for (bool sfd = record_.SfdMoveFirst(); sfd; sfd = record_.SfdMoveNext()) {
-      const std::string code = record_.SfdCode();
-      if (code.size() != 1) continue;
-      const std::string text = record_.SfdText();
-      for (const IndexedSubfield& x : kBibIndexed) {
-        if (tag != x.tag || code[0] != x.code) continue;
-        const std::string key = NormalizeStandardNumber(tag, text);
-        if (key.empty()) continue;
-        writer_.Insert("BIB_INDEX", index, {static_cast<long long>(id), std::string(x.indexCode), key, text});
-      }
-      if (callNumber != nullptr && (code == "a" || code == "b")) {
-        if (!display.empty()) display += ' ';
-        display += text;
-      }
-      if (tag == "856" && code == "u" && !text.empty()) {
-        writer_.Insert("ELINK_INDEX", {"RECORD_ID", "RECORD_TYPE", "LINK"},
-                       {static_cast<long long>(id), std::string("B"), text});
-      }
-    }
-    if (callNumber != nullptr) {
-      const std::string key = RTrim(NormalizeCallNumber(display, callNumber->type));
-      if (!key.empty()) {
-        writer_.Insert("BIB_INDEX", index,
-                       {static_cast<long long>(id), std::string(callNumber->indexCode), key, display});
-      }
-    }
+  const BibIndexRows rows = BibIndexRowsOf(record_);
+  for (const BibIndexRow& row : rows.index) {
+    writer_.Insert("BIB_INDEX", index, {static_cast<long long>(id), row.indexCode, row.normalHeading, row.displayHeading});
+  }
+  for (const std::string& link : rows.links) {
+    writer_.Insert("ELINK_INDEX", {"RECORD_ID", "RECORD_TYPE", "LINK"}, {static_cast<long long>(id), std::string("B"), link});
   }
   if (!controlNumber.empty()) bibByControlNumber_.emplace(controlNumber, id);
   ++report_.bibliographic;
@@ -343,7 +296,7 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
 int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   if (argc < 6) {
     err << "usage: " << (argc > 0 ? argv[0] : "load-catalogue")
-        << " <dsn> <user> <password> <schema> [--create] [--library N] <file>...\n"
+        << " <dsn> <user> <password> <schema> [--create] [--grant <read account> <write account>] [--library N] <file>...\n"
         << "  a password of \"-\" is read from the environment variable " << kPasswordVariable
         << ", which keeps it out of process lists\n";
     return 2;
@@ -366,6 +319,9 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
       if (arg == "--create") {
         writer.CreateTables();
         loader.AddStandardRows();
+      } else if (arg == "--grant" && i + 2 < argc) {
+        writer.GrantAccounts(argv[i + 1], argv[i + 2]);
+        i += 2;
       } else if (arg == "--library" && i + 1 < argc) {
         library = std::max(1L, static_cast<long>(ValInt(argv[++i])));
       } else {

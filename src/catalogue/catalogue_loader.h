@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/catalogue_writer.h"
 #include "marc/utf8_marc_record.h"
 
@@ -44,7 +45,7 @@ class CatalogueLoader {
   const CatalogueLoadReport& Report() const { return report_; }
 
   // Segment lengths of the data tables.
-  static constexpr std::size_t kBibSegment = 990;
+  static constexpr std::size_t kBibSegment = kBibSegmentLength;
   static constexpr std::size_t kHoldingsSegment = 300;
 
  private:
@@ -68,7 +69,10 @@ class CatalogueLoader {
 };
 
 // Command-line entry of the loader program:
-//   <dsn> <user> <password> <schema> [--create] [--library N] <file>...
+//   <dsn> <user> <password> <schema> [--create] [--grant R W] [--library N] <file>...
+// --grant gives the read account R SELECT only and the write account W the
+// rights to replace bibliographic records (PostgreSQL; SQLite has no
+// accounts).
 // A password of "-" is taken from the environment variable
 // TAMSEL_DB_PASSWORD instead, so that it need not show in process lists.
 // Returns the process exit code; messages go to the two streams.

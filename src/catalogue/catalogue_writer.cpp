@@ -43,6 +43,13 @@ void CatalogueWriter::CreateTables() {
   Commit();
 }
 
+void CatalogueWriter::GrantAccounts(std::string_view readAccount, std::string_view writeAccount) {
+  for (const std::string& grant : CatalogueAccountGrants(layer_.Dialect(), schema_, readAccount, writeAccount)) {
+    Execute(grant);
+  }
+  Commit();
+}
+
 std::string CatalogueWriter::Literal(const SqlValue& value) {
   if (const auto* number = std::get_if<long long>(&value)) return std::to_string(*number);
   if (const auto* text = std::get_if<std::string>(&value)) {

@@ -30,6 +30,9 @@ class CatalogueWriter {
 
   // Creates the schema (PostgreSQL) and every catalogue table.
   void CreateTables();
+  // Gives the read account SELECT only and the write account the rights to
+  // replace bibliographic records (nothing on an engine without accounts).
+  void GrantAccounts(std::string_view readAccount, std::string_view writeAccount);
   // One row; an empty text is stored as NULL, as the catalogue does.
   void Insert(std::string_view table, const std::vector<std::string>& columns, const std::vector<SqlValue>& values);
   // Any statement (its values already safe).

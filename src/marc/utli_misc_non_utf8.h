@@ -41,6 +41,10 @@ bool IsRomanNumeral(std::string_view text);
 // OCLC number.
 std::string NormalizeOclcNumber(std::string_view text, bool pad, bool prefix, bool qualifier);
 
+// The text of a return code of the batch-cataloguing component; "Return
+// value not defined" for any code outside its table, negative ones included.
+std::string BatchReturnCodeText(int code);
+
 // Selects the whole text of a text box that holds any.
 void SelectAllText(TextBoxControl& textBox);
 

@@ -77,6 +77,13 @@ std::string EngineUnavailableReason(Engine engine) {
   return {};
 }
 
+std::string AccountsUnavailableReason(const TestDatabase& db) {
+  if (db.engine == Engine::PostgreSQL && (db.readUser.empty() || db.writeUser.empty())) {
+    return "the PostgreSQL server was started without the read and write accounts";
+  }
+  return {};
+}
+
 TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
   const std::string folder = ProcessFolder();
   // unixODBC keeps what it read of odbc.ini, so the file is written once per
@@ -87,6 +94,8 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     for (int n = 1; n <= kSqliteSources; ++n) {
       ini << "[tamsel_sqlite_" << n << "]\nDriver=SQLite3\nDatabase=" << folder << "/catalogue" << n
           << ".db\nTimeout=5000\n\n";
+      ini << "[tamsel_sqlite_ro_" << n << "]\nDriver=SQLite3\nDatabase=file:" << folder << "/catalogue" << n
+          << ".db?mode=ro\nTimeout=5000\n\n";
     }
     ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
@@ -106,14 +115,23 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     db.file = folder + "/catalogue" + std::to_string(counter) + ".db";
     std::filesystem::remove(db.file);
     db.dsn = "tamsel_sqlite_" + std::to_string(counter);
+    db.readOnlyDsn = "tamsel_sqlite_ro_" + std::to_string(counter);
     db.user = "reader";
     db.password = "secret";
+    db.readUser = "reader";
+    db.readPassword = "secret";
+    db.writeUser = "cataloger";
+    db.writePassword = "secret";
     db.prefix = "main.";
     KeepDriverLoaded(db);
   } else {
     db.dsn = "tamsel_pg";
     db.user = Env("TAMSEL_PG_USER");
     db.password = Env("TAMSEL_PG_PASSWORD");
+    db.readUser = Env("TAMSEL_PG_READ_USER");
+    db.readPassword = Env("TAMSEL_PG_READ_PASSWORD");
+    db.writeUser = Env("TAMSEL_PG_WRITE_USER");
+    db.writePassword = Env("TAMSEL_PG_WRITE_PASSWORD");
     std::string schema = "t" + std::to_string(getpid()) + "_" + std::to_string(counter);
     for (char c : testName) {
       if (std::isalnum(static_cast<unsigned char>(c)) && schema.size() < 50) {

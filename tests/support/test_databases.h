@@ -19,12 +19,24 @@ struct TestDatabase {
   std::string user;
   std::string password;
   std::string prefix;  // table-name prefix, with its final "."
+  // The catalogue's two accounts: the reader's, which may only read, and the
+  // cataloguing operator's, which writes records back. PostgreSQL checks
+  // them (after CatalogueWriter::GrantAccounts); SQLite has no accounts.
+  std::string readUser;
+  std::string readPassword;
+  std::string writeUser;
+  std::string writePassword;
+  // SQLite: a data source that opens the same file read-only.
+  std::string readOnlyDsn;
   std::string folder;  // the test's own folder
   std::string file;    // the SQLite database file
 };
 
 // Empty reason when the engine can be used; otherwise why not.
 std::string EngineUnavailableReason(Engine engine);
+
+// Empty when the two accounts above can be used; otherwise why not.
+std::string AccountsUnavailableReason(const TestDatabase& db);
 
 // A fresh, empty database of the engine (SQLite: a new file; PostgreSQL: a
 // new schema). Call EngineUnavailableReason first.

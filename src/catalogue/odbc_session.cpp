@@ -1,0 +1,214 @@
+#include "catalogue/odbc_session.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <memory>
+
+namespace tamsel {
+namespace {
+
+constexpr const char* kSource = "OdbcSession";
+constexpr long kFailureNumber = kObjectErrorBase + 1100;
+
+bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// The diagnostic records of a handle, one per line, and the first SQLSTATE.
+void Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& state, std::string& text) {
+  for (SQLSMALLINT record = 1; handle != nullptr; ++record) {
+    SQLCHAR sqlState[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR message[1024] = {0};
+    SQLSMALLINT length = 0;
+    if (!Succeeded(SQLGetDiagRec(type, handle, record, sqlState, &native, message, sizeof message, &length))) break;
+    if (state.empty()) state = reinterpret_cast<const char*>(sqlState);
+    if (!text.empty()) text += '\n';
+    text += reinterpret_cast<const char*>(sqlState);
+    text += ' ';
+    text += reinterpret_cast<const char*>(message);
+  }
+}
+
+[[noreturn]] void Fail(SQLSMALLINT type, SQLHANDLE handle, std::string_view what) {
+  std::string state;
+  std::string text;
+  Diagnostics(type, handle, state, text);
+  throw OdbcFailure(state, std::string(what) + (text.empty() ? std::string() : ": " + text));
+}
+
+struct StatementFree {
+  void operator()(void* statement) const { SQLFreeHandle(SQL_HANDLE_STMT, statement); }
+};
+using StatementHandle = std::unique_ptr<void, StatementFree>;
+
+}  // namespace
+
+OdbcFailure::OdbcFailure(std::string sqlState, std::string description)
+    : RaisedError(kFailureNumber, kSource, std::move(description)), sqlState_(std::move(sqlState)) {}
+
+OdbcFailure::~OdbcFailure() = default;
+
+OdbcSession::OdbcSession() = default;
+
+OdbcSession::~OdbcSession() { Disconnect(); }
+
+void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::string_view password) {
+  Disconnect();
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_))) {
+    environment_ = nullptr;
+    throw OdbcFailure("", "no ODBC environment");
+  }
+  SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environment_, &connection_))) {
+    connection_ = nullptr;
+    Disconnect();
+    throw OdbcFailure("", "no ODBC connection handle");
+  }
+  std::string d(dsn), u(user), p(password);
+  const SQLRETURN rc = SQLConnect(connection_, reinterpret_cast<SQLCHAR*>(d.data()), static_cast<SQLSMALLINT>(d.size()),
+                                  reinterpret_cast<SQLCHAR*>(u.data()), static_cast<SQLSMALLINT>(u.size()),
+                                  reinterpret_cast<SQLCHAR*>(p.data()), static_cast<SQLSMALLINT>(p.size()));
+  if (!Succeeded(rc)) {
+    std::string state;
+    std::string text;
+    Diagnostics(SQL_HANDLE_DBC, connection_, state, text);
+    SQLFreeHandle(SQL_HANDLE_DBC, connection_);
+    connection_ = nullptr;
+    Disconnect();
+    throw OdbcFailure(state, "cannot connect to " + d + (text.empty() ? std::string() : ": " + text));
+  }
+  char dbms[128] = {0};
+  SQLSMALLINT length = 0;
+  if (Succeeded(SQLGetInfo(connection_, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) {
+    dialect_ = SqlDialectFromDbmsName(dbms);
+  }
+}
+
+void OdbcSession::Disconnect() {
+  if (connection_ != nullptr) {
+    SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
+    SQLDisconnect(connection_);
+    SQLFreeHandle(SQL_HANDLE_DBC, connection_);
+    connection_ = nullptr;
+  }
+  if (environment_ != nullptr) {
+    SQLFreeHandle(SQL_HANDLE_ENV, environment_);
+    environment_ = nullptr;
+  }
+}
+
+void OdbcSession::SetAutoCommit(bool on) {
+  if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
+  const auto value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+  if (!Succeeded(SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0))) {
+    Fail(SQL_HANDLE_DBC, connection_, "cannot change auto-commit");
+  }
+}
+
+void OdbcSession::Commit() {
+  if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
+  if (!Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_COMMIT))) Fail(SQL_HANDLE_DBC, connection_, "commit failed");
+}
+
+void OdbcSession::Rollback() noexcept {
+  if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
+}
+
+void* OdbcSession::Run(std::string_view sql, std::span<const BoundValue> parameters, std::vector<long>& indicators) {
+  if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
+  SQLHSTMT raw = nullptr;
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection_, &raw))) {
+    Fail(SQL_HANDLE_DBC, connection_, "no statement handle");
+  }
+  StatementHandle statement(raw);
+  std::string text(sql);
+  if (!Succeeded(SQLPrepare(raw, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
+    Fail(SQL_HANDLE_STMT, raw, "cannot prepare " + text);
+  }
+  // The indicators must stay where they are until the statement has run.
+  indicators.assign(parameters.size(), 0);
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const BoundValue& v = parameters[i];
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    SQLULEN size = v.text.empty() ? 1 : v.text.size();
+    SQLPOINTER data = const_cast<char*>(v.text.data());
+    SQLLEN& indicator = indicators[i];
+    indicator = static_cast<SQLLEN>(v.text.size());
+    switch (v.kind) {
+      case BoundValue::Kind::Null:
+        indicator = SQL_NULL_DATA;
+        break;
+      case BoundValue::Kind::Integer:
+        cType = SQL_C_SBIGINT;
+        sqlType = SQL_BIGINT;
+        size = 19;
+        data = const_cast<long long*>(&v.number);
+        indicator = 0;
+        break;
+      case BoundValue::Kind::Text:
+        break;
+      case BoundValue::Kind::Timestamp:
+        sqlType = SQL_TYPE_TIMESTAMP;
+        size = 19;
+        break;
+      case BoundValue::Kind::Octets:
+        cType = SQL_C_BINARY;
+        sqlType = SQL_VARBINARY;
+        break;
+    }
+    if (!Succeeded(SQLBindParameter(raw, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType, size, 0, data,
+                                    static_cast<SQLLEN>(v.text.size()), &indicator))) {
+      Fail(SQL_HANDLE_STMT, raw, "cannot bind parameter " + std::to_string(i + 1) + " of " + text);
+    }
+  }
+  const SQLRETURN rc = SQLExecute(raw);
+  if (!Succeeded(rc) && rc != SQL_NO_DATA) Fail(SQL_HANDLE_STMT, raw, "statement failed: " + text);
+  return statement.release();
+}
+
+long OdbcSession::Execute(std::string_view sql, std::span<const BoundValue> parameters) {
+  std::vector<long> indicators;
+  StatementHandle statement(Run(sql, parameters, indicators));
+  SQLLEN rows = -1;
+  if (!Succeeded(SQLRowCount(statement.get(), &rows))) rows = -1;
+  return static_cast<long>(rows);
+}
+
+std::vector<OdbcRow> OdbcSession::Query(std::string_view sql, std::span<const BoundValue> parameters) {
+  std::vector<long> indicators;
+  StatementHandle statement(Run(sql, parameters, indicators));
+  SQLSMALLINT columns = 0;
+  if (!Succeeded(SQLNumResultCols(statement.get(), &columns))) Fail(SQL_HANDLE_STMT, statement.get(), "no columns");
+  std::vector<OdbcRow> rows;
+  for (;;) {
+    const SQLRETURN fetched = SQLFetch(statement.get());
+    if (fetched == SQL_NO_DATA) break;
+    if (!Succeeded(fetched)) Fail(SQL_HANDLE_STMT, statement.get(), "fetch failed: " + std::string(sql));
+    OdbcRow& row = rows.emplace_back(static_cast<std::size_t>(columns));
+    for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
+      std::string value;
+      bool null = false;
+      char buffer[1024];
+      for (;;) {
+        SQLLEN length = 0;
+        const SQLRETURN got = SQLGetData(statement.get(), c, SQL_C_CHAR, buffer, sizeof buffer, &length);
+        if (got == SQL_NO_DATA) break;
+        if (!Succeeded(got)) Fail(SQL_HANDLE_STMT, statement.get(), "cannot read a column of " + std::string(sql));
+        if (length == SQL_NULL_DATA) {
+          null = true;
+          break;
+        }
+        // A piece that did not fit fills the buffer less its closing zero.
+        const bool partial =
+            got == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof buffer));
+        value.append(buffer, partial ? sizeof buffer - 1 : static_cast<std::size_t>(length));
+        if (!partial) break;
+      }
+      if (!null) row[c - 1] = std::move(value);
+    }
+  }
+  return rows;
+}
+
+}  // namespace tamsel

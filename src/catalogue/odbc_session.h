@@ -1,0 +1,84 @@
+#pragma once
+// A connection of a writing client: every value reaches the driver as a bound
+// parameter (never inside the statement text), units of work end with
+// Commit or Rollback, and a failure carries the driver's SQLSTATE, so that a
+// refused login can be told from an unreachable server. Statements go to the
+// driver as written: callers write SQL that every engine takes.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/sql_dialect.h"
+#include "platform/raised_error.h"
+
+namespace tamsel {
+
+// One parameter of a statement.
+struct BoundValue {
+  enum class Kind { Null, Integer, Text, Timestamp, Octets };
+  Kind kind = Kind::Null;
+  long long number = 0;
+  std::string text;  // Text, Timestamp ("yyyy-mm-dd hh:mm:ss") and Octets
+
+  static BoundValue Null() { return {}; }
+  static BoundValue Integer(long long value) { return {Kind::Integer, value, {}}; }
+  static BoundValue Text(std::string_view value) { return {Kind::Text, 0, std::string(value)}; }
+  static BoundValue Timestamp(std::string_view value) { return {Kind::Timestamp, 0, std::string(value)}; }
+  static BoundValue Octets(std::string_view value) { return {Kind::Octets, 0, std::string(value)}; }
+};
+
+// A failed connection or statement: the SQLSTATE of the first diagnostic
+// record ("" when the driver gave none) and the driver's texts.
+class OdbcFailure : public RaisedError {
+ public:
+  OdbcFailure(std::string sqlState, std::string description);
+  ~OdbcFailure() override;
+  const std::string& SqlState() const noexcept { return sqlState_; }
+
+ private:
+  std::string sqlState_;
+};
+
+// One row of a query: a column is nullopt when it is NULL.
+using OdbcRow = std::vector<std::optional<std::string>>;
+
+class OdbcSession {
+ public:
+  OdbcSession();
+  ~OdbcSession();
+  OdbcSession(const OdbcSession&) = delete;
+  OdbcSession& operator=(const OdbcSession&) = delete;
+
+  // Connects with the data source's driver; throws OdbcFailure.
+  void Connect(std::string_view dsn, std::string_view user, std::string_view password);
+  void Disconnect();
+  bool Connected() const { return connection_ != nullptr; }
+  SqlDialect Dialect() const { return dialect_; }
+
+  // With auto-commit off every statement joins the open unit of work until
+  // Commit or Rollback.
+  void SetAutoCommit(bool on);
+  void Commit();
+  // Never throws: a rollback that fails leaves the driver to end the unit of
+  // work when the connection goes.
+  void Rollback() noexcept;
+
+  // Runs a statement; returns the rows it changed (-1 when the driver does
+  // not say).
+  long Execute(std::string_view sql, std::span<const BoundValue> parameters = {});
+  // Runs a query and returns all its rows, every column as text.
+  std::vector<OdbcRow> Query(std::string_view sql, std::span<const BoundValue> parameters = {});
+
+ private:
+  // Allocates a statement, binds the parameters and executes; the caller
+  // frees the returned handle.
+  void* Run(std::string_view sql, std::span<const BoundValue> parameters, std::vector<long>& indicators);
+
+  void* environment_ = nullptr;
+  void* connection_ = nullptr;
+  SqlDialect dialect_ = SqlDialect::Oracle;
+};
+
+}  // namespace tamsel

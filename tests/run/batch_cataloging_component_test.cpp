@@ -1,0 +1,236 @@
+// The batch-cataloguing component against a loaded catalogue on each engine:
+// sign-on, replacement seen through the reader and the OCLC-number search,
+// the date check, refused texts and failures that leave the record whole.
+#include "run/batch_cataloging_component.h"
+
+#include <gtest/gtest.h>
+
+#include "batch_cataloging_fixture.h"
+#include "catalogue/odbc_session.h"
+#include "marc/utli_misc_non_utf8.h"
+#include "run/oclc_searching.h"
+
+namespace tamsel::testing {
+namespace {
+
+using BatchCataloging = BatchCatalogingTest;
+
+std::string Search(ZerudidReaderClass7& reader, long oclcNumber) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(
+      MakeRecord({{"035", "  $a(OCoLC)" + std::to_string(oclcNumber)}, {"245", "10$aOCLC record."}}));
+  OclcSearchingClass search;
+  int set = 0;
+  std::string matches;
+  search.SearchByOclcNumbers(record, reader, set, matches, " ", true);
+  return matches;
+}
+
+TEST_P(BatchCataloging, SignsOnAsTheOperator) {
+  EXPECT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  EXPECT_TRUE(Component().SignedOn());
+  if (GetParam() == Engine::SQLite) {
+    EXPECT_NE(Component().SignOnText().find("no accounts"), std::string::npos) << Component().SignOnText();
+    EXPECT_NE(Component().SignOnText().find("operator's row"), std::string::npos);
+  } else {
+    EXPECT_NE(Component().SignOnText().find("server accepted the login"), std::string::npos)
+        << Component().SignOnText();
+  }
+}
+
+TEST_P(BatchCataloging, ReplacementIsSeenThroughTheReader) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  EXPECT_EQ(Search(Reader(), 2000), "2");
+  const DateTimeValue read = DateRead(2);
+  const std::string next = Version(2, 1);
+  ASSERT_EQ(Update(2, next, read, 1, kHappening, true), kBatchSuccess) << detailText_;
+  EXPECT_EQ(resultText_, "Success");
+  EXPECT_EQ(Stored(2), next);
+  EXPECT_TRUE(Reader().BibRecordIsSuppressed());
+  EXPECT_EQ(Reader().BibUpdateOperatorID(), db_.writeUser);
+  EXPECT_GT(FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyy-mm-dd hh:mm:ss"),
+            FormatDateTime(read, "yyyy-mm-dd hh:mm:ss"));
+  EXPECT_EQ(Stored(1), Version(1, 0));  // the others untouched
+  EXPECT_EQ(Stored(3), Version(3, 0));
+
+  // The new OCLC number finds the record, the old one no longer does.
+  ZerudidReaderClass7& fresh = Reader();
+  EXPECT_EQ(Search(fresh, 2001), "2");
+  EXPECT_EQ(Search(fresh, 2000), "");
+
+  // Back to a short version: fewer segments, the flag cleared again.
+  const std::string back = Version(2, 2);
+  ASSERT_EQ(Update(2, back, DateRead(2)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Stored(2), back);
+  EXPECT_FALSE(Reader().BibRecordIsSuppressed());
+  EXPECT_EQ(Search(Reader(), 2002), "2");
+  EXPECT_EQ(Search(Reader(), 2001), "");
+}
+
+TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
+  ASSERT_EQ(SignOn(), kBatchSuccess);
+  const DateTimeValue read = DateRead(1);
+  // A cataloguer's edit after the run read the record.
+  Exec("INSERT INTO " + db_.prefix +
+       "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2030-01-01 "
+       "10:00:00', 'someone', 2, 1)");
+  EXPECT_EQ(Update(1, Version(1, 1), read), kBatchUpdatedSinceRead);
+  EXPECT_EQ(resultText_, "Record updated since last read");
+  EXPECT_EQ(Stored(1), Version(1, 0));
+  // Read again with the later date, the update goes through.
+  EXPECT_EQ(Update(1, Version(1, 1), DateTimeValue{2030, 1, 1, 10, 0, 0}), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Stored(1), Version(1, 1));
+  // Its own change is dated after the edit, so the old date is refused.
+  EXPECT_EQ(Update(1, Version(1, 2), DateTimeValue{2030, 1, 1, 10, 0, 0}), kBatchUpdatedSinceRead);
+}
+
+TEST_P(BatchCataloging, RefusedTextsAndValuesChangeNothing) {
+  ASSERT_EQ(SignOn(), kBatchSuccess);
+  const DateTimeValue read = DateRead(1);
+  std::string marc8 = Version(1, 1);
+  marc8[9] = ' ';
+  struct Case {
+    const char* why;
+    int bibId;
+    std::string text;
+    int library;
+    int location;
+    int code;
+  } cases[] = {
+      {"no leader", 1, "0012", 1, kHappening, kBatchNoLeader},
+      {"not MARC", 1, std::string(80, 'x'), 1, kHappening, kBatchNotMarc},
+      {"length", 1, Version(1, 1) + "x", 1, kHappening, kBatchLeaderLengthIncorrect},
+      {"MARC-8", 1, marc8, 1, kHappening, kBatchStructureIncorrect},
+      {"no 001", 1, MakeRecord({{"245", "10$aThe title of a record."}}), 1, kHappening, kBatchNo001},
+      {"two 001", 1, MakeRecord({{"001", "a"}, {"001", "b"}, {"245", "10$aThe title of a record."}}), 1, kHappening, kBatchMoreThanOne001},
+      {"no 245 $a", 1, MakeRecord({{"001", "a"}, {"245", "10$bThe title of a record."}}), 1, kHappening, kBatchNo245a},
+      {"authority", 1, MakeRecord({{"001", "a"}, {"245", "10$aThe title of a record."}}, "nz  a"), 1, kHappening, kBatchWrongRecordType},
+      {"no such record", 99, Version(1, 1), 1, kHappening, kBatchRecordNumberNotValid},
+      {"record number 0", 0, Version(1, 1), 1, kHappening, kBatchRecordNumberNotValid},
+      {"negative record number", -1, Version(1, 1), 1, kHappening, kBatchRecordNumberNotValid},
+      {"no such library", 1, Version(1, 1), 9, kHappening, kBatchOwningLibraryNotValid},
+      {"no such location", 1, Version(1, 1), 1, 99, kBatchCatalogingLocationNotValid},
+      {"no location", 1, Version(1, 1), 1, 0, kBatchCatalogingLocationNotValid},
+      {"not a cataloguing location", 1, Version(1, 1), 1, 2, kBatchCatalogingLocationNotValid},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Update(c.bibId, c.text, read, c.library, c.location), c.code) << c.why << ": " << detailText_;
+    EXPECT_EQ(resultText_, UtliMiscNonUtf8::BatchReturnCodeText(c.code)) << c.why;
+  }
+  EXPECT_EQ(Stored(1), Version(1, 0));
+  EXPECT_EQ(Search(Reader(), 1001), "");
+  // Nothing was left half done: the next update goes through.
+  EXPECT_EQ(Update(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+}
+
+TEST_P(BatchCataloging, UpdateWithoutSignOn) {
+  EXPECT_EQ(Update(1, Version(1, 1), DateRead(1)), kBatchCannotConnect);
+  EXPECT_EQ(detailText_, "not signed on");
+  EXPECT_EQ(Stored(1), Version(1, 0));
+}
+
+TEST_P(BatchCataloging, SignOnRefusals) {
+  // Unknown data source.
+  BatchCatalogingComponent nowhere("tamsel_no_such_source", db_.prefix);
+  EXPECT_EQ(nowhere.SignOn("", db_.writeUser, db_.writePassword), kBatchCannotConnect);
+  EXPECT_FALSE(nowhere.SignedOn());
+  // A prefix that would change the statements.
+  BatchCatalogingComponent injected(db_.dsn, "x; DROP TABLE BIB_DATA; --.");
+  EXPECT_EQ(injected.SignOn("", db_.writeUser, db_.writePassword), kBatchCannotConnect);
+  // A catalogue without the operator's tables.
+  BatchCatalogingComponent otherSchema(db_.dsn, GetParam() == Engine::SQLite ? "temp." : "public.");
+  EXPECT_NE(otherSchema.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess);
+
+  Exec("INSERT INTO " + db_.prefix +
+       "CAT_PROFILE (CAT_PROFILE_ID, CAT_PROFILE_NAME, BIB_UPDATE) VALUES (2, 'Viewing', 'N')");
+  if (GetParam() == Engine::SQLite) {
+    // No accounts: the operator's row decides.
+    EXPECT_EQ(Component().SignOn("", "nobody", ""), kBatchInvalidUserOrPassword);
+    EXPECT_NE(Component().SignOnText().find("no cataloguing operator nobody"), std::string::npos);
+    Exec("INSERT INTO " + db_.prefix + "CAT_OPERATOR (OPERATOR_ID, CAT_PROFILE_ID) VALUES ('viewer', 2)");
+    EXPECT_EQ(Component().SignOn("", "viewer", ""), kBatchNoSecurity);
+    // A file opened read-only.
+    BatchCatalogingComponent readOnly(db_.readOnlyDsn, db_.prefix);
+    EXPECT_EQ(readOnly.SignOn("", db_.writeUser, ""), kBatchServerReadOnly) << readOnly.SignOnText();
+  } else {
+    EXPECT_EQ(Component().SignOn("", db_.writeUser, "wrong password"), kBatchInvalidUserOrPassword);
+    EXPECT_EQ(Component().SignOn("", "nobody", "x"), kBatchInvalidUserOrPassword);
+    // The read account, even when listed as an operator allowed to update,
+    // has no write rights.
+    Exec("INSERT INTO " + db_.prefix + "CAT_OPERATOR (OPERATOR_ID, CAT_PROFILE_ID) VALUES ('" + db_.readUser +
+         "', 1)");
+    EXPECT_EQ(Component().SignOn("", db_.readUser, db_.readPassword), kBatchNoSecurity)
+        << Component().SignOnText();
+    EXPECT_NE(Component().SignOnText().find("may not change"), std::string::npos);
+  }
+  EXPECT_FALSE(Component().SignedOn());
+  EXPECT_EQ(Update(1, Version(1, 1), DateRead(1)), kBatchCannotConnect);
+  EXPECT_EQ(SignOn(), kBatchSuccess);
+}
+
+TEST_P(BatchCataloging, ReadAccountOnlyReads) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "SQLite has no accounts";
+  ZerudidReaderClass7 reader;
+  reader.SetDSN(db_.dsn);
+  reader.SetTableNamePrefix(db_.prefix);
+  reader.SetuID(db_.readUser);
+  reader.SetPWD(db_.readPassword);
+  reader.RetrieveBibRecord("1");
+  EXPECT_EQ(reader.BibRecord(), Version(1, 0));
+  EXPECT_EQ(Search(reader, 1000), "1");
+  reader.Disconnect();
+
+  OdbcSession session;
+  session.Connect(db_.dsn, db_.readUser, db_.readPassword);
+  try {
+    session.Execute("DELETE FROM " + db_.prefix + "BIB_DATA");
+    FAIL() << "the read account could delete";
+  } catch (const OdbcFailure& failure) {
+    EXPECT_EQ(failure.SqlState(), "42501") << failure.Description();
+  }
+  EXPECT_EQ(Stored(1), Version(1, 0));
+}
+
+// A failure at any step of a replacement leaves the record as it was.
+TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
+  ASSERT_EQ(SignOn(), kBatchSuccess);
+  struct Case {
+    const char* step;
+    bool database;  // an ODBC failure, else any other
+    const char* state;
+    int code;
+  } cases[] = {
+      {"lock", true, "HY000", kBatchCannotUpdate},     {"segments", true, "HY000", kBatchCannotUpdate},
+      {"master", true, "HY000", kBatchCannotUpdate},   {"index", true, "HY000", kBatchCannotUpdate},
+      {"history", true, "HY000", kBatchCannotUpdate},  {"commit", true, "HY000", kBatchCannotUpdate},
+      {"history", true, "25006", kBatchServerReadOnly}, {"segments", true, "42501", kBatchNoSecurity},
+      {"index", false, "", kBatchUnknownError},
+  };
+  for (const Case& c : cases) {
+    Component().SetStepHookForTesting([&c](std::string_view step) {
+      if (step != c.step) return;
+      if (c.database) throw OdbcFailure(c.state, "forced failure");
+      throw std::runtime_error("forced failure");
+    });
+    EXPECT_EQ(Update(2, Version(2, 1), DateRead(2), 1, kHappening, true), c.code) << c.step;
+    EXPECT_EQ(detailText_.find("forced failure") != std::string::npos, true) << c.step << ": " << detailText_;
+    EXPECT_EQ(Stored(2), Version(2, 0)) << c.step;
+    EXPECT_FALSE(Reader().BibRecordIsSuppressed()) << c.step;
+    EXPECT_EQ(Search(Reader(), 2000), "2") << c.step;
+    EXPECT_EQ(Search(Reader(), 2001), "") << c.step;
+  }
+  Component().SetStepHookForTesting(nullptr);
+  EXPECT_EQ(Update(2, Version(2, 1), DateRead(2)), kBatchSuccess) << detailText_;
+
+  // A failing sign-on check.
+  Component().SetStepHookForTesting([](std::string_view step) {
+    if (step == "sign-on") throw OdbcFailure("08S01", "forced failure");
+  });
+  EXPECT_EQ(SignOn(), kBatchCannotConnect);
+  EXPECT_FALSE(Component().SignedOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BatchCataloging, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing

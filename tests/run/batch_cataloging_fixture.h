@@ -1,0 +1,76 @@
+#pragma once
+// A catalogue made by the loader on each engine, with the two accounts
+// granted their rights, and the batch-cataloguing component for it.
+#include <memory>
+#include <string>
+
+#include "catalogue/catalogue_loader.h"
+#include "reader_fixture.h"
+#include "run/batch_cataloging_component.h"
+#include "test_records.h"
+
+namespace tamsel::testing {
+
+class BatchCatalogingTest : public ReaderTest {
+ protected:
+  static constexpr int kRecords = 3;
+  // A cataloguing location of the loader's operator.
+  static constexpr int kHappening = 1;
+
+  void SetUp() override {
+    ReaderTest::SetUp();
+    if (IsSkipped()) return;
+    const std::string reason = AccountsUnavailableReason(db_);
+    if (!reason.empty()) GTEST_SKIP() << reason;
+  }
+
+  void AddRows() override {
+    CatalogueLoader loader(*writer_);
+    loader.AddStandardRows();
+    for (int n = 1; n <= kRecords; ++n) ASSERT_EQ(loader.AddRecord(Version(n, 0)), n);
+    writer_->Commit();
+    writer_->GrantAccounts(db_.readUser, db_.writeUser);
+  }
+
+  // Record n in its version v: OCLC number n * 1000 + v, a title and a note
+  // naming the version; odd versions are long enough to take three segments.
+  static std::string Version(int n, int v) {
+    const std::string mark = std::to_string(n) + "/" + std::to_string(v);
+    Fields fields = {{"001", "rec" + std::to_string(n)},
+                     {"008", "240115s2024    xxu           000 0 eng d"},
+                     {"035", "  $a(OCoLC)" + std::to_string(n * 1000 + v)},
+                     {"245", "10$aTitle " + mark + "."}};
+    fields.push_back({"500", "  $aVersion " + mark + " " + std::string(v % 2 == 1 ? 2100 : 10, 'x') + "."});
+    return MakeRecord(fields);
+  }
+
+  BatchCatalogingComponent& Component() {
+    if (!component_) component_ = std::make_unique<BatchCatalogingComponent>(db_.dsn, db_.prefix);
+    return *component_;
+  }
+
+  int SignOn() { return Component().SignOn("", db_.writeUser, db_.writePassword); }
+
+  // The record's date last modified, as the run reads it.
+  DateTimeValue DateRead(int bibId) {
+    Reader().RetrieveBibRecord(std::to_string(bibId));
+    return Reader().BibDateLastModifiedVB();
+  }
+
+  int Update(int bibId, const std::string& record, const DateTimeValue& date, int library = 1,
+             int location = kHappening, bool suppressed = false) {
+    return Component().UpdateBibRecord(bibId, record, date, library, location, suppressed, resultText_, detailText_);
+  }
+
+  // The record text as the reader rebuilds it.
+  std::string Stored(int bibId) {
+    Reader().RetrieveBibRecord(std::to_string(bibId));
+    return Reader().BibRecord();
+  }
+
+  std::unique_ptr<BatchCatalogingComponent> component_;
+  std::string resultText_;
+  std::string detailText_;
+};
+
+}  // namespace tamsel::testing
