@@ -48,6 +48,8 @@ def main():
     parser.add_argument("--out-dir", default="/tmp")
     parser.add_argument("--records", default=RECORDS)
     args = parser.parse_args()
+    if not os.path.isdir(args.records):
+        sys.exit(f"no folder {args.records}: set TAMSEL_SHARED_DATA or give --records")
     marc8, utf8 = [], []
     for path in sorted(glob.glob(os.path.join(args.records, "*.mrc"))):
         for record in well_formed_records(path):

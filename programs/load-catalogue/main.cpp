@@ -3,7 +3,7 @@
 // A password of "-" is read from the environment variable TAMSEL_DB_PASSWORD.
 #include <iostream>
 
-#include "catalogue/catalogue_loader.h"
+#include "load_catalogue_command.h"
 
 int main(int argc, char** argv) {
   return tamsel::RunCatalogueLoader(argc, argv, std::cout, std::cerr);

@@ -48,77 +48,7 @@ std::string TimestampOf008(std::string_view f008) {
   return year + "-" + month + "-" + day + " 00:00:00";
 }
 
-constexpr const char* kLoadDate = "2024-01-15 09:00:00";
-constexpr const char* kOperator = "cataloger";
-constexpr const char* kPasswordVariable = "TAMSEL_DB_PASSWORD";
-
 }  // namespace
-
-void CatalogueLoader::AddStandardRows() {
-  CatalogueWriter& w = writer_;
-  w.Insert("VERSIONS", {"MODULE", "VERSION"}, {std::string("DATABASE"), std::string("2001.2")});
-  w.Insert("VERSIONS", {"MODULE", "VERSION"}, {std::string("CAT"), std::string("2001.2")});
-  const std::vector<std::string> library = {"LIBRARY_ID", "LIBRARY_NAME", "LIBRARY_DISPLAY_NAME", "NUC_CODE"};
-  w.Insert("LIBRARY", library, {1LL, std::string("Main Library"), std::string("Main Library of the University"),
-                                std::string("XxU")});
-  w.Insert("LIBRARY", library, {2LL, std::string("Law Library"), std::string("School of Law Library"),
-                                std::string("XxU-L")});
-  const std::vector<std::string> location = {"LOCATION_ID",          "LOCATION_CODE",    "LOCATION_NAME",
-                                             "LOCATION_DISPLAY_NAME", "LOCATION_SPINE_LABEL", "SUPPRESS_IN_OPAC",
-                                             "LIBRARY_ID"};
-  struct Loc {
-    long long id;
-    const char* code;
-    const char* name;
-    const char* display;
-    const char* spine;
-    const char* suppress;
-    long long library;
-    const char* cataloguing;
-  };
-  const Loc locations[] = {{1, "main", "Main stacks", "Main Library stacks", "MAIN", "N", 1, "Y"},
-                           {2, "mainref", "Reference", "Main Library reference", "REF", "N", 1, "N"},
-                           {3, "online", "Online", "Online resources", "", "N", 1, "N"},
-                           {4, "micro", "Microforms", "Main Library microforms", "MICRO", "N", 1, "N"},
-                           {5, "law", "Law stacks", "Law Library stacks", "LAW", "N", 2, "Y"},
-                           {6, "lawtech", "Law technical services", "Law technical services", "", "Y", 2, "Y"}};
-  for (const Loc& l : locations) {
-    w.Insert("LOCATION", location,
-             {l.id, std::string(l.code), std::string(l.name), std::string(l.display), std::string(l.spine),
-              std::string(l.suppress), l.library});
-    w.Insert("CAT_POLICY_LOCS", {"LOCATION_ID", "CATALOGING_LOCATION"}, {l.id, std::string(l.cataloguing)});
-  }
-  w.Insert("CAT_PROFILE",
-           {"CAT_PROFILE_ID", "CAT_PROFILE_NAME", "BIB_ADD", "BIB_UPDATE", "BIB_DELETE", "HOLD_ADD", "HOLD_UPDATE",
-            "HOLD_DELETE", "ITEM_ADD", "ITEM_UPDATE", "ITEM_DELETE", "AUTH_ADD", "AUTH_UPDATE", "AUTH_DELETE"},
-           {1LL, std::string("Cataloguing"), std::string("Y"), std::string("Y"), std::string("N"), std::string("Y"),
-            std::string("Y"), std::string("N"), std::string("Y"), std::string("Y"), std::string("N"),
-            std::string("N"), std::string("N"), std::string("N")});
-  w.Insert("CAT_OPERATOR", {"OPERATOR_ID", "CAT_PROFILE_ID", "LAST_NAME", "FIRST_NAME"},
-           {std::string(kOperator), 1LL, std::string("Cataloguer"), std::string("Chief")});
-  for (long long loc : {1LL, 2LL, 5LL, 6LL}) {
-    w.Insert("CAT_SECURITY_LOCS", {"CAT_PROFILE_ID", "LOCATION_ID"}, {1LL, loc});
-  }
-  const std::pair<const char*, const char*> types[] = {{"0", "lcc"}, {"1", "ddc"},    {"2", "nlm"},
-                                                       {"3", "sudocs"}, {"8", "z"}, {"c", "cacodoc"}};
-  for (const auto& [code, source] : types) {
-    w.Insert("CALL_NO_TYPE", {"CALL_NO_TYPE", "CALL_NO_CODE"}, {std::string(code), std::string(source)});
-  }
-  w.Insert("BASE_CURRENCY",
-           {"BASE_COUNTRY_NAME", "BASE_CURRENCY_CODE", "BASE_CURRENCY_NAME", "BASE_DECIMALS", "DECIMAL_DELIMITER"},
-           {std::string("United States"), std::string("USD"), std::string("US Dollar"), 2LL, std::string(".")});
-  const std::pair<long long, const char*> statuses[] = {{1, "Not Charged"}, {2, "Charged"}, {12, "Missing"}};
-  for (const auto& [id, text] : statuses) {
-    w.Insert("ITEM_STATUS_TYPE", {"ITEM_STATUS_TYPE", "ITEM_STATUS_DESC"}, {id, std::string(text)});
-  }
-  w.Insert("ITEM_TYPE", {"ITEM_TYPE_ID", "ITEM_TYPE_CODE", "ITEM_TYPE_NAME"},
-           {1LL, std::string("book"), std::string("Book")});
-  w.Insert("ITEM_TYPE", {"ITEM_TYPE_ID", "ITEM_TYPE_CODE", "ITEM_TYPE_NAME"},
-           {2LL, std::string("serial"), std::string("Serial")});
-  w.Insert("ITEM_NOTE_TYPE", {"NOTE_TYPE", "NOTE_DESC"}, {1LL, std::string("Note")});
-  w.Insert("ITEM_NOTE_TYPE", {"NOTE_TYPE", "NOTE_DESC"}, {2LL, std::string("Staff")});
-  w.Commit();
-}
 
 void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
                                   std::size_t segment) {
@@ -129,7 +59,8 @@ void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, 
   }
 }
 
-CatalogueLoader::CatalogueLoader(CatalogueWriter& writer) : writer_(writer) {
+CatalogueLoader::CatalogueLoader(CatalogueWriter& writer, CatalogueLoadSettings settings)
+    : writer_(writer), settings_(std::move(settings)) {
   // Records are read in whatever set they came and held in UTF-8; a UTF-8
   // record is held as it came, so that its index texts are its own octets.
   record_.SetCharacterSetIn("U");
@@ -143,6 +74,40 @@ long CatalogueLoader::AddRecord(std::string_view record, long libraryId, std::st
     report_.skipped.push_back(std::string(origin) + ": " + error);
     return 0;
   }
+  // The record's rows stand or fall together; a refused record keeps its
+  // number (the database may have refused that very number) but is not counted.
+  const CatalogueLoadReport counts = {report_.bibliographic, report_.authority, report_.holdings, {}};
+  static constexpr std::string_view kSavepoint = "tamsel_record";
+  writer_.Savepoint(kSavepoint);
+  long id = 0;
+  try {
+    id = AddTranslatedRecord(record, libraryId);
+  } catch (const RaisedError& e) {
+    // Only the record's own rows are undone; a database that cannot even do
+    // that ends the load.
+    writer_.RollbackToSavepoint(kSavepoint);
+    writer_.ReleaseSavepoint(kSavepoint);
+    report_.bibliographic = counts.bibliographic;
+    report_.authority = counts.authority;
+    report_.holdings = counts.holdings;
+    report_.skipped.push_back(std::string(origin) + ": the database refused it: " + e.Description());
+    return 0;
+  }
+  writer_.ReleaseSavepoint(kSavepoint);
+  if (id == 0) {
+    report_.skipped.push_back(std::string(origin) + ": cannot be written in UTF-8: " + translationError_);
+    return 0;
+  }
+  if (++uncommitted_ >= settings_.recordsPerCommit) Commit();
+  return id;
+}
+
+void CatalogueLoader::Commit() {
+  writer_.Commit();
+  uncommitted_ = 0;
+}
+
+long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryId) {
   record_.SetMarcRecordIn(record);
   // The catalogue keeps UTF-8: a UTF-8 record is stored exactly as given,
   // any other as its translation.
@@ -151,14 +116,13 @@ long CatalogueLoader::AddRecord(std::string_view record, long libraryId, std::st
     translated_ = record_.MarcRecordOut();
     if (translated_.empty()) {
       const std::string& why = record_.MarcRecordOutError();
-      report_.skipped.push_back(std::string(origin) + ": cannot be written in UTF-8: " +
-                                (why.empty() ? std::string("no field could be read") : why));
+      translationError_ = why.empty() ? std::string("no field could be read") : why;
       return 0;
     }
     stored = translated_;
   }
   const char type = stored[6];
-  long id = 0;
+  long id;
   if (type == 'z') {
     id = AddAuthority(stored);
   } else if (type == 'u' || type == 'v' || type == 'x' || type == 'y') {
@@ -166,7 +130,6 @@ long CatalogueLoader::AddRecord(std::string_view record, long libraryId, std::st
   } else {
     id = AddBibliographic(stored, libraryId);
   }
-  writer_.Commit();
   return id;
 }
 
@@ -181,7 +144,7 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId) 
   const long id = nextBib_++;
   const std::string created = [&] {
     std::string t = TimestampOf008(FirstFieldText("008"));
-    return t.empty() ? std::string(kLoadDate) : t;
+    return t.empty() ? settings_.defaultDate : t;
   }();
   // The master's last change is the latest history date: a 005 older than
   // the date entered is no change (the batch-cataloguing component compares
@@ -193,9 +156,11 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId) 
   writer_.Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE", "UPDATE_DATE"},
                  {static_cast<long long>(id), static_cast<long long>(libraryId), std::string("N"), created, updated});
   const std::vector<std::string> history = {"BIB_ID", "ACTION_DATE", "OPERATOR_ID", "ACTION_TYPE_ID", "LOCATION_ID"};
-  writer_.Insert("BIB_HISTORY", history, {static_cast<long long>(id), created, std::string(kOperator), 1LL, 1LL});
+  writer_.Insert("BIB_HISTORY", history,
+                 {static_cast<long long>(id), created, settings_.operatorId, 1LL, settings_.historyLocation});
   if (!updated.empty()) {
-    writer_.Insert("BIB_HISTORY", history, {static_cast<long long>(id), updated, std::string(kOperator), 2LL, 1LL});
+    writer_.Insert("BIB_HISTORY", history,
+                   {static_cast<long long>(id), updated, settings_.operatorId, 2LL, settings_.historyLocation});
   }
   const std::vector<std::string> index = {"BIB_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"};
   const BibIndexRows rows = BibIndexRowsOf(record_);
@@ -213,15 +178,15 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId) 
 long CatalogueLoader::AddAuthority(std::string_view record) {
   const long id = nextAuth_++;
   std::string created = TimestampOf008(FirstFieldText("008"));
-  if (created.empty()) created = kLoadDate;
+  if (created.empty()) created = settings_.defaultDate;
   const std::string updated = TimestampOf005(FirstFieldText("005"));
   AddSegments("AUTH_DATA", "AUTH_ID", id, record, kBibSegment);
   writer_.Insert("AUTH_MASTER", {"AUTH_ID", "CREATE_DATE", "UPDATE_DATE"},
                  {static_cast<long long>(id), created, updated});
   const std::vector<std::string> history = {"AUTH_ID", "ACTION_DATE", "OPERATOR_ID", "ACTION_TYPE_ID", "LOCATION_ID"};
-  writer_.Insert("AUTH_HISTORY", history, {static_cast<long long>(id), created, std::string(kOperator), 1LL, 1LL});
+  writer_.Insert("AUTH_HISTORY", history, {static_cast<long long>(id), created, settings_.operatorId, 1LL, settings_.historyLocation});
   if (!updated.empty() && updated > created) {
-    writer_.Insert("AUTH_HISTORY", history, {static_cast<long long>(id), updated, std::string(kOperator), 2LL, 1LL});
+    writer_.Insert("AUTH_HISTORY", history, {static_cast<long long>(id), updated, settings_.operatorId, 2LL, settings_.historyLocation});
   }
   for (bool field = record_.FldMoveFirst(); field; field = record_.FldMoveNext()) {
     const std::string tag = record_.FldTag();
@@ -246,10 +211,10 @@ long CatalogueLoader::AddAuthority(std::string_view record) {
 long CatalogueLoader::AddHoldings(std::string_view record) {
   const long id = nextHoldings_++;
   std::string created = TimestampOf008(FirstFieldText("008"));
-  if (created.empty()) created = kLoadDate;
+  if (created.empty()) created = settings_.defaultDate;
   const std::string bibControlNumber = Trim(FirstFieldText("004"));
   AddSegments("MFHD_DATA", "MFHD_ID", id, record, kHoldingsSegment);
-  long long location = 1;
+  long long location = settings_.defaultHoldingsLocation;
   std::string callNumberType = "8";
   std::string display;
   if (record_.FldFindFirst("852")) {
@@ -257,7 +222,10 @@ long CatalogueLoader::AddHoldings(std::string_view record) {
     if (first == "0" || first == "1" || first == "2" || first == "3") callNumberType = first;
     for (bool sfd = record_.SfdMoveFirst(); sfd; sfd = record_.SfdMoveNext()) {
       const std::string code = record_.SfdCode();
-      if (code == "b" && record_.SfdText() == "law") location = 5;
+      if (code == "b") {
+        const auto known = settings_.locationByCode.find(record_.SfdText());
+        if (known != settings_.locationByCode.end()) location = known->second;
+      }
       if (code == "h" || code == "i") {
         if (!display.empty()) display += ' ';
         display += record_.SfdText();
@@ -270,7 +238,7 @@ long CatalogueLoader::AddHoldings(std::string_view record) {
                  {static_cast<long long>(id), location, std::string("N"), callNumberType, display,
                   RTrim(NormalizeCallNumber(display, callNumberType)), created});
   writer_.Insert("MFHD_HISTORY", {"MFHD_ID", "ACTION_DATE", "OPERATOR_ID", "ACTION_TYPE_ID", "LOCATION_ID"},
-                 {static_cast<long long>(id), created, std::string(kOperator), 1LL, location});
+                 {static_cast<long long>(id), created, settings_.operatorId, 1LL, location});
   const auto bib = bibByControlNumber_.find(bibControlNumber);
   if (bib != bibByControlNumber_.end()) {
     writer_.Insert("BIB_MFHD", {"BIB_ID", "MFHD_ID"},
@@ -291,52 +259,7 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
   }
   if (file.ReadFailed()) report_.skipped.push_back(path + ": " + file.ReadErrorText());
   if (n == 0 && !file.ReadFailed()) report_.skipped.push_back(path + ": no record could be read");
-}
-
-int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  if (argc < 6) {
-    err << "usage: " << (argc > 0 ? argv[0] : "load-catalogue")
-        << " <dsn> <user> <password> <schema> [--create] [--grant <read account> <write account>] [--library N] <file>...\n"
-        << "  a password of \"-\" is read from the environment variable " << kPasswordVariable
-        << ", which keeps it out of process lists\n";
-    return 2;
-  }
-  std::string password = argv[3];
-  if (password == "-") {
-    const char* fromEnvironment = std::getenv(kPasswordVariable);
-    if (fromEnvironment == nullptr) {
-      err << "the password is \"-\" but " << kPasswordVariable << " is not set\n";
-      return 2;
-    }
-    password = fromEnvironment;
-  }
-  try {
-    CatalogueWriter writer(argv[1], argv[2], password, argv[4]);
-    CatalogueLoader loader(writer);
-    long library = 1;
-    for (int i = 5; i < argc; ++i) {
-      const std::string arg = argv[i];
-      if (arg == "--create") {
-        writer.CreateTables();
-        loader.AddStandardRows();
-      } else if (arg == "--grant" && i + 2 < argc) {
-        writer.GrantAccounts(argv[i + 1], argv[i + 2]);
-        i += 2;
-      } else if (arg == "--library" && i + 1 < argc) {
-        library = std::max(1L, static_cast<long>(ValInt(argv[++i])));
-      } else {
-        loader.LoadFile(arg, library);
-      }
-    }
-    const CatalogueLoadReport& report = loader.Report();
-    out << report.bibliographic << " bibliographic, " << report.authority << " authority and " << report.holdings
-        << " holdings records loaded\n";
-    for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
-    return 0;
-  } catch (const RaisedError& e) {
-    err << e.Description() << "\n";
-    return 1;
-  }
+  Commit();
 }
 
 }  // namespace tamsel

@@ -1,10 +1,17 @@
 #pragma once
-// Builds a catalogue from ISO 2709 records: the libraries, locations, an
-// operator with a cataloguing profile and the other rows every catalogue
-// has, then each record cut into RECORD_SEGMENT rows with its master,
-// history and index rows. Each record is read through the record class: a
-// UTF-8 record is stored exactly as given, a MARC-8 one as its UTF-8
-// translation (the catalogue keeps UTF-8).
+// Builds a catalogue from ISO 2709 records: each record cut into
+// RECORD_SEGMENT rows with its master, history and index rows. Each record is
+// read through the record class: a UTF-8 record is stored exactly as given,
+// a MARC-8 one as its UTF-8 translation (the catalogue keeps UTF-8). The
+// catalogue's own rows (libraries, locations, operators) are the caller's.
+//
+// Transactions: the rows of each record are written under a savepoint. A
+// record that fails the structural check or cannot be translated writes
+// nothing; a record whose rows the database refuses is undone to its
+// savepoint alone. Either way the record is reported as left out, with the
+// reason, and the load goes on; every other record is kept. The work is
+// committed after every `recordsPerCommit` records, at the end of each file,
+// and by Commit.
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,23 +31,31 @@ struct CatalogueLoadReport {
   std::vector<std::string> skipped;
 };
 
+// Who and what the history, master and holdings rows name.
+struct CatalogueLoadSettings {
+  std::string operatorId;  // OPERATOR_ID of every history row
+  // Creation date ("yyyy-mm-dd hh:mm:ss") of a record whose 008 gives none.
+  std::string defaultDate;
+  long long historyLocation = 1;  // LOCATION_ID of bibliographic and authority history rows
+  // A holdings record's location: by the code in its 852 $b, else the default.
+  std::map<std::string, long long> locationByCode;
+  long long defaultHoldingsLocation = 1;
+  long recordsPerCommit = 1000;
+};
+
 class CatalogueLoader {
  public:
-  explicit CatalogueLoader(CatalogueWriter& writer);
+  CatalogueLoader(CatalogueWriter& writer, CatalogueLoadSettings settings);
 
-  // The rows of a small library system: version, two libraries with their
-  // locations, the cataloguing operator "cataloger" (password-free: the
-  // database checks logins) with a profile allowed to add and update,
-  // call-number types, base currency, item status, item type and note types.
-  void AddStandardRows();
-
-  // Adds one record; returns its record number, or 0 when it is left out
-  // (it fails the structural check, or its translation cannot be written),
+  // Adds one record; returns its record number, or 0 when it is left out,
   // with the reason in the report.
   long AddRecord(std::string_view record, long libraryId = 1, std::string_view origin = {});
 
-  // Adds every record of a file; a file that cannot be read is reported.
+  // Adds every record of a file and commits; a file that cannot be read is reported.
   void LoadFile(const std::string& path, long libraryId = 1);
+
+  // Commits the records added since the last commit.
+  void Commit();
 
   const CatalogueLoadReport& Report() const { return report_; }
 
@@ -52,30 +67,24 @@ class CatalogueLoader {
   long AddBibliographic(std::string_view record, long libraryId);
   long AddAuthority(std::string_view record);
   long AddHoldings(std::string_view record);
+  long AddTranslatedRecord(std::string_view record, long libraryId);
   // Text of the first field with the tag in the record object; "" if none.
   std::string FirstFieldText(std::string_view tag);
   void AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
                    std::size_t segment);
 
   CatalogueWriter& writer_;
+  CatalogueLoadSettings settings_;
   CatalogueLoadReport report_;
   Utf8MarcRecordClass record_;  // the record being added
   std::string translated_;      // its UTF-8 text when it came in another set
+  std::string translationError_;  // why the last translation could not be written
   long nextBib_ = 1;
   long nextAuth_ = 1;
   long nextHoldings_ = 1;
+  long uncommitted_ = 0;  // records added since the last commit
   // 001 of each bibliographic record loaded, for the holdings' 004 links.
   std::map<std::string, long> bibByControlNumber_;
 };
-
-// Command-line entry of the loader program:
-//   <dsn> <user> <password> <schema> [--create] [--grant R W] [--library N] <file>...
-// --grant gives the read account R SELECT only and the write account W the
-// rights to replace bibliographic records (PostgreSQL; SQLite has no
-// accounts).
-// A password of "-" is taken from the environment variable
-// TAMSEL_DB_PASSWORD instead, so that it need not show in process lists.
-// Returns the process exit code; messages go to the two streams.
-int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace tamsel

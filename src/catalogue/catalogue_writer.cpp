@@ -1,8 +1,6 @@
 #include "catalogue/catalogue_writer.h"
 
 #include "catalogue/catalogue_schema.h"
-#include "catalogue/catalogue_text.h"
-#include "marc/utli_misc_non_utf8.h"
 
 namespace tamsel {
 
@@ -14,9 +12,13 @@ CatalogueWriter::CatalogueWriter(std::string_view dsn, std::string_view user, st
   layer_.SetPWD(password);
   layer_.ConnectToZerudid();
   layer_.SetAutoCommit(false);
+  // SQLite keeps what a savepoint may undo in a temporary file, written for
+  // every page a record touches: in memory it costs no system call.
+  if (layer_.Dialect() == SqlDialect::SQLite) Execute("PRAGMA temp_store = MEMORY");
 }
 
 CatalogueWriter::~CatalogueWriter() {
+  prepared_.clear();
   try {
     layer_.Commit();
   } catch (...) {
@@ -32,6 +34,28 @@ void CatalogueWriter::Execute(std::string_view sql) {
 }
 
 void CatalogueWriter::Commit() { layer_.Commit(); }
+
+PreparedStatement& CatalogueWriter::Prepared(const std::string& sql) {
+  auto found = prepared_.find(sql);
+  if (found == prepared_.end()) {
+    layer_.ConnectToZerudid();
+    auto statement = std::make_unique<PreparedStatement>(static_cast<void*>(layer_.DatabaseHandle()), sql);
+    found = prepared_.emplace(sql, std::move(statement)).first;
+  }
+  return *found->second;
+}
+
+void CatalogueWriter::Savepoint(std::string_view name) { Prepared("SAVEPOINT " + std::string(name)).Execute({}); }
+
+void CatalogueWriter::ReleaseSavepoint(std::string_view name) {
+  // Oracle keeps a savepoint until the transaction ends and has no release.
+  if (layer_.Dialect() == SqlDialect::Oracle) return;
+  Prepared("RELEASE SAVEPOINT " + std::string(name)).Execute({});
+}
+
+void CatalogueWriter::RollbackToSavepoint(std::string_view name) {
+  Prepared("ROLLBACK TO SAVEPOINT " + std::string(name)).Execute({});
+}
 
 void CatalogueWriter::CreateTables() {
   const SqlDialect dialect = layer_.Dialect();
@@ -50,30 +74,14 @@ void CatalogueWriter::GrantAccounts(std::string_view readAccount, std::string_vi
   Commit();
 }
 
-std::string CatalogueWriter::Literal(const SqlValue& value) {
-  if (const auto* number = std::get_if<long long>(&value)) return std::to_string(*number);
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    if (text->empty()) return "NULL";
-    return "'" + SqlQuoted(*text) + "'";
-  }
-  if (const auto* raw = std::get_if<SqlRaw>(&value)) {
-    if (raw->octets.empty()) return "NULL";
-    const std::string hex = UtliMiscNonUtf8::TextToHexPairs(raw->octets);
-    if (layer_.Dialect() == SqlDialect::PostgreSQL) return "decode('" + hex + "', 'hex')";
-    if (layer_.Dialect() == SqlDialect::SQLite) return "X'" + hex + "'";
-    return "HEXTORAW('" + hex + "')";
-  }
-  return "NULL";
-}
-
 void CatalogueWriter::Insert(std::string_view table, const std::vector<std::string>& columns,
                              const std::vector<SqlValue>& values) {
-  std::string sql = "INSERT INTO " + Table(table) + " (";
-  for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
-  sql += ") VALUES (";
-  for (std::size_t i = 0; i < values.size(); ++i) sql += (i ? ", " : "") + Literal(values[i]);
-  sql += ")";
-  Execute(sql);
+  sql_.assign("INSERT INTO ").append(schema_).append(".").append(table).append(" (");
+  for (std::size_t i = 0; i < columns.size(); ++i) sql_.append(i ? ", " : "").append(columns[i]);
+  sql_.append(") VALUES (");
+  for (std::size_t i = 0; i < values.size(); ++i) sql_.append(i ? ", ?" : "?");
+  sql_.append(")");
+  Prepared(sql_).Execute(values);
 }
 
 }  // namespace tamsel

@@ -1,25 +1,21 @@
 #pragma once
-// Writes catalogue tables: the schema and rows of any table, with every value
-// rendered as a literal that cannot change the statement (text with doubled
-// apostrophes, raw octets as hexadecimal). Used by the catalogue loader and
-// by tests that need rows of their own.
-#include <cstdint>
-#include <optional>
+// Writes catalogue tables: the schema and rows of any table. Each kind of row
+// (table and columns) is inserted through one statement prepared on first
+// use, with the row's values bound to it, so that no value becomes SQL text
+// and the database parses each kind once. Nothing is committed until Commit
+// (or the writer's end). Used by the catalogue loader and by tests that need
+// rows of their own.
+#include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <unordered_map>
 #include <vector>
 
+#include "catalogue/prepared_statement.h"
+#include "catalogue/sql_value.h"
 #include "catalogue/zerudid_reader_dll_class6.h"
 
 namespace tamsel {
-
-// One value of a row: NULL, a whole number, a text, or raw octets.
-struct SqlNull {};
-struct SqlRaw {
-  std::string octets;
-};
-using SqlValue = std::variant<SqlNull, long long, std::string, SqlRaw>;
 
 class CatalogueWriter {
  public:
@@ -39,15 +35,24 @@ class CatalogueWriter {
   void Execute(std::string_view sql);
   void Commit();
 
+  // A named point inside the open transaction that the work since can be
+  // undone to, alone (the loader sets one before each record).
+  void Savepoint(std::string_view name);
+  void ReleaseSavepoint(std::string_view name);
+  void RollbackToSavepoint(std::string_view name);
+
   SqlDialect Dialect();
   // The table name with the schema in front.
   std::string Table(std::string_view name) const { return schema_ + "." + std::string(name); }
 
  private:
-  std::string Literal(const SqlValue& value);
+  PreparedStatement& Prepared(const std::string& sql);
 
   ZerudidReaderDllClass6 layer_;
   std::string schema_;
+  // By statement text; freed before the connection closes.
+  std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> prepared_;
+  std::string sql_;  // the statement text of the row being inserted
 };
 
 }  // namespace tamsel

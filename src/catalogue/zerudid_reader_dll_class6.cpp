@@ -456,6 +456,23 @@ void ZerudidReaderDllClass6::SetAutoCommit(bool on) {
   }
 }
 
+OdbcHandle ZerudidReaderDllClass6::OpenStatement(long maxRows) {
+  ConnectToZerudid();
+  SQLHSTMT h = nullptr;
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &h))) {
+    Raise(1003, "Could not allocate a statement handle");
+  }
+  // The row limit is a hint: a driver without it reads the rows as before.
+  if (maxRows > 0) {
+    SQLSetStmtAttr(h, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(maxRows)), 0);
+  }
+  return h;
+}
+
+void ZerudidReaderDllClass6::DropStatement(OdbcHandle statement) {
+  if (statement != nullptr) SQLFreeHandle(SQL_HANDLE_STMT, statement);
+}
+
 void ZerudidReaderDllClass6::Commit() {
   if (!connected_) return;
   const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, databaseHandle_, SQL_COMMIT);

@@ -108,6 +108,10 @@ class ZerudidReaderDllClass6 {
   // Transactions of a writing client (the catalogue loader): with auto-commit
   // off, Commit ends each unit of work.
   void SetAutoCommit(bool on);
+  // A statement of the caller's on the connection, for at most `maxRows`
+  // rows of each result (0: all), to be given back through DropStatement.
+  OdbcHandle OpenStatement(long maxRows);
+  void DropStatement(OdbcHandle statement);
   void Commit();
   // Called with every statement text handed to the driver, before dialect
   // rendering (tests and the debug log use it).

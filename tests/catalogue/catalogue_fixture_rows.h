@@ -1,16 +1,16 @@
 #pragma once
 // Hand-made rows in every catalogue table the retrievals and searches read,
-// on top of the loader's standard rows (libraries, locations, operator,
+// on top of the demo catalogue's own rows (libraries, locations, operator,
 // call-number types, base currency, item status, item and note types).
 #include <string>
 
-#include "catalogue/catalogue_loader.h"
+#include "demo_catalogue.h"
 #include "catalogue/catalogue_writer.h"
 
 namespace tamsel::testing {
 
 inline void AddRetrievalRows(CatalogueWriter& w) {
-  CatalogueLoader(w).AddStandardRows();
+  AddDemoCatalogueRows(w);
   auto segment = [&](const char* table, const char* key, long long id, long long seq, std::string octets) {
     w.Insert(table, {key, "SEQNUM", "RECORD_SEGMENT"}, {id, seq, SqlRaw{std::move(octets)}});
   };

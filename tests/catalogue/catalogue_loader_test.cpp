@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "catalogue/catalogue_loader.h"
+#include "demo_catalogue.h"
+#include "load_catalogue_command.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_record.h"
 #include "marc/utli_misc_non_utf8.h"
@@ -69,8 +71,8 @@ class CatalogueLoaderTest : public ReaderTest {
 };
 
 TEST_P(CatalogueLoaderTest, DemoCatalogueGivesEveryRecordBackOctetForOctet) {
-  CatalogueLoader loader(*writer_);
-  loader.AddStandardRows();
+  AddDemoCatalogueRows(*writer_);
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
   std::vector<std::string> expected;
   std::vector<long> ids;
   std::vector<bool> holdings;
@@ -83,6 +85,7 @@ TEST_P(CatalogueLoaderTest, DemoCatalogueGivesEveryRecordBackOctetForOctet) {
       holdings.push_back(record[6] == 'x' || record[6] == 'y' || record[6] == 'u' || record[6] == 'v');
     }
   }
+  loader.Commit();
   EXPECT_GE(loader.Report().bibliographic, 383);
   EXPECT_TRUE(loader.Report().skipped.empty());
   // Every record of the smaller files, and a spread of the large one.
@@ -95,8 +98,8 @@ TEST_P(CatalogueLoaderTest, DemoCatalogueGivesEveryRecordBackOctetForOctet) {
 }
 
 TEST_P(CatalogueLoaderTest, IndexRowsCarryTheNormalizedStandardNumbers) {
-  CatalogueLoader loader(*writer_);
-  loader.AddStandardRows();
+  AddDemoCatalogueRows(*writer_);
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
   loader.LoadFile(kRecords + "multi_isbn.mrc");
   loader.LoadFile(kRecords + "field700_4_test.mrc");
   loader.LoadFile(kRecords + "u17_utf8.mrc");
@@ -126,14 +129,15 @@ TEST_P(CatalogueLoaderTest, IndexRowsCarryTheNormalizedStandardNumbers) {
 }
 
 TEST_P(CatalogueLoaderTest, Marc8RecordsAreStoredAsTheirUtf8Translation) {
-  CatalogueLoader loader(*writer_);
-  loader.AddStandardRows();
+  AddDemoCatalogueRows(*writer_);
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
   bool cyrillic = false;
   for (const std::string& name : kMarc8Files) {
     for (const std::string& record : RecordsOf(kRecords + name)) {
       ASSERT_EQ(record[9], ' ') << name;
       const long id = loader.AddRecord(record, 1, name);
       ASSERT_NE(id, 0) << name << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
+      loader.Commit();
       const std::string back = ReadBack("BIB_DATA", "BIB_ID", id);
       EXPECT_EQ(back, Utf8FormOf(record)) << name;
       EXPECT_EQ(iso2709::StructureError(back), "") << name;
@@ -154,8 +158,8 @@ TEST_P(CatalogueLoaderTest, Marc8RecordsAreStoredAsTheirUtf8Translation) {
 }
 
 TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {
-  CatalogueLoader loader(*writer_);
-  loader.AddStandardRows();
+  AddDemoCatalogueRows(*writer_);
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
   for (const char* name : {"bad_records.mrc", "bad_leaders_10_11.mrc", "bad_too_long_plus_2.mrc", "utf8_invalid.mrc",
                            "unordered-directory-entries.mrc", "error.mrc"}) {
     loader.LoadFile(kRecords + name);
@@ -179,9 +183,71 @@ TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {
   }
 }
 
+// A record whose rows the database refuses is undone alone: the records
+// before and after it are kept whole, and the report says why it was left out.
+TEST_P(CatalogueLoaderTest, ARecordTheDatabaseRefusesIsUndoneAlone) {
+  AddDemoCatalogueRows(*writer_);
+  // A row that the second record's first segment collides with.
+  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {2LL, 1LL, SqlRaw{"taken"}});
+  writer_->Commit();
+  CatalogueLoadSettings settings = DemoLoadSettings();
+  settings.recordsPerCommit = 2;
+  CatalogueLoader loader(*writer_, settings);
+  const std::vector<std::string> records = RecordsOf(kRecords + "rec1.mrc");
+  const std::vector<std::string> more = RecordsOf(kRecords + "rec2.mrc");
+  ASSERT_FALSE(records.empty());
+  ASSERT_FALSE(more.empty());
+  EXPECT_EQ(loader.AddRecord(records[0], 1, "first"), 1);
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "second"), 0);
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "third"), 3);
+  loader.Commit();
+  EXPECT_EQ(loader.Report().bibliographic, 2);
+  ASSERT_EQ(loader.Report().skipped.size(), 1u);
+  EXPECT_EQ(loader.Report().skipped[0].rfind("second: the database refused it: ", 0), 0u) << loader.Report().skipped[0];
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 1), records[0]);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 2), "taken");
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), more[0]);
+  // Nothing else of the refused record stayed: no master, history or index rows.
+  int set = 0;
+  for (const char* table : {"BIB_MASTER", "BIB_HISTORY", "BIB_INDEX"}) {
+    Reader().ExecuteSQL(std::string("SELECT COUNT(*) FROM ") + db_.prefix + table + " WHERE BIB_ID = 2", set);
+    ASSERT_TRUE(Reader().GetNextRow(set));
+    EXPECT_EQ(Reader().CurrentRow(set, 1), "0") << table;
+  }
+  Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + "BIB_MASTER", set);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Reader().CurrentRow(set, 1), "2");
+}
+
+// The holdings rows name the settings' operator, date and locations.
+TEST_P(CatalogueLoaderTest, RowsNameTheSettingsOperatorDateAndLocation) {
+  AddDemoCatalogueRows(*writer_);
+  CatalogueLoadSettings settings;
+  settings.operatorId = "loader";
+  settings.defaultDate = "2001-02-03 04:05:06";
+  settings.historyLocation = 2;
+  CatalogueLoader loader(*writer_, settings);
+  std::string record = RecordsOf(kRecords + "rec1.mrc").at(0);
+  // An 008 without a date of entry.
+  Utf8MarcRecordClass r;
+  r.SetMarcRecordIn(record);
+  r.Change008Value(0, "xxxxxx");
+  record = r.MarcRecordOut();
+  ASSERT_EQ(loader.AddRecord(record, 1, "rec1"), 1);
+  loader.Commit();
+  int set = 0;
+  Reader().ExecuteSQL("SELECT OPERATOR_ID, ACTION_DATE, LOCATION_ID FROM " + db_.prefix +
+                          "BIB_HISTORY WHERE BIB_ID = 1 AND ACTION_TYPE_ID = 1",
+                      set);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Reader().CurrentRow(set, 1), "loader");
+  EXPECT_EQ(Reader().CurrentRow(set, 2).substr(0, 19), "2001-02-03 04:05:06");
+  EXPECT_EQ(Reader().CurrentRow(set, 3), "2");
+}
+
 TEST_P(CatalogueLoaderTest, ValuesWithApostrophesStayValues) {
-  CatalogueLoader loader(*writer_);
-  loader.AddStandardRows();
+  AddDemoCatalogueRows(*writer_);
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
   writer_->Insert("LIBRARY", {"LIBRARY_ID", "LIBRARY_NAME"},
                   {9LL, std::string("x'); DROP TABLE LOCATION; --")});
   writer_->Commit();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/catalogue_loader.h"
+#include "demo_catalogue.h"
 #include "reader_fixture.h"
 #include "run/batch_cataloging_component.h"
 #include "test_records.h"
@@ -25,10 +26,10 @@ class BatchCatalogingTest : public ReaderTest {
   }
 
   void AddRows() override {
-    CatalogueLoader loader(*writer_);
-    loader.AddStandardRows();
+    AddDemoCatalogueRows(*writer_);
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
     for (int n = 1; n <= kRecords; ++n) ASSERT_EQ(loader.AddRecord(Version(n, 0)), n);
-    writer_->Commit();
+    loader.Commit();
     writer_->GrantAccounts(db_.readUser, db_.writeUser);
   }
 

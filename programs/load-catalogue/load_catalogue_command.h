@@ -1,0 +1,16 @@
+#pragma once
+// Command line of the catalogue loader program:
+//   <dsn> <user> <password> <schema> [--create] [--grant R W] [--library N] <file>...
+// --create makes the tables and the demo catalogue's own rows. --grant gives
+// the read account R SELECT only and the write account W the rights to
+// replace bibliographic records (PostgreSQL; SQLite has no accounts). A password of
+// "-" is taken from the environment variable TAMSEL_DB_PASSWORD instead, so
+// that it need not show in process lists.
+#include <iosfwd>
+
+namespace tamsel {
+
+// Returns the process exit code; messages go to the two streams.
+int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace tamsel
