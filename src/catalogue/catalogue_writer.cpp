@@ -45,16 +45,16 @@ PreparedStatement& CatalogueWriter::Prepared(const std::string& sql) {
   return *found->second;
 }
 
-void CatalogueWriter::Savepoint(std::string_view name) { Prepared("SAVEPOINT " + std::string(name)).Execute({}); }
+void CatalogueWriter::Savepoint(std::string_view name) { Execute("SAVEPOINT " + std::string(name)); }
 
 void CatalogueWriter::ReleaseSavepoint(std::string_view name) {
   // Oracle keeps a savepoint until the transaction ends and has no release.
   if (layer_.Dialect() == SqlDialect::Oracle) return;
-  Prepared("RELEASE SAVEPOINT " + std::string(name)).Execute({});
+  Execute("RELEASE SAVEPOINT " + std::string(name));
 }
 
 void CatalogueWriter::RollbackToSavepoint(std::string_view name) {
-  Prepared("ROLLBACK TO SAVEPOINT " + std::string(name)).Execute({});
+  Execute("ROLLBACK TO SAVEPOINT " + std::string(name));
 }
 
 void CatalogueWriter::CreateTables() {

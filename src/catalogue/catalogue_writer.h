@@ -36,7 +36,8 @@ class CatalogueWriter {
   void Commit();
 
   // A named point inside the open transaction that the work since can be
-  // undone to, alone (the loader sets one before each record).
+  // undone to, alone (the loader sets one before each record). Sent as plain
+  // statements: a driver that keeps transactions itself must see them.
   void Savepoint(std::string_view name);
   void ReleaseSavepoint(std::string_view name);
   void RollbackToSavepoint(std::string_view name);
