@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_loader.h"
+#include "demo_catalogue.h"
 #include "marc/utf8_marc_record.h"
 #include "reader_fixture.h"
 #include "test_records.h"
@@ -15,8 +16,8 @@ namespace {
 class OclcSearchingTest : public ReaderTest {
  protected:
   void AddRows() override {
-    CatalogueLoader loader(*writer_);
-    loader.AddStandardRows();
+    AddDemoCatalogueRows(*writer_);
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
     const char* numbers[] = {
         "$a(OCoLC)ocm00012345",  // 1
         nullptr,                 // 2: a cancelled number in 019
@@ -40,6 +41,7 @@ class OclcSearchingTest : public ReaderTest {
       ASSERT_EQ(loader.AddRecord(MakeRecord(fields)), expected) << loader.Report().skipped.size();
       ++expected;
     }
+    loader.Commit();
   }
 
   std::string Search(const Fields& fields, std::string_view ignore = " ", bool search001 = true) {
