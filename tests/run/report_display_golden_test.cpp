@@ -9,6 +9,7 @@
 #include "run/report_outputs.h"
 #include "run/run_record_objects.h"
 #include "settings_folder.h"
+#include "shared_record_texts.h"
 #include "test_records.h"
 #include "unrtf_reader.h"
 
@@ -82,6 +83,29 @@ TEST_F(ReportDisplayGoldenTest, RtfRecordsFileIsOneDocument) {
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("245:10: \xE2\x80\xA1" "a Cafe\xCC\x81 days"), std::string::npos) << *text;
   EXPECT_NE(text->find("245:10: \xE2\x80\xA1" "a Cafe days."), std::string::npos) << *text;
+}
+
+// The RTF records file is put together from the documents of many records:
+// every record of the shared files, broken ones included, gives a document
+// with "\\viewkind4\\uc1" once, right after the colour table, that ends
+// with "}"; the text display holds no RTF.
+TEST(ReportRecordDisplays, EverySharedRecordGivesDocumentsTheReportsCanJoin) {
+  RunRecordObject object("");
+  int shown = 0;
+  for (const std::string& text : testing::SharedRecordTexts()) {
+    object.Record().SetMarcRecordIn(text);
+    const std::string rtf = object.Display().RtfDisplay(object.Record());
+    const std::size_t body = rtf.find("\\viewkind4\\uc1");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(rtf.find("\\viewkind4\\uc1", body + 1), std::string::npos);
+    EXPECT_EQ(rtf.compare(body - 2, 2, ";}"), 0);
+    EXPECT_EQ(rtf.back(), '}');
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0U);
+    const std::string plain = object.Display().TextDisplay(object.Record());
+    EXPECT_EQ(plain.find("\\par"), std::string::npos);
+    shown += object.Record().FldCount() > 0;
+  }
+  EXPECT_GT(shown, 400);
 }
 
 }  // namespace
