@@ -12,7 +12,7 @@
 namespace tamsel {
 
 class ZerudidReaderClass7;
-class RunComponents;
+struct RunComponents;
 
 // What the main window (or the runner) hands to Perform.
 struct PerformRequest {
@@ -27,11 +27,10 @@ enum class PerformOutcome {
   NotStarted,
   // The run ended and its summary report was written; RunErrorText empty.
   Completed,
-  // The run ended with an error (RunErrorText says which); the summary
-  // report was written when it could be.
+  // The run ended with an error (RunErrorText says which, also when the
+  // catalogue has no LIBRARY row); the summary report was written when it
+  // could be.
   EndedWithError,
-  // The catalogue has no LIBRARY row: the run ended without any output.
-  NoLibraryTable,
 };
 
 // Performs the command. `state.Settings.Connection` must hold the settings

@@ -59,6 +59,9 @@ struct RunTallies {
   std::int32_t NotAllowedCount = 0;
   std::string FailedUpdateList;
   std::int32_t FailedUpdateCount = 0;
+  // Input records the record class refused (not ISO 2709): never matched.
+  std::string RefusedRecordList;
+  std::int32_t RefusedRecordCount = 0;
   std::string RunErrorText;
 };
 

@@ -192,6 +192,7 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                                                        ? "records updated"
                                                        : "records would have been updated");
   PrintCountLine(&out, tallies.FailedUpdateCount, "could not be updated due to Zerudid errors (listed below)");
+  PrintCountLine(&out, tallies.RefusedRecordCount, "input records not read as MARC records (listed below)");
   Line(out);
   if (!tallies.RunErrorText.empty()) {
     Line(out, tallies.RunErrorText);
@@ -201,6 +202,7 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       {"These records came up 'empty' when retrieved", &tallies.EmptyRecordList},
       {"These records couldn't be updated; operator not allowed", &tallies.NotAllowedList},
       {"These records couldn't be updated because of a Zerudid problem", &tallies.FailedUpdateList},
+      {"These input records could not be read as MARC records", &tallies.RefusedRecordList},
   };
   for (const auto& [heading, list] : lists) {
     if (list->empty()) continue;

@@ -1,0 +1,97 @@
+#include "run/run_command_line.h"
+
+#include <filesystem>
+#include <string>
+
+#include "catalogue/zerudid_reader_class7.h"
+#include "run/connection_settings_storage.h"
+#include "run/perform.h"
+#include "run/run_options_storage.h"
+#include "run/summary_report.h"
+#include "run/terminal_progress.h"
+
+namespace tamsel {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: tamsel-run -i <settings file> [--production | --test] [--input <OCLC records file>]\n";
+
+struct Arguments {
+  std::string settingsFile;
+  std::string inputFile;
+  int production = -1;  // -1: as the settings file's default
+};
+
+bool Parse(int argc, const char* const* argv, Arguments& arguments, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-i" || arg == "--input") {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a file name";
+        return false;
+      }
+      (arg == "-i" ? arguments.settingsFile : arguments.inputFile) = argv[++i];
+    } else if (arg.size() > 2 && arg.substr(0, 2) == "-i") {
+      arguments.settingsFile = std::string(arg.substr(2));
+    } else if (arg == "--production") {
+      arguments.production = 1;
+    } else if (arg == "--test") {
+      arguments.production = 0;
+    } else {
+      error = "unknown argument " + std::string(arg);
+      return false;
+    }
+  }
+  if (arguments.settingsFile.empty()) {
+    error = "no settings file given";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, CancelQuery& cancel,
+                   bool interactive) {
+  Arguments arguments;
+  std::string error;
+  if (!Parse(argc, argv, arguments, error)) {
+    err << "tamsel-run: " << error << '\n' << kUsage;
+    return kRunExitNotStarted;
+  }
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(arguments.settingsFile, ignored)) {
+    err << "tamsel-run: the settings file " << arguments.settingsFile << " does not exist\n";
+    return kRunExitNotStarted;
+  }
+
+  RunState state;
+  state.Settings.Connection.SettingsFile = arguments.settingsFile;
+  LoadConnectionSettings(state.Settings.Connection);
+  PerformRequest request;
+  LoadRunOptions(arguments.settingsFile, request.Form, state.Settings);
+  request.ProductionRun = arguments.production < 0 ? request.Form.ProductionRunBox : arguments.production == 1;
+  request.InputFileText =
+      arguments.inputFile.empty() ? state.Settings.Connection.InputFile : arguments.inputFile;
+
+  ZerudidReaderClass7 reader;
+  TerminalProgress progress(out, interactive);
+  TerminalMessages messages(err);
+  NoFileChooser files;
+  RunUi ui{progress, cancel, messages, files};
+  const PerformOutcome outcome = Perform(request, state, reader, ui);
+  if (outcome == PerformOutcome::NotStarted) return kRunExitNotStarted;
+
+  progress.Finish();
+  const RunTallies& tallies = state.Counters.Tallies;
+  if (cancel.CancelRequested()) out << "Cancelled: the run stopped after " << tallies.RecordsRead << " records.\n";
+  const SummaryValues values{state.Settings, state.ReportFilePrefix, state.RunStamp};
+  out << (request.ProductionRun ? "Production run" : "Test run") << " ended: " << tallies.RecordsRead
+      << " records read, " << tallies.ChangedRecordCount
+      << (request.ProductionRun ? " records updated" : " records would have been updated") << ".\n";
+  out << "Summary report: " << SummaryReportFileName(values) << '\n';
+  if (!tallies.RunErrorText.empty()) err << "tamsel-run: " << tallies.RunErrorText << '\n';
+  return outcome == PerformOutcome::Completed ? kRunExitOk : kRunExitRunError;
+}
+
+}  // namespace tamsel

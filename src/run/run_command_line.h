@@ -1,0 +1,23 @@
+#pragma once
+// The run without windows:
+//   tamsel-run -i <settings file> [--production | --test] [--input <file>]
+// The same settings file, checks, report files and summary report as the
+// Perform command of the main window, through the same entry. Progress goes
+// to `out` on one line; messages to `err`.
+#include <ostream>
+
+#include "run/run_interfaces.h"
+
+namespace tamsel {
+
+// Exit codes.
+inline constexpr int kRunExitOk = 0;
+inline constexpr int kRunExitRunError = 1;  // the run ended with an error (see its summary)
+inline constexpr int kRunExitNotStarted = 2;  // bad arguments, or Perform refused to start
+
+// `cancel` is asked after each record (Ctrl-C in the program). With
+// `interactive` the progress line is rewritten in place.
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, CancelQuery& cancel,
+                   bool interactive);
+
+}  // namespace tamsel

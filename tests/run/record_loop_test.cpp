@@ -1,0 +1,231 @@
+// The whole run on each engine: a test run and a production run against a
+// catalogue the loader made, the summary report, Cancel, and the faults the
+// record loop and the match work must not have.
+#include <gtest/gtest.h>
+
+#include "marc/utf8_marc_record.h"
+#include "run/batch_cataloging_component.h"
+#include "run_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+// The OCLC side of catalogue record n: same number, same title, the same
+// abbreviations the run expands.
+std::string OclcBook(int n, const std::string& title, const std::string& extent = "300 p. :$bill. ;$c24 cm.") {
+  return MakeRecord({{"001", "ocm0000" + std::to_string(1000 + n)},
+                     {"003", "OCoLC"},
+                     {"008", "990115s1999    nyua          000 0 eng d"},
+                     {"040", "  $aDLC$beng$cDLC$dOCLCQ"},
+                     {"245", "10$a" + title + "."},
+                     {"260", "  $aNew York :$bHarper,$c1999."},
+                     {"300", "  $a" + extent}});
+}
+
+std::string Unmatched(const std::string& source) {
+  return MakeRecord({{"001", "ocm77777777"},
+                     {"003", "OCoLC"},
+                     {"040", "  $a" + source + "$beng"},
+                     {"245", "10$aNowhere in the catalogue."}});
+}
+
+class RecordLoopTest : public RunTest {};
+
+TEST_P(RecordLoopTest, TestRunReportsChangesAndWritesNothingBack) {
+  WriteInput({OclcBook(1, "Gardens of the north"), Unmatched("XYZ")});
+  const std::string before = [&] {
+    Reader().RetrieveBibRecord("1");
+    return Reader().BibRecord();
+  }();
+  EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  const RunTallies& tallies = state_.Counters.Tallies;
+  EXPECT_EQ(tallies.RecordsRead, 2);
+  EXPECT_EQ(tallies.ChangedRecordCount, 1);
+  const std::string summary = Summary();
+  EXPECT_NE(summary.find("Run performed as test"), std::string::npos);
+  EXPECT_NE(summary.find("       2 records read"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("       1 records would have been updated"), std::string::npos) << summary;
+  const std::string results = ReportFile(".txt");
+  EXPECT_NE(results.find("No match found in Zerudid"), std::string::npos) << results;
+  // The archive holds the catalogue record exactly as it was retrieved, and
+  // the catalogue still holds it so.
+  EXPECT_EQ(ReportFile(".archive.mrc"), before);
+  Reader().RetrieveBibRecord("1");
+  EXPECT_EQ(Reader().BibRecord(), before);
+  const std::string changed = ReportFile(".mrc");
+  EXPECT_NE(changed.find("pages"), std::string::npos);
+}
+
+TEST_P(RecordLoopTest, ProductionRunReplacesRecordsAndASecondRunChangesNothing) {
+  state_.Settings.Options.ProductionRun = true;
+  WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 2);
+  EXPECT_NE(Summary().find("       2 records updated"), std::string::npos) << Summary();
+  for (const char* id : {"1", "2"}) {
+    Reader().RetrieveBibRecord(id);
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(Reader().BibRecord());
+    ASSERT_TRUE(record.FldFindFirst("300")) << id;
+    EXPECT_NE(record.FldText().find("pages"), std::string::npos) << record.FldText();
+  }
+  Reader().RetrieveBibRecord("3");
+  EXPECT_EQ(Reader().BibRecord().find("pages"), std::string::npos);
+
+  state_.Counters = RunCounters();
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 2);
+}
+
+TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
+  state_.Settings.Options.ProductionRun = true;
+  WriteInput({OclcBook(1, "Gardens of the north")});
+  // A cataloguer saves the record after the run read it, before it writes.
+  progress_.onChanged = [&] {
+    BatchCatalogingComponent cataloguer(db_.dsn, db_.prefix);
+    ASSERT_EQ(cataloguer.SignOn("", db_.writeUser, db_.writePassword), 0);
+    Reader().RetrieveBibRecord("1");
+    const DateTimeValue read = Reader().BibDateLastModifiedVB();
+    std::string text;
+    std::string detail;
+    ASSERT_EQ(cataloguer.UpdateBibRecord(1, Book(1, "Gardens of the north", "300 p. ;$c24 cm.", "Edited by hand."),
+                                         read, 1, 1, false, text, detail),
+              0)
+        << detail;
+  };
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  const RunTallies& tallies = state_.Counters.Tallies;
+  EXPECT_EQ(tallies.FailedUpdateCount, 1);
+  EXPECT_EQ(tallies.FailedUpdateList, "\tB 1.  Reason: 41 (Record updated since last read)");
+  EXPECT_EQ(tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
+  EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::Expanded300Records], 0);
+  Reader().RetrieveBibRecord("1");
+  EXPECT_NE(Reader().BibRecord().find("Edited by hand."), std::string::npos);
+  EXPECT_NE(Summary().find("These records couldn't be updated because of a Zerudid problem"), std::string::npos);
+}
+
+TEST_P(RecordLoopTest, FailedSignOnEndsTheRunWithItsTextsAndCountsNothingAsChanged) {
+  state_.Settings.Options.ProductionRun = true;
+  // A catalogue that cannot be reached for writing.
+  BatchCatalogingComponent unreachable("tamsel_no_such_source", db_.prefix);
+  RunComponents components;
+  components.Batch = &unreachable;
+  WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
+  EXPECT_EQ(Run(&components), PerformOutcome::EndedWithError);
+  const RunTallies& tallies = state_.Counters.Tallies;
+  EXPECT_EQ(tallies.RunErrorText, "Cannot sign on to Zerudid.  Reason: 26 (Cannot connect to Zerudid)");
+  EXPECT_EQ(messages_.Last, "Cannot sign on to Zerudid.\nReason:  26\nCannot connect to Zerudid");
+  EXPECT_EQ(messages_.LastCaption, "Tamsel");
+  EXPECT_EQ(tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(tallies.RecordsRead, 1);
+  EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
+  EXPECT_NE(Summary().find(tallies.RunErrorText), std::string::npos);
+}
+
+TEST_P(RecordLoopTest, CancelPartWayStillWritesTheSummary) {
+  WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm."),
+              OclcBook(3, "Mountains", "88 p. ;$c20 cm.")});
+  // Cancel is pressed while the first record is worked on.
+  progress_.onRead = [&] { cancel_.requested = true; };
+  EXPECT_EQ(Run(), PerformOutcome::Completed);
+  // The first record is finished; the second is read but neither counted nor
+  // worked on.
+  EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 1);
+  EXPECT_NE(Summary().find("       1 records read"), std::string::npos) << Summary();
+}
+
+TEST_P(RecordLoopTest, CancelBeforeAWriteWritesNothingOfThatRecord) {
+  state_.Settings.Options.ProductionRun = true;
+  WriteInput({OclcBook(1, "Gardens of the north")});
+  // Cancel comes while the first record is worked on: it is first asked
+  // after the read, then before the changed record would be written.
+  class CancelOnFirstAsk : public CancelQuery {
+   public:
+    bool CancelRequested() const override { return ++asked > 1; }
+    mutable int asked = 0;
+  } cancel;
+  RunUi ui{progress_, cancel, messages_, files_};
+  ZerudidReaderClass7 reader;
+  EXPECT_EQ(RunEnhancement(state_, reader, ui), PerformOutcome::Completed);
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
+  Reader().RetrieveBibRecord("1");
+  EXPECT_EQ(Reader().BibRecord().find("pages"), std::string::npos);
+  EXPECT_FALSE(Summary().empty());
+}
+
+TEST_P(RecordLoopTest, MissingInputFileGivesTheSummaryWithTheError) {
+  state_.Settings.Connection.InputFile = db_.folder + "/no such file.mrc";
+  EXPECT_EQ(Run(), PerformOutcome::EndedWithError);
+  EXPECT_EQ(state_.Counters.Tallies.RunErrorText, "Error opening your input file: No such file or directory");
+  const std::string summary = Summary();
+  EXPECT_NE(summary.find("       0 records read\r\n\r\nError opening your input file: No such file or directory\r\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("COUNTS, BY RECORD FORMAT"), std::string::npos);
+  EXPECT_EQ(ReportFiles().size(), 1u);  // the summary only
+}
+
+TEST_P(RecordLoopTest, RefusedRecordIsListedNotReportedAsUnmatched) {
+  WriteInput({"00026nam a2200025 a 4500\x1e\x1d", Unmatched("XYZ")});
+  EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  const RunTallies& tallies = state_.Counters.Tallies;
+  EXPECT_EQ(tallies.RecordsRead, 2);
+  EXPECT_EQ(tallies.RefusedRecordCount, 1);
+  EXPECT_EQ(tallies.RefusedRecordList.rfind("\tInput record 1: ", 0), 0u) << tallies.RefusedRecordList;
+  const std::string results = ReportFile(".txt");
+  std::size_t lines = 0;
+  for (std::size_t at = results.find("No match found"); at != std::string::npos; at = results.find("No match found", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1u) << results;
+}
+
+TEST_P(RecordLoopTest, Omitted040CodeKeepsAnUnmatchedRecordOutOfTheReports) {
+  state_.Settings.Options.OmitRecordsWithCertain040Codes = "aDLC aGPO";
+  WriteInput({Unmatched("DLC"), Unmatched("DL")});
+  EXPECT_EQ(Run(), PerformOutcome::Completed);
+  const std::string results = ReportFile(".txt");
+  std::size_t lines = 0;
+  for (std::size_t at = results.find("No match found"); at != std::string::npos; at = results.find("No match found", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1u) << results;  // only the record from "DL"
+}
+
+TEST_P(RecordLoopTest, OwningLibraryOutsideTheCountersIsGuarded) {
+  Exec("UPDATE " + db_.prefix + "BIB_MASTER SET LIBRARY_ID = 99 WHERE BIB_ID = 1");
+  WriteInput({OclcBook(1, "Gardens of the north")});
+  EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.LibraryCounters.size(), 3u);
+  EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::ZerudidRecordsRetrieved], 1);
+  for (const RunCounterRow& row : state_.Counters.LibraryCounters) EXPECT_FALSE(row.AnyCount());
+}
+
+TEST_P(RecordLoopTest, NoLibraryRowStillWritesTheSummary) {
+  Exec("DELETE FROM " + db_.prefix + "LIBRARY");
+  WriteInput({OclcBook(1, "Gardens of the north")});
+  EXPECT_EQ(Run(), PerformOutcome::EndedWithError);
+  EXPECT_NE(state_.Counters.Tallies.RunErrorText.find("LIBRARY"), std::string::npos);
+  EXPECT_NE(Summary().find(state_.Counters.Tallies.RunErrorText), std::string::npos);
+}
+
+TEST_P(RecordLoopTest, EachMatchKeepsItsOwnSuppressionFlag) {
+  state_.Settings.Options.ProductionRun = true;
+  Exec("UPDATE " + db_.prefix + "BIB_MASTER SET SUPPRESS_IN_OPAC = 'Y' WHERE BIB_ID = 1");
+  WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 2);
+  Reader().RetrieveBibRecord("1");
+  EXPECT_TRUE(Reader().BibRecordIsSuppressed());
+  Reader().RetrieveBibRecord("2");
+  EXPECT_FALSE(Reader().BibRecordIsSuppressed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordLoopTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing
