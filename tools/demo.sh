@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and builds the demo catalogue: a SQLite catalogue file reached
-# through the SQLite ODBC driver, loaded from the shared real records.
+# Sets up, builds and loads the demo catalogue (a SQLite catalogue file reached
+# through the SQLite ODBC driver, loaded from the shared real records), makes an
+# input file of OCLC records for it, and runs the enhancement on it: a test run
+# whose reports and summary go to build/demo/reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,5 +55,90 @@ else
   echo "${#files[@]} record files read; no record left out"
 fi
 echo "demo catalogue: $demo/catalogue.sqlite (data source tamsel_demo in $demo/odbc.ini)"
-echo "look at it through its data source:"
+
+# The run's own settings and configuration stay in the demo folder.
+export TAMSEL_CONFIG_DIR=$demo/config
+mkdir -p "$TAMSEL_CONFIG_DIR"
+reports=$demo/reports
+rm -rf "$reports"
+mkdir -p "$reports"
+
+# The OCLC side of catalogue records, with the differences the run acts on.
+python3 tools/make_demo_oclc.py "$records" "$demo/oclc-demo.mrc"
+
+# The settings of a test run (the SQLite catalogue has no accounts: the
+# passwords below only fill the sign-on values): catalogue record as base; call numbers, notes,
+# subjects (also those with $2 fast), the table-of-contents link and 880
+# fields transferred; AACR2 abbreviations expanded, 33X fields added; a
+# record of another format or with another title left alone.
+flags() {  # flags <length> <positions set to T>...
+  python3 - "$@" <<'PY'
+import sys
+n = int(sys.argv[1]); on = {int(p) for p in sys.argv[2:]}
+print("".join("T" if i in on else "F" for i in range(1, n + 1)))
+PY
+}
+all_ids=$(python3 -c 'print(" ".join(str(f*1000+c) for f in range(1,10) for c in range(1,14)))')
+problem_ids=$(python3 -c 'print(" ".join(str(f*1000+c) for f in range(1,10) for c in (1,2,3,4,5,8)))')
+settings=$demo/Tamsel.INI
+cat > "$settings" <<INI
+[File]
+Name=$demo/oclc-demo.mrc
+[Connection]
+DSN=tamsel_demo
+TNP=main
+ZerudidPath=$demo/
+[Read]
+UID=reader
+PWD=demo
+[Write]
+UID=cataloger
+PWD=demo
+[Miscellaneous]
+OwningLibraryString=1 2
+Happening=1
+BooleansDefaultTrue=TFFFFFFFFF
+[Folders]
+FolderForReports=$reports/
+[General]
+ProductionDefault=False
+FileNameOption=0
+CancelledOclcRetention=2
+BooleansDefaultTrue=$(flags 40 15 17 19 20 21 22 24 25 32 40)
+Test0=NONE
+[Reports]
+1=All results	$all_ids
+2=Problems	$problem_ids
+3=NONE
+[VBase]
+BooleanString=$(flags 40 1 2 10 11 20 35)
+SubjectSubfield2=fast
+OtherFields=880
+RemoveThese=
+Note040Copy=OCLCQ OCLCO
+[OBase]
+BooleanString=$(flags 40 1 2 10 11 20)
+SubjectSubfield2=fast
+OtherFields=
+RemoveThese=
+Note040Copy=
+INI
+
+echo
+echo "enhancement run (test run) of $demo/oclc-demo.mrc:"
+status=0
+build/release/programs/tamsel-run -i "$settings" || status=$?
+summary=$(ls -t "$reports"/*.Report.txt 2>/dev/null | head -n 1)
+echo
+echo "reports: $reports"
+ls -1 "$reports" | sed 's/^/  /'
+if [ -n "$summary" ]; then
+  echo
+  echo "summary report ($summary):"
+  tr -d '\r' < "$summary"
+fi
+echo "look at the catalogue through its data source:"
 echo "  ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini isql tamsel_demo"
+echo "run it again yourself (add --production to write the changes back):"
+echo "  ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini TAMSEL_CONFIG_DIR=$demo/config build/release/programs/tamsel-run -i $settings"
+exit $status

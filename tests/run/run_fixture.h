@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_loader.h"
+#include "demo_catalogue.h"
 #include "reader_fixture.h"
 #include "run/run_components.h"
 #include "run/run_enhancement.h"
@@ -54,10 +55,10 @@ class RunTest : public ReaderTest {
   }
 
   void AddRows() override {
-    CatalogueLoader loader(*writer_);
-    loader.AddStandardRows();
+    AddDemoCatalogueRows(*writer_);
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
     for (const std::string& record : CatalogueRecords()) ASSERT_GT(loader.AddRecord(record), 0);
-    writer_->Commit();
+    loader.Commit();
     writer_->GrantAccounts(db_.readUser, db_.writeUser);
   }
 
