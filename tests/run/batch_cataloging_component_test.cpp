@@ -67,6 +67,22 @@ TEST_P(BatchCataloging, ReplacementIsSeenThroughTheReader) {
   EXPECT_EQ(Search(Reader(), 2001), "");
 }
 
+// The run's reader may leave a query with rows still to read while the
+// component writes.
+TEST_P(BatchCataloging, ReaderWithRowsLeftDoesNotBlockTheWrite) {
+  ASSERT_EQ(SignOn(), kBatchSuccess);
+  const DateTimeValue read = DateRead(3);
+  int set = 0;
+  // More rows than the reader fetches at a time.
+  Reader().ExecuteSQL("SELECT T1.BIB_ID FROM " + db_.prefix + "BIB_MASTER T1, " + db_.prefix + "LOCATION T2, " +
+                          db_.prefix + "CALL_NO_TYPE T3",
+                      set);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Update(3, Version(3, 1), read), kBatchSuccess) << detailText_;
+  EXPECT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Stored(3), Version(3, 1));
+}
+
 TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   ASSERT_EQ(SignOn(), kBatchSuccess);
   const DateTimeValue read = DateRead(1);

@@ -13,7 +13,7 @@
 namespace tamsel::testing {
 
 class BatchCatalogingTest : public ReaderTest {
- protected:
+ public:
   static constexpr int kRecords = 3;
   // A cataloguing location of the loader's operator.
   static constexpr int kHappening = 1;
@@ -44,6 +44,8 @@ class BatchCatalogingTest : public ReaderTest {
     fields.push_back({"500", "  $aVersion " + mark + " " + std::string(v % 2 == 1 ? 2100 : 10, 'x') + "."});
     return MakeRecord(fields);
   }
+
+ protected:
 
   BatchCatalogingComponent& Component() {
     if (!component_) component_ = std::make_unique<BatchCatalogingComponent>(db_.dsn, db_.prefix);

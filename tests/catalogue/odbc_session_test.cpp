@@ -1,0 +1,109 @@
+// The bound-parameter session on each engine: values of every kind come
+// back as they went in, whatever they hold; units of work end as asked; a
+// failure carries the driver's SQLSTATE.
+#include "catalogue/odbc_session.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/catalogue_schema.h"
+#include "reader_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+class OdbcSessionTest : public ReaderTest {
+ protected:
+  void SetUp() override {
+    ReaderTest::SetUp();
+    if (IsSkipped()) return;
+    session_.Connect(db_.dsn, db_.user, db_.password);
+  }
+  void TearDown() override {
+    session_.Disconnect();
+    ReaderTest::TearDown();
+  }
+
+  OdbcSession session_;
+};
+
+TEST_P(OdbcSessionTest, ValuesComeBackAsTheyWentIn) {
+  const std::string tricky = "o'brien'); DROP TABLE BIB_DATA; --";
+  session_.Execute("INSERT INTO " + db_.prefix + "BIB_INDEX (BIB_ID, INDEX_CODE, NORMAL_HEADING, DISPLAY_HEADING) "
+                   "VALUES (?, ?, ?, ?)",
+                   std::vector<BoundValue>{BoundValue::Integer(2147483647LL), BoundValue::Text("035A"),
+                                           BoundValue::Text(tricky), BoundValue::Null()});
+  std::string octets("\x00\x1f\x1e\x1d\xff\xc3\xa9'", 8);
+  session_.Execute("INSERT INTO " + db_.prefix + "BIB_DATA (BIB_ID, SEQNUM, RECORD_SEGMENT) VALUES (?, ?, ?)",
+                   std::vector<BoundValue>{BoundValue::Integer(7), BoundValue::Integer(1), BoundValue::Octets(octets)});
+  session_.Execute("INSERT INTO " + db_.prefix + "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID) VALUES (?, ?, ?)",
+                   std::vector<BoundValue>{BoundValue::Integer(7), BoundValue::Timestamp("2024-02-29 23:59:58"),
+                                           BoundValue::Text("cataloger")});
+
+  const std::vector<OdbcRow> rows = session_.Query(
+      "SELECT BIB_ID, NORMAL_HEADING, DISPLAY_HEADING FROM " + db_.prefix + "BIB_INDEX WHERE NORMAL_HEADING = ?",
+      std::vector<BoundValue>{BoundValue::Text(tricky)});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "2147483647");
+  EXPECT_EQ(rows[0][1], tricky);
+  EXPECT_EQ(rows[0][2], std::nullopt);
+  const std::vector<OdbcRow> dates =
+      session_.Query("SELECT ACTION_DATE FROM " + db_.prefix + "BIB_HISTORY WHERE BIB_ID = 7");
+  ASSERT_EQ(dates.size(), 1u);
+  EXPECT_EQ(dates[0][0].value_or("").substr(0, 19), "2024-02-29 23:59:58");
+
+  // The octets as the reader reads a record.
+  int set = 0;
+  Reader().ExecuteSQL("SELECT RAWTOHEX(RECORD_SEGMENT) FROM " + db_.prefix + "BIB_DATA WHERE BIB_ID = 7", set);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Reader().CurrentRow(set, 1), "001F1E1DFFC3A927");
+}
+
+TEST_P(OdbcSessionTest, RollbackAndCommit) {
+  session_.SetAutoCommit(false);
+  const std::string insert = "INSERT INTO " + db_.prefix + "VERSIONS (MODULE, VERSION) VALUES (?, ?)";
+  session_.Execute(insert, std::vector<BoundValue>{BoundValue::Text("A"), BoundValue::Text("1")});
+  session_.Rollback();
+  session_.Execute(insert, std::vector<BoundValue>{BoundValue::Text("B"), BoundValue::Text("2")});
+  session_.Commit();
+  const std::vector<OdbcRow> rows =
+      session_.Query("SELECT MODULE FROM " + db_.prefix + "VERSIONS WHERE MODULE IN ('A', 'B')");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "B");
+  EXPECT_EQ(session_.Execute("DELETE FROM " + db_.prefix + "VERSIONS WHERE MODULE = ?",
+                             std::vector<BoundValue>{BoundValue::Text("B")}),
+            1);
+  session_.Commit();
+}
+
+TEST_P(OdbcSessionTest, FailuresCarryTheirState) {
+  try {
+    session_.Query("SELECT NO_SUCH_COLUMN FROM " + db_.prefix + "VERSIONS");
+    FAIL() << "no failure";
+  } catch (const OdbcFailure& failure) {
+    EXPECT_FALSE(failure.SqlState().empty());
+    EXPECT_NE(failure.Description().find("NO_SUCH_COLUMN"), std::string::npos) << failure.Description();
+  }
+  OdbcSession nowhere;
+  EXPECT_THROW(nowhere.Connect("tamsel_no_such_source", "x", "y"), OdbcFailure);
+  EXPECT_FALSE(nowhere.Connected());
+  EXPECT_THROW(nowhere.Query("SELECT 1"), OdbcFailure);
+}
+
+TEST_P(OdbcSessionTest, AccountGrants) {
+  const std::vector<std::string> grants =
+      CatalogueAccountGrants(session_.Dialect(), Schema(), "read\"er", db_.writeUser);
+  if (GetParam() == Engine::SQLite) {
+    EXPECT_TRUE(grants.empty());
+    return;
+  }
+  ASSERT_EQ(grants.size(), 2 + BibWriteTables().size());
+  EXPECT_EQ(grants[0], "GRANT USAGE ON SCHEMA \"" + Schema() + "\" TO \"read\"\"er\", \"" + db_.writeUser + "\"");
+  EXPECT_EQ(grants.back(), "GRANT INSERT, UPDATE, DELETE ON \"" + Schema() + "\".\"elink_index\" TO \"" +
+                               db_.writeUser + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OdbcSessionTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing
