@@ -1,0 +1,142 @@
+// The demo's run end to end on each engine, through the command-line runner:
+// the shared records as the catalogue, the demo's OCLC file made from them, a
+// test run, a production run, and a second production run that changes
+// nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "marc/utf8_marc_record.h"
+#include "run/run_command_line.h"
+#include "run_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+const std::string kRecords = std::string(TAMSEL_SHARED_DATA) + "/records/";
+
+class DemoRunTest : public RunTest {
+ protected:
+  std::vector<std::string> CatalogueRecords() override { return {}; }
+
+  void AddRows() override {
+    RunTest::AddRows();
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
+    for (const char* file : {"selectedRecs.mrc", "sample1.mrc", "u17_utf8.mrc", "u335.mrc", "185258.mrc",
+                             "cyrillic_capital_e.mrc", "field700_4_test.mrc"}) {
+      loader.LoadFile(kRecords + file);
+    }
+    loader.Commit();
+    bibs_ = loader.Report().bibliographic;
+  }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    const std::string script = std::string(TAMSEL_TEST_DATA) + "/../../tools/make_demo_oclc.py";
+    const std::string command =
+        "python3 '" + script + "' '" + kRecords + "' '" + state_.Settings.Connection.InputFile + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    WriteSettings();
+  }
+
+  void WriteSettings() {
+    const ConnectionSettings& c = state_.Settings.Connection;
+    std::string all;
+    for (int format = 1; format <= 9; ++format) {
+      for (int category = 1; category <= 13; ++category) all += std::to_string(format * 1000 + category) + " ";
+    }
+    std::ofstream out(c.SettingsFile, std::ios::trunc);
+    out << "[File]\nName=" << c.InputFile << "\n[Connection]\nDSN=" << c.Dsn << "\nTNP="
+        << c.TableNamePrefix.substr(0, c.TableNamePrefix.size() - 1) << "\n[Read]\nUID=" << c.ReadUid
+        << "\nPWD=" << (c.ReadPwd.empty() ? "x" : c.ReadPwd) << "\n[Write]\nUID=" << c.WriteUid
+        << "\nPWD=" << (c.WritePwd.empty() ? "x" : c.WritePwd) << "\n[Miscellaneous]\nHappening=1\n"
+        << "BooleansDefaultTrue=TFFFFFFFFF\n[Folders]\nFolderForReports=" << c.FolderForReports
+        << "\n[General]\nProductionDefault=False\nFileNameOption=0\n"
+        << "BooleansDefaultTrue=FFFFFFFFFFFFFFFFTFTTTTFTTFFFFFFTFFFFFFFT\nTest0=NONE\n[Reports]\n1=all\t" << all
+        << "\n2=NONE\n[VBase]\nBooleanString=TTFFFFFFFTTFFFFFFFFTFFFFFFFFFFFFFFTFFFFF\nSubjectSubfield2=fast\n"
+        << "OtherFields=880\n[OBase]\nBooleanString=TTFFFFFFFTTFFFFFFFFTFFFFFFFFFFFFFFFFFFFF\n";
+  }
+
+  int RunCommand(const std::string& mode, std::string& output) {
+    NeverCancel never;
+    return RunCommand(mode, output, never);
+  }
+
+  int RunCommand(const std::string& mode, std::string& output, CancelQuery& cancel) {
+    const std::string settings = state_.Settings.Connection.SettingsFile;
+    const char* argv[] = {"tamsel-run", "-i", settings.c_str(), mode.c_str()};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunCommandLine(4, argv, out, err, cancel, false);
+    output = out.str() + err.str();
+    return code;
+  }
+
+  long bibs_ = 0;
+};
+
+// (Short test names: the PostgreSQL schema, named after the test, must fit
+// the settings file's table-name prefix.)
+TEST_P(DemoRunTest, Runs) {
+  ASSERT_GT(bibs_, 10);
+  std::string output;
+  ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << output;
+  EXPECT_NE(output.find("Test run ended: 26 records read"), std::string::npos) << output;
+  EXPECT_EQ(output.find(" 0 records would have been updated"), std::string::npos) << output;
+
+  ASSERT_EQ(RunCommand("--production", output), kRunExitOk) << output;
+  EXPECT_NE(output.find("Production run ended: 26 records read"), std::string::npos) << output;
+  EXPECT_EQ(output.find(" 0 records updated"), std::string::npos) << output;
+  // Every catalogue record is whole and readable, and the changes are there.
+  long expanded = 0;
+  for (long id = 1; id <= bibs_; ++id) {
+    Reader().RetrieveBibRecord(std::to_string(id));
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(Reader().BibRecord());
+    ASSERT_GT(record.FldCount(), 0) << id << ": " << record.IsMarcErrorText();
+    if (record.FldFindFirst("336")) ++expanded;
+  }
+  EXPECT_GT(expanded, 10);
+
+  ASSERT_EQ(RunCommand("--production", output), kRunExitOk) << output;
+  EXPECT_NE(output.find(" 0 records updated"), std::string::npos) << output;
+}
+
+// Ctrl-C in the program: the run stops after the record in hand, and the
+// summary is written all the same.
+TEST_P(DemoRunTest, Cancel) {
+  class CancelAfter : public CancelQuery {
+   public:
+    bool CancelRequested() const override { return ++asked > 5; }
+    mutable int asked = 0;
+  } cancel;
+  std::string output;
+  ASSERT_EQ(RunCommand("--test", output, cancel), kRunExitOk) << output;
+  EXPECT_NE(output.find("Cancelled: the run stopped after "), std::string::npos) << output;
+  const std::size_t at = output.find("Summary report: ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string summary = ReadFile(output.substr(at + 16, output.find('\n', at) - at - 16));
+  EXPECT_NE(summary.find("records read"), std::string::npos) << output;
+  EXPECT_EQ(summary.find("      26 records read"), std::string::npos) << summary;
+}
+
+TEST(RunCommandLine, ArgumentsAndExitCodes) {
+  NeverCancel never;
+  std::ostringstream out;
+  std::ostringstream err;
+  const char* none[] = {"tamsel-run"};
+  EXPECT_EQ(RunCommandLine(1, none, out, err, never, false), kRunExitNotStarted);
+  EXPECT_NE(err.str().find("usage: tamsel-run -i <settings file>"), std::string::npos);
+  const char* missing[] = {"tamsel-run", "-i", "/nonexistent/Tamsel.INI"};
+  EXPECT_EQ(RunCommandLine(3, missing, out, err, never, false), kRunExitNotStarted);
+  const char* unknown[] = {"tamsel-run", "--fast"};
+  EXPECT_EQ(RunCommandLine(2, unknown, out, err, never, false), kRunExitNotStarted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoRunTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing
