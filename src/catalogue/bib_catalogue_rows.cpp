@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "catalogue/catalogue_text.h"
 #include "normalize/call_number.h"
 #include "normalize/standard_number.h"
 #include "platform/string_basics.h"
@@ -30,6 +31,13 @@ struct CallNumberField {
 };
 constexpr CallNumberField kCallNumberFields[] = {
     {"050", "0500", "0"}, {"082", "0820", "1"}, {"060", "0600", "2"}, {"086", "0700", "3"}};
+
+// Column lengths of BIB_INDEX headings and ELINK_INDEX links, in characters:
+// a longer value is cut to fit, so that it cannot make a whole record fail.
+constexpr std::size_t kHeadingLength = 300;
+constexpr std::size_t kLinkLength = 1000;
+
+std::string Fitted(std::string_view text, std::size_t length) { return std::string(FirstUtf8Characters(text, length)); }
 
 }  // namespace
 
@@ -61,17 +69,19 @@ BibIndexRows BibIndexRowsOf(Utf8MarcRecordClass& record) {
         if (tag != x.tag || code[0] != x.code) continue;
         std::string key = NormalizeStandardNumber(tag, text);
         if (key.empty()) continue;
-        rows.index.push_back({x.indexCode, std::move(key), text});
+        rows.index.push_back({x.indexCode, Fitted(key, kHeadingLength), Fitted(text, kHeadingLength)});
       }
       if (callNumber != nullptr && (code == "a" || code == "b")) {
         if (!display.empty()) display += ' ';
         display += text;
       }
-      if (tag == "856" && code == "u" && !text.empty()) rows.links.push_back(text);
+      if (tag == "856" && code == "u" && !text.empty()) rows.links.push_back(Fitted(text, kLinkLength));
     }
     if (callNumber != nullptr) {
       std::string key = RTrim(NormalizeCallNumber(display, callNumber->type));
-      if (!key.empty()) rows.index.push_back({callNumber->indexCode, std::move(key), std::move(display)});
+      if (!key.empty()) {
+        rows.index.push_back({callNumber->indexCode, Fitted(key, kHeadingLength), Fitted(display, kHeadingLength)});
+      }
     }
   }
   return rows;

@@ -83,6 +83,22 @@ TEST_P(BatchCataloging, ReaderWithRowsLeftDoesNotBlockTheWrite) {
   EXPECT_EQ(Stored(3), Version(3, 1));
 }
 
+// Index values longer than their columns are cut to fit: the record is
+// still replaced on an engine that checks column lengths.
+TEST_P(BatchCataloging, LongIndexValuesFit) {
+  ASSERT_EQ(SignOn(), kBatchSuccess);
+  const std::string record =
+      MakeRecord({{"001", "rec2"},
+                  {"020", "  $a" + std::string(400, '9')},
+                  {"035", "  $a(OCoLC)2005"},
+                  {"050", " 4$aQA" + std::string(320, '1') + "$b.B3"},
+                  {"245", "10$aA record with long index values."},
+                  {"856", "40$uhttp://example.org/" + std::string(1200, 'e')}});
+  ASSERT_EQ(Update(2, record, DateRead(2)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Stored(2), record);
+  EXPECT_EQ(Search(Reader(), 2005), "2");
+}
+
 TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   ASSERT_EQ(SignOn(), kBatchSuccess);
   const DateTimeValue read = DateRead(1);
@@ -98,6 +114,15 @@ TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   EXPECT_EQ(Stored(1), Version(1, 1));
   // Its own change is dated after the edit, so the old date is refused.
   EXPECT_EQ(Update(1, Version(1, 2), DateTimeValue{2030, 1, 1, 10, 0, 0}), kBatchUpdatedSinceRead);
+  EXPECT_EQ(DateRead(1), (DateTimeValue{2030, 1, 1, 10, 0, 1}));
+
+  // A change dated at the last second of a year: the next is the year after.
+  Exec("INSERT INTO " + db_.prefix +
+       "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2030-12-31 "
+       "23:59:59', 'someone', 2, 1)");
+  EXPECT_EQ(Update(1, Version(1, 2), DateTimeValue{2030, 12, 31, 23, 59, 59}), kBatchSuccess) << detailText_;
+  EXPECT_EQ(DateRead(1), (DateTimeValue{2031, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(Stored(1), Version(1, 2));
 }
 
 TEST_P(BatchCataloging, RefusedTextsAndValuesChangeNothing) {
