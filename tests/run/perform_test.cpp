@@ -79,11 +79,14 @@ TEST_F(PerformChecks, FailedWriteOfTheFileNameIsReported) {
 
 TEST_F(PerformChecks, FileNameIsStoredBeforeTheRun) {
   state_.Settings.Connection.SettingsFile = PathOf("Tamsel.INI");
+  state_.Settings.Connection.FolderForReports = PathOf("");
   Run("  " + PathOf("oclc.D130315.T1200.001.mrc") + " ");
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(PathOf("Tamsel.INI"), "File", "Name", 1000),
             PathOf("oclc.D130315.T1200.001.mrc"));
   EXPECT_EQ(state_.Settings.Connection.InputFile, PathOf("oclc.D130315.T1200.001.mrc"));
   EXPECT_EQ(state_.ReportFilePrefix, "TAMSEL.D130315");
+  // The run went on to its end: no catalogue to read, and a summary saying so.
+  EXPECT_FALSE(state_.Counters.Tallies.RunErrorText.empty());
 }
 
 }  // namespace

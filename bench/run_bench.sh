@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Times the enhancement run as a whole process: a test run of M OCLC records
+# (10,000 unless told) against a SQLite catalogue of N records (100,000 unless
+# told) that the loader builds, then the same against a catalogue of M records
+# for comparison, then a production run; prints records per second and the
+# largest resident set of each.
+#
+#   bench/run_bench.sh [build dir] [catalogue records] [OCLC records]
+#
+# The build dir (build/bench unless told) must hold tamsel-load-catalogue and
+# tamsel-run (configure with -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BENCH=ON).
+# With PROFILE=1 the large test run is recorded with perf into
+# <work folder>/perf.data and its report printed. Everything goes to a fresh
+# folder under /tmp, removed at the end unless KEEP=1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/bench}
+count=${2:-100000}
+oclc=${3:-10000}
+loader=$build/programs/tamsel-load-catalogue
+runner=$build/programs/tamsel-run
+for p in "$loader" "$runner"; do
+  [ -x "$p" ] || { echo "no $p: build with -DTAMSEL_BENCH=ON first" >&2; exit 1; }
+done
+driver=$(find /usr/lib /usr/local/lib -name libsqlite3odbc.so 2>/dev/null | head -n 1)
+[ -n "$driver" ] || { echo "the SQLite ODBC driver is not installed (Debian package libsqliteodbc)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/tamsel-run-bench.XXXXXX)
+[ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
+export TAMSEL_CONFIG_DIR=$work/config ODBCSYSINI=$work ODBCINI=$work/odbc.ini
+mkdir -p "$TAMSEL_CONFIG_DIR"
+printf '[SQLite3]\nDriver=%s\n' "$driver" > "$work/odbcinst.ini"
+
+flags() {
+  python3 -c 'import sys; n=int(sys.argv[1]); on={int(p) for p in sys.argv[2:]}; print("".join("T" if i in on else "F" for i in range(1,n+1)))' "$@"
+}
+
+# catalogue <name> <records>: a catalogue and the OCLC file that matches it.
+catalogue() {
+  local dir=$work/$1
+  mkdir -p "$dir/reports"
+  python3 bench/make_run_bench_records.py --catalogue "$2" --oclc "$oclc" --out-dir "$dir" >/dev/null
+  printf '[%s]\nDriver=SQLite3\nDatabase=%s/catalogue.sqlite\n' "$1" "$dir" >> "$work/odbc.ini"
+  local start end
+  start=$(date +%s.%N)
+  "$loader" "$1" "" "" main --create "$dir/bench_catalogue.mrc" 2> "$dir/left-out.txt" >/dev/null
+  end=$(date +%s.%N)
+  python3 -c "import sys; s=float(sys.argv[2])-float(sys.argv[1]); print(f'catalogue {sys.argv[3]}: {int(sys.argv[4]):,} records loaded in {s:.1f} s')" \
+    "$start" "$end" "$1" "$2"
+  all=$(python3 -c 'print(" ".join(str(f*1000+c) for f in range(1,10) for c in range(1,14)))')
+  cat > "$dir/Tamsel.INI" <<INI
+[File]
+Name=$dir/bench_oclc.mrc
+[Connection]
+DSN=$1
+TNP=main
+[Read]
+UID=reader
+PWD=bench
+[Write]
+UID=cataloger
+PWD=bench
+[Miscellaneous]
+Happening=1
+BooleansDefaultTrue=TFFFFFFFFF
+[Folders]
+FolderForReports=$dir/reports/
+[General]
+ProductionDefault=False
+FileNameOption=0
+BooleansDefaultTrue=$(flags 40 17 19 20 21 22 24 25 32 40)
+Test0=NONE
+[Reports]
+1=All results	$all
+2=NONE
+[VBase]
+BooleanString=$(flags 40 1 2 10 11 20 35)
+SubjectSubfield2=fast
+OtherFields=880
+[OBase]
+BooleanString=$(flags 40 1 2 10 11 20)
+INI
+}
+
+# run <name> <mode>: one run, its rate and its largest resident set.
+run() {
+  local dir=$work/$1 prefix=()
+  [ "${3:-}" = profile ] && prefix=(perf record -g -o "$work/perf.data" --)
+  local start end
+  start=$(date +%s.%N)
+  /usr/bin/time -f '%M' -o "$dir/rss.txt" "${prefix[@]}" "$runner" -i "$dir/Tamsel.INI" "$2" > "$dir/run.txt" 2>&1 || {
+    cat "$dir/run.txt" >&2; exit 1; }
+  end=$(date +%s.%N)
+  python3 -c "import sys; s=float(sys.argv[2])-float(sys.argv[1]); n=int(sys.argv[3]); print(f'  {sys.argv[5]} run: {n:,} OCLC records in {s:.1f} s: {n/s:,.0f} records/s, {s/n*1e3:.2f} ms a record, max RSS {int(sys.argv[4])//1024} MB')" \
+    "$start" "$end" "$oclc" "$(tail -n 1 "$dir/rss.txt")" "${2#--}"
+  grep -E 'ended' "$dir/run.txt" | sed 's/^/    /'
+}
+
+catalogue large "$count"
+run large --test ${PROFILE:+profile}
+catalogue small "$oclc"
+run small --test
+run large --production
+if [ -n "${PROFILE:-}" ]; then
+  perf report -i "$work/perf.data" --no-children --percent-limit 2 --stdio 2>/dev/null | grep -E '^ +[0-9]' | head -30
+fi
