@@ -212,6 +212,22 @@ TEST_P(RecordLoopTest, NoLibraryRowStillWritesTheSummary) {
   EXPECT_NE(Summary().find(state_.Counters.Tallies.RunErrorText), std::string::npos);
 }
 
+TEST_P(RecordLoopTest, ReaderErrorInsideTheLoopEndsTheRunWithItsLine) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a table is dropped under the run's open connection";
+  WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
+  // The index the search reads goes away while the second record is read.
+  progress_.onRead = [&] {
+    if (state_.Counters.Tallies.RecordsRead == 2) Exec("DROP TABLE " + db_.prefix + "BIB_INDEX");
+  };
+  EXPECT_EQ(Run(), PerformOutcome::EndedWithError);
+  const std::string& error = state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(error.rfind("Run stopped at input record 2: ", 0), 0u) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_NE(Summary().find(error), std::string::npos);
+  // The first record's results were written and closed.
+  EXPECT_NE(ReportFile(".mrc").find("pages"), std::string::npos);
+}
+
 TEST_P(RecordLoopTest, EachMatchKeepsItsOwnSuppressionFlag) {
   state_.Settings.Options.ProductionRun = true;
   Exec("UPDATE " + db_.prefix + "BIB_MASTER SET SUPPRESS_IN_OPAC = 'Y' WHERE BIB_ID = 1");
