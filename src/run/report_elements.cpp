@@ -29,24 +29,31 @@ constexpr std::array<std::string_view, kCategoryCount + 1> kCategoryNames = {
 
 constexpr int kHighestElement = kFormatCount * 1000 + kCategoryCount;
 
-// The element tokens of a report: each the 16-bit number its text begins
-// with; tokens beyond the 16-bit range are left out.
+// The element tokens of a report, yielding to the window system between them.
 template <typename Visit>
 void ForEachElementToken(std::string_view ids, Visit visit) {
-  std::size_t start = 0;
-  while (start < ids.size()) {
+  for (const int id : ReportElementNumbers(ids)) {
     YieldToEvents();
-    std::size_t end = ids.find(' ', start);
-    if (end == std::string_view::npos) end = ids.size();
-    if (end > start) {
-      const double value = RoundHalfEven(Val(ids.substr(start, end - start)));
-      if (std::isfinite(value) && value >= -32768 && value <= 32767) visit(static_cast<int>(value));
-    }
-    start = end + 1;
+    visit(id);
   }
 }
 
 }  // namespace
+
+std::vector<int> ReportElementNumbers(std::string_view ids) {
+  std::vector<int> numbers;
+  std::size_t start = 0;
+  while (start < ids.size()) {
+    std::size_t end = ids.find(' ', start);
+    if (end == std::string_view::npos) end = ids.size();
+    if (end > start) {
+      const double value = RoundHalfEven(Val(ids.substr(start, end - start)));
+      if (std::isfinite(value) && value >= -32768 && value <= 32767) numbers.push_back(static_cast<int>(value));
+    }
+    start = end + 1;
+  }
+  return numbers;
+}
 
 std::string_view ReportCategoryName(int category) {
   return category >= 1 && category <= kCategoryCount ? kCategoryNames[static_cast<std::size_t>(category)]

@@ -42,6 +42,10 @@ struct ReportElementTables {
 
 ReportElementTables BuildReportElementTable();
 
+// The element numbers of a report's blank-separated list: each token's leading
+// number (0 when it has no digits); tokens beyond the 16-bit range are left out.
+std::vector<int> ReportElementNumbers(std::string_view ids);
+
 // Element number to 0 / -1 while reports are edited, to -1 / report row (1
 // upward) during a run.
 using ReportByElement = std::map<int, int>;
