@@ -1,0 +1,14 @@
+#pragma once
+// Texts between the presenters (UTF-8 octets) and Qt.
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace tamsel {
+
+inline QString ToQt(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+}  // namespace tamsel
