@@ -3,7 +3,7 @@
 // no caption of their own. The windows show them; tests answer them.
 #include <string_view>
 
-namespace tamsel {
+namespace tamsel::app {
 
 class EditorMessages {
  public:
@@ -11,4 +11,4 @@ class EditorMessages {
   virtual void ShowMessage(std::string_view text) = 0;
 };
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -4,11 +4,11 @@
 #include <QMessageBox>
 #include <QString>
 
-namespace tamsel {
+namespace tamsel::app {
 
 void QtEditorMessages::ShowMessage(std::string_view text) {
   QMessageBox::information(QApplication::activeWindow(), QString(),
                            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::app

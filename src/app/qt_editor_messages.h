@@ -3,11 +3,11 @@
 // their own, over the window in use.
 #include "app/editor_messages.h"
 
-namespace tamsel {
+namespace tamsel::app {
 
 class QtEditorMessages : public EditorMessages {
  public:
   void ShowMessage(std::string_view text) override;
 };
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace tamsel {
+namespace tamsel::app {
 
 inline QString ToQt(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 inline std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
-}  // namespace tamsel
+}  // namespace tamsel::app

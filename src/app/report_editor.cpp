@@ -2,7 +2,7 @@
 
 #include "run/record_formats.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 constexpr std::string_view kSelectToChange = "Select a report name in the list, then click the 'Change' button";
@@ -150,4 +150,4 @@ void ReportEditor::OpenDialog(bool adding) {
   SelectReport(static_cast<int>(row));
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::app

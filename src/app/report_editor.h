@@ -11,7 +11,7 @@
 #include "run/report_elements.h"
 #include "run/run_values.h"
 
-namespace tamsel {
+namespace tamsel::app {
 
 // Shows the dialog modally and returns once it is hidden again (its buttons
 // hide it; closing its window hides it too).
@@ -63,4 +63,4 @@ class ReportEditor {
   std::string reportContains_;
 };
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -8,7 +8,7 @@
 
 #include "app/qt_text.h"
 
-namespace tamsel {
+namespace tamsel::app {
 
 ReportEditorWidget::ReportEditorWidget(ReportEditor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
   auto* layout = new QGridLayout(this);
@@ -49,4 +49,4 @@ void ReportEditorWidget::Refresh() {
   lblReportContains_->setText(ToQt(editor_.ReportContains()));
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -8,7 +8,7 @@
 class QLabel;
 class QListWidget;
 
-namespace tamsel {
+namespace tamsel::app {
 
 class ReportEditorWidget : public QWidget {
  public:
@@ -23,4 +23,4 @@ class ReportEditorWidget : public QWidget {
   QLabel* lblReportContains_;
 };
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -5,7 +5,7 @@
 #include "normalize/norm_string.h"
 #include "platform/string_basics.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 constexpr std::string_view kNoElementsMessage = "You cannot save a report that contains no elements";
@@ -136,4 +136,4 @@ void ReportWorkDialog::cmdReportOK_Click(int index) {
   visible_ = false;
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -9,7 +9,7 @@
 #include "app/editor_messages.h"
 #include "run/run_values.h"
 
-namespace tamsel {
+namespace tamsel::app {
 
 // One list of element names, kept in alphabetical order (letter case
 // disregarded) like a sorted list box, with a selection flag per line.
@@ -78,4 +78,4 @@ class ReportWorkDialog {
 // A report name as OK stores it: trimmed, every run of blanks made one.
 std::string CleanReportName(std::string_view typed);
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -13,7 +13,7 @@
 
 #include "app/qt_text.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 QListWidget* ElementList(const char* name, QWidget* parent) {
@@ -134,4 +134,4 @@ void ReportWorkWindow::reject() {
   QDialog::reject();
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::app

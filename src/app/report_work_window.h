@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-namespace tamsel {
+namespace tamsel::app {
 
 class ReportWorkWindow : public QDialog, public ReportWorkRunner {
  public:
@@ -35,4 +35,4 @@ class ReportWorkWindow : public QDialog, public ReportWorkRunner {
   QLabel* lblSecret_;
 };
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -4,7 +4,7 @@
 
 #include "platform/string_basics.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 constexpr std::string_view kAddCaption = "Add a new test for the base record";
@@ -163,4 +163,4 @@ void SelectionRuleEditor::lstBaseTest_Click() {
                                     : std::string();
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::app

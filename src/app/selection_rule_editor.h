@@ -10,7 +10,7 @@
 #include "app/editor_messages.h"
 #include "run/rule_kinds.h"
 
-namespace tamsel {
+namespace tamsel::app {
 
 // The caption of a kind's explanation (`ShowRuleKindExplanation`) or of its
 // codes help (`ShowRuleKindCodesHelp`) for a chooser label or a rule line:
@@ -90,4 +90,4 @@ class SelectionRuleEditor {
   bool moving_ = false;
 };
 
-}  // namespace tamsel
+}  // namespace tamsel::app

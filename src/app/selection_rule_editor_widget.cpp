@@ -13,7 +13,7 @@
 
 #include "app/qt_text.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 QPushButton* Button(const char* caption, const QString& name, QWidget* parent) {
@@ -153,4 +153,4 @@ void SelectionRuleEditorWidget::Refresh() {
   }
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::app

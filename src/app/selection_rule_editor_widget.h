@@ -14,7 +14,7 @@ class QListWidget;
 class QPushButton;
 class QVBoxLayout;
 
-namespace tamsel {
+namespace tamsel::app {
 
 class SelectionRuleEditorWidget : public QWidget {
  public:
@@ -43,4 +43,4 @@ class SelectionRuleEditorWidget : public QWidget {
   QWidget* frmBaseTestDefault_ = nullptr;
 };
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -14,7 +14,7 @@
 #include "settings_folder.h"
 #include "test_records.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 class NoResults : public ResultWriter {
@@ -110,4 +110,4 @@ TEST_F(EditorsRoundTripTest, EditedRulesAndReportsAreSavedLoadedAndRun) {
 }
 
 }  // namespace
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -6,7 +6,7 @@
 
 #include "app/editor_messages.h"
 
-namespace tamsel {
+namespace tamsel::app {
 
 class RecordedMessages : public EditorMessages {
  public:
@@ -14,4 +14,4 @@ class RecordedMessages : public EditorMessages {
   std::vector<std::string> shown;
 };
 
-}  // namespace tamsel
+}  // namespace tamsel::app

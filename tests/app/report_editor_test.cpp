@@ -9,7 +9,7 @@
 #include "recorded_messages.h"
 #include "scripted_report_work.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 constexpr std::string_view kNoElements = "You cannot save a report that contains no elements";
@@ -281,4 +281,4 @@ TEST_F(ReportEditorTest, ElementNumbersThatNameNoElementAreDroppedFromDisplayAnd
 }
 
 }  // namespace
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -13,7 +13,7 @@
 #include "recorded_messages.h"
 #include "widget_driving.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 class ReportEditorWidgetTest : public ::testing::Test {
@@ -155,4 +155,4 @@ TEST_F(ReportEditorWidgetTest, RemoveNeedsASelectionAndKeepsTheOthersInOrder) {
 }
 
 }  // namespace
-}  // namespace tamsel
+}  // namespace tamsel::app

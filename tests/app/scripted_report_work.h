@@ -7,7 +7,7 @@
 
 #include "app/report_editor.h"
 
-namespace tamsel {
+namespace tamsel::app {
 
 class ScriptedReportWork : public ReportWorkRunner {
  public:
@@ -34,4 +34,4 @@ inline void SelectNames(SortedNameList& list, const std::vector<std::string>& na
   }
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -6,7 +6,7 @@
 
 #include "recorded_messages.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 using State = SelectionRuleEditor::State;
@@ -269,4 +269,4 @@ TEST_F(SelectionRuleEditorTest, LoadingSelectsTheFirstLineAndStartsBrowsing) {
 }
 
 }  // namespace
-}  // namespace tamsel
+}  // namespace tamsel::app

@@ -6,12 +6,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include "recorded_messages.h"
 #include "widget_driving.h"
 
-namespace tamsel {
+namespace tamsel::app {
 namespace {
 
 class SelectionRuleEditorWidgetTest : public ::testing::Test {
@@ -139,4 +138,4 @@ TEST_F(SelectionRuleEditorWidgetTest, MovesAndRemovals) {
 }
 
 }  // namespace
-}  // namespace tamsel
+}  // namespace tamsel::app

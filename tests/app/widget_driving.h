@@ -1,6 +1,8 @@
 #pragma once
 // Driving widgets as the cataloguer does: clicks on buttons and list lines,
 // typed text, a choice in a drop-down list.
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -8,7 +10,7 @@
 #include <QWidget>
 #include <string>
 
-namespace tamsel {
+namespace tamsel::app {
 
 template <typename W>
 W* Child(QWidget* parent, const char* name) {
@@ -54,4 +56,4 @@ inline QStringList Lines(const QListWidget* list) {
   return lines;
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::app
