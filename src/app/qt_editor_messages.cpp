@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QString>
+
+#include "app/qt_text.h"
 
 namespace tamsel::app {
 
-void QtEditorMessages::ShowMessage(std::string_view text) {
-  QMessageBox::information(QApplication::activeWindow(), QString(),
-                           QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+void QtEditorMessages::ShowMessage(std::string_view text, std::string_view caption) {
+  QMessageBox::information(QApplication::activeWindow(), ToQt(caption), ToQt(text));
 }
 
 }  // namespace tamsel::app

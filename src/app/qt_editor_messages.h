@@ -1,13 +1,13 @@
 #pragma once
-// The editors' message boxes as Qt shows them: an OK button, no caption of
-// their own, over the window in use.
-#include "app/editor_messages.h"
+// Message boxes as Qt shows them: an OK button over the window in use, the
+// program's name as caption when none is given.
+#include "run/run_interfaces.h"
 
 namespace tamsel::app {
 
-class QtEditorMessages : public EditorMessages {
+class QtEditorMessages : public MessageBox {
  public:
-  void ShowMessage(std::string_view text) override;
+  void ShowMessage(std::string_view text, std::string_view caption) override;
 };
 
 }  // namespace tamsel::app

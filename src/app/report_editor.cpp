@@ -12,7 +12,7 @@ constexpr std::string_view kSelectToRemove = "Select a report name int he list, 
 
 ReportEditor::ReportEditor(std::vector<ReportDefinition>& reports, ReportByElement& byElement,
                            const ReportElementTables& elements, ReportWorkDialog& dialog, ReportWorkRunner& runner,
-                           EditorMessages& messages)
+                           MessageBox& messages)
     : reports_(reports),
       byElement_(byElement),
       elements_(elements),
@@ -78,7 +78,7 @@ void ReportEditor::cmdReport_Click(int index) {
       break;
     case 1: {
       if (!HasSelection()) {
-        messages_.ShowMessage(kSelectToChange);
+        messages_.ShowMessage(kSelectToChange, "");
         return;
       }
       const ReportDefinition& report = reports_[static_cast<std::size_t>(selected_)];
@@ -91,7 +91,7 @@ void ReportEditor::cmdReport_Click(int index) {
     }
     case 2: {
       if (!HasSelection()) {
-        messages_.ShowMessage(kSelectToRemove);
+        messages_.ShowMessage(kSelectToRemove, "");
         return;
       }
       ReleaseElements(reports_[static_cast<std::size_t>(selected_)].ElementIds);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_messages.h"
+#include "run/run_interfaces.h"
 #include "app/report_work_dialog.h"
 #include "run/report_elements.h"
 #include "run/run_values.h"
@@ -27,7 +27,7 @@ class ReportEditor {
   // save) and keeps `byElement` in its editing phase (0 free, -1 held).
   ReportEditor(std::vector<ReportDefinition>& reports, ReportByElement& byElement,
                const ReportElementTables& elements, ReportWorkDialog& dialog, ReportWorkRunner& runner,
-               EditorMessages& messages);
+               MessageBox& messages);
 
   // After the reports were loaded: the element marks rebuilt and the first
   // report selected when there is one.
@@ -58,7 +58,7 @@ class ReportEditor {
   const ReportElementTables& elements_;
   ReportWorkDialog& dialog_;
   ReportWorkRunner& runner_;
-  EditorMessages& messages_;
+  MessageBox& messages_;
   int selected_ = -1;
   std::string reportContains_;
 };

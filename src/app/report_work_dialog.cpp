@@ -74,7 +74,7 @@ std::string CleanReportName(std::string_view typed) {
   return out;
 }
 
-ReportWorkDialog::ReportWorkDialog(EditorMessages& messages) : messages_(messages) {}
+ReportWorkDialog::ReportWorkDialog(MessageBox& messages) : messages_(messages) {}
 
 void ReportWorkDialog::SetExistingReports(const std::vector<ReportDefinition>* reports, int changingRow) {
   reports_ = reports;
@@ -111,25 +111,25 @@ void ReportWorkDialog::cmdReportOK_Click(int index) {
   }
   if (index != 0) return;
   if (contains_.Empty()) {
-    messages_.ShowMessage(kNoElementsMessage);
+    messages_.ShowMessage(kNoElementsMessage, "");
     return;
   }
   reportName_ = CleanReportName(reportName_);
   if (reportName_.empty()) {
-    messages_.ShowMessage(kNoNameMessage);
+    messages_.ShowMessage(kNoNameMessage, "");
     return;
   }
   const std::string normalized = CatalogueForm(reportName_);
   if (normalized == "REPORT") {
-    messages_.ShowMessage(kReportNameMessage);
+    messages_.ShowMessage(kReportNameMessage, "");
     return;
   }
   if (NameClashes(normalized)) {
-    messages_.ShowMessage("You already have a report named '" + reportName_ + ". Choose another name");
+    messages_.ShowMessage("You already have a report named '" + reportName_ + ". Choose another name", "");
     return;
   }
   if (!std::all_of(reportName_.begin(), reportName_.end(), IsNameCharacter)) {
-    messages_.ShowMessage(kBadCharacterMessage);
+    messages_.ShowMessage(kBadCharacterMessage, "");
     return;
   }
   secret_ = "OK";

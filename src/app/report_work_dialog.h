@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editor_messages.h"
+#include "run/run_interfaces.h"
 #include "run/run_values.h"
 
 namespace tamsel::app {
@@ -31,7 +31,7 @@ class SortedNameList {
 
 class ReportWorkDialog {
  public:
-  explicit ReportWorkDialog(EditorMessages& messages);
+  explicit ReportWorkDialog(MessageBox& messages);
 
   // Filled by the caller before the dialog is shown.
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
@@ -64,7 +64,7 @@ class ReportWorkDialog {
  private:
   bool NameClashes(std::string_view normalizedName) const;
 
-  EditorMessages& messages_;
+  MessageBox& messages_;
   std::string caption_;
   std::string reportName_;
   SortedNameList contains_;

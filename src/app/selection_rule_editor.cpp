@@ -41,7 +41,7 @@ const std::vector<std::string>& RuleKindChooserItems() {
 }
 
 SelectionRuleEditor::SelectionRuleEditor(std::vector<std::string>& lines, const RuleKindDictionary& kinds,
-                                         EditorMessages& messages)
+                                         MessageBox& messages)
     : lines_(lines), kinds_(kinds), messages_(messages) {}
 
 void SelectionRuleEditor::ListLoaded() {
@@ -114,7 +114,7 @@ void SelectionRuleEditor::cmdBaseTestDone_Click(int index) {
   }
   if (index != 0) return;
   if (kindItem_ <= 0) {
-    messages_.ShowMessage(kNoKindMessage);
+    messages_.ShowMessage(kNoKindMessage, "");
     return;
   }
   const SelectionRuleKind& kind = KindRow(kindItem_);
@@ -122,7 +122,7 @@ void SelectionRuleEditor::cmdBaseTestDone_Click(int index) {
   if (kind.CodesRequired == kCodesRequired || kind.CodesRequired == kCodesOptional) {
     codes = Trim(codesText_);
     if (kind.CodesRequired == kCodesRequired && codes.empty()) {
-      messages_.ShowMessage(kNoCodesMessage);
+      messages_.ShowMessage(kNoCodesMessage, "");
       return;
     }
   }

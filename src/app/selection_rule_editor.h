@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editor_messages.h"
+#include "run/run_interfaces.h"
 #include "run/rule_kinds.h"
 
 namespace tamsel::app {
@@ -29,7 +29,7 @@ class SelectionRuleEditor {
   // The editor works on the caller's rule lines (those the run options
   // load and save).
   SelectionRuleEditor(std::vector<std::string>& lines, const RuleKindDictionary& kinds,
-                      EditorMessages& messages);
+                      MessageBox& messages);
 
   // After the lines were loaded: browsing, both explanations empty, the first
   // line selected when there is one.
@@ -78,7 +78,7 @@ class SelectionRuleEditor {
 
   std::vector<std::string>& lines_;
   const RuleKindDictionary& kinds_;
-  EditorMessages& messages_;
+  MessageBox& messages_;
   State state_ = State::Browsing;
   int selected_ = -1;
   int kindItem_ = 0;

@@ -5,7 +5,7 @@
 #include "app/report_editor.h"
 #include "app/selection_rule_editor.h"
 #include "marc/utf8_marc_record.h"
-#include "recorded_messages.h"
+#include "message_log.h"
 #include "run/base_record_choice.h"
 #include "run/report_outputs.h"
 #include "run/run_options_storage.h"
@@ -41,7 +41,7 @@ class EditorsRoundTripTest : public SettingsFolderTest {
   std::string file_;
   const RuleKindDictionary kinds_ = BuildRuleKindTable();
   const ReportElementTables elements_ = BuildReportElementTable();
-  RecordedMessages messages_;
+  MessageLog messages_;
 };
 
 TEST_F(EditorsRoundTripTest, EditedRulesAndReportsAreSavedLoadedAndRun) {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "recorded_messages.h"
+#include "message_log.h"
 #include "scripted_report_work.h"
 
 namespace tamsel::app {
@@ -49,7 +49,7 @@ class ReportEditorTest : public ::testing::Test {
   std::vector<ReportDefinition> reports_;
   ReportByElement byElement_;
   const ReportElementTables elements_ = BuildReportElementTable();
-  RecordedMessages messages_;
+  MessageLog messages_;
   ReportWorkDialog dialog_{messages_};
   ScriptedReportWork runner_;
   ReportEditor editor_{reports_, byElement_, elements_, dialog_, runner_, messages_};

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "app/report_work_window.h"
-#include "recorded_messages.h"
+#include "message_log.h"
 #include "widget_driving.h"
 
 namespace tamsel::app {
@@ -41,7 +41,7 @@ class ReportEditorWidgetTest : public ::testing::Test {
   std::vector<ReportDefinition> reports_;
   ReportByElement byElement_;
   const ReportElementTables elements_ = BuildReportElementTable();
-  RecordedMessages messages_;
+  MessageLog messages_;
   ReportWorkDialog dialog_{messages_};
   ReportWorkWindow window_;
   ReportEditor editor_{reports_, byElement_, elements_, dialog_, window_, messages_};

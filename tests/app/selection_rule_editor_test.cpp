@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recorded_messages.h"
+#include "message_log.h"
 
 namespace tamsel::app {
 namespace {
@@ -30,7 +30,7 @@ class SelectionRuleEditorTest : public ::testing::Test {
 
   std::vector<std::string> lines_;
   const RuleKindDictionary kinds_ = BuildRuleKindTable();
-  RecordedMessages messages_;
+  MessageLog messages_;
   SelectionRuleEditor editor_{lines_, kinds_, messages_};
 };
 

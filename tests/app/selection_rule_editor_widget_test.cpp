@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "recorded_messages.h"
+#include "message_log.h"
 #include "widget_driving.h"
 
 namespace tamsel::app {
@@ -34,7 +34,7 @@ class SelectionRuleEditorWidgetTest : public ::testing::Test {
 
   std::vector<std::string> lines_;
   const RuleKindDictionary kinds_ = BuildRuleKindTable();
-  RecordedMessages messages_;
+  MessageLog messages_;
   SelectionRuleEditor editor_{lines_, kinds_, messages_};
   std::unique_ptr<SelectionRuleEditorWidget> widget_;
   QGroupBox* defaultFrame_ = nullptr;

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editor_messages.h"
+#include "run/run_interfaces.h"
 
 namespace tamsel::app {
 
-class RecordedMessages : public EditorMessages {
+class MessageLog : public MessageBox {
  public:
-  void ShowMessage(std::string_view text) override { shown.emplace_back(text); }
+  void ShowMessage(std::string_view text, std::string_view) override { shown.emplace_back(text); }
   std::vector<std::string> shown;
 };
 
