@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -92,6 +93,20 @@ SelectionRuleEditorWidget::SelectionRuleEditorWidget(SelectionRuleEditor& editor
   // The add-or-change frame and the default-direction frame share one place.
   framePlace_ = new QVBoxLayout;
   framePlace_->addWidget(frmBaseTestAddEdit_);
+  auto* defaultFrame = new QGroupBox(QStringLiteral("If none of the above rules applies"), this);
+  defaultFrame->setObjectName(QStringLiteral("frmBaseTestDefault"));
+  auto* defaultLayout = new QVBoxLayout(defaultFrame);
+  const char* directions[] = {
+      "Zerudid record is the base record; copy information from OCLC into the Zerudid record",
+      "OCLC record is the base record; copy information from Zerudid into the OCLC record"};
+  for (int i = 0; i < 2; ++i) {
+    optDirectionOfTransfer_[i] = new QRadioButton(QString::fromUtf8(directions[i]), defaultFrame);
+    optDirectionOfTransfer_[i]->setObjectName(QStringLiteral("optDirectionOfTransfer(%1)").arg(i));
+    defaultLayout->addWidget(optDirectionOfTransfer_[i]);
+  }
+  optDirectionOfTransfer_[0]->setChecked(true);
+  frmBaseTestDefault_ = defaultFrame;
+  framePlace_->insertWidget(0, defaultFrame);
   layout->addLayout(framePlace_);
   layout->addStretch();
 
@@ -109,7 +124,14 @@ SelectionRuleEditorWidget::SelectionRuleEditorWidget(SelectionRuleEditor& editor
   Refresh();
 }
 
+bool SelectionRuleEditorWidget::DefaultZerudidBase() const { return optDirectionOfTransfer_[0]->isChecked(); }
+
+void SelectionRuleEditorWidget::SetDefaultZerudidBase(bool catalogueIsBase) {
+  optDirectionOfTransfer_[catalogueIsBase ? 0 : 1]->setChecked(true);
+}
+
 void SelectionRuleEditorWidget::SetDefaultDirectionFrame(QWidget* frame) {
+  if (frmBaseTestDefault_ != nullptr) frmBaseTestDefault_->hide();
   frmBaseTestDefault_ = frame;
   framePlace_->insertWidget(0, frame);
   Refresh();

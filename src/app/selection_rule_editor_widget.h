@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 namespace tamsel::app {
@@ -22,7 +23,13 @@ class SelectionRuleEditorWidget : public QWidget {
 
   // The frame "If none of the above rules applies" with the default
   // direction, shown in the place of the add-or-change frame while browsing.
+  // The widget has its own until the caller sets another.
   void SetDefaultDirectionFrame(QWidget* frame);
+
+  // The default direction of the widget's own frame: true when the catalogue
+  // record is the base record (`optDirectionOfTransfer(0)`).
+  bool DefaultZerudidBase() const;
+  void SetDefaultZerudidBase(bool catalogueIsBase);
 
   // Shows the presenter's state (after the lines were loaded or changed).
   void Refresh();
@@ -41,6 +48,7 @@ class SelectionRuleEditorWidget : public QWidget {
   QLabel* lblBaseTextFormatRule_;
   QVBoxLayout* framePlace_;
   QWidget* frmBaseTestDefault_ = nullptr;
+  QRadioButton* optDirectionOfTransfer_[2] = {};
 };
 
 }  // namespace tamsel::app

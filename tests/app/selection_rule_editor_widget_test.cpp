@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "message_log.h"
 #include "widget_driving.h"
@@ -135,6 +136,24 @@ TEST_F(SelectionRuleEditorWidgetTest, MovesAndRemovals) {
   EXPECT_EQ(list_->count(), 0);
   EXPECT_EQ(Child<QLabel>(widget_.get(), "lblBaseTestExplanation(0)")->text(), QString());
   EXPECT_EQ(lines_, std::vector<std::string>{});
+}
+
+TEST_F(SelectionRuleEditorWidgetTest, OwnDefaultDirectionFrameGivesWayToTheEditFrame) {
+  lines_ = {"RDA"};
+  editor_.ListLoaded();
+  SelectionRuleEditorWidget widget(editor_);
+  widget.show();
+  auto* frame = Child<QWidget>(&widget, "frmBaseTestDefault");
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(widget.DefaultZerudidBase());
+  QTest::mouseClick(Child<QRadioButton>(&widget, "optDirectionOfTransfer(1)"), Qt::LeftButton);
+  EXPECT_FALSE(widget.DefaultZerudidBase());
+  Click(&widget, "cmdBaseTestAction(2)");
+  EXPECT_FALSE(frame->isVisible());
+  Click(&widget, "cmdBaseTestDone(1)");
+  EXPECT_TRUE(frame->isVisible());
+  widget.SetDefaultZerudidBase(true);
+  EXPECT_TRUE(Child<QRadioButton>(&widget, "optDirectionOfTransfer(0)")->isChecked());
 }
 
 }  // namespace
