@@ -1,5 +1,7 @@
 #include "marc/iso2709_structure.h"
 
+#include <cstring>
+
 #include "platform/numeric_value.h"
 
 namespace tamsel::iso2709 {
@@ -64,6 +66,15 @@ void AppendPadded(std::string& out, long value, int width) {
   } while (v != 0 && n < 20);
   for (int i = n; i < width; ++i) out.push_back('0');
   while (n > 0) out.push_back(digits[--n]);
+}
+
+std::size_t FindTerminator(std::string_view text) {
+  if (text.empty()) return std::string_view::npos;
+  const void* field = std::memchr(text.data(), kEndOfField, text.size());
+  const std::size_t limit = field == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(field) - text.data());
+  const void* record = limit == 0 ? nullptr : std::memchr(text.data(), kEndOfRecord, limit);
+  if (record != nullptr) return static_cast<std::size_t>(static_cast<const char*>(record) - text.data());
+  return field == nullptr ? std::string_view::npos : limit;
 }
 
 }  // namespace tamsel::iso2709

@@ -26,6 +26,10 @@ std::string StructureError(std::string_view text);
 // front of it so that it starts there. Returns true when it changed the text.
 bool RepairLeader(std::string& text);
 
+// Where the first field or record terminator of the text is; npos if none.
+// Two scans rather than find_first_of, which tests each octet against the set.
+std::size_t FindTerminator(std::string_view text);
+
 // A number written as `width` decimal digits padded on the left with "0".
 void AppendPadded(std::string& out, long value, int width);
 

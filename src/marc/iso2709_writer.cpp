@@ -34,7 +34,7 @@ bool RecordWriter::EndField(std::string_view tag) {
   // A terminator inside the data would make readers that follow the
   // directory and readers that follow terminators see different records.
   const std::string_view body = std::string_view(data_).substr(start, data_.size() - start - (terminated ? 1 : 0));
-  if (body.find_first_of("\x1E\x1D") != std::string_view::npos) {
+  if (FindTerminator(body) != std::string_view::npos) {
     error_ = "Field ";
     error_.append(tag);
     error_ += " holds a field or record terminator inside its data";

@@ -157,7 +157,9 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
                                  std::string_view sNewFieldText, bool bForceToFirstPosition) {
   std::string tag(sNewTag);
   std::string indicators(sNewIndicators);
-  std::string text(sNewFieldText);
+  // The field text as given; copied into `changedText` only when it must change.
+  std::string_view text = sNewFieldText;
+  std::string changedText;
 
   if (tag != "880") {
     const size_t p = text.find(Subfield6Marker_);
@@ -180,10 +182,12 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   const bool control = IsControlTag(tag);
   if (control) {
     indicators.clear();
-    if (!text.empty() && text[0] == kDelimiter) text.erase(0, std::min<size_t>(2, text.size()));
+    if (!text.empty() && text[0] == kDelimiter) text.remove_prefix(std::min<size_t>(2, text.size()));
     if (tag == "008") {
       const size_t len = MarcRecordFormat_ == "H" ? 32 : 40;
-      text.resize(len, ' ');
+      changedText.assign(text);
+      changedText.resize(len, ' ');
+      text = changedText;
     }
   } else {
     indicators = (indicators + "  ").substr(0, 2);
@@ -192,7 +196,10 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
         if (!((c >= '0' && c <= '9') || c == ' ')) c = ' ';
       }
     }
-    if (!text.empty() && text[0] != kDelimiter) text = std::string(1, kDelimiter) + "a" + text;
+    if (!text.empty() && text[0] != kDelimiter) {
+      changedText.assign(1, kDelimiter).append("a").append(text);
+      text = changedText;
+    }
   }
 
   const int n = NewFieldEntry();

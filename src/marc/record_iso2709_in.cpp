@@ -201,7 +201,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
 
     // A field's data ends at its first terminator: a wrong length must not
     // carry terminators, and with them other fields, into this one.
-    const std::size_t cut = text.find_first_of("\x1E\x1D");
+    const std::size_t cut = iso2709::FindTerminator(text);
     std::string_view stretch;
     if (cut != std::string_view::npos) {
       stretch = text.substr(cut + 1);
@@ -232,7 +232,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     }
     long pieceStart = start + static_cast<long>(cut) + 1;
     while (!stretch.empty()) {
-      const std::size_t end = stretch.find_first_of("\x1E\x1D");
+      const std::size_t end = iso2709::FindTerminator(stretch);
       const std::string_view piece = stretch.substr(0, end);
       const bool holdsData = IsControlFieldTag(tag) ? !piece.empty() : piece.size() > 2;
       if (holdsData && !std::binary_search(entryStarts.begin(), entryStarts.end(), pieceStart)) {

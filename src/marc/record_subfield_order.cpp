@@ -433,6 +433,17 @@ std::shared_ptr<const CompiledSfdOrderRule> CompileSfdOrderRule(const SubfieldOr
   return compiled;
 }
 
+// The number of a tag of three digits; -1 for any other tag.
+int TagNumber(std::string_view tag) {
+  if (tag.size() != 3) return -1;
+  int number = 0;
+  for (const char c : tag) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
 }  // namespace
 
 const SubfieldOrderRule& Utf8MarcRecordClass::CurrentSfdOrderRule() const {
@@ -447,13 +458,23 @@ void Utf8MarcRecordClass::SelectSfdOrderRule(std::string_view tag) {
   CompleteSfdOrderTable(table);
   if (table.indexStale) {
     table.index.clear();
-    for (int i = 0; i + 1 < table.Count(); ++i) table.index.emplace(table.Rules[static_cast<size_t>(i)].Tag, i + 1);
+    table.indexByNumber.assign(1000, 0);
+    for (int i = 0; i + 1 < table.Count(); ++i) {
+      const std::string& ruleTag = table.Rules[static_cast<size_t>(i)].Tag;
+      // The first rule of a tag is the one found, in both indexes.
+      if (table.index.emplace(ruleTag, i + 1).second && TagNumber(ruleTag) >= 0) {
+        table.indexByNumber[static_cast<size_t>(TagNumber(ruleTag))] = i + 1;
+      }
+    }
     table.compiled.assign(table.Rules.size(), nullptr);
     table.indexStale = false;
   }
   int entry = table.Count();
-  const auto found = table.index.find(std::string(tag));
-  if (found != table.index.end()) entry = found->second;
+  if (const int number = TagNumber(tag); number >= 0) {
+    if (const int byNumber = table.indexByNumber[static_cast<size_t>(number)]; byNumber != 0) entry = byNumber;
+  } else if (const auto found = table.index.find(std::string(tag)); found != table.index.end()) {
+    entry = found->second;
+  }
   OrderRules_.currentRuleTag.assign(tag);
   if (OrderRules_.currentRuleTable == &table && OrderRules_.currentRuleEntry == entry && OrderRules_.currentRuleGeneration == OrderRules_.sfdOrderGeneration) {
     return;

@@ -72,6 +72,9 @@ struct SubfieldOrderTable {
   std::vector<SubfieldOrderRule> Rules;
   // Tag -> first 1-based entry below the last one, rebuilt when stale.
   std::unordered_map<std::string, int> index;
+  // The same for the tags "000" to "999", by number (0: no entry), so that a
+  // field step finds its rule without hashing.
+  std::vector<int> indexByNumber;
   // Entry n - 1 compiled when first selected; emptied with the index.
   std::vector<std::shared_ptr<const CompiledSfdOrderRule>> compiled;
   bool indexStale = true;

@@ -140,5 +140,22 @@ TEST(RecordWriter, RefusesRecordOverLengthWidth) {
   EXPECT_TRUE(writer.Error().empty());
 }
 
+TEST(FindTerminator, FirstOfEitherTerminator) {
+  const struct {
+    std::string text;
+    std::size_t expected;
+  } cases[] = {
+      {"", std::string::npos},
+      {"abc", std::string::npos},
+      {"ab\x1e", 2},
+      {"ab\x1d", 2},
+      {"a\x1d\x1e", 1},
+      {"a\x1e\x1d", 1},
+      {"\x1e", 0},
+      {"abc\x1f" "d\x1d", 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindTerminator(c.text), c.expected) << c.text;
+}
+
 }  // namespace
 }  // namespace tamsel::iso2709
