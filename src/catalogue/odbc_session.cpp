@@ -36,11 +36,6 @@ void Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& state, std::st
   throw OdbcFailure(state, std::string(what) + (text.empty() ? std::string() : ": " + text));
 }
 
-struct StatementFree {
-  void operator()(void* statement) const { SQLFreeHandle(SQL_HANDLE_STMT, statement); }
-};
-using StatementHandle = std::unique_ptr<void, StatementFree>;
-
 }  // namespace
 
 OdbcFailure::OdbcFailure(std::string sqlState, std::string description)
@@ -54,73 +49,69 @@ OdbcSession::~OdbcSession() { Disconnect(); }
 
 void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::string_view password) {
   Disconnect();
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_))) {
-    environment_ = nullptr;
+  SQLHENV environment = nullptr;
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
     throw OdbcFailure("", "no ODBC environment");
   }
-  SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environment_, &connection_))) {
-    connection_ = nullptr;
-    Disconnect();
+  OdbcEnvironmentOwner ownedEnvironment(environment);
+  if (!Succeeded(SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
+    Fail(SQL_HANDLE_ENV, environment, "the ODBC driver manager does not take version 3");
+  }
+  SQLHDBC connection = nullptr;
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
     throw OdbcFailure("", "no ODBC connection handle");
   }
+  OdbcConnectionOwner ownedConnection(connection);
   std::string d(dsn), u(user), p(password);
-  const SQLRETURN rc = SQLConnect(connection_, reinterpret_cast<SQLCHAR*>(d.data()), static_cast<SQLSMALLINT>(d.size()),
+  const SQLRETURN rc = SQLConnect(connection, reinterpret_cast<SQLCHAR*>(d.data()), static_cast<SQLSMALLINT>(d.size()),
                                   reinterpret_cast<SQLCHAR*>(u.data()), static_cast<SQLSMALLINT>(u.size()),
                                   reinterpret_cast<SQLCHAR*>(p.data()), static_cast<SQLSMALLINT>(p.size()));
   if (!Succeeded(rc)) {
     std::string state;
     std::string text;
-    Diagnostics(SQL_HANDLE_DBC, connection_, state, text);
-    SQLFreeHandle(SQL_HANDLE_DBC, connection_);
-    connection_ = nullptr;
-    Disconnect();
+    Diagnostics(SQL_HANDLE_DBC, connection, state, text);
     throw OdbcFailure(state, "cannot connect to " + d + (text.empty() ? std::string() : ": " + text));
   }
   char dbms[128] = {0};
   SQLSMALLINT length = 0;
-  if (Succeeded(SQLGetInfo(connection_, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) {
+  if (Succeeded(SQLGetInfo(connection, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) {
     dialect_ = SqlDialectFromDbmsName(dbms);
   }
+  environment_ = std::move(ownedEnvironment);
+  connection_ = std::move(ownedConnection);
 }
 
+// The connection goes before its environment.
 void OdbcSession::Disconnect() {
-  if (connection_ != nullptr) {
-    SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
-    SQLDisconnect(connection_);
-    SQLFreeHandle(SQL_HANDLE_DBC, connection_);
-    connection_ = nullptr;
-  }
-  if (environment_ != nullptr) {
-    SQLFreeHandle(SQL_HANDLE_ENV, environment_);
-    environment_ = nullptr;
-  }
+  if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+  connection_.reset();
+  environment_.reset();
 }
 
 void OdbcSession::SetAutoCommit(bool on) {
   if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
   const auto value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
-  if (!Succeeded(SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0))) {
-    Fail(SQL_HANDLE_DBC, connection_, "cannot change auto-commit");
+  if (!Succeeded(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0))) {
+    Fail(SQL_HANDLE_DBC, connection_.get(), "cannot change auto-commit");
   }
 }
 
 void OdbcSession::Commit() {
   if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
-  if (!Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_COMMIT))) Fail(SQL_HANDLE_DBC, connection_, "commit failed");
+  if (!Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT))) Fail(SQL_HANDLE_DBC, connection_.get(), "commit failed");
 }
 
 void OdbcSession::Rollback() noexcept {
-  if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
+  if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
 }
 
 void* OdbcSession::Run(std::string_view sql, std::span<const BoundValue> parameters, std::vector<long>& indicators) {
   if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
   SQLHSTMT raw = nullptr;
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection_, &raw))) {
-    Fail(SQL_HANDLE_DBC, connection_, "no statement handle");
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection_.get(), &raw))) {
+    Fail(SQL_HANDLE_DBC, connection_.get(), "no statement handle");
   }
-  StatementHandle statement(raw);
+  OdbcStatementOwner statement(raw);
   std::string text(sql);
   if (!Succeeded(SQLPrepare(raw, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
     Fail(SQL_HANDLE_STMT, raw, "cannot prepare " + text);
@@ -169,7 +160,7 @@ void* OdbcSession::Run(std::string_view sql, std::span<const BoundValue> paramet
 
 long OdbcSession::Execute(std::string_view sql, std::span<const BoundValue> parameters) {
   std::vector<long> indicators;
-  StatementHandle statement(Run(sql, parameters, indicators));
+  OdbcStatementOwner statement(Run(sql, parameters, indicators));
   SQLLEN rows = -1;
   if (!Succeeded(SQLRowCount(statement.get(), &rows))) rows = -1;
   return static_cast<long>(rows);
@@ -177,7 +168,7 @@ long OdbcSession::Execute(std::string_view sql, std::span<const BoundValue> para
 
 std::vector<OdbcRow> OdbcSession::Query(std::string_view sql, std::span<const BoundValue> parameters) {
   std::vector<long> indicators;
-  StatementHandle statement(Run(sql, parameters, indicators));
+  OdbcStatementOwner statement(Run(sql, parameters, indicators));
   SQLSMALLINT columns = 0;
   if (!Succeeded(SQLNumResultCols(statement.get(), &columns))) Fail(SQL_HANDLE_STMT, statement.get(), "no columns");
   std::vector<OdbcRow> rows;

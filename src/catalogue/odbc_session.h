@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/odbc_handle.h"
 #include "catalogue/sql_dialect.h"
 #include "platform/raised_error.h"
 
@@ -76,8 +77,9 @@ class OdbcSession {
   // frees the returned handle.
   void* Run(std::string_view sql, std::span<const BoundValue> parameters, std::vector<long>& indicators);
 
-  void* environment_ = nullptr;
-  void* connection_ = nullptr;
+  // Declared in this order so that the connection goes first.
+  OdbcEnvironmentOwner environment_;
+  OdbcConnectionOwner connection_;
   SqlDialect dialect_ = SqlDialect::Oracle;
 };
 

@@ -46,30 +46,26 @@ PreparedStatement::PreparedStatement(void* connection, std::string sql) : sql_(s
       !Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(connection), &statement))) {
     throw RaisedError(kObjectErrorBase + 1003, kSource, "Could not allocate a statement handle for: " + sql_);
   }
-  statement_ = statement;
+  statement_.reset(statement);
   const SQLRETURN rc =
       SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(sql_.data()), static_cast<SQLINTEGER>(sql_.size()));
   if (!Succeeded(rc)) {
-    const std::string text = DiagnosticText(SQL_HANDLE_STMT, statement);
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
-    statement_ = nullptr;
-    throw RaisedError(kObjectErrorBase + 1000, kSource, "Could not prepare: " + sql_ + " : " + text);
+    throw RaisedError(kObjectErrorBase + 1000, kSource,
+                      "Could not prepare: " + sql_ + " : " + DiagnosticText(SQL_HANDLE_STMT, statement));
   }
 }
 
-PreparedStatement::~PreparedStatement() {
-  if (statement_ != nullptr) SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(statement_));
-}
+PreparedStatement::~PreparedStatement() = default;
 
 void PreparedStatement::RaiseFromDriver(const char* what, int rc) {
   throw RaisedError(kObjectErrorBase + 1000, kSource,
                     std::string(what) + ": " + sql_ + " : " +
-                        DiagnosticText(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(statement_)) +
+                        DiagnosticText(SQL_HANDLE_STMT, statement_.get()) +
                         "\nReturn: " + std::to_string(rc));
 }
 
 void PreparedStatement::Execute(const std::vector<SqlValue>& values) {
-  const auto statement = static_cast<SQLHSTMT>(statement_);
+  SQLHSTMT statement = statement_.get();
   // The bound addresses must stay put until SQLExecute: size first.
   bindings_.resize(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {

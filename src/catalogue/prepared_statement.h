@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/odbc_handle.h"
 #include "catalogue/sql_value.h"
 
 namespace tamsel {
@@ -29,7 +30,7 @@ class PreparedStatement {
   struct Binding;
   [[noreturn]] void RaiseFromDriver(const char* what, int rc);
 
-  void* statement_ = nullptr;  // SQLHSTMT
+  OdbcStatementOwner statement_;
   std::string sql_;
   std::vector<Binding> bindings_;
 };

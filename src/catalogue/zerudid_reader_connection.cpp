@@ -303,12 +303,8 @@ void ZerudidReaderClass7::TestDatabaseForUnicode() {
     // that the driver is told so, the probe costs the same at any size of
     // catalogue (a driver that reads every row at execution reads one), and
     // freeing the statement lets go of the rows left unread and their locks.
-    struct ProbeStatement {
-      ZerudidReaderDllClass6& layer;
-      OdbcHandle handle = layer.OpenStatement(1);
-      ~ProbeStatement() { layer.DropStatement(handle); }
-    } probe{*layer_};
-    OdbcHandle statement = probe.handle;
+    const OdbcStatementOwner probe = layer_->OpenStatement(1);
+    OdbcHandle statement = probe.get();
     auto firstColumn = [&](const std::string& sql, int columns) {
       layer_->MyExecuteSQL(sql, statement, false);
       layer_->SetResultSetColumns(columns);

@@ -77,22 +77,25 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
   if (environmentHandle_ == nullptr || databaseHandle_ == nullptr) {
     environmentHandle_ = nullptr;
     databaseHandle_ = nullptr;
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environmentHandle_))) {
-      environmentHandle_ = nullptr;
+    ownedConnection_.reset();
+    ownedEnvironment_.reset();
+    SQLHENV environment = nullptr;
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
       Raise(1004, "Could not allocate an environment handle");
     }
-    if (!Succeeded(SQLSetEnvAttr(environmentHandle_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                                 0))) {
-      SQLFreeHandle(SQL_HANDLE_ENV, environmentHandle_);
-      environmentHandle_ = nullptr;
+    OdbcEnvironmentOwner newEnvironment(environment);
+    if (!Succeeded(SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
       Raise(1004, "Could not allocate an environment handle (ODBC 3 refused)");
     }
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environmentHandle_, &databaseHandle_))) {
-      SQLFreeHandle(SQL_HANDLE_ENV, environmentHandle_);
-      environmentHandle_ = nullptr;
-      databaseHandle_ = nullptr;
+    SQLHDBC connection = nullptr;
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
       Raise(1005, "Could not allocate a connection handle");
     }
+    // Ours from here on: a failure below frees both, connection first.
+    ownedEnvironment_ = std::move(newEnvironment);
+    ownedConnection_.reset(connection);
+    environmentHandle_ = environment;
+    databaseHandle_ = connection;
     // The driver manager opens the trace itself: the file is made first, for
     // its owner only and not through a link, or no trace is written.
     // A trace the driver manager refuses is a debugging aid lost, not a
@@ -110,8 +113,8 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
         reinterpret_cast<SQLCHAR*>(pwd_.data()), static_cast<SQLSMALLINT>(pwd_.size()));
     if (!Succeeded(rc)) {
       CollectOdbcErrorText();
-      SQLFreeHandle(SQL_HANDLE_DBC, databaseHandle_);
-      SQLFreeHandle(SQL_HANDLE_ENV, environmentHandle_);
+      ownedConnection_.reset();
+      ownedEnvironment_.reset();
       databaseHandle_ = nullptr;
       environmentHandle_ = nullptr;
       Raise(1006, "Could not establish a database connection to " + dsn_ + "\n\n" + lastErrorText_ + "\n" +
@@ -126,29 +129,24 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
   if (Succeeded(SQLGetInfo(databaseHandle_, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength))) {
     dialect_ = SqlDialectFromDbmsName(dbms);
   }
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &retrieveStatement_))) {
-    retrieveStatement_ = nullptr;
+  SQLHSTMT retrieve = nullptr;
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &retrieve))) {
     Raise(1007, "Could not allocate a 'retrieval' statement handle");
   }
-  sets_[0].StatementHandle = retrieveStatement_;
+  sets_[0].Statement.reset(retrieve);
+  retrieveStatement_ = retrieve;
   connected_ = true;
 }
 
+// Statements first, then the connection (disconnected) and its environment.
+// Handles handed in are not ours and are left alone.
 void ZerudidReaderDllClass6::FreeAllHandles() {
-  for (int set = 0; set <= highestSet_ && static_cast<std::size_t>(set) < sets_.size(); ++set) {
-    SQLHSTMT h = sets_[static_cast<std::size_t>(set)].StatementHandle;
-    if (h != nullptr) {
-      SQLFreeStmt(h, SQL_CLOSE);
-      SQLFreeHandle(SQL_HANDLE_STMT, h);
-    }
-    sets_[static_cast<std::size_t>(set)].StatementHandle = nullptr;
-  }
+  sets_.clear();
+  sets_.emplace_back();
   retrieveStatement_ = nullptr;
   highestSet_ = 0;
-  sets_.assign(1, ResultSetEntry{});
-  SQLDisconnect(databaseHandle_);
-  SQLFreeHandle(SQL_HANDLE_DBC, databaseHandle_);
-  SQLFreeHandle(SQL_HANDLE_ENV, environmentHandle_);
+  ownedConnection_.reset();
+  ownedEnvironment_.reset();
   databaseHandle_ = nullptr;
   environmentHandle_ = nullptr;
 }
@@ -173,7 +171,7 @@ void ZerudidReaderDllClass6::AssignStatementHandle() {
     Raise(1003, "Could not allocate a statement handle for set " + std::to_string(highestSet_));
   }
   entry.SearchType = 0;
-  entry.StatementHandle = h;
+  entry.Statement.reset(h);
 }
 
 void ZerudidReaderDllClass6::PushResultSet() {
@@ -200,7 +198,7 @@ void ZerudidReaderDllClass6::SetSQLString(std::string_view value) {
   sqlTextChanged_ = true;
 }
 
-SQLHSTMT ZerudidReaderDllClass6::ResultSetStatement() const { return Current().StatementHandle; }
+SQLHSTMT ZerudidReaderDllClass6::ResultSetStatement() const { return Current().Statement.get(); }
 
 int ZerudidReaderDllClass6::ResultSetSearchType() const { return Current().SearchType; }
 
@@ -216,7 +214,7 @@ void ZerudidReaderDllClass6::ExecuteSQL(int ixSet) {
   if (ixSet >= 0) SetResultSet(ixSet);
   AssignStatementHandle();
   ResultSetEntry& set = Current();
-  SQLHSTMT h = set.StatementHandle;
+  SQLHSTMT h = set.Statement.get();
   set.SqlText = sqlString_;
   set.ScrollStarted = false;
   const bool wasBlockMode = set.RowsPerFetch > 0;
@@ -305,7 +303,7 @@ void ZerudidReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHSTMT lStmt,
 void ZerudidReaderDllClass6::CountResultColumns() {
   ResultSetEntry& set = Current();
   SQLSMALLINT count = 0;
-  if (set.StatementHandle != nullptr && Succeeded(SQLNumResultCols(set.StatementHandle, &count))) {
+  if (set.Statement.get() != nullptr && Succeeded(SQLNumResultCols(set.Statement.get(), &count))) {
     set.ColumnCount = count;
   } else {
     set.ColumnCount = 0;
@@ -393,7 +391,7 @@ void ZerudidReaderDllClass6::CollectOdbcErrorText() {
     SQLHANDLE handle;
   } sources[] = {{SQL_HANDLE_ENV, environmentHandle_},
                  {SQL_HANDLE_DBC, databaseHandle_},
-                 {SQL_HANDLE_STMT, Current().StatementHandle}};
+                 {SQL_HANDLE_STMT, Current().Statement.get()}};
   for (const auto& source : sources) {
     if (source.handle == nullptr) continue;
     for (SQLSMALLINT record = 1;; ++record) {
@@ -456,21 +454,18 @@ void ZerudidReaderDllClass6::SetAutoCommit(bool on) {
   }
 }
 
-OdbcHandle ZerudidReaderDllClass6::OpenStatement(long maxRows) {
+OdbcStatementOwner ZerudidReaderDllClass6::OpenStatement(long maxRows) {
   ConnectToZerudid();
   SQLHSTMT h = nullptr;
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &h))) {
     Raise(1003, "Could not allocate a statement handle");
   }
+  OdbcStatementOwner statement(h);
   // The row limit is a hint: a driver without it reads the rows as before.
   if (maxRows > 0) {
     SQLSetStmtAttr(h, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(maxRows)), 0);
   }
-  return h;
-}
-
-void ZerudidReaderDllClass6::DropStatement(OdbcHandle statement) {
-  if (statement != nullptr) SQLFreeHandle(SQL_HANDLE_STMT, statement);
+  return statement;
 }
 
 void ZerudidReaderDllClass6::Commit() {

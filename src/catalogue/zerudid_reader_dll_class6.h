@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/odbc_handle.h"
 #include "catalogue/sql_dialect.h"
 
 namespace tamsel {
@@ -88,6 +89,8 @@ class ZerudidReaderDllClass6 {
   void SetTraceFileName(std::string_view value) { traceFileName_ = value; }
 
   std::string Version() const;
+  // Handles handed in stay the caller's and must outlive the layer; the
+  // statements the layer opens on them are its own and freed when it goes.
   OdbcHandle EnvironmentHandle() const { return environmentHandle_; }
   void SetEnvironmentHandle(OdbcHandle value);
   OdbcHandle DatabaseHandle() const { return databaseHandle_; }
@@ -109,9 +112,8 @@ class ZerudidReaderDllClass6 {
   // off, Commit ends each unit of work.
   void SetAutoCommit(bool on);
   // A statement of the caller's on the connection, for at most `maxRows`
-  // rows of each result (0: all), to be given back through DropStatement.
-  OdbcHandle OpenStatement(long maxRows);
-  void DropStatement(OdbcHandle statement);
+  // rows of each result (0: all), freed when the owner goes.
+  OdbcStatementOwner OpenStatement(long maxRows);
   void Commit();
   // Called with every statement text handed to the driver, before dialect
   // rendering (tests and the debug log use it).
@@ -137,7 +139,7 @@ class ZerudidReaderDllClass6 {
   };
 
   struct ResultSetEntry {
-    OdbcHandle StatementHandle = nullptr;
+    OdbcStatementOwner Statement;
     std::string ColumnHeaders;
     int ColumnCount = 0;
     int ParameterCount = 0;
@@ -175,9 +177,13 @@ class ZerudidReaderDllClass6 {
   void FreeAllHandles();
   std::string Render(std::string_view sql) const { return RenderSql(sql, dialect_); }
 
+  // The handles in use, handed in or ours; ours are also held by the owners
+  // below, which free them (the connection before its environment).
   OdbcHandle environmentHandle_ = nullptr;
   OdbcHandle databaseHandle_ = nullptr;
-  OdbcHandle retrieveStatement_ = nullptr;
+  OdbcHandle retrieveStatement_ = nullptr;  // set 0's statement
+  OdbcEnvironmentOwner ownedEnvironment_;
+  OdbcConnectionOwner ownedConnection_;
   bool connected_ = false;
   bool isRetrieval_ = false;
   bool traceOn_ = false;

@@ -152,8 +152,14 @@ void ZerudidReaderDllClass6::BindBlockColumns(SQLHSTMT statement) {
   const int columns = std::min(set.ColumnCount, kBlockColumns);
   for (int c = 1; c <= columns; ++c) {
     const std::size_t first = static_cast<std::size_t>((c - 1) * kBlockRows);
-    SQLBindCol(statement, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, &blockCells_[first * kBlockCell], kBlockCell,
-               &blockIndicators_[first]);
+    // A column left unbound would read as empty in every row of the block.
+    const SQLRETURN rc = SQLBindCol(statement, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR,
+                                    &blockCells_[first * kBlockCell], kBlockCell, &blockIndicators_[first]);
+    if (!Succeeded(rc)) {
+      CollectOdbcErrorText();
+      throw RaisedError(kObjectErrorBase + 1000, kSource,
+                        "Could not bind column " + std::to_string(c) + " for block fetch\n\n" + lastErrorText_);
+    }
   }
 }
 
@@ -219,7 +225,7 @@ void ZerudidReaderDllClass6::GetNextRow(int ixSet) {
   const int saved = resultSet_;
   resultSet_ = set;
   try {
-    RealNextRow(Current().StatementHandle);
+    RealNextRow(Current().Statement.get());
   } catch (...) {
     resultSet_ = saved;
     throw;
@@ -230,7 +236,7 @@ void ZerudidReaderDllClass6::GetNextRow(int ixSet) {
 void ZerudidReaderDllClass6::GetNextRowScroll(long lFetchDirection, int iRowsToScroll) {
   if (!connected_) return;
   SelectSet(resultSet_);
-  RealNextRowScroll(Current().StatementHandle, static_cast<SQLSMALLINT>(lFetchDirection), iRowsToScroll);
+  RealNextRowScroll(Current().Statement.get(), static_cast<SQLSMALLINT>(lFetchDirection), iRowsToScroll);
 }
 
 void ZerudidReaderDllClass6::RealNextRowScroll(SQLHSTMT statement, SQLSMALLINT direction, SQLLEN rows) {
@@ -307,7 +313,7 @@ void ZerudidReaderDllClass6::DisplayResultHeaders() {
   for (int c = 1; c <= set.ColumnCount; ++c) {
     char label[1024] = {0};
     SQLSMALLINT length = 0;
-    SQLColAttribute(set.StatementHandle, static_cast<SQLUSMALLINT>(c), SQL_DESC_LABEL, label, 255, &length, nullptr);
+    SQLColAttribute(set.Statement.get(), static_cast<SQLUSMALLINT>(c), SQL_DESC_LABEL, label, 255, &length, nullptr);
     if (!set.ColumnHeaders.empty()) set.ColumnHeaders += '\n';
     set.ColumnHeaders.append(label, static_cast<std::size_t>(std::clamp<int>(length, 0, 255)));
   }
