@@ -39,8 +39,8 @@ int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8M
 // (occurrence 00). Each new link takes `running880Number` + 1. The source
 // record's linked fields without a partner come back in `unmatchedText`, one
 // entry per field (tag, blank, display text), joined by CR LF. Counts in the
-// format row of `formatIndex` only.
-void Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordClass& sourceRecord,
+// format row of `formatIndex` only. True when the base record changed.
+bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordClass& sourceRecord,
                        Utf8MarcRecordClass& baseRecord, std::string& unmatchedText, int formatIndex);
 
 }  // namespace tamsel

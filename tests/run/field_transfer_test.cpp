@@ -1,0 +1,569 @@
+// The field transfer step by step: 880 renumbering, OCLC numbers and 019
+// fields, CIP data, call numbers, subject headings, table-of-contents links,
+// whole fields and the 040 $d codes.
+#include "run/field_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include "run/cip_records.h"
+#include "run/collected_fields.h"
+#include "run/toc_urls.h"
+#include "transfer_fixture.h"
+
+namespace tamsel {
+namespace {
+
+using testing::Fields;
+using testing::Lines;
+using testing::TransferRun;
+
+using LineList = std::vector<std::string>;
+
+Fields WithTitle(Fields fields) {
+  fields.insert(fields.begin(), {"001", "1"});
+  fields.push_back({"245", "10$aTitle."});
+  return fields;
+}
+
+TEST(TransferFields, RenumbersTheBaseRecordsLinks) {
+  struct Case {
+    const char* why;
+    Fields base;
+    LineList linked;  // the lines with $6 afterwards
+    bool reported;
+  } cases[] = {
+      {"02 03 05 become 01 02 03",
+       {{"100", "1 $6880-02$aName."}, {"245", "10$6880-03$aTitle."}, {"260", "  $6880-05$aPlace."},
+        {"880", "1 $6100-02/(N$aName."}, {"880", "10$6245-03/(N$aTitle."}, {"880", "  $6260-05$aPlace."}},
+       {"100 1 $6880-01$aName.", "245 10$6880-02$aTitle.", "260   $6880-03$aPlace.", "880 1 $6100-01/(N$aName.",
+        "880 10$6245-02/(N$aTitle.", "880   $6260-03$aPlace."},
+       true},
+      {"02 03 04 become 01 02 03",
+       {{"245", "10$6880-02$aTitle."}, {"250", "  $6880-03$aEd."}, {"260", "  $6880-04$aPlace."}},
+       {"245 10$6880-01$aTitle.", "250   $6880-02$aEd.", "260   $6880-03$aPlace."},
+       true},
+      {"01 03 stay",
+       {{"245", "10$6880-01$aTitle."}, {"260", "  $6880-03$aPlace."}},
+       {"245 10$6880-01$aTitle.", "260   $6880-03$aPlace."},
+       false},
+      {"a link without a hyphen stops the renumbering",
+       {{"245", "10$6880-02$aTitle."}, {"260", "  $6880$aPlace."}},
+       {"245 10$6880-02$aTitle.", "260   $6880$aPlace."},
+       false},
+      {"unlinked 880 keeps 00",
+       {{"245", "10$6880-03$aTitle."}, {"880", "  $6500-00/(N$aNote."}},
+       {"245 10$6880-01$aTitle.", "880   $6500-00/(N$aNote."},
+       true},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.Load(WithTitle({}), c.base);
+    run.Transfer();
+    LineList linked;
+    for (const std::string& line : Lines(run.base)) {
+      if (line.find("$6") != std::string::npos) linked.push_back(line);
+    }
+    EXPECT_EQ(linked, c.linked) << c.why;
+    EXPECT_EQ(run.results.results.size(), c.reported ? 1u : 0u) << c.why;
+    if (c.reported) {
+      EXPECT_EQ(run.results.results[0].category, 9) << c.why;
+      EXPECT_EQ(run.results.results[0].format, 1) << c.why;
+    }
+    // The renumbered record must be saved.
+    EXPECT_EQ(run.flag, c.reported) << c.why;
+  }
+}
+
+TEST(TransferFields, OclcNumbersIn035) {
+  struct Case {
+    const char* why;
+    bool prefix, zeros;
+    int retention;
+    Fields base;
+    std::string primary;
+    std::string collected019;
+    LineList lines035;
+    int reformatted, subfieldsDeleted, fieldsDeleted, added035z;
+  } cases[] = {
+      {"both options off", false, false, 3,
+       {{"035", "  $a(OCoLC)ocm00012345$z(OCoLC)999"}}, "12345", "",
+       {"035   $a(OCoLC)12345"}, 1, 1, 0, 0},
+      {"prefix", true, false, 3,
+       {{"035", "  $a(OCoLC)ocm00012345$z(OCoLC)999"}}, "12345", "",
+       {"035   $a(OCoLC)ocm12345"}, 1, 1, 0, 0},
+      {"prefix and zeros: already so", true, true, 3,
+       {{"035", "  $a(OCoLC)ocm00012345$z(OCoLC)999"}}, "12345", "",
+       {"035   $a(OCoLC)ocm00012345"}, 0, 1, 0, 0},
+      {"cancelled numbers as $z", false, false, 1,
+       {{"035", "  $a(OCoLC)ocm00012345$z(OCoLC)999"}}, "12345", "$a777$a888\n$a999",
+       {"035   $a(OCoLC)12345$z(OCoLC)777$z(OCoLC)888$z(OCoLC)999"}, 1, 1, 0, 3},
+      {"the $z already as wanted", false, false, 1,
+       {{"035", "  $a(OCoLC)12345$z(OCoLC)777$z(OCoLC)888"}}, "12345", "$a777$a888",
+       {"035   $a(OCoLC)12345$z(OCoLC)777$z(OCoLC)888"}, 0, 0, 0, 0},
+      {"second OCLC 035 deleted, other source kept", false, false, 3,
+       {{"035", "  $a(OCoLC)12345"}, {"035", "  $a(OCoLC)ocm54321"}, {"035", "  $a(DLC)123"}}, "12345", "",
+       {"035   $a(DLC)123", "035   $a(OCoLC)12345"}, 0, 0, 1, 0},
+      {"empty primary number never empties the $a", false, false, 3,
+       {{"035", "  $a(OCoLC)ocm00012345"}}, "", "",
+       {"035   $a(OCoLC)ocm00012345"}, 0, 0, 0, 0},
+      {"no OCLC 035: a new one receives the $z", false, false, 2,
+       {{"035", "  $a(DLC)123"}}, "12345", "$a777",
+       {"035   $a(DLC)123", "035   $a(OCoLC)12345$z(OCoLC)777"}, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.state.Settings.Options.IncludeOclcPrefix = c.prefix;
+    run.state.Settings.Options.IncludeLeadingZeroes = c.zeros;
+    run.state.Settings.Options.CancelledOclcRetention = c.retention;
+    run.Load(WithTitle({}), WithTitle(c.base));
+    run.Transfer(c.primary, c.collected019);
+    EXPECT_EQ(Lines(run.base, "035"), c.lines035) << c.why;
+    EXPECT_EQ(run.Count(Counter::OclcNumbersReformatted), c.reformatted) << c.why;
+    EXPECT_EQ(run.Count(Counter::RedundantOclcSubfieldADeleted), c.subfieldsDeleted) << c.why;
+    EXPECT_EQ(run.Count(Counter::RedundantOclc035Deleted), c.fieldsDeleted) << c.why;
+    EXPECT_EQ(run.Count(Counter::Added019As035z), c.added035z) << c.why;
+    EXPECT_EQ(run.LibraryCount(Counter::OclcNumbersReformatted), c.reformatted) << c.why;
+    EXPECT_EQ(run.flag, c.reformatted + c.subfieldsDeleted + c.fieldsDeleted + c.added035z > 0) << c.why;
+  }
+}
+
+TEST(TransferFields, CancelledNumbersIn019) {
+  struct Case {
+    const char* why;
+    int retention;
+    Fields base;
+    std::string collected;
+    LineList lines019;
+    int deleted, added;
+  } cases[] = {
+      {"same single 019 left alone", 0, {{"019", "  $a111"}}, "$a111", {"019   $a111"}, 0, 0},
+      {"two OCLC 019s replace the base's", 0, {{"019", "  $a111"}}, "$a111\n$a222",
+       {"019   $a111", "019   $a222"}, 1, 2},
+      {"the same two 019s left alone", 2, {{"019", "  $a111"}, {"019", "  $a222"}}, "$a111\n$a222",
+       {"019   $a111", "019   $a222"}, 0, 0},
+      {"retain in 035 $z only deletes the 019s", 1, {{"019", "  $a111"}}, "$a222", {}, 1, 0},
+      {"do not retain deletes the 019s", 3, {{"019", "  $a111"}}, "$a222", {}, 1, 0},
+      {"no OCLC 019: retain in 019 keeps the base's", 0, {{"019", "  $a111"}}, "", {"019   $a111"}, 0, 0},
+      {"no OCLC 019: retain in both keeps the base's", 2, {{"019", "  $a111"}}, "", {"019   $a111"}, 0, 0},
+      {"no OCLC 019: do not retain deletes them", 3, {{"019", "  $a111"}}, "", {}, 1, 0},
+      {"unknown option value changes nothing", 7, {{"019", "  $a111"}}, "$a222", {"019   $a111"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.state.Settings.Options.CancelledOclcRetention = c.retention;
+    run.Load(WithTitle({}), WithTitle(c.base));
+    run.Transfer("", c.collected);
+    EXPECT_EQ(Lines(run.base, "019"), c.lines019) << c.why;
+    EXPECT_EQ(run.Count(Counter::Deleted019), c.deleted) << c.why;
+    EXPECT_EQ(run.Count(Counter::Added019), c.added) << c.why;
+    EXPECT_EQ(run.flag, c.deleted + c.added > 0) << c.why;
+  }
+}
+
+TEST(IsCipRecord, FormsOfThe300) {
+  struct Case {
+    const char* field300;  // nullptr: no 300
+    bool cip;
+  } cases[] = {
+      {"  $ap. cm.", true},       {"  $a p. ;$c cm.", true}, {"  $apages cm", true},
+      {"  $aPAGE CM.", true},     {"  $a245 p. ;$c24 cm.", false}, {"  $av. cm.", false},
+      {"  $ap. :$bill. ;$ccm.", false}, {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    testing::Fields fields = {{"001", "1"}};
+    if (c.field300 != nullptr) fields.push_back({"300", c.field300});
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(testing::MakeRecord(fields));
+    EXPECT_EQ(IsCipRecord(record), c.cip) << (c.field300 ? c.field300 : "no 300");
+  }
+}
+
+std::string Field008(std::string_view dates) {
+  std::string f = "240101";
+  f += dates;
+  f.resize(40, ' ');
+  return f;
+}
+
+TEST(TransferFields, CipReplacement) {
+  const Fields cipBase = WithTitle({{"008", Field008("s2024    ")},
+                                    {"264", " 1$aPlace :$bPublisher,$c[2024]"},
+                                    {"300", "  $ap. cm."},
+                                    {"504", "  $aIncludes bibliographical references."}});
+  const Fields published = WithTitle({{"008", Field008("s2025    ")},
+                                      {"260", "  $aNew place :$bPublisher,$c2025."},
+                                      {"264", " 4$c©2025"},
+                                      {"300", "  $a245 p. :$bill. ;$c24 cm."},
+                                      {"504", "  $aIncludes index."}});
+  const Fields publishedBare = WithTitle({{"008", Field008("s2025    ")}});
+
+  TransferRun run;
+  run.Options().CipReplace300 = run.Options().CipReplace26x = true;
+  run.Options().CipReplace008Dates = run.Options().CipReplace504 = true;
+  run.Load(published, cipBase);
+  run.Transfer();
+  EXPECT_EQ(Lines(run.base, "260 264 300 504"),
+            (LineList{"260   $aNew place :$bPublisher,$c2025.", "264  4$c©2025", "300   $a245 p. :$bill. ;$c24 cm.",
+                      "504   $aIncludes index."}));
+  EXPECT_EQ(run.base.Get008Value(6, 9), "s2025    ");
+  EXPECT_TRUE(run.flag) << "a CIP replacement is saved";
+  EXPECT_EQ(run.LibraryCount(Counter::Cip300Replaced), 1);
+  EXPECT_EQ(run.LibraryCount(Counter::Cip26xReplaced), 2);
+  EXPECT_EQ(run.LibraryCount(Counter::Cip008DatesReplaced), 1);
+  EXPECT_EQ(run.LibraryCount(Counter::Cip504Replaced), 1);
+  EXPECT_EQ(run.Count(Counter::Cip300Replaced), 0) << "counted by library only";
+
+  // A source without 300, 26X or 504 takes nothing from the base record.
+  TransferRun bare;
+  bare.Options().CipReplace300 = bare.Options().CipReplace26x = true;
+  bare.Options().CipReplace008Dates = bare.Options().CipReplace504 = true;
+  bare.Load(publishedBare, cipBase);
+  bare.Transfer();
+  EXPECT_EQ(Lines(bare.base, "264 300 504"),
+            (LineList{"264  1$aPlace :$bPublisher,$c[2024]", "300   $ap. cm.",
+                      "504   $aIncludes bibliographical references."}));
+  EXPECT_EQ(bare.base.Get008Value(6, 9), "s2025    ");
+  EXPECT_EQ(bare.LibraryCount(Counter::Cip504Replaced), 0);
+  EXPECT_EQ(bare.LibraryCount(Counter::Cip300Replaced), 0);
+
+  // Nothing happens when the source is CIP too, or with every box off.
+  TransferRun bothCip;
+  bothCip.Options().CipReplace504 = true;
+  bothCip.Load(cipBase, cipBase);
+  bothCip.Transfer();
+  EXPECT_FALSE(bothCip.flag);
+  TransferRun off;
+  off.Load(published, cipBase);
+  off.Transfer();
+  EXPECT_EQ(Lines(off.base, "300"), (LineList{"300   $ap. cm."}));
+  EXPECT_FALSE(off.flag);
+}
+
+TEST(TransferFields, CallNumbers) {
+  const Fields source = WithTitle({{"050", "00$aQL1$b.A1"},
+                                   {"060", "00$aWA 100"},
+                                   {"070", "0 $aSB1"},
+                                   {"082", "04$a598$222"},
+                                   {"086", "0 $aI 1.2"},
+                                   {"090", "  $aQL2"}});
+  struct Case {
+    const char* why;
+    bool lc, dewey, nlm, nal, sudocs;
+    Fields base;
+    LineList added;
+  } cases[] = {
+      {"LC into a base with only an 082", true, false, false, false, false, {{"082", "04$a500"}},
+       {"050 00$aQL1$b.A1", "090   $aQL2"}},
+      {"base with 050 receives no LC number", true, false, false, false, false, {{"050", "00$aQ1"}}, {}},
+      {"base with 090 receives no LC number", true, false, false, false, false, {{"090", "  $aQ1"}}, {}},
+      {"every group", true, true, true, true, true, {},
+       {"050 00$aQL1$b.A1", "060 00$aWA 100", "070 0 $aSB1", "082 04$a598$222", "086 0 $aI 1.2", "090   $aQL2"}},
+      {"boxes off", false, false, false, false, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.Options().CallNumberLc = c.lc;
+    run.Options().CallNumberDewey = c.dewey;
+    run.Options().CallNumberNlm = c.nlm;
+    run.Options().CallNumberNal = c.nal;
+    run.Options().CallNumberSuDocs = c.sudocs;
+    run.Load(source, WithTitle(c.base));
+    const LineList before = Lines(run.base, "050 060 070 082 086 090");
+    run.Transfer();
+    LineList expected = before;
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Lines(run.base, "050 060 070 082 086 090"), expected) << c.why;
+    EXPECT_EQ(run.flag, !c.added.empty()) << c.why;
+  }
+
+  TransferRun counted;
+  counted.Options().CallNumberLc = counted.Options().CallNumberNal = true;
+  counted.Load(source, WithTitle({}));
+  counted.Transfer();
+  EXPECT_EQ(counted.Count(Counter::Added050090Records), 1);
+  EXPECT_EQ(counted.Count(Counter::Added050090Fields), 2);
+  EXPECT_EQ(counted.Count(Counter::Added070Records), 1);
+  EXPECT_EQ(counted.Count(Counter::Added070Fields), 1);
+  EXPECT_EQ(counted.LibraryCount(Counter::Added070Fields), 1);
+  EXPECT_EQ(counted.LibraryCount(Counter::Added050090Fields), 2);
+}
+
+TEST(TransferFields, LinkedFieldArrivesWithACopyOfIts880) {
+  struct Case {
+    const char* why;
+    Fields baseLinks;
+    LineList added;
+  } cases[] = {
+      // The record's subfield order puts an 050's $6 last.
+      {"running number 0", {}, {"050 00$aQL1$6880-01", "880 00$6050-01/(N$aQL1 vernacular"}},
+      {"running number 3",
+       {{"100", "1 $6880-01$aA."}, {"245", "10$6880-03$aT."}},
+       {"050 00$aQL1$6880-04", "880 00$6050-04/(N$aQL1 vernacular"}},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.Options().CallNumberLc = true;
+    run.Load(WithTitle({{"050", "00$6880-02$aQL1"}, {"880", "00$6050-02/(N$aQL1 vernacular"}}),
+             WithTitle(c.baseLinks));
+    run.Transfer();
+    LineList added;
+    for (const std::string& line : Lines(run.base)) {
+      if (line.rfind("050", 0) == 0 || line.find("$6050-") != std::string::npos) added.push_back(line);
+    }
+    EXPECT_EQ(added, c.added) << c.why;
+    EXPECT_EQ(run.Count(Counter::Added880Fields), 1) << c.why;
+    EXPECT_EQ(run.Count(Counter::Added880Records), 1) << c.why;
+  }
+
+  // Without its 880 in the source record the field arrives without its $6.
+  TransferRun run;
+  run.Options().CallNumberLc = true;
+  run.Load(WithTitle({{"050", "00$6880-02$aQL1"}}), WithTitle({}));
+  run.Transfer();
+  EXPECT_EQ(Lines(run.base, "050 880"), (LineList{"050 00$aQL1"}));
+  EXPECT_EQ(run.Count(Counter::Added880Records), 0);
+}
+
+TEST(CollectSubjectFields, KindsAndCodes) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(testing::MakeRecord({{"001", "1"},
+                                              {"600", "17$aName.$2fast"},
+                                              {"650", " 0$aBirds."},
+                                              {"650", " 7$aBirds.$2fast"},
+                                              {"650", " 7$aBirds.$2nalt"},
+                                              {"651", " 2$aOhio."},
+                                              {"653", "  $aBirds"},
+                                              {"655", " 7$aGuides.$2lcgft"}}));
+  EXPECT_EQ(testing::Dollars(CollectSubjectFields(record, "0 lcsh", "lcsh")), "650 0$aBirds.");
+  EXPECT_EQ(testing::Dollars(CollectSubjectFields(record, "2 mesh", "mesh")), "651 2$aOhio.");
+  EXPECT_EQ(testing::Dollars(CollectSubjectFields(record, "7 fast", "fast")),
+            "60017$aName.$2fast\n650 7$aBirds.$2fast");
+  EXPECT_EQ(testing::Dollars(CollectSubjectFields(record, "7 nal", "nal")), "");
+  EXPECT_EQ(testing::Dollars(CollectSubjectFields(record, "7 nalt", "nalt")), "650 7$aBirds.$2nalt");
+  EXPECT_EQ(CollectFieldsByTag(record, "650 600"), "") << "only tags beginning with 0";
+}
+
+TEST(TransferFields, SubjectHeadingsCountTheirOwnCode) {
+  const Fields source = WithTitle({{"650", " 0$aBirds."},
+                                   {"650", " 2$aBirds."},
+                                   {"650", " 7$aBirds.$2nalt"},
+                                   {"650", " 7$aBirds.$2fast"}});
+  struct Case {
+    const char* kinds;
+    Fields base;
+    LineList added;
+    std::vector<std::pair<Counter, int>> counts;
+  } cases[] = {
+      {"0 lcsh", {}, {"650  0$aBirds."}, {{Counter::AddedLcshRecords, 1}, {Counter::AddedLcshFields, 1}}},
+      {"0 lcsh", {{"650", " 0$aFish."}}, {}, {{Counter::AddedLcshRecords, 0}}},
+      {"2 mesh/7 nalt",
+       {},
+       {"650  2$aBirds.", "650  7$aBirds.$2nalt"},
+       {{Counter::AddedMeshRecords, 1},
+        {Counter::AddedMeshFields, 1},
+        {Counter::AddedOtherSubjectRecords, 1},
+        {Counter::AddedOtherSubjectFields, 1},
+        {Counter::AddedNalFields, 0},
+        {Counter::AddedNalRecords, 0}}},
+      {"3 nal", {}, {}, {{Counter::AddedNalRecords, 0}}},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.Options().SubjectKinds = c.kinds;
+    run.state.CatalogueIsBase = true;
+    run.Load(source, WithTitle(c.base));
+    const LineList before = Lines(run.base, "650");
+    run.Transfer();
+    LineList after = Lines(run.base, "650");
+    LineList added;
+    for (const std::string& line : after) {
+      if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
+    }
+    EXPECT_EQ(added, c.added) << c.kinds;
+    for (const auto& [counter, value] : c.counts) {
+      EXPECT_EQ(run.Count(counter), value) << c.kinds << " counter " << static_cast<int>(counter);
+    }
+  }
+}
+
+TEST(TransferFields, FastHeadingsOfAnOclcBaseGiveWayToTheCatalogues) {
+  const Fields catalogue = WithTitle({{"650", " 7$aBirds.$2fast"}, {"650", " 0$aBirds."}});
+  const Fields oclc = WithTitle({{"648", " 7$a1900-1999$2fast"}, {"650", " 7$aFowl.$2fast"}, {"650", " 0$aFowl."}});
+  struct Case {
+    const char* why;
+    bool catalogueIsBase;
+    const char* kinds;
+    LineList fast;
+  } cases[] = {
+      {"OCLC base, FAST transferred", false, "0 lcsh/7 fast",
+       {"648  7$a1900-1999$2fast", "650  7$aBirds.$2fast"}},
+      {"OCLC base, FAST not among the kinds: kept", false, "0 lcsh",
+       {"648  7$a1900-1999$2fast", "650  7$aFowl.$2fast"}},
+      {"catalogue base: kept", true, "0 lcsh/7 fast", {"648  7$a1900-1999$2fast", "650  7$aFowl.$2fast"}},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.state.CatalogueIsBase = c.catalogueIsBase;
+    run.Options().SubjectKinds = c.kinds;
+    run.Load(catalogue, oclc);
+    run.Transfer();
+    LineList fast;
+    for (const std::string& line : Lines(run.base, "648 650")) {
+      if (line.find("$2fast") != std::string::npos) fast.push_back(line);
+    }
+    EXPECT_EQ(fast, c.fast) << c.why;
+    EXPECT_EQ(Lines(run.base, "650").size(), c.fast.size()) << c.why << ": the LCSH heading stays";
+  }
+}
+
+TEST(IsTableOfContentsUrl, Rule) {
+  struct Case {
+    const char* field;
+    bool toc;
+  } cases[] = {
+      {"41$3Table of contents$uhttp://example.com/x.html", true},
+      {"41$3TABLE OF CONTENTS ONLY$uhttp://example.com/x.html", true},
+      {"42$uhttp://example.com/x.html$yTable of contents", true},
+      {"42$uhttp://example.com/x.html$zTable-of-contents.", true},
+      {"42$uhttp://www.loc.gov/catdir/toc/ecip0415/2004004123.html", true},
+      {"42$uhttps://catdir.loc.gov/catdir/toc/ecip0415/2004004123.html", true},
+      {"42$uhttp://www.loc.gov/catdir/enhancements/fy0601/2004004123-t.html", true},
+      {"42$3Publisher description$uhttp://www.loc.gov/catdir/enhancements/fy0601/2004004123-d.html", false},
+      {"42$uhttp://www.loc.gov/catdir/enhancements/fy0601/2004004123-b.html", false},
+      {"42$uhttp://notloc.gov.example.com/catdir/toc/x.html", false},
+      {"40$uhttp://www.example.com/toc/contents-tables.html", false},
+      {"40$3Contents$uhttp://www.example.com/x", false},
+      {"40$utable of contents", false},
+      {"", false},
+      {"$", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsTableOfContentsUrl(testing::Delimiters(c.field)), c.toc) << c.field;
+  }
+}
+
+TEST(TransferFields, TableOfContentsLinks) {
+  const Fields source = WithTitle({{"856", "41$3Table of contents$uhttp://example.com/toc"},
+                                   {"856", "40$uhttp://example.com/fulltext"}});
+  struct Case {
+    const char* why;
+    bool on;
+    Fields base;
+    size_t links;
+  } cases[] = {
+      {"copied", true, {}, 1},
+      {"option off", false, {}, 0},
+      {"base has a TOC link", true, {{"856", "42$uhttp://www.loc.gov/catdir/toc/x.html"}}, 1},
+      {"base has another link", true, {{"856", "40$uhttp://example.com/other"}}, 2},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.Options().CopyTocUrl = c.on;
+    run.Load(source, WithTitle(c.base));
+    run.Transfer();
+    EXPECT_EQ(Lines(run.base, "856").size(), c.links) << c.why;
+    EXPECT_EQ(run.flag, c.links > c.base.size()) << c.why << ": a link added is saved";
+  }
+}
+
+TEST(TransferFields, WholeFields) {
+  struct Case {
+    const char* why;
+    const char* tags;
+    Fields source;
+    Fields base;
+    LineList lines;  // of 336 500 505 520 590 afterwards
+    std::vector<std::pair<Counter, int>> counts;
+  } cases[] = {
+      {"505 added", "505", {{"505", "0 $aOne -- Two."}}, {}, {"505 0 $aOne -- Two."},
+       {{Counter::Added505Records, 1}, {Counter::Added505Fields, 1}}},
+      {"505 repeating the base's 500 note not added", "505", {{"505", "0 $aOne."}},
+       {{"500", "  $aOne."}, {"500", "  $aTwo."}}, {"500   $aOne.", "500   $aTwo."},
+       {{Counter::Redundant505NotAdded, 1}, {Counter::Added505Records, 0}}},
+      {"505 with more than the notes added", "505", {{"505", "0 $aOne -- Two -- Three."}},
+       {{"500", "  $aOne."}, {"500", "  $aTwo."}},
+       {"500   $aOne.", "500   $aTwo.", "505 0 $aOne -- Two -- Three."}, {{Counter::Added505Fields, 1}}},
+      {"base 505 repeating its own notes deleted", "505", {{"505", "0 $aOther."}},
+       {{"500", "  $aOne."}, {"500", "  $aTwo."}, {"505", "0 $aOne -- Two."}}, {"500   $aOne.", "500   $aTwo."},
+       {{Counter::Redundant505Deleted, 1}}},
+      {"base 505 of its own kept", "505", {{"505", "0 $aOther."}}, {{"505", "0 $aMine."}}, {"505 0 $aMine."},
+       {{Counter::Redundant505Deleted, 0}, {Counter::Added505Fields, 0}}},
+      {"520 not added over the base's", "520", {{"520", "  $aSummary."}}, {{"520", "  $aMine."}},
+       {"520   $aMine."}, {{Counter::Added520Records, 0}}},
+      {"336 only with rdacontent", "336",
+       {{"336", "  $atext$btxt$2rdacontent"}, {"336", "  $astill image$bsti"}, {"336", "  $atext$2other"},
+        {"336", "  $aspoken word$bspw$2rdacontent"}},
+       {}, {"336   $aspoken word$bspw$2rdacontent", "336   $atext$btxt$2rdacontent"},
+       {{Counter::Transferred336Records, 1}, {Counter::Transferred336Fields, 2}}},
+      {"other tag", "590 520", {{"590", "  $aLocal."}, {"520", "  $aSummary."}}, {},
+       {"520   $aSummary.", "590   $aLocal."},
+       {{Counter::AddedOtherFieldsRecords, 1}, {Counter::AddedOtherFields, 1}, {Counter::Added520Records, 1}}},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.Options().OtherFieldsExpanded = c.tags;
+    run.Load(WithTitle(c.source), WithTitle(c.base));
+    run.Transfer();
+    EXPECT_EQ(Lines(run.base, "336 500 505 520 590"), c.lines) << c.why;
+    for (const auto& [counter, value] : c.counts) {
+      EXPECT_EQ(run.Count(counter), value) << c.why << " counter " << static_cast<int>(counter);
+    }
+  }
+}
+
+TEST(TransferFields, OtherFieldsTagsNamedOnce) {
+  TransferRun run;
+  run.Options().OtherFieldsExpanded = "590";
+  for (int i = 0; i < 2; ++i) {
+    run.Load(WithTitle({{"590", "  $aLocal."}}), WithTitle({}));
+    run.Transfer();
+  }
+  EXPECT_EQ(run.state.Counters.FormatCounters[1].OtherFieldsTags, "590");
+  EXPECT_EQ(run.state.Counters.LibraryCounters[testing::kLibrary].OtherFieldsTags, "590");
+  EXPECT_EQ(run.Count(Counter::AddedOtherFieldsRecords), 2);
+}
+
+TEST(TransferFields, NoteCodesIn040) {
+  struct Case {
+    const char* why;
+    const char* tags;
+    Fields base;
+    LineList lines040;
+    int counted;
+  } cases[] = {
+      {"505 added brings $d XYZ", "505", {{"040", "  $aDLC$cDLC"}}, {"040   $aDLC$cDLC$dXYZ"}, 1},
+      {"already there", "505", {{"040", "  $aDLC$dXYZ"}}, {"040   $aDLC$dXYZ"}, 0},
+      {"no 040 in the base", "520", {}, {"040   $dXYZ"}, 1},
+      {"nothing added, no code", "590", {{"040", "  $aDLC"}}, {"040   $aDLC"}, 0},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.Options().OtherFieldsExpanded = c.tags;
+    run.Options().Note040Copy = " XYZ ";
+    run.Load(WithTitle({{"040", "  $aOCL$dABC$dXYZ"}, {"505", "0 $aOne."}, {"520", "  $aSum."}}),
+             WithTitle(c.base));
+    run.Transfer();
+    EXPECT_EQ(Lines(run.base, "040"), c.lines040) << c.why;
+    EXPECT_EQ(run.Count(Counter::Notes505520Caused040d), c.counted) << c.why;
+  }
+}
+
+TEST(TransferFields, FormatsWithoutNumberAreLeftAlone) {
+  for (const char* typeAndLevel : {"cy  a", "cz  a"}) {
+    TransferRun run;
+    run.Options().OtherFieldsExpanded = "590";
+    run.Options().CallNumberLc = true;
+    run.format = 5;
+    run.Load(WithTitle({{"050", "00$aQ1"}, {"590", "  $aLocal."}}),
+             WithTitle({{"035", "  $a(OCoLC)ocm1"}, {"019", "  $a9"}}), typeAndLevel);
+    const LineList before = Lines(run.base);
+    run.Transfer("12345", "");
+    EXPECT_EQ(Lines(run.base), before) << typeAndLevel;
+    EXPECT_FALSE(run.flag);
+    EXPECT_EQ(run.format, 5);
+  }
+}
+
+}  // namespace
+}  // namespace tamsel

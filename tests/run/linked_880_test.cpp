@@ -1,0 +1,224 @@
+// The 880 pairing check and the 880 transfer between the two records of a
+// match.
+#include "run/linked_880.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "transfer_fixture.h"
+
+namespace tamsel {
+namespace {
+
+using testing::Fields;
+using testing::Lines;
+using testing::MakeRecord;
+
+using LineList = std::vector<std::string>;
+
+Fields Record(Fields fields) {
+  fields.insert(fields.begin(), {"001", "1"});
+  return fields;
+}
+
+TEST(Check880Pairing, Results) {
+  struct Case {
+    const char* why;
+    Fields first;
+    Fields second;
+    int result;
+    const char* detail;
+  } cases[] = {
+      {"no linked fields", {{"245", "10$aTitle."}}, {{"245", "10$aTitle."}}, 0, ""},
+      {"880 fields alone are not examined", {{"880", "10$6245-00$aTitle."}}, {}, 0, ""},
+      {"every partner linked", {{"245", "10$6880-01$aTitle."}}, {{"245", "10$6880-05$aTitle."}}, 1, ""},
+      {"one of two partners linked",
+       {{"245", "10$6880-01$aTitle."}, {"500", "  $6880-02$aNote."}},
+       {{"245", "10$6880-01$aTitle."}, {"500", "  $aNote."}},
+       2,
+       "some paired: 245 500"},
+      {"two partners for one field, one linked", {{"500", "  $6880-01$aNote."}},
+       {{"500", "  $6880-01$aNote."}, {"500", "  $aNote."}}, 2, "some paired: 500"},
+      {"no partner linked", {{"245", "10$6880-01$aTitle."}}, {{"245", "10$aTitle."}}, 3, "none paired"},
+      {"some unpaired, partners linked",
+       {{"245", "10$6880-01$aTitle."}, {"500", "  $6880-02$aNote."}, {"500", "  $6880-03$aOther."}},
+       {{"245", "10$6880-01$aTitle."}},
+       4,
+       "500"},
+      {"some unpaired, partners partly linked",
+       {{"245", "10$6880-01$aTitle."}, {"250", "  $6880-02$aEd."}, {"500", "  $6880-03$aNote."}},
+       {{"245", "10$6880-01$aTitle."}, {"250", "  $aEd."}},
+       5,
+       "500"},
+      {"some unpaired, no partner linked",
+       {{"245", "10$6880-01$aTitle."}, {"500", "  $6880-02$aNote."}},
+       {{"245", "10$aTitle."}},
+       6,
+       "500"},
+      {"nothing paired", {{"245", "10$6880-01$aTitle."}, {"490", "0 $6880-02$aSeries"}},
+       {{"245", "10$aOther title."}}, 7, "245 490"},
+      {"440 pairs with an 830", {{"440", " 0$6880-01$aSeries."}}, {{"830", " 0$6880-01$aSeries."}}, 1, ""},
+      {"830 pairs with a 440", {{"830", " 0$6880-01$aSeries."}}, {{"440", " 0$aSeries."}}, 3, "none paired"},
+      {"tags named once", {{"500", "  $6880-01$aA."}, {"500", "  $6880-02$aB."}}, {}, 7, "500"},
+  };
+  for (const Case& c : cases) {
+    Utf8MarcRecordClass first;
+    Utf8MarcRecordClass second;
+    first.SetMarcRecordIn(MakeRecord(Record(c.first)));
+    second.SetMarcRecordIn(MakeRecord(Record(c.second)));
+    std::string detail = "stale";
+    EXPECT_EQ(Check880Pairing(nullptr, first, second, detail), c.result) << c.why;
+    EXPECT_EQ(detail, c.detail) << c.why;
+  }
+}
+
+TEST(Check880Pairing, Trace) {
+  Utf8MarcRecordClass first;
+  Utf8MarcRecordClass second;
+  first.SetMarcRecordIn(MakeRecord(Record({{"245", "10$6880-01$aTitle."}, {"500", "  $6880-02$aNote."}})));
+  second.SetMarcRecordIn(MakeRecord(Record({{"245", "10$aTitle."}})));
+  std::ostringstream trace;
+  std::string detail;
+  EXPECT_EQ(Check880Pairing(&trace, first, second, detail), 6);
+  const std::string text = trace.str();
+  EXPECT_EQ(text.rfind(std::string(46, '*') + "\nMATCH: 245:10:", 0), 0u) << text;
+  EXPECT_NE(text.find("\n       245:10:"), std::string::npos) << text;
+  EXPECT_NE(text.find("SOME FIELDS UNMATCHED: 500\n\nFROM:\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nTO:\n"), std::string::npos) << text;
+
+  std::ostringstream matched;
+  second.SetMarcRecordIn(MakeRecord(Record({{"245", "10$6880-01$aTitle."}, {"500", "  $6880-02$aNote."}})));
+  EXPECT_EQ(Check880Pairing(&matched, first, second, detail), 1);
+  EXPECT_NE(matched.str().find("ALL FIELDS WITH $6 WERE MATCHED\n"), std::string::npos);
+}
+
+struct Transfer880 {
+  void Run(const Fields& source, const Fields& base, int running) {
+    state.Counters.LibraryCounters.resize(2);
+    sourceRecord.SetMarcRecordIn(MakeRecord(Record(source)));
+    baseRecord.SetMarcRecordIn(MakeRecord(Record(base)));
+    runningNumber = running;
+    changed = Transfer880Fields(state, runningNumber, sourceRecord, baseRecord, unmatched, 1);
+  }
+  int Count(Counter counter) const { return state.Counters.FormatCounters[1][counter]; }
+
+  RunState state;
+  Utf8MarcRecordClass sourceRecord;
+  Utf8MarcRecordClass baseRecord;
+  int runningNumber = 0;
+  std::string unmatched;
+  bool changed = false;
+};
+
+TEST(Transfer880Fields, Examples) {
+  struct Case {
+    const char* why;
+    Fields source;
+    Fields base;
+    int running;
+    LineList lines;  // the base record's lines afterwards (but the 001), sorted
+    int runningAfter;
+    std::string unmatchedTags;  // the first word of each unmatched entry
+  } cases[] = {
+      {"245 partner receives the link and the 880",
+       {{"245", "10$6880-01$aTitle."}, {"880", "10$6245-01/(N$aVernacular."}},
+       {{"245", "10$aTitle."}},
+       3,
+       {"245 10$6880-04$aTitle.", "880 10$6245-04/(N$aVernacular."},
+       4,
+       ""},
+      {"the 880 keeps its own indicators",
+       {{"245", "14$6880-01$aThe title."}, {"880", "10$6245-01/(N$aVernacular."}},
+       {{"245", "14$aThe title."}},
+       0,
+       {"245 14$6880-01$aThe title.", "880 10$6245-01/(N$aVernacular."},
+       1,
+       ""},
+      {"440 pairs with an unlinked 830",
+       {{"440", " 0$6880-02$aSeries."}, {"880", " 0$6440-02$aVernacular series."}},
+       {{"830", " 0$aSeries."}},
+       0,
+       {"830  0$6880-01$aSeries.", "880  0$6830-01$aVernacular series."},
+       1,
+       ""},
+      {"an 830 with a $6 is no partner for a 440",
+       {{"440", " 0$6880-02$aSeries."}, {"880", " 0$6440-02$aVernacular series."}},
+       {{"830", " 0$6880-05$aSeries."}},
+       5,
+       {"830  0$6880-05$aSeries."},
+       5,
+       "440"},
+      {"a partner with a $6 stops the search",
+       {{"500", "  $6880-01$aNote."}, {"880", "  $6500-01$aVernacular."}},
+       {{"500", "  $6880-02$aNote."}, {"500", "  $aNote."}},
+       2,
+       {"500   $6880-02$aNote.", "500   $aNote."},
+       2,
+       ""},
+      {"each field decides for itself",
+       {{"245", "10$6880-01$aTitle."}, {"500", "  $6880-02$aNo partner."}, {"880", "10$6245-01$aV."}},
+       {{"245", "10$aTitle."}},
+       0,
+       {"245 10$6880-01$aTitle.", "880 10$6245-01$aV."},
+       1,
+       "500"},
+      {"no source 880 for the link: nothing", {{"245", "10$6880-01$aTitle."}}, {{"245", "10$aTitle."}}, 0,
+       {"245 10$aTitle."}, 0, ""},
+      {"unlinked 880 copied", {{"880", "  $6500-00$aNote."}}, {}, 0, {"880   $6500-00$aNote."}, 0, ""},
+      {"unlinked 880 with a script code copied whole", {{"880", "  $6500-00/(N$aNote."}}, {}, 0,
+       {"880   $6500-00/(N$aNote."}, 0, ""},
+      {"unlinked 880 already in the base", {{"880", "  $6500-00/(N$aNote."}},
+       {{"880", "  $6500-00/(N$aNote."}}, 0, {"880   $6500-00/(N$aNote."}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    Transfer880 run;
+    run.Run(c.source, c.base, c.running);
+    LineList lines = Lines(run.baseRecord, "245 440 500 830 880");
+    EXPECT_EQ(lines, c.lines) << c.why;
+    EXPECT_EQ(run.runningNumber, c.runningAfter) << c.why;
+    std::string tags;
+    std::istringstream entries(run.unmatched);
+    for (std::string entry; std::getline(entries, entry);) {
+      if (!tags.empty()) tags += ' ';
+      tags += entry.substr(0, 3);
+    }
+    EXPECT_EQ(tags, c.unmatchedTags) << c.why << ": " << run.unmatched;
+    EXPECT_EQ(run.changed, lines.size() > c.base.size()) << c.why;
+  }
+}
+
+TEST(Transfer880Fields, Counters) {
+  Transfer880 run;
+  run.Run({{"245", "10$6880-01$aTitle."},
+           {"880", "10$6245-01$aV."},
+           {"880", "  $6500-00$aA."},
+           {"880", "  $6500-00/(N$aB."}},
+          {{"245", "10$aTitle."}}, 0);
+  EXPECT_EQ(run.Count(Counter::Own880NonZeroFields), 1);
+  EXPECT_EQ(run.Count(Counter::Own880ZeroFields), 2);
+  EXPECT_EQ(run.Count(Counter::Own880Records), 1);
+  EXPECT_EQ(run.state.Counters.LibraryCounters[0][Counter::Own880Records], 0) << "format row only";
+
+  Transfer880 unmatchedOnly;
+  unmatchedOnly.Run({{"500", "  $6880-01$aA."}, {"500", "  $6880-02$aB."}}, {}, 0);
+  EXPECT_EQ(unmatchedOnly.unmatched.find("\r\n") != std::string::npos, true);
+  EXPECT_EQ(unmatchedOnly.unmatched.rfind("500 ", 0), 0u);
+  EXPECT_EQ(unmatchedOnly.Count(Counter::Own880Records), 0);
+  EXPECT_FALSE(unmatchedOnly.changed);
+}
+
+TEST(TransferFields, Runs880TransferAndReportsUnmatchedFields) {
+  testing::TransferRun run;
+  run.Options().OtherFieldsExpanded = "880";
+  run.Load(Record({{"245", "10$6880-01$aTitle."}, {"500", "  $6880-02$aNote."}, {"880", "10$6245-01$aV."}}),
+           Record({{"245", "10$aTitle."}}));
+  run.Transfer();
+  EXPECT_TRUE(run.flag) << "the links made are saved";
+  ASSERT_EQ(run.results.results.size(), 1u);
+  EXPECT_EQ(run.results.results[0].category, 5);
+  EXPECT_EQ(run.results.results[0].text.rfind("Unmatched fields:\r\n500 ", 0), 0u) << run.results.results[0].text;
+}
+
+}  // namespace
+}  // namespace tamsel
