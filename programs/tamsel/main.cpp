@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  tamsel::app::frmCorvelMain window;
+  tamsel::frmCorvelMain window;
   window.show();
   return application.exec();
 }

@@ -2,11 +2,11 @@
 
 #include "app/window_caption.h"
 
-namespace tamsel::app {
+namespace tamsel {
 
 frmCorvelMain::frmCorvelMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmCorvelMain"));
   setWindowTitle(windowCaption());
 }
 
-}  // namespace tamsel::app
+}  // namespace tamsel

@@ -3,7 +3,7 @@
 
 #include <QMainWindow>
 
-namespace tamsel::app {
+namespace tamsel {
 
 class frmCorvelMain : public QMainWindow {
   Q_OBJECT
@@ -12,4 +12,4 @@ class frmCorvelMain : public QMainWindow {
   explicit frmCorvelMain(QWidget* parent = nullptr);
 };
 
-}  // namespace tamsel::app
+}  // namespace tamsel

@@ -3,8 +3,8 @@
 
 #include <QString>
 
-namespace tamsel::app {
+namespace tamsel {
 
 inline QString windowCaption() { return QStringLiteral("Tamsel"); }
 
-}  // namespace tamsel::app
+}  // namespace tamsel

@@ -4,7 +4,7 @@
 
 #include "app/main_window.h"
 
-namespace tamsel::app {
+namespace tamsel {
 namespace {
 
 TEST(MainWindow, OpensWithTheProgramCaption) {
@@ -16,4 +16,4 @@ TEST(MainWindow, OpensWithTheProgramCaption) {
 }
 
 }  // namespace
-}  // namespace tamsel::app
+}  // namespace tamsel

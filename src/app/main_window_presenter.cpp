@@ -1,0 +1,78 @@
+#include "app/main_window_presenter.h"
+
+#include "app/settings_command_line.h"
+#include "catalogue/table_name_prefix.h"
+#include "platform/program_version.h"
+#include "platform/raised_error.h"
+#include "run/connection_settings_storage.h"
+
+namespace tamsel {
+
+MainWindowPresenter::MainWindowPresenter(RunState& state, CatalogueSession& session, ShellPrompts& prompts)
+    : state_(state), session_(session), prompts_(prompts), locations_(allLocations_, form_.Shown) {}
+
+std::string MainWindowPresenter::VersionCaption() { return "Program version: " + ProgramVersionText(); }
+
+void MainWindowPresenter::StartUp(std::string_view commandLine) {
+  session_.ResetReader();
+  ConnectionSettings& connection = state_.Settings.Connection;
+  connection.SettingsFile = SettingsFileFromCommandLine(commandLine);
+  LoadConnectionSettings(connection);
+  allLocations_.clear();
+  if (!connection.ReadUid.empty() && !connection.ReadPwd.empty() && !connection.Dsn.empty() &&
+      !connection.TableNamePrefix.empty()) {
+    ReadLocationList();
+  }
+  InputFileText = connection.InputFile;
+  LoadRunOptions(connection.SettingsFile, form_, state_.Settings);
+}
+
+void MainWindowPresenter::ReadLocationList() {
+  const ConnectionSettings& connection = state_.Settings.Connection;
+  if (!IsTableNamePrefixIdentifier(connection.TableNamePrefix)) {
+    prompts_.ShowMessage("The table name prefix \"" + connection.TableNamePrefix +
+                             "\" is not a plain name (letters, digits and \"_\", followed by one \".\"); the list "
+                             "of locations stays empty. Correct it in the Options.",
+                         kProgramTitle, MessageButtons::Ok);
+    return;
+  }
+  session_.SignOn(connection.Dsn, connection.TableNamePrefix, connection.ReadUid, connection.ReadPwd);
+  try {
+    allLocations_ = ReadAllLocations(session_.Reader(), session_.SharedResultSet);
+  } catch (const std::exception& error) {
+    allLocations_.clear();
+    const auto* raised = dynamic_cast<const RaisedError*>(&error);
+    prompts_.ShowMessage("The list of locations could not be read from the catalogue:\n\n" +
+                             (raised ? raised->Description() : std::string(error.what())) +
+                             "\n\nThe stored location lists are kept as they are.",
+                         kProgramTitle, MessageButtons::Ok);
+  }
+}
+
+bool MainWindowPresenter::SaveRunOptions() {
+  locations_.StoreShownList();
+  std::string message;
+  if (tamsel::SaveRunOptions(state_.Settings.Connection.SettingsFile, form_, state_.RuleKindByCode, state_.Settings,
+                             message)) {
+    return true;
+  }
+  prompts_.ShowMessage(message, kProgramTitle, MessageButtons::Ok);
+  return false;
+}
+
+std::string MainWindowPresenter::InputFileStartFolder(std::string_view inputFile) {
+  const std::size_t separator = inputFile.find_last_of("/\\");
+  if (separator == std::string_view::npos || separator == 0) return {};
+  return std::string(inputFile.substr(0, separator));
+}
+
+void MainWindowPresenter::BrowseInputFile() {
+  std::string chosen;
+  if (!prompts_.ChooseFile("Find file of record numbers", InputFileStartFolder(InputFileText),
+                           "all files (*.*)|*.*", chosen)) {
+    return;
+  }
+  InputFileText = chosen;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,66 @@
+#pragma once
+// What the main window does apart from its widgets: the start-up sequence
+// (settings file, connection settings, the list of all locations, the run
+// options), the locations tab, the input-file browse button, and the saving
+// of the run options on Exit.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/catalogue_session.h"
+#include "app/location_lists_editor.h"
+#include "app/location_table.h"
+#include "app/shell_prompts.h"
+#include "run/run_options_storage.h"
+#include "run/run_state.h"
+
+namespace tamsel {
+
+class MainWindowPresenter {
+ public:
+  MainWindowPresenter(RunState& state, CatalogueSession& session, ShellPrompts& prompts);
+
+  // The start-up: the settings file from the command line, the connection
+  // settings, the sign-on and the location list when all four sign-on values
+  // are there, the input file name and the run options. A catalogue that
+  // cannot be read gives a message and an empty location list; the window
+  // still opens.
+  void StartUp(std::string_view commandLine);
+
+  RunState& State() { return state_; }
+  CatalogueSession& Session() { return session_; }
+  RunOptionsForm& Form() { return form_; }
+  const std::vector<LocationEntry>& AllLocations() const { return allLocations_; }
+  LocationListsEditor& Locations() { return locations_; }
+
+  // txtInputFile.
+  std::string InputFileText;
+
+  // "Program version: 1.2.3".
+  static std::string VersionCaption();
+
+  // The shown location list stored, then the run values made from the form
+  // and written. A failed write is shown; false then.
+  bool SaveRunOptions();
+
+  // "Browse ..." beside the input file: a chosen file's full name replaces
+  // the text; a cancelled dialog changes nothing.
+  void BrowseInputFile();
+
+  // The folder the input-file dialog starts in: the text before the last
+  // folder separator when it stands after the first character; "" otherwise.
+  static std::string InputFileStartFolder(std::string_view inputFile);
+
+ private:
+  void ReadLocationList();
+
+  RunState& state_;
+  CatalogueSession& session_;
+  ShellPrompts& prompts_;
+  RunOptionsForm form_;
+  std::vector<LocationEntry> allLocations_;
+  LocationListsEditor locations_;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,391 @@
+#include "app/options_dialog_presenter.h"
+
+#include "catalogue/table_name_prefix.h"
+#include "platform/folders.h"
+#include "platform/string_basics.h"
+#include "run/connection_settings_storage.h"
+#include "run/settings_files.h"
+
+namespace tamsel {
+namespace {
+
+std::string Framed(std::string_view text) { return ">" + std::string(text) + "<"; }
+
+bool EndsWithSeparator(std::string_view path) {
+  return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+std::string WithFinalSeparator(std::string path) {
+  if (!EndsWithSeparator(path)) path += '/';
+  return path;
+}
+
+}  // namespace
+
+OptionsDialogPresenter::OptionsDialogPresenter(ConnectionSettings& connection, RunOptions& shownOptions,
+                                               CatalogueSession& session, ShellPrompts& prompts)
+    : connection_(connection), shown_(shownOptions), session_(session), prompts_(prompts) {}
+
+void OptionsDialogPresenter::Message(std::string_view text, MessageButtons buttons, std::string focus) {
+  prompts_.ShowMessage(text, kProgramTitle, buttons);
+  focus_ = std::move(focus);
+}
+
+void OptionsDialogPresenter::ShowLibraries() {
+  fields_.LibraryItems.clear();
+  for (const OwningLibraryEntry& row : dialogLibraries_) fields_.LibraryItems.push_back(row.LibraryName);
+  fields_.LibrarySelected.assign(fields_.LibraryItems.size(), fields_.LibraryItems.size() == 1);
+}
+
+void OptionsDialogPresenter::ShowLocations() {
+  fields_.HappeningItems.clear();
+  for (const HappeningLocationEntry& row : dialogLocations_) fields_.HappeningItems.push_back(row.Text);
+  fields_.HappeningIndex = fields_.HappeningItems.empty() ? -1 : 0;
+}
+
+void OptionsDialogPresenter::RefreshOptionLists() {
+  storedLibraries_.clear();
+  storedLocations_.clear();
+  session_.ResetReader();
+  session_.SignOn(connection_.Dsn, connection_.TableNamePrefix, connection_.ReadUid, connection_.ReadPwd);
+  if (connection_.ReadUid.empty() || connection_.ReadPwd.empty() || connection_.Dsn.empty() ||
+      connection_.TableNamePrefix.empty()) {
+    return;
+  }
+  // A prefix that is no plain identifier never reaches SQL; the OK check says why.
+  if (!IsTableNamePrefixIdentifier(connection_.TableNamePrefix)) return;
+  std::string message;
+  if (!LoadOwningLibraries(session_, storedLibraries_, message)) {
+    prompts_.ShowMessage(message, "", MessageButtons::Ok);
+    return;
+  }
+  if (!LoadHappeningLocations(session_, connection_.WriteUid, storedLocations_, message) && !message.empty()) {
+    prompts_.ShowMessage(message, "", MessageButtons::Ok);
+  }
+}
+
+void OptionsDialogPresenter::Open() {
+  loading_ = true;
+  focus_.clear();
+  listsCleared_ = false;
+  previousDsn_ = connection_.Dsn;
+  previousPrefix_ = connection_.TableNamePrefix;
+  previousReadUid_ = connection_.ReadUid;
+  previousWriteUid_ = connection_.WriteUid;
+  selectedLibraryNames_.clear();
+  selectedHappeningText_.clear();
+
+  fields_ = OptionsDialogFields{};
+  fields_.AllOwningLibraries = connection_.AllOwningLibraries;
+  fields_.LibraryListEnabled = !connection_.AllOwningLibraries;
+  fields_.Dsn = connection_.Dsn;
+  fields_.TableNamePrefix = connection_.TableNamePrefix;
+  fields_.ReadUid = connection_.ReadUid;
+  fields_.ReadPwd = connection_.ReadPwd;
+  fields_.WriteUid = connection_.WriteUid;
+  fields_.WritePwd = connection_.WritePwd;
+  fields_.ZerudidPath = connection_.ZerudidPath;
+  fields_.FolderForReports = connection_.FolderForReports;
+  fields_.ValidationPath = connection_.ValidationPath;
+  fields_.NucCode = connection_.NucCode;
+
+  RefreshOptionLists();
+  dialogLibraries_ = storedLibraries_;
+  dialogLocations_ = storedLocations_;
+  ShowLibraries();
+  ShowLocations();
+
+  fields_.FileNameOption = shown_.FileNameOption;
+  fields_.ProductionRunDefault = shown_.ProductionDefault;
+
+  if (dialogLibraries_.size() >= 2) {
+    for (std::size_t i = 0; i < dialogLibraries_.size(); ++i) {
+      if (connection_.OwningLibraryString.find(" " + dialogLibraries_[i].LibraryIdText + " ") == std::string::npos) {
+        continue;
+      }
+      fields_.LibrarySelected[i] = true;
+      selectedLibraryNames_ += Framed(fields_.LibraryItems[i]);
+    }
+  }
+  if (dialogLocations_.size() >= 2 && connection_.Happening > 0) {
+    for (std::size_t i = 0; i < dialogLocations_.size(); ++i) {
+      if (dialogLocations_[i].LocationId != connection_.Happening) continue;
+      fields_.HappeningIndex = static_cast<int>(i);
+      selectedHappeningText_ = Framed(dialogLocations_[i].Text);
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < fields_.IncludeBits.size(); ++i) {
+    fields_.IncludeBits[i] = i < shown_.FileNameIncludeBits.size() && shown_.FileNameIncludeBits[i] == 'T';
+  }
+  if (!fields_.AllOwningLibraries) fields_.LibraryListEnabled = true;
+  fields_.HappeningEnabled = true;
+  loading_ = false;
+}
+
+void OptionsDialogPresenter::ConnectionFieldChanged() {
+  if (loading_) return;
+  fields_.LibraryItems.clear();
+  fields_.LibrarySelected.clear();
+  dialogLibraries_.clear();
+  fields_.LibraryListEnabled = false;
+  listsCleared_ = true;
+  if (fields_.HappeningEnabled) {
+    fields_.HappeningItems.clear();
+    fields_.HappeningIndex = -1;
+    dialogLocations_.clear();
+    fields_.HappeningEnabled = false;
+  }
+}
+
+void OptionsDialogPresenter::AllLibrariesClicked() {
+  if (fields_.AllOwningLibraries) {
+    fields_.LibraryListEnabled = false;
+  } else if (!fields_.LibraryItems.empty()) {
+    fields_.LibraryListEnabled = true;
+  }
+}
+
+void OptionsDialogPresenter::Browse() {
+  std::string chosen;
+  if (!prompts_.ChooseFile("Find Zerudid.INI", connection_.ZerudidPath, ".INI files|*.ini", chosen)) return;
+  if (UCase(RightView(chosen, 11)) != "ZERUDID.INI") return;
+  const std::size_t separator = chosen.find_last_of("/\\");
+  fields_.ZerudidPath = separator == std::string::npos ? chosen : chosen.substr(0, separator + 1);
+}
+
+bool OptionsDialogPresenter::ReloadLibraries() {
+  std::string message;
+  const bool loaded = LoadOwningLibraries(session_, dialogLibraries_, message);
+  ShowLibraries();
+  if (!loaded) prompts_.ShowMessage(message, "", MessageButtons::Ok);
+  return loaded;
+}
+
+bool OptionsDialogPresenter::ReloadLocations() {
+  std::string message;
+  const bool loaded = LoadHappeningLocations(session_, Trim(fields_.WriteUid), dialogLocations_, message);
+  ShowLocations();
+  if (!loaded && !message.empty()) prompts_.ShowMessage(message, "", MessageButtons::Ok);
+  return loaded;
+}
+
+OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName) {
+  focus_.clear();
+  if (!fields_.LibraryListEnabled && !fields_.AllOwningLibraries) fields_.LibraryListEnabled = true;
+  fields_.HappeningEnabled = true;
+
+  const std::string dsn = Trim(fields_.Dsn);
+  std::string prefix = Trim(fields_.TableNamePrefix);
+  const std::string readUid = Trim(fields_.ReadUid);
+  const std::string readPwd = Trim(fields_.ReadPwd);
+  const std::string writeUid = Trim(fields_.WriteUid);
+  const std::string writePwd = Trim(fields_.WritePwd);
+  const struct {
+    const std::string& value;
+    const char* message;
+    const char* control;
+  } required[] = {
+      {dsn, "You must supply a Data Set Name.", "txtDSN"},
+      {prefix, "You must supply a table name prefix.", "txtTNP"},
+      {readUid, "You must supply a read-only signon.", "txtReadUID"},
+      {readPwd, "You must supply a read-only password.", "txtReadPWD"},
+      {writeUid, "You must supply a Zerudid user ID.", "txtWriteUID"},
+      {writePwd, "You must supply a Zerudid user password.", "txtWritePWD"},
+  };
+  for (const auto& field : required) {
+    if (!field.value.empty()) continue;
+    Message(field.message, MessageButtons::OkCancel, field.control);
+    return OptionsOutcome::Stay;
+  }
+  prefix = WithFinalPoint(prefix);
+  // The prefix is put into SQL text as it is.
+  if (!IsTableNamePrefixIdentifier(prefix)) {
+    Message("The table name prefix may hold only letters, digits and \"_\", followed by one \".\".",
+            MessageButtons::Ok, "txtTNP");
+    return OptionsOutcome::Stay;
+  }
+
+  bool listsReloaded = false;
+  bool problem = false;
+  // Lists emptied by typing are read again even when the values typed match
+  // the old ones (a new password alone): an empty list could never pass.
+  if (dsn != previousDsn_ || prefix != previousPrefix_ || readUid != previousReadUid_ || listsCleared_) {
+    if (dsn != previousDsn_ || prefix != previousPrefix_ || listsCleared_) {
+      session_.ResetReader();
+      session_.SignOn(dsn, prefix, readUid, readPwd);
+    }
+    if (!ReloadLibraries()) {
+      problem = true;
+    } else if (fields_.LibraryItems.empty()) {
+      Message("There don't seem to be any Zerudid owning libraries defined at the ODBC connection you've supplied.",
+              MessageButtons::OkCancel);
+      return OptionsOutcome::Stay;
+    } else {
+      if (!selectedLibraryNames_.empty()) {
+        for (std::size_t i = 0; i < fields_.LibraryItems.size(); ++i) {
+          if (selectedLibraryNames_.find(Framed(fields_.LibraryItems[i])) != std::string::npos) {
+            fields_.LibrarySelected[i] = true;
+          }
+        }
+      }
+      if (!ReloadLocations()) {
+        problem = true;
+      } else if (fields_.HappeningItems.empty()) {
+        Message("There don't seem to be any Zerudid happening locations defined for this operator.",
+                MessageButtons::OkCancel);
+        return OptionsOutcome::Stay;
+      } else {
+        for (std::size_t i = 0; i < fields_.HappeningItems.size(); ++i) {
+          if (Framed(fields_.HappeningItems[i]) == selectedHappeningText_) {
+            fields_.HappeningIndex = static_cast<int>(i);
+            break;
+          }
+        }
+        listsReloaded = true;
+        listsCleared_ = false;
+      }
+    }
+  } else if (writeUid != previousWriteUid_) {
+    if (!ReloadLocations()) {
+      problem = true;
+    } else if (fields_.HappeningItems.empty()) {
+      Message("There don't seem to be any Zerudid happening locations defined for this operator.",
+              MessageButtons::OkCancel);
+      return OptionsOutcome::Stay;
+    } else {
+      listsReloaded = true;
+    }
+  }
+
+  if (problem) {
+    if (prompts_.AskYesNo("There are one or more problems with your definition so far.\n\nDo you want to try again ?",
+                          kProgramTitle)) {
+      return OptionsOutcome::Stay;
+    }
+    return OptionsOutcome::Abandoned;
+  }
+
+  // Owning libraries.
+  const bool allLibraries = fields_.AllOwningLibraries;
+  std::string ids;
+  const std::size_t itemCount = fields_.LibraryItems.size();
+  const auto idOfItem = [this](std::size_t item) -> std::string {
+    for (const OwningLibraryEntry& row : dialogLibraries_) {
+      if (row.ItemIndex == static_cast<int>(item)) return row.LibraryIdText;
+    }
+    return {};
+  };
+  if (itemCount == 1) {
+    ids = idOfItem(0);
+  } else {
+    for (std::size_t i = 0; i < itemCount; ++i) {
+      const bool selected = i < fields_.LibrarySelected.size() && fields_.LibrarySelected[i];
+      if (allLibraries || selected) ids += " " + idOfItem(i);
+    }
+  }
+  std::string collapsed;
+  for (char c : ids) {
+    if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ')) continue;
+    collapsed += c;
+  }
+  const std::string owningLibraryString = " " + Trim(collapsed) + " ";
+  if (!allLibraries && itemCount != 1 && owningLibraryString.size() < 3 && !listsReloaded) {
+    previousDsn_ = dsn;
+    previousPrefix_ = prefix;
+    previousReadUid_ = readUid;
+    previousWriteUid_ = writeUid;
+    selectedLibraryNames_.clear();
+    Message("Select one or more owning libraries from the list, or check the 'all owning libraries' box",
+            MessageButtons::Ok);
+    return OptionsOutcome::Stay;
+  }
+
+  // Folders and codes.
+  std::string reports = Trim(fields_.FolderForReports);
+  reports = reports.empty() ? UserProfileFolder() + "/" : WithFinalSeparator(reports);
+  std::string validation = Trim(fields_.ValidationPath);
+  if (!validation.empty()) validation = WithFinalSeparator(validation);
+  std::string zerudidPath = Trim(fields_.ZerudidPath);
+  if (zerudidPath.empty()) {
+    Message("You must supply a path to Zerudid.INI.", MessageButtons::OkCancel, "txtZerudidPath");
+    return OptionsOutcome::Stay;
+  }
+  zerudidPath = WithFinalSeparator(zerudidPath);
+  const std::string nucCode = Trim(fields_.NucCode);
+
+  if (fields_.FileNameOption == 4 && !fields_.IncludeBits[0] && !fields_.IncludeBits[1] && !fields_.IncludeBits[2]) {
+    Message("If you want the program to use selected parts of the file name, you must check a box for at least one "
+            "element in the file name",
+            MessageButtons::Ok);
+    return OptionsOutcome::Stay;
+  }
+  if (fields_.HappeningItems.empty()) {
+    Message("The user ID you've given doesn't seem to be defined properly--it has no 'happening' locations "
+            "associated with it.",
+            MessageButtons::OkCancel);
+    return OptionsOutcome::Stay;
+  }
+
+  // Store.
+  previousDsn_ = dsn;
+  previousPrefix_ = prefix;
+  previousReadUid_ = readUid;
+  previousWriteUid_ = writeUid;
+  selectedLibraryNames_.clear();
+  shown_.ProductionDefault = fields_.ProductionRunDefault;
+  shown_.FileNameOption = fields_.FileNameOption >= 0 && fields_.FileNameOption <= 4 ? fields_.FileNameOption : 2;
+  shown_.FileNameIncludeBits = "FFFFFF";
+  if (shown_.FileNameOption == 4) {
+    for (std::size_t i = 0; i < fields_.IncludeBits.size(); ++i) {
+      if (fields_.IncludeBits[i]) shown_.FileNameIncludeBits[i] = 'T';
+    }
+  }
+  if (listsReloaded) {
+    Message("Everything you've supplied is fine, and the changes you've made up to this point have been saved.  "
+            "You've changed some important parts of this definition, and some parts of the Options display have "
+            "been changed to correspond.\n\nPlease consider all of the options once final time.  Pay special "
+            "attention to the lists of owning libraries and happening locations.",
+            MessageButtons::OkCancel);
+    return OptionsOutcome::Stay;
+  }
+  const int happeningIndex = fields_.HappeningIndex;
+  if (happeningIndex < 0 || static_cast<std::size_t>(happeningIndex) >= dialogLocations_.size()) {
+    Message("Choose a cataloging location from the list.", MessageButtons::Ok, "cmbHappening");
+    return OptionsOutcome::Stay;
+  }
+
+  ConnectionSettings next = connection_;
+  next.AllOwningLibraries = allLibraries;
+  next.OwningLibraryString = owningLibraryString;
+  next.FolderForReports = reports;
+  next.ReadUid = readUid;
+  next.ReadPwd = readPwd;
+  next.Dsn = dsn;
+  next.TableNamePrefix = prefix;
+  next.WriteUid = writeUid;
+  next.WritePwd = writePwd;
+  next.ZerudidPath = zerudidPath;
+  next.NucCode = nucCode;
+  next.ValidationPath = validation;
+  next.Happening = dialogLocations_[static_cast<std::size_t>(happeningIndex)].LocationId;
+  std::string failure;
+  if (!SaveConnectionSettings(next, fileName, failure)) {
+    Message(failure, MessageButtons::Ok);
+    return OptionsOutcome::Stay;
+  }
+  storedLibraries_ = dialogLibraries_;
+  storedLocations_ = dialogLocations_;
+  connection_ = next;
+  return OptionsOutcome::Saved;
+}
+
+OptionsOutcome OptionsDialogPresenter::Ok() { return CheckAndSave(connection_.SettingsFile); }
+
+OptionsOutcome OptionsDialogPresenter::OkMakeDefault() {
+  const OptionsOutcome first = CheckAndSave(connection_.SettingsFile);
+  if (first != OptionsOutcome::Saved) return first;
+  return CheckAndSave(std::string(kFallbackConnectionFile));
+}
+
+}  // namespace tamsel

@@ -1,0 +1,22 @@
+#include "catalogue/table_name_prefix.h"
+
+namespace tamsel {
+
+std::string WithFinalPoint(std::string_view prefix) {
+  std::string out(prefix);
+  if (out.empty() || out.back() != '.') out += '.';
+  return out;
+}
+
+bool IsTableNamePrefixIdentifier(std::string_view prefix) {
+  const std::string full = WithFinalPoint(prefix);
+  if (full.size() < 2) return false;
+  for (std::size_t i = 0; i + 1 < full.size(); ++i) {
+    const char c = full[i];
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,135 @@
+#include "app/main_window_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "marc/ini.h"
+#include "run/connection_settings_storage.h"
+#include "scripted_prompts.h"
+#include "shell_catalogue_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+class MainWindowPresenterTest : public ShellCatalogueTest {
+ protected:
+  void WriteSettings(const std::string& dsn, const std::string& prefix) {
+    settingsFile_ = configFolder_ + "/shell.ini";
+    std::ofstream out(settingsFile_);
+    out << "[Read]\nUID=" << db_.user << "\n[Connection]\nDSN=" << dsn << "\nTNP=" << prefix
+        << "\n[File]\nName=/data/oclc/in.mrc\n[General]\nLocationsThatMeanOnline=57 99\n";
+  }
+  std::string settingsFile_;
+  RunState state_;
+  CatalogueSession session_;
+  ScriptedPrompts prompts_;
+  MainWindowPresenter presenter_{state_, session_, prompts_};
+};
+
+TEST_P(MainWindowPresenterTest, StartUpReadsTheSettingsAndTheLocations) {
+  WriteSettings(db_.dsn, db_.prefix);
+  state_.Settings.Connection.ReadPwd = "x";
+  presenter_.StartUp("-i " + settingsFile_);
+  EXPECT_EQ(state_.Settings.Connection.SettingsFile, settingsFile_);
+  EXPECT_EQ(presenter_.InputFileText, "/data/oclc/in.mrc");
+  EXPECT_EQ(presenter_.Form().Shown.LocationsThatMeanOnline, " 57 99 ");
+  // Without a read-only password the sign-on values are incomplete: no list.
+  EXPECT_TRUE(presenter_.AllLocations().empty());
+  EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_P(MainWindowPresenterTest, AnUnreachableCatalogueGivesAMessageAndKeepsTheStoredLists) {
+  settingsFile_ = configFolder_ + "/shell.ini";
+  Ini::WriteProfileString(settingsFile_, "General", "LocationsThatMeanOnline", "57 99");
+  state_.Settings.Connection.SettingsFile = settingsFile_;
+  // Complete sign-on values for a data source that does not exist.
+  ConnectionSettings stored;
+  stored.SettingsFile = settingsFile_;
+  stored.Dsn = "tamsel_no_such_source";
+  stored.TableNamePrefix = "main.";
+  stored.ReadUid = "reader";
+  stored.ReadPwd = "pw";
+  stored.WriteUid = "cat1";
+  stored.WritePwd = "pw";
+  std::string message;
+  ASSERT_TRUE(SaveConnectionSettings(stored, settingsFile_, message)) << message;
+  presenter_.StartUp("-i " + settingsFile_);
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.LastMessage().rfind("The list of locations could not be read from the catalogue:", 0), 0u);
+  EXPECT_TRUE(presenter_.AllLocations().empty());
+  presenter_.Locations().PickListType(LocationListsEditor::kOnline);
+  EXPECT_EQ(presenter_.Locations().ShownItems().size(), 2u);
+  ASSERT_TRUE(presenter_.SaveRunOptions());
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "LocationsThatMeanOnline", 100), "57 99");
+}
+
+TEST_P(MainWindowPresenterTest, APrefixThatIsNoPlainNameNeverReachesSql) {
+  settingsFile_ = configFolder_ + "/shell.ini";
+  ConnectionSettings stored;
+  stored.Dsn = db_.dsn;
+  stored.TableNamePrefix = "main.LOCATION; --";
+  stored.ReadUid = "reader";
+  stored.ReadPwd = "pw";
+  stored.WriteUid = "cat1";
+  stored.WritePwd = "pw";
+  // Written by hand, as the dialog would refuse it.
+  Ini::WriteProfileString(settingsFile_, "Connection", "DSN", stored.Dsn);
+  Ini::WriteProfileString(settingsFile_, "Connection", "TNP", stored.TableNamePrefix);
+  Ini::WriteProfileString(settingsFile_, "Read", "UID", stored.ReadUid);
+  std::string message;
+  ConnectionSettings withPassword = stored;
+  withPassword.TableNamePrefix = "main.";
+  ASSERT_TRUE(SaveConnectionSettings(withPassword, settingsFile_, message)) << message;
+  Ini::WriteProfileString(settingsFile_, "Connection", "TNP", stored.TableNamePrefix);
+  presenter_.StartUp("-i " + settingsFile_);
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_NE(prompts_.LastMessage().find("is not a plain name"), std::string::npos);
+  EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), 0);
+}
+
+TEST_P(MainWindowPresenterTest, StartUpWithCompleteSignOnFillsTheLocationList) {
+  settingsFile_ = configFolder_ + "/shell.ini";
+  ConnectionSettings stored;
+  stored.Dsn = db_.dsn;
+  stored.TableNamePrefix = db_.prefix;
+  stored.ReadUid = db_.user;
+  stored.ReadPwd = db_.password.empty() ? "unused" : db_.password;
+  stored.WriteUid = "cat1";
+  stored.WritePwd = "pw";
+  std::string message;
+  ASSERT_TRUE(SaveConnectionSettings(stored, settingsFile_, message)) << message;
+  presenter_.StartUp("-i \"" + settingsFile_ + "\"");
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+  ASSERT_EQ(presenter_.AllLocations().size(), 4u);
+  EXPECT_EQ(presenter_.Locations().AllItems()[1], "MAIN Main stacks [12]");
+}
+
+TEST(MainWindowPresenterBrowse, StartsInTheInputFilesFolder) {
+  EXPECT_EQ(MainWindowPresenter::InputFileStartFolder("C:\\data\\oclc.mrc"), "C:\\data");
+  EXPECT_EQ(MainWindowPresenter::InputFileStartFolder("/data/oclc.mrc"), "/data");
+  EXPECT_EQ(MainWindowPresenter::InputFileStartFolder("oclc.mrc"), "");
+  EXPECT_EQ(MainWindowPresenter::InputFileStartFolder("\\oclc.mrc"), "");
+  RunState state;
+  CatalogueSession session;
+  ScriptedPrompts prompts;
+  MainWindowPresenter presenter(state, session, prompts);
+  presenter.InputFileText = "/data/oclc.mrc";
+  presenter.BrowseInputFile();  // cancelled
+  EXPECT_EQ(presenter.InputFileText, "/data/oclc.mrc");
+  EXPECT_EQ(prompts.chooserTitle, "Find file of record numbers");
+  EXPECT_EQ(prompts.chooserFilter, "all files (*.*)|*.*");
+  EXPECT_EQ(prompts.chooserFolder, "/data");
+  prompts.files = {"/other/new.mrc"};
+  presenter.BrowseInputFile();
+  EXPECT_EQ(presenter.InputFileText, "/other/new.mrc");
+}
+
+// The settings file keeps a prefix of at most 29 characters, shorter than the
+// test schemas' names on PostgreSQL; the queries are tested on both engines
+// with the lists themselves.
+INSTANTIATE_TEST_SUITE_P(Engines, MainWindowPresenterTest, ::testing::Values(Engine::SQLite),
+                         EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing

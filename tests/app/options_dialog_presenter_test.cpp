@@ -1,0 +1,247 @@
+#include "app/options_dialog_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include "marc/ini.h"
+#include "platform/folders.h"
+#include "run/connection_settings_storage.h"
+#include "run/settings_files.h"
+#include "scripted_prompts.h"
+#include "shell_catalogue_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+class OptionsDialogTest : public ShellCatalogueTest {
+ protected:
+  void SetUp() override {
+    ShellCatalogueTest::SetUp();
+    if (IsSkipped()) return;
+    connection_.SettingsFile = configFolder_ + "/run.ini";
+    connection_.Dsn = db_.dsn;
+    connection_.TableNamePrefix = db_.prefix;
+    connection_.ReadUid = db_.user;
+    connection_.ReadPwd = db_.password.empty() ? "unused" : db_.password;
+    connection_.WriteUid = "cat1";
+    connection_.WritePwd = "secret";
+    connection_.ZerudidPath = "/opt/zerudid/";
+    connection_.FolderForReports = "/tmp/reports/";
+    connection_.OwningLibraryString = " 3 17 ";
+    connection_.Happening = 12;
+  }
+
+  std::string Stored(const std::string& section, const std::string& key) {
+    return Ini::ReadProfileStringOrEmpty(connection_.SettingsFile, section, key, 300);
+  }
+
+  ConnectionSettings connection_;
+  RunOptions shown_;
+  CatalogueSession session_;
+  ScriptedPrompts prompts_;
+  OptionsDialogPresenter dialog_{connection_, shown_, session_, prompts_};
+};
+
+TEST_P(OptionsDialogTest, OpensWithTheStoredValuesAndTheListsFromTheCatalogue) {
+  dialog_.Open();
+  const OptionsDialogFields& f = dialog_.Fields();
+  EXPECT_EQ(f.Dsn, db_.dsn);
+  EXPECT_EQ(f.WriteUid, "cat1");
+  EXPECT_EQ(f.LibraryItems, (std::vector<std::string>{"Law library", "Main library", "Science library"}));
+  EXPECT_EQ(f.LibrarySelected, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(f.HappeningItems, (std::vector<std::string>{"ART Art library", "MAIN Main stacks"}));
+  EXPECT_EQ(f.HappeningIndex, 1);
+  EXPECT_TRUE(f.LibraryListEnabled);
+  EXPECT_EQ(f.FileNameOption, 2);
+  EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_P(OptionsDialogTest, OkStoresTheSelectedLibrariesInListOrder) {
+  dialog_.Open();
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  EXPECT_EQ(connection_.OwningLibraryString, " 3 17 ");
+  EXPECT_EQ(Stored("Miscellaneous", "OwningLibraryString"), "3 17");
+  EXPECT_EQ(Stored("Miscellaneous", "Happening"), "12");
+  EXPECT_EQ(connection_.Happening, 12);
+}
+
+TEST_P(OptionsDialogTest, AllLibrariesListsEveryLibraryInListOrder) {
+  dialog_.Open();
+  dialog_.Fields().AllOwningLibraries = true;
+  dialog_.AllLibrariesClicked();
+  EXPECT_FALSE(dialog_.Fields().LibraryListEnabled);
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
+  EXPECT_EQ(connection_.OwningLibraryString, " 3 17 9 ");
+  EXPECT_TRUE(connection_.AllOwningLibraries);
+}
+
+TEST_P(OptionsDialogTest, RequiredFieldsAreCheckedInOrder) {
+  struct Case {
+    std::string OptionsDialogFields::*field;
+    const char* message;
+    const char* control;
+  };
+  const Case cases[] = {
+      {&OptionsDialogFields::Dsn, "You must supply a Data Set Name.", "txtDSN"},
+      {&OptionsDialogFields::TableNamePrefix, "You must supply a table name prefix.", "txtTNP"},
+      {&OptionsDialogFields::ReadUid, "You must supply a read-only signon.", "txtReadUID"},
+      {&OptionsDialogFields::ReadPwd, "You must supply a read-only password.", "txtReadPWD"},
+      {&OptionsDialogFields::WriteUid, "You must supply a Zerudid user ID.", "txtWriteUID"},
+      {&OptionsDialogFields::WritePwd, "You must supply a Zerudid user password.", "txtWritePWD"},
+      {&OptionsDialogFields::ZerudidPath, "You must supply a path to Zerudid.INI.", "txtZerudidPath"},
+  };
+  for (const Case& c : cases) {
+    dialog_.Open();
+    dialog_.Fields().*c.field = "   ";
+    EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+    EXPECT_EQ(prompts_.LastMessage(), c.message);
+    EXPECT_EQ(prompts_.messages.back().caption, "Tamsel");
+    EXPECT_EQ(dialog_.FocusControl(), c.control);
+  }
+  EXPECT_EQ(Stored("Connection", "DSN"), "");
+}
+
+TEST_P(OptionsDialogTest, APrefixIsStoredWithItsPointAndMustBeAPlainName) {
+  dialog_.Open();
+  std::string prefix = db_.prefix.substr(0, db_.prefix.size() - 1);
+  dialog_.Fields().TableNamePrefix = prefix;
+  // Typing the stored prefix without its point is no change: no reload.
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  EXPECT_EQ(connection_.TableNamePrefix, db_.prefix);
+  for (const char* bad : {"x; DROP TABLE LOCATION --", "a b.", "main..", "."}) {
+    dialog_.Open();
+    dialog_.Fields().TableNamePrefix = bad;
+    EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay) << bad;
+    EXPECT_EQ(dialog_.FocusControl(), "txtTNP");
+  }
+  EXPECT_EQ(connection_.TableNamePrefix, db_.prefix);
+}
+
+TEST_P(OptionsDialogTest, ANewOperatorReloadsTheLocationsAndTheSecondOkStores) {
+  AddOperator("cat2", 2);
+  writer_->Insert("CAT_SECURITY_LOCS", {"CAT_PROFILE_ID", "LOCATION_ID"}, {2LL, 12LL});
+  writer_->Commit();
+  dialog_.Open();
+  dialog_.Fields().WriteUid = "cat2";
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(prompts_.LastMessage().rfind("Everything you've supplied is fine", 0), 0u);
+  EXPECT_EQ(dialog_.Fields().HappeningItems, (std::vector<std::string>{"MAIN Main stacks"}));
+  EXPECT_EQ(connection_.WriteUid, "cat1");
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
+  EXPECT_EQ(connection_.WriteUid, "cat2");
+  EXPECT_EQ(Stored("Write", "UID"), "cat2");
+}
+
+TEST_P(OptionsDialogTest, AnOperatorWithoutLocationsIsRefused) {
+  dialog_.Open();
+  dialog_.Fields().WriteUid = "nobody";
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(prompts_.LastMessage(), "There don't seem to be any Zerudid happening locations defined for this operator.");
+}
+
+TEST_P(OptionsDialogTest, NoSelectedLibraryIsRefused) {
+  dialog_.Open();
+  dialog_.Fields().LibrarySelected.assign(3, false);
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(prompts_.LastMessage(),
+            "Select one or more owning libraries from the list, or check the 'all owning libraries' box");
+  EXPECT_EQ(prompts_.messages.back().buttons, MessageButtons::Ok);
+}
+
+TEST_P(OptionsDialogTest, ACatalogueWithOneLibraryStoresItWhetherSelectedOrNot) {
+  Exec("DELETE FROM " + db_.prefix + "LIBRARY WHERE LIBRARY_ID <> 17");
+  dialog_.Open();
+  EXPECT_EQ(dialog_.Fields().LibrarySelected, (std::vector<bool>{true}));
+  dialog_.Fields().LibrarySelected = {false};
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
+  EXPECT_EQ(connection_.OwningLibraryString, " 17 ");
+}
+
+TEST_P(OptionsDialogTest, FoldersGetTheirFinalSeparator) {
+  dialog_.Open();
+  dialog_.Fields().ZerudidPath = "/opt/zerudid";
+  dialog_.Fields().ValidationPath = "/opt/validation";
+  dialog_.Fields().FolderForReports = "";
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
+  EXPECT_EQ(connection_.ZerudidPath, "/opt/zerudid/");
+  EXPECT_EQ(connection_.ValidationPath, "/opt/validation/");
+  EXPECT_EQ(connection_.FolderForReports, UserProfileFolder() + "/");
+}
+
+TEST_P(OptionsDialogTest, FileNameOptionsAndBits) {
+  dialog_.Open();
+  dialog_.Fields().FileNameOption = 4;
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(prompts_.LastMessage().rfind("If you want the program to use selected parts", 0), 0u);
+  EXPECT_EQ(shown_.FileNameOption, 2);
+  dialog_.Fields().IncludeBits = {false, true, false};
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
+  EXPECT_EQ(shown_.FileNameIncludeBits, "FTFFFF");
+  EXPECT_EQ(shown_.FileNameOption, 4);
+  dialog_.Open();
+  dialog_.Fields().FileNameOption = 1;
+  dialog_.Fields().IncludeBits = {true, true, true};
+  dialog_.Fields().ProductionRunDefault = true;
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
+  EXPECT_EQ(shown_.FileNameIncludeBits, "FFFFFF");
+  EXPECT_TRUE(shown_.ProductionDefault);
+}
+
+TEST_P(OptionsDialogTest, BrowseKeepsTheFolderOfZerudidIni) {
+  dialog_.Open();
+  prompts_.files = {"/mnt/d/Cat/zerudid.ini", "/mnt/d/Cat/other.ini"};
+  dialog_.Browse();
+  EXPECT_EQ(dialog_.Fields().ZerudidPath, "/mnt/d/Cat/");
+  EXPECT_EQ(prompts_.chooserTitle, "Find Zerudid.INI");
+  EXPECT_EQ(prompts_.chooserFilter, ".INI files|*.ini");
+  EXPECT_EQ(prompts_.chooserFolder, "/opt/zerudid/");
+  dialog_.Browse();
+  EXPECT_EQ(dialog_.Fields().ZerudidPath, "/mnt/d/Cat/");
+  dialog_.Browse();  // cancelled
+  EXPECT_EQ(dialog_.Fields().ZerudidPath, "/mnt/d/Cat/");
+}
+
+TEST_P(OptionsDialogTest, TypingEmptiesTheListsUntilTheNextOkReloadsThem) {
+  dialog_.Open();
+  dialog_.Fields().ReadPwd = connection_.ReadPwd;  // typed again, same value
+  dialog_.ConnectionFieldChanged();
+  EXPECT_TRUE(dialog_.Fields().LibraryItems.empty());
+  EXPECT_FALSE(dialog_.Fields().LibraryListEnabled);
+  EXPECT_FALSE(dialog_.Fields().HappeningEnabled);
+  // Reloaded, with the earlier choices selected again; the next OK stores.
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(dialog_.Fields().LibrarySelected, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(dialog_.Fields().HappeningIndex, 1);
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
+}
+
+TEST_P(OptionsDialogTest, AnsweringNoToTryAgainStoresNothing) {
+  dialog_.Open();
+  dialog_.Fields().Dsn = "tamsel_no_such_source";
+  prompts_.answers = {true, false};
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  ASSERT_EQ(prompts_.questions.size(), 1u);
+  EXPECT_EQ(prompts_.questions[0].text,
+            "There are one or more problems with your definition so far.\n\nDo you want to try again ?");
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Abandoned);
+  EXPECT_EQ(connection_.Dsn, db_.dsn);
+  EXPECT_EQ(Stored("Connection", "DSN"), "");
+}
+
+TEST_P(OptionsDialogTest, OkMakeDefaultWritesBothFiles) {
+  dialog_.Open();
+  ASSERT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  const std::string fallback(kFallbackConnectionFile);
+  for (const char* key : {"DSN", "TNP", "ZerudidPath"}) {
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(fallback, "Connection", key, 300), Stored("Connection", key)) << key;
+  }
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(fallback, "Miscellaneous", "OwningLibraryString", 300), "3 17");
+}
+
+// The settings file keeps a prefix of at most 29 characters, shorter than the
+// test schemas' names on PostgreSQL; the queries are tested on both engines
+// with the lists themselves.
+INSTANTIATE_TEST_SUITE_P(Engines, OptionsDialogTest, ::testing::Values(Engine::SQLite),
+                         EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing
