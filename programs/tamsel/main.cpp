@@ -1,11 +1,20 @@
-// The cataloguing program: opens the main window.
+// The cataloguing program: the main window on the settings file named after
+// "-i" (else "Tamsel.INI" in the configuration folder).
 #include <QApplication>
 
 #include "app/main_window.h"
+#include "platform/command_line.h"
+#include "platform/yield_to_events.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Qt has taken its own arguments out by now.
+  tamsel::SetCommandLine(argc, argv);
+  // Long loops let the windows repaint and the Cancel button be pressed.
+  tamsel::SetYieldHook([] { QCoreApplication::processEvents(); });
   tamsel::frmCorvelMain window;
+  window.StartUp(tamsel::CommandLine());
   window.show();
+  if (window.Ended()) return 0;
   return application.exec();
 }

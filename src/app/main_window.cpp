@@ -1,12 +1,236 @@
 #include "app/main_window.h"
 
-#include "app/window_caption.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/direction_tab_widget.h"
+#include "app/locations_tab_widget.h"
+#include "app/options_dialog.h"
+#include "app/progress_window.h"
+#include "app/prompts_for_run.h"
+#include "app/qt_shell_prompts.h"
+#include "app/qt_text.h"
+#include "app/run_option_controls.h"
+#include "run/perform.h"
 
 namespace tamsel {
+namespace {
 
-frmCorvelMain::frmCorvelMain(QWidget* parent) : QMainWindow(parent) {
+ShellPrompts& PromptsOrOwn(ShellPrompts* given, std::unique_ptr<ShellPrompts>& own, QWidget* window) {
+  if (given != nullptr) return *given;
+  own = std::make_unique<QtShellPrompts>(window);
+  return *own;
+}
+
+}  // namespace
+
+frmCorvelMain::frmCorvelMain(ShellPrompts* prompts, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      prompts_(PromptsOrOwn(prompts, ownPrompts_, this)),
+      presenter_(state_, session_, prompts_) {
   setObjectName(QStringLiteral("frmCorvelMain"));
-  setWindowTitle(windowCaption());
+  setWindowTitle(ToQt(kProgramTitle));
+
+  // The three commands stand on the menu bar itself, in this order.
+  QAction* exitAction = menuBar()->addAction(QStringLiteral("E&xit"));
+  exitAction->setObjectName(QStringLiteral("mnuExit"));
+  QAction* performAction = menuBar()->addAction(QStringLiteral("&Perform"));
+  performAction->setObjectName(QStringLiteral("mnuPerform"));
+  QAction* optionsAction = menuBar()->addAction(QStringLiteral("&Options"));
+  optionsAction->setObjectName(QStringLiteral("mnuOptions"));
+  connect(exitAction, &QAction::triggered, this, [this] { Exit(); });
+  connect(performAction, &QAction::triggered, this, [this] { Perform(); });
+  connect(optionsAction, &QAction::triggered, this, [this] { OpenOptions(); });
+
+  controls_ = std::make_unique<RunOptionControls>(this);
+  sstab1_ = new QTabWidget(this);
+  sstab1_->setObjectName(QStringLiteral("SSTab1"));
+  sstab1_->addTab(BuildGeneralTab(), QStringLiteral("General"));
+  sstab1_->addTab(BuildHowToCopyTab(), QStringLiteral("How to copy"));
+  sstab1_->addTab(controls_->GeneralActionsPage(), QStringLiteral("General actions"));
+  sstab1_->addTab(controls_->AdditionalActionsPage(), QStringLiteral("Additional actions"));
+  locationsTab_ = new LocationsTabWidget(presenter_.Locations(), sstab1_);
+  sstab1_->addTab(locationsTab_, QStringLiteral("Locations"));
+  sstab1_->addTab(BuildReportsTab(), QStringLiteral("Reports"));
+  setCentralWidget(sstab1_);
+
+  splash_ = std::make_unique<frmCorvelSplash>();
+  ShowForm();
+}
+
+frmCorvelMain::~frmCorvelMain() = default;
+
+QWidget* frmCorvelMain::BuildGeneralTab() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  auto* inputFrame = new QGroupBox(QStringLiteral("Source file of MARC records from OCLC"), page);
+  auto* inputLayout = new QHBoxLayout(inputFrame);
+  txtInputFile_ = new QLineEdit(inputFrame);
+  txtInputFile_->setObjectName(QStringLiteral("txtInputFile"));
+  txtInputFile_->setMinimumWidth(420);
+  auto* browse = new QPushButton(QStringLiteral("Browse ..."), inputFrame);
+  browse->setObjectName(QStringLiteral("Command1"));
+  connect(browse, &QPushButton::clicked, this, [this] {
+    presenter_.InputFileText = FromQt(txtInputFile_->text());
+    presenter_.BrowseInputFile();
+    txtInputFile_->setText(ToQt(presenter_.InputFileText));
+  });
+  inputLayout->addWidget(txtInputFile_, 1);
+  inputLayout->addWidget(browse);
+  layout->addWidget(inputFrame);
+  layout->addWidget(controls_->ProductionRunBox());
+  layout->addStretch(1);
+  lblVersion_ = new QLabel(ToQt(MainWindowPresenter::VersionCaption()), page);
+  lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+  layout->addWidget(lblVersion_);
+  return page;
+}
+
+QWidget* frmCorvelMain::BuildHowToCopyTab() {
+  auto* sstab2 = new QTabWidget(this);
+  sstab2->setObjectName(QStringLiteral("SSTab2"));
+
+  auto* selectPage = new QWidget(sstab2);
+  auto* selectLayout = new QVBoxLayout(selectPage);
+  auto* rulesFrame = new QGroupBox(QStringLiteral("Selection rules"), selectPage);
+  auto* rulesLayout = new QVBoxLayout(rulesFrame);
+  lstBaseTest_ = new QListWidget(rulesFrame);
+  lstBaseTest_->setObjectName(QStringLiteral("lstBaseTest"));
+  rulesLayout->addWidget(lstBaseTest_);
+  selectLayout->addWidget(rulesFrame, 1);
+  selectLayout->addWidget(controls_->DefaultDirectionFrame());
+  sstab2->addTab(selectPage, QStringLiteral("Select the base record"));
+
+  catalogueBaseTab_ = new DirectionTabWidget('V', sstab2);
+  sstab2->addTab(catalogueBaseTab_, QStringLiteral("When Zerudid is base record"));
+
+  auto* oclcPage = new QWidget(sstab2);
+  auto* oclcLayout = new QVBoxLayout(oclcPage);
+  oclcBaseTab_ = new DirectionTabWidget('O', oclcPage);
+  oclcLayout->addWidget(oclcBaseTab_);
+  oclcLayout->addWidget(controls_->OverlayAlwaysBox());
+  sstab2->addTab(oclcPage, QStringLiteral("When OCLC is base record"));
+
+  sstab2->addTab(controls_->NotQuiteAMatchPage(), QStringLiteral("Not quite a match"));
+  return sstab2;
+}
+
+QWidget* frmCorvelMain::BuildReportsTab() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  lstReports_ = new QListWidget(page);
+  lstReports_->setObjectName(QStringLiteral("lstReports"));
+  layout->addWidget(lstReports_, 1);
+  layout->addWidget(controls_->Omit040Frame());
+  return page;
+}
+
+void frmCorvelMain::StartUp(std::string_view commandLine) {
+  presenter_.StartUp(commandLine);
+  ShowForm();
+  sstab1_->setCurrentIndex(0);
+  adjustSize();
+  setFixedSize(sizeHint());
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+  }
+}
+
+void frmCorvelMain::ShowForm() {
+  const RunOptionsForm& form = presenter_.Form();
+  txtInputFile_->setText(ToQt(presenter_.InputFileText));
+  controls_->Show(form);
+  oclcBaseTab_->Show(form.OclcBaseTab);
+  catalogueBaseTab_->Show(form.CatalogueBaseTab);
+  lstBaseTest_->clear();
+  for (const std::string& line : form.RuleLines) lstBaseTest_->addItem(ToQt(line));
+  if (lstBaseTest_->count() > 0) lstBaseTest_->setCurrentRow(0);
+  lstReports_->clear();
+  for (const ReportDefinition& report : form.Reports) lstReports_->addItem(ToQt(report.ReportName));
+  if (lstReports_->count() > 0) lstReports_->setCurrentRow(0);
+  locationsTab_->Refresh();
+}
+
+void frmCorvelMain::ReadForm() {
+  RunOptionsForm& form = presenter_.Form();
+  presenter_.InputFileText = FromQt(txtInputFile_->text());
+  controls_->Read(form);
+  oclcBaseTab_->Read(form.OclcBaseTab);
+  catalogueBaseTab_->Read(form.CatalogueBaseTab);
+}
+
+void frmCorvelMain::End() {
+  ended_ = true;
+  close();
+  QCoreApplication::quit();
+}
+
+void frmCorvelMain::Exit() {
+  ReadForm();
+  presenter_.SaveRunOptions();
+  End();
+}
+
+void frmCorvelMain::Perform() {
+  ReadForm();
+  presenter_.Locations().StoreShownList();
+  PerformRequest request;
+  request.ProductionRun = presenter_.Form().ProductionRunBox;
+  request.InputFileText = presenter_.InputFileText;
+  request.Form = presenter_.Form();
+  PromptsForRun forRun(prompts_);
+  RunUi ui{*splash_, *splash_, forRun, forRun};
+  const PerformOutcome outcome = tamsel::Perform(request, state_, session_.Reader(), ui, components_);
+  if (outcome == PerformOutcome::NotStarted) return;
+  splash_->hide();
+  End();
+}
+
+void frmCorvelMain::OpenOptions() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  closedDialog_.reset();
+  optionsPresenter_ =
+      std::make_unique<OptionsDialogPresenter>(state_.Settings.Connection, presenter_.Form().Shown, session_, prompts_);
+  optionsPresenter_->Open();
+  optionsDialog_ = std::make_unique<frmCorvelOptions>(
+      *optionsPresenter_, [this](OptionsOutcome outcome) { OptionsClosed(static_cast<int>(outcome)); });
+  optionsDialog_->ShowFields();
+  optionsDialog_->show();
+  optionsDialog_->adjustSize();
+  if (const QScreen* screen = optionsDialog_->screen()) {
+    const QRect area = screen->availableGeometry();
+    optionsDialog_->move(area.x() + (area.width() - optionsDialog_->width()) / 2,
+                         area.y() + (area.height() - optionsDialog_->height()) / 2);
+  }
+  setEnabled(false);
+  QApplication::restoreOverrideCursor();
+  hide();
+}
+
+void frmCorvelMain::OptionsClosed(int outcome) {
+  // Only a stored definition saves the run options; giving up after a failed
+  // list stores nothing at all.
+  if (static_cast<OptionsOutcome>(outcome) == OptionsOutcome::Saved) {
+    ReadForm();
+    presenter_.SaveRunOptions();
+  }
+  show();
+  setEnabled(true);
+  QApplication::processEvents();
+  activateWindow();
+  closedDialog_ = std::move(optionsDialog_);
 }
 
 }  // namespace tamsel

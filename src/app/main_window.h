@@ -1,15 +1,88 @@
-// The main window: the menu and the tabs of settings for a run.
+// The main window: the menu (Exit, Perform, Options) and the tabs of run
+// options over the main window's presenter.
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
+#include <string_view>
+
+#include "app/catalogue_session.h"
+#include "app/main_window_presenter.h"
+#include "run/run_state.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
 
 namespace tamsel {
 
-class frmCorvelMain : public QMainWindow {
-  Q_OBJECT
+class DirectionTabWidget;
+class LocationsTabWidget;
+class OptionsDialogPresenter;
+class RunComponents;
+class RunOptionControls;
+class frmCorvelOptions;
+class frmCorvelSplash;
 
+class frmCorvelMain : public QMainWindow {
  public:
-  explicit frmCorvelMain(QWidget* parent = nullptr);
+  // `prompts` shows the message boxes and file dialogs (tests answer them);
+  // nullptr shows Qt's own.
+  explicit frmCorvelMain(ShellPrompts* prompts = nullptr, QWidget* parent = nullptr);
+  ~frmCorvelMain() override;
+
+  // The start-up: settings, locations and run options onto the tabs.
+  void StartUp(std::string_view commandLine);
+
+  // Menu commands.
+  void Exit();
+  void Perform();
+  void OpenOptions();
+
+  MainWindowPresenter& Presenter() { return presenter_; }
+  RunState& State() { return state_; }
+  // The Options dialog while it is open; nullptr otherwise.
+  frmCorvelOptions* OptionsDialog() const { return optionsDialog_.get(); }
+  frmCorvelSplash& ProgressWindow() const { return *splash_; }
+  // True once Exit or a performed run has ended the program.
+  bool Ended() const { return ended_; }
+  // The outside components a run uses; nullptr (the default) uses ours.
+  void SetRunComponents(RunComponents* components) { components_ = components; }
+
+  // The controls shown from the form, and read back into it.
+  void ShowForm();
+  void ReadForm();
+
+ private:
+  QWidget* BuildGeneralTab();
+  QWidget* BuildHowToCopyTab();
+  QWidget* BuildReportsTab();
+  void OptionsClosed(int outcome);
+  void End();
+
+  RunState state_;
+  CatalogueSession session_;
+  std::unique_ptr<ShellPrompts> ownPrompts_;
+  ShellPrompts& prompts_;
+  MainWindowPresenter presenter_;
+  std::unique_ptr<RunOptionControls> controls_;
+  QTabWidget* sstab1_;
+  QLineEdit* txtInputFile_;
+  QLabel* lblVersion_;
+  QListWidget* lstBaseTest_;
+  QListWidget* lstReports_;
+  DirectionTabWidget* oclcBaseTab_;
+  DirectionTabWidget* catalogueBaseTab_;
+  LocationsTabWidget* locationsTab_;
+  std::unique_ptr<frmCorvelSplash> splash_;
+  std::unique_ptr<OptionsDialogPresenter> optionsPresenter_;
+  std::unique_ptr<frmCorvelOptions> optionsDialog_;
+  // A closed dialog waits here until the next opening: it must not go while
+  // its own button's handler is still running.
+  std::unique_ptr<frmCorvelOptions> closedDialog_;
+  RunComponents* components_ = nullptr;
+  bool ended_ = false;
 };
 
 }  // namespace tamsel

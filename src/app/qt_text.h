@@ -12,3 +12,9 @@ inline QString ToQt(std::string_view text) {
 inline std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace tamsel::app
+
+// The shell's windows live in the enclosing namespace.
+namespace tamsel {
+using app::FromQt;
+using app::ToQt;
+}  // namespace tamsel

@@ -1,18 +1,232 @@
+// The main window driven as the cataloguer drives it: menu commands, clicks,
+// typed text and list selections, on the offscreen platform.
+#include "app/main_window.h"
+
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest/QTest>
+#include <fstream>
+#include <sstream>
 
-#include "app/main_window.h"
+#include "app/progress_window.h"
+#include "marc/ini.h"
+#include "platform/folders.h"
+#include "scripted_prompts.h"
 
 namespace tamsel {
 namespace {
 
-TEST(MainWindow, OpensWithTheProgramCaption) {
-  frmCorvelMain window;
+template <typename T>
+T* Control(QWidget& window, const char* name) {
+  T* control = window.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Settings with a value away from its default in every group of controls.
+void WriteRunOptions(const std::string& file) {
+  std::string flags(50, 'T');
+  for (int position : {15, 17, 23, 32, 35, 38, 40}) flags[static_cast<std::size_t>(position - 1)] = 'F';
+  std::string oclcBase(50, 'T');
+  for (int position : {1, 3, 10, 13, 20, 25, 31}) oclcBase[static_cast<std::size_t>(position - 1)] = 'F';
+  std::string catalogueBase(50, 'T');
+  for (int position : {2, 11, 14, 21, 33, 35}) catalogueBase[static_cast<std::size_t>(position - 1)] = 'F';
+  std::ofstream out(file);
+  out << "[General]\nBooleansDefaultTrue=" << flags
+      << "\nCancelledOclcRetention=2\nFileNameOption=4\nFileNameIncludeBits=TFTFFF\nProductionDefault=True\n"
+         "OmitRecordsWithCertain040Codes=aGPO cGPO\nLocationsThatMeanOnline=12 57\nLocationsThatMeanMicroform=31\n"
+         "Test0=SOURCE # c\nTest1=TAG 6XX\nTest2=NONE\n"
+         "[Subfield5]\n2=F\n5=TDLC\n6=T\n7=F\n8=TXY ZZ\n"
+         "[Reports]\n1=Weekly\t1001 1002\n2=Monthly\t2003\n3=NONE\n"
+         "[OBase]\nBooleanString="
+      << oclcBase
+      << "\nOtherFields=856 6XX\nRemoveThese=9XX\nNote040Copy=DLC\nSubjectSubfield2=fast gnd\n"
+         "[VBase]\nBooleanString="
+      << catalogueBase << "\nOtherFields=500\nRemoveThese=\nNote040Copy=\nSubjectSubfield2=\n";
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { settingsFile_ = ConfigurationFolder() + "/window-" + std::to_string(++counter_) + ".ini"; }
+  void TearDown() override { std::remove(settingsFile_.c_str()); }
+
+  std::string settingsFile_;
+  ScriptedPrompts prompts_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(MainWindowTest, OpensWithItsMenuTabsAndCaption) {
+  frmCorvelMain window(&prompts_);
+  window.StartUp("-i " + settingsFile_);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(window.objectName(), "frmCorvelMain");
   EXPECT_EQ(window.windowTitle(), "Tamsel");
+  QStringList menu;
+  for (QAction* action : window.menuBar()->actions()) menu << action->text();
+  EXPECT_EQ(menu, (QStringList{"E&xit", "&Perform", "&Options"}));
+  auto* sstab1 = Control<QTabWidget>(window, "SSTab1");
+  QStringList tabs;
+  for (int i = 0; i < sstab1->count(); ++i) tabs << sstab1->tabText(i);
+  EXPECT_EQ(tabs, (QStringList{"General", "How to copy", "General actions", "Additional actions", "Locations",
+                               "Reports"}));
+  EXPECT_EQ(sstab1->currentIndex(), 0);
+  auto* sstab2 = Control<QTabWidget>(window, "SSTab2");
+  QStringList inner;
+  for (int i = 0; i < sstab2->count(); ++i) inner << sstab2->tabText(i);
+  EXPECT_EQ(inner, (QStringList{"Select the base record", "When Zerudid is base record", "When OCLC is base record",
+                                "Not quite a match"}));
+  EXPECT_TRUE(Control<QLabel>(window, "lblVersion")->text().startsWith("Program version: "));
+  // A new installation: every switch on, test runs, nothing in the lists.
+  EXPECT_TRUE(Control<QCheckBox>(window, "chkOclcIncludePrefix")->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(window, "chkProductionRun")->isChecked());
+  EXPECT_TRUE(Control<QRadioButton>(window, "optCancelledOCLC(0)")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(window, "chkUrlV(0)")->isChecked());
+  EXPECT_EQ(Control<QComboBox>(window, "cmbLocationType")->currentText(), "-- SELECT --");
+}
+
+TEST_F(MainWindowTest, LoadingAndSavingThroughTheControlsGivesTheSameFile) {
+  WriteRunOptions(settingsFile_);
+  {
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i " + settingsFile_);
+    EXPECT_FALSE(Control<QCheckBox>(window, "chkOclcIncludePrefix")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(window, "chkRda33xBothAandB")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(window, "optDirectionOfTransfer(1)")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(window, "optOclcMatchFormatNoMatch(1)")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(window, "optOclcMatchTitleNoMatch(0)")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(window, "optCancelledOCLC(2)")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(window, "chkSubfield5(1)")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(window, "txtSubfield5(1)")->text(), "DLC");
+    EXPECT_TRUE(Control<QCheckBox>(window, "chkSubfield5(2)")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(window, "chkAddCallO(0)")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(window, "chkAddCallO(1)")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(window, "txtOtherCallO")->text(), "856 6XX");
+    EXPECT_TRUE(Control<QCheckBox>(window, "chkAddSubjectO(6)")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(window, "chkUrlV(0)")->isChecked());
+    EXPECT_EQ(Control<QListWidget>(window, "lstBaseTest")->count(), 2);
+    EXPECT_EQ(Control<QListWidget>(window, "lstReports")->item(1)->text(), "Monthly");
+    window.Exit();
+    EXPECT_TRUE(window.Ended());
+  }
+  const std::string first = FileText(settingsFile_);
+  EXPECT_NE(first.find("LocationsThatMeanOnline=12 57"), std::string::npos) << first;
+  EXPECT_NE(first.find("Test1=TAG 6XX"), std::string::npos);
+  EXPECT_NE(first.find("8=TXY ZZ"), std::string::npos);
+  EXPECT_NE(first.find("2=Monthly\t2003"), std::string::npos);
+  {
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i " + settingsFile_);
+    window.Exit();
+  }
+  EXPECT_EQ(FileText(settingsFile_), first);
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+}
+
+TEST_F(MainWindowTest, TypedSubfield5CodesCheckTheirBoxAndTheBoxDecides) {
+  frmCorvelMain window(&prompts_);
+  window.StartUp("-i " + settingsFile_);
+  auto* box = Control<QCheckBox>(window, "chkSubfield5(2)");
+  auto* text = Control<QLineEdit>(window, "txtSubfield5(2)");
+  EXPECT_FALSE(box->isChecked());
+  QTest::keyClicks(text, "DLC");
+  EXPECT_TRUE(box->isChecked());
+  box->click();
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_EQ(text->text(), "DLC");
+  window.Exit();
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "6", 200), "F");
+}
+
+TEST_F(MainWindowTest, SubjectCodesCheckAndClearTheirBox) {
+  frmCorvelMain window(&prompts_);
+  window.StartUp("-i " + settingsFile_);
+  auto* box = Control<QCheckBox>(window, "chkAddSubjectO(6)");
+  auto* text = Control<QLineEdit>(window, "txtOtherSubjectsO");
+  QTest::keyClicks(text, "fast");
+  EXPECT_TRUE(box->isChecked());
+  text->selectAll();
+  QTest::keyClick(text, Qt::Key_Delete);
+  EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(MainWindowTest, The33xBoxNeverDisablesItsOwnTab) {
+  frmCorvelMain window(&prompts_);
+  window.StartUp("-i " + settingsFile_);
+  auto* add33x = Control<QCheckBox>(window, "chkRdaAdd33x");
+  auto* both = Control<QCheckBox>(window, "chkRda33xBothAandB");
+  auto* sstab1 = Control<QTabWidget>(window, "SSTab1");
+  add33x->click();
+  EXPECT_FALSE(add33x->isChecked());
+  EXPECT_TRUE(sstab1->isTabEnabled(3));
+  EXPECT_TRUE(sstab1->widget(3)->isEnabled());
+  EXPECT_FALSE(both->isEnabled());
+  add33x->click();
+  EXPECT_TRUE(add33x->isChecked());
+  EXPECT_TRUE(both->isEnabled());
+}
+
+TEST_F(MainWindowTest, BrowseFillsTheInputFileAndCancelKeepsIt) {
+  frmCorvelMain window(&prompts_);
+  window.StartUp("-i " + settingsFile_);
+  auto* input = Control<QLineEdit>(window, "txtInputFile");
+  input->setText("/data/oclc.mrc");
+  QTest::mouseClick(Control<QPushButton>(window, "Command1"), Qt::LeftButton);
+  EXPECT_EQ(input->text(), "/data/oclc.mrc");
+  EXPECT_EQ(prompts_.chooserFolder, "/data");
+  prompts_.files = {"/data/new.mrc"};
+  QTest::mouseClick(Control<QPushButton>(window, "Command1"), Qt::LeftButton);
+  EXPECT_EQ(input->text(), "/data/new.mrc");
+}
+
+TEST_F(MainWindowTest, PerformWithoutAnInputFileSaysSoAndStays) {
+  frmCorvelMain window(&prompts_);
+  window.StartUp("-i " + settingsFile_);
+  Control<QLineEdit>(window, "txtInputFile")->setText("   ");
+  window.Perform();
+  EXPECT_EQ(prompts_.LastMessage(), "Supply a file name");
+  EXPECT_FALSE(window.Ended());
+}
+
+TEST(ProgressWindow, ShowsTheRunAndItsCancelSetsTheFlag) {
+  frmCorvelSplash splash;
+  EXPECT_EQ(splash.windowTitle(), "Tamsel");
+  EXPECT_EQ(Control<QLabel>(splash, "lblStarted")->text(), "Started:");
+  auto* cancel = Control<QPushButton>(splash, "Command1");
+  EXPECT_EQ(cancel->text(), "&Cancel");
+  splash.ShowStarted("Started: 2026-12-12 21:00:00");
+  splash.SetProcessingStep("Performing task");
+  splash.SetCancelButton(RunProgress::CancelButton::Disabled);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+  EXPECT_EQ(Control<QLabel>(splash, "lblStarted")->text(), "Started: 2026-12-12 21:00:00");
+  EXPECT_EQ(Control<QLabel>(splash, "lblProcessingStepText")->text(), "Performing task");
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_FALSE(splash.CancelRequested());
+  splash.SetCancelButton(RunProgress::CancelButton::Enabled);
+  splash.SetRecordsRetrieved("Read:  12");
+  EXPECT_EQ(Control<QLabel>(splash, "lblRecordsRetrieved")->text(), "Read:  12");
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_TRUE(splash.CancelRequested());
+  splash.SetCancelButton(RunProgress::CancelButton::Hidden);
+  EXPECT_FALSE(cancel->isVisible());
+  EXPECT_TRUE(splash.CancelRequested());
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// The Options dialog opened from the main window's menu and driven through
+// its controls, against a test catalogue.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest/QTest>
+
+#include "app/main_window.h"
+#include "app/options_dialog.h"
+#include "marc/ini.h"
+#include "run/connection_settings_storage.h"
+#include "scripted_prompts.h"
+#include "shell_catalogue_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+template <typename T>
+T* Control(QWidget& window, const char* name) {
+  T* control = window.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
+class OptionsWindowTest : public ShellCatalogueTest {
+ protected:
+  void SetUp() override {
+    ShellCatalogueTest::SetUp();
+    if (IsSkipped()) return;
+    settingsFile_ = configFolder_ + "/window.ini";
+    ConnectionSettings stored;
+    stored.Dsn = db_.dsn;
+    stored.TableNamePrefix = db_.prefix;
+    stored.ReadUid = db_.user;
+    stored.ReadPwd = db_.password.empty() ? "unused" : db_.password;
+    stored.WriteUid = "cat1";
+    stored.WritePwd = "pw";
+    stored.ZerudidPath = "/opt/zerudid/";
+    stored.FolderForReports = "/tmp/";
+    stored.OwningLibraryString = " 17 ";
+    stored.Happening = 30;
+    std::string message;
+    ASSERT_TRUE(SaveConnectionSettings(stored, settingsFile_, message)) << message;
+    window_ = std::make_unique<frmCorvelMain>(&prompts_);
+    window_->StartUp("-i " + settingsFile_);
+    window_->show();
+  }
+  void TearDown() override {
+    window_.reset();
+    ShellCatalogueTest::TearDown();
+  }
+
+  frmCorvelOptions& OpenDialog() {
+    window_->OpenOptions();
+    EXPECT_NE(window_->OptionsDialog(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_->OptionsDialog()));
+    return *window_->OptionsDialog();
+  }
+
+  std::string settingsFile_;
+  ScriptedPrompts prompts_;
+  std::unique_ptr<frmCorvelMain> window_;
+};
+
+TEST_P(OptionsWindowTest, TheLocationsTabMovesCatalogueLocationsIntoTheOnlineList) {
+  auto* all = Control<QListWidget>(*window_, "lstAllLocations");
+  ASSERT_EQ(all->count(), 4);
+  EXPECT_EQ(all->item(1)->text(), "MAIN Main stacks [12]");
+  auto* type = Control<QComboBox>(*window_, "cmbLocationType");
+  type->setCurrentIndex(2);
+  emit type->activated(2);
+  EXPECT_EQ(Control<QLabel>(*window_, "lblLocationType")->text(), "online");
+  all->item(1)->setSelected(true);
+  all->item(3)->setSelected(true);
+  QTest::mouseClick(Control<QPushButton>(*window_, "cmdGeneric(0)"), Qt::LeftButton);
+  EXPECT_TRUE(all->selectedItems().isEmpty());
+  auto* shown = Control<QListWidget>(*window_, "lstSelectedLocations");
+  ASSERT_EQ(shown->count(), 2);
+  EXPECT_EQ(shown->item(1)->text(), "WEB Online [57]");
+  shown->item(0)->setSelected(true);
+  QTest::mouseClick(Control<QPushButton>(*window_, "cmdGeneric(1)"), Qt::LeftButton);
+  EXPECT_EQ(shown->count(), 1);
+  window_->Exit();
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "LocationsThatMeanOnline", 100), "57");
+}
+
+TEST_P(OptionsWindowTest, OpensHidingTheMainWindowAndCancelBringsItBack) {
+  frmCorvelOptions& dialog = OpenDialog();
+  EXPECT_EQ(dialog.windowTitle(), "Tamsel - Options");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(Control<QLineEdit>(dialog, "txtDSN")->text().toStdString(), db_.dsn);
+  EXPECT_EQ(Control<QLineEdit>(dialog, "txtReadPWD")->echoMode(), QLineEdit::Password);
+  auto* libraries = Control<QListWidget>(dialog, "lstOwningLibrary");
+  ASSERT_EQ(libraries->count(), 3);
+  EXPECT_TRUE(libraries->item(1)->isSelected());
+  auto* happening = Control<QComboBox>(dialog, "cmbHappening");
+  EXPECT_FALSE(happening->isEditable());
+  EXPECT_EQ(happening->currentText(), "ART Art library");
+  EXPECT_EQ(Control<QPushButton>(dialog, "Command1(3)")->text(), "OK; &make default");
+  EXPECT_TRUE(Control<QRadioButton>(dialog, "optReportFile(2)")->isChecked());
+  QTest::mouseClick(Control<QPushButton>(dialog, "Command1(1)"), Qt::LeftButton);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(window_->isEnabled());
+  EXPECT_EQ(window_->OptionsDialog(), nullptr);
+}
+
+TEST_P(OptionsWindowTest, AnEmptyRequiredFieldGivesItsMessageAndTheDialogStays) {
+  frmCorvelOptions& dialog = OpenDialog();
+  auto* dsn = Control<QLineEdit>(dialog, "txtDSN");
+  dsn->selectAll();
+  QTest::keyClick(dsn, Qt::Key_Delete);
+  // Typing into a connection field empties the lists until the next OK.
+  EXPECT_EQ(Control<QListWidget>(dialog, "lstOwningLibrary")->count(), 0);
+  EXPECT_FALSE(Control<QComboBox>(dialog, "cmbHappening")->isEnabled());
+  QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+  EXPECT_EQ(prompts_.LastMessage(), "You must supply a Data Set Name.");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "");
+}
+
+TEST_P(OptionsWindowTest, TwoSelectedLibrariesAreStoredInListOrderAndTheRunOptionsSaved) {
+  frmCorvelOptions& dialog = OpenDialog();
+  auto* libraries = Control<QListWidget>(dialog, "lstOwningLibrary");
+  libraries->clearSelection();
+  libraries->item(0)->setSelected(true);
+  libraries->item(1)->setSelected(true);
+  // Clicked on their indicators: the buttons reach wider than their captions.
+  QTest::mouseClick(Control<QRadioButton>(dialog, "optReportFile(4)"), Qt::LeftButton, {}, QPoint(6, 8));
+  QTest::mouseClick(Control<QCheckBox>(dialog, "chkIncludeBit(1)"), Qt::LeftButton, {}, QPoint(6, 8));
+  QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+  EXPECT_EQ(window_->OptionsDialog(), nullptr);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "OwningLibraryString", 100), "3 17");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "Happening", 100), "30");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameIncludeBits", 10), "FTFFFF");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "4");
+}
+
+TEST_P(OptionsWindowTest, GivingUpAfterAFailedListSavesNothing) {
+  frmCorvelOptions& dialog = OpenDialog();
+  auto* dsn = Control<QLineEdit>(dialog, "txtDSN");
+  dsn->selectAll();
+  QTest::keyClicks(dsn, "tamsel_no_such_source");
+  prompts_.answers = {false};
+  QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+  ASSERT_EQ(prompts_.questions.size(), 1u);
+  EXPECT_EQ(window_->OptionsDialog(), nullptr);
+  EXPECT_EQ(window_->State().Settings.Connection.Dsn, db_.dsn);
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Connection", "DSN", 100), db_.dsn);
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OptionsWindowTest, ::testing::Values(Engine::SQLite), EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing
