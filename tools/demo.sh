@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# --gui: the main window opens on the demo once it is built (the last lines).
+gui=0
+if [ "${1:-}" = "--gui" ]; then gui=1; fi
+
 # The real records come from the shared folder beside the clone
 # (../shared/data/records); without them the catalogue would be empty.
 records=../shared/data/records
@@ -141,4 +145,10 @@ echo "look at the catalogue through its data source:"
 echo "  ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini isql tamsel_demo"
 echo "run it again yourself (add --production to write the changes back):"
 echo "  ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini TAMSEL_CONFIG_DIR=$demo/config build/release/programs/tamsel-run -i $settings"
+
+# The main window on the demo settings (bash tools/demo.sh --gui).
+if [ "$gui" = 1 ]; then
+  echo "the main window on $settings"
+  exec build/release/programs/tamsel -i "$settings"
+fi
 exit $status
