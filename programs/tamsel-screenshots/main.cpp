@@ -1,9 +1,13 @@
 // Pictures of the windows for the README: the main window with each of its
 // tabs, the Options dialog and the progress window during a run, saved as
-// PNG files. Usage: tamsel-screenshots <output folder> -i <settings file>
-// (tools/screenshots.sh runs it under Xvfb on the demo settings).
+// PNG files. Usage:
+//   tamsel-screenshots <output folder> [--small <folder>] -i <settings file>
+// --small also saves copies at most 560 pixels wide (for the README).
+// tools/screenshots.sh runs it under Xvfb on the demo settings.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,9 +32,16 @@ QString FileName(const QString& folder, const QString& name) {
   return folder + QStringLiteral("/") + safe + QStringLiteral(".png");
 }
 
+QString smallFolder;
+
 bool Save(QWidget& widget, const QString& file) {
   QApplication::processEvents();
-  const bool saved = widget.grab().save(file);
+  const QPixmap picture = widget.grab();
+  bool saved = picture.save(file);
+  if (saved && !smallFolder.isEmpty()) {
+    const QPixmap small = picture.width() > 560 ? picture.scaledToWidth(560, Qt::SmoothTransformation) : picture;
+    saved = small.save(smallFolder + QStringLiteral("/") + QFileInfo(file).fileName());
+  }
   std::printf("%s %s\n", saved ? "saved" : "could not save", file.toUtf8().constData());
   return saved;
 }
@@ -45,7 +56,14 @@ int main(int argc, char** argv) {
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
-  tamsel::SetCommandLine(argc - 1, argv + 1);
+  int first = 1;
+  if (argc > 3 && std::string(argv[2]) == "--small") {
+    smallFolder = QString::fromLocal8Bit(argv[3]);
+    QDir().mkpath(smallFolder);
+    first = 3;
+  }
+  // The rest is the program's own command line.
+  tamsel::SetCommandLine(argc - first, argv + first);
   tamsel::SetYieldHook([] { QCoreApplication::processEvents(); });
 
   tamsel::frmCorvelMain window;

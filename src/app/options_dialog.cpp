@@ -82,14 +82,17 @@ frmCorvelOptions::frmCorvelOptions(OptionsDialogPresenter& presenter, std::funct
     optReportFile_->addButton(button, i);
     fileNameLayout->addWidget(button);
   }
+  // The bits belong to the last option: set in under it.
+  auto* bitsLayout = new QVBoxLayout;
+  bitsLayout->setContentsMargins(24, 0, 0, 0);
   const char* bits[] = {"D segment", "T segment", "Sequential number"};
   for (int i = 0; i < 3; ++i) {
     auto* box = new QCheckBox(QString::fromLatin1(bits[i]), fileNameFrame);
     box->setObjectName(QStringLiteral("chkIncludeBit(%1)").arg(i));
-    fileNameLayout->addWidget(box);
-    box->setContentsMargins(24, 0, 0, 0);
+    bitsLayout->addWidget(box);
     chkIncludeBit_[static_cast<std::size_t>(i)] = box;
   }
+  fileNameLayout->addLayout(bitsLayout);
   side->addWidget(fileNameFrame);
   side->addStretch(1);
   const struct {
