@@ -17,7 +17,7 @@ namespace {
 // conversion object characterizes it and gives its UTF-8 text.
 std::string InUtf8(RunContext& run, const std::string& text) {
   if (text.size() > 9 && text[9] == 'a') return text;
-  Utf8MarcRecordClass& conversion = run.Conversion.Record();
+  Utf8MarcRecordClass& conversion = run.ConversionRecordObject.Record();
   if (conversion.CharacterSetIn() == "U") {
     conversion.SetMarcRecordIn("");
     conversion.SetCharacterSetIn("U");
@@ -39,7 +39,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   const RunSettings& settings = state.Settings;
   const RunOptions& options = settings.Options;
   RunTallies& tallies = state.Counters.Tallies;
-  Utf8MarcRecordClass& oclc = run.Oclc.Record();
+  Utf8MarcRecordClass& oclc = run.OclcRecordObject.Record();
 
   // Start of the record.
   const long position = run.Record.InputPosition + 1;
@@ -63,7 +63,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   }
   state.OclcRecordText = text;
   state.CurrentOclcRecordText = text;
-  run.Record.FormatIndex = RecordFormatIndex(oclc);
+  run.Record.OclcFormatIndex = RecordFormatIndex(oclc);
 
   // Clean-up: the OCLC direction's remove list and the $5 rules.
   bool cleaned = DeleteListedFields(oclc, settings.Directions[kOclcBaseRow].RemoveTheseExpanded);
@@ -80,8 +80,8 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
       state.OclcRecordText = component.RecordOut();
       state.CurrentOclcRecordText = state.OclcRecordText;
       oclc.SetMarcRecordIn(state.OclcRecordText);
-      run.Record.ChangedByComponent = true;
-      ++state.Counters.FormatCounters[static_cast<std::size_t>(run.Record.FormatIndex)][Counter::OclcRdaAccessPointChanges];
+      run.Record.OclcChangedByComponent = true;
+      ++state.Counters.FormatCounters[static_cast<std::size_t>(run.Record.OclcFormatIndex)][Counter::OclcRdaAccessPointChanges];
     }
   }
 
@@ -91,7 +91,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   run.Assistant.BibliographicAddFields(state.CurrentOclcRecordText, oclc, true);
   if (run.Assistant.MarcRecordChanged()) oclc.SetMarcRecordIn(state.OclcRecordText);
 
-  ++state.Counters.FormatCounters[static_cast<std::size_t>(run.Record.FormatIndex)][Counter::OclcRecordsRead];
+  ++state.Counters.FormatCounters[static_cast<std::size_t>(run.Record.OclcFormatIndex)][Counter::OclcRecordsRead];
 
   std::string matching;
   run.Search.SearchByOclcNumbers(oclc, run.Reader, run.SharedResultSet, matching, " ", true);
@@ -101,7 +101,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
 
   if (ids.empty()) {
     if (!OmittedBy040Codes(oclc, options.OmitRecordsWithCertain040Codes)) {
-      run.Outputs->WriteResult(run.Record.FormatIndex, kNoMatchFound, "No match found in Zerudid", "");
+      run.Outputs->WriteResult(run.Record.OclcFormatIndex, kNoMatchFound, "No match found in Zerudid", "");
     }
   }
   while (!ids.empty()) {

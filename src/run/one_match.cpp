@@ -112,9 +112,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   const RunOptions& options = settings.Options;
   RunTallies& tallies = state.Counters.Tallies;
   ResultWriter& results = *run.Outputs;
-  Utf8MarcRecordClass& oclc = run.Oclc.Record();
-  Utf8MarcRecordClass& base = run.Base.Record();
-  const int oclcFormat = run.Record.FormatIndex;
+  Utf8MarcRecordClass& oclc = run.OclcRecordObject.Record();
+  Utf8MarcRecordClass& base = run.BaseRecordObject.Record();
+  const int oclcFormat = run.Record.OclcFormatIndex;
 
   // Permission.
   if (!reader.OperatorBibUpdate()) {
@@ -126,7 +126,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // Retrieval, with what the update is to be checked against.
   reader.RetrieveBibRecord(number);
   const std::string retrievedText = reader.BibRecord();
-  std::string catalogueText = retrievedText;
+  std::string catalogueRecordText = retrievedText;
   state.CurrentZerudidBibId = number;
   run.Record.CatalogueRetrieved = true;
   CountFormat(state, oclcFormat, C::ZerudidRecordsRetrieved);
@@ -139,15 +139,15 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   retrieved.Suppressed = reader.BibRecordIsSuppressed();
   retrieved.OwningLibraryText = Trim(reader.BibOwningLibraryNumber());
   retrieved.OwningLibrary = LibraryNumber(retrieved.OwningLibraryText);
-  base.SetMarcRecordIn(catalogueText);
+  base.SetMarcRecordIn(catalogueRecordText);
 
   // The access-point component.
   bool catalogueChangedByComponent = false;
   if (options.StandardRdaAccessChanges) {
     RdaAccessPointComponent& component = run.AccessPoints();
-    component.RecordIn(catalogueText);
+    component.RecordIn(catalogueRecordText);
     if (component.ProcessRecord()) {
-      catalogueText = component.RecordOut();
+      catalogueRecordText = component.RecordOut();
       CountFormat(state, oclcFormat, C::ZerudidRdaAccessPointChanges);
       catalogueChangedByComponent = true;
     }
@@ -180,7 +180,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
 
   // Base record, and the options of its direction.
-  const int direction = ChooseBaseRecord(run.CatalogueFormatIndex, oclc, base, state.OclcRecordText, catalogueText,
+  const int direction = ChooseBaseRecord(run.CatalogueFormatIndex, oclc, base, state.OclcRecordText, catalogueRecordText,
                                          number, state, results);
   state.CatalogueIsBase = direction == kCatalogueBaseRow;
   const DirectionOptionSet& chosen = settings.Directions[direction == kOclcBaseRow ? kOclcBaseRow : kCatalogueBaseRow];
@@ -235,7 +235,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
 
   if (!transferFlag) {
     const bool baseChangedByComponent =
-        state.CatalogueIsBase ? catalogueChangedByComponent : run.Record.ChangedByComponent;
+        state.CatalogueIsBase ? catalogueChangedByComponent : run.Record.OclcChangedByComponent;
     if (!options.ChangesOnlyIfTransferred && baseChangedByComponent) {
       CountFormat(state, format, C::SavedOnlyForRdaAccessChanges);
       transferFlag = true;
@@ -285,8 +285,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     before.Restore(state.Counters);
     return MatchEnd::EndLoop;
   }
-  const std::string newText = base.MarcRecordOut();
-  if (newText.empty()) {
+  const std::string newRecordText = base.MarcRecordOut();
+  if (newRecordText.empty()) {
     // Nothing that could be written: neither a report nor the catalogue gets it.
     before.Restore(state.Counters);
     ListFailedUpdate(state, number, "the changed record cannot be written (" + base.MarcRecordOutError() + ")");
@@ -300,7 +300,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     results.WriteResult(format, kModifiedText, "", "");
     results.WriteResult(format, kModifiedRtf, "", "");
     results.WriteResult(format, kArchive, "", retrievedText);
-    results.WriteResult(format, kModifiedMarc, "", newText);
+    results.WriteResult(format, kModifiedMarc, "", newRecordText);
     return MatchEnd::NextNumber;
   }
 
@@ -335,7 +335,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
   std::string resultText;
   std::string detailText;
-  const int code = batch.UpdateBibRecord(*bibId, newText, *retrieved.LastModified,
+  const int code = batch.UpdateBibRecord(*bibId, newRecordText, *retrieved.LastModified,
                                          static_cast<int>(retrieved.OwningLibrary), settings.Connection.Happening,
                                          retrieved.Suppressed, resultText, detailText);
   if (code != kBatchSuccess) {

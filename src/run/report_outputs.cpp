@@ -87,16 +87,16 @@ void ReportOutputs::WriteResult(int format, int category, std::string_view text,
   ReportFiles& report = reports_[row];
   switch (category) {
     case kArchive:
-      Write(row, kArchiveFile, recordText);
+      Write(row, ArchiveFile, recordText);
       return;
     case kModifiedText:
-      Write(row, kTextFile, display_.TextDisplay(record_) + std::string(kLineEnd) + std::string(kLineEnd));
+      Write(row, TextRecordsFile, display_.TextDisplay(record_) + std::string(kLineEnd) + std::string(kLineEnd));
       return;
     case kModifiedRtf:
       WriteRtf(row);
       return;
     case kModifiedMarc:
-      Write(row, kMarcFile, recordText);
+      Write(row, MarcRecordsFile, recordText);
       return;
     default:
       break;
@@ -110,15 +110,15 @@ void ReportOutputs::WriteResult(int format, int category, std::string_view text,
        category == kUnmatched880) &&
       !report.AssociatedOclcWritten) {
     report.AssociatedOclcWritten = true;
-    Write(row, kAssociatedFile, state_.CurrentOclcRecordText);
+    Write(row, AssociatedOclcFile, state_.CurrentOclcRecordText);
   }
-  if (Open(row, kResultsFile) == nullptr || Open(row, kMarcFile) == nullptr) return;
+  if (Open(row, ResultsFile) == nullptr || Open(row, MarcRecordsFile) == nullptr) return;
   if (!report.PendingLines.empty()) report.PendingLines += kLineEnd;
   report.PendingLines += text;
 }
 
 void ReportOutputs::WriteRtf(std::size_t row) {
-  const bool first = !reports_[row].files[kRtfFile];
+  const bool first = !reports_[row].files[RtfRecordsFile];
   std::string rtf = display_.RtfDisplay(record_);
   if (!first) {
     const std::size_t body = rtf.find(kViewKind);
@@ -127,7 +127,7 @@ void ReportOutputs::WriteRtf(std::size_t row) {
   }
   if (rtf.empty() || rtf.back() != '}') return;
   rtf.pop_back();
-  Write(row, kRtfFile, rtf + "\\par \\par " + std::string(kLineEnd));
+  Write(row, RtfRecordsFile, rtf + "\\par \\par " + std::string(kLineEnd));
 }
 
 void ReportOutputs::WriteBlocks(const BibRecordRetriever& retrieve) {
@@ -162,8 +162,8 @@ void ReportOutputs::WriteBlocks(const BibRecordRetriever& retrieve) {
       line(Display(retrieve(id)));
       line("");
     }
-    Write(row, kResultsFile, block);
-    Write(row, kMarcFile, state_.OclcRecordText);
+    Write(row, ResultsFile, block);
+    Write(row, MarcRecordsFile, state_.OclcRecordText);
   }
   for (ReportFiles& report : reports_) {
     report.PendingLines.clear();
@@ -172,12 +172,12 @@ void ReportOutputs::WriteBlocks(const BibRecordRetriever& retrieve) {
 }
 
 void ReportOutputs::CloseAll() {
-  constexpr FileKind order[] = {kArchiveFile, kTextFile, kRtfFile, kResultsFile, kAssociatedFile, kMarcFile};
+  constexpr FileKind order[] = {ArchiveFile, TextRecordsFile, RtfRecordsFile, ResultsFile, AssociatedOclcFile, MarcRecordsFile};
   for (std::size_t row = 0; row < reports_.size(); ++row) {
     for (FileKind kind : order) {
       auto& file = reports_[row].files[kind];
       if (!file) continue;
-      if (kind == kRtfFile) *file << "}" << kLineEnd;
+      if (kind == RtfRecordsFile) *file << "}" << kLineEnd;
       file->close();
       if (file->fail()) Fail("Cannot write report file " + FileName(row, Endings(kind)));
       file.reset();

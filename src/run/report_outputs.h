@@ -60,7 +60,7 @@ class ReportOutputs : public ResultWriter {
   std::string FileName(std::size_t report, std::string_view ending) const;
 
  private:
-  enum FileKind { kArchiveFile, kTextFile, kRtfFile, kResultsFile, kAssociatedFile, kMarcFile, kFileKinds };
+  enum FileKind { ArchiveFile, TextRecordsFile, RtfRecordsFile, ResultsFile, AssociatedOclcFile, MarcRecordsFile, kFileKinds };
   struct ReportFiles {
     std::array<std::unique_ptr<std::ofstream>, kFileKinds> files;
     std::string PendingLines;

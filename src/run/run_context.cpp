@@ -10,10 +10,10 @@ RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, 
     : State(state),
       Reader(reader),
       Ui(ui),
-      Oclc(state.Settings.Connection.ValidationPath),
-      Base(state.Settings.Connection.ValidationPath),
-      Conversion(state.Settings.Connection.ValidationPath),
-      Shared(state.Settings.Connection.ValidationPath),
+      OclcRecordObject(state.Settings.Connection.ValidationPath),
+      BaseRecordObject(state.Settings.Connection.ValidationPath),
+      ConversionRecordObject(state.Settings.Connection.ValidationPath),
+      SharedRecordObject(state.Settings.Connection.ValidationPath),
       lent_(components ? *components : RunComponents{}) {}
 
 RunContext::~RunContext() = default;

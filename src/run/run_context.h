@@ -21,8 +21,8 @@ class ZerudidReaderClass7;
 // The OCLC record in hand; reset at the start of every record.
 struct OclcRecordInHand {
   long InputPosition = 0;  // 1 for the first record of the file
-  int FormatIndex = 1;
-  bool ChangedByComponent = false;
+  int OclcFormatIndex = 1;
+  bool OclcChangedByComponent = false;
   bool BaseStageReached = false;
   bool CatalogueRetrieved = false;  // a catalogue record was retrieved for it
   std::string PrimaryOclcNumber;
@@ -40,10 +40,13 @@ class RunContext {
   ZerudidReaderClass7& Reader;
   RunUi& Ui;
 
-  RunRecordObject Oclc;        // the OCLC record; after the base choice, the source record
-  RunRecordObject Base;        // the catalogue record; after the base choice, the base record
-  RunRecordObject Conversion;  // character-set conversion of input records
-  RunRecordObject Shared;
+  // The OCLC record; after the base choice, the source record.
+  RunRecordObject OclcRecordObject;
+  // The catalogue record; after the base choice, the base record.
+  RunRecordObject BaseRecordObject;
+  // Character-set conversion of input records.
+  RunRecordObject ConversionRecordObject;
+  RunRecordObject SharedRecordObject;
   RdaAssistantBibClass Assistant;
   OclcSearchingClass Search;
   std::unique_ptr<ReportOutputs> Outputs;  // from the indexing of the report elements on

@@ -93,7 +93,7 @@ void SetUpAndLoop(RunContext& run) {
     tallies.RunErrorText = error;
     return;
   }
-  run.Outputs = std::make_unique<ReportOutputs>(state, run.Base.Record(), run.Base.Display());
+  run.Outputs = std::make_unique<ReportOutputs>(state, run.BaseRecordObject.Record(), run.BaseRecordObject.Display());
 
   run.Ui.Progress.SetCancelButton(RunProgress::CancelButton::Enabled);
   YieldToEvents();
