@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{4, "Band", "BD"}, ModeCase{4, "Supplement", "SUP"}, ModeCase{4, "vol.", "V"},
                       ModeCase{4, "Reihe", "REIHE"}, ModeCase{4, "n.s.", "NEW SER"},
                       ModeCase{4, "nuova serie", "NEW SER"}, ModeCase{4, "serie nuova", "NEW SER"},
-                      ModeCase{4, "Teil Kap", "T"}, ModeCase{4, "Chapter IV", "IV"}, ModeCase{4, "[...]", ""}));
+                      ModeCase{4, "Teil Kap", "T"}, ModeCase{4, "Chapter IV", "IV"}, ModeCase{4, "[...]", ""},
+                      ModeCase{4, "Cmnd. 1234/5", "CMND 00001234 00000005"},
+                      ModeCase{4, "dai 3 bu", "00000003 BU"}, ModeCase{4, "Bd. 2, Heft 3", "00000002 00000003"}));
 
 TEST(SeriesSorting, HeadingWordsAreDropped) {
   Utf8MarcRecordClass record;
@@ -156,6 +158,33 @@ TEST(SeriesSortingSteps, OrdinalSuffixes) {
   EXPECT_TRUE(IsSeriesOrCongressWordNear("", "CONG 3"));
   EXPECT_FALSE(IsSeriesOrCongressWordNear("X S", "F"));
 }
+
+struct PassCase {
+  const char* set;
+  const char* in;
+  const char* out;
+};
+
+class SeriesCharacterPassCase : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(SeriesCharacterPassCase, Handled) {
+  const PassCase& c = GetParam();
+  Utf8MarcRecordClass record;
+  record.SetCharacterSetOut(c.set);
+  EXPECT_EQ(SeriesCharacterPass(record, BuildSeriesCaptionTables(record), c.in), c.out) << c.set << " " << c.in;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeriesCharacterPassCase,
+    ::testing::Values(PassCase{"U", "12-15", "12 15"}, PassCase{"U", "A-3", "A3"}, PassCase{"U", "II-A", "II-A"},
+                      PassCase{"U", "12-", "12-"}, PassCase{"U", "123-", "123"}, PassCase{"U", "-12", "12"},
+                      PassCase{"U", "ab-cd", "AB-CD"}, PassCase{"U", "ab-(c", "AB ; C"},
+                      PassCase{"U", "(a)", "A "}, PassCase{"U", "x(y", "X; Y"}, PassCase{"U", "a\\b", "A/B"},
+                      PassCase{"U", "a=b", "A; B"}, PassCase{"U", "1.2:3", "1 2 3"},
+                      PassCase{"U", "al-Juz' 2", "JUZ 2"}, PassCase{"U", "x al-Juz", "X JUZ"},
+                      PassCase{"U", "t\xC3\xA9l", "TEL"}, PassCase{"U", "te\xCC\x81l", "TEL"},
+                      PassCase{"U", "x\xC2\xB2" "3", "X2 3"}, PassCase{"M", "t\xE2" "el", "TEL"},
+                      PassCase{"U", "a\x1F" "b", "A\x1F" "B"}, PassCase{"U", "a, b; c/d", "A, B; C/D"}));
 
 TEST(SeriesSortingSteps, PaddedNumbers) {
   std::string R;
