@@ -31,15 +31,15 @@ def named(block, name):
 
 def cpp(s, indent="    "):
     # Adjacent literals of at most about 90 octets, cut after a blank.
-    pieces, cur = [], ""
+    chunks, cur = [], ""
     for ch in s:
         cur += ch
         if ch == " " and len(cur) > 80:
-            pieces.append(cur)
+            chunks.append(cur)
             cur = ""
-    if cur or not pieces:
-        pieces.append(cur)
-    quoted = ['"' + p.replace('\\', '\\\\').replace('"', '\\"') + '"' for p in pieces]
+    if cur or not chunks:
+        chunks.append(cur)
+    quoted = ['"' + p.replace('\\', '\\\\').replace('"', '\\"') + '"' for p in chunks]
     return ("\n" + indent).join(quoted)
 
 
