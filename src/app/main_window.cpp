@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -20,7 +19,10 @@
 #include "app/prompts_for_run.h"
 #include "app/qt_shell_prompts.h"
 #include "app/qt_text.h"
+#include "app/report_editor_widget.h"
+#include "app/report_work_window.h"
 #include "app/run_option_controls.h"
+#include "app/selection_rule_editor_widget.h"
 #include "run/perform.h"
 
 namespace tamsel {
@@ -37,7 +39,10 @@ ShellPrompts& PromptsOrOwn(ShellPrompts* given, std::unique_ptr<ShellPrompts>& o
 frmCorvelMain::frmCorvelMain(ShellPrompts* prompts, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       prompts_(PromptsOrOwn(prompts, ownPrompts_, this)),
-      presenter_(state_, session_, prompts_) {
+      presenter_(state_, session_, prompts_),
+      editorMessages_(prompts_),
+      ruleEditor_(presenter_.Form().RuleLines, state_.RuleKindByCode, editorMessages_),
+      reportWork_(editorMessages_) {
   setObjectName(QStringLiteral("frmCorvelMain"));
   setWindowTitle(ToQt(kProgramTitle));
 
@@ -53,6 +58,10 @@ frmCorvelMain::frmCorvelMain(ShellPrompts* prompts, QWidget* parent)
   connect(optionsAction, &QAction::triggered, this, [this] { OpenOptions(); });
 
   controls_ = std::make_unique<RunOptionControls>(this);
+  // One report dialog for the whole program, modal over this window.
+  reportWorkWindow_ = new app::ReportWorkWindow(this);
+  reportEditor_ = std::make_unique<app::ReportEditor>(presenter_.Form().Reports, state_.ElementUse, state_.Elements,
+                                                      reportWork_, *reportWorkWindow_, editorMessages_);
   sstab1_ = new QTabWidget(this);
   sstab1_->setObjectName(QStringLiteral("SSTab1"));
   sstab1_->addTab(BuildGeneralTab(), QStringLiteral("General"));
@@ -100,16 +109,8 @@ QWidget* frmCorvelMain::BuildHowToCopyTab() {
   auto* sstab2 = new QTabWidget(this);
   sstab2->setObjectName(QStringLiteral("SSTab2"));
 
-  auto* selectPage = new QWidget(sstab2);
-  auto* selectLayout = new QVBoxLayout(selectPage);
-  auto* rulesFrame = new QGroupBox(QStringLiteral("Selection rules"), selectPage);
-  auto* rulesLayout = new QVBoxLayout(rulesFrame);
-  lstBaseTest_ = new QListWidget(rulesFrame);
-  lstBaseTest_->setObjectName(QStringLiteral("lstBaseTest"));
-  rulesLayout->addWidget(lstBaseTest_);
-  selectLayout->addWidget(rulesFrame, 1);
-  selectLayout->addWidget(controls_->DefaultDirectionFrame());
-  sstab2->addTab(selectPage, QStringLiteral("Select the base record"));
+  ruleEditorWidget_ = new app::SelectionRuleEditorWidget(ruleEditor_, sstab2);
+  sstab2->addTab(ruleEditorWidget_, QStringLiteral("Select the base record"));
 
   catalogueBaseTab_ = new DirectionTabWidget('V', sstab2);
   sstab2->addTab(catalogueBaseTab_, QStringLiteral("When Zerudid is base record"));
@@ -128,15 +129,16 @@ QWidget* frmCorvelMain::BuildHowToCopyTab() {
 QWidget* frmCorvelMain::BuildReportsTab() {
   auto* page = new QWidget(this);
   auto* layout = new QVBoxLayout(page);
-  lstReports_ = new QListWidget(page);
-  lstReports_->setObjectName(QStringLiteral("lstReports"));
-  layout->addWidget(lstReports_, 1);
+  reportEditorWidget_ = new app::ReportEditorWidget(*reportEditor_, page);
+  layout->addWidget(reportEditorWidget_, 1);
   layout->addWidget(controls_->Omit040Frame());
   return page;
 }
 
 void frmCorvelMain::StartUp(std::string_view commandLine) {
   presenter_.StartUp(commandLine);
+  ruleEditor_.ListLoaded();
+  reportEditor_->ListLoaded();
   ShowForm();
   sstab1_->setCurrentIndex(0);
   adjustSize();
@@ -153,12 +155,9 @@ void frmCorvelMain::ShowForm() {
   controls_->Show(form);
   oclcBaseTab_->Show(form.OclcBaseTab);
   catalogueBaseTab_->Show(form.CatalogueBaseTab);
-  lstBaseTest_->clear();
-  for (const std::string& line : form.RuleLines) lstBaseTest_->addItem(ToQt(line));
-  if (lstBaseTest_->count() > 0) lstBaseTest_->setCurrentRow(0);
-  lstReports_->clear();
-  for (const ReportDefinition& report : form.Reports) lstReports_->addItem(ToQt(report.ReportName));
-  if (lstReports_->count() > 0) lstReports_->setCurrentRow(0);
+  ruleEditorWidget_->SetDefaultZerudidBase(form.Shown.DefaultZerudidBase);
+  ruleEditorWidget_->Refresh();
+  reportEditorWidget_->Refresh();
   locationsTab_->Refresh();
 }
 
@@ -168,6 +167,8 @@ void frmCorvelMain::ReadForm() {
   controls_->Read(form);
   oclcBaseTab_->Read(form.OclcBaseTab);
   catalogueBaseTab_->Read(form.CatalogueBaseTab);
+  // The rule lines and the reports are the form's own, edited in place.
+  form.Shown.DefaultZerudidBase = ruleEditorWidget_->DefaultZerudidBase();
 }
 
 void frmCorvelMain::End() {

@@ -1,5 +1,6 @@
 // The main window: the menu (Exit, Perform, Options) and the tabs of run
-// options over the main window's presenter.
+// options over the main window's presenter, the selection-rule and report
+// editors among them.
 #pragma once
 
 #include <QMainWindow>
@@ -8,14 +9,22 @@
 
 #include "app/catalogue_session.h"
 #include "app/main_window_presenter.h"
+#include "app/prompts_for_run.h"
+#include "app/report_editor.h"
+#include "app/report_work_dialog.h"
+#include "app/selection_rule_editor.h"
 #include "run/run_state.h"
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QTabWidget;
 
 namespace tamsel {
+namespace app {
+class ReportEditorWidget;
+class ReportWorkWindow;
+class SelectionRuleEditorWidget;
+}  // namespace app
 
 class DirectionTabWidget;
 class LocationsTabWidget;
@@ -32,7 +41,8 @@ class frmCorvelMain : public QMainWindow {
   explicit frmCorvelMain(ShellPrompts* prompts = nullptr, QWidget* parent = nullptr);
   ~frmCorvelMain() override;
 
-  // The start-up: settings, locations and run options onto the tabs.
+  // The start-up: settings, locations and run options onto the tabs, the
+  // rule and report editors on the lists just loaded.
   void StartUp(std::string_view commandLine);
 
   // Menu commands.
@@ -66,12 +76,19 @@ class frmCorvelMain : public QMainWindow {
   std::unique_ptr<ShellPrompts> ownPrompts_;
   ShellPrompts& prompts_;
   MainWindowPresenter presenter_;
+  // The editors work on the form's rule lines and reports, so whatever they
+  // change is saved with the run options.
+  PromptsForRun editorMessages_;
+  app::SelectionRuleEditor ruleEditor_;
+  app::ReportWorkDialog reportWork_;
+  std::unique_ptr<app::ReportEditor> reportEditor_;
   std::unique_ptr<RunOptionControls> controls_;
   QTabWidget* sstab1_;
   QLineEdit* txtInputFile_;
   QLabel* lblVersion_;
-  QListWidget* lstBaseTest_;
-  QListWidget* lstReports_;
+  app::SelectionRuleEditorWidget* ruleEditorWidget_;
+  app::ReportWorkWindow* reportWorkWindow_;
+  app::ReportEditorWidget* reportEditorWidget_;
   DirectionTabWidget* oclcBaseTab_;
   DirectionTabWidget* catalogueBaseTab_;
   LocationsTabWidget* locationsTab_;

@@ -35,15 +35,6 @@ RunOptionControls::RunOptionControls(QWidget* owner) {
                              "record in all cases",
                              &RunOptions::OclcBaseOverlayAlways, owner);
 
-  defaultDirection_ = new QGroupBox(QStringLiteral("If none of the above rules applies"), owner);
-  defaultDirection_->setObjectName(QStringLiteral("frmBaseTestDefault"));
-  auto* directionLayout = new QVBoxLayout(defaultDirection_);
-  direction_ = AddOptionGroup("optDirectionOfTransfer",
-                              {"Zerudid record is the base record; copy information from OCLC into the Zerudid record",
-                               "OCLC record is the base record; copy information from Zerudid into the OCLC record"},
-                              defaultDirection_);
-  for (QAbstractButton* button : direction_->buttons()) directionLayout->addWidget(button);
-
   omit040Frame_ = new QWidget(owner);
   auto* omitLayout = new QVBoxLayout(omit040Frame_);
   omitLayout->setContentsMargins(0, 0, 0, 0);
@@ -218,7 +209,6 @@ void RunOptionControls::Show(const RunOptionsForm& form) {
   }
   for (std::size_t i = 0; i < 4; ++i) cip_[i]->setChecked(form.Cip[i]);
   if (QAbstractButton* b = cancelledOclc_->button(form.Shown.CancelledOclcRetention)) b->setChecked(true);
-  direction_->button(form.Shown.DefaultZerudidBase ? 0 : 1)->setChecked(true);
   for (std::size_t i = 0; i < 3; ++i) mismatch_[i]->button(form.Shown.*kMismatchValues[i] == 1 ? 1 : 0)->setChecked(true);
   omit040_->setPlainText(ToQt(form.Omit040Text));
 }
@@ -233,7 +223,6 @@ void RunOptionControls::Read(RunOptionsForm& form) const {
   for (std::size_t i = 0; i < 4; ++i) form.Cip[i] = cip_[i]->isChecked();
   // No option chosen keeps the value as it was.
   if (cancelledOclc_->checkedId() >= 0) form.Shown.CancelledOclcRetention = cancelledOclc_->checkedId();
-  form.Shown.DefaultZerudidBase = direction_->checkedId() == 0;
   for (std::size_t i = 0; i < 3; ++i) form.Shown.*kMismatchValues[i] = mismatch_[i]->checkedId() == 1 ? 1 : 0;
   form.Omit040Text = FromQt(omit040_->toPlainText());
 }

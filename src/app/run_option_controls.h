@@ -2,9 +2,9 @@
 // The run-option controls of the main window that are neither a direction
 // tab nor the Locations tab: the production box, the $5 rules, the OCLC
 // number form, the retention of cancelled numbers, the RDA switches, the
-// default direction, the overlay box, the three "Not quite a match" groups
-// and the 040 codes of unmatched records. Each part is a page or a frame the
-// main window places on its tabs.
+// overlay box, the three "Not quite a match" groups and the 040 codes of
+// unmatched records. Each part is a page or a frame the main window places on
+// its tabs. (The default direction belongs to the selection-rule editor.)
 #include <QWidget>
 #include <array>
 
@@ -12,7 +12,6 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -23,12 +22,11 @@ class RunOptionControls {
   explicit RunOptionControls(QWidget* owner);
 
   // "General actions" (the CIP frame included), "Additional actions" and
-  // "Not quite a match" pages; the default-direction frame, the overlay box,
-  // the production box and the 040 frame, placed by the main window.
+  // "Not quite a match" pages; the overlay box, the production box and the
+  // 040 frame, placed by the main window.
   QWidget* GeneralActionsPage() const { return generalActions_; }
   QWidget* AdditionalActionsPage() const { return additionalActions_; }
   QWidget* NotQuiteAMatchPage() const { return notQuiteAMatch_; }
-  QGroupBox* DefaultDirectionFrame() const { return defaultDirection_; }
   QCheckBox* OverlayAlwaysBox() const { return overlayAlways_; }
   QCheckBox* ProductionRunBox() const { return productionRun_; }
   QWidget* Omit040Frame() const { return omit040Frame_; }
@@ -50,7 +48,6 @@ class RunOptionControls {
   QWidget* generalActions_ = nullptr;
   QWidget* additionalActions_ = nullptr;
   QWidget* notQuiteAMatch_ = nullptr;
-  QGroupBox* defaultDirection_ = nullptr;
   QCheckBox* overlayAlways_ = nullptr;
   QCheckBox* productionRun_ = nullptr;
   QWidget* omit040Frame_ = nullptr;
@@ -62,7 +59,6 @@ class RunOptionControls {
   std::array<QLineEdit*, 5> subfield5Texts_{};
   std::array<QCheckBox*, 4> cip_{};
   QButtonGroup* cancelledOclc_ = nullptr;
-  QButtonGroup* direction_ = nullptr;
   std::array<QButtonGroup*, 3> mismatch_{};
 };
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <fstream>
 #include <sstream>
@@ -21,7 +23,9 @@
 #include "app/progress_window.h"
 #include "marc/ini.h"
 #include "platform/folders.h"
+#include "run/rule_kinds.h"
 #include "scripted_prompts.h"
+#include "widget_driving.h"
 
 namespace tamsel {
 namespace {
@@ -138,6 +142,94 @@ TEST_F(MainWindowTest, LoadingAndSavingThroughTheControlsGivesTheSameFile) {
   }
   EXPECT_EQ(FileText(settingsFile_), first);
   EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+}
+
+// The page of "Select the base record" and the page of "Reports".
+QWidget* RulesPage(frmCorvelMain& window) { return Control<QTabWidget>(window, "SSTab2")->widget(0); }
+QWidget* ReportsPage(frmCorvelMain& window) { return Control<QTabWidget>(window, "SSTab1")->widget(5); }
+
+TEST_F(MainWindowTest, TheRuleAndReportTabsHoldTheirEditors) {
+  WriteRunOptions(settingsFile_);
+  frmCorvelMain window(&prompts_);
+  window.StartUp("-i " + settingsFile_);
+  QWidget* rules = RulesPage(window);
+  auto* ruleList = app::Child<QListWidget>(rules, "lstBaseTest");
+  ASSERT_NE(ruleList, nullptr);
+  EXPECT_EQ(app::Lines(ruleList), (QStringList{"SOURCE # c", "TAG 6XX"}));
+  EXPECT_EQ(ruleList->currentRow(), 0);
+  EXPECT_EQ(app::Child<QLabel>(rules, "lblBaseTestExplanation(0)")->text().toStdString(),
+            RuleKindTable()[kRuleSource].Explanation);
+  for (const char* button : {"cmdBaseTestAction(0)", "cmdBaseTestAction(1)", "cmdBaseTestAction(2)",
+                             "cmdBaseTestUpDown(0)", "cmdBaseTestUpDown(1)"}) {
+    EXPECT_NE(app::Child<QPushButton>(rules, button), nullptr);
+  }
+  // The default direction is the editor's own frame, and there is only one.
+  EXPECT_TRUE(app::Child<QRadioButton>(rules, "optDirectionOfTransfer(1)")->isChecked());
+  EXPECT_EQ(window.findChildren<QRadioButton*>(QStringLiteral("optDirectionOfTransfer(1)")).size(), 1);
+
+  QWidget* reports = ReportsPage(window);
+  auto* reportList = app::Child<QListWidget>(reports, "lstReports");
+  ASSERT_NE(reportList, nullptr);
+  EXPECT_EQ(app::Lines(reportList), (QStringList{"Weekly", "Monthly"}));
+  EXPECT_EQ(reportList->currentRow(), 0);
+  EXPECT_TRUE(app::Child<QLabel>(reports, "lblReportContains")->text().startsWith("Report contains: "));
+  for (const char* button : {"cmdReport(0)", "cmdReport(1)", "cmdReport(2)"}) {
+    EXPECT_NE(app::Child<QPushButton>(reports, button), nullptr);
+  }
+  EXPECT_NE(app::Child<QWidget>(reports, "txtOmitRecordsWithCertain040Codes"), nullptr);
+}
+
+TEST_F(MainWindowTest, WhatTheEditorsChangeIsInTheSavedSettings) {
+  WriteRunOptions(settingsFile_);
+  {
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i " + settingsFile_);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Control<QTabWidget>(window, "SSTab1")->setCurrentIndex(1);
+    QWidget* rules = RulesPage(window);
+    app::Click(rules, "cmdBaseTestAction(0)");
+    app::Choose(app::Child<QComboBox>(rules, "cmbBaseTest"), kRule880);
+    app::Type(app::Child<QLineEdit>(rules, "txtBaseTestExtension"), "6XX");
+    app::Click(rules, "cmdBaseTestDone(0)");
+    app::ClickLine(app::Child<QListWidget>(rules, "lstBaseTest"), "SOURCE # c");
+    app::Click(rules, "cmdBaseTestAction(1)");
+    app::Child<QRadioButton>(rules, "optDirectionOfTransfer(0)")->click();
+
+    Control<QTabWidget>(window, "SSTab1")->setCurrentIndex(5);
+    QWidget* reports = ReportsPage(window);
+    app::ClickLine(app::Child<QListWidget>(reports, "lstReports"), "Weekly");
+    app::Click(reports, "cmdReport(2)");
+    // A new report through the report dialog, which then offers Weekly's
+    // elements again.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = window.findChild<QDialog*>(QStringLiteral("frmReportWork"));
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      opened = true;
+      app::Type(app::Child<QLineEdit>(dialog, "txtReportName"), "Yearly");
+      app::ClickLine(app::Child<QListWidget>(dialog, "lstAvailable"), "serial/archive");
+      app::Click(dialog, "cmdReport(1)");
+      app::Click(dialog, "cmdReportOK(0)");
+      if (dialog->isVisible()) dialog->close();  // never leave the test hanging
+    });
+    app::Click(reports, "cmdReport(0)");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(app::Lines(app::Child<QListWidget>(reports, "lstReports")), (QStringList{"Monthly", "Yearly"}));
+    window.Exit();
+  }
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+  const std::string saved = FileText(settingsFile_);
+  EXPECT_NE(saved.find("Test0=TAG 6XX\nTest1=880 6XX\nTest2=NONE\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("1=Monthly\t2003\n2=Yearly\t7006\n3=NONE\n"), std::string::npos) << saved;
+
+  frmCorvelMain reopened(&prompts_);
+  reopened.StartUp("-i " + settingsFile_);
+  EXPECT_EQ(app::Lines(app::Child<QListWidget>(RulesPage(reopened), "lstBaseTest")),
+            (QStringList{"TAG 6XX", "880 6XX"}));
+  EXPECT_TRUE(app::Child<QRadioButton>(RulesPage(reopened), "optDirectionOfTransfer(0)")->isChecked());
+  EXPECT_EQ(reopened.Presenter().Form().Reports,
+            (std::vector<ReportDefinition>{{"Monthly", "2003"}, {"Yearly", "7006"}}));
 }
 
 TEST_F(MainWindowTest, TypedSubfield5CodesCheckTheirBoxAndTheBoxDecides) {
