@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 
 #include "app/qt_text.h"
@@ -29,7 +30,16 @@ ReportEditorWidget::ReportEditorWidget(ReportEditor& editor, QWidget* parent) : 
   lblReportContains_ = new QLabel(this);
   lblReportContains_->setObjectName(QStringLiteral("lblReportContains"));
   lblReportContains_->setWordWrap(true);
-  layout->addWidget(lblReportContains_, 4, 0, 1, 2);
+  lblReportContains_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // A report may hold every element: its contents scroll in a few lines
+  // rather than stretch the window.
+  auto* contains = new QScrollArea(this);
+  contains->setFrameShape(QFrame::NoFrame);
+  contains->setWidgetResizable(true);
+  contains->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  contains->setWidget(lblReportContains_);
+  contains->setFixedHeight(fontMetrics().lineSpacing() * 5 + 4);
+  layout->addWidget(contains, 4, 0, 1, 2);
 
   connect(lstReports_, &QListWidget::currentRowChanged, this, [this](int row) {
     editor_.SelectReport(row);
