@@ -21,8 +21,8 @@ constexpr std::array<std::string_view, 21> kAbbreviations = {
 // Searches the fields for the word followed by punctuation or a blank.
 int JudgeByRecord(Utf8MarcRecordClass& record, std::string_view word) {
   if (word.empty()) return r::kUndecided;
-  const int savedField = record.FldPointer();
-  const int savedSubfield = record.SfdPointer();
+  const Utf8MarcRecordClass::CursorKeeper keeper(
+      record, Utf8MarcRecordClass::CursorKeeper::kField | Utf8MarcRecordClass::CursorKeeper::kSubfield);
   int result = r::kUndecided;
   for (bool more = record.FldMoveTop() && record.FldMoveNext(true); more; more = record.FldMoveNext(true)) {
     const std::string text = record.FldText();
@@ -35,8 +35,6 @@ int JudgeByRecord(Utf8MarcRecordClass& record, std::string_view word) {
       break;
     }
   }
-  record.SetFldPointer(savedField);
-  if (savedField >= 0) record.SetSfdPointer(savedSubfield);
   return result;
 }
 

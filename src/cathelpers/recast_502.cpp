@@ -29,16 +29,14 @@ void RecastCurrent502Field(Utf8MarcRecordClass& record) {
 
 void RecastAll502Fields(Utf8MarcRecordClass& record) {
   if (!record.RdaReCast502Fields() || record.FldCount() == 0) return;
-  int savedField = record.FldPointer();
-  const int savedSubfield = record.SfdPointer();
+  Utf8MarcRecordClass::CursorKeeper keeper(
+      record, Utf8MarcRecordClass::CursorKeeper::kField | Utf8MarcRecordClass::CursorKeeper::kSubfield);
   for (bool more = record.FldMoveFirst(false); more; more = record.FldMoveNext(false)) {
     if (record.FldDeleted() || record.FldTag() != "502") continue;
     const int before = record.FldPointer();
     RecastCurrent502Field(record);
-    if (before == savedField && record.FldPointer() != before) savedField = record.FldPointer();
+    keeper.FieldMoved(before, record.FldPointer());
   }
-  record.SetFldPointer(savedField);
-  if (savedField >= 0) record.SetSfdPointer(savedSubfield);
 }
 
 void AddRecast502Service(RecordServices& services) { services.RecastAll502Fields = &RecastAll502Fields; }

@@ -68,7 +68,8 @@ std::string BreakLongLinesForPrinter(const Utf8MarcRecordClass& record, std::str
 
 std::string DumpArray(Utf8MarcRecordClass& record, std::string_view sTagList, bool bIncludeSubfieldDetails) {
   std::string dump;
-  const int saved = record.FldPointer(), savedSubfield = record.SfdPointer();
+  const Utf8MarcRecordClass::CursorKeeper keeper(
+      record, Utf8MarcRecordClass::CursorKeeper::kField | Utf8MarcRecordClass::CursorKeeper::kSubfield);
   for (int i = 0; i < record.FldCount(); ++i) {
     record.SetFldPointer(i);
     const std::string tag = record.FldTag();
@@ -78,8 +79,6 @@ std::string DumpArray(Utf8MarcRecordClass& record, std::string_view sTagList, bo
     for (bool more = record.SfdMoveFirst(false); more; more = record.SfdMoveNext(false))
       dump += "  " + std::to_string(record.SfdPointer()) + " " + record.SfdCode() + "\r\n";
   }
-  record.SetFldPointer(saved);
-  record.SetSfdPointer(savedSubfield);
   return dump;
 }
 

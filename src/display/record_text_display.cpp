@@ -103,7 +103,7 @@ std::string TextFormatted(Utf8MarcRecordClass& record, int iOutput, int iFixedFi
     }
   }
   auto shown = [&](std::string_view tag) { return sTagList.empty() || sTagList.find(tag) != std::string_view::npos; };
-  const int savedPointer = record.FldPointer();
+  const Utf8MarcRecordClass::CursorKeeper keeper(record);
   std::string text;
   text.reserve(4096);
   if (iOutput == 3) {
@@ -135,7 +135,7 @@ std::string TextFormatted(Utf8MarcRecordClass& record, int iOutput, int iFixedFi
   for (bool more = record.FldMoveTop() && record.FldMoveNext(true); more; more = record.FldMoveNext(true)) {
     tag = record.FldTag();
     if (!shown(tag)) continue;
-    const int visited = record.FldPointer();
+    const Utf8MarcRecordClass::CursorKeeper keepVisited(record);
     const bool changed = record.FldChanged();
     if (tag == "008") {
       if (iOutput == 3) {
@@ -161,9 +161,7 @@ std::string TextFormatted(Utf8MarcRecordClass& record, int iOutput, int iFixedFi
       text += document ? ": \\f0 " : ": ";
       text += FldTextFormatted(record, iOutput, false, 10, kAllSubfieldCodes, "");
     }
-    record.SetFldPointer(visited);
   }
-  record.SetFldPointer(savedPointer);
   if (!document) return text;
   std::string out;
   out.reserve(text.size() + kDocumentHead.size() + colorTable.size() + 400);

@@ -146,13 +146,12 @@ void Utf8MarcRecordClass::TranslateEveryField(bool toUtf8, Visit&& visit, Finish
   std::string tag, indicators, text;
   if (FldMoveTop()) {
     while (FldMoveNext(true)) {
-      const int visited = FldPointer_;
-      if (visited >= count) continue;
+      if (FldPointer_ >= count) continue;
       tag = FldTag();
       if (toUtf8 ? IsFixedLengthControlTag(tag) : !IsDataTag(tag)) continue;
+      const CursorKeeper visited(*this);
       FldLoadInfo(tag, indicators, text);
       visit(tag, indicators, text);
-      SetFldPointer(visited);
     }
   }
   while (FldFindFirst("066")) FldDelete();
@@ -203,8 +202,8 @@ void Utf8MarcRecordClass::TranslateRecordWithTable() {
   std::string text;
   if (!FldMoveTop()) return;
   while (FldMoveNext(true)) {
-    const int visited = FldPointer_;
-    if (visited >= count || FldIsControl()) continue;
+    if (FldPointer_ >= count || FldIsControl()) continue;
+    const CursorKeeper visited(*this);
     text = FldText();
     bool changed = false;
     if (text.find(kEscape) != std::string::npos && FldTag() == "880")
@@ -215,7 +214,6 @@ void Utf8MarcRecordClass::TranslateRecordWithTable() {
       FldChange(FldTag(), FldInd(), text);
       MarcRecordTranslated_ = true;
     }
-    SetFldPointer(visited);
   }
 }
 
@@ -279,7 +277,6 @@ void Utf8MarcRecordClass::DecomposeUnicodeCharactersInRecord() {
   std::string tag, indicators, text;
   if (!FldMoveTop()) return;
   while (FldMoveNext(true)) {
-    const int visited = FldPointer_;
     tag = FldTag();
     if (!IsDataTag(tag)) continue;
     text = FldText();
@@ -288,8 +285,8 @@ void Utf8MarcRecordClass::DecomposeUnicodeCharactersInRecord() {
     std::string decomposed = ::tamsel::DecomposeUnicodeCharactersInString(text, changed);
     if (changed) {
       CharactersDecomposed_ = true;
+      const CursorKeeper visited(*this);
       SetFldText(decomposed);
-      SetFldPointer(visited);
     }
   }
 }
@@ -319,7 +316,7 @@ void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInRecord() {
   do {
     if (FldDeleted()) continue;
     LetEventsRun();
-    const int visited = FldPointer_;
+    const CursorKeeper visited(*this);
     if (FldTag().compare(0, 2, "00") != 0) {
       const std::string text = FldText();
       if (MayNeedDoubleHalfAdjustment(text, UseDoubleWidthDiacritics_)) {
@@ -327,7 +324,6 @@ void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInRecord() {
         if (adjusted != text) SetFldText(adjusted);
       }
     }
-    SetFldPointer(visited);
   } while (FldMoveNext(true));
 }
 

@@ -221,6 +221,7 @@ class Utf8MarcRecordClass {
   // the subfield cursor on that field's first subfield; kSubfield:
   // SetSfdPointer(the subfield current at creation), after the field; the
   // search kinds also keep the tags or codes searched for and the found flag.
+  // Code that only reads needs no keeper: it takes the walk above.
   class CursorKeeper {
    public:
     enum Keep : unsigned { kField = 1, kSubfield = 2, kFieldSearch = 4, kSubfieldSearch = 8 };
@@ -228,6 +229,9 @@ class Utf8MarcRecordClass {
     ~CursorKeeper();
     CursorKeeper(const CursorKeeper&) = delete;
     CursorKeeper& operator=(const CursorKeeper&) = delete;
+    // An edit laid the field at `from` out anew at `to`: when that is the
+    // kept field, the cursor goes back to it where it now stands.
+    void FieldMoved(int from, int to);
 
    private:
     Utf8MarcRecordClass& record_;

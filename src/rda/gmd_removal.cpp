@@ -100,7 +100,7 @@ void RemoveWithPair(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRec
   const std::size_t dash = linkage.find('-');
   if (dash == std::string::npos) return;
   const std::string key = tag + linkage.substr(dash);
-  const int saved = record.FldPointer();
+  const Utf8MarcRecordClass::CursorKeeper keeper(record);
   for (bool found = record.FldFindFirst("880"); found; found = record.FldFindNext("880")) {
     YieldToEvents();
     std::string other;
@@ -109,7 +109,6 @@ void RemoveWithPair(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRec
       break;
     }
   }
-  record.SetFldPointer(saved);
 }
 
 }  // namespace

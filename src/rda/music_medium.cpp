@@ -127,7 +127,6 @@ MediumText SplitMedium(Utf8MarcRecordClass& record) {
 bool ApplyFormMediumTable(Utf8MarcRecordClass& record, bool& changed, const CallState& state) {
   int title = -1;
   if (!FindTitleAndMedium(record, title)) return false;
-  const int field = record.FldPointer();
   MediumText medium = SplitMedium(record);
   if (medium.parenthesis && medium.key.empty()) medium.parenthesis = false;
   const std::string mediumNorm = record.SfdNorm();
@@ -146,7 +145,6 @@ bool ApplyFormMediumTable(Utf8MarcRecordClass& record, bool& changed, const Call
                                          : WithFinalPunctuation(row.Replacement, medium.text));
     changed = true;
     Write382(record, row, state);
-    record.SetFldPointer(field);
     return true;
   }
   return result;
@@ -201,14 +199,13 @@ void TranslateFieldMedium(Utf8MarcRecordClass& record, bool& changed, const Call
   if (!record.SfdFindFirst(code)) return;
   const std::string before = record.FldText();
   const std::string indicators = record.FldInd();
-  const int field = record.FldPointer();
+  // The tables' 382 and the reference are added elsewhere in the record.
+  const Utf8MarcRecordClass::CursorKeeper keeper(record);
   if (!ApplyFormMediumTable(record, changed, state)) ApplyEnsemblePhraseTable(record, changed, state);
-  record.SetFldPointer(field);
   if (changed && tag[0] == '1' && record.MarcRecordFormat() == "A") {
     std::string reference{Utf8MarcRecordClass::kDelimiter};
     reference.append("wnnoa").append(before);
     record.FldAdd("4" + std::string(last), indicators, reference);
-    record.SetFldPointer(field);
   }
 }
 

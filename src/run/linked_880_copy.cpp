@@ -65,12 +65,13 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
     const std::string number = OccurrenceText(running880Number);
     const std::size_t hyphen = subfield6.find('-');
     baseRecord.SetSfdText(subfield6.substr(0, hyphen + 1) + number + std::string(link.Script));
-    // A changed subfield may have moved the field.
-    const int added = baseRecord.FldPointer();
     const std::string indicators = field.Indicators();
     const std::string text = Copy880Text(field, tag + "-" + number + std::string(SplitLinkage(*linked6).Script));
-    baseRecord.FldAdd("880", indicators, text);
-    baseRecord.SetFldPointer(added);
+    {
+      // Kept after the change of subfield, which may have moved the field.
+      const Utf8MarcRecordClass::CursorKeeper keeper(baseRecord);
+      baseRecord.FldAdd("880", indicators, text);
+    }
     CountInFormatRow(state.Counters, formatIndex, Counter::Added880Fields);
     CountInLibraryRow(state.Counters, state.CurrentLibraryId, Counter::Added880Fields);
     return true;

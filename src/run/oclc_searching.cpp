@@ -56,9 +56,11 @@ void OclcSearchingClass::SearchByOclcNumbers(Utf8MarcRecordClass& record, Zerudi
       if (!searchThe001) continue;
       const std::string number = record.FldText();
       // The 003 is looked up without losing the place of the visit.
-      const int place = record.FldPointer();
-      const bool oclc = record.FldFindFirst("003") && record.FldNorm() == "OCOLC";
-      record.SetFldPointer(place);
+      bool oclc = false;
+      {
+        const Utf8MarcRecordClass::CursorKeeper keeper(record);
+        oclc = record.FldFindFirst("003") && record.FldNorm() == "OCOLC";
+      }
       if (oclc) {
         primaryOclcNumber_ = number;
         SearchOneNumber(number, "");

@@ -160,10 +160,9 @@ std::string MadsDocument(Utf8MarcRecordClass& r) {
         case 's': authority = "sears"; break;
         case 'v': authority = "rvm"; break;
         default: {
-          const int heading = r.FldPointer();
+          const Utf8MarcRecordClass::CursorKeeper keeper(r);
           if (r.FldFindFirst("040") && r.SfdFindFirst("f")) authority = r.SfdText();
           r.SfdMoveTop();
-          r.SetFldPointer(heading);
           break;
         }
       }

@@ -14,7 +14,7 @@ inline constexpr std::string_view kMarcXmlSchemaLocation = "http://www.loc.gov/s
 void AppendMarcXmlCollectionStart(std::string& out);
 // TAB "<marc:record>" ... CR LF TAB "</marc:record>": the leader, the control
 // fields and the data fields that have subfields, deleted ones left out.
-// Moves the record's cursor; callers keep it with a CursorGuard.
+// Moves the record's cursor; callers keep it with a CursorKeeper.
 void AppendMarcXmlRecord(std::string& out, Utf8MarcRecordClass& record);
 // CR LF and the collection end tag (no line break after it).
 void AppendMarcXmlCollectionEnd(std::string& out);

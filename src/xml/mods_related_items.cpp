@@ -261,7 +261,8 @@ void ModsRelatedItems(ModsContext& c) {
   Utf8MarcRecordClass& r = c.r;
   if (!r.FldMoveTop()) return;
   while (r.FldMoveNext(true)) {
-    const int position = r.FldPointer();
+    // Each writer may move the cursor; the walk goes on from this field.
+    const Utf8MarcRecordClass::CursorKeeper keeper(r);
     const std::string tag = r.FldTag();
     const Kind kind = KindOf(tag, r.FldInd(), r);
     if (kind.handled) {
@@ -292,7 +293,6 @@ void ModsRelatedItems(ModsContext& c) {
       }
       Item(c.out, kind.type, label, content);
     }
-    r.SetFldPointer(position);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record.h"
-#include "xml/cursor_guard.h"
 #include "xml/dublin_core_writer.h"
 #include "xml/mads_writer.h"
 #include "xml/marcxml_writer.h"
@@ -74,7 +73,8 @@ std::string XMLRecordOut(Utf8MarcRecordClass& record, int sForm) {
   std::string document;
   if (heldInUtf8 && sForm == XmlRecordForm::kMarcXml) {
     // Writing MARCXML only reads the record: no copy, the cursor put back.
-    CursorGuard guard(record);
+    const Utf8MarcRecordClass::CursorKeeper keeper(
+        record, Utf8MarcRecordClass::CursorKeeper::kField | Utf8MarcRecordClass::CursorKeeper::kSubfield);
     document = MarcXmlDocument(record);
   } else {
     // A copy in UTF-8: every script of a MARC-8 record reaches the document,
