@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chardata/utf8_char.h"
+#include "marc/record_walk.h"
 #include "cathelpers/text_tests.h"
 
 namespace tamsel {
@@ -19,28 +20,22 @@ constexpr std::array<std::string_view, 21> kAbbreviations = {
     "ETC.", "GOVT.", "INC.", "JR.", "LTD.", "MS.",   "MSS.", "REV.", "SR.",   "SUPPL."};
 
 // Searches the fields for the word followed by punctuation or a blank.
-int JudgeByRecord(Utf8MarcRecordClass& record, std::string_view word) {
+int JudgeByRecord(const Utf8MarcRecordClass& record, std::string_view word) {
   if (word.empty()) return r::kUndecided;
-  const Utf8MarcRecordClass::CursorKeeper keeper(
-      record, Utf8MarcRecordClass::CursorKeeper::kField | Utf8MarcRecordClass::CursorKeeper::kSubfield);
-  int result = r::kUndecided;
-  for (bool more = record.FldMoveTop() && record.FldMoveNext(true); more; more = record.FldMoveNext(true)) {
-    const std::string text = record.FldText();
+  for (const RecordField& field : record.LiveFields()) {
+    const std::string text = field.Text();
     const std::size_t at = text.find(word);
     if (at == std::string::npos) continue;
     const std::size_t after = at + word.size();
     if (text.size() - after < 2) continue;
-    if (std::string_view("])/:;,- ").find(text[after]) != std::string_view::npos) {
-      result = r::kPunctuation;
-      break;
-    }
+    if (std::string_view("])/:;,- ").find(text[after]) != std::string_view::npos) return r::kPunctuation;
   }
-  return result;
+  return r::kUndecided;
 }
 
 }  // namespace
 
-int IsTheFullStopAtTheEndProbablyIntegral(Utf8MarcRecordClass& record, std::string_view sHeadingOrWordToTest) {
+int IsTheFullStopAtTheEndProbablyIntegral(const Utf8MarcRecordClass& record, std::string_view sHeadingOrWordToTest) {
   std::string text(sHeadingOrWordToTest);
   while (text.empty() || text.back() != '.') {
     if (text.empty() || (text.back() != '"' && text.back() != '\'')) return r::kIntegral;

@@ -14,8 +14,8 @@ inline constexpr int kPunctuation = 2;  // it may go
 inline constexpr int kUndecided = 3;
 }  // namespace final_full_stop
 
-// The record's fields are searched with its field cursor, which is put back
-// (field and subfield) before the call returns.
-int IsTheFullStopAtTheEndProbablyIntegral(Utf8MarcRecordClass& record, std::string_view sHeadingOrWordToTest);
+// The record's fields are searched through the read-only walk; the cursor
+// does not move.
+int IsTheFullStopAtTheEndProbablyIntegral(const Utf8MarcRecordClass& record, std::string_view sHeadingOrWordToTest);
 
 }  // namespace tamsel

@@ -1,5 +1,6 @@
 #include "xml/marcxml_writer.h"
 
+#include "marc/record_walk.h"
 #include "marc/utf8_marc_record.h"
 #include "xml/xml_layout.h"
 #include "xml/xml_text.h"
@@ -13,27 +14,24 @@ std::string_view Indicator(const std::string& indicators, std::size_t i) {
   return i < indicators.size() ? std::string_view(indicators).substr(i, 1) : std::string_view(" ");
 }
 
-void AppendDataField(std::string& out, Utf8MarcRecordClass& record, const std::string& tag) {
+void AppendDataField(std::string& out, const RecordField& field) {
   const std::size_t start = out.size();
-  const std::string indicators = record.FldInd();
+  const std::string& indicators = field.Indicators();
   out.append(sCrlfTabTab).append("<marc:datafield tag=");
-  AppendQuotedAttribute(out, tag);
+  AppendQuotedAttribute(out, field.Tag());
   out.append(" ind1=");
   AppendQuotedAttribute(out, Indicator(indicators, 0));
   out.append(" ind2=");
   AppendQuotedAttribute(out, Indicator(indicators, 1));
   out.push_back('>');
   bool any = false;
-  if (record.SfdMoveTop()) {
-    while (record.SfdMoveNext(true)) {
-      if (record.SfdDeleted()) continue;
-      any = true;
-      out.append(sCrlfTabTabTab).append("<marc:subfield code=");
-      AppendQuotedAttribute(out, record.SfdCode());
-      out.push_back('>');
-      AppendXmlConditioned(out, record.SfdText());
-      out.append("</marc:subfield>");
-    }
+  for (const RecordSubfield& subfield : field.Subfields()) {
+    any = true;
+    out.append(sCrlfTabTabTab).append("<marc:subfield code=");
+    AppendQuotedAttribute(out, subfield.Code());
+    out.push_back('>');
+    AppendXmlConditioned(out, subfield.Text());
+    out.append("</marc:subfield>");
   }
   if (any) {
     out.append("</marc:datafield>");
@@ -52,7 +50,7 @@ void AppendMarcXmlCollectionStart(std::string& out) {
   out.append(kMarcXmlNamespace).append(" ").append(kMarcXmlSchemaLocation).append("\">").append(kCrlf);
 }
 
-void AppendMarcXmlRecord(std::string& out, Utf8MarcRecordClass& record) {
+void AppendMarcXmlRecord(std::string& out, const Utf8MarcRecordClass& record) {
   out.append("\t<marc:record>").append(sCrlfTabTab).append("<marc:leader>");
   AppendXmlConditioned(out, record.Leader());
   out.append("</marc:leader>");
@@ -60,19 +58,15 @@ void AppendMarcXmlRecord(std::string& out, Utf8MarcRecordClass& record) {
   // the record's order: data fields wait in their own buffer.
   thread_local std::string dataFields;
   dataFields.clear();
-  if (record.FldMoveTop()) {
-    while (record.FldMoveNext(true)) {
-      if (record.FldDeleted()) continue;
-      const std::string tag = record.FldTag();
-      if (tag.compare(0, 2, "00") == 0) {
-        out.append(sCrlfTabTab).append("<marc:controlfield tag=");
-        AppendQuotedAttribute(out, tag);
-        out.push_back('>');
-        AppendXmlConditioned(out, record.FldText());
-        out.append("</marc:controlfield>");
-      } else {
-        AppendDataField(dataFields, record, tag);
-      }
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag().compare(0, 2, "00") == 0) {
+      out.append(sCrlfTabTab).append("<marc:controlfield tag=");
+      AppendQuotedAttribute(out, field.Tag());
+      out.push_back('>');
+      AppendXmlConditioned(out, field.Text());
+      out.append("</marc:controlfield>");
+    } else {
+      AppendDataField(dataFields, field);
     }
   }
   out.append(dataFields);
@@ -81,7 +75,7 @@ void AppendMarcXmlRecord(std::string& out, Utf8MarcRecordClass& record) {
 
 void AppendMarcXmlCollectionEnd(std::string& out) { out.append(kCrlf).append("</marc:collection>"); }
 
-std::string MarcXmlDocument(Utf8MarcRecordClass& record) {
+std::string MarcXmlDocument(const Utf8MarcRecordClass& record) {
   std::string out;
   out.reserve(1024 + static_cast<std::size_t>(record.FldCount()) * 160);
   AppendMarcXmlCollectionStart(out);

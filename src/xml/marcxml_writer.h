@@ -14,12 +14,12 @@ inline constexpr std::string_view kMarcXmlSchemaLocation = "http://www.loc.gov/s
 void AppendMarcXmlCollectionStart(std::string& out);
 // TAB "<marc:record>" ... CR LF TAB "</marc:record>": the leader, the control
 // fields and the data fields that have subfields, deleted ones left out.
-// Moves the record's cursor; callers keep it with a CursorKeeper.
-void AppendMarcXmlRecord(std::string& out, Utf8MarcRecordClass& record);
+// Reads the record through its walk: the cursor does not move.
+void AppendMarcXmlRecord(std::string& out, const Utf8MarcRecordClass& record);
 // CR LF and the collection end tag (no line break after it).
 void AppendMarcXmlCollectionEnd(std::string& out);
 
 // A collection of the one record.
-std::string MarcXmlDocument(Utf8MarcRecordClass& record);
+std::string MarcXmlDocument(const Utf8MarcRecordClass& record);
 
 }  // namespace tamsel

@@ -67,14 +67,12 @@ void DegreeForSuperscriptZero(std::string& text) {
 
 }  // namespace
 
-std::string XMLRecordOut(Utf8MarcRecordClass& record, int sForm) {
+std::string XMLRecordOut(const Utf8MarcRecordClass& record, int sForm) {
   if (!FormTakes(sForm, record.MarcRecordFormat())) return {};
   const bool heldInUtf8 = record.Utf8Output();
   std::string document;
   if (heldInUtf8 && sForm == XmlRecordForm::kMarcXml) {
-    // Writing MARCXML only reads the record: no copy, the cursor put back.
-    const Utf8MarcRecordClass::CursorKeeper keeper(
-        record, Utf8MarcRecordClass::CursorKeeper::kField | Utf8MarcRecordClass::CursorKeeper::kSubfield);
+    // MARCXML is written through the read-only walk: no copy is needed.
     document = MarcXmlDocument(record);
   } else {
     // A copy in UTF-8: every script of a MARC-8 record reaches the document,

@@ -11,6 +11,6 @@ class Utf8MarcRecordClass;
 // form does not take. Every document is made from the record's text in
 // UTF-8, whatever set the record is held in; the record, its cursors and
 // its output set are the same afterwards, also when an error is raised.
-std::string XMLRecordOut(Utf8MarcRecordClass& record, int sForm);
+std::string XMLRecordOut(const Utf8MarcRecordClass& record, int sForm);
 
 }  // namespace tamsel
