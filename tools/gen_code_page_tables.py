@@ -3,15 +3,17 @@
 1252 (Western) and 1256 (Arabic) as code points by octet, read from the C
 library's iconv tables ("CP1252", "CP1256") through the iconv program.
 
-An octet that the code page leaves unassigned (iconv refuses it) is 0 in the
-table; the users say what such an octet stands for.
+Both pages are ASCII below 0x80 (checked here), so only the upper halves,
+octets 0x80 to 0xFF, are written; windows_code_pages.h reads the lower half
+as ASCII. An octet that the code page leaves unassigned (iconv refuses it) is
+0 in the table; the users say what such an octet stands for.
 
 Run from the project root:  python3 tools/gen_code_page_tables.py
 """
 import subprocess
 
 OUT = "src/charsets/windows_code_pages_data.cpp"
-PAGES = [("CP1252", "kWindows1252CodePoints"), ("CP1256", "kWindows1256CodePoints")]
+PAGES = [("CP1252", "kWindows1252UpperHalf"), ("CP1256", "kWindows1256UpperHalf")]
 
 
 def code_point(page, octet):
@@ -30,10 +32,13 @@ def main():
         out.write('#include "charsets/windows_code_pages.h"\n\n')
         out.write("namespace tamsel {\n")
         for page, name in PAGES:
-            values = [code_point(page, b) for b in range(256)]
-            out.write("\n// %s by octet; 0 where the code page assigns nothing.\n" % page)
-            out.write("const std::array<char32_t, 256> %s = {\n" % name)
-            for row in range(0, 256, 8):
+            lower = [code_point(page, b) for b in range(0x80)]
+            if lower != list(range(0x80)):
+                raise SystemExit("%s is not ASCII below 0x80" % page)
+            values = [code_point(page, b) for b in range(0x80, 0x100)]
+            out.write("\n// %s by octet from 0x80; 0 where the code page assigns nothing.\n" % page)
+            out.write("const std::array<char32_t, 128> %s = {\n" % name)
+            for row in range(0, 128, 8):
                 cells = ", ".join("0x%04X" % v for v in values[row:row + 8])
                 out.write("    %s,\n" % cells)
             out.write("};\n")

@@ -146,8 +146,8 @@ unsigned char Compose(char base, std::string_view mark) {
 // The Windows-1252 octet of a code point, or 0 when the code page lacks it.
 unsigned char OctetOf(char32_t cp) {
   if (cp < 0x80) return static_cast<unsigned char>(cp);
-  for (std::size_t i = 0x80; i < 0x100; ++i)
-    if (kWindows1252CodePoints[i] == cp) return static_cast<unsigned char>(i);
+  for (std::size_t i = 0; i < kWindows1252UpperHalf.size(); ++i)
+    if (kWindows1252UpperHalf[i] == cp) return static_cast<unsigned char>(0x80 + i);
   return 0;
 }
 

@@ -41,7 +41,8 @@ bool IsListedArabicByte(int b) {
 char32_t HexEscapeCharacter(char d1, char d2, long charSet) {
   const int h1 = HexDigit(d1), h2 = HexDigit(d2);
   if (charSet == kArabicCharSet) {
-    if (h1 >= 0 && h2 >= 0 && IsListedArabicByte(h1 * 16 + h2)) return kWindows1256CodePoints[h1 * 16 + h2];
+    if (h1 >= 0 && h2 >= 0 && IsListedArabicByte(h1 * 16 + h2))
+      return Windows1256CodePointOf(static_cast<unsigned char>(h1 * 16 + h2));
     if (d1 >= 'a' && d1 <= 'f' && h2 >= 0) return 0x0600 + static_cast<char32_t>((h1 - 10) * 16 + h2);
   } else if (charSet == kHebrewCharSet) {
     if (d1 >= 'a' && d1 <= 'g' && h2 >= 0) return 0x0590 + static_cast<char32_t>((d1 - 'a') * 16 + h2);

@@ -70,7 +70,7 @@ const TwoOctetForms& TwoOctet() {
 // A Windows-1252 octet as a code point; the five unassigned ones are read as
 // the C1 controls of the same value.
 std::uint32_t Windows1252CodePoint(unsigned char b) {
-  const char32_t cp = kWindows1252CodePoints[b];
+  const char32_t cp = Windows1252CodePointOf(b);
   return cp != 0 ? cp : b;
 }
 

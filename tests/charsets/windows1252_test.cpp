@@ -85,13 +85,13 @@ char32_t IconvCodePoint(const char* page, unsigned char octet) {
 TEST(WindowsCodePages, AgreeWithIconv) {
   for (int c = 0; c < 256; ++c) {
     const auto octet = static_cast<unsigned char>(c);
-    EXPECT_EQ(kWindows1252CodePoints[octet], IconvCodePoint("CP1252", octet)) << "CP1252 " << c;
-    EXPECT_EQ(kWindows1256CodePoints[octet], IconvCodePoint("CP1256", octet)) << "CP1256 " << c;
+    EXPECT_EQ(Windows1252CodePointOf(octet), IconvCodePoint("CP1252", octet)) << "CP1252 " << c;
+    EXPECT_EQ(Windows1256CodePointOf(octet), IconvCodePoint("CP1256", octet)) << "CP1256 " << c;
   }
-  EXPECT_EQ(kWindows1252CodePoints[0x80], U'\u20AC');
-  EXPECT_EQ(kWindows1252CodePoints[0x81], 0u);
-  EXPECT_EQ(kWindows1256CodePoints[0xC7], U'\u0627');
-  EXPECT_EQ(kWindows1256CodePoints[0xFF], U'\u06D2');
+  EXPECT_EQ(Windows1252CodePointOf(0x80), U'\u20AC');
+  EXPECT_EQ(Windows1252CodePointOf(0x81), 0u);
+  EXPECT_EQ(Windows1256CodePointOf(0xC7), U'\u0627');
+  EXPECT_EQ(Windows1256CodePointOf(0xFF), U'\u06D2');
 }
 
 }  // namespace
