@@ -155,50 +155,53 @@ void RdaAssistantBibClass::Read040(Utf8MarcRecordClass& record) {
 
 // ---------------------------------------------------------- field walk
 
-void RdaAssistantBibClass::Expand245(Utf8MarcRecordClass& record) {
+// The current field's subfields are listed first, so that a subfield that an
+// edit moves is neither met twice nor missed; `expand` gets each one's code
+// and text and tells whether text_ now holds an expansion to store.
+bool RdaAssistantBibClass::ExpandEachSubfield(
+    Utf8MarcRecordClass& record, const std::function<bool(const std::string&, const std::string&)>& expand) {
   subfieldWalk_.clear();
   if (record.SfdMoveTop()) {
     while (record.SfdMoveNext(true)) subfieldWalk_.push_back(record.SfdPointer());
   }
+  bool expanded = false;
   for (const int sfd : subfieldWalk_) {
     record.SetSfdPointer(sfd);
-    const std::string code = record.SfdCode();
-    if (code != "a" && code != "b" && code != "c") continue;
-    const std::string before = record.SfdText();
-    text_ = RdaAbbreviations1::ExpandAbbreviations245("", before, record, -1, scriptL_, "");
-    // Blanks trimmed from the ends alone are no expansion.
-    if (text_ != TrimView(before)) {
+    if (expand(record.SfdCode(), record.SfdText())) {
       record.SetSfdText(text_);
-      Bib245WasExpanded_ = true;
+      expanded = true;
     }
   }
+  return expanded;
+}
+
+void RdaAssistantBibClass::Expand245(Utf8MarcRecordClass& record) {
+  const bool expanded = ExpandEachSubfield(record, [&](const std::string& code, const std::string& before) {
+    if (code != "a" && code != "b" && code != "c") return false;
+    text_ = RdaAbbreviations1::ExpandAbbreviations245("", before, record, -1, scriptL_, "");
+    // Blanks trimmed from the ends alone are no expansion.
+    return text_ != TrimView(before);
+  });
+  if (expanded) Bib245WasExpanded_ = true;
 }
 
 void RdaAssistantBibClass::Expand260(Utf8MarcRecordClass& record) {
-  subfieldWalk_.clear();
-  if (record.SfdMoveTop()) {
-    while (record.SfdMoveNext(true)) subfieldWalk_.push_back(record.SfdPointer());
-  }
-  for (const int sfd : subfieldWalk_) {
-    record.SetSfdPointer(sfd);
-    const std::string code = record.SfdCode();
-    const std::string before = record.SfdText();
-    bool differs = false;
+  const bool expanded = ExpandEachSubfield(record, [&](const std::string& code, const std::string& before) {
     if (code == "a") {
       text_ = RdaAbbreviations1::ExpandPlaceOfPublication("", before, record, -1, scriptL_, "");
-      differs = text_ != TrimView(before);
-    } else if (code == "b") {
+      return text_ != TrimView(before);
+    }
+    if (code == "b") {
       text_ = RdaAbbreviations1::ExpandPublisherName("", before, record, -1, scriptL_, "");
-      differs = text_ != TrimView(before);
-    } else if (code == "c") {
+      return text_ != TrimView(before);
+    }
+    if (code == "c") {
       text_ = RdaAbbreviations1::ExpandDateOfPublication("", before, record, scriptL_);
-      differs = text_ != before;
+      return text_ != before;
     }
-    if (differs) {
-      record.SetSfdText(text_);
-      Bib260WasExpanded_ = true;
-    }
-  }
+    return false;
+  });
+  if (expanded) Bib260WasExpanded_ = true;
 }
 
 void RdaAssistantBibClass::ExpandWholeField(Utf8MarcRecordClass& record, std::string_view tag) {
@@ -232,35 +235,33 @@ void RdaAssistantBibClass::WalkFields(Utf8MarcRecordClass& record) {
     record.SetFldPointer(field);
     if (record.FldPointer() != field || record.FldDeleted()) continue;
     const std::string tag = record.FldTag();
-    if (tag == "245") {
-      if (IsChangeEnabledFor040(BibExpandAbbreviation245_, TrimmedList(BibExpandAbbreviation245040b_),
-                                TrimmedList(BibExpandAbbreviation245040e_))) {
-        Expand245(record);
-      }
-    } else if (tag == "255") {
-      if (IsChangeEnabledFor040(BibExpandAbbreviation255_, TrimmedList(BibExpandAbbreviation255040b_),
-                                TrimmedList(BibExpandAbbreviation255040e_))) {
-        ExpandWholeField(record, tag);
-      }
-    } else if (tag == "260") {
-      if (IsChangeEnabledFor040(BibExpandAbbreviation260_, TrimmedList(BibExpandAbbreviation260040b_),
-                                TrimmedList(BibExpandAbbreviation260040e_))) {
-        Expand260(record);
-      }
-    } else if (tag == "300") {
-      if (IsChangeEnabledFor040(BibExpandAbbreviation300_, TrimmedList(BibExpandAbbreviation300040b_),
-                                TrimmedList(BibExpandAbbreviation300040e_))) {
-        ExpandWholeField(record, tag);
-      }
-    } else if (tag >= "500" && tag <= "599") {
-      if (IsChangeEnabledFor040(BibExpandAbbreviation5xx_, TrimmedList(BibExpandAbbreviation5xx040b_),
-                                TrimmedList(BibExpandAbbreviation5xx040e_))) {
-        ExpandWholeField(record, tag);
-      }
-    } else if (tag == "856") {
+    if (tag == "856") {
       seen856_ = true;
+      continue;
+    }
+    const ExpansionSwitch expansion = ExpansionFor(tag);
+    if (expansion.list040b == nullptr ||
+        !IsChangeEnabledFor040(expansion.on, TrimmedList(*expansion.list040b), TrimmedList(*expansion.list040e))) {
+      continue;
+    }
+    if (tag == "245") {
+      Expand245(record);
+    } else if (tag == "260") {
+      Expand260(record);
+    } else {
+      ExpandWholeField(record, tag);
     }
   }
+}
+
+RdaAssistantBibClass::ExpansionSwitch RdaAssistantBibClass::ExpansionFor(const std::string& tag) const {
+  if (tag == "245") return {BibExpandAbbreviation245_, &BibExpandAbbreviation245040b_, &BibExpandAbbreviation245040e_};
+  if (tag == "255") return {BibExpandAbbreviation255_, &BibExpandAbbreviation255040b_, &BibExpandAbbreviation255040e_};
+  if (tag == "260") return {BibExpandAbbreviation260_, &BibExpandAbbreviation260040b_, &BibExpandAbbreviation260040e_};
+  if (tag == "300") return {BibExpandAbbreviation300_, &BibExpandAbbreviation300040b_, &BibExpandAbbreviation300040e_};
+  if (tag >= "500" && tag <= "599")
+    return {BibExpandAbbreviation5xx_, &BibExpandAbbreviation5xx040b_, &BibExpandAbbreviation5xx040e_};
+  return {};
 }
 
 // ------------------------------------------------------ record-wide steps

@@ -163,6 +163,16 @@ class RdaAssistantBibClass {
   void ResetResults();
   void Read040(Utf8MarcRecordClass& record);
   void WalkFields(Utf8MarcRecordClass& record);
+  // The switch and 040 lists of the abbreviation expansion that treats a
+  // tag; no lists for a tag that none treats.
+  struct ExpansionSwitch {
+    bool on = false;
+    const std::string* list040b = nullptr;
+    const std::string* list040e = nullptr;
+  };
+  ExpansionSwitch ExpansionFor(const std::string& tag) const;
+  bool ExpandEachSubfield(Utf8MarcRecordClass& record,
+                          const std::function<bool(const std::string&, const std::string&)>& expand);
   void Expand245(Utf8MarcRecordClass& record);
   void Expand260(Utf8MarcRecordClass& record);
   void ExpandWholeField(Utf8MarcRecordClass& record, std::string_view tag);
