@@ -9,9 +9,16 @@
 
 namespace tamsel::testing {
 
-inline const std::vector<std::string>& SharedRecordTexts() {
-  static const std::vector<std::string> texts = [] {
-    std::vector<std::string> out;
+// One record and the name of the file it came from.
+struct SharedRecordText {
+  std::string file;
+  std::string text;
+};
+
+// Every record, the files in name order.
+inline const std::vector<SharedRecordText>& SharedRecordFileTexts() {
+  static const std::vector<SharedRecordText> records = [] {
+    std::vector<SharedRecordText> out;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_SHARED_DATA) + "/records"))
       if (entry.path().extension() == ".mrc") files.push_back(entry.path());
@@ -23,10 +30,19 @@ inline const std::vector<std::string>& SharedRecordTexts() {
       const std::string file = s.str();
       std::size_t start = 0;
       for (std::size_t end = file.find('\x1D'); end != std::string::npos; end = file.find('\x1D', start)) {
-        out.push_back(file.substr(start, end + 1 - start));
+        out.push_back({path.filename().string(), file.substr(start, end + 1 - start)});
         start = end + 1;
       }
     }
+    return out;
+  }();
+  return records;
+}
+
+inline const std::vector<std::string>& SharedRecordTexts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    for (const SharedRecordText& record : SharedRecordFileTexts()) out.push_back(record.text);
     return out;
   }();
   return texts;

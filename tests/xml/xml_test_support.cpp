@@ -5,14 +5,10 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlschemas.h>
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace tamsel::xmltest {
 
@@ -130,29 +126,7 @@ void MakeRecord(Utf8MarcRecordClass& r, std::string_view type, std::string_view 
   }
 }
 
-const std::vector<SharedRecord>& SharedRecords() {
-  static const std::vector<SharedRecord> records = [] {
-    std::vector<SharedRecord> out;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_SHARED_DATA) + "/records")) {
-      if (entry.path().extension() == ".mrc") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-      std::ifstream in(path, std::ios::binary);
-      std::stringstream s;
-      s << in.rdbuf();
-      const std::string file = s.str();
-      std::size_t start = 0;
-      for (std::size_t end = file.find('\x1D'); end != std::string::npos; end = file.find('\x1D', start)) {
-        out.push_back({path.filename().string(), file.substr(start, end + 1 - start)});
-        start = end + 1;
-      }
-    }
-    return out;
-  }();
-  return records;
-}
+const std::vector<SharedRecord>& SharedRecords() { return testing::SharedRecordFileTexts(); }
 
 std::string WellFormedError(std::string_view document) {
   std::string error;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "marc/utf8_marc_record.h"
+#include "shared_record_texts.h"
 
 namespace tamsel::xmltest {
 
@@ -25,10 +26,7 @@ void MakeRecord(Utf8MarcRecordClass& r, std::string_view type, std::string_view 
                 const std::vector<FieldSpec>& fields);
 
 // Every record of the shared record files (file name, record text).
-struct SharedRecord {
-  std::string file;
-  std::string text;
-};
+using SharedRecord = testing::SharedRecordText;
 const std::vector<SharedRecord>& SharedRecords();
 
 // A test name from a case's description (letters and digits, "_" else).
