@@ -46,7 +46,7 @@ std::string ToMarc8Forms(std::string_view text) {
     end = start;
     std::string marc8;
     char set = '1';
-    if (!Utf8CharacterToMarc8("V", ch, marc8, set) || marc8.empty()) continue;
+    if (!Utf8CharacterToMarc8(CharacterSet::kMarc8VariantV, ch, marc8, set) || marc8.empty()) continue;
     if (!IsLatinOrSymbolSet(set)) continue;
     if (set != current) {
       if (IsLatinOrSymbolSet(current)) {
@@ -162,7 +162,7 @@ std::string Marc2SacoProposal(Utf8MarcRecordClass& record, std::string_view sIn)
   }
 
   // Superscripts and beta of a UTF-8 record came through the variant forms.
-  const bool variant = utf8 || record.CharacterSetOut() == "V";
+  const bool variant = utf8 || record.OutputSet() == CharacterSet::kMarc8VariantV;
   std::string labelled;
   labelled.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "charsets/character_set.h"
+
 namespace tamsel {
 
 class ByteTranslation {
@@ -14,7 +16,7 @@ class ByteTranslation {
   enum Direction { kM2O = 0, kM2V = 1, kO2M = 2, kO2V = 3, kV2M = 4, kV2O = 5 };
 
   // The record's output set: script l of "O2M" takes its form from it.
-  std::string characterSetOut = "M";
+  CharacterSet characterSetOut = CharacterSet::kMarc8;
 
   // SetUpTranslation: builds the table for the direction (0-5) unless it is
   // already the current one; any other value does nothing.

@@ -7,17 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "charsets/character_set.h"
 #include "charsets/combining_marks.h"
 
 namespace tamsel {
 
 class FieldTextTranslator {
  public:
-  // The record's CharacterSetIn (read by the per-character translation:
-  // "V" selects the variant codes).
-  std::string characterSetIn = "M";
-  // The record's CharacterSetOut (read by the UTF-8 to MARC-8 direction).
-  std::string characterSetOut = "M";
+  // The record's input set (read by the per-character translation: the
+  // variant "V" selects the variant codes).
+  CharacterSet characterSetIn = CharacterSet::kMarc8;
+  // The record's output set (read by the UTF-8 to MARC-8 direction).
+  CharacterSet characterSetOut = CharacterSet::kMarc8;
   // Set when the output set was given as "ULC": Hebrew and Arabic 880
   // fields get directional marks.
   bool lcPattern = false;

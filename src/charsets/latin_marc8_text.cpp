@@ -13,11 +13,13 @@ constexpr char kEsc = '\x1B';
 
 enum class LatinVariant { kM, kO, kV, kOther };
 
-LatinVariant VariantOf(std::string_view set) {
-  if (set == "M") return LatinVariant::kM;
-  if (set == "O") return LatinVariant::kO;
-  if (set == "V") return LatinVariant::kV;
-  return LatinVariant::kOther;
+LatinVariant VariantOf(CharacterSet set) {
+  switch (set) {
+    case CharacterSet::kMarc8: return LatinVariant::kM;
+    case CharacterSet::kMarc8VariantO: return LatinVariant::kO;
+    case CharacterSet::kMarc8VariantV: return LatinVariant::kV;
+    default: return LatinVariant::kOther;
+  }
 }
 
 // Base character of an octet 80-DF; 0 when it is dropped.

@@ -213,7 +213,7 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
   const bool is880 = sTag == "880";
   const bool moves0 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode0) || HasScriptMarks(d0.set);
   const bool moves1 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode1) || HasScriptMarks(d1.set);
-  const bool variantV = characterSetIn == "V";
+  const bool variantV = characterSetIn == CharacterSet::kMarc8VariantV;
   const std::size_t step = multi ? 3 : 1;
   const std::string_view t = sText;
 

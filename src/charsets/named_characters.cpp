@@ -29,15 +29,23 @@ const NamedCharacterInfo& NamedCharacterEntry(NamedCharacter c) { return kTable[
 std::string NamedCharacterUtf8(NamedCharacter c) { return utf8::FromCodePoint(NamedCharacterEntry(c).codePoint); }
 
 std::string NamedCharacterMarc8(NamedCharacter c, std::string_view sCharacterSet) {
+  return NamedCharacterMarc8(c, CharacterSetOfLetter(sCharacterSet).value_or(CharacterSet::kMarc8));
+}
+
+std::string NamedCharacterMarc8(NamedCharacter c, CharacterSet set) {
   const NamedCharacterInfo& e = NamedCharacterEntry(c);
-  if (sCharacterSet == "V" && !e.variantV.empty()) return std::string(e.variantV);
-  if (sCharacterSet == "O" && c == NamedCharacter::kLScript) return "\xBE";
+  if (set == CharacterSet::kMarc8VariantV && !e.variantV.empty()) return std::string(e.variantV);
+  if (set == CharacterSet::kMarc8VariantO && c == NamedCharacter::kLScript) return "\xBE";
   return std::string(e.marc8);
 }
 
 std::string NamedCharacterForOutput(NamedCharacter c, std::string_view sCharacterSetOut) {
-  if (sCharacterSetOut == "U") return NamedCharacterUtf8(c);
-  return NamedCharacterMarc8(c, sCharacterSetOut);
+  return NamedCharacterForOutput(c, CharacterSetOfLetter(sCharacterSetOut).value_or(CharacterSet::kMarc8));
+}
+
+std::string NamedCharacterForOutput(NamedCharacter c, CharacterSet setOut) {
+  if (setOut == CharacterSet::kUtf8) return NamedCharacterUtf8(c);
+  return NamedCharacterMarc8(c, setOut);
 }
 
 }  // namespace tamsel

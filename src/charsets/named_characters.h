@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "charsets/character_set.h"
+
 #include "charsets/utf8_octets.h"
 
 namespace tamsel {
@@ -133,10 +135,12 @@ std::string NamedCharacterUtf8(NamedCharacter c);
 // MARC-8 form for a character-set code: exactly "V" gives the variant form,
 // exactly "O" gives BE for LScript; anything else the MARC-8 column.
 std::string NamedCharacterMarc8(NamedCharacter c, std::string_view sCharacterSet = "");
+std::string NamedCharacterMarc8(NamedCharacter c, CharacterSet set);
 
 // The form a record holds for its output set: UTF-8 for "U", else MARC-8
 // (for "V" and "O" their variant octets).
 std::string NamedCharacterForOutput(NamedCharacter c, std::string_view sCharacterSetOut);
+std::string NamedCharacterForOutput(NamedCharacter c, CharacterSet setOut);
 
 // Utf8<Stem>() and Marc8<Stem>(set) for every stem. Marc8 getters of the
 // characters without variant forms ignore the argument.

@@ -39,7 +39,7 @@ const Entry* Find(const Entry* begin, const Entry* end, char32_t cp) {
 
 int Utf8ToMarc8TableSize() { return utf8_to_marc8_detail::kMainTableCount; }
 
-bool Utf8CharacterToMarc8(std::string_view characterSetOut, std::string_view ch, std::string& marc8, char& setCode) {
+bool Utf8CharacterToMarc8(CharacterSet setOut, std::string_view ch, std::string& marc8, char& setCode) {
   setCode = '1';
   // Directional marks are dropped.
   if (ch == "\xE2\x80\x8E" || ch == "\xE2\x80\x8F") {
@@ -61,8 +61,8 @@ bool Utf8CharacterToMarc8(std::string_view characterSetOut, std::string_view ch,
                           utf8::FromCodePoint(cp) == ch;
   if (!wellFormed) return false;
   const Entry* hit = nullptr;
-  if (characterSetOut == "V") hit = Find(std::begin(kVariantV), std::end(kVariantV), cp);
-  if (characterSetOut == "O") hit = Find(std::begin(kVariantO), std::end(kVariantO), cp);
+  if (setOut == CharacterSet::kMarc8VariantV) hit = Find(std::begin(kVariantV), std::end(kVariantV), cp);
+  if (setOut == CharacterSet::kMarc8VariantO) hit = Find(std::begin(kVariantO), std::end(kVariantO), cp);
   if (!hit) {
     const Entry* table = utf8_to_marc8_detail::kMainTable;
     hit = Find(table, table + utf8_to_marc8_detail::kMainTableCount, cp);
@@ -88,7 +88,8 @@ void TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut, std::stri
                                     bool& bChanged, bool& bCharacterError) {
   char code = '1';
   std::string marc8 = sMarc8Character;
-  bCharacterError = !Utf8CharacterToMarc8(sCharacterSetOut, sUtf8Character, marc8, code);
+  const CharacterSet setOut = CharacterSetOfLetter(sCharacterSetOut).value_or(CharacterSet::kMarc8);
+  bCharacterError = !Utf8CharacterToMarc8(setOut, sUtf8Character, marc8, code);
   sTableName = std::string(1, code);
   sMarc8Character = std::move(marc8);
   if (!bCharacterError) bChanged = sMarc8Character != sUtf8Character;

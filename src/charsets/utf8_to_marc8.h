@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "charsets/character_set.h"
+
 namespace tamsel {
 
 // TranslateUtf82MarcOneCharacter. sCharacterSetOut "V" and "O" select the
@@ -19,8 +21,7 @@ void TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut, std::stri
 // The same for hot loops: returns false when the character has no MARC-8
 // form (marc8 then untouched for an ASCII-range control character, else
 // empty); setCode receives the short code.
-bool Utf8CharacterToMarc8(std::string_view characterSetOut, std::string_view utf8Character, std::string& marc8,
-                          char& setCode);
+bool Utf8CharacterToMarc8(CharacterSet setOut, std::string_view utf8Character, std::string& marc8, char& setCode);
 
 // Number of characters in the main table (every character above U+007F of
 // the sets the translation knows).

@@ -153,20 +153,20 @@ unsigned char OctetOf(char32_t cp) {
 
 }  // namespace
 
-void AppendMsoftAscii2Marc(std::string& out, unsigned char octet, bool utf8, std::string_view characterSetOut) {
+void AppendMsoftAscii2Marc(std::string& out, unsigned char octet, bool utf8, CharacterSet setOut) {
   if (octet < 0x80) {
     out.push_back(static_cast<char>(octet));
     return;
   }
   const InputForms& f = Forms();
   const std::size_t i = octet - 0x80u;
-  out += utf8 ? f.utf8[i] : characterSetOut == "V" ? f.variantV[i] : f.marc8[i];
+  out += utf8 ? f.utf8[i] : setOut == CharacterSet::kMarc8VariantV ? f.variantV[i] : f.marc8[i];
 }
 
-std::string MsoftAscii2Marc(std::string_view sIn, bool utf8, std::string_view characterSetOut) {
+std::string MsoftAscii2Marc(std::string_view sIn, bool utf8, CharacterSet setOut) {
   std::string out;
   out.reserve(sIn.size() + sIn.size() / 4);
-  for (char c : sIn) AppendMsoftAscii2Marc(out, static_cast<unsigned char>(c), utf8, characterSetOut);
+  for (char c : sIn) AppendMsoftAscii2Marc(out, static_cast<unsigned char>(c), utf8, setOut);
   return out;
 }
 

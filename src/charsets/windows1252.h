@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "charsets/character_set.h"
+
 namespace tamsel {
 
 // MsoftAscii2Marc: every octet of 0x80 or more, read as a Windows-1252
@@ -13,12 +15,12 @@ namespace tamsel {
 // special letters and signs the MARC named characters, some signs short ASCII
 // texts, the rest nothing. Octets below 0x80 pass unchanged. `utf8` chooses
 // the UTF-8 form; otherwise the MARC-8 form of the output set
-// `characterSetOut` ("V" takes its single-octet forms of eight signs).
-std::string MsoftAscii2Marc(std::string_view sIn, bool utf8, std::string_view characterSetOut = "M");
+// `setOut` (the variant "V" takes its single-octet forms of eight signs).
+std::string MsoftAscii2Marc(std::string_view sIn, bool utf8, CharacterSet setOut = CharacterSet::kMarc8);
 
 // Appends MsoftAscii2Marc of one octet.
 void AppendMsoftAscii2Marc(std::string& out, unsigned char octet, bool utf8,
-                           std::string_view characterSetOut = "M");
+                           CharacterSet setOut = CharacterSet::kMarc8);
 
 // UTF-8 text to Windows-1252: a letter followed by a combining mark becomes
 // the precomposed letter where Windows-1252 has one; a character it lacks is

@@ -90,7 +90,7 @@ std::string RebuildInVariantForm(std::string_view text) {
     i += n;
     char set = 0;
     marc8.clear();
-    if (!Utf8CharacterToMarc8("V", ch, marc8, set) || set < '1' || set > '4' || marc8.empty()) continue;
+    if (!Utf8CharacterToMarc8(CharacterSet::kMarc8VariantV, ch, marc8, set) || set < '1' || set > '4' || marc8.empty()) continue;
     if (marc8.size() == 1 && IsMarc8CombiningOctet(static_cast<unsigned char>(marc8[0]))) {
       // Marks with no base before them are dropped.
       if (!kept.empty()) kept.back().marks.Collect(marc8, MarkClassList::kMarc8);
@@ -121,7 +121,7 @@ std::string RebuildInVariantForm(std::string_view text) {
 
 std::string Marc2PlainText(const Utf8MarcRecordClass& record, std::string_view sIn) {
   if (sIn.empty()) return {};
-  const bool variantV = record.Utf8Output() || record.CharacterSetOut() == "V";
+  const bool variantV = record.Utf8Output() || record.OutputSet() == CharacterSet::kMarc8VariantV;
   const std::string text = record.Utf8Output() ? RebuildInVariantForm(sIn) : std::string(sIn);
   static const std::array<std::string_view, 128> vRules = PlainOctets(true), marc8Rules = PlainOctets(false);
   const auto& rules = variantV ? vRules : marc8Rules;

@@ -36,14 +36,14 @@ const std::unordered_map<char32_t, int>& GeneralByCodePoint() {
 }
 
 // The octet a general label stands for in a MARC-8 record of this set.
-std::string Marc8FormOf(const GeneralLabel& g, std::string_view set) {
+std::string Marc8FormOf(const GeneralLabel& g, CharacterSet set) {
   if (g.kind == GeneralLabel::kAscii) return std::string(1, g.ascii);
   if (g.kind == GeneralLabel::kDirectional) return {};
   return NamedCharacterMarc8(g.named, set);
 }
 
 // General label index by MARC-8 octet for one output set (-1: none).
-std::array<int, 256> Marc8Index(std::string_view set) {
+std::array<int, 256> Marc8Index(CharacterSet set) {
   std::array<int, 256> index;
   index.fill(-1);
   const GeneralLabel* g = labels::GeneralLabels();
@@ -54,9 +54,10 @@ std::array<int, 256> Marc8Index(std::string_view set) {
   return index;
 }
 
-const std::array<int, 256>& Marc8IndexFor(std::string_view set) {
-  static const std::array<int, 256> m = Marc8Index("M"), o = Marc8Index("O"), v = Marc8Index("V");
-  return set == "V" ? v : set == "O" ? o : m;
+const std::array<int, 256>& Marc8IndexFor(CharacterSet set) {
+  static const std::array<int, 256> m = Marc8Index(CharacterSet::kMarc8), o = Marc8Index(CharacterSet::kMarc8VariantO),
+                                    v = Marc8Index(CharacterSet::kMarc8VariantV);
+  return set == CharacterSet::kMarc8VariantV ? v : set == CharacterSet::kMarc8VariantO ? o : m;
 }
 
 // The code point of a well-formed UTF-8 character (its octets exactly),
@@ -109,7 +110,7 @@ void LabelUtf8(std::string_view text, std::string& out) {
 
 // MARC-8 text: Latin octets are labelled; escape sequences and the octets
 // of pieces in other scripts are copied.
-void LabelMarc8(std::string_view text, std::string_view set, std::string& out) {
+void LabelMarc8(std::string_view text, CharacterSet set, std::string& out) {
   const auto& index = Marc8IndexFor(set);
   const GeneralLabel* g = labels::GeneralLabels();
   bool latinG0 = true, latinG1 = true;
@@ -191,7 +192,7 @@ const std::unordered_map<std::string, ReadEntry>& ReadTable() {
 
 // The MARC-8 form of a Hebrew or Arabic character: the escape to its set,
 // its octet and the escape back to basic Latin; "" when MARC-8 lacks it.
-std::string Marc8ScriptCharacter(std::string_view set, char32_t cp) {
+std::string Marc8ScriptCharacter(CharacterSet set, char32_t cp) {
   std::string marc8;
   char code = 0;
   if (!Utf8CharacterToMarc8(set, utf8::FromCodePoint(cp), marc8, code) || marc8.empty()) return {};
@@ -208,7 +209,7 @@ std::string TranslateDiacriticsIntoLabels(const Utf8MarcRecordClass& record, std
   if (record.Utf8Output())
     LabelUtf8(sText, out);
   else
-    LabelMarc8(sText, record.CharacterSetOut(), out);
+    LabelMarc8(sText, record.OutputSet(), out);
   return out;
 }
 
@@ -225,7 +226,7 @@ std::string TranslateLabelsIntoDiacritics(const Utf8MarcRecordClass& record, std
   if (t.size() < 4) return t;
   const auto& table = ReadTable();
   const bool utf8 = record.Utf8Output();
-  const std::string& set = record.CharacterSetOut();
+  const CharacterSet set = record.OutputSet();
   // Positions are visited from the end; a replacement at i changes the text
   // only from i on, so positions still to be visited keep their place.
   for (std::size_t i = sText.size() - 1; i-- > 0;) {

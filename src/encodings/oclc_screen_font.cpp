@@ -47,10 +47,11 @@ std::string WithDirection(int direction, std::string_view text) {
 }  // namespace
 
 std::string Marc2OclcScreenFont(const Utf8MarcRecordClass& record, std::string_view sField) {
-  const std::string& set = record.CharacterSetOut();
-  if (record.Utf8Output() || (set != "V" && set != "M" && set != "O")) return std::string(sField);
-  std::string t = set == "V" ? std::string(sField)
-                             : WithDirection(set == "M" ? ByteTranslation::kM2V : ByteTranslation::kO2V, sField);
+  const CharacterSet set = record.OutputSet();
+  if (record.Utf8Output() || !IsMarc8Family(set)) return std::string(sField);
+  std::string t = set == CharacterSet::kMarc8VariantV
+                      ? std::string(sField)
+                      : WithDirection(set == CharacterSet::kMarc8 ? ByteTranslation::kM2V : ByteTranslation::kO2V, sField);
   std::string above, other;
   bool pending = false;
   auto flushAfter = [&](std::size_t p) {
@@ -117,9 +118,9 @@ std::string OclcScreenFont2Marc(const Utf8MarcRecordClass& record, std::string_v
   }
   // Marks before every character are kept at the start.
   if (pending) t.insert(0, above + other);
-  const std::string& set = record.CharacterSetOut();
-  if (set == "O") return WithDirection(ByteTranslation::kV2O, t);
-  if (set == "M") return WithDirection(ByteTranslation::kV2M, t);
+  const CharacterSet set = record.OutputSet();
+  if (set == CharacterSet::kMarc8VariantO) return WithDirection(ByteTranslation::kV2O, t);
+  if (set == CharacterSet::kMarc8) return WithDirection(ByteTranslation::kV2M, t);
   return t;
 }
 

@@ -104,7 +104,7 @@ std::string Marc2MsoftAscii(const Utf8MarcRecordClass& record, std::string_view 
   if (record.Utf8Output())
     Utf8Text(t, sFlavor, unmatched);
   else
-    EightBit(t, unmatched, record.CharacterSetOut() == "M");
+    EightBit(t, unmatched, record.OutputSet() == CharacterSet::kMarc8);
   return t;
 }
 

@@ -7,7 +7,7 @@
 namespace tamsel {
 
 std::string MsoftAscii2Marc(const Utf8MarcRecordClass& record, std::string_view sIn) {
-  return MsoftAscii2Marc(sIn, record.Utf8Output(), record.CharacterSetOut());
+  return MsoftAscii2Marc(sIn, record.Utf8Output(), record.OutputSet());
 }
 
 }  // namespace tamsel

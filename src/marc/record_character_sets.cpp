@@ -45,7 +45,7 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarc
 void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
                                                      std::string& sIndicators, std::string& sField,
                                                      bool& bChanged, bool& bError) {
-  CharsetTranslator_.characterSetIn = CharacterSetIn();
+  CharsetTranslator_.characterSetIn = InputSet();
   CharsetTranslator_.lcPattern = UseLcBidiPattern_;
   CharsetTranslator_.useDoubleWidthDiacritics = UseDoubleWidthDiacritics_;
   CharsetTranslator_.TranslateMarc2Utf8OneField(sMarcRecordFormat, sTag, sIndicators, sField, bChanged, bError);
@@ -66,7 +66,7 @@ std::string Utf8MarcRecordClass::AdjustDoubleHalfDiacritics(std::string_view sIn
 }
 
 void Utf8MarcRecordClass::TranslateMarc2Utf8LatinText(std::string& text, bool& changed) {
-  CharsetTranslator_.characterSetIn = CharacterSetIn();
+  CharsetTranslator_.characterSetIn = InputSet();
   ::tamsel::TranslateMarc2Utf8LatinText(CharsetTranslator_, text, changed);
 }
 
@@ -81,25 +81,26 @@ void Utf8MarcRecordClass::Translate880FieldTranslateThePiece(std::string& sPiece
 
 // ------------------------------------------------ translation of a record
 
-void Utf8MarcRecordClass::TranslateHeldRecord(const std::string& fromSet, const std::string& toSet) {
+void Utf8MarcRecordClass::TranslateHeldRecord(CharacterSet from, CharacterSet to) {
   // While the passes run, CharacterSetIn reports the set translated from.
-  const std::string remembered = CharacterSetOfRecord_;
-  CharacterSetOfRecord_ = fromSet;
-  TranslateRecordCharacterSet(fromSet, toSet);
+  const std::optional<CharacterSet> remembered = CharacterSetOfRecord_;
+  CharacterSetOfRecord_ = from;
+  TranslateRecordCharacterSet(from, to);
   CharacterSetOfRecord_ = remembered;
 }
 
-void Utf8MarcRecordClass::TranslateRecordCharacterSet(const std::string& from, const std::string& to) {
+void Utf8MarcRecordClass::TranslateRecordCharacterSet(CharacterSet from, CharacterSet to) {
+  using enum CharacterSet;
   MarcRecordTranslated_ = false;
-  const bool marc8From = from == "M" || from == "O" || from == "V";
-  const bool marc8To = to == "M" || to == "O" || to == "V";
+  const bool marc8From = IsMarc8Family(from);
+  const bool marc8To = IsMarc8Family(to);
   int direction = -1;
-  if (from == "M" && to == "O") direction = ByteTranslation::kM2O;
-  if (from == "M" && to == "V") direction = ByteTranslation::kM2V;
-  if (from == "O" && to == "M") direction = ByteTranslation::kO2M;
-  if (from == "O" && to == "V") direction = ByteTranslation::kO2V;
-  if (from == "V" && to == "O") direction = ByteTranslation::kV2O;
-  if (from == "V" && to == "M") {
+  if (from == kMarc8 && to == kMarc8VariantO) direction = ByteTranslation::kM2O;
+  if (from == kMarc8 && to == kMarc8VariantV) direction = ByteTranslation::kM2V;
+  if (from == kMarc8VariantO && to == kMarc8) direction = ByteTranslation::kO2M;
+  if (from == kMarc8VariantO && to == kMarc8VariantV) direction = ByteTranslation::kO2V;
+  if (from == kMarc8VariantV && to == kMarc8VariantO) direction = ByteTranslation::kV2O;
+  if (from == kMarc8VariantV && to == kMarc8) {
     // A record started empty in "V" keeps its octets.
     if (MarcRecordInText_.empty()) return;
     direction = ByteTranslation::kV2M;
@@ -107,21 +108,21 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet(const std::string& from, c
   if (direction >= 0) {
     SetUpTranslation(direction);
     TranslateRecordWithTable();
-  } else if (marc8From && to == "U") {
+  } else if (marc8From && to == kUtf8) {
     TranslateRecordMarc8ToUtf8();
-  } else if (from == "U" && marc8To) {
+  } else if (from == kUtf8 && marc8To) {
     TranslateRecordUtf8ToMarc8();
-  } else if (from == "U" && to == "L") {
+  } else if (from == kUtf8 && to == kWindows1252) {
     // Windows Latin-1 is held as Windows-1252, not as MARC-8.
     TranslateRecordUtf8ToLatin1();
-  } else if (marc8From && to == "L") {
+  } else if (marc8From && to == kWindows1252) {
     TranslateRecordMarc8ToUtf8();
     const bool translated = MarcRecordTranslated_;
     TranslateRecordUtf8ToLatin1();
     MarcRecordTranslated_ = MarcRecordTranslated_ || translated;
-  } else if (from == "L" && to == "U") {
+  } else if (from == kWindows1252 && to == kUtf8) {
     TranslateRecordLatin1ToUtf8();
-  } else if (from == "L" && marc8To) {
+  } else if (from == kWindows1252 && marc8To) {
     TranslateRecordLatin1ToMarc8();
   }
 }
@@ -160,7 +161,7 @@ void Utf8MarcRecordClass::TranslateEveryField(bool toUtf8, Visit&& visit, Finish
 }
 
 void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
-  CharsetTranslator_.characterSetIn = CharacterSetIn();
+  CharsetTranslator_.characterSetIn = InputSet();
   CharsetTranslator_.lcPattern = UseLcBidiPattern_;
   CharsetTranslator_.useDoubleWidthDiacritics = UseDoubleWidthDiacritics_;
   TranslateEveryField(
@@ -295,7 +296,7 @@ void Utf8MarcRecordClass::DecomposeUnicodeCharactersInRecord() {
 
 void Utf8MarcRecordClass::SetUseDoubleWidthDiacritics(bool value) {
   UseDoubleWidthDiacritics_ = value;
-  if (!MarcRecordInText_.empty() && CharacterSetOut_ == "U") AdjustDoubleHalfDiacriticsInRecord();
+  if (!MarcRecordInText_.empty() && CharacterSetOut_ == CharacterSet::kUtf8) AdjustDoubleHalfDiacriticsInRecord();
 }
 
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInRecord() {

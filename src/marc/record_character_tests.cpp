@@ -93,7 +93,7 @@ std::string Utf8MarcRecordClass::CharCategory(std::string_view sChar) const {
       (c >= 0xBC && c <= 0xBF)) {
     return "Ll";
   }
-  if (c >= 0xC0 && c <= 0xC6) return CharacterSetIn() == "V" ? "Nd" : "Po";
+  if (c >= 0xC0 && c <= 0xC6) return InputSet() == CharacterSet::kMarc8VariantV ? "Nd" : "Po";
   if (c >= 0xC7 && c <= 0xC9) return "Nd";
   if (c >= 0xE0) return "Mn";
   return "Po";

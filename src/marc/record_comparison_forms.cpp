@@ -23,7 +23,7 @@ std::string UppercaseFirstWordOf(const void* record, std::string_view text) {
 }  // namespace
 
 std::string Utf8MarcRecordClass::CharNormOf(std::string_view ch, std::string_view scheme) const {
-  if (!Utf8Output_) return tamsel::NormString(ch, false, CharacterSetOut_.empty() ? 'M' : CharacterSetOut_[0]);
+  if (!Utf8Output_) return tamsel::NormString(ch, false, LetterOf(CharacterSetOut_));
   if (ch.empty()) return {};
   const std::string_view first = Utf8CharAt(ch, 0);
   const std::uint32_t key = Utf8OctetKey(first);
@@ -32,7 +32,7 @@ std::string Utf8MarcRecordClass::CharNormOf(std::string_view ch, std::string_vie
 }
 
 std::string Utf8MarcRecordClass::NormString(std::string_view text, bool bTrim, std::string_view /*scheme*/) const {
-  return tamsel::NormString(text, bTrim, CharacterSetOut_.empty() ? 'U' : CharacterSetOut_[0],
+  return tamsel::NormString(text, bTrim, LetterOf(CharacterSetOut_),
                             NormalizationScheme_ == "P" ? 'P' : 'V');
 }
 
@@ -40,7 +40,7 @@ std::string Utf8MarcRecordClass::NormStringNaco(std::string_view text, bool bTri
                                                 std::string_view recordFormat, std::string_view tag,
                                                 std::string_view code) const {
   return tamsel::NormStringNaco(text, bTrim, scheme, recordFormat, tag, code,
-                                CharacterSetOut_.empty() ? 'U' : CharacterSetOut_[0],
+                                LetterOf(CharacterSetOut_),
                                 NormalizationScheme_ == "P" ? 'P' : 'V');
 }
 
@@ -48,7 +48,7 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(std::string_view scheme, st
                                                      std::string_view tag, std::string_view indicators,
                                                      std::string_view fieldText, std::string& subfieldsUsed) const {
   return tamsel::NormalizeWholeField(scheme, recordFormat, tag, indicators, fieldText, subfieldsUsed,
-                                     CharacterSetOut_.empty() ? 'U' : CharacterSetOut_[0],
+                                     LetterOf(CharacterSetOut_),
                                      FirstWordUppercaser{&UppercaseFirstWordOf, this});
 }
 
@@ -56,7 +56,7 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(std::string_view sRec
                                                            std::string& sIndicators, std::string_view sField,
                                                            bool bUppercaseFirstWord) const {
   return tamsel::RemoveNonfilingCharacters(sRecordType, sTag, sIndicators, sField, bUppercaseFirstWord,
-                                           CharacterSetOut_.empty() ? 'U' : CharacterSetOut_[0],
+                                           LetterOf(CharacterSetOut_),
                                            FirstWordUppercaser{&UppercaseFirstWordOf, this});
 }
 

@@ -80,18 +80,18 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   // 9. The set in which the record came.
   CharacterEncodingScheme_ = std::string(1, Leader_[9]);
   if (Leader_[9] == 'a') {
-    CharacterSetOfRecord_.assign(1, 'U');
-  } else if (CharacterSetOfRecord_ == "U") {
-    const std::string guessed = ::tamsel::CharacterizeCharacterSet(text);
-    char guess = guessed.empty() ? 'M' : guessed[0];
-    if (guess == 'X') guess = 'V';
-    if (guess != 'V' && guess != 'O' && guess != 'U' && guess != 'L') guess = 'M';
-    CharacterSetOfRecord_.assign(1, guess);
+    CharacterSetOfRecord_ = CharacterSet::kUtf8;
+  } else if (CharacterSetOfRecord_ == CharacterSet::kUtf8) {
+    // The guess speaks in letters: "X" is read as "V", an unknown one as "M".
+    std::string guess = ::tamsel::CharacterizeCharacterSet(text).substr(0, 1);
+    if (guess == "X") guess = "V";
+    CharacterSetOfRecord_ = CharacterSetOfLetter(guess).value_or(CharacterSet::kMarc8);
   }
 
   // 10. Hold the record in the set it came in; translate at the end.
   const long base = iso2709::NumberOf(std::string_view(text).substr(12, 5));
-  const std::string target = UseLcBidiPattern_ && CharacterSetOut_ == "U" ? "ULC" : CharacterSetOut_;
+  const CharacterSet target = CharacterSetOut_;
+  const bool targetLcBidi = UseLcBidiPattern_ && target == CharacterSet::kUtf8;
   SetCharacterSetOut(CharacterSetIn());
 
   // 11. Directory and data. The check guarantees 0 < base < length.
@@ -101,7 +101,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   MarcRecordInText_ = std::move(text);
 
   // 12. U+02BE is held as U+02BC.
-  const bool utf8 = CharacterSetOfRecord_ == "U";
+  const bool utf8 = CharacterSetOfRecord_ == CharacterSet::kUtf8;
   if (utf8) {
     for (std::size_t at = RecordData_.find("\xCA\xBE"); at != std::string::npos;
          at = RecordData_.find("\xCA\xBE", at + 2)) {
@@ -115,8 +115,8 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   // 14-15. Decomposition of UTF-8 input, then translation into the output
   // set when the sets differ, or else the double-width diacritics.
   if (utf8 && !DisableUtf8Decomposition_) DecomposeUnicodeCharactersInRecord();
-  if (target != CharacterSetOut_)
-    SetCharacterSetOut(target);
+  if (targetLcBidi || target != CharacterSetOut_)
+    SetCharacterSetOut(targetLcBidi ? "ULC" : LetterTextOf(target));
   else
     AdjustDoubleHalfDiacriticsInRecord();
 

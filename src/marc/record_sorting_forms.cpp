@@ -12,10 +12,8 @@ namespace tamsel {
 
 namespace {
 
-char CharacterSetOf(const Utf8MarcRecordClass& record) {
-  const std::string& set = record.CharacterSetOut();
-  return set.empty() ? 'U' : set.front();
-}
+// The sorting forms take the output set as its letter.
+char CharacterSetOf(const Utf8MarcRecordClass& record) { return LetterOf(record.OutputSet()); }
 
 // Values of one subfield, owned while the form is built.
 struct SubfieldValues {

@@ -62,7 +62,7 @@ void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view
   const size_t first = text.find(kDelimiter);
   if (first == std::string_view::npos) return;
   const bool exact = f.Tag < "011";
-  const bool marc8Marks = CharacterSetIn() != "L" && CharacterSetOut_ != "L";
+  const bool marc8Marks = InputSet() != CharacterSet::kWindows1252 && CharacterSetOut_ != CharacterSet::kWindows1252;
   size_t pos = first + 1;  // start of the segment after a delimiter
   while (pos <= text.size()) {
     size_t next = text.find(kDelimiter, pos);
@@ -97,7 +97,7 @@ void Utf8MarcRecordClass::StoreFormsContext(const FieldEntry& field, SubfieldEnt
   if (compact) {
     field.Tag.copy(c.Tag, 3);
     c.IndicatorCount = static_cast<char>(field.Indicators.copy(c.Indicators, 2));
-    c.CharacterSet = CharacterSetOut_.empty() ? 'U' : CharacterSetOut_[0];
+    c.CharacterSet = LetterOf(CharacterSetOut_);
     c.Utf8Output = Utf8Output_;
     c.Format = MarcRecordFormat_[0];
     c.Authority = Leader_.size() > 6 && Leader_[6] == 'z';

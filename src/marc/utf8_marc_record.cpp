@@ -87,16 +87,10 @@ void Utf8MarcRecordClass::SetNuc(std::string_view value) {
   NucSubfield5List_ = marker + ReplaceCharacters(Nuc_, " ", " " + marker, false);
 }
 
-std::string Utf8MarcRecordClass::CharacterSetIn() const {
-  return CharacterSetOfRecord_.empty() ? CharacterSetIn_ : CharacterSetOfRecord_;
-}
-
 void Utf8MarcRecordClass::SetCharacterSetIn(std::string_view value) {
-  const char c = value.empty() ? '\0' : value.front();
-  if (c != 'V' && c != 'O' && c != 'M' && c != 'U' && c != 'L') {
-    throw RaisedError(380, "MarcClass", "Invalid value for CharacterSetIn property");
-  }
-  CharacterSetIn_ = std::string(1, c);
+  const std::optional<CharacterSet> set = CharacterSetOfLetter(value.substr(0, 1));
+  if (!set) throw RaisedError(380, "MarcClass", "Invalid value for CharacterSetIn property");
+  CharacterSetIn_ = *set;
 }
 
 void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view value) {
@@ -104,36 +98,22 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view value) {
   for (char& ch : v) {
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   }
-  const char c = v.empty() ? '\0' : v.front();
-  std::string newSet;
-  bool utf8 = false;
-  bool lcBidi = false;
-  switch (c) {
-    case 'Y':
-    case 'M':
-      newSet = "M";
-      break;
-    case 'U':
-      newSet = "U";
-      utf8 = true;
-      // Only the value exactly as given, untrimmed and in upper case, asks
-      // for the directional marks.
-      lcBidi = (value == "ULC");
-      break;
-    case 'V':
-    case 'O':
-    case 'L':
-      newSet = std::string(1, c);
-      break;
-    default:
-      throw RaisedError(380, "MarcClass",
-                        "Invalid value for CharacterSetOut property: " + std::string(value));
+  // "Y" is read as MARC-8; only the first letter counts.
+  if (!v.empty() && v.front() == 'Y') v.front() = 'M';
+  const std::optional<CharacterSet> set = CharacterSetOfLetter(std::string_view(v).substr(0, 1));
+  if (!set) {
+    throw RaisedError(380, "MarcClass", "Invalid value for CharacterSetOut property: " + std::string(value));
   }
+  const CharacterSet newSet = *set;
+  const bool utf8 = newSet == CharacterSet::kUtf8;
+  // Only the value exactly as given, untrimmed and in upper case, asks for
+  // the directional marks.
+  const bool lcBidi = utf8 && value == "ULC";
   const bool held = !MarcRecordInText_.empty() || RecordIsNew_;
   // The record is written first, so the writer's effects on the held record
   // happen at this moment; the written text itself is not needed.
   ApplyWriteEffects();
-  const std::string oldSet = CharacterSetOut_;
+  const CharacterSet oldSet = CharacterSetOut_;
   Utf8Output_ = utf8;
   UseLcBidiPattern_ = lcBidi;
   CharacterSetOut_ = newSet;

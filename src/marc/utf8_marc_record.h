@@ -28,6 +28,7 @@
 
 #include "chardata/utf8_char.h"
 #include "charsets/byte_translation.h"
+#include "charsets/character_set.h"
 #include "charsets/field_translator.h"
 #include "charsets/named_characters.h"
 
@@ -150,10 +151,16 @@ class Utf8MarcRecordClass {
   std::string MarcEndOfField() const { return std::string(1, kEndOfField); }
 
   // Character sets of the record.
-  std::string CharacterSetIn() const;
+  // The sets as letters ("U", "M", "O", "V", "L"); inside the code, the sets
+  // as the enum: InputSet() and OutputSet().
+  std::string CharacterSetIn() const { return LetterTextOf(InputSet()); }
   void SetCharacterSetIn(std::string_view value);
-  const std::string& CharacterSetOut() const { return CharacterSetOut_; }
+  std::string CharacterSetOut() const { return LetterTextOf(CharacterSetOut_); }
   void SetCharacterSetOut(std::string_view value);
+  // The set the record came in (while a held record is translated, the set
+  // it is translated from), else the requested input set.
+  CharacterSet InputSet() const { return CharacterSetOfRecord_.value_or(CharacterSetIn_); }
+  CharacterSet OutputSet() const { return CharacterSetOut_; }
   bool Utf8Output() const { return Utf8Output_; }
   bool UseLcBidiPattern() const { return UseLcBidiPattern_; }
   bool DisableUtf8Decomposition() const { return DisableUtf8Decomposition_; }
@@ -557,7 +564,7 @@ class Utf8MarcRecordClass {
   std::string MarcDoubleWidthTilde() const { return Utf8Output_ ? Utf8DoubleWidthTilde() : std::string(); }
 
  private:
-  void TranslateRecordCharacterSet(const std::string& fromSet, const std::string& toSet);
+  void TranslateRecordCharacterSet(CharacterSet from, CharacterSet to);
   void TranslateRecordMarc8ToUtf8();
   void TranslateRecordUtf8ToMarc8();
   void TranslateRecordWithTable();
@@ -691,7 +698,7 @@ class Utf8MarcRecordClass {
 
   // Translation of a held record from one character set to another; the
   // character-set layer fills this in.
-  void TranslateHeldRecord(const std::string& fromSet, const std::string& toSet);
+  void TranslateHeldRecord(CharacterSet from, CharacterSet to);
   // Runs the 502 recasting of the record's services over it, if any.
   void RecastAll502Fields();
   // What writing the record does to the held record: the 502 recast and,
@@ -759,9 +766,9 @@ class Utf8MarcRecordClass {
   RecordOrderRules OrderRules_;
 
   // Character sets and normalization.
-  std::string CharacterSetIn_ = "U";
-  std::string CharacterSetOfRecord_;
-  std::string CharacterSetOut_ = "U";
+  CharacterSet CharacterSetIn_ = CharacterSet::kUtf8;
+  std::optional<CharacterSet> CharacterSetOfRecord_;
+  CharacterSet CharacterSetOut_ = CharacterSet::kUtf8;
   bool Utf8Output_ = true;
   bool UseLcBidiPattern_ = false;
   std::string DefaultEightBitCharacterSet_ = "V";

@@ -18,7 +18,7 @@ namespace {
 std::string InUtf8(RunContext& run, const std::string& text) {
   if (text.size() > 9 && text[9] == 'a') return text;
   Utf8MarcRecordClass& conversion = run.ConversionRecordObject.Record();
-  if (conversion.CharacterSetIn() == "U") {
+  if (conversion.InputSet() == CharacterSet::kUtf8) {
     conversion.SetMarcRecordIn("");
     conversion.SetCharacterSetIn("U");
   }

@@ -12,7 +12,7 @@ using testing::ToHex;
 
 std::string Apply(int direction, const std::string& hex, bool* changedOut = nullptr, const char* out = "M") {
   ByteTranslation t;
-  t.characterSetOut = out;
+  t.characterSetOut = CharacterSetOfLetter(out).value();
   t.SetUpTranslation(direction);
   std::string text = Hex(hex);
   bool changed = false;

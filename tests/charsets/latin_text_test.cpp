@@ -13,7 +13,7 @@ using testing::ToHex;
 
 std::string Latin(const std::string& hex, const char* set = "M", bool* changedOut = nullptr) {
   FieldTextTranslator t;
-  t.characterSetIn = set;
+  t.characterSetIn = CharacterSetOfLetter(set).value();
   std::string text = Hex(hex);
   bool changed = false;
   TranslateMarc2Utf8LatinText(t, text, changed);

@@ -125,7 +125,7 @@ TEST(RandomInput, Marc8TextComesOutAsUtf8) {
     const std::string text = RandomMarc8(rng);
     t.lcPattern = (i % 3) == 0;
     t.useDoubleWidthDiacritics = (i % 5) == 0;
-    t.characterSetIn = (i % 2) ? "M" : "V";
+    t.characterSetIn = (i % 2) ? CharacterSet::kMarc8 : CharacterSet::kMarc8VariantV;
     for (const char* tag : {"245", "880", "001"}) {
       std::string field = text, ind = "15";
       bool changed = false, error = false;
@@ -155,7 +155,7 @@ TEST(RandomInput, Marc8TextComesOutAsUtf8) {
 TEST(RandomInput, RepertoireTextGoesToMarc8AndBack) {
   std::mt19937 rng(1212);
   FieldTextTranslator t;
-  t.characterSetOut = "M";
+  t.characterSetOut = CharacterSet::kMarc8;
   for (int i = 0; i < 4000; ++i) {
     const std::string utf8 = RandomRepertoireUtf8(rng);
     for (const char* tag : {"245", "880"}) {
@@ -224,7 +224,9 @@ TEST(RandomInput, Utf8TextStaysUtf8) {
     std::string hex = text;
     TranslateMarc2Utf8HexNotation(hex);
     (void)MsoftAscii2Marc(Utf8ToWindows1252(text), true);
-    t.characterSetOut = (i % 3) == 0 ? "V" : (i % 3) == 1 ? "O" : "M";
+    t.characterSetOut = (i % 3) == 0   ? CharacterSet::kMarc8VariantV
+                        : (i % 3) == 1 ? CharacterSet::kMarc8VariantO
+                                       : CharacterSet::kMarc8;
     for (const char* tag : {"245", "880"}) {
       std::string marc8 = text, codes, ind = "00";
       bool error = false;

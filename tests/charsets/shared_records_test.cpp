@@ -116,7 +116,7 @@ TEST(SharedRecords, EveryFieldThroughEveryTranslation) {
       for (const auto& field : record.fields) {
         SCOPED_TRACE(name + " " + field.tag);
         const std::string& text = field.text;
-        translator.characterSetIn = "M";
+        translator.characterSetIn = CharacterSet::kMarc8;
         std::string latin = text;
         bool changed = false;
         TranslateMarc2Utf8LatinText(translator, latin, changed);

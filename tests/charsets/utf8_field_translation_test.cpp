@@ -19,7 +19,7 @@ struct Out {
 
 Out ToMarc8(const std::string& utf8, const std::string& tag = "245", const std::string& set = "M") {
   FieldTextTranslator t;
-  t.characterSetOut = set;
+  t.characterSetOut = CharacterSetOfLetter(set).value();
   Out o;
   o.text = utf8;
   t.TranslateUtf82MarcOneField(o.setCodes, tag, o.text, o.changed, o.error);

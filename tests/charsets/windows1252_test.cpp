@@ -39,15 +39,16 @@ TEST(MsoftAscii2Marc, Examples) {
   };
   for (const InputCase& c : cases) {
     EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex(c.in), true)), c.utf8) << c.in;
-    EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex(c.in), false, "M")), c.marc8) << c.in;
+    EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex(c.in), false, CharacterSet::kMarc8)), c.marc8) << c.in;
   }
 }
 
 TEST(MsoftAscii2Marc, VariantSetTakesItsOwnOctetsForEightSigns) {
-  EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex("B2 B0 A9 A1 BF B9 B3 BA"), false, "V")), "C2 90 93 96 95 C1 C3 C0");
-  EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex("B2"), false, "O")), "1B 70 32 1B 73");
-  EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex("B2"), false, "L")), "1B 70 32 1B 73");
-  EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex("A3 C6"), false, "V")), "B9 A5");
+  EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex("B2 B0 A9 A1 BF B9 B3 BA"), false, CharacterSet::kMarc8VariantV)),
+            "C2 90 93 96 95 C1 C3 C0");
+  EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex("B2"), false, CharacterSet::kMarc8VariantO)), "1B 70 32 1B 73");
+  EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex("B2"), false, CharacterSet::kWindows1252)), "1B 70 32 1B 73");
+  EXPECT_EQ(ToHex(MsoftAscii2Marc(Hex("A3 C6"), false, CharacterSet::kMarc8VariantV)), "B9 A5");
 }
 
 TEST(MsoftAscii2Marc, DropsExactlyTheListedOctets) {
