@@ -242,7 +242,6 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   if (T == "008" && Fld008Pointer_ != -1 && Fld008Pointer_ != current) return;
   // The subfield cursor ends where it was, by index, in the field as replaced.
   const CursorKeeper keeper(*this, CursorKeeper::kSubfield);
-  const int savedSfd = SfdPointer_;
 
   const std::string key = FieldOrderKey(T, I, X);
   SelectSfdOrderRule(T);
@@ -254,17 +253,19 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   std::string X2 = X;
   if (PreserveLeadingNumericSubfields_) {
     std::string kept;
-    if (SfdMoveTop()) {
-      while (SfdMoveNext(true)) {
-        const SubfieldEntry& s = *CurrentSubfield();
-        if (s.Code > "9") break;
-        if (!s.Code.empty() && s.Code[0] >= '0' && s.Code[0] <= '9') {
-          const std::string delimCode = std::string(1, kDelimiter) + s.Code;
-          if (X.find(delimCode) == std::string::npos) kept += delimCode + s.Text;
+    {
+      const CursorKeeper walk(*this, CursorKeeper::kSubfield);
+      if (SfdMoveTop()) {
+        while (SfdMoveNext(true)) {
+          const SubfieldEntry& s = *CurrentSubfield();
+          if (s.Code > "9") break;
+          if (!s.Code.empty() && s.Code[0] >= '0' && s.Code[0] <= '9') {
+            const std::string delimCode = std::string(1, kDelimiter) + s.Code;
+            if (X.find(delimCode) == std::string::npos) kept += delimCode + s.Text;
+          }
         }
       }
     }
-    SetSfdPointer(savedSfd);
     X2 = kept + X;
   }
 

@@ -153,6 +153,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   if (Fields_[static_cast<size_t>(fieldIndex)].Tag == "035" && code == "a" && RemoveDuplicateOclcNumbers_) {
     if (NormalizeOclcControlNumber(text, normalizedOclcNumber)) {
       text = normalizedOclcNumber;
+      const CursorKeeper keeper(*this);
       if (FldMoveTop()) {
         while (FldFindNext("035", "")) {
           if (FldPointer_ == fieldIndex) continue;
@@ -166,7 +167,6 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
           }
         }
       }
-      SetFldPointer(fieldIndex);
     }
   }
 
