@@ -128,7 +128,7 @@ std::string ReplaceNumeroSign(const Utf8MarcRecordClass& record, const SeriesSor
 std::string SeriesCharacterPass(const Utf8MarcRecordClass& record, const SeriesSortingTables& tables,
                                 std::string T) {
   const long L = static_cast<long>(T.size());
-  const bool utf8 = record.CharacterSetOut() == "U";
+  const bool utf8 = record.OutputSet() == CharacterSet::kUtf8;
   for (long p = L; p >= 1; --p) {
     if (p > static_cast<long>(T.size())) continue;
     const char c = T[static_cast<std::size_t>(p - 1)];
