@@ -14,6 +14,8 @@
 namespace tamsel {
 namespace {
 
+using testing::SharedRecordTexts;
+
 namespace fs = std::filesystem;
 
 // Every field as tag, indicators and text, read through the field cursor.

@@ -13,6 +13,8 @@
 namespace tamsel {
 namespace {
 
+using testing::SharedRecordTexts;
+
 // Every field and subfield as the cursor reads them.
 std::vector<std::string> ThroughCursor(Utf8MarcRecordClass& r) {
   std::vector<std::string> out;
