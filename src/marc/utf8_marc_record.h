@@ -422,12 +422,14 @@ class Utf8MarcRecordClass {
   void SetDebugFilePath(std::string_view value);
   const std::string& IniFilePath() const { return IniFilePath_; }
   void SetIniFilePath(std::string_view value);
-  const std::string& FieldsToTestForEmptySubfieldsBib() const { return FieldsToTestForEmptySubfieldsBib_; }
-  void SetFieldsToTestForEmptySubfieldsBib(std::string_view v) { FieldsToTestForEmptySubfieldsBib_ = v; }
-  const std::string& FieldsToTestForEmptySubfieldsHold() const { return FieldsToTestForEmptySubfieldsHold_; }
-  void SetFieldsToTestForEmptySubfieldsHold(std::string_view v) { FieldsToTestForEmptySubfieldsHold_ = v; }
-  const std::string& FieldsToTestForEmptySubfieldsAuth() const { return FieldsToTestForEmptySubfieldsAuth_; }
-  void SetFieldsToTestForEmptySubfieldsAuth(std::string_view v) { FieldsToTestForEmptySubfieldsAuth_ = v; }
+  // Tags the empty-subfield test examines, by record format; "*" (every
+  // data field) when none are stored, and writing "*" stores none.
+  std::string FieldsToTestForEmptySubfieldsBib() const { return TagListOrAll(FieldsToTestForEmptySubfieldsBib_); }
+  void SetFieldsToTestForEmptySubfieldsBib(std::string_view v) { StoreTagList(FieldsToTestForEmptySubfieldsBib_, v); }
+  std::string FieldsToTestForEmptySubfieldsHold() const { return TagListOrAll(FieldsToTestForEmptySubfieldsHold_); }
+  void SetFieldsToTestForEmptySubfieldsHold(std::string_view v) { StoreTagList(FieldsToTestForEmptySubfieldsHold_, v); }
+  std::string FieldsToTestForEmptySubfieldsAuth() const { return TagListOrAll(FieldsToTestForEmptySubfieldsAuth_); }
+  void SetFieldsToTestForEmptySubfieldsAuth(std::string_view v) { StoreTagList(FieldsToTestForEmptySubfieldsAuth_, v); }
   const std::string& RtfColorTableExtension() const { return RtfColorTableExtension_; }
   void SetRtfColorTableExtension(std::string_view v) { RtfColorTableExtension_ = v; }
   bool FixedFieldsContainOnlyNacoValues() const { return FixedFieldsContainOnlyNacoValues_; }
@@ -600,6 +602,10 @@ class Utf8MarcRecordClass {
   void ResetFieldsForNewRecord();  // empties fields and cursor; keeps rules and options
 
   // String helpers.
+  static std::string TagListOrAll(const std::string& stored) { return stored.empty() ? "*" : stored; }
+  static void StoreTagList(std::string& stored, std::string_view v) {
+    if (v == "*") stored.clear(); else stored = v;
+  }
   void KeepOnlyCharactersIn(std::string& text, std::string_view allowed) const;
 
   // Character services of the record (one character at a time).
