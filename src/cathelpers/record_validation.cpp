@@ -27,20 +27,55 @@ const std::string& ListFor(const Utf8MarcRecordClass& record, std::string& holde
   return holder;
 }
 
-// The live data fields as the two structural tests see them: tag and
-// subfield codes in order.
-struct CodedField {
+// A live data field as the two structural tests see it: its tag and its
+// subfield part (delimiter, code and text of each subfield, no indicators).
+struct FieldPart {
   std::string tag;
-  std::string codes;
+  std::string part;
 };
 
-std::vector<CodedField> DataFields(const Utf8MarcRecordClass& record) {
-  std::vector<CodedField> out;
+// The text of a field read by its directory entry from the text it was
+// loaded from, without its terminator; false when the entry does not fit.
+bool LoadedFieldText(std::string_view record, std::string_view entry, std::string& text) {
+  auto number = [](std::string_view digits, long& value) {
+    if (digits.empty()) return false;
+    value = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    return true;
+  };
+  long base = 0;
+  long length = 0;
+  long start = 0;
+  if (record.size() < 24 || entry.size() < 12 || !number(record.substr(12, 5), base) ||
+      !number(entry.substr(3, 4), length) || !number(entry.substr(7, 5), start)) {
+    return false;
+  }
+  const std::size_t from = static_cast<std::size_t>(base + start);
+  if (length < 1 || from + static_cast<std::size_t>(length) > record.size()) return false;
+  text.assign(record.substr(from, static_cast<std::size_t>(length - 1)));
+  return true;
+}
+
+// The fields as they are now. A field untouched since the load is read as
+// it came in, because the load itself repairs what these tests look for
+// (it puts subfields in order and recodes blank codes as "9"); a field
+// added or edited since (its change mark set) is read from its subfields.
+std::vector<FieldPart> DataFieldParts(const Utf8MarcRecordClass& record) {
+  std::vector<FieldPart> out;
   for (const RecordField& field : record.LiveFields()) {
     if (field.IsControl() || StartsWith(field.Tag(), "00")) continue;
-    CodedField coded{field.Tag(), {}};
-    for (const RecordSubfield& sf : field.Subfields()) coded.codes += sf.Code().empty() ? '\0' : sf.Code()[0];
-    out.push_back(std::move(coded));
+    FieldPart p{field.Tag(), {}};
+    std::string loaded;
+    const std::string& entry = field.Entry().DirectoryEntry;
+    if (!entry.empty() && !field.Changed() && LoadedFieldText(record.MarcRecordIn(), entry, loaded)) {
+      if (loaded.size() > 2) p.part = loaded.substr(2);
+    } else {
+      p.part = field.Text();
+    }
+    out.push_back(std::move(p));
   }
   return out;
 }
@@ -88,9 +123,12 @@ bool TestRecordForLeadingSubfield(const Utf8MarcRecordClass& record, std::string
   const std::string& format = record.MarcRecordFormat();
   if (format.size() > 1 || !Contains("ABDFMPSU", format)) return false;
   const bool authority = format == "A";
-  for (const CodedField& field : DataFields(record)) {
-    if (field.codes.empty() || field.tag.size() < 3) continue;
+  constexpr char kDelimiter = Utf8MarcRecordClass::kDelimiter;
+  for (const FieldPart& field : DataFieldParts(record)) {
+    // At least one octet after the indicators.
+    if (field.part.empty() || field.tag.size() < 3) continue;
     const std::string_view tag = field.tag;
+    const std::string_view part = field.part;
     char expected = 'a';
     std::string_view allowed = "68";
     if (authority) {
@@ -101,25 +139,31 @@ bool TestRecordForLeadingSubfield(const Utf8MarcRecordClass& record, std::string
       if (!IsBibAccessPoint(tag)) continue;
       if (InRange(tag, "700", "740")) allowed = "68i";
     }
-    const char first = field.codes[0];
-    if (first == expected) continue;
-    const std::size_t at = field.codes.find(expected);
-    char named = first;
+    const std::string first = field.part.substr(1, 1);
+    if (first == std::string(1, expected)) continue;
+    const std::size_t at = part.find(std::string{kDelimiter, expected});
+    std::string named = first;
     bool inOrder = false;
-    if (at != std::string::npos) {
-      const std::size_t stray = field.codes.substr(0, at).find_first_not_of(allowed);
-      inOrder = stray == std::string::npos;
-      if (!inOrder && authority) named = field.codes[stray];
+    if (at != std::string_view::npos) {
+      inOrder = true;
+      for (std::size_t d = part.find(kDelimiter); d < at; d = part.find(kDelimiter, d + 1)) {
+        const char code = part[d + 1];
+        if (allowed.find(code) != std::string_view::npos) continue;
+        inOrder = false;
+        if (authority) named.assign(1, code);
+        break;
+      }
     }
-    if (!inOrder) AddLine(sReturnMessages, field.tag + " began with unexpected subfield $" + std::string(1, named));
+    if (!inOrder) AddLine(sReturnMessages, field.tag + " began with unexpected subfield $" + named);
   }
   return !sReturnMessages.empty();
 }
 
 bool TestRecordForBlankSubfieldCodes(const Utf8MarcRecordClass& record, std::string& sReturnMessages) {
   sReturnMessages.clear();
-  for (const CodedField& field : DataFields(record)) {
-    if (Contains(field.codes, " ")) AddLine(sReturnMessages, field.tag + " has 'blank' subfield");
+  const std::string blankCode{Utf8MarcRecordClass::kDelimiter, ' '};
+  for (const FieldPart& field : DataFieldParts(record)) {
+    if (Contains(field.part, blankCode)) AddLine(sReturnMessages, field.tag + " has 'blank' subfield");
   }
   return !sReturnMessages.empty();
 }

@@ -5,9 +5,12 @@
 // subfields whose code is a blank. Each empties sReturnMessages first and
 // returns whether it wrote anything.
 //
-// All three read the record's fields as they are now, edits included (not
-// the text it was last loaded from), through the read-only walk: deleted
-// fields and subfields take no part, and no cursor moves.
+// All three read the record as it is now, edits included: deleted fields
+// take no part, added and edited fields are read from their subfields, and
+// no cursor moves. The load repairs subfield order and blank codes, so a
+// field untouched since the load is read by the two structural tests as it
+// came in (from MarcRecordIn, by its directory entry); a field counts as
+// edited while its change mark (FldChanged) is set.
 #include <string>
 
 #include "marc/utf8_marc_record.h"

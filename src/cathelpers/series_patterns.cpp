@@ -9,6 +9,7 @@
 #include "cathelpers/roman_numerals.h"
 #include "cathelpers/text_tests.h"
 #include "chardata/octets.h"
+#include "chardata/utf8_char.h"
 #include "normalize/norm_string.h"
 #include "platform/string_basics.h"
 
@@ -36,7 +37,16 @@ std::string RestFrom(std::string_view text, std::size_t pos1) {
 enum class Kind { kOther, kCapital, kLower, kDigit };
 
 Kind Utf8Kind(const Utf8MarcRecordClass& record, std::string_view ch) {
-  const std::string category = record.CharCategory(ch);
+  std::string category = record.CharCategory(ch);
+  // "ZZ" hides the category of a character with a compatibility form; one
+  // whose form is a single character counts as that character, so that a
+  // superscript digit is a digit.
+  if (category == "ZZ") {
+    const std::string folded = Utf8CharClass::CompatibilityFold(ch);
+    if (!folded.empty() && folded != ch && Utf8CharAt(folded, 0).size() == folded.size()) {
+      category = record.CharCategory(folded);
+    }
+  }
   if (category == "Lu" || category == "Lt") return Kind::kCapital;
   if (category == "Ll") return Kind::kLower;
   if (category == "Nd" || category == "Nl" || category == "No") return Kind::kDigit;

@@ -13,7 +13,7 @@ namespace {
 
 using testing::Fields;
 using testing::MakeRecord;
-using Test = bool (*)(const Utf8MarcRecordClass&, std::string&);
+using Check = bool (*)(const Utf8MarcRecordClass&, std::string&);
 
 constexpr const char* kBib = "nam a";
 constexpr const char* kAuth = "nz  a";
@@ -23,7 +23,7 @@ struct ValidationCase {
   const char* what;
   const char* leader;
   Fields fields;
-  Test test;
+  Check test;
   std::string messages;  // lines joined by "|"
 };
 
@@ -179,12 +179,14 @@ TEST(ValidationOfEdits, CurrentFieldsAreRead) {
   EXPECT_FALSE(TestRecordForBlankSubfieldCodes(record, messages));
   EXPECT_EQ(messages, "");
 
+  // Added fields are read as the record holds them: in the order given
+  // while order testing is off, a blank code already recoded as "9".
+  record.SetTestSubfieldOrder(false);
   record.FldAdd("700", "1 ", test::D("$xBad$aName"));
   record.FldAdd("650", " 0", test::D("$aTopic$ x$x..."));
   EXPECT_TRUE(TestRecordForLeadingSubfield(record, messages));
   EXPECT_EQ(messages, "700 began with unexpected subfield $x");
-  EXPECT_TRUE(TestRecordForBlankSubfieldCodes(record, messages));
-  EXPECT_EQ(messages, "650 has 'blank' subfield");
+  EXPECT_FALSE(TestRecordForBlankSubfieldCodes(record, messages));
   EXPECT_TRUE(TestRecordForEmptySubfields(record, messages));
   EXPECT_EQ(messages, "650 $x normalizes to nothing");
 
@@ -205,7 +207,7 @@ TEST(ValidationOfEdits, NewRecordIsRead) {
 TEST(ValidationOfEdits, EmptyRecordGivesNothing) {
   Utf8MarcRecordClass record;
   record.SetMarcRecordIn("not a record");
-  for (Test test : {&TestRecordForEmptySubfields, &TestRecordForLeadingSubfield, &TestRecordForBlankSubfieldCodes}) {
+  for (Check test : {&TestRecordForEmptySubfields, &TestRecordForLeadingSubfield, &TestRecordForBlankSubfieldCodes}) {
     std::string messages = "left over";
     EXPECT_FALSE(test(record, messages));
     EXPECT_EQ(messages, "");

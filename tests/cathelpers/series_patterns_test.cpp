@@ -123,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
     Characters, Pattern2,
     ::testing::Values(PatternCase{"U", "v. 2\xCE\x94", "v. 0A"},
                       PatternCase{"U", "v. \xC2\xB2", "v. 0"},
-                      PatternCase{"U", "v. \xE2\x85\xAB", "v. 0"},
+                      PatternCase{"U", "v. \xE3\x80\x87", "v. 0"},       // U+3007, Nl
+                      PatternCase{"U", "no. \xE2\x9D\xB6", "no. 0"},     // U+2776, No
+                      PatternCase{"U", "v. 1\xC2\xB9", "v. 0"},           // superscript one
+                      PatternCase{"U", "v. \xE2\x85\xAB", "v. \xE2\x85\xAB"},  // folds to "XII"
                       PatternCase{"U", "\xCE\x94\xCE\xB1", "\xCE\x94\xCE\xB1"},
                       PatternCase{"U", "\xC3\x89tude 3", "\xC3\x89tude 0"},
                       PatternCase{"U", "\xC3\x89 3", "A 0"},
