@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cathelpers/record_validation.h"
+#include "cathelpers/series_policies.h"
 #include "cathelpers_test_util.h"
 #include "test_records.h"
 
@@ -225,6 +226,49 @@ TEST(ValidationOfEdits, CursorIsPutBack) {
   EXPECT_TRUE(TestRecordForEmptySubfields(record, messages));
   EXPECT_EQ(record.FldPointer(), field);
   EXPECT_EQ(record.SfdPointer(), subfield);
+}
+
+}  // namespace
+}  // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+// Every shared record through the validation tests and the treatment
+// policies, in UTF-8 and MARC-8: nothing crashes, messages are well formed
+// and a second reading gives the same answers.
+TEST(ValidationSharedRecords, EveryRecord) {
+  int loaded = 0;
+  for (const char* set : {"U", "M"}) {
+    for (const std::string& text : test::SharedRecordTexts()) {
+      Utf8MarcRecordClass record;
+      record.SetCharacterSetOut(set);
+      record.SetNuc("DLC IEN");
+      record.SetMarcRecordIn(text);
+      if (record.FldCount() == 0) continue;
+      ++loaded;
+      for (Check test : {&TestRecordForEmptySubfields, &TestRecordForLeadingSubfield,
+                         &TestRecordForBlankSubfieldCodes}) {
+        std::string first;
+        std::string second;
+        const bool found = test(record, first);
+        EXPECT_EQ(found, !first.empty());
+        test(record, second);
+        EXPECT_EQ(first, second);
+        EXPECT_FALSE(first.ends_with("\r\n"));
+      }
+      using Policy = std::string (*)(const Utf8MarcRecordClass&, int&);
+      for (Policy policy : {&SeriesTracingPolicyDpcc, &SeriesNumberingPatternDpcc, &SeriesAnalysisPolicyDlc,
+                            &SeriesClassificationPolicyDlc, &SeriesTracingPolicyDlc, &SeriesNumberingPatternDlc,
+                            &SeriesAnalysisPolicyLocal, &SeriesClassificationPolicyLocal,
+                            &SeriesTracingPolicyLocal, &SeriesNumberingPatternLocal}) {
+        int pointer = 77;
+        const std::string value = policy(record, pointer);
+        EXPECT_TRUE(pointer == 77 || pointer == kNoPolicyField || (pointer >= 0 && pointer < record.FldCount()));
+      }
+    }
+  }
+  EXPECT_GT(loaded, 800);
 }
 
 }  // namespace
