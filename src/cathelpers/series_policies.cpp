@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cathelpers/text_tests.h"
@@ -70,6 +71,8 @@ bool SeriesGate(const Utf8MarcRecordClass& record) {
   return false;
 }
 
+// The institution code of a $5: cut before its first "-" (or, where asked,
+// before its first "/" when it has no "-"), trimmed.
 std::string Code(std::string_view subfield5, bool alsoAtSlash) {
   std::size_t cut = subfield5.find('-');
   if (cut == std::string_view::npos && alsoAtSlash) cut = subfield5.find('/');
