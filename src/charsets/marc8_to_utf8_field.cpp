@@ -307,6 +307,11 @@ void FieldTextTranslator::TranslateMarc2Utf8OneField(std::string_view sMarcRecor
     }
   }
 
+  // Plain Basic Latin stays as it is: no copy to compare.
+  if (!lcPattern && IsPlainAscii(sField)) {
+    if (cut && std::string_view(sField).substr(cutAt) != std::string_view(sField)) bChanged = true;
+    return;
+  }
   std::string output;
   if (IsPlainAscii(sField)) {
     // Nothing to translate: Basic Latin without escapes or references.

@@ -8,6 +8,8 @@
 #include "charsets/latin_marc8_text.h"
 #include "charsets/windows1252.h"
 #include "marc/record_space_trim.h"
+#include "marc/record_tag_kinds.h"
+#include "marc/record_walk.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/catalogue_client_preferences.h"
 
@@ -128,11 +130,16 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet(CharacterSet from, Charact
 }
 
 // One whole-record translation. `visit` gets each field the record had on
-// entry, tag, indicators and text loaded (fields it adds are not visited):
-// into UTF-8 every field but the fixed-length control fields, with the
-// output flag reading UTF-8 meanwhile; out of UTF-8 only the data fields.
+// entry, its index, tag, indicators and text loaded (fields it adds are not
+// visited): into UTF-8 every field but the fixed-length control fields, with
+// the output flag reading UTF-8 meanwhile; out of UTF-8 only the data fields.
 // Then the 066 fields go, `finish` runs, and leader/09 tells the new coding;
 // the cursor ends where it was.
+//
+// The walk is the cursor's (FldMoveTop, then FldMoveNext over deleted
+// fields) without making each field current: most fields translate to what
+// they were, and a visit that changes one makes it current first
+// (FocusField). The texts are built in buffers kept across fields.
 template <class Visit, class Finish>
 void Utf8MarcRecordClass::TranslateEveryField(bool toUtf8, Visit&& visit, Finish&& finish) {
   const bool savedFlag = Utf8Output_;
@@ -144,20 +151,64 @@ void Utf8MarcRecordClass::TranslateEveryField(bool toUtf8, Visit&& visit, Finish
   const CursorKeeper keeper(*this);
   if (toUtf8) Utf8Output_ = true;
   const int count = FldCount_;
-  std::string tag, indicators, text;
-  if (FldMoveTop()) {
-    while (FldMoveNext(true)) {
-      if (FldPointer_ >= count) continue;
-      tag = FldTag();
-      if (toUtf8 ? IsFixedLengthControlTag(tag) : !IsDataTag(tag)) continue;
-      const CursorKeeper visited(*this);
-      FldLoadInfo(tag, indicators, text);
-      visit(tag, indicators, text);
-    }
+  auto next = [this](int i) { return Fields_[static_cast<std::size_t>(i)].NextField; };
+  int first = FldFirst_;
+  while (first != -1 && Fields_[static_cast<std::size_t>(first)].Deleted) {
+    LetEventsRun();
+    first = next(first);
   }
-  while (FldFindFirst("066")) FldDelete();
+  FldAtTop_ = FldAtBottom_ = SfdAtTop_ = SfdAtBottom_ = false;
+  std::string tag, indicators, text;
+  for (int i = first == -1 ? -1 : FldFirst_; i != -1; i = next(i)) {
+    const FieldEntry& f = Fields_[static_cast<std::size_t>(i)];
+    if (f.Deleted) {
+      LetEventsRun();
+      continue;
+    }
+    if (i >= count) continue;
+    if (toUtf8 ? IsFixedLengthControlTag(f.Tag) : !IsDataTag(f.Tag)) continue;
+    tag = f.Tag;
+    if (f.IsControl || record_tags::IsControlTag(f.Tag))
+      indicators.clear();
+    else
+      indicators = f.Indicators;
+    text.clear();
+    RecordField(*this, f, i).AppendText(text);
+    visit(i, tag, indicators, text);
+  }
+  DeleteEvery066();
   finish();
   WriteLeaderCoding(Leader_, toUtf8 ? 'a' : ' ');
+}
+
+void Utf8MarcRecordClass::FocusField(int index) {
+  SetFldPointer(index);
+  FldAtTop_ = FldAtBottom_ = SfdAtTop_ = SfdAtBottom_ = false;
+}
+
+// `while (FldFindFirst("066")) FldDelete();`. A record without a 066 (the
+// usual one) is spared the search: the cursor and the search are left as
+// the search that finds nothing leaves them.
+void Utf8MarcRecordClass::DeleteEvery066() {
+  static constexpr std::string_view k066 = "066";
+  int last = -1;
+  int deleted = 0;
+  for (int i = FldFirst_; i != -1; i = Fields_[static_cast<std::size_t>(i)].NextField) {
+    const FieldEntry& f = Fields_[static_cast<std::size_t>(i)];
+    if (!f.Deleted && TagCompare(k066, f.Tag)) {
+      while (FldFindFirst(k066)) FldDelete();
+      return;
+    }
+    if (f.Deleted) ++deleted;
+    last = i;
+  }
+  LetEventsRun();
+  for (; deleted > 0; --deleted) LetEventsRun();
+  FldAtTop_ = FldAtBottom_ = SfdAtTop_ = SfdAtBottom_ = false;
+  FldFindText_.clear();
+  FldFindTags_.assign(k066);
+  if (last != -1) SetFldPointer(last);
+  SetFldPointer(-1);
 }
 
 void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
@@ -166,10 +217,11 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
   CharsetTranslator_.useDoubleWidthDiacritics = UseDoubleWidthDiacritics_;
   TranslateEveryField(
       true,
-      [this](std::string& tag, std::string& indicators, std::string& text) {
+      [this](int index, std::string& tag, std::string& indicators, std::string& text) {
         bool changed = false, error = false;
         CharsetTranslator_.TranslateMarc2Utf8OneField(MarcRecordFormat_, tag, indicators, text, changed, error);
         if (changed) {
+          FocusField(index);
           FldChange(tag, indicators, text);
           MarcRecordTranslated_ = true;
         }
@@ -182,10 +234,11 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
   std::string codes;
   TranslateEveryField(
       false,
-      [this, &codes](std::string& tag, std::string&, std::string& text) {
+      [this, &codes](int index, std::string& tag, std::string&, std::string& text) {
         bool changed = false, error = false;
         CharsetTranslator_.TranslateUtf82MarcOneField(codes, tag, text, changed, error);
         if (changed) {
+          FocusField(index);
           SetFldText(text);
           MarcRecordTranslated_ = true;
         }
@@ -229,9 +282,10 @@ void Utf8MarcRecordClass::TranslateRecordLatin1ToMarc8() {
 void Utf8MarcRecordClass::TranslateRecordLatin1ToUtf8() {
   TranslateEveryField(
       true,
-      [this](std::string& tag, std::string& indicators, std::string& text) {
+      [this](int index, std::string& tag, std::string& indicators, std::string& text) {
         std::string utf8 = MsoftAscii2Marc(text, true);
         if (utf8 != text) {
+          FocusField(index);
           FldChange(tag, indicators, utf8);
           MarcRecordTranslated_ = true;
         }
@@ -242,9 +296,10 @@ void Utf8MarcRecordClass::TranslateRecordLatin1ToUtf8() {
 void Utf8MarcRecordClass::TranslateRecordUtf8ToLatin1() {
   TranslateEveryField(
       false,
-      [this](std::string&, std::string&, std::string& text) {
+      [this](int index, std::string&, std::string&, std::string& text) {
         std::string latin1 = Utf8ToWindows1252(text);
         if (latin1 != text) {
+          FocusField(index);
           SetFldText(latin1);
           MarcRecordTranslated_ = true;
         }

@@ -412,8 +412,10 @@ void Utf8MarcRecordClass::SetFldIndicator(std::size_t position, std::string_view
   ReplaceCurrentField(FldTag(), ind, FldText());
 }
 
+// The replacement copies the three texts before it changes anything, so
+// views into the record's own field are safe to pass.
 void Utf8MarcRecordClass::FldChange(std::string_view sTag, std::string_view sIndicators, std::string_view sField) {
-  ReplaceCurrentField(std::string(sTag), std::string(sIndicators), std::string(sField));
+  ReplaceCurrentField(sTag, sIndicators, sField);
 }
 
 void Utf8MarcRecordClass::FldReset(std::string_view sTag, std::string_view sIndicators, std::string_view sField) {

@@ -130,6 +130,8 @@ class RecordField {
   RecordSubfieldRange Subfields() const { return RecordSubfieldRange(*record_, *entry_); }
   // The field text as FldText gives it for the field.
   std::string Text() const;
+  // The same text, appended to `out` (a reused buffer keeps its room).
+  void AppendText(std::string& out) const;
   const FieldEntry& Entry() const { return *entry_; }
 
  private:

@@ -621,6 +621,9 @@ class Utf8MarcRecordClass {
 
   template <class Visit, class Finish>
   void TranslateEveryField(bool toUtf8, Visit&& visit, Finish&& finish);
+  // Makes field `index` current as a step of the field cursor does.
+  void FocusField(int index);
+  void DeleteEvery066();
 
   // Field cursor.
   int NextFieldIndex() const;
