@@ -19,6 +19,17 @@ namespace {
 
 bool IsDataTag(const std::string& tag) { return tag > "009" || tag < "000"; }
 
+// TagCompare("066", tag) without building its pattern list: a tag's "X"
+// matches any digit.
+bool MatchesTag066(std::string_view tag) {
+  static constexpr char kWanted[] = "066";
+  for (std::size_t i = 0; i < 3; ++i) {
+    const char t = i < tag.size() ? tag[i] : '\0';
+    if (t != kWanted[i] && t != 'X') return false;
+  }
+  return true;
+}
+
 bool IsFixedLengthControlTag(const std::string& tag) {
   return tag == "005" || tag == "006" || tag == "007" || tag == "008";
 }
@@ -195,7 +206,7 @@ void Utf8MarcRecordClass::DeleteEvery066() {
   int deleted = 0;
   for (int i = FldFirst_; i != -1; i = Fields_[static_cast<std::size_t>(i)].NextField) {
     const FieldEntry& f = Fields_[static_cast<std::size_t>(i)];
-    if (!f.Deleted && TagCompare(k066, f.Tag)) {
+    if (!f.Deleted && MatchesTag066(f.Tag)) {
       while (FldFindFirst(k066)) FldDelete();
       return;
     }
