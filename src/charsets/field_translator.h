@@ -35,6 +35,12 @@ class FieldTextTranslator {
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
                                   std::string& sIndicators, std::string& sField, bool& bChanged, bool& bError);
 
+  // True when TranslateMarc2Utf8OneField leaves a field whose text is plain
+  // (IsPlainMarc8Text) exactly as it is: no nonfiling count to correct and
+  // no directional-mark pattern to apply.
+  bool KeepsPlainMarc8Field(std::string_view sMarcRecordFormat, std::string_view sTag,
+                            std::string_view sIndicators) const;
+
   // One piece of MARC-8 text without escape sequences under the G0 and G1
   // set codes.
   void TranslateMarc2Utf8Text(std::string_view sMarc8CharacterSetCode0, std::string_view sMarc8CharacterSetCode1,
@@ -61,6 +67,10 @@ class FieldTextTranslator {
 
   CombiningMarkList marks_;
 };
+
+// Basic Latin (and the subfield delimiter) without escapes or numeric
+// character references: text the MARC-8 to UTF-8 direction keeps as it is.
+bool IsPlainMarc8Text(std::string_view text);
 
 // Decodes numeric character references (&#xHHHH; &#DDDD;) in UTF-8 text in
 // place. A reference to a control character (the structural characters

@@ -16,14 +16,7 @@ constexpr char kEsc = '\x1B';
 constexpr char kDelim = '\x1F';
 
 // Basic Latin and delimiters only, and no reference that could be decoded.
-bool IsPlainAscii(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x1F || c > 0x7E) return false;
-    if (c == '&' && i + 1 < text.size() && text[i + 1] == '#') return false;
-  }
-  return true;
-}
+bool IsPlainAscii(std::string_view text) { return IsPlainMarc8Text(text); }
 
 std::string_view Tail(std::string_view s, std::size_t pos) { return pos >= s.size() ? std::string_view() : s.substr(pos); }
 
@@ -280,6 +273,24 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
   marks_.FlushTo(out, false);
   if (multi && pos < t.size()) AppendMarker(out, t.substr(pos));
   sText = std::move(out);
+}
+
+bool IsPlainMarc8Text(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x1F || c > 0x7E) return false;
+    if (c == '&' && i + 1 < text.size() && text[i + 1] == '#') return false;
+  }
+  return true;
+}
+
+bool FieldTextTranslator::KeepsPlainMarc8Field(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                               std::string_view sIndicators) const {
+  if (lcPattern) return false;
+  const int indPos = NonfilingIndicatorPosition(sMarcRecordFormat, sTag);
+  if (indPos < 0 || static_cast<std::size_t>(indPos) >= sIndicators.size()) return true;
+  const char ic = sIndicators[static_cast<std::size_t>(indPos)];
+  return !(ic >= '1' && ic <= '9');
 }
 
 void FieldTextTranslator::TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,

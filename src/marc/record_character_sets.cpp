@@ -5,6 +5,7 @@
 #include "charsets/character_set_guess.h"
 #include "charsets/decomposition.h"
 #include "charsets/double_width_diacritics.h"
+#include "charsets/field_translator.h"
 #include "charsets/latin_marc8_text.h"
 #include "charsets/windows1252.h"
 #include "marc/record_space_trim.h"
@@ -31,7 +32,28 @@ bool MatchesTag066(std::string_view tag) {
 }
 
 bool IsFixedLengthControlTag(const std::string& tag) {
-  return tag == "005" || tag == "006" || tag == "007" || tag == "008";
+  return tag.size() == 3 && tag[0] == '0' && tag[1] == '0' && tag[2] >= '5' && tag[2] <= '8';
+}
+
+// Every field goes to the visit.
+bool KeepsNone(int, const FieldEntry&, const std::string&) { return false; }
+
+// The field's text (as RecordField::AppendText builds it) is plain MARC-8
+// text, looked at in place.
+bool IsPlainMarc8Field(const RecordField& field) {
+  const FieldEntry& f = field.Entry();
+  if (record_tags::IsControlTag(f.Tag)) {
+    if (f.FirstSubfield < 0 || f.FirstSubfield > f.HighestSubfield) return true;
+    return IsPlainMarc8Text(f.Subfields[static_cast<std::size_t>(f.FirstSubfield)].Text);
+  }
+  for (const RecordSubfield& s : field.Subfields()) {
+    const std::string& code = s.Code();
+    const std::string& text = s.Text();
+    // A reference may begin in the code and go on in the text.
+    if (!IsPlainMarc8Text(code) || !IsPlainMarc8Text(text)) return false;
+    if (!code.empty() && code.back() == '&' && !text.empty() && text.front() == '#') return false;
+  }
+  return true;
 }
 
 // Leader/09 follows the set the passes write; written directly, since the
@@ -144,6 +166,8 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet(CharacterSet from, Charact
 // entry, its index, tag, indicators and text loaded (fields it adds are not
 // visited): into UTF-8 every field but the fixed-length control fields, with
 // the output flag reading UTF-8 meanwhile; out of UTF-8 only the data fields.
+// A field that `keeps` (index, entry, indicators) says the visit would leave
+// as it is, untouched, is passed by without building its text.
 // Then the 066 fields go, `finish` runs, and leader/09 tells the new coding;
 // the cursor ends where it was.
 //
@@ -151,8 +175,8 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet(CharacterSet from, Charact
 // fields) without making each field current: most fields translate to what
 // they were, and a visit that changes one makes it current first
 // (FocusField). The texts are built in buffers kept across fields.
-template <class Visit, class Finish>
-void Utf8MarcRecordClass::TranslateEveryField(bool toUtf8, Visit&& visit, Finish&& finish) {
+template <class Keeps, class Visit, class Finish>
+void Utf8MarcRecordClass::TranslateEveryField(bool toUtf8, Keeps&& keeps, Visit&& visit, Finish&& finish) {
   const bool savedFlag = Utf8Output_;
   struct RestoreFlag {
     bool& flag;
@@ -178,11 +202,12 @@ void Utf8MarcRecordClass::TranslateEveryField(bool toUtf8, Visit&& visit, Finish
     }
     if (i >= count) continue;
     if (toUtf8 ? IsFixedLengthControlTag(f.Tag) : !IsDataTag(f.Tag)) continue;
-    tag = f.Tag;
     if (f.IsControl || record_tags::IsControlTag(f.Tag))
       indicators.clear();
     else
       indicators = f.Indicators;
+    if (keeps(i, f, indicators)) continue;
+    tag = f.Tag;
     text.clear();
     RecordField(*this, f, i).AppendText(text);
     visit(i, tag, indicators, text);
@@ -228,6 +253,10 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
   CharsetTranslator_.useDoubleWidthDiacritics = UseDoubleWidthDiacritics_;
   TranslateEveryField(
       true,
+      [this](int index, const FieldEntry& field, const std::string& indicators) {
+        return CharsetTranslator_.KeepsPlainMarc8Field(MarcRecordFormat_, field.Tag, indicators) &&
+               IsPlainMarc8Field(RecordField(*this, field, index));
+      },
       [this](int index, std::string& tag, std::string& indicators, std::string& text) {
         bool changed = false, error = false;
         CharsetTranslator_.TranslateMarc2Utf8OneField(MarcRecordFormat_, tag, indicators, text, changed, error);
@@ -244,7 +273,7 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
   CharsetTranslator_.characterSetOut = CharacterSetOut_;
   std::string codes;
   TranslateEveryField(
-      false,
+      false, KeepsNone,
       [this, &codes](int index, std::string& tag, std::string&, std::string& text) {
         bool changed = false, error = false;
         CharsetTranslator_.TranslateUtf82MarcOneField(codes, tag, text, changed, error);
@@ -292,7 +321,7 @@ void Utf8MarcRecordClass::TranslateRecordLatin1ToMarc8() {
 
 void Utf8MarcRecordClass::TranslateRecordLatin1ToUtf8() {
   TranslateEveryField(
-      true,
+      true, KeepsNone,
       [this](int index, std::string& tag, std::string& indicators, std::string& text) {
         std::string utf8 = MsoftAscii2Marc(text, true);
         if (utf8 != text) {
@@ -306,7 +335,7 @@ void Utf8MarcRecordClass::TranslateRecordLatin1ToUtf8() {
 
 void Utf8MarcRecordClass::TranslateRecordUtf8ToLatin1() {
   TranslateEveryField(
-      false,
+      false, KeepsNone,
       [this](int index, std::string&, std::string&, std::string& text) {
         std::string latin1 = Utf8ToWindows1252(text);
         if (latin1 != text) {

@@ -619,8 +619,8 @@ class Utf8MarcRecordClass {
   std::string EightBitCaseOutsideCodes(std::string_view text, bool upper) const;
   void CaseFirstLetter(std::string& text, bool upper) const;
 
-  template <class Visit, class Finish>
-  void TranslateEveryField(bool toUtf8, Visit&& visit, Finish&& finish);
+  template <class Keeps, class Visit, class Finish>
+  void TranslateEveryField(bool toUtf8, Keeps&& keeps, Visit&& visit, Finish&& finish);
   // Makes field `index` current as a step of the field cursor does.
   void FocusField(int index);
   void DeleteEvery066();
