@@ -2,6 +2,8 @@
 #include "charsets/character_set_guess.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace tamsel {
 
@@ -19,6 +21,19 @@ bool IsVariantOctet(int v) {
          (v >= 0xC9 && v <= 0xCD) || (v >= 0xD0 && v <= 0xDD);
 }
 
+// False only when all eight octets lie in 29..126: an octet from 128 up, a
+// DEL, or one below 29 (the word test for a byte less than n) makes it true.
+bool MayHoldDecidingOctet(const char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::uint64_t w = 0;
+  std::memcpy(&w, at, sizeof w);
+  const std::uint64_t high = w & kHigh;
+  const std::uint64_t del = ((w & ~kHigh) + kOnes) & kHigh;
+  const std::uint64_t below29 = (w - kOnes * 29) & ~w & kHigh;
+  return (high | del | below29) != 0;
+}
+
 }  // namespace
 
 std::string CharacterizeCharacterSet(std::string_view sMarcRecord) {
@@ -27,21 +42,34 @@ std::string CharacterizeCharacterSet(std::string_view sMarcRecord) {
 
 std::string CharacterizeCharacterSet(std::string_view sMarcRecord, bool declaresUtf8) {
   if (declaresUtf8) return "U";
+  // Only control octets, escape and the octets from DEL up decide anything
+  // below, so runs of printable Basic Latin (29 to 126) are passed over
+  // eight octets at a time.
   std::array<bool, 256> present{};
-  for (std::size_t i = 24; i < sMarcRecord.size(); ++i) present[static_cast<unsigned char>(sMarcRecord[i])] = true;
+  const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(sMarcRecord[i]); };
+  std::size_t i = 24;
+  for (; i + 8 <= sMarcRecord.size(); i += 8) {
+    if (!MayHoldDecidingOctet(sMarcRecord.data() + i)) continue;
+    for (std::size_t k = 0; k < 8; ++k) present[octet(i + k)] = true;
+  }
+  for (; i < sMarcRecord.size(); ++i) present[octet(i)] = true;
+  // No octet from 29 to 126 is illegal or a variant's.
   std::string illegal;
-  for (int v = 0; v < 256; ++v) {
-    if (present[v] && IsIllegal(v)) {
+  bool variant = false;
+  const auto note = [&](int v) {
+    if (!present[static_cast<std::size_t>(v)]) return;
+    if (IsIllegal(v)) {
       illegal += std::to_string(v);
       illegal += ' ';
     }
-  }
+    variant = variant || IsVariantOctet(v);
+  };
+  for (int v = 0; v < 29; ++v) note(v);
+  for (int v = 127; v < 256; ++v) note(v);
   const bool escape = present[27];
   bool specials = false;
   for (int v = 0xC0; v <= 0xC6; ++v) specials = specials || present[v];
   const bool scriptL = present[0xBE];
-  bool variant = false;
-  for (int v = 0; v < 256; ++v) variant = variant || (present[v] && IsVariantOctet(v));
   char letter;
   if (specials) {
     letter = escape ? 'O' : (variant ? 'V' : 'Y');
