@@ -1,6 +1,7 @@
 // Writing the held record as one ISO 2709 record text.
 #include "marc/iso2709_structure.h"
 #include "marc/record_tag_kinds.h"
+#include "marc/record_walk.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
@@ -32,8 +33,10 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
 
   writer_.Clear();
   int written = 0;
+  std::string text;  // one buffer for every field's text
   for (const RecordField& field : LiveFields()) {
-    const std::string text = field.Text();
+    text.clear();
+    field.AppendText(text);
     if (text.empty() || field.Tag().size() != 3) continue;
     std::string& data = writer_.BeginField();
     const std::size_t start = data.size();
