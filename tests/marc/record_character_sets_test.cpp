@@ -73,6 +73,27 @@ TEST(RecordCharacterSets, Utf8RecordToMarc8AndBack) {
   EXPECT_EQ(FieldText(r, "066"), "<none>");
 }
 
+TEST(RecordCharacterSets, TranslatingAHeldRecordLeavesTheCursorOnItsField) {
+  // Out of UTF-8 a 066 is added; into UTF-8 it goes again.
+  struct Case {
+    const char* tag;
+    const char* set;
+  };
+  const Case cases[] = {{"245", "M"}, {"001", "M"}, {"880", "M"}, {"245", "U"}, {"001", "L"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + " " + c.set);
+    Utf8MarcRecordClass r;
+    Prepare(r);
+    r.SetMarcRecordIn(kMarc8Record);
+    if (std::string(c.set) == "U") r.SetCharacterSetOut("M");
+    ASSERT_TRUE(r.FldFindFirst(c.tag));
+    const int at = r.FldPointer();
+    r.SetCharacterSetOut(c.set);
+    EXPECT_EQ(r.FldPointer(), at);
+    EXPECT_EQ(r.FldTag(), c.tag);
+  }
+}
+
 TEST(RecordCharacterSets, BlankCarryingAMarkKeepsItsMarkInMarc8) {
   // A blank with an acute at the end of $a: in MARC-8 the blank follows the
   // mark and ends the subfield, and it is the mark's base, not padding.
