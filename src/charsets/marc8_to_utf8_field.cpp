@@ -1,6 +1,8 @@
 // MARC-8 field text to UTF-8: escape sequences, the pieces between them,
 // combining marks moved after their base, nonfiling counts, references.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "charsets/double_width_diacritics.h"
 #include "charsets/field_translator.h"
@@ -275,8 +277,29 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
   sText = std::move(out);
 }
 
+namespace {
+
+// False only when none of the eight octets is below the delimiter (1F), from
+// DEL up, or an ampersand: such a word is plain text whatever its neighbours.
+bool MayBreakPlainText(const char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::uint64_t w = 0;
+  std::memcpy(&w, at, sizeof w);
+  const std::uint64_t high = w & kHigh;
+  const std::uint64_t del = ((w & ~kHigh) + kOnes) & kHigh;
+  const std::uint64_t below1F = (w - kOnes * 0x1F) & ~w & kHigh;
+  const std::uint64_t amp = w ^ (kOnes * '&');
+  const std::uint64_t hasAmp = (amp - kOnes) & ~amp & kHigh;
+  return (high | del | below1F | hasAmp) != 0;
+}
+
+}  // namespace
+
 bool IsPlainMarc8Text(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t start = 0;
+  while (start + 8 <= text.size() && !MayBreakPlainText(text.data() + start)) start += 8;
+  for (std::size_t i = start; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x1F || c > 0x7E) return false;
     if (c == '&' && i + 1 < text.size() && text[i + 1] == '#') return false;
