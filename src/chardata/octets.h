@@ -13,6 +13,7 @@
 // digit) says so where it does.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -137,6 +138,38 @@ inline void AppendHexNumber(std::string& out, std::uint32_t value, std::size_t m
   for (std::uint32_t v = value; v != 0; v >>= 4) digits[n++] = HexDigit(v, lowerCase);
   for (std::size_t i = n; i < minDigits; ++i) out.push_back('0');
   while (n > 0) out.push_back(digits[--n]);
+}
+
+// ------------------------------------------------------ eight at a time
+// Tests over eight octets at once, for scans that pass over plain text. The
+// answers are exact for the word as a whole (which octet matched is not told).
+
+// The eight octets at `at`; the caller keeps them readable.
+inline std::uint64_t LoadOctetWord(const char* at) noexcept {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+inline constexpr std::uint64_t kOctetWordOnes = 0x0101010101010101ULL;
+inline constexpr std::uint64_t kOctetWordHighBits = 0x8080808080808080ULL;
+
+// One of the octets is DEL (0x7F) or from 0x80 up.
+constexpr bool OctetWordHasDelOrHigh(std::uint64_t word) noexcept {
+  const std::uint64_t high = word & kOctetWordHighBits;
+  const std::uint64_t del = ((word & ~kOctetWordHighBits) + kOctetWordOnes) & kOctetWordHighBits;
+  return (high | del) != 0;
+}
+
+// One of the octets is below `limit` (at most 0x80).
+constexpr bool OctetWordHasBelow(std::uint64_t word, unsigned limit) noexcept {
+  return ((word - kOctetWordOnes * limit) & ~word & kOctetWordHighBits) != 0;
+}
+
+// One of the octets is `octet`.
+constexpr bool OctetWordHas(std::uint64_t word, unsigned char octet) noexcept {
+  const std::uint64_t x = word ^ (kOctetWordOnes * octet);
+  return ((x - kOctetWordOnes) & ~x & kOctetWordHighBits) != 0;
 }
 
 }  // namespace tamsel

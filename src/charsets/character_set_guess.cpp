@@ -3,7 +3,8 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
+
+#include "chardata/octets.h"
 
 namespace tamsel {
 
@@ -24,14 +25,8 @@ bool IsVariantOctet(int v) {
 // False only when all eight octets lie in 29..126: an octet from 128 up, a
 // DEL, or one below 29 (the word test for a byte less than n) makes it true.
 bool MayHoldDecidingOctet(const char* at) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  std::uint64_t w = 0;
-  std::memcpy(&w, at, sizeof w);
-  const std::uint64_t high = w & kHigh;
-  const std::uint64_t del = ((w & ~kHigh) + kOnes) & kHigh;
-  const std::uint64_t below29 = (w - kOnes * 29) & ~w & kHigh;
-  return (high | del | below29) != 0;
+  const std::uint64_t word = LoadOctetWord(at);
+  return OctetWordHasDelOrHigh(word) || OctetWordHasBelow(word, 29);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // combining marks moved after their base, nonfiling counts, references.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
+#include "chardata/octets.h"
 #include "charsets/double_width_diacritics.h"
 #include "charsets/field_translator.h"
 #include "charsets/marc8_repertoire.h"
@@ -282,16 +282,8 @@ namespace {
 // False only when none of the eight octets is below the delimiter (1F), from
 // DEL up, or an ampersand: such a word is plain text whatever its neighbours.
 bool MayBreakPlainText(const char* at) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  std::uint64_t w = 0;
-  std::memcpy(&w, at, sizeof w);
-  const std::uint64_t high = w & kHigh;
-  const std::uint64_t del = ((w & ~kHigh) + kOnes) & kHigh;
-  const std::uint64_t below1F = (w - kOnes * 0x1F) & ~w & kHigh;
-  const std::uint64_t amp = w ^ (kOnes * '&');
-  const std::uint64_t hasAmp = (amp - kOnes) & ~amp & kHigh;
-  return (high | del | below1F | hasAmp) != 0;
+  const std::uint64_t word = LoadOctetWord(at);
+  return OctetWordHasDelOrHigh(word) || OctetWordHasBelow(word, 0x1F) || OctetWordHas(word, '&');
 }
 
 }  // namespace
