@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cathelpers/text_tests.h"
+#include "marc/iso2709_structure.h"
 
 namespace tamsel {
 
@@ -37,24 +38,14 @@ struct FieldPart {
 // The text of a field read by its directory entry from the text it was
 // loaded from, without its terminator; false when the entry does not fit.
 bool LoadedFieldText(std::string_view record, std::string_view entry, std::string& text) {
-  auto number = [](std::string_view digits, long& value) {
-    if (digits.empty()) return false;
-    value = 0;
-    for (char c : digits) {
-      if (c < '0' || c > '9') return false;
-      value = value * 10 + (c - '0');
-    }
-    return true;
-  };
-  long base = 0;
-  long length = 0;
-  long start = 0;
-  if (record.size() < 24 || entry.size() < 12 || !number(record.substr(12, 5), base) ||
-      !number(entry.substr(3, 4), length) || !number(entry.substr(7, 5), start)) {
-    return false;
-  }
+  // The numbers are read as the load read them, so the field is the one it placed.
+  if (record.size() < iso2709::kLeaderLength || entry.size() < iso2709::kEntryLength) return false;
+  const long base = iso2709::NumberOf(record.substr(12, 5));
+  const long length = iso2709::NumberOf(entry.substr(3, 4));
+  const long start = iso2709::NumberOf(entry.substr(7, 5));
+  if (base < 0 || start < 0 || length < 1) return false;
   const std::size_t from = static_cast<std::size_t>(base + start);
-  if (length < 1 || from + static_cast<std::size_t>(length) > record.size()) return false;
+  if (from + static_cast<std::size_t>(length) > record.size()) return false;
   text.assign(record.substr(from, static_cast<std::size_t>(length - 1)));
   return true;
 }
