@@ -12,21 +12,20 @@ namespace {
 
 enum class Decision { kPass, kOclc, kCatalogue };
 
-// The rank of a value in a rule's codes (0-based position); a value that is
-// not listed, or that is empty, ranks below every listed value.
+// The rank of a value in a rule's codes (0-based position), npos when it is
+// not listed. An empty value (no 008, a short leader) is not listed either.
 std::size_t Rank(std::string_view value, std::string_view codes) {
   if (value.empty()) return std::string_view::npos;
   return codes.find(value);
 }
 
+// Decides only between two listed values: a value the cataloguer did not
+// list says nothing about which record is better, so the rule passes.
 Decision ByRank(std::string_view oclcValue, std::string_view catalogueValue, std::string_view codes) {
   if (oclcValue == catalogueValue) return Decision::kPass;
   const std::size_t oclc = Rank(oclcValue, codes);
   const std::size_t catalogue = Rank(catalogueValue, codes);
-  if (oclc == std::string_view::npos || catalogue == std::string_view::npos) {
-    // An unlisted or empty catalogue value never holds back a listed OCLC one.
-    return oclc != std::string_view::npos ? Decision::kOclc : Decision::kPass;
-  }
+  if (oclc == std::string_view::npos || catalogue == std::string_view::npos) return Decision::kPass;
   return oclc < catalogue ? Decision::kOclc : Decision::kPass;
 }
 
@@ -148,6 +147,9 @@ void TakeCatalogueIdentity(Utf8MarcRecordClass& base, Utf8MarcRecordClass& sourc
 int ChooseBaseRecord(int formatIndex, Utf8MarcRecordClass& oclcRecord, Utf8MarcRecordClass& baseRecord,
                      std::string_view oclcRecordText, std::string_view catalogueRecordText,
                      std::string_view catalogueRecordNumber, RunState& state, ResultWriter& results) {
+  // Both objects start from the records as read: an earlier match of the
+  // same OCLC record may have left the catalogue record in `oclcRecord`.
+  oclcRecord.SetMarcRecordIn(oclcRecordText);
   baseRecord.SetMarcRecordIn(catalogueRecordText);
   int decidingKind = 0;
   for (const SelectionRule& rule : state.Settings.SelectionRules) {

@@ -13,7 +13,9 @@ class Utf8MarcRecordClass;
 class ResultWriter;
 
 // Returns 1 when the OCLC record is the base record, 0 when the catalogue
-// record is; the result is the row of the direction option sets. Afterwards
+// record is; the result is the row of the direction option sets. Both
+// objects are loaded from the texts first, so nothing of an earlier match
+// takes part. Afterwards
 // `baseRecord` holds the base record and `oclcRecord` the source record.
 // Decisions for the OCLC record are counted in the format's counters; a
 // decision by a rule is written as an "OCLC record preferred" result.

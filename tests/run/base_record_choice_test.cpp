@@ -79,8 +79,11 @@ TEST(ChooseBaseRecord, RulesByKind) {
   const std::string sourceD = Record({{"008", Field008('d')}});
   const std::string sourceBlank = Record({{"008", Field008(' ')}});
   const std::string no008 = Record({});
+  const std::string sourceE = Record({{"008", Field008('e')}});
   const std::string level4 = Record({}, "4a ");
   const std::string level7 = Record({}, "7a ");
+  const std::string level8 = Record({}, "8a ");
+  const std::string levelBlank = Record({}, " a ");
   const std::string with650 = Record({{"650", " 0$aBirds."}});
   const std::string with651 = Record({{"651", " 0$aOhio."}});
   const std::string with880to245 = Record({{"880", "10$6245-01$aTitle."}});
@@ -101,10 +104,19 @@ TEST(ChooseBaseRecord, RulesByKind) {
       {"source ranks catalogue higher: pass", {"SOURCE c d"}, true, sourceD, sourceC, 0, ""},
       {"blank at the separator ranks between", {"SOURCE c d"}, true, sourceBlank, sourceD, 1, "SOURCE"},
       {"blank typed last", {"SOURCE cd#"}, true, sourceBlank, sourceD, 0, ""},
-      {"empty OCLC value never ranks highest", {"SOURCE c d"}, true, no008, sourceD, 0, ""},
-      {"listed OCLC value over empty catalogue value", {"SOURCE c d"}, true, sourceD, no008, 1, "SOURCE"},
+      {"blank typed first ranks highest", {"SOURCE #cd"}, true, sourceBlank, sourceC, 1, "SOURCE"},
+      {"unlisted OCLC value passes", {"SOURCE c d"}, true, sourceE, sourceD, 0, ""},
+      {"unlisted catalogue value passes", {"SOURCE c d"}, true, sourceC, sourceE, 0, ""},
+      {"empty OCLC value is not listed", {"SOURCE c d"}, true, no008, sourceD, 0, ""},
+      {"empty catalogue value is not listed", {"SOURCE c d"}, true, sourceD, no008, 0, ""},
+      {"empty against empty", {"SOURCE c d"}, false, no008, no008, 1, "default"},
       {"equal values pass", {"SOURCE c d"}, true, sourceC, sourceC, 0, ""},
       {"encoding level", {"E/LVL 4 7"}, true, level4, level7, 1, "E/LVL"},
+      {"encoding level ranks catalogue higher: pass", {"E/LVL 4 7"}, true, level7, level4, 0, ""},
+      {"blank level listed first", {"E/LVL # 8"}, true, levelBlank, level8, 1, "E/LVL"},
+      {"unlisted catalogue level passes", {"E/LVL # 8"}, true, levelBlank, level4, 0, ""},
+      {"unlisted OCLC level passes", {"E/LVL # 8"}, true, level4, level8, 0, ""},
+      {"unlisted level leaves it to the next rule", {"E/LVL # 8", "TAG 650"}, true, with650, with651, 1, "TAG"},
       {"tag only in OCLC", {"TAG 6XX"}, true, with650, with651, 1, "TAG"},
       {"tag only in catalogue passes", {"TAG 650"}, true, with651, with650, 0, ""},
       {"880 any", {"880"}, true, with880to250, sourceC, 1, "880"},
@@ -121,6 +133,37 @@ TEST(ChooseBaseRecord, RulesByKind) {
     EXPECT_EQ(choice.row, c.row) << c.why;
     EXPECT_EQ(choice.counted, c.counted) << c.why;
   }
+}
+
+// One OCLC record matching two catalogue records: the second choice starts
+// from the OCLC record as read, not from the catalogue record the first
+// choice left in the OCLC record object.
+TEST(ChooseBaseRecord, EachMatchStartsFromTheOclcRecordAsRead) {
+  RunState state;
+  state.Settings.SelectionRules.push_back(SelectionRuleFromLine("TAG 650", state.RuleKindByCode));
+  state.Settings.Options.DefaultZerudidBase = true;
+  const std::string oclcText = MakeRecord({{"001", "ocm1"}, {"245", "10$aOCLC title."}, {"650", " 0$aBirds."}});
+  Utf8MarcRecordClass oclc;
+  Utf8MarcRecordClass base;
+  oclc.SetMarcRecordIn(oclcText);
+  CollectedResults results;
+  for (const char* number : {"11", "12"}) {
+    const std::string catalogueText =
+        MakeRecord({{"001", number}, {"245", "10$aCatalogue title."}, {"500", std::string("  $aCopy ") + number}});
+    ASSERT_EQ(ChooseBaseRecord(1, oclc, base, oclcText, catalogueText, number, state, results), 1) << number;
+    ASSERT_TRUE(base.FldFindFirst("001"));
+    EXPECT_EQ(base.FldText(), number);
+    ASSERT_TRUE(base.FldFindFirst("245"));
+    EXPECT_EQ(base.FldText(), "\x1F" "aOCLC title.");
+    EXPECT_FALSE(base.FldFindFirst("500")) << number;
+    ASSERT_TRUE(oclc.FldFindFirst("500"));
+    EXPECT_EQ(oclc.FldText(), std::string("\x1F" "aCopy ") + number);
+  }
+  ASSERT_EQ(results.results.size(), 2u);
+  for (const Result& result : results.results) {
+    EXPECT_EQ(result.text, "OCLC record used as base because of rule Fields with a given tag");
+  }
+  EXPECT_EQ(state.Counters.FormatCounters[1][Counter::BaseByTagRule], 2);
 }
 
 TEST(ChooseBaseRecord, RuleDecisionIsReported) {

@@ -5,6 +5,7 @@
 
 #include "marc/utf8_marc_record.h"
 #include "run/batch_cataloging_component.h"
+#include "run/run_options_storage.h"
 #include "run_fixture.h"
 
 namespace tamsel::testing {
@@ -239,6 +240,50 @@ TEST_P(RecordLoopTest, EachMatchKeepsItsOwnSuppressionFlag) {
   Reader().RetrieveBibRecord("2");
   EXPECT_FALSE(Reader().BibRecordIsSuppressed());
 }
+
+// Two catalogue records carrying the same OCLC number, each with a note of
+// its own; the OCLC record has a subject heading that neither has.
+class TwoCopiesTest : public RunTest {
+ protected:
+  std::vector<std::string> CatalogueRecords() override {
+    return {Book(1, "Gardens of the north", "300 p. ;$c24 cm.", "Copy one."),
+            Book(1, "Gardens of the north", "300 p. ;$c24 cm.", "Copy two.")};
+  }
+};
+
+TEST_P(TwoCopiesTest, EachMatchMakesTheOclcRecordAsReadTheBase) {
+  state_.Settings.Options.ProductionRun = true;
+  state_.Settings.Options.DefaultZerudidBase = true;
+  state_.Settings.SelectionRules = {SelectionRuleFromLine("TAG 650", state_.RuleKindByCode)};
+  Utf8MarcRecordClass oclc;
+  oclc.SetMarcRecordIn(OclcBook(1, "Gardens of the north"));
+  oclc.FldAdd("650", " 0", "\x1F" "aGardens.");
+  WriteInput({oclc.MarcRecordOut()});
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 2);
+  EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::BaseByTagRule], 2);
+  const std::string results = ReportFile(".txt");
+  const std::string preferred = "OCLC record used as base because of rule Fields with a given tag";
+  const std::size_t first = results.find(preferred);
+  ASSERT_NE(first, std::string::npos) << results;
+  EXPECT_NE(results.find(preferred, first + 1), std::string::npos) << results;
+  EXPECT_EQ(results.find("Record not changed"), std::string::npos) << results;
+  // Each catalogue record now holds the OCLC record under its own number.
+  for (const char* id : {"1", "2"}) {
+    Reader().RetrieveBibRecord(id);
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(Reader().BibRecord());
+    ASSERT_TRUE(record.FldFindFirst("001")) << id;
+    EXPECT_EQ(record.FldText(), id);
+    EXPECT_TRUE(record.FldFindFirst("650")) << id;
+    ASSERT_TRUE(record.FldFindFirst("040")) << id;
+    EXPECT_NE(record.FldText().find("OCLCQ"), std::string::npos) << id;
+    EXPECT_FALSE(record.FldFindFirst("500")) << id << ": a catalogue record's note was carried over";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TwoCopiesTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordLoopTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
