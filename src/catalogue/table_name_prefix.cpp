@@ -19,4 +19,13 @@ bool IsTableNamePrefixIdentifier(std::string_view prefix) {
   return true;
 }
 
+bool IsUsableTableNamePrefix(std::string_view prefix) {
+  return prefix.empty() || IsTableNamePrefixIdentifier(prefix);
+}
+
+std::string TableNamePrefixRefusal(std::string_view prefix) {
+  return "The table name prefix \"" + std::string(prefix) +
+         "\" is not a plain name (letters, digits and \"_\", followed by one \".\")";
+}
+
 }  // namespace tamsel

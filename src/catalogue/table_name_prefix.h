@@ -13,4 +13,11 @@ std::string WithFinalPoint(std::string_view prefix);
 // letters, digits or "_" followed by one ".".
 bool IsTableNamePrefixIdentifier(std::string_view prefix);
 
+// True when the prefix may go into SQL text: empty (the catalogue's tables
+// then go unprefixed) or an identifier as above.
+bool IsUsableTableNamePrefix(std::string_view prefix);
+
+// Why a prefix is refused, in a sentence naming it.
+std::string TableNamePrefixRefusal(std::string_view prefix);
+
 }  // namespace tamsel

@@ -42,6 +42,8 @@ class ZerudidReaderClass7 {
   const std::string& PWD() const { return pwd_; }
   void SetPWD(std::string_view value);
   const std::string& TableNamePrefix() const { return tableNamePrefix_; }
+  // A final "." is added when missing. A value that is not a plain name
+  // (letters, digits, "_") is refused with error 1073 and leaves no prefix.
   void SetTableNamePrefix(std::string_view value);
 
   // The reader's settings file "ZERUDIDREAD.INI".

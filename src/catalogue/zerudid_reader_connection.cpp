@@ -3,6 +3,7 @@
 
 
 #include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_errors.h"
 #include "marc/ini.h"
 #include "platform/clock.h"
@@ -117,10 +118,17 @@ void ZerudidReaderClass7::SetPWD(std::string_view value) {
 }
 
 void ZerudidReaderClass7::SetTableNamePrefix(std::string_view value) {
+  connectionDataTested_ = false;
+  // The prefix goes into every statement as it is: anything but a plain
+  // name is refused, and no earlier prefix stays in its place.
+  if (!IsUsableTableNamePrefix(value)) {
+    tableNamePrefix_.clear();
+    BuildTableNames();
+    Raise(1073, TableNamePrefixRefusal(value));
+  }
   std::string prefix(value);
   if (prefix.empty() || prefix.back() != '.') prefix += '.';
   tableNamePrefix_ = std::move(prefix);
-  connectionDataTested_ = false;
   BuildTableNames();
 }
 
@@ -148,7 +156,13 @@ void ZerudidReaderClass7::RunSettingsReader(bool automatic) {
   // The password is stored scrambled; a clear value typed in by hand works too.
   SetPWD(Password::UnscramblePassword(Ini::ReadProfileStringOrEmpty(kSettingsFile, "Login", "PWD", 500)));
   const std::string prefix = Ini::ReadProfileStringOrEmpty(kSettingsFile, "Tables", "TableNamePrefix$", 500);
-  if (!prefix.empty()) SetTableNamePrefix(prefix);
+  if (!prefix.empty()) {
+    try {
+      SetTableNamePrefix(prefix);
+    } catch (const RaisedError&) {
+      // Refused: the reader has no prefix and says so at its first query.
+    }
+  }
 }
 
 void ZerudidReaderClass7::WriteSettings() {

@@ -162,8 +162,27 @@ void ZerudidReaderClass7::RetrieveBibRecord(std::string_view sBibRecordNumber) {
     if (!sBibRecordNumber.empty()) SetBibRecordNumber(sBibRecordNumber);
     if (bibRecordNumber_.empty()) Raise(1012, "No BibliographicRecordNumber supplied");
     CheckConnection();
+    // The dates come before the text: a change saved while the record is
+    // read is then dated after the date given with it, so a writer that
+    // checks that date refuses to write over the change.
+    if (!probed_) TestDatabaseForUnicode();
+    BeginInternalRetrieval();
+    try {
+      MyCheckZerudidConnection();
+      ReadRecordHistory("BIB", bibRecordNumber_, "", bibCreateDate_, bibCreateOperatorID_, bibUpdateDate_,
+                        bibUpdateOperatorID_);
+    } catch (...) {
+      EndInternalRetrieval();
+      throw;
+    }
+    EndInternalRetrieval();
     RetrieveRecordSegments("BIB_DATA", bibRecordNumber_, bibRecord_);
-    if (!bibRecord_.empty()) {
+    if (bibRecord_.empty()) {
+      bibCreateDate_.clear();
+      bibUpdateDate_.clear();
+      bibCreateOperatorID_.clear();
+      bibUpdateOperatorID_.clear();
+    } else {
       BeginInternalRetrieval();
       bool masterRead = true;
       try {
@@ -184,13 +203,6 @@ void ZerudidReaderClass7::RetrieveBibRecord(std::string_view sBibRecordNumber) {
         const std::string flag = InternalColumn(1);
         bibRecordIsSuppressed_ = flag.empty() || (flag[0] != 'N' && flag[0] != 'n');
         bibOwningLibraryId_ = InternalColumn(2);
-        try {
-          ReadRecordHistory("BIB", bibRecordNumber_, "", bibCreateDate_, bibCreateOperatorID_, bibUpdateDate_,
-                            bibUpdateOperatorID_);
-        } catch (...) {
-          EndInternalRetrieval();
-          throw;
-        }
       }
       EndInternalRetrieval();
     }

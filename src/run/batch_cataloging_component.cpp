@@ -10,6 +10,7 @@
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/odbc_session.h"
+#include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "run/bib_record_text_check.h"
@@ -47,17 +48,6 @@ std::optional<DateTimeValue> DateOf(const std::optional<std::string>& column) {
   } catch (const RaisedError&) {
     return std::nullopt;
   }
-}
-
-// A table-name prefix goes into statement texts, so it may hold only the
-// characters of a schema name and its final ".".
-bool UsablePrefix(std::string_view prefix) {
-  for (char c : prefix) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '.' || c == '$';
-    if (!ok) return false;
-  }
-  return true;
 }
 
 // The catalogue keeps an empty text as NULL.
@@ -123,8 +113,8 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
   std::string detail;
   int code = kBatchSuccess;
   try {
-    if (!UsablePrefix(prefix_)) {
-      detail = "the table-name prefix \"" + prefix_ + "\" is not a schema name";
+    if (!IsUsableTableNamePrefix(prefix_)) {
+      detail = TableNamePrefixRefusal(prefix_);
       code = kBatchCannotConnect;
     } else {
       session_ = std::make_unique<OdbcSession>();

@@ -1,5 +1,6 @@
 #include "run/perform.h"
 
+#include "catalogue/table_name_prefix.h"
 #include "marc/ini.h"
 #include "platform/string_basics.h"
 #include "run/report_file_prefix.h"
@@ -18,6 +19,14 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
   RunSettings& settings = state.Settings;
   settings.Options.ProductionRun = request.ProductionRun;
   state.ReportFilePrefix.clear();
+
+  // The prefix goes into statement texts: nothing connects with another.
+  if (!IsUsableTableNamePrefix(settings.Connection.TableNamePrefix)) {
+    ui.Messages.ShowMessage(TableNamePrefixRefusal(settings.Connection.TableNamePrefix) +
+                                "; correct it in the Options. The run was not started.",
+                            "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
 
   const std::string inputFile = Trim(request.InputFileText);
   settings.Connection.InputFile = inputFile;

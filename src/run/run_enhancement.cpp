@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/utf8_marc_file.h"
 #include "platform/clock.h"
@@ -136,7 +137,10 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
   SignOnReader(reader, connection);
 
   std::string reason;
-  if (!InputFileOpens(connection.InputFile, reason)) {
+  if (!IsUsableTableNamePrefix(connection.TableNamePrefix)) {
+    // Refused before anything connects; the reader would refuse it too.
+    tallies.RunErrorText = TableNamePrefixRefusal(connection.TableNamePrefix);
+  } else if (!InputFileOpens(connection.InputFile, reason)) {
     tallies.RunErrorText = "Error opening your input file: " + reason;
   } else {
     try {

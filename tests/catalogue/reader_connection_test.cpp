@@ -44,6 +44,31 @@ TEST_P(ReaderConnectionTest, PrefixAlwaysEndsWithAPoint) {
   EXPECT_EQ(reader.TableNamePrefix(), ".");
 }
 
+// The prefix goes into every statement as it is: only a plain name is
+// taken, and a refused one leaves no prefix at all, so that nothing is
+// queried until a good one is set.
+TEST_P(ReaderConnectionTest, PrefixThatIsNoPlainNameIsRefused) {
+  for (const std::string bad : {db_.prefix + "LIBRARY;DELETE FROM " + db_.prefix + "MFHD_MASTER",
+                                db_.prefix + "BIB_MASTER WHERE 1=0 --", std::string("a b"), std::string("x.y"),
+                                std::string("x.."), std::string("x'"), std::string("..")}) {
+    ZerudidReaderClass7& reader = Reader();
+    reader.SetTableNamePrefix(db_.prefix);
+    const RaisedError e = ExpectRaised(kObjectErrorBase + 1073, [&] { reader.SetTableNamePrefix(bad); });
+    EXPECT_EQ(e.Description(), "The table name prefix \"" + bad +
+                                   "\" is not a plain name (letters, digits and \"_\", followed by one \".\")");
+    EXPECT_EQ(reader.TableNamePrefix(), "") << bad;
+    ExpectRaised(kObjectErrorBase + 1061, [&] { reader.RetrieveBibRecord("1"); });
+  }
+  // A refused prefix in the reader's own settings file leaves it without one.
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "Version", "1.0.0");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "General", "SettingsAreAutomatic", "false");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "Login", "DSN", "from-file");
+  Ini::WriteProfileString("ZERUDIDREAD.INI", "Tables", "TableNamePrefix$", "cat1.LIBRARY DROP TABLE x");
+  ZerudidReaderClass7 fromFile;
+  EXPECT_EQ(fromFile.DSN(), "from-file");
+  EXPECT_EQ(fromFile.TableNamePrefix(), "");
+}
+
 TEST_P(ReaderConnectionTest, EmptyDsnIsRefusedAndKeepsTheOldOne) {
   ZerudidReaderClass7 reader;
   reader.SetDSN("first");

@@ -122,6 +122,30 @@ TEST_P(DemoRunTest, Cancel) {
   EXPECT_EQ(summary.find("      26 records read"), std::string::npos) << summary;
 }
 
+// A prefix that is more than a name never reaches the catalogue: the run is
+// refused before it connects, saying why, and nothing is read or deleted.
+TEST_P(DemoRunTest, BadPrefix) {
+  const std::string schema = state_.Settings.Connection.TableNamePrefix;
+  for (const std::string prefix : {schema + "LIBRARY;DELETE FROM " + schema + "MFHD_MASTER", schema + "x.",
+                                   std::string("a b."), std::string("x'--")}) {
+    const std::string settings = state_.Settings.Connection.SettingsFile;
+    std::string text = ReadFile(settings);
+    const std::size_t at = text.find("\nTNP=") + 5;
+    text.replace(at, text.find('\n', at) - at, prefix);
+    std::ofstream(settings, std::ios::trunc) << text;
+    std::string output;
+    EXPECT_EQ(RunCommand("--production", output), kRunExitNotStarted) << prefix << ": " << output;
+    EXPECT_NE(output.find("The table name prefix \""), std::string::npos) << output;
+    EXPECT_NE(output.find("is not a plain name"), std::string::npos) << output;
+    EXPECT_NE(output.find("The run was not started."), std::string::npos) << output;
+    EXPECT_EQ(output.find("records read"), std::string::npos) << output;
+  }
+  int set = 0;
+  Reader().ExecuteSQL("SELECT COUNT(*) FROM " + schema + "MFHD_MASTER", set);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_NE(Reader().CurrentRow(set, 1), "0");
+}
+
 TEST(RunCommandLine, ArgumentsAndExitCodes) {
   NeverCancel never;
   std::ostringstream out;
