@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "batch_cataloging_fixture.h"
 #include "catalogue/odbc_session.h"
 #include "marc/utli_misc_non_utf8.h"
@@ -14,6 +18,23 @@ namespace tamsel::testing {
 namespace {
 
 using BatchCataloging = BatchCatalogingTest;
+
+// Returns once a session waits for a lock (PostgreSQL shows it), or
+// after a while on an engine that does not show its waiting writers.
+void WaitUntilAWriterWaitsOn(const TestDatabase& db) {
+  OdbcSession watcher;
+  watcher.Connect(db.dsn, db.user, db.password);
+  if (watcher.Dialect() != SqlDialect::PostgreSQL) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return;
+  }
+  for (int tries = 0; tries < 200; ++tries) {
+    const std::vector<OdbcRow> rows = watcher.Query("SELECT COUNT(*) FROM pg_locks WHERE NOT granted");
+    if (!rows.empty() && rows.front()[0].value_or("0") != "0") return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ADD_FAILURE() << "the second writer never waited for the first";
+}
 
 std::string Search(ZerudidReaderClass7& reader, long oclcNumber) {
   Utf8MarcRecordClass record;
@@ -123,6 +144,47 @@ TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   EXPECT_EQ(Update(1, Version(1, 2), DateTimeValue{2030, 12, 31, 23, 59, 59}), kBatchSuccess) << detailText_;
   EXPECT_EQ(DateRead(1), (DateTimeValue{2031, 1, 1, 0, 0, 0}));
   EXPECT_EQ(Stored(1), Version(1, 2));
+}
+
+// Two writers that read the record at the same time: the second one checks
+// while the first one's replacement is still open, and must wait for it and
+// then be refused, not pass its check on the old dates and write over it.
+TEST_P(BatchCataloging, SecondWriterOfTheSameReadIsRefusedWith41) {
+  ASSERT_EQ(SignOn(), kBatchSuccess);
+  BatchCatalogingComponent second(db_.dsn, db_.prefix);
+  ASSERT_EQ(second.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << second.SignOnText();
+  const DateTimeValue read = DateRead(1);
+  reader_.reset();  // no open reads while the writers work
+
+  std::promise<void> secondAtLock;
+  second.SetStepHookForTesting([&secondAtLock](std::string_view step) {
+    if (step == "lock") secondAtLock.set_value();
+  });
+  int secondCode = -1;
+  std::string secondDetail;
+  std::thread secondWriter;
+  Component().SetStepHookForTesting([&](std::string_view step) {
+    if (step != "segments") return;
+    // The first writer has passed its check and holds its unit of work open.
+    secondWriter = std::thread([&] {
+      std::string text;
+      secondCode = second.UpdateBibRecord(1, Version(1, 2), read, 1, kHappening, false, text, secondDetail);
+    });
+    secondAtLock.get_future().wait();
+    WaitUntilAWriterWaitsOn(db_);
+  });
+  EXPECT_EQ(Update(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+  Component().SetStepHookForTesting(nullptr);
+  secondWriter.join();
+  EXPECT_EQ(secondCode, kBatchUpdatedSinceRead) << secondDetail;
+  EXPECT_EQ(Stored(1), Version(1, 1));
+  // One replacement in the history, the first writer's.
+  OdbcSession session;
+  session.Connect(db_.dsn, db_.user, db_.password);
+  const std::vector<OdbcRow> rows =
+      session.Query("SELECT COUNT(*) FROM " + db_.prefix + "BIB_HISTORY WHERE BIB_ID = 1 AND ACTION_TYPE_ID = 2");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front()[0].value_or(""), "1");
 }
 
 TEST_P(BatchCataloging, RefusedTextsAndValuesChangeNothing) {
