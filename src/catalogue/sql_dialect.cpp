@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstddef>
 
+#include "platform/hex_digits.h"
+
 namespace tamsel {
 namespace {
 
@@ -56,7 +58,7 @@ std::size_t MatchingParen(std::string_view s, std::size_t open) {
 bool IsHexText(std::string_view s) {
   if (s.size() % 2 != 0) return false;
   for (char c : s) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    if (HexDigitValue(c) < 0) return false;
   }
   return true;
 }
@@ -185,7 +187,6 @@ class Renderer {
   // CHR(n) || CHR(m) ...: a chain of single octets, taken together so that
   // the octets of one UTF-8 character stay one character.
   std::size_t ChrChain(std::size_t start) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string hex;
     std::size_t i = start;
     std::size_t chainEnd = start;
@@ -201,8 +202,8 @@ class Renderer {
       const int value = std::stoi(std::string(s_.substr(j, digitsEnd - j)));
       j = SkipBlanks(s_, digitsEnd);
       if (value > 255 || j >= s_.size() || s_[j] != ')') break;
-      hex += kDigits[value >> 4];
-      hex += kDigits[value & 15];
+      hex += HexDigit(static_cast<unsigned>(value) >> 4);
+      hex += HexDigit(static_cast<unsigned>(value));
       chainEnd = j + 1;
       std::size_t k = SkipBlanks(s_, chainEnd);
       if (s_.size() - k < 2 || s_.substr(k, 2) != "||") break;

@@ -23,8 +23,6 @@ constexpr std::string_view kPrivateUseTable =
     " EEA797:E7A5A2 EEA797:E5B9B2"
     "  EEA880:E284AC EEA882:E28991 EEA883:E28B84";
 
-int HexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
-
 bool PrivateUseLookup(std::string_view ch, std::string& out) {
   std::string key = " " + utf8::HexOctets(ch) + ":";
   std::size_t at = kPrivateUseTable.find(key);
@@ -32,7 +30,7 @@ bool PrivateUseLookup(std::string_view ch, std::string& out) {
   std::string_view digits = kPrivateUseTable.substr(at + key.size(), 6);
   out.clear();
   for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
-    out.push_back(static_cast<char>(HexValue(digits[i]) * 16 + HexValue(digits[i + 1])));
+    out.push_back(static_cast<char>(HexPairValue(digits[i], digits[i + 1])));
   return true;
 }
 

@@ -17,7 +17,7 @@ bool KeyGreaterThan(int key, std::string_view character) {
   // Octet-by-octet comparison; a shorter character that is a prefix is smaller.
   for (std::size_t i = 0; i < 3; ++i) {
     if (i >= character.size()) return true;
-    int k = HexDigitValue(digits[2 * i]) * 16 + HexDigitValue(digits[2 * i + 1]);
+    const int k = HexPairValue(digits[2 * i], digits[2 * i + 1]);
     int c = static_cast<unsigned char>(character[i]);
     if (k != c) return k > c;
   }
@@ -38,7 +38,7 @@ std::string EaccBoundaryKey(int key) {
   std::string_view digits = KeyDigits(key);
   std::string octets;
   for (std::size_t i = 0; i < 6; i += 2)
-    octets.push_back(static_cast<char>(HexDigitValue(digits[i]) * 16 + HexDigitValue(digits[i + 1])));
+    octets.push_back(static_cast<char>(HexPairValue(digits[i], digits[i + 1])));
   return octets;
 }
 
@@ -63,11 +63,10 @@ void EaccToUtf8Lookup(std::string_view character, std::string& result, int segme
   if (character.size() != 3 || text.empty()) return;
   char key[9];
   key[0] = ' ';
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   for (int i = 0; i < 3; ++i) {
-    auto c = static_cast<unsigned char>(character[i]);
-    key[1 + 2 * i] = kDigits[c >> 4];
-    key[2 + 2 * i] = kDigits[c & 0xF];
+    const auto c = static_cast<unsigned char>(character[i]);
+    key[1 + 2 * i] = HexDigit(c >> 4);
+    key[2 + 2 * i] = HexDigit(c);
   }
   key[7] = ':';
   std::size_t at = text.find(std::string_view(key, 8));
@@ -75,7 +74,7 @@ void EaccToUtf8Lookup(std::string_view character, std::string& result, int segme
   std::string_view take = text.substr(at + 8, 15);
   take = take.substr(0, take.find(' '));
   for (std::size_t i = 0; i + 1 < take.size(); i += 2)
-    result.push_back(static_cast<char>(HexDigitValue(take[i]) * 16 + HexDigitValue(take[i + 1])));
+    result.push_back(static_cast<char>(HexPairValue(take[i], take[i + 1])));
   error = false;
 }
 

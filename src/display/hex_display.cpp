@@ -2,16 +2,15 @@
 #include "display/hex_display.h"
 
 #include "chardata/utf8_char.h"
+#include "platform/hex_digits.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 void AppendHexOctet(std::string& out, unsigned char c) {
-  const char escape[5] = {'\\', '&', 'H', kHexDigits[c >> 4], kHexDigits[c & 0xF]};
+  const char escape[5] = {'\\', '&', 'H', HexDigit(c >> 4), HexDigit(c)};
   out.append(escape, 5);
 }
 

@@ -7,6 +7,7 @@
 #include "charsets/windows_code_pages.h"
 #include "marc/utf8_marc_record.h"
 #include "marc/utli_misc_non_utf8.h"
+#include "platform/hex_digits.h"
 #include "platform/numeric_value.h"
 #include "platform/raised_error.h"
 
@@ -15,13 +16,6 @@ namespace tamsel {
 namespace {
 
 constexpr std::size_t kEscapeWindow = 20;
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The 61 bytes that take their Arabic character from code page 1256.
 bool IsListedArabicByte(int b) {
@@ -39,7 +33,7 @@ bool IsListedArabicByte(int b) {
 // The character a hexadecimal escape's two digits give under a font
 // character set.
 char32_t HexEscapeCharacter(char d1, char d2, long charSet) {
-  const int h1 = HexDigit(d1), h2 = HexDigit(d2);
+  const int h1 = HexDigitValue(d1), h2 = HexDigitValue(d2);
   if (charSet == kArabicCharSet) {
     if (h1 >= 0 && h2 >= 0 && IsListedArabicByte(h1 * 16 + h2))
       return Windows1256CodePointOf(static_cast<unsigned char>(h1 * 16 + h2));

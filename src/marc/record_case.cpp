@@ -112,13 +112,24 @@ void Utf8MarcRecordClass::CaseFirstLetter(std::string& text, bool upper) const {
 }
 
 std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens) const {
+  return CaseFirstWord(sString, true, bUppercaseAtHyphens);
+}
+
+std::string Utf8MarcRecordClass::LCaseFirstWord(std::string_view sString) const {
+  return CaseFirstWord(sString, false, false);
+}
+
+// A leading subfield code stays as it is; upper-casing also passes over a $6
+// link, up to and including the next subfield's code, and in UTF-8 may also
+// raise the letter after each hyphen before the next subfield.
+std::string Utf8MarcRecordClass::CaseFirstWord(std::string_view sString, bool upper, bool bUppercaseAtHyphens) const {
   if (sString.empty()) return {};
   std::string prefix;
   std::string rest(sString);
   if (rest[0] == kDelimiter) {
     prefix = rest.substr(0, 2);
     rest = rest.size() > 2 ? rest.substr(2) : std::string();
-    if (prefix.size() == 2 && prefix[1] == '6') {
+    if (upper && prefix.size() == 2 && prefix[1] == '6') {
       const size_t q = rest.find(kDelimiter);
       if (q != std::string::npos) {
         const size_t take = std::min(rest.size(), q + 2);
@@ -127,36 +138,22 @@ std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString, bool b
       }
     }
   }
-  CaseFirstLetter(rest, true);
-  if (Utf8Output_) {
+  CaseFirstLetter(rest, upper);
+  if (upper && bUppercaseAtHyphens && Utf8Output_) {
     std::string tail;
-    if (bUppercaseAtHyphens) {
-      const size_t cut = rest.find(kDelimiter);
-      if (cut != std::string::npos) {
-        tail = rest.substr(cut);
-        rest.erase(cut);
-      }
-      for (size_t h = rest.rfind('-'); h != std::string::npos; h = h == 0 ? std::string::npos : rest.rfind('-', h - 1)) {
-        const size_t at = h + 1;
-        if (at >= rest.size()) continue;
-        const std::string ch(Utf8CharAt(rest, at));
-        if (CharCategoryOf(ch) == "Ll") rest.replace(at, ch.size(), CharUpperOf(ch));
-      }
+    const size_t cut = rest.find(kDelimiter);
+    if (cut != std::string::npos) {
+      tail = rest.substr(cut);
+      rest.erase(cut);
+    }
+    for (size_t h = rest.rfind('-'); h != std::string::npos; h = h == 0 ? std::string::npos : rest.rfind('-', h - 1)) {
+      const size_t at = h + 1;
+      if (at >= rest.size()) continue;
+      const std::string ch(Utf8CharAt(rest, at));
+      if (CharCategoryOf(ch) == "Ll") rest.replace(at, ch.size(), CharUpperOf(ch));
     }
     return prefix + rest + tail;
   }
-  return prefix + rest;
-}
-
-std::string Utf8MarcRecordClass::LCaseFirstWord(std::string_view sString) const {
-  if (sString.empty()) return {};
-  std::string prefix;
-  std::string rest(sString);
-  if (rest[0] == kDelimiter) {
-    prefix = rest.substr(0, 2);
-    rest = rest.size() > 2 ? rest.substr(2) : std::string();
-  }
-  CaseFirstLetter(rest, false);
   return prefix + rest;
 }
 

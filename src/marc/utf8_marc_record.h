@@ -618,6 +618,7 @@ class Utf8MarcRecordClass {
   std::string Utf8CaseOutsideCodes(std::string_view text, bool upper) const;
   std::string EightBitCaseOutsideCodes(std::string_view text, bool upper) const;
   void CaseFirstLetter(std::string& text, bool upper) const;
+  std::string CaseFirstWord(std::string_view sString, bool upper, bool bUppercaseAtHyphens) const;
 
   template <class Keeps, class Visit, class Finish>
   void TranslateEveryField(bool toUtf8, Keeps&& keeps, Visit&& visit, Finish&& finish);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/hex_digits.h"
+
 namespace tamsel {
 namespace {
 
@@ -29,13 +31,6 @@ class SignificantChars {
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // "&H..." or "&O..." after the "&": the value typed as the platform types
 // such literals (16-bit when it fits, else 32-bit, both signed).

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "chardata/utf8_append.h"
+#include "platform/hex_digits.h"
 #include "marc/utf8_marc_record.h"
 #include "xml/html_entity_table.h"
 
@@ -18,14 +19,6 @@ constexpr std::size_t kLongestName = 32;
 bool XmlAllows(std::uint32_t cp) {
   return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
          (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
-int DigitValue(char c, bool hex) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (!hex) return -1;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // The character of a numeric reference outside the table; nullopt when the
@@ -50,7 +43,7 @@ std::optional<std::string> NumericReplacement(std::string_view name) {
   std::uint32_t value = 0;
   bool tooLarge = false;
   for (char c : digits) {
-    const int d = DigitValue(c, hex);
+    const int d = hex ? HexDigitValue(c) : c >= '0' && c <= '9' ? c - '0' : -1;
     if (d < 0) return std::nullopt;
     if (!tooLarge) {
       value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
