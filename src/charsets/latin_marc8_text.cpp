@@ -93,6 +93,24 @@ std::size_t DesignationLength(std::string_view t, std::size_t e) {
   return 1;
 }
 
+// The sets in force after one escape sequence (its designation without the
+// escape), as the field translation reads them: G0 and G1 each named on
+// its own, a G0 escape also bringing the G1 set that belongs with it, a
+// multi-octet designation naming both.
+void ApplyDesignation(std::string_view code, std::string& g0, std::string& g1) {
+  if (code.empty()) return;
+  if (code[0] == '$') {
+    g0 = g1 = (code == "$,1" || code == "$1") ? std::string("$1") : std::string(code);
+    return;
+  }
+  if (code[0] == ')' || code[0] == '-') {
+    g1 = (code == ")B" || code == ")E") ? std::string("s") : std::string(code);
+    return;
+  }
+  g0 = code == "(B" ? std::string("s") : std::string(code);
+  g1 = g0 == "(N" ? ")Q" : g0 == "(3" ? ")4" : g0 == "(2" || g0 == "(S" ? ")!E" : "s";
+}
+
 }  // namespace
 
 void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& text, bool& changed) {
@@ -101,6 +119,7 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
   std::string out;
   out.reserve(t.size() + t.size() / 4 + 8);
   std::string pending;
+  std::string g0 = "s", g1 = "s";
   bool any = false;
   std::size_t i = 0;
   while (i < t.size()) {
@@ -108,41 +127,29 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
     if (c == kEsc) {
       any = true;  // an escape sequence never stays in UTF-8 text
       const std::size_t len = DesignationLength(t, i);
-      const std::string_view code = t.substr(i + 1, len);
-      std::size_t runStart = i + 1 + len;
-      std::size_t runEnd = t.find(kEsc, runStart);
+      ApplyDesignation(t.substr(i + 1, len), g0, g1);
+      i += 1 + len;
+      continue;
+    }
+    if (g0 != "s" || (g1 != "s" && g1 != ")!E")) {
+      // Another set in G0 or G1: the run up to the next escape in those sets.
+      std::size_t runEnd = t.find(kEsc, i);
       if (runEnd == std::string_view::npos) runEnd = t.size();
-      if (code == "s" || code == "(B" || code == ")B" || code == ")!E" || code.empty()) {
-        i = runStart;  // back to (or still in) Latin
-        continue;
-      }
-      const std::string_view run = t.substr(runStart, runEnd - runStart);
-      if (code == "g" || code == "p" || code == "b") {
+      const std::string_view run = t.substr(i, runEnd - i);
+      if ((g0 == "g" || g0 == "p" || g0 == "b") && (g1 == "s" || g1 == ")!E")) {
         for (char rc : run) {
-          char32_t cp = ScriptEscapeChar(code[0], static_cast<unsigned char>(rc));
+          char32_t cp = ScriptEscapeChar(g0[0], static_cast<unsigned char>(rc));
           if (cp) utf8::AppendCodePoint(out, cp);
           Place(out, pending);
         }
       } else {
-        // Another script: translate the run in that set.
-        std::string g0 = "s", g1 = "s";
-        if (code[0] == ')')
-          g1 = std::string(code);
-        else if (code[0] == '$')
-          g0 = g1 = (code == "$,1" ? std::string("$1") : std::string(code));
-        else
-          g0 = std::string(code);
-        if (code[0] != ')' && code[0] != '$') {
-          if (g0 == "(N") g1 = ")Q";
-          else if (g0 == "(3") g1 = ")4";
-          else if (g0 == "(2" || g0 == "(S") g1 = ")!E";
-        }
         Place(out, pending);
         std::string piece(run);
         bool ignoredChanged = false, ignoredError = false;
         translator.TranslateMarc2Utf8Text(g0, g1, "", piece, ignoredChanged, ignoredError);
         out += piece;
       }
+      any = true;
       i = runEnd;
       continue;
     }

@@ -48,7 +48,9 @@ std::string AdjustCode(std::string_view code, std::size_t e, std::string_view& r
     return full;
   }
   rest = Tail(rest, e + 3);
-  if (code == "(B" || code == ")B") return "s";
+  // ESC ) E names extended Latin into G1 again after an extended Cyrillic or
+  // Arabic set.
+  if (code == "(B" || code == ")B" || code == ")E") return "s";
   return std::string(code);
 }
 

@@ -28,20 +28,85 @@ struct ReversedText {
   }
 };
 
-// The escape that selects setCode for the text after it, written in front
-// of that text; leftSet is the set of the text before it ('1' when that is
-// the delimiter and code). Extended Cyrillic and Arabic sit in G1 only:
-// after any set but their basic one, G0 is named too (ESC ( N, ESC ( 3,
-// which bring the extended set into G1), so that the return to Latin also
-// brings extended Latin back into G1 and East Asian text gives up G0.
-void PutEscapeInFront(ReversedText& out, char setCode, char leftSet) {
-  if (setCode == ':' && leftSet != '6')
-    out.PutInFront("(N");
-  else if (setCode == ';' && leftSet != '7')
-    out.PutInFront("(3");
-  else
-    out.PutInFront(TranslateUtf82MarcShortCodeToLong(std::string_view(&setCode, 1)));
-  out.PutInFront(kEsc);
+// Extended Cyrillic and extended Arabic are written in G1 with their own
+// octets (80 and above) after ESC ) Q or ESC ) 4, as the code tables place
+// them; every other set is named into G0.
+bool IsG1Set(char setCode) { return setCode == ':' || setCode == ';'; }
+
+// The G1 set that this program's reader takes along with a G0 escape (it
+// brings the extended set of basic Cyrillic and Arabic, extended Latin for
+// the others), while other readers keep G1 as it was.
+char G1BroughtBy(char g0SetCode) {
+  return g0SetCode == '6' ? ':' : g0SetCode == '7' ? ';' : 'E';
+}
+
+bool HasUpperHalfOctet(std::string_view octets) {
+  for (char o : octets)
+    if (static_cast<unsigned char>(o) >= 0x80) return true;
+  return false;
+}
+
+// One piece of a subfield's MARC-8 text in one set, before escapes.
+struct SetRun {
+  char code;
+  std::size_t length;
+};
+
+// Writes the runs with the escapes that make every reader see each octet in
+// its set: a G0 escape where the G0 set changes, ESC ) Q or ESC ) 4 before
+// extended Cyrillic or Arabic octets, and ESC ) E where extended Latin is
+// needed in G1 again and after the last extended Cyrillic or Arabic octet,
+// so that the subfield ends with extended Latin in G1.
+void WriteWithEscapes(std::string_view octets, const std::vector<SetRun>& runs, std::string& text) {
+  std::size_t lastG1Run = runs.size();
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    if (IsG1Set(runs[i].code)) lastG1Run = i;
+  char g0 = '1';
+  char g1 = 'E';      // for a reader that keeps G1 across G0 escapes
+  char g1Here = 'E';  // for this program's reader
+  auto designate = [&text](char setCode) {
+    text += kEsc;
+    text += TranslateUtf82MarcShortCodeToLong(std::string_view(&setCode, 1));
+  };
+  auto designateG1 = [&](char setCode) {
+    if (setCode == 'E')
+      text += "\x1B)E";
+    else
+      designate(setCode);
+    g1 = g1Here = setCode;
+  };
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const SetRun& run = runs[i];
+    const std::string_view o = octets.substr(at, run.length);
+    at += run.length;
+    if (IsG1Set(run.code)) {
+      if (g0 == '9') {
+        // East Asian G0 reads every octet, G1 ones too, three at a time.
+        designate('1');
+        g0 = '1';
+        g1Here = 'E';
+      }
+      if (g1 != run.code || g1Here != run.code) designateG1(run.code);
+    } else {
+      if (run.code != g0) {
+        designate(run.code);
+        g0 = run.code;
+        g1Here = G1BroughtBy(run.code);
+      }
+      if (run.code != '9' && (g1 != 'E' || g1Here != 'E') && HasUpperHalfOctet(o)) designateG1('E');
+    }
+    text += o;
+    if (i == lastG1Run && g1 != 'E') designateG1('E');
+  }
+}
+
+// Position of the last escape that names a G0 set (the G1 escapes are
+// closed by the writer itself), or npos.
+std::size_t LastG0Escape(std::string_view text) {
+  for (std::size_t c = text.rfind(kEsc); c != std::string_view::npos; c = c == 0 ? std::string_view::npos : text.rfind(kEsc, c - 1))
+    if (c + 1 >= text.size() || text[c + 1] != ')') return c;
+  return std::string_view::npos;
 }
 
 // Reference for a character without MARC-8 form: its code point in
@@ -158,7 +223,8 @@ void MinimizeEscapesIn880Subfield(std::string& text) {
         out += kEsc;
         out += run.code;
         out += run.text;
-        previous = run.code;
+        // A G1 escape leaves the script of G0 as it was.
+        if (run.code.empty() || run.code[0] != ')') previous = run.code;
         break;
       case kMerge:
         out += run.text;
@@ -194,9 +260,11 @@ void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, s
                                                         std::string& result, bool& changed, bool& error,
                                                         std::string& setCodes, std::string& scriptList) {
   const bool is880 = sTag == "880";
-  char current = 0;  // no set yet
   ReversedText out;
   out.r.reserve(piece.size() + 16);
+  // The set of each piece of the result, from its end; escapes are put in
+  // when it is written out from its start.
+  std::vector<SetRun> runs;
   std::string m;
   // Greek, Hebrew and Arabic marks waiting for their base, in the order met
   // walking backwards, each with its set code; written in front of the
@@ -207,9 +275,11 @@ void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, s
   };
   std::vector<ScriptMark> scriptMarks;
   auto putInFront = [&](std::string_view octets, char code) {
-    if (current != 0 && current != code) PutEscapeInFront(out, current, code);
-    current = code;
     out.PutInFront(octets);
+    if (!runs.empty() && runs.back().code == code)
+      runs.back().length += octets.size();
+    else
+      runs.push_back({code, octets.size()});
   };
   auto putMarksInFront = [&]() {
     for (const ScriptMark& s : scriptMarks) putInFront(std::string_view(&s.octet, 1), s.code);
@@ -255,7 +325,6 @@ void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, s
       scriptMarks.push_back({m[0], code});
       continue;
     }
-    if (current == 0) current = code;
     if (is880) {
       if (!ContainsCode(setCodes, code)) {
         setCodes += ' ';
@@ -264,23 +333,17 @@ void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, s
       }
       scriptList.insert(0, std::string{' ', code, ' '});
     }
-    if (code != current) {
-      // Returning from an extended Cyrillic or Arabic run: ESC ( B alone
-      // leaves that set in G1, so Latin octets of 80 and above after it
-      // need extended Latin named there again.
-      PutEscapeInFront(out, current, code);
-      current = code;
-    }
-    out.PutInFront(m);
+    putInFront(m, code);
     putMarksInFront();
   }
   putMarksInFront();
-  // A subfield that starts in another set (no delimiter and code in front)
-  // still needs the escape that selects it.
-  if (current != 0 && current != '1') PutEscapeInFront(out, current, '1');
-  std::string text = out.Take();
+  const std::string octets = out.Take();
+  std::reverse(runs.begin(), runs.end());
+  std::string text;
+  text.reserve(octets.size() + 16);
+  WriteWithEscapes(octets, runs, text);
 
-  const std::size_t c = text.rfind(kEsc);
+  const std::size_t c = LastG0Escape(text);
   if (c != std::string::npos) {
     const std::string_view after = std::string_view(text).substr(c + 1);
     if (is880) {

@@ -1,6 +1,7 @@
 // Hexadecimal and UTF-16 displays.
 #include "display/hex_display.h"
 
+#include "chardata/utf8_sequence.h"
 #include "chardata/utf8_char.h"
 #include "platform/hex_digits.h"
 #include "marc/utf8_marc_record.h"
@@ -65,16 +66,31 @@ std::string Marc2HexDisplay(const Utf8MarcRecordClass& record, std::string_view 
 
 std::string Marc2Utf16Display(const Utf8MarcRecordClass& record, std::string_view sIncomingSfdText) {
   if (!record.Utf8Output()) return Marc2HexDisplay(record, sIncomingSfdText);
+  const std::string_view text = sIncomingSfdText;
   std::string out;
+  out.reserve(text.size() + text.size() / 2);
   Utf8CharClass ch;
-  WalkUtf8(
-      sIncomingSfdText, [&](unsigned char c) { out.push_back(c == 0x1F ? '|' : static_cast<char>(c)); },
-      [&](std::string_view octets) {
-        ch.SetUtf8Char(octets);
-        out += "[U+";
-        out += ch.UcsHex();
-        out += "]";
-      });
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t want = static_cast<std::size_t>(Utf8CharClass::Utf8LeadOctets(c));
+    if (want == 1) {
+      out.push_back(c == 0x1F ? '|' : static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    // A sequence cut short shows its octets in hexadecimal and leaves the
+    // octet that cut it short to be shown on its own.
+    const std::size_t len = Utf8CharOctetsPresent(text, i);
+    if (len == want) {
+      ch.SetUtf8Char(text.substr(i, len));
+      out += "[U+";
+      out += ch.UcsHex();
+      out += "]";
+    } else {
+      for (std::size_t k = 0; k < len; ++k) AppendHexOctet(out, static_cast<unsigned char>(text[i + k]));
+    }
+    i += len;
+  }
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "chardata/utf8_sequence.h"
 #include "charsets/combining_marks.h"
 #include "charsets/utf8_octets.h"
 #include "charsets/utf8_to_marc8.h"
@@ -85,9 +86,11 @@ std::string RebuildInVariantForm(std::string_view text) {
   std::vector<Kept> kept;
   std::string marc8;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = std::min(utf8::LeadLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    // A sequence cut short is dropped alone: the octet after it stays.
+    const std::size_t n = Utf8CharOctetsPresent(text, i);
     const std::string_view ch = text.substr(i, n);
     i += n;
+    if (n != utf8::LeadLength(static_cast<unsigned char>(ch[0]))) continue;
     char set = 0;
     marc8.clear();
     if (!Utf8CharacterToMarc8(CharacterSet::kMarc8VariantV, ch, marc8, set) || set < '1' || set > '4' || marc8.empty()) continue;

@@ -191,14 +191,15 @@ const std::unordered_map<std::string, ReadEntry>& ReadTable() {
 }
 
 // The MARC-8 form of a Hebrew or Arabic character: the escape to its set,
-// its octet and the escape back to basic Latin; "" when MARC-8 lacks it.
+// its octet and the escape back to basic Latin in G0, or to extended Latin
+// in G1 for an extended Arabic letter; "" when MARC-8 lacks it.
 std::string Marc8ScriptCharacter(CharacterSet set, char32_t cp) {
   std::string marc8;
   char code = 0;
   if (!Utf8CharacterToMarc8(set, utf8::FromCodePoint(cp), marc8, code) || marc8.empty()) return {};
   const std::string designator = TranslateUtf82MarcShortCodeToLong(std::string(1, code));
   if (designator.size() < 2) return {};
-  return "\x1B" + designator + marc8 + "\x1B(B";
+  return "\x1B" + designator + marc8 + (designator[0] == ')' ? "\x1B)E" : "\x1B(B");
 }
 
 }  // namespace

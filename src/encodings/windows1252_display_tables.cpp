@@ -58,7 +58,7 @@ std::array<Entry, 128> BuildOctetTable(bool marc8Specials) {
   }
   if (marc8Specials) {
     // Degree sign, script small l, sound recording mark, copyright sign,
-    // sharp, inverted question and exclamation marks.
+    // sharp, inverted question and exclamation marks, sharp s and euro sign.
     set(0xC0, "\xB0");
     set(0xC1, "l");
     set(0xC2, "(p)");
@@ -66,6 +66,8 @@ std::array<Entry, 128> BuildOctetTable(bool marc8Specials) {
     set(0xC4, "#");
     set(0xC5, "\xBF");
     set(0xC6, "\xA1");
+    set(0xC7, "\xDF");
+    set(0xC8, "\x80");
   }
   set(0xF6, "_");
   return t;

@@ -58,6 +58,11 @@ TEST(LatinText, EscapeSequences) {
   // East Asian and Hebrew runs are translated, not dropped
   EXPECT_EQ(Latin("1B 24 31 21 30 21 1B 28 42 2E"), "E4 B8 80 2E");
   EXPECT_EQ(Latin("1B 28 32 60 1B 28 42"), "D7 90");
+  // Extended Cyrillic and Arabic named into G1: G0 keeps its set, and
+  // ESC ) E brings extended Latin back; the earlier form is still read.
+  EXPECT_EQ(Latin("1B 28 4E 41 1B 29 51 C1 41 1B 29 45 1B 28 42 E2 65"), "D0 B0 D1 92 D0 B0 65 CC 81");
+  EXPECT_EQ(Latin("78 1B 29 34 D3 1B 29 45 E2 65"), "78 DA A4 65 CC 81");
+  EXPECT_EQ(Latin("1B 28 4E C1 1B 28 42 E2 65"), "D1 92 65 CC 81");
 }
 
 TEST(LatinText, UnchangedTextIsLeftAlone) {

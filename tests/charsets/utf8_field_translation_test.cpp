@@ -50,10 +50,9 @@ TEST(Utf8FieldTranslation, EscapesWhereTheSetChanges) {
   EXPECT_EQ(ToHex(ToMarc8(Hex("48 C2 B2")).text), "48 1B 70 32 1B 73");
   // Cyrillic subfield
   EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 D0 B0 D0 B1")).text), "1F 61 1B 28 4E 41 42 1B 28 42");
-  // extended Cyrillic capital IO is a letter, not a mark
-  // (named through basic Cyrillic in G0, so that G1 holds extended Latin
-  // again after the closing escape)
-  EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 D0 81")).text), "1F 61 1B 28 4E E4 1B 28 42");
+  // extended Cyrillic capital IO is a letter, not a mark (named into G1,
+  // which holds extended Latin again after it)
+  EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 D0 81")).text), "1F 61 1B 29 51 E4 1B 29 45");
   // East Asian
   EXPECT_EQ(ToHex(ToMarc8(Hex("1F 61 E4 B8 80 2E")).text), "1F 61 1B 24 31 21 30 21 1B 28 42 2E");
 }
@@ -175,12 +174,12 @@ TEST(Utf8FieldTranslation, ExtendedSetsLeaveG1ToLatinAgain) {
     const char* utf8;
     const char* marc8;
   } cases[] = {
-      {"1F 61 D1 91 1F 62 65 CC 81", "1F 61 1B 28 4E C4 1B 28 42 1F 62 E2 65"},
-      {"1F 61 78 D1 91 65 CC 81", "1F 61 78 1B 28 4E C4 1B 28 42 E2 65"},
-      {"1F 61 D0 B0 D1 91", "1F 61 1B 28 4E 41 1B 29 51 C4 1B 28 42"},
-      {"1F 61 DA A9 C5 81", "1F 61 1B 28 33 D8 1B 28 42 A1"},
+      {"1F 61 D1 91 1F 62 65 CC 81", "1F 61 1B 29 51 C4 1B 29 45 1F 62 E2 65"},
+      {"1F 61 78 D1 91 65 CC 81", "1F 61 78 1B 29 51 C4 1B 29 45 E2 65"},
+      {"1F 61 D0 B0 D1 91", "1F 61 1B 28 4E 41 1B 29 51 C4 1B 29 45 1B 28 42"},
+      {"1F 61 DA A9 C5 81", "1F 61 1B 29 34 D8 1B 29 45 A1"},
       // after East Asian text G0 reads one octet a character again
-      {"1F 61 E4 B8 80 D1 91", "1F 61 1B 24 31 21 30 21 1B 28 4E C4 1B 28 42"},
+      {"1F 61 E4 B8 80 D1 91", "1F 61 1B 24 31 21 30 21 1B 28 42 1B 29 51 C4 1B 29 45"},
   };
   for (const auto& c : cases) {
     FieldTextTranslator t;

@@ -44,6 +44,22 @@ TEST(FldTextFormatted, Forms) {
   EXPECT_EQ(FldTextFormatted(r, 3, false, 10, "aX", ""), "|a Cafe\xCC\x81 |X up");
 }
 
+TEST(FldTextFormatted, Windows1252FormsOfMarc8ShowSharpSAndEuro) {
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetOut("M");
+  r.FldAdd("365", "  ", "\x1F" "aStra\xC7" "e\x1F" "b5 \xC8", false);
+  const struct {
+    int form;
+    const char* text;
+  } cases[] = {
+      {1, "|a Stra\xDF" "e |b 5 \x80"},
+      {2, "|a Stra\xDF" "e |b 5 \x80"},
+      {8, "Stra\xDF" "e 5 \x80"},
+      {9, "|a Stra\xDF" "e |b 5 \x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FldTextFormatted(r, c.form), c.text) << c.form;
+}
+
 // Form 4 walks the live subfields but the control ones ($0 to $9, $w) and
 // gives the SACO proposal text with its parentheses written plainly.
 TEST(FldTextFormatted, SacoForm) {

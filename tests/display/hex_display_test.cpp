@@ -26,7 +26,11 @@ TEST(Marc2HexDisplay, Examples) {
       {"U", "1B 1E 41", "\x1B\x1E" "A", "\x1B\x1E" "A"},
       {"U", "1F 61 7C", "|a|", "|a|"},
       {"M", "1F 61", "|a", "|a"},
-      {"U", "41 E2 82", "A\\&HE2\\&H82", "A[U+0082]"},
+      {"U", "41 E2 82", "A\\&HE2\\&H82", "A\\&HE2\\&H82"},
+      // a sequence cut short by an ASCII octet keeps that octet as it is
+      {"U", "50 68 72 E5 B5 6F 20 53 61 6D", "Phr\\&HE5\\&HB5\\&H6F Sam", "Phr\\&HE5\\&HB5o Sam"},
+      {"U", "70 6C E5 B5 20 28", "pl\\&HE5\\&HB5\\&H20(", "pl\\&HE5\\&HB5 ("},
+      {"U", "C3 41 C3 A9", "\\&HC3\\&H41\\&HC3\\&HA9", "\\&HC3A[U+00E9]"},
       {"U", "81", "\x81", "\x81"},
       {"U", "F0 9F 98 80", "\\&HF0\\&H9F\\&H98\\&H80", "[U+D83DDE00]"},
       {"U", "", "", ""},
@@ -75,6 +79,10 @@ TEST(Marc2PlainText, Examples) {
       {"M", "41 24 61", "A$a"},
       {"V", "AF 20 61", "alpha a"},
       {"M", "A4 A5 B7", "ThAe\""},
+      // a sequence cut short is dropped, the octet after it stays
+      {"U", "50 68 72 E5 B5 6F 20 53 61 6D", "Phro Sam"},
+      {"U", "70 6C E5 B5 20 28", "pl ("},
+      {"U", "C3 41 E2 82", "A"},
       {"U", "", ""},
   };
   for (const PlainCase& c : cases) {

@@ -124,6 +124,8 @@ TEST(TranslateLabelsIntoDiacritics, Examples) {
       // In MARC-8 the Hebrew letter comes in its own set, between escapes.
       {"M", "<-Hebrew letter alef->", "1B 28 32 60 1B 28 42"},
       {"U", "<-Arabic letter reh with dot below and dot above->", "DA 96"},
+      // an extended Arabic letter in G1, extended Latin named back after it
+      {"M", "<-Arabic letter reh with dot below and dot above->", "1B 29 34 C2 1B 29 45"},
       {"U", "<-Arabic  digit 8 extended->", "DB B8"},
       {"U", "<-Arabic digit 8 extended->",
        "3C 2D 41 72 61 62 69 63 20 64 69 67 69 74 20 38 20 65 78 74 65 6E 64 65 64 2D 3E"},

@@ -44,6 +44,11 @@ TEST(Marc2MsoftAscii, Examples) {
       // MARC-8 proper has its own signs at C0 to C6
       {"M", 1, "C0 C1 C2 C3 C4 C5 C6", "B0 6C 28 70 29 A9 23 BF A1"},
       {"O", 1, "C0", "30"},
+      // and sharp s and the euro sign at C7 and C8 ("V" has superscripts there)
+      {"M", 1, "53 74 72 61 C7 65 20 35 20 C8", "53 74 72 61 DF 65 20 35 20 80"},
+      {"M", 2, "C7 C8", "DF 80"},
+      {"M", 9, "C7 C8", "DF 80"},
+      {"V", 1, "C7 C8", "37 38"},
       // UTF-8 text
       {"U", 1, "65 CC 81", "E9"},
       {"U", 2, "65 CC 81", "C3 A9"},
