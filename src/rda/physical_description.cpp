@@ -201,12 +201,25 @@ std::string ExpandPhysicalDescription(std::string_view languageCode, std::string
     bool plusInC;
   };
   std::vector<Report> reports;
-  for (int n = entryCount + 1; n <= ErrorCount(); ++n) {
-    const RdaErrorEntry& entry = *ErrorEntry(n);
-    reports.push_back({entry.Message.find("follows colon") != std::string::npos ||
-                           entry.Message.find("follows semicolon") != std::string::npos,
-                       entry.Message.find("follows plus") != std::string::npos && entry.SubfieldCode == "c"});
-  }
+  const auto readReports = [&reports, entryCount] {
+    reports.clear();
+    for (int n = entryCount + 1; n <= ErrorCount(); ++n) {
+      const RdaErrorEntry& entry = *ErrorEntry(n);
+      reports.push_back({entry.Message.find("follows colon") != std::string::npos ||
+                             entry.Message.find("follows semicolon") != std::string::npos,
+                         entry.Message.find("follows plus") != std::string::npos && entry.SubfieldCode == "c"});
+    }
+  };
+  // Accompanying material after the dimensions goes to $e.
+  const auto splitPlus = [&] {
+    for (const Report& report : reports) {
+      if (report.plusInC && SplitAtPlus(output, record)) {
+        TruncateErrorList(entryCount);
+        return;
+      }
+    }
+  };
+  readReports();
   for (const Report& report : reports) {
     if (report.colonOrSemicolon) {
       if (FindSubfield(output, 'a', 2) != std::string::npos) continue;
@@ -215,12 +228,16 @@ std::string ExpandPhysicalDescription(std::string_view languageCode, std::string
       SplitAtSemicolon(copy, record);
       if (copy != output) {
         TruncateErrorList(entryCount);
-        return pass.Run(std::string_view(copy).substr(1, 1), std::string_view(copy).substr(2));
+        // The new $c may end in "+ ...": what the expansion of the split
+        // field reports is read as well, so that one pass does it all.
+        output = pass.Run(std::string_view(copy).substr(1, 1), std::string_view(copy).substr(2));
+        readReports();
+        splitPlus();
+        return output;
       }
-    } else if (report.plusInC) {
-      if (SplitAtPlus(output, record)) TruncateErrorList(entryCount);
     }
   }
+  splitPlus();
   return output;
 }
 
