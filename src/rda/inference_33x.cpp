@@ -44,8 +44,8 @@ void ReadPhysicalDescription(Utf8MarcRecordClass& record, FormEvidence& evidence
   }
 }
 
-// A field of `tag` that holds text; an empty one is not written out and so
-// counts as absent.
+// A field of `tag` that holds text, made current; an empty one is not
+// written out and so counts as absent.
 bool HasFieldWithText(Utf8MarcRecordClass& record, std::string_view tag) {
   for (bool found = record.FldFindFirst(tag); found; found = record.FldFindNext(tag)) {
     if (!record.FldText().empty()) return true;
@@ -83,13 +83,16 @@ void AddFormOfItemHints(std::string& extent, std::string_view typePair, std::str
 }
 
 void Tidy33xFields(Utf8MarcRecordClass& record) {
-  const std::string media = record.FldFindFirst("337") ? rda_access::FirstSubfieldNorm(record, "a") : std::string();
-  if (media == "MICROFORM" && record.FldFindFirst("336") && record.SfdFindFirst("a") && record.SfdNorm() == "OTHER") {
+  // The first field of each tag as written out: empty ones are passed over.
+  const std::string media =
+      HasFieldWithText(record, "337") ? rda_access::FirstSubfieldNorm(record, "a") : std::string();
+  if (media == "MICROFORM" && HasFieldWithText(record, "336") && record.SfdFindFirst("a") &&
+      record.SfdNorm() == "OTHER") {
     record.SetSfdText("text");
     if (record.SfdFindFirst("b")) record.SetSfdText("txt");
   }
-  if (media == "UNMEDIATED" && record.FldFindFirst("338") && record.SfdFindFirst("a") && record.SfdNorm() == "OTHER" &&
-      record.SfdFindFirst("b") && record.SfdText() != "nz") {
+  if (media == "UNMEDIATED" && HasFieldWithText(record, "338") && record.SfdFindFirst("a") &&
+      record.SfdNorm() == "OTHER" && record.SfdFindFirst("b") && record.SfdText() != "nz") {
     record.SetSfdText("nz");
   }
 }

@@ -18,6 +18,13 @@ std::vector<std::string> Fields(Utf8MarcRecordClass& record, std::string_view ta
   return texts;
 }
 
+// The non-empty texts of the fields of `tag` as the record is written out.
+std::vector<std::string> WrittenFields(Utf8MarcRecordClass& record, std::string_view tag) {
+  Utf8MarcRecordClass written;
+  written.SetMarcRecordIn(record.MarcRecordOut());
+  return Fields(written, tag);
+}
+
 std::string F008(std::string_view changes = "", int at = 0) {
   std::string f(40, ' ');
   f.replace(static_cast<std::size_t>(at), changes.size(), changes);
@@ -136,13 +143,6 @@ TEST_F(Inference33x, A007OfAnUnjudgedCategoryStopsTheInference) {
   }
 }
 
-// The non-empty texts of the fields of `tag` as the record is written out.
-std::vector<std::string> WrittenFields(Utf8MarcRecordClass& record, std::string_view tag) {
-  Utf8MarcRecordClass written;
-  written.SetMarcRecordIn(record.MarcRecordOut());
-  return Fields(written, tag);
-}
-
 struct GeneratedCase {
   std::string what;
   std::string type;  // leader/06
@@ -233,6 +233,11 @@ TEST_F(Inference33x, TidiesOtherWithMicroform) {
   BuildRecord(record, {{"336", "  ", "$aother$bxxx$2rdacontent"}, {"337", "  ", "$amicroform"}, {"338", "  ", "$amicrofiche"}});
   Infer(false);
   EXPECT_EQ(Fields(record, "336"), std::vector<std::string>{"$atext$btxt$2rdacontent"});
+  // An empty field, which is not written out, is not the first one.
+  BuildRecord(record, {{"336", "  ", ""}, {"336", "  ", "$aother$bxxx$2rdacontent"}, {"337", "  ", ""},
+                       {"337", "  ", "$amicroform"}, {"338", "  ", "$amicrofiche"}});
+  Infer(false);
+  EXPECT_EQ(WrittenFields(record, "336"), std::vector<std::string>{"$atext$btxt$2rdacontent"});
 }
 
 TEST(AgreementOf007, ClassifiesByRecordAndTexts) {
