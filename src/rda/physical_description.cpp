@@ -220,22 +220,21 @@ std::string ExpandPhysicalDescription(std::string_view languageCode, std::string
     }
   };
   readReports();
+  std::string copy;
   for (const Report& report : reports) {
-    if (report.colonOrSemicolon) {
-      if (FindSubfield(output, 'a', 2) != std::string::npos) continue;
-      std::string copy = output;
-      SplitAtColon(copy, record);
-      SplitAtSemicolon(copy, record);
-      if (copy != output) {
-        TruncateErrorList(entryCount);
-        // The new $c may end in "+ ...": what the expansion of the split
-        // field reports is read as well, so that one pass does it all.
-        output = pass.Run(std::string_view(copy).substr(1, 1), std::string_view(copy).substr(2));
-        readReports();
-        splitPlus();
-        return output;
-      }
-    }
+    if (!report.colonOrSemicolon || FindSubfield(output, 'a', 2) != std::string::npos) continue;
+    copy = output;
+    SplitAtColon(copy, record);
+    SplitAtSemicolon(copy, record);
+    if (copy != output) break;
+    copy.clear();
+  }
+  if (!copy.empty()) {
+    TruncateErrorList(entryCount);
+    // The new $c may end in "+ ...": what the expansion of the split field
+    // reports is read as well, so that one pass does it all.
+    output = pass.Run(std::string_view(copy).substr(1, 1), std::string_view(copy).substr(2));
+    readReports();
   }
   splitPlus();
   return output;
