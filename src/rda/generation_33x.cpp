@@ -4,6 +4,7 @@
 #include "platform/yield_to_events.h"
 #include "rda/inference_33x.h"
 #include "rda/rda_record_access.h"
+#include "rda/vocabularies_33x.h"
 
 namespace tamsel::RdaAbbreviations1 {
 namespace {
@@ -46,6 +47,15 @@ std::string FirstFieldText(Utf8MarcRecordClass& record, std::string_view tag) {
 // The first $a of the first 300; false without one.
 bool First300a(Utf8MarcRecordClass& record, std::string& text) {
   return record.FldFindFirst("300") && rda_access::FirstSubfieldText(record, "a", text);
+}
+
+// A carrier term as the vocabulary keys it: hyphens as blanks.
+std::string CarrierKey(std::string_view term) {
+  std::string key(term);
+  for (char& c : key) {
+    if (c == '-') c = ' ';
+  }
+  return key;
 }
 
 struct Choice {
@@ -120,7 +130,7 @@ int MovingImageKind(Utf8MarcRecordClass& record, std::string_view agreeing007, s
     if (OneOf(c, "fiklnopst")) return 3;
     if (OneOf(c, "mv")) return 1;
   }
-  if (record.FldFindFirst("300")) {
+  for (bool found = record.FldFindFirst("300"); found; found = record.FldFindNext("300")) {
     const std::string text = record.FldText();
     if (ContainsNoCase(text, "cassette") || ContainsNoCase(text, "reel") || ContainsNoCase(text, "disc")) return 1;
   }
@@ -254,7 +264,11 @@ void Generate337(Utf8MarcRecordClass& record, std::string_view gmd, bool useBoth
   }
   if (choice.term.empty()) {
     const char type = Leader06(record);
-    choice = OneOf(type, "acdefkrt") ? Choice{"unmediated", "n"}
+    std::string a;
+    // An extent that names an online resource needs a computer, whatever the
+    // kind of content; the carrier rules say "online resource" for it.
+    choice = OneOf(type, "act") && First300a(record, a) && Contains(a, "online resource") ? Choice{"computer", "c"}
+             : OneOf(type, "acdefkrt") ? Choice{"unmediated", "n"}
              : type == 'g'           ? Choice{"projected", "g"}
              : OneOf(type, "ij")     ? Choice{"audio", "s"}
              : type == 'm'           ? Choice{"computer", "c"}
@@ -479,12 +493,13 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   std::string a;
   if (!First300a(record, a)) return false;
   if (OneOf(type, "act")) {
+    // "1 online resource (352 p.)" counts its pages but is no volume.
+    if (Contains(a, "online resource")) return choice = {"online resource", ""}, true;
     if (AnyNoCase(a, {"number", "leaves", "page", "p."}) || AnyNoCase(a, {"v.", "volume"})) {
       return choice = {"volume", "nc"}, true;
     }
     if (AnyNoCase(a, {"broadside", "sheet"})) return choice = {"sheet", "nb"}, true;
     if (ContainsNoCase(a, "score")) return choice = {"volume", "nc"}, true;
-    if (Contains(a, "online resource")) return choice = {"online resource", ""}, true;
     if (ContainsNoCase(a, "computer")) {
       if (ContainsNoCase(a, "cartridge")) {
         if (ContainsNoCase(a, "chip")) return choice = {"computer chip cartridge", ""}, true;
@@ -567,6 +582,12 @@ void Generate338(Utf8MarcRecordClass& record, std::string_view gmd, std::string_
   if (!decided) decided = FromTheGmd(record, gmd, choice);
   if (!decided) decided = FromLeader(record, choice);
   if (!decided) return;
+  // A term decided without its code gets the vocabulary's code, so that the
+  // field is complete at once and a later completion finds nothing to add.
+  if (choice.code.empty()) {
+    const auto entry = CarrierTypes().find(CarrierKey(choice.term));
+    if (entry != CarrierTypes().end()) choice.code = entry->second;
+  }
   changed = true;
   AddField(record, "338", choice.term, choice.code, useBothAandB, "rdacarrier");
 }

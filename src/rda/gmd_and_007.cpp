@@ -63,11 +63,6 @@ std::string SecondStageGmd(std::string_view firstStage, std::string_view positio
   return std::string(firstStage);
 }
 
-bool Is007CategoryJudged(std::string_view text007) {
-  const char c = Category(text007);
-  return c != '\0' && std::string_view("acghkmstv").find(c) != std::string_view::npos;
-}
-
 bool Is007ConsistentWithRecord(std::string_view text007, std::string_view typePair, std::string_view gmd,
                                bool only305, bool onlineHint, bool microformHint) {
   const char type = typePair.empty() ? '\0' : typePair[0];

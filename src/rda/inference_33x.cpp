@@ -44,6 +44,30 @@ void ReadPhysicalDescription(Utf8MarcRecordClass& record, FormEvidence& evidence
   }
 }
 
+// A field of `tag` that holds text, made current; an empty one is not
+// written out and so counts as absent.
+bool HasFieldWithText(Utf8MarcRecordClass& record, std::string_view tag) {
+  for (bool found = record.FldFindFirst(tag); found; found = record.FldFindNext(tag)) {
+    if (!record.FldText().empty()) return true;
+  }
+  return false;
+}
+
+// The record says itself that it is online: an online 007, an online or
+// electronic form of item, or an extent of online resources. Records that
+// come without holdings (OCLC records) depend on this alone.
+bool RecordIsOnline(Utf8MarcRecordClass& record, std::string_view typePair, std::string_view text008,
+                    std::string_view extent) {
+  const char type = At(typePair, 0);
+  const char form = At(text008, std::string_view("efgkor").find(type) != std::string_view::npos ? 29 : 23);
+  if (type != '\0' && (form == 'o' || form == 's')) return true;
+  if (ContainsNoCase(extent, "online resource")) return true;
+  for (bool found = record.FldFindFirst("007"); found; found = record.FldFindNext("007")) {
+    if (record.FldText().starts_with("cr")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void AddFormOfItemHints(std::string& extent, std::string_view typePair, std::string_view text008) {
@@ -59,18 +83,21 @@ void AddFormOfItemHints(std::string& extent, std::string_view typePair, std::str
 }
 
 void Tidy33xFields(Utf8MarcRecordClass& record) {
-  const std::string media = record.FldFindFirst("337") ? rda_access::FirstSubfieldNorm(record, "a") : std::string();
-  if (media == "MICROFORM" && record.FldFindFirst("336") && record.SfdFindFirst("a") && record.SfdNorm() == "OTHER") {
+  // The first field of each tag as written out: empty ones are passed over.
+  const std::string media =
+      HasFieldWithText(record, "337") ? rda_access::FirstSubfieldNorm(record, "a") : std::string();
+  if (media == "MICROFORM" && HasFieldWithText(record, "336") && record.SfdFindFirst("a") &&
+      record.SfdNorm() == "OTHER") {
     record.SetSfdText("text");
     if (record.SfdFindFirst("b")) record.SetSfdText("txt");
   }
-  if (media == "UNMEDIATED" && record.FldFindFirst("338") && record.SfdFindFirst("a") && record.SfdNorm() == "OTHER" &&
-      record.SfdFindFirst("b") && record.SfdText() != "nz") {
+  if (media == "UNMEDIATED" && HasFieldWithText(record, "338") && record.SfdFindFirst("a") &&
+      record.SfdNorm() == "OTHER" && record.SfdFindFirst("b") && record.SfdText() != "nz") {
     record.SetSfdText("nz");
   }
 }
 
-void Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool onlineLocation, bool microformLocation,
+bool Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool onlineLocation, bool microformLocation,
                     bool& changed, std::string_view /*text*/) {
   FormEvidence evidence;
   evidence.onlineLocation = onlineLocation;
@@ -94,6 +121,9 @@ void Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online
       }
     }
     ReadPhysicalDescription(record, evidence);
+    if (!evidence.onlineLocation) {
+      evidence.onlineLocation = RecordIsOnline(record, evidence.typePair, text008, evidence.extent);
+    }
     AddFormOfItemHints(evidence.extent, evidence.typePair, text008);
     std::vector<int> fields;
     rda_access::FieldsWithTag(record, "500", fields);
@@ -110,8 +140,9 @@ void Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online
     for (const int field : fields) {
       record.SetFldPointer(field);
       const std::string text007 = record.FldText();
-      // A category that no test can accept tells nothing about the record.
-      if (!Is007CategoryJudged(text007)) continue;
+      // An empty 007 is not written out; a category that no test accepts
+      // (a globe, notated music) disagrees.
+      if (text007.empty()) continue;
       switch (Classify007(record, text007, evidence)) {
         case Field007Kind::Agreeing:
           if (!agreeing007.empty()) agreeing007 += "//";
@@ -123,7 +154,7 @@ void Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online
     }
     // A 007 that fits nothing: no 33X field is made, and the $h that would
     // have been replaced by them stays.
-    if (disagreeing && !(evidence.gmd == "ELECTRONIC RESOURCE" && IsSoundFile(record))) return;
+    if (disagreeing && !(evidence.gmd == "ELECTRONIC RESOURCE" && IsSoundFile(record))) return false;
     if (gmdField >= 0) {
       record.SetFldPointer(gmdField);
       record.SetSfdPointer(gmdSubfield);
@@ -131,22 +162,23 @@ void Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online
     }
   }
 
-  if (record.FldFindFirst("336")) {
+  if (HasFieldWithText(record, "336")) {
     Complete33xFields(useBothAandB, "336", record, ContentTypes());
   } else {
     Generate336(record, evidence.gmd, useBothAandB, agreeing007, changed);
   }
-  if (record.FldFindFirst("337")) {
+  if (HasFieldWithText(record, "337")) {
     Complete33xFields(useBothAandB, "337", record, MediaTypes());
   } else {
     Generate337(record, evidence.gmd, useBothAandB, agreeing007, changed);
   }
-  if (record.FldFindFirst("338")) {
+  if (HasFieldWithText(record, "338")) {
     Complete33xFields(useBothAandB, "338", record, CarrierTypes());
   } else {
     Generate338(record, evidence.gmd, evidence.firstStageGmd, useBothAandB, agreeing007, changed);
   }
   Tidy33xFields(record);
+  return true;
 }
 
 }  // namespace tamsel::RdaAbbreviations1

@@ -30,7 +30,7 @@ struct FormEvidence {
   std::string text300c;
   std::string accompanying;   // 300 $e or the text after "+", and 500 notes
   bool only305 = false;       // no 300 but a 305
-  bool onlineLocation = false;
+  bool onlineLocation = false;  // holdings online, or the record says it is online
   bool microformLocation = false;
 };
 
@@ -42,10 +42,6 @@ bool Is007DescribedByText(Utf8MarcRecordClass& record, std::string_view text007,
                           std::string_view secondaryText, bool onlineValue = false);
 int ClassifyAccompanying007(std::string_view text007, std::string_view typePair, std::string_view accompanying);
 Field007Kind Classify007(Utf8MarcRecordClass& record, std::string_view text007, const FormEvidence& evidence);
-
-// The categories of material (007/00) that one of the tests can accept; a
-// 007 of another category is left out of the judgement.
-bool Is007CategoryJudged(std::string_view text007);
 
 // ---------------------------------------------------------- generation
 

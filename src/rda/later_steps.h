@@ -11,8 +11,9 @@ namespace tamsel::RdaAbbreviations1 {
 
 // Adds missing 336, 337 and 338 fields inferred from the record and the two
 // location hints and completes existing ones; `changed` is set true when a
-// field was added or completed.
-void Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool onlineLocation, bool microformLocation,
+// field was added. False when a 007 that fits nothing stopped the inference:
+// the record then has nothing that replaces its general material designation.
+bool Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool onlineLocation, bool microformLocation,
                     bool& changed, std::string_view text);
 
 // Builds the RDA content, media and carrier vocabularies once per process.

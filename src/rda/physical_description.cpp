@@ -201,26 +201,42 @@ std::string ExpandPhysicalDescription(std::string_view languageCode, std::string
     bool plusInC;
   };
   std::vector<Report> reports;
-  for (int n = entryCount + 1; n <= ErrorCount(); ++n) {
-    const RdaErrorEntry& entry = *ErrorEntry(n);
-    reports.push_back({entry.Message.find("follows colon") != std::string::npos ||
-                           entry.Message.find("follows semicolon") != std::string::npos,
-                       entry.Message.find("follows plus") != std::string::npos && entry.SubfieldCode == "c"});
-  }
-  for (const Report& report : reports) {
-    if (report.colonOrSemicolon) {
-      if (FindSubfield(output, 'a', 2) != std::string::npos) continue;
-      std::string copy = output;
-      SplitAtColon(copy, record);
-      SplitAtSemicolon(copy, record);
-      if (copy != output) {
-        TruncateErrorList(entryCount);
-        return pass.Run(std::string_view(copy).substr(1, 1), std::string_view(copy).substr(2));
-      }
-    } else if (report.plusInC) {
-      if (SplitAtPlus(output, record)) TruncateErrorList(entryCount);
+  const auto readReports = [&reports, entryCount] {
+    reports.clear();
+    for (int n = entryCount + 1; n <= ErrorCount(); ++n) {
+      const RdaErrorEntry& entry = *ErrorEntry(n);
+      reports.push_back({entry.Message.find("follows colon") != std::string::npos ||
+                             entry.Message.find("follows semicolon") != std::string::npos,
+                         entry.Message.find("follows plus") != std::string::npos && entry.SubfieldCode == "c"});
     }
+  };
+  // Accompanying material after the dimensions goes to $e.
+  const auto splitPlus = [&] {
+    for (const Report& report : reports) {
+      if (report.plusInC && SplitAtPlus(output, record)) {
+        TruncateErrorList(entryCount);
+        return;
+      }
+    }
+  };
+  readReports();
+  std::string copy;
+  for (const Report& report : reports) {
+    if (!report.colonOrSemicolon || FindSubfield(output, 'a', 2) != std::string::npos) continue;
+    copy = output;
+    SplitAtColon(copy, record);
+    SplitAtSemicolon(copy, record);
+    if (copy != output) break;
+    copy.clear();
   }
+  if (!copy.empty()) {
+    TruncateErrorList(entryCount);
+    // The new $c may end in "+ ...": what the expansion of the split field
+    // reports is read as well, so that one pass does it all.
+    output = pass.Run(std::string_view(copy).substr(1, 1), std::string_view(copy).substr(2));
+    readReports();
+  }
+  splitPlus();
   return output;
 }
 

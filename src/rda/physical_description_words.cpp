@@ -98,6 +98,7 @@ struct WordContext {
   int errorDestination;
   std::string_view recordLabel;
   std::string_view workingText;
+  bool soundRecording;  // leader/06 i or j
 };
 
 void ReportUnrecognized(const WordContext& context, std::string_view core) {
@@ -144,6 +145,9 @@ void JoinPlainly(std::string& group, std::string_view prefix, std::string_view c
   rda_text::TrimInPlace(group);
 }
 
+void JoinWord(const WordContext& context, std::string& group, int& number, std::string_view resultSoFar,
+              std::string_view word, std::string& upper);
+
 // A word the table lacks: a count sets the group's number; a Roman page
 // number run into "p." is parted; anything else with a full stop is reported.
 void JoinUnlisted(const WordContext& context, std::string& group, int& number, std::string_view resultSoFar,
@@ -153,7 +157,11 @@ void JoinUnlisted(const WordContext& context, std::string& group, int& number, s
     if (core.size() > 2 && core.substr(core.size() - 2) == "p.") {
       const std::string_view part = core.substr(0, core.size() - 2);
       if (LCase(part) == part && UtliMiscNonUtf8::IsRomanNumeral(part)) {
-        JoinPlainly(group, prefix, std::string(part).append(" p."), suffix);
+        // The two words read as if keyed apart, so that "xiip." becomes
+        // "xii pages" in one pass.
+        std::string upper;
+        JoinWord(context, group, number, resultSoFar, std::string(prefix).append(part), upper);
+        JoinWord(context, group, number, resultSoFar, std::string("p.").append(suffix), upper);
         return;
       }
     }
@@ -215,6 +223,10 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
     case PhysicalWordKind::TermByNumber:
       if (upper == "S." && core != "s.") {
         unrecognized();
+      } else if (upper == "S." && !context.soundRecording) {
+        // Sides only on a sound recording; elsewhere, in several cataloguing
+        // languages, "s." means pages and stays as written.
+        JoinPlainly(group, prefix, core, suffix);
       } else {
         JoinTerm(group, prefix, ByNumber(number, row->term, row->singular, row->plural), suffix);
       }
@@ -348,12 +360,12 @@ std::string ExpandPhysicalDescriptionWords(std::string_view subfieldCode, std::s
   text = InsertMissingBlanks(text);
   if (text.size() < 2) return std::string(trimmedInput);
 
-  WordContext context{code, record, errorDestination, recordLabel, text};
+  const std::string type = record.GetLeaderValue(6, 1);
+  WordContext context{code, record, errorDestination, recordLabel, text, type == "i" || type == "j"};
   if (code != 'e') {
     if (TextFollows(text, " ;")) ReportTextFollows(context, "semicolon");
     if (TextFollows(text, " :")) ReportTextFollows(context, "colon");
     if (TextFollows(text, " +")) {
-      const std::string type = record.GetLeaderValue(6, 1);
       if ((type != "c" && type != "d") || code != 'a') ReportTextFollows(context, "plus");
     }
   }

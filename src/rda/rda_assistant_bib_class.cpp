@@ -266,11 +266,11 @@ RdaAssistantBibClass::ExpansionSwitch RdaAssistantBibClass::ExpansionFor(const s
 
 // ------------------------------------------------------ record-wide steps
 
-void RdaAssistantBibClass::RemoveGeneralMaterialDesignations(Utf8MarcRecordClass& record) {
+void RdaAssistantBibClass::RemoveGeneralMaterialDesignations(Utf8MarcRecordClass& record, bool titleGmdReplaced) {
   const std::string_view list040b = TrimmedList(BibRemove245SubfieldH040b_);
   const std::string_view list040e = TrimmedList(BibRemove245SubfieldH040e_);
   bool unused = false;
-  if (IsChangeEnabledFor040(BibRemove245SubfieldH_, list040b, list040e)) {
+  if (titleGmdReplaced && IsChangeEnabledFor040(BibRemove245SubfieldH_, list040b, list040e)) {
     const int r = RdaAbbreviations1::StripTitleGmd(ListOfHValues(record), record, unused);
     if (r < 0) SubfieldHProblem_ = true;
     if (r == 1) Bib245HWasRemoved_ = true;
@@ -340,10 +340,11 @@ void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8Marc
 
   // The 33X step runs before the $h removals: it still reads the general
   // material designation of 245 $h.
+  bool designationReplaced = true;
   if (IsChangeEnabledFor040(BibAdd33xFields_, "", TrimmedList(BibAdd33xFields040e_))) {
     bool changed = false;
-    RdaAbbreviations1::Infer33xFields(LocalMarc, BibAdd33xFieldsUseBothAandB_, BibOnlineLocation_,
-                                      BibMicroformLocation_, changed, "");
+    designationReplaced = RdaAbbreviations1::Infer33xFields(LocalMarc, BibAdd33xFieldsUseBothAandB_,
+                                                            BibOnlineLocation_, BibMicroformLocation_, changed, "");
     if (changed) Bib3xxWasAdded_ = true;
   }
   if (BibTranslateMusicMedium_ && RdaAbbreviations1::TranslateMediumOfPerformance(LocalMarc)) {
@@ -352,7 +353,9 @@ void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8Marc
   BibOnlineLocation_ = false;
   BibMicroformLocation_ = false;
 
-  RemoveGeneralMaterialDesignations(LocalMarc);
+  // A 245 $h goes only where 33X fields take its place: when a 007 that fits
+  // nothing stopped the inference, the designation is all the record has.
+  RemoveGeneralMaterialDesignations(LocalMarc, designationReplaced);
   Recast502(LocalMarc);
   if (IsChangeEnabledFor040(BibRecastOnline300a_, TrimmedList(BibRecastOnline300a040b_),
                             TrimmedList(BibRecastOnline300a040e_))) {

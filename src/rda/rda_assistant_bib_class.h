@@ -176,7 +176,8 @@ class RdaAssistantBibClass {
   void Expand245(Utf8MarcRecordClass& record);
   void Expand260(Utf8MarcRecordClass& record);
   void ExpandWholeField(Utf8MarcRecordClass& record, std::string_view tag);
-  void RemoveGeneralMaterialDesignations(Utf8MarcRecordClass& record);
+  // `titleGmdReplaced` false keeps the 245 $h, which no 33X field replaced.
+  void RemoveGeneralMaterialDesignations(Utf8MarcRecordClass& record, bool titleGmdReplaced);
   void Recast502(Utf8MarcRecordClass& record);
 
   // Results.

@@ -18,6 +18,13 @@ std::vector<std::string> Fields(Utf8MarcRecordClass& record, std::string_view ta
   return texts;
 }
 
+// The non-empty texts of the fields of `tag` as the record is written out.
+std::vector<std::string> WrittenFields(Utf8MarcRecordClass& record, std::string_view tag) {
+  Utf8MarcRecordClass written;
+  written.SetMarcRecordIn(record.MarcRecordOut());
+  return Fields(written, tag);
+}
+
 std::string F008(std::string_view changes = "", int at = 0) {
   std::string f(40, ' ');
   f.replace(static_cast<std::size_t>(at), changes.size(), changes);
@@ -109,8 +116,8 @@ TEST_F(Inference33x, NothingIsCompletedWithoutBothAandB) {
   EXPECT_EQ(Fields(record, "336"), std::vector<std::string>{"$atext"});
 }
 
-TEST_F(Inference33x, SoundRecordingWithAStrayOnline007MakesNothing) {
-  BuildRecord(record, {{"007", "", "ss lsnjlcmnnue"}, {"007", "", "cr |||||||||||"},
+TEST_F(Inference33x, SoundRecordingWithAStrayMicroform007MakesNothing) {
+  BuildRecord(record, {{"007", "", "ss lsnjlcmnnue"}, {"007", "", "he bmb024baca"},
                        {"245", "10", "$aSongs$h[sound recording]"}, {"300", "  ", "$a1 sound cassette"}},
               "j");
   Infer();
@@ -120,12 +127,77 @@ TEST_F(Inference33x, SoundRecordingWithAStrayOnline007MakesNothing) {
   EXPECT_EQ(Fields(record, "245"), std::vector<std::string>{"$aSongs$h[sound recording]"});
 }
 
-TEST_F(Inference33x, AGlobe007DoesNotStopTheInference) {
-  BuildRecord(record, {{"007", "", "d|||||"}, {"300", "  ", "$a1 globe"}}, "r");
-  Infer();
-  EXPECT_TRUE(changed);
-  EXPECT_EQ(Fields(record, "336"), std::vector<std::string>{"$athree-dimensional form$btdf$2rdacontent"});
-  EXPECT_EQ(Fields(record, "338"), std::vector<std::string>{"$aobject$bnr$2rdacarrier"});
+// A 007 of a category that no test accepts fits nothing in the record and
+// stops the inference.
+TEST_F(Inference33x, A007OfAnUnjudgedCategoryStopsTheInference) {
+  const std::pair<std::string, std::vector<FieldSpec>> cases[] = {
+      {"r", {{"007", "", "d|||||"}, {"245", "10", "$aEarth$h[globe]"}, {"300", "  ", "$a1 globe"}}},
+      {"c", {{"007", "", "q|"}, {"300", "  ", "$a1 score (32 p.)"}}},
+  };
+  for (const auto& [type, fields] : cases) {
+    BuildRecord(record, fields, type);
+    const std::string before = record.MarcRecordOut();
+    Infer();
+    EXPECT_FALSE(changed) << type;
+    EXPECT_EQ(record.MarcRecordOut(), before) << type;
+  }
+}
+
+struct GeneratedCase {
+  std::string what;
+  std::string type;  // leader/06
+  std::vector<FieldSpec> fields;
+  std::vector<std::string> f336, f337, f338;
+};
+
+// Each record gets complete 33X fields at once, and a second pass (with the
+// run's hints, false for records without holdings) changes nothing.
+TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
+  const std::string txt = "$atext$btxt$2rdacontent";
+  const std::string unmediated = "$aunmediated$bn$2rdamedia";
+  const std::string computer = "$acomputer$bc$2rdamedia";
+  const std::string online = "$aonline resource$bcr$2rdacarrier";
+  const GeneratedCase cases[] = {
+      {"map", "e", {{"300", "  ", "$a1 map :$bcol. ;$c30 x 40 cm."}},
+       {"$acartographic image$bcri$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"atlas", "e", {{"300", "  ", "$a1 atlas (245 p.) :$bcol. ;$c30 cm."}},
+       {"$acartographic image$bcri$2rdacontent"}, {unmediated}, {"$avolume$bnc$2rdacarrier"}},
+      {"audio disc", "j", {{"300", "  ", "$a1 audio disc ;$c4 3/4 in."}},
+       {"$aperformed music$bprm$2rdacontent"}, {"$aaudio$bs$2rdamedia"}, {"$aaudio disc$bsd$2rdacarrier"}},
+      {"audio cassette", "i", {{"008", "", F008("l ", 30)}, {"300", "  ", "$a1 audio cassette"}},
+       {"$aspoken word$bspw$2rdacontent"}, {"$aaudio$bs$2rdamedia"}, {"$aaudiocassette$bss$2rdacarrier"}},
+      {"computer disk", "a", {{"300", "  ", "$a1 computer disk ;$c3 1/2 in."}},
+       {txt}, {unmediated}, {"$acomputer disc$bcd$2rdacarrier"}},
+      {"empty 336", "a", {{"336", "  ", ""}, {"300", "  ", "$a352 p. ;$c24 cm."}},
+       {txt}, {unmediated}, {"$avolume$bnc$2rdacarrier"}},
+      {"online with designation", "a",
+       {{"245", "10", "$aTitle$h[electronic resource]"}, {"300", "  ", "$a1 online resource (352 p.)"}},
+       {txt}, {computer}, {online}},
+      {"online with 007 c", "a",
+       {{"007", "", "cz |||||||||||"}, {"300", "  ", "$a1 online resource (352 p.)"}}, {txt}, {computer}, {online}},
+      {"online extent alone", "a", {{"300", "  ", "$a1 online resource (352 p.)"}}, {txt}, {computer}, {online}},
+      {"reproduction with 007 cr", "a",
+       {{"007", "", "cr |||||||||||"}, {"300", "  ", "$a352 p. ;$c24 cm."}, {"533", "  ", "$aElectronic reproduction."}},
+       {txt}, {computer}, {online}},
+      {"electronic form of item", "a",
+       {{"008", "", F008("s", 23)}, {"007", "", "co |||||||||||"}, {"300", "  ", "$a352 p."}},
+       {txt}, {computer}, {"$acomputer disc$bcd$2rdacarrier"}},
+      {"video named in a later 300", "g",
+       {{"300", "  ", "$a1 box"}, {"300", "  ", "$a1 videocassette (30 min.)"}},
+       {"$atwo-dimensional moving image$btdi$2rdacontent"}, {"$aprojected$bg$2rdamedia"}, {}},
+  };
+  for (const GeneratedCase& c : cases) {
+    BuildRecord(record, c.fields, c.type);
+    Infer();
+    EXPECT_TRUE(changed) << c.what;
+    EXPECT_EQ(WrittenFields(record, "336"), c.f336) << c.what;
+    EXPECT_EQ(WrittenFields(record, "337"), c.f337) << c.what;
+    EXPECT_EQ(WrittenFields(record, "338"), c.f338) << c.what;
+    const std::string once = record.MarcRecordOut();
+    Infer();
+    EXPECT_FALSE(changed) << c.what;
+    EXPECT_EQ(record.MarcRecordOut(), once) << c.what;
+  }
 }
 
 TEST_F(Inference33x, VideoWithA3dNote) {
@@ -147,7 +219,7 @@ TEST_F(Inference33x, DesignationsDecideAndNonStandardOnesGo) {
 TEST_F(Inference33x, MapsAndMicroforms) {
   BuildRecord(record, {{"300", "  ", "$a1 map :$bcol."}}, "e");
   Infer();
-  EXPECT_EQ(Fields(record, "338"), std::vector<std::string>{"$asheet$2rdacarrier"});
+  EXPECT_EQ(Fields(record, "338"), std::vector<std::string>{"$asheet$bnb$2rdacarrier"});
   BuildRecord(record, {{"300", "  ", "$a1 online resource (1 map)"}}, "e");
   Infer();
   EXPECT_TRUE(Fields(record, "338").empty());
@@ -161,6 +233,11 @@ TEST_F(Inference33x, TidiesOtherWithMicroform) {
   BuildRecord(record, {{"336", "  ", "$aother$bxxx$2rdacontent"}, {"337", "  ", "$amicroform"}, {"338", "  ", "$amicrofiche"}});
   Infer(false);
   EXPECT_EQ(Fields(record, "336"), std::vector<std::string>{"$atext$btxt$2rdacontent"});
+  // An empty field, which is not written out, is not the first one.
+  BuildRecord(record, {{"336", "  ", ""}, {"336", "  ", "$aother$bxxx$2rdacontent"}, {"337", "  ", ""},
+                       {"337", "  ", "$amicroform"}, {"338", "  ", "$amicrofiche"}});
+  Infer(false);
+  EXPECT_EQ(WrittenFields(record, "336"), std::vector<std::string>{"$atext$btxt$2rdacontent"});
 }
 
 TEST(AgreementOf007, ClassifiesByRecordAndTexts) {
@@ -181,8 +258,7 @@ TEST(AgreementOf007, ClassifiesByRecordAndTexts) {
   evidence.typePair = "am";
   evidence.onlineLocation = true;
   EXPECT_EQ(Classify007(record, "cr |||||||||||", evidence), Field007Kind::Agreeing);
-  EXPECT_FALSE(Is007CategoryJudged("d|||"));
-  EXPECT_TRUE(Is007CategoryJudged("v|||"));
+  EXPECT_EQ(Classify007(record, "d|||", evidence), Field007Kind::Disagreeing);
 }
 
 }  // namespace

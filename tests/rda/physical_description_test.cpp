@@ -68,7 +68,7 @@ TEST_F(PhysicalDescription, WordsOfOneSubfield) {
       {"a", "1 v.", "1 volume."},
       {"a", "2 v.", "2 volumes."},
       {"a", "p. 12-15", "pages 12-15"},
-      {"a", "xiip.", "xii p."},
+      {"a", "xiip.", "xii pages."},
       {"a", "24 p. of music", "1 score (24 pages)"},
       {"a", "1 p. of music", "1 score (1 page)"},
       {"a", "xii, 24 p. of music", "xii, 24 pages of music"},
@@ -85,7 +85,7 @@ TEST_F(PhysicalDescription, WordsOfOneSubfield) {
       {"b", "coul.", "coul."},
       {"a", "1 p.", "1 page."},
       {"a", "12 p.", "12 pages."},
-      {"a", "2 s.", "2 sides."},
+      {"a", "2 s.", "2 s."},  // sides only in sound recordings
       {"e", "guide.", "guide."},
       {"a", "3 cols.", "3 columns."},
       {"b", "cols.", "colors."},
@@ -152,6 +152,27 @@ TEST_F(PhysicalDescription, WholeFields) {
   EXPECT_EQ(Field("$a1 facsimile : 200 p."), "$a1 facsimile : 200 pages.");
   EXPECT_EQ(Field("$a20 p. : 2 pages ill."), "$a20 pages : 2 pages illustrations.");
   EXPECT_EQ(Field("$aunpaged$6880-01"), "$aunpaged$6880-01");
+}
+
+// What a second pass would still change is done in the first.
+TEST_F(PhysicalDescription, OnePassDoesItAll) {
+  const WordCase cases[] = {
+      {"a", "$axiip., 352 p.", "$axii pages, 352 pages."},
+      {"a", "$aviiip., 352 p. ;$c24 cm.", "$aviii pages, 352 pages ;$c24 cm."},
+      {"a", "$a352 p. : ill. ; 24 cm. + 1 map", "$a352 pages :$billustrations ;$c24 cm. +$e1 map"},
+      {"a", "$a352 p. ; 24 cm. + 1 map", "$a352 pages ;$c24 cm. +$e1 map"},
+      {"a", "$a376 s. ;$c21 cm.", "$a376 s. ;$c21 cm."},
+      {"j", "$a1 sound disc (2 s.) ;$c12 in.", "$a1 sound disc (2 sides) ;$c12 in."},
+      {"i", "$a2 s.", "$a2 sides."},
+  };
+  for (const WordCase& c : cases) {  // code: leader/06
+    record.NewRecord(c.code, "m");
+    ClearErrorList();
+    const std::string once = Field(c.in);
+    EXPECT_EQ(once, c.out) << c.code << " " << c.in;
+    ClearErrorList();
+    EXPECT_EQ(Field(once), once) << c.code << " " << c.in;
+  }
 }
 
 TEST_F(PhysicalDescription, LanguageSubfieldCodeAndDestination) {

@@ -178,6 +178,43 @@ TEST_F(RdaAssistantDriver, RecastsTheFirst502WithTheGivenParser) {
   EXPECT_TRUE(assistant.MarcRecordChanged());
 }
 
+// A 245 $h goes only when 33X fields take its place; a 007 that fits nothing
+// stops the inference and so keeps the designation.
+TEST_F(RdaAssistantDriver, TheTitleDesignationGoesOnlyWithItsReplacement) {
+  const std::pair<std::string, bool> cases[] = {
+      {"kg|||||", true},    // a picture 007 agrees with the graphic designation
+      {"sd fsngnnmmned", false},  // a sound disc fits nothing in a picture's record
+  };
+  assistant.SetBibAdd33xFields(true);
+  assistant.SetBibRemove245SubfieldH(true);
+  for (const auto& [text007, replaced] : cases) {
+    BuildRecord(record, {{"007", "", text007}, {"245", "10", "$aView of the harbour$h[graphic]"},
+                         {"300", "  ", "$a1 print"}},
+                "k");
+    Run();
+    EXPECT_EQ(Field("245"), replaced ? "$aView of the harbour." : "$aView of the harbour$h[graphic]") << text007;
+    EXPECT_EQ(Field("336") != "(none)", replaced) << text007;
+    EXPECT_EQ(assistant.Bib245HWasRemoved(), replaced) << text007;
+    EXPECT_FALSE(assistant.SubfieldHProblem()) << text007;
+    const std::string once = record.MarcRecordOut();
+    Run();
+    EXPECT_FALSE(assistant.MarcRecordChanged()) << text007;
+    EXPECT_EQ(record.MarcRecordOut(), once) << text007;
+  }
+}
+
+// Records without holdings (OCLC records) come with both hints false: the
+// record's own online evidence still gives its 33X fields.
+TEST_F(RdaAssistantDriver, AnOnlineRecordGetsIts33xFieldsWithoutTheHint) {
+  BuildRecord(record, {{"007", "", "cr |||||||||||"}, {"245", "10", "$aTitle"}, {"300", "  ", "$a352 p."}});
+  assistant.SetBibAdd33xFields(true);
+  assistant.SetBibOnlineLocation(false);
+  Run();
+  EXPECT_TRUE(assistant.Bib3xxWasAdded());
+  EXPECT_EQ(Field("337"), "$acomputer$2rdamedia");
+  EXPECT_EQ(Field("338"), "$aonline resource$2rdacarrier");
+}
+
 TEST_F(RdaAssistantDriver, ErrorsOfTheCallAreListed) {
   BuildRecord(record, {{"300", "  ", "$abl. ill."}, {"040", "  ", "$aDLC"}});
   assistant.SetBibExpandAbbreviation300(true);

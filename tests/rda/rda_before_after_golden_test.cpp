@@ -118,6 +118,11 @@ TEST(RdaBeforeAfter, RecordsOfEveryFormatMatchTheGoldenFile) {
     if (assistant.MarcRecordChanged()) {
       EXPECT_EQ(text, record.MarcRecordOut());
     }
+    // The run calls the assistant twice; the second call finds nothing to do.
+    const std::string once = record.MarcRecordOut();
+    assistant.BibliographicAddFields(text, record, true);
+    EXPECT_FALSE(assistant.MarcRecordChanged()) << sample.file << " " << sample.index;
+    EXPECT_EQ(record.MarcRecordOut(), once) << sample.file << " " << sample.index;
     report += "\n";
   }
   const std::string path = std::string(TAMSEL_TEST_DATA) + "/rda/before_after_by_format.txt";

@@ -68,11 +68,29 @@ std::vector<std::string> FieldTexts(Utf8MarcRecordClass& record, std::string_vie
   return texts;
 }
 
-TEST(RdaSharedRecords, ASecondPassChangesNothing) {
+// The switches the run sets from its options; 040 lists at their defaults.
+void SwitchOnAsTheRun(RdaAssistantBibClass& assistant) {
+  for (auto set : {&RdaAssistantBibClass::SetBibAdd33xFields, &RdaAssistantBibClass::SetBibExpandAbbreviation245,
+                   &RdaAssistantBibClass::SetBibExpandAbbreviation255, &RdaAssistantBibClass::SetBibExpandAbbreviation260,
+                   &RdaAssistantBibClass::SetBibExpandAbbreviation300, &RdaAssistantBibClass::SetBibExpandAbbreviation5xx,
+                   &RdaAssistantBibClass::SetBibRecast502Fields, &RdaAssistantBibClass::SetBibRemove245SubfieldH}) {
+    (assistant.*set)(true);
+  }
+}
+
+class RdaSharedRecordsTwice : public ::testing::TestWithParam<bool> {};
+
+// The run calls the assistant twice on a record: with the run's switches and
+// with every switch, the second call changes nothing.
+TEST_P(RdaSharedRecordsTwice, ASecondPassChangesNothing) {
   const std::vector<std::string> records = SharedRecords();
   ASSERT_GT(records.size(), 400u);
   RdaAssistantBibClass assistant;
-  SwitchEverythingOn(assistant);
+  if (GetParam()) {
+    SwitchEverythingOn(assistant);
+  } else {
+    SwitchOnAsTheRun(assistant);
+  }
   Utf8MarcRecordClass record;
   int changed = 0;
   for (const std::string& original : records) {
@@ -88,6 +106,8 @@ TEST(RdaSharedRecords, ASecondPassChangesNothing) {
   }
   EXPECT_GT(changed, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(RunAndEverySwitch, RdaSharedRecordsTwice, ::testing::Bool());
 
 TEST(RdaSharedRecords, NothingSwitchedOnChangesNothing) {
   RdaAssistantBibClass assistant;
