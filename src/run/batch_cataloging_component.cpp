@@ -205,7 +205,10 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
       }
     }
     // A write that changes nothing, rolled back by the caller: refused when
-    // the file was opened read-only.
+    // the file was opened read-only. The reads above are ended first: a
+    // unit of work that read and then wants to write cannot wait for another
+    // run's writer, which in turn waits for that read to end.
+    session_->Rollback();
     session_->Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
     detail = "Signed on as operator " + user +
              " to the embedded SQLite catalogue, which has no accounts: the operator's row was found and the "

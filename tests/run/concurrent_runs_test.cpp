@@ -81,6 +81,7 @@ TEST_P(ConcurrentRunsTest, TwoRunsOverTheSameFileLoseNoUpdate) {
       Run();
       const RunCounts counts{state_.Counters.Tallies.ChangedRecordCount, state_.Counters.Tallies.FailedUpdateCount};
       (void)!write(results[r][1], &counts, sizeof counts);
+      if (!state_.Counters.Tallies.RunErrorText.empty()) std::fprintf(stderr, "run %d: %s\n", r, state_.Counters.Tallies.RunErrorText.c_str());
       _exit(state_.Counters.Tallies.RunErrorText.empty() ? 0 : 3);
     }
     close(results[r][1]);

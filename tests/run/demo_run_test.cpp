@@ -126,7 +126,9 @@ TEST_P(DemoRunTest, Cancel) {
 // refused before it connects, saying why, and nothing is read or deleted.
 TEST_P(DemoRunTest, BadPrefix) {
   const std::string schema = state_.Settings.Connection.TableNamePrefix;
-  for (const std::string prefix : {schema + "LIBRARY;DELETE FROM " + schema + "MFHD_MASTER", schema + "x.",
+  // The value is read with a room of 29 characters: each bad prefix stays
+  // bad however it is cut (the schema's name alone may fill the room).
+  for (const std::string prefix : {"LIBRARY;DELETE FROM " + schema + "MFHD_MASTER", "x." + schema,
                                    std::string("a b."), std::string("x'--")}) {
     const std::string settings = state_.Settings.Connection.SettingsFile;
     std::string text = ReadFile(settings);

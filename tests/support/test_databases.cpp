@@ -88,14 +88,16 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
   const std::string folder = ProcessFolder();
   // unixODBC keeps what it read of odbc.ini, so the file is written once per
   // process with a data source for every SQLite catalogue a process may use.
+  // The busy timeout is generous: runs sharing a catalogue wait for each
+  // other even on a loaded machine.
   static const bool written = [&folder] {
     WriteDriverList(folder);
     std::ofstream ini(folder + "/odbc.ini", std::ios::trunc);
     for (int n = 1; n <= kSqliteSources; ++n) {
       ini << "[tamsel_sqlite_" << n << "]\nDriver=SQLite3\nDatabase=" << folder << "/catalogue" << n
-          << ".db\nTimeout=5000\n\n";
+          << ".db\nTimeout=30000\n\n";
       ini << "[tamsel_sqlite_ro_" << n << "]\nDriver=SQLite3\nDatabase=file:" << folder << "/catalogue" << n
-          << ".db?mode=ro\nTimeout=5000\n\n";
+          << ".db?mode=ro\nTimeout=30000\n\n";
     }
     ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
