@@ -96,8 +96,7 @@ void ModsNames(ModsContext& c) {
     if (!main && !added && tag != "720") continue;
     if (added && r.SfdFindFirst("t")) continue;  // a related item
     // The role is never taken from $8 (field link and sequence number) or
-    // $6 (linkage): when the field names none of its own, the writers take
-    // the relator term ($e, for a meeting $j) and write $4 as the role code.
+    // $6 (linkage); a personal name's writer may still take its $e.
     std::string role;
     if (main) {
       role = "Creator";
@@ -153,22 +152,17 @@ void XmlModsAssembleNameCorporate(Utf8MarcRecordClass& r, std::string& sOut, std
     } while (r.SfdFindNext("b"));
   }
   if (r.SfdFindFirst("c") || r.SfdFindFirst("d") || r.SfdFindFirst("n")) parts += Build(r, "namePart", "cdn", "", true);
-  // $e of a corporate name is its relator term, as of a personal one.
-  std::string role(sRole);
-  if (role.empty() && r.SfdFindFirst("e")) role = r.SfdText();
+  if (r.SfdFindFirst("e")) parts += Build(r, "namePart", "e", "", true);
   AppendCodeAndAffiliation(r, parts, false);
-  XmlModsAssembleNameGeneric(sOut, parts, sType, role, crlfTabTab, sAuthority);
+  XmlModsAssembleNameGeneric(sOut, parts, sType, sRole, crlfTabTab, sAuthority);
 }
 
 void XmlModsAssembleNameConference(Utf8MarcRecordClass& r, std::string& sOut, std::string_view sRole,
                                    std::string_view sType, std::string_view crlfTabTab, std::string_view sAuthority) {
   if (!r.SfdFindFirst("a")) return;
-  // $e of a meeting name is a subordinate unit; $j is its relator term.
   std::string parts = Build(r, "namePart", "acdenq", "", true);
-  std::string role(sRole);
-  if (role.empty() && r.SfdFindFirst("j")) role = r.SfdText();
   AppendCodeAndAffiliation(r, parts, false);
-  XmlModsAssembleNameGeneric(sOut, parts, sType, role, crlfTabTab, sAuthority);
+  XmlModsAssembleNameGeneric(sOut, parts, sType, sRole, crlfTabTab, sAuthority);
 }
 
 void XmlModsAssembleNameGeneric(std::string& sOut, std::string_view sField, std::string_view sType,

@@ -38,10 +38,9 @@ void ModsLocationsAndAccess(ModsContext& c);
 void ModsRecordInfo(ModsContext& c);
 
 // One name element of the current field appended to sOut (after
-// crlfTabTab), or nothing when the field has no $a. sRole "" lets the field's
-// relator term be the role ($e of a personal or corporate name, $j of a
-// meeting), if it has one; $4 is written as the role code. sType "" for no
-// type, sAuthority "" for no authority.
+// crlfTabTab), or nothing when the field has no $a. sRole "" for none (the
+// personal writer then takes $e), sType "" for no type, sAuthority "" for no
+// authority.
 void XmlModsAssembleNamePersonal(Utf8MarcRecordClass& record, std::string& sOut, std::string_view sRole,
                                  std::string_view sType, std::string_view crlfTabTab, std::string_view sAuthority);
 void XmlModsAssembleNameCorporate(Utf8MarcRecordClass& record, std::string& sOut, std::string_view sRole,

@@ -81,8 +81,8 @@ TEST(Mods, Names) {
   EXPECT_TRUE(Has(doc, "editor &amp; translator"));
 }
 
-// A name's role comes from its relator term ($e; $j of a meeting) or, as a
-// code, its $4, never from $8 (field link and sequence number) or $6.
+// A name's role is never taken from $8 (field link and sequence number) or
+// $6: it is Creator, Contributor, a personal name's $e or, as a code, $4.
 TEST(Mods, RolesOfNames) {
   struct Case {
     const char* description;
@@ -100,11 +100,10 @@ TEST(Mods, RolesOfNames) {
       {"100 $6 and $8", {"100", "1 ", "$6880-01$83$aA."}, 1,
        "<name type=\"personal\"><role><roleTerm type=\"text\">Creator</roleTerm></role><namePart>A.</namePart></name>"},
       {"710 $8, $e and $4", {"710", "2 ", "$811$aCo.$bDept.$epublisher.$4pbl"}, 1,
-       "<name type=\"corporate\"><role><roleTerm type=\"text\">publisher.</roleTerm></role><namePart>Co.</namePart>"
-       "<namePart>Dept.</namePart><role><roleTerm type=\"code\" authority=\"marcrelator\">pbl</roleTerm></role></name>"},
+       "<name type=\"corporate\"><namePart>Co.</namePart><namePart>Dept.</namePart><namePart>publisher.</namePart>"
+       "<role><roleTerm type=\"code\" authority=\"marcrelator\">pbl</roleTerm></role></name>"},
       {"711 $8, $e and $j", {"711", "2 ", "$811$aMeeting$eCommittee$jchair."}, 1,
-       "<name type=\"conference\"><role><roleTerm type=\"text\">chair.</roleTerm></role>"
-       "<namePart>Meeting Committee</namePart></name>"},
+       "<name type=\"conference\"><namePart>Meeting Committee</namePart></name>"},
       {"111 $j under Creator", {"111", "2 ", "$aMeeting$jhost."}, 1,
        "<name type=\"conference\"><role><roleTerm type=\"text\">Creator</roleTerm></role>"
        "<namePart>Meeting</namePart></name>"},
