@@ -3,6 +3,7 @@
 // comparison forms, and changing the current subfield.
 #include "charsets/combining_marks.h"
 #include "marc/record_subfield_chain.h"
+#include "marc/subfield_code.h"
 #include "marc/utf8_marc_record.h"
 
 namespace tamsel {
@@ -181,8 +182,8 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     return;
   }
 
-  if (code == " " || code.size() != 1) {
-    code = "9";  // a literal: the view stays valid
+  if (!IsGraphicAsciiCode(code)) {
+    code = std::string_view(&kStandInSubfieldCode, 1);  // static: the view stays valid
     if (!(f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0')) MarcRecordModified_ = true;
   }
 

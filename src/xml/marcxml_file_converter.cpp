@@ -1,6 +1,8 @@
 #include "xml/marcxml_file_converter.h"
 
 #include "marc/iso2709_structure.h"
+#include "marc/subfield_code.h"
+#include "xml/marcxml_schema_values.h"
 #include "xml/xml_layout.h"
 #include "xml/xml_text.h"
 
@@ -22,12 +24,26 @@ void AppendSubfields(std::string& out, std::string_view text) {
     const std::string_view subfield = text.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
     if (!subfield.empty()) {
       out.append(sCrlfTabTabTab).append("<marc:subfield code=");
-      AppendQuotedAttribute(out, subfield.substr(0, 1));
+      const char code = MarcXmlSubfieldCode(subfield.substr(0, 1));
+      AppendQuotedAttribute(out, std::string_view(&code, 1));
       out.push_back('>');
       AppendXmlConditioned(out, subfield.substr(1));
       out.append("</marc:subfield>");
     }
     at = next;
+  }
+}
+
+// A code octet that cannot stand as a code gets the stand-in before the
+// text is translated, so that the translation never reads it as a character
+// and takes the next one for the code.
+void StandInForUnreadableCodes(std::string& subfields) {
+  for (std::size_t at = subfields.find(iso2709::kDelimiter); at != std::string::npos;
+       at = subfields.find(iso2709::kDelimiter, at + 1)) {
+    if (at + 1 < subfields.size() && subfields[at + 1] != iso2709::kDelimiter &&
+        !IsGraphicAsciiCode(std::string_view(subfields).substr(at + 1, 1))) {
+      subfields[at + 1] = kStandInSubfieldCode;
+    }
   }
 }
 
@@ -42,8 +58,7 @@ bool AppendMarcXmlFromIso2709(std::string& out, std::string_view record, FieldTe
   const auto base = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(12, 5)));
   if (base <= iso2709::kLeaderLength || base > record.size()) return false;
   out.append("\t<marc:record>").append(sCrlfTabTab).append("<marc:leader>");
-  AppendXmlConditioned(out, leader);
-  out.append("</marc:leader>");
+  out.append(MarcXmlLeader(leader)).append("</marc:leader>");
   thread_local std::string dataFields;
   thread_local std::string indicators;
   thread_local std::string text;
@@ -57,6 +72,7 @@ bool AppendMarcXmlFromIso2709(std::string& out, std::string_view record, FieldTe
     std::string_view data = record.substr(base + start, length > 0 ? length - 1 : 0);
     if (!data.empty() && data.back() == iso2709::kEndOfRecord) data.remove_suffix(1);
     if (tag.substr(0, 2) == "00") {
+      if (!IsMarcXmlControlTag(tag)) continue;
       out.append(sCrlfTabTab).append("<marc:controlfield tag=");
       AppendQuotedAttribute(out, tag);
       out.push_back('>');
@@ -64,18 +80,16 @@ bool AppendMarcXmlFromIso2709(std::string& out, std::string_view record, FieldTe
       out.append("</marc:controlfield>");
       continue;
     }
+    if (!IsMarcXmlDataTag(tag)) continue;
     const std::size_t first = data.find(iso2709::kDelimiter);
     if (first == std::string_view::npos) continue;  // no subfields
     indicators.assign(data.substr(0, std::min<std::size_t>(first, 2)));
     indicators.resize(2, ' ');
-    // An indicator MARC 21 does not allow is written blank, as loading a
-    // record makes it.
-    for (char& c : indicators) {
-      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == ' ')) c = ' ';
-    }
+    for (char& c : indicators) c = MarcXmlIndicator(c);
     std::string_view subfields = data.substr(first);
     if (marc8) {
       text.assign(subfields);
+      StandInForUnreadableCodes(text);
       bool changed = false;
       bool error = false;
       translator.TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);

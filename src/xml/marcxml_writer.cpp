@@ -2,6 +2,7 @@
 
 #include "marc/record_walk.h"
 #include "marc/utf8_marc_record.h"
+#include "xml/marcxml_schema_values.h"
 #include "xml/xml_layout.h"
 #include "xml/xml_text.h"
 
@@ -9,9 +10,11 @@ namespace tamsel {
 
 namespace {
 
-// The indicator at `i`, a blank when the field has none there.
-std::string_view Indicator(const std::string& indicators, std::size_t i) {
-  return i < indicators.size() ? std::string_view(indicators).substr(i, 1) : std::string_view(" ");
+// The indicator at `i` as the schema takes it, a blank when the field has
+// none there.
+void AppendIndicator(std::string& out, const std::string& indicators, std::size_t i) {
+  const char quoted[] = {'"', MarcXmlIndicator(i < indicators.size() ? indicators[i] : ' '), '"'};
+  out.append(quoted, sizeof quoted);
 }
 
 void AppendDataField(std::string& out, const RecordField& field) {
@@ -20,15 +23,16 @@ void AppendDataField(std::string& out, const RecordField& field) {
   out.append(sCrlfTabTab).append("<marc:datafield tag=");
   AppendQuotedAttribute(out, field.Tag());
   out.append(" ind1=");
-  AppendQuotedAttribute(out, Indicator(indicators, 0));
+  AppendIndicator(out, indicators, 0);
   out.append(" ind2=");
-  AppendQuotedAttribute(out, Indicator(indicators, 1));
+  AppendIndicator(out, indicators, 1);
   out.push_back('>');
   bool any = false;
   for (const RecordSubfield& subfield : field.Subfields()) {
     any = true;
     out.append(sCrlfTabTabTab).append("<marc:subfield code=");
-    AppendQuotedAttribute(out, subfield.Code());
+    const char code = MarcXmlSubfieldCode(subfield.Code());
+    AppendQuotedAttribute(out, std::string_view(&code, 1));
     out.push_back('>');
     AppendXmlConditioned(out, subfield.Text());
     out.append("</marc:subfield>");
@@ -52,7 +56,7 @@ void AppendMarcXmlCollectionStart(std::string& out) {
 
 void AppendMarcXmlRecord(std::string& out, const Utf8MarcRecordClass& record) {
   out.append("\t<marc:record>").append(sCrlfTabTab).append("<marc:leader>");
-  AppendXmlConditioned(out, record.Leader());
+  out.append(MarcXmlLeader(record.Leader()));
   out.append("</marc:leader>");
   // The schema wants every control field before the data fields, whatever
   // the record's order: data fields wait in their own buffer.
@@ -60,12 +64,13 @@ void AppendMarcXmlRecord(std::string& out, const Utf8MarcRecordClass& record) {
   dataFields.clear();
   for (const RecordField& field : record.LiveFields()) {
     if (field.Tag().compare(0, 2, "00") == 0) {
+      if (!IsMarcXmlControlTag(field.Tag())) continue;
       out.append(sCrlfTabTab).append("<marc:controlfield tag=");
       AppendQuotedAttribute(out, field.Tag());
       out.push_back('>');
       AppendXmlConditioned(out, field.Text());
       out.append("</marc:controlfield>");
-    } else {
+    } else if (IsMarcXmlDataTag(field.Tag())) {
       AppendDataField(dataFields, field);
     }
   }

@@ -95,10 +95,10 @@ void ModsNames(ModsContext& c) {
     const bool added = tag == "700" || tag == "710" || tag == "711";
     if (!main && !added && tag != "720") continue;
     if (added && r.SfdFindFirst("t")) continue;  // a related item
+    // The role is never taken from $8 (field link and sequence number) or
+    // $6 (linkage); a personal name's writer may still take its $e.
     std::string role;
-    if (r.SfdFindFirst("8")) {
-      role = r.SfdText();
-    } else if (main) {
+    if (main) {
       role = "Creator";
     } else if (c.bForm5) {
       role = "Contributor";

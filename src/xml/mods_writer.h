@@ -38,8 +38,9 @@ void ModsLocationsAndAccess(ModsContext& c);
 void ModsRecordInfo(ModsContext& c);
 
 // One name element of the current field appended to sOut (after
-// crlfTabTab), or nothing when the field has no $a. sRole "" for none,
-// sType "" for no type, sAuthority "" for no authority.
+// crlfTabTab), or nothing when the field has no $a. sRole "" for none (the
+// personal writer then takes $e), sType "" for no type, sAuthority "" for no
+// authority.
 void XmlModsAssembleNamePersonal(Utf8MarcRecordClass& record, std::string& sOut, std::string_view sRole,
                                  std::string_view sType, std::string_view crlfTabTab, std::string_view sAuthority);
 void XmlModsAssembleNameCorporate(Utf8MarcRecordClass& record, std::string& sOut, std::string_view sRole,

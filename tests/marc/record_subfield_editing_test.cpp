@@ -25,6 +25,40 @@ TEST(SubfieldAdding, BlankCodesBecomeNine) {
   EXPECT_EQ(c.SfdNorm(), "NEW");
 }
 
+// A code octet that is no graphic ASCII character is given up for "9" as a
+// blank one is, and the text stays whole: in a MARC-8 record held in UTF-8
+// the octet is never translated into a character (nor the next octet taken
+// for the code).
+TEST(SubfieldAdding, UnreadableCodesBecomeNine) {
+  for (const char* octet : {"\x14", "\x1B", "\x7F", "\x80", "\xC3", "\xFF"}) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(octet[0])));
+    Utf8MarcRecordClass r;
+    r.FldAdd("500", "  ", D("$aNote$") + octet + "Kept whole");
+    EXPECT_EQ(CodesOfCurrent(r), "a9");
+    ASSERT_TRUE(r.SfdFindFirst("9"));
+    EXPECT_EQ(r.SfdText(), "Kept whole");
+    EXPECT_TRUE(r.MarcRecordModified());
+    // Written with a stand-in code, then given the octet in the record text.
+    for (const char* set : {"U", "M"}) {
+      Utf8MarcRecordClass m;
+      m.SetCharacterSetOut(set);
+      m.NewRecord("a", "m");
+      m.FldAdd("010", "  ", D("$Q  85012345 "));
+      std::string iso = m.MarcRecordOut();
+      const std::size_t at = iso.find("\x1FQ");
+      ASSERT_NE(at, std::string::npos);
+      iso[at + 1] = octet[0];
+      Utf8MarcRecordClass loaded;
+      loaded.SetCharacterSetOut("U");
+      loaded.SetMarcRecordIn(iso);
+      ASSERT_TRUE(loaded.FldFindFirst("010"));
+      ASSERT_TRUE(loaded.SfdMoveFirst(true));
+      EXPECT_EQ(loaded.SfdCode(), "9");
+      EXPECT_EQ(loaded.SfdText(), "  85012345 ");
+    }
+  }
+}
+
 TEST(SubfieldAdding, LastEmptyDelimiterAddsNothing) {
   Utf8MarcRecordClass r;
   r.FldAdd("500", "  ", D("$aNote$"));

@@ -63,8 +63,9 @@ TEST(MarcXmlOut, TextAndAttributesEscaped) {
   const std::string doc = XMLRecordOut(r, 0);
   EXPECT_NE(doc.find(">A&amp;B&lt;1&gt;</marc:controlfield>"), std::string::npos);
   EXPECT_NE(doc.find(">Tom &amp; Jerry &lt;1&gt;</marc:subfield>"), std::string::npos);
-  EXPECT_NE(doc.find("ind2=\"&quot;\""), std::string::npos);
-  EXPECT_EQ(xmltest::WellFormedError(doc), "");
+  // An indicator the schema does not take is written as a blank.
+  EXPECT_NE(doc.find("ind1=\"1\" ind2=\" \""), std::string::npos);
+  EXPECT_EQ(SchemaError(doc, "MARC21slim.xsd"), "");
 }
 
 TEST(MarcXmlOut, MissingIndicatorIsABlank) {

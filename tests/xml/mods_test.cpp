@@ -71,7 +71,6 @@ TEST(Mods, Names) {
                   "<namePart>Smith, John,</namePart><namePart type=\"date\">1900-</namePart></name>"));
   EXPECT_TRUE(Has(Mods({{"100", "1 ", "$aSmith, John,$d1900-"}}, 5), "<name type=\"personal\" authority=\"naf\">"));
   EXPECT_TRUE(Has(Mods({{"700", "1 ", "$aA.$eeditor"}}), "<roleTerm type=\"text\">editor</roleTerm>"));
-  EXPECT_TRUE(Has(Mods({{"700", "1 ", "$aA.$81.2"}}), "<roleTerm type=\"text\">1.2</roleTerm>"));
   EXPECT_FALSE(Has(Mods({{"700", "1 ", "$aA.$tWorks."}}), "<name type=\"personal\"><namePart>"));
   EXPECT_TRUE(Has(Mods({{"710", "2 ", "$aA$bB$bC"}}), "<namePart>A</namePart><namePart>B</namePart><namePart>C</namePart>"));
   EXPECT_TRUE(Has(Mods({{"720", "2 ", "$aA"}}), "<name ><namePart>A</namePart></name>"));
@@ -80,6 +79,41 @@ TEST(Mods, Names) {
   EXPECT_TRUE(Has(doc, "<role><roleTerm type=\"code\" authority=\"marcrelator\">aut</roleTerm></role>"));
   EXPECT_TRUE(Has(doc, "<affiliation>Univ. &lt;X&gt;</affiliation>"));
   EXPECT_TRUE(Has(doc, "editor &amp; translator"));
+}
+
+// A name's role is never taken from $8 (field link and sequence number) or
+// $6: it is Creator, Contributor, a personal name's $e or, as a code, $4.
+TEST(Mods, RolesOfNames) {
+  struct Case {
+    const char* description;
+    FieldSpec field;
+    int form;
+    std::string name;  // the whole name element
+  };
+  const std::vector<Case> cases = {
+      {"700 $8 alone", {"700", "1 ", "$811$aA."}, 1, "<name type=\"personal\"><namePart>A.</namePart></name>"},
+      {"700 $8 and $e", {"700", "1 ", "$81.2\\x$aA.$eeditor."}, 1,
+       "<name type=\"personal\"><role><roleTerm type=\"text\">editor.</roleTerm></role><namePart>A.</namePart></name>"},
+      {"700 $8 in form 5", {"700", "1 ", "$811$aA."}, 5,
+       "<name type=\"personal\" authority=\"naf\"><role><roleTerm type=\"text\">Contributor</roleTerm></role>"
+       "<namePart>A.</namePart></name>"},
+      {"100 $6 and $8", {"100", "1 ", "$6880-01$83$aA."}, 1,
+       "<name type=\"personal\"><role><roleTerm type=\"text\">Creator</roleTerm></role><namePart>A.</namePart></name>"},
+      {"710 $8, $e and $4", {"710", "2 ", "$811$aCo.$bDept.$epublisher.$4pbl"}, 1,
+       "<name type=\"corporate\"><namePart>Co.</namePart><namePart>Dept.</namePart><namePart>publisher.</namePart>"
+       "<role><roleTerm type=\"code\" authority=\"marcrelator\">pbl</roleTerm></role></name>"},
+      {"711 $8, $e and $j", {"711", "2 ", "$811$aMeeting$eCommittee$jchair."}, 1,
+       "<name type=\"conference\"><namePart>Meeting Committee</namePart></name>"},
+      {"111 $j under Creator", {"111", "2 ", "$aMeeting$jhost."}, 1,
+       "<name type=\"conference\"><role><roleTerm type=\"text\">Creator</roleTerm></role>"
+       "<namePart>Meeting</namePart></name>"},
+      {"720 $8", {"720", "1 ", "$82$aA."}, 1, "<name type=\"personal\"><namePart>A.</namePart></name>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    const std::string doc = Mods({c.field}, c.form);
+    EXPECT_TRUE(Has(doc, "\r\n\t\t" + c.name + "\r\n")) << doc;
+  }
 }
 
 TEST(Mods, TypeGenreOrigin) {

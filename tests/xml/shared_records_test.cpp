@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "marc/utf8_marc_record.h"
 #include "charsets/field_translator.h"
@@ -70,17 +69,11 @@ TEST(SharedRecords, EveryFormOfEveryRecord) {
     SCOPED_TRACE(file + " " + r.Leader());
     const std::string marcxml = XMLRecordOut(r, 0);
     ASSERT_FALSE(marcxml.empty());
-    // The schema's pattern for the leader; a record with another leader
-    // gives a document that is only well-formed.
-    static const std::regex kSlimLeader(
-        "[0-9 ]{5}[0-9A-Za-z ][0-9A-Za-z][0-9A-Za-z ]{3}(2| )(2| )[0-9 ]{5}[0-9A-Za-z ]{3}(4500|    )");
+    // Valid whatever the record holds: broken leaders, indicators and codes
+    // are written by the writer's rules.
+    EXPECT_EQ(SchemaError(marcxml, "MARC21slim.xsd"), "");
     std::vector<std::string> original = FieldLines(r);
     const bool carried = std::all_of(original.begin(), original.end(), CarriedWhole);
-    if (carried && std::regex_match(r.Leader(), kSlimLeader)) {
-      EXPECT_EQ(SchemaError(marcxml, "MARC21slim.xsd"), "");
-    } else {
-      EXPECT_EQ(WellFormedError(marcxml), "");
-    }
     // Read back as written: no decomposition of what was already stored.
     Utf8MarcRecordClass back;
     back.SetDisableUtf8Decomposition(true);
@@ -125,7 +118,7 @@ TEST(SharedRecords, EveryFormOfEveryRecord) {
 }
 
 // The same records held as read (MARC-8 ones in MARC-8): the documents are
-// still UTF-8 and valid, and the record is unchanged.
+// still UTF-8, the MARCXML valid, and the record is unchanged.
 TEST(SharedRecords, RecordsHeldInMarc8) {
   for (const auto& [file, text] : SharedRecords()) {
     Utf8MarcRecordClass r;
@@ -136,7 +129,9 @@ TEST(SharedRecords, RecordsHeldInMarc8) {
     const std::string before = r.MarcRecordOut();
     for (int form : {0, 1, 2, 4, 5}) {
       const std::string doc = XMLRecordOut(r, form);
-      if (!doc.empty()) {
+      if (form == 0) {
+        EXPECT_EQ(SchemaError(doc, "MARC21slim.xsd"), "");
+      } else if (!doc.empty()) {
         EXPECT_EQ(WellFormedError(doc), "");
       }
     }
@@ -152,8 +147,8 @@ namespace tamsel {
 namespace {
 
 // The file converter writes each record of a file as it stands (no
-// load-time changes of a record object): every document well-formed, and
-// valid where the record is; a plain record exactly as XMLRecordOut has it.
+// load-time changes of a record object): every document valid; a plain
+// record exactly as XMLRecordOut has it.
 TEST(SharedRecords, FileConverter) {
   FieldTextTranslator translator;
   int converted = 0;
@@ -164,7 +159,7 @@ TEST(SharedRecords, FileConverter) {
     AppendMarcXmlCollectionEnd(streamed);
     ++converted;
     SCOPED_TRACE(file);
-    EXPECT_EQ(WellFormedError(streamed), "");
+    EXPECT_EQ(SchemaError(streamed, "MARC21slim.xsd"), "");
     Utf8MarcRecordClass back;
     EXPECT_EQ(XmlRecordIn(back, streamed).Error, "");
   }
