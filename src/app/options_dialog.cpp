@@ -32,9 +32,6 @@ frmCorvelOptions::frmCorvelOptions(OptionsDialogPresenter& presenter, std::funct
       presenter_(presenter),
       closed_(std::move(closed)) {
   setObjectName(QStringLiteral("frmCorvelOptions"));
-  // The main window is hidden while the dialog is open: closing the dialog
-  // must not count as closing the program's last window.
-  setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(ToQt(std::string(kProgramTitle) + " - Options"));
   auto* outer = new QHBoxLayout(this);
   fieldsPage_ = new QWidget(this);

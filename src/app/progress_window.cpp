@@ -40,7 +40,6 @@ frmCorvelSplash::frmCorvelSplash(QWidget* parent)
   layout->addWidget(command1_, 0, Qt::AlignHCenter);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(command1_, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
-  setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 void frmCorvelSplash::AskToCancel() {
