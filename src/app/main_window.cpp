@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 #include "app/direction_tab_widget.h"
 #include "app/locations_tab_widget.h"
@@ -33,6 +35,27 @@ ShellPrompts& PromptsOrOwn(ShellPrompts* given, std::unique_ptr<ShellPrompts>& o
   own = std::make_unique<QtShellPrompts>(window);
   return *own;
 }
+
+// The progress window as a run from the main window sees it: the main window
+// goes before the progress window first lets events through, so that at
+// every later yield of the run the progress window is the only window.
+class ProgressOnly : public RunProgress {
+ public:
+  ProgressOnly(frmCorvelSplash& splash, std::function<void()> hideMainWindow)
+      : splash_(splash), hideMainWindow_(std::move(hideMainWindow)) {}
+  void ShowStarted(std::string_view startedText) override {
+    hideMainWindow_();
+    splash_.ShowStarted(startedText);
+  }
+  void SetProcessingStep(std::string_view text) override { splash_.SetProcessingStep(text); }
+  void SetRecordsRetrieved(std::string_view text) override { splash_.SetRecordsRetrieved(text); }
+  void SetRecordsChanged(std::string_view text) override { splash_.SetRecordsChanged(text); }
+  void SetCancelButton(CancelButton state) override { splash_.SetCancelButton(state); }
+
+ private:
+  frmCorvelSplash& splash_;
+  std::function<void()> hideMainWindow_;
+};
 
 }  // namespace
 
@@ -178,12 +201,14 @@ void frmCorvelMain::End() {
 }
 
 void frmCorvelMain::Exit() {
+  if (!presenter_.MenuCommandsAllowed()) return;
   ReadForm();
   presenter_.SaveRunOptions();
   End();
 }
 
 void frmCorvelMain::Perform() {
+  if (!presenter_.BeginPerform()) return;
   ReadForm();
   presenter_.Locations().StoreShownList();
   PerformRequest request;
@@ -191,14 +216,23 @@ void frmCorvelMain::Perform() {
   request.InputFileText = presenter_.InputFileText;
   request.Form = presenter_.Form();
   PromptsForRun forRun(prompts_);
-  RunUi ui{*splash_, *splash_, forRun, forRun};
+  ProgressOnly progress(*splash_, [this] {
+    menuBar()->setEnabled(false);
+    hide();
+  });
+  RunUi ui{progress, *splash_, forRun, forRun};
   const PerformOutcome outcome = tamsel::Perform(request, state_, session_.Reader(), ui, components_);
-  if (outcome == PerformOutcome::NotStarted) return;
+  if (outcome == PerformOutcome::NotStarted) {
+    presenter_.EndPerform();
+    return;
+  }
+  // The program ends with its run: the commands stay refused.
   splash_->hide();
   End();
 }
 
 void frmCorvelMain::OpenOptions() {
+  if (!presenter_.MenuCommandsAllowed()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::processEvents();
   closedDialog_.reset();
@@ -221,9 +255,10 @@ void frmCorvelMain::OpenOptions() {
 }
 
 void frmCorvelMain::OptionsClosed(int outcome) {
-  // Only a stored definition saves the run options; giving up after a failed
-  // list stores nothing at all.
-  if (static_cast<OptionsOutcome>(outcome) == OptionsOutcome::Saved) {
+  // Giving up after a failed list goes on as a stored definition does (the
+  // run options are saved); only the connection was left as it was.
+  const auto ended = static_cast<OptionsOutcome>(outcome);
+  if (ended == OptionsOutcome::Saved || ended == OptionsOutcome::Abandoned) {
     ReadForm();
     presenter_.SaveRunOptions();
   }

@@ -66,6 +66,12 @@ std::string MainWindowPresenter::InputFileStartFolder(std::string_view inputFile
   return std::string(inputFile.substr(0, separator));
 }
 
+bool MainWindowPresenter::BeginPerform() {
+  if (performing_) return false;
+  performing_ = true;
+  return true;
+}
+
 void MainWindowPresenter::BrowseInputFile() {
   std::string chosen;
   if (!prompts_.ChooseFile("Find file of record numbers", InputFileStartFolder(InputFileText),

@@ -52,6 +52,14 @@ class MainWindowPresenter {
   // folder separator when it stands after the first character; "" otherwise.
   static std::string InputFileStartFolder(std::string_view inputFile);
 
+  // Perform is in hand from its checks to the end of its run. The run lets
+  // window events through at every yield, so a menu command can still arrive
+  // meanwhile: Exit, Perform and Options ask here first and are refused.
+  // BeginPerform is false (and changes nothing) while one is in hand.
+  bool BeginPerform();
+  void EndPerform() { performing_ = false; }
+  bool MenuCommandsAllowed() const { return !performing_; }
+
  private:
   void ReadLocationList();
 
@@ -61,6 +69,7 @@ class MainWindowPresenter {
   RunOptionsForm form_;
   std::vector<LocationEntry> allLocations_;
   LocationListsEditor locations_;
+  bool performing_ = false;
 };
 
 }  // namespace tamsel

@@ -60,6 +60,8 @@ frmCorvelOptions::frmCorvelOptions(OptionsDialogPresenter& presenter, std::funct
   AddText("txtZerudidPath", "Folder that contains 'Zerudid.INI'");
   auto* browse = new QPushButton(QStringLiteral("&Browse ..."), fieldsPage_);
   browse->setObjectName(QStringLiteral("Command1(0)"));
+  // Enter in a text box confirms; it must never open the folder chooser.
+  browse->setAutoDefault(false);
   form_->addRow(QString(), browse);
   AddText("txtValidationPath", "Folder for validation files");
   AddText("txtFolderForReports", "Folder for reports");
@@ -103,7 +105,10 @@ frmCorvelOptions::frmCorvelOptions(OptionsDialogPresenter& presenter, std::funct
     auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
     button->setObjectName(QStringLiteral("Command1(%1)").arg(b.index));
     side->addWidget(button);
-    if (b.index == 2) connect(button, &QPushButton::clicked, this, [this] { Press(&OptionsDialogPresenter::Ok); });
+    if (b.index == 2) {
+      button->setDefault(true);
+      connect(button, &QPushButton::clicked, this, [this] { Press(&OptionsDialogPresenter::Ok); });
+    }
     if (b.index == 3) {
       connect(button, &QPushButton::clicked, this, [this] { Press(&OptionsDialogPresenter::OkMakeDefault); });
     }
@@ -217,7 +222,12 @@ void frmCorvelOptions::Press(OptionsOutcome (OptionsDialogPresenter::*ok)()) {
   }
 }
 
+void frmCorvelOptions::reject() { Close(OptionsOutcome::Stay); }
+
 void frmCorvelOptions::Close(OptionsOutcome outcome) {
+  // Told once: the main window keeps a closed dialog only until the next one.
+  if (ended_) return;
+  ended_ = true;
   hide();
   if (closed_) closed_(outcome);
 }

@@ -32,6 +32,8 @@ class frmCorvelOptions : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape and the window's close button end the dialog as "&Cancel" does.
+  void reject() override;
 
  private:
   QLineEdit* AddText(const char* name, const char* label, bool password = false);
@@ -50,6 +52,7 @@ class frmCorvelOptions : public QDialog {
   std::array<QCheckBox*, 3> chkIncludeBit_{};
   QWidget* fieldsPage_;
   QFormLayout* form_;
+  bool ended_ = false;
 };
 
 }  // namespace tamsel

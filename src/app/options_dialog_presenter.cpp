@@ -383,9 +383,14 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
 OptionsOutcome OptionsDialogPresenter::Ok() { return CheckAndSave(connection_.SettingsFile); }
 
 OptionsOutcome OptionsDialogPresenter::OkMakeDefault() {
+  // Giving up on the settings file goes on as its success would: on to the
+  // fallback file, which checks (and may ask) again.
   const OptionsOutcome first = CheckAndSave(connection_.SettingsFile);
-  if (first != OptionsOutcome::Saved) return first;
-  return CheckAndSave(std::string(kFallbackConnectionFile));
+  if (first == OptionsOutcome::Stay) return first;
+  const OptionsOutcome second = CheckAndSave(std::string(kFallbackConnectionFile));
+  if (second == OptionsOutcome::Stay) return second;
+  return first == OptionsOutcome::Saved && second == OptionsOutcome::Saved ? OptionsOutcome::Saved
+                                                                           : OptionsOutcome::Abandoned;
 }
 
 }  // namespace tamsel

@@ -44,7 +44,8 @@ struct OptionsDialogFields {
 enum class OptionsOutcome {
   Stay,       // a check failed or the lists were reloaded: the dialog stays
   Saved,      // stored and written: save the run options and close
-  Abandoned,  // the cataloguer gave up after a list failed: close, nothing stored
+  Abandoned,  // the cataloguer gave up after a list failed: the connection is
+              // left as it was; the run options are saved and the dialog closes
 };
 
 class OptionsDialogPresenter {

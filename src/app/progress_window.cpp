@@ -1,6 +1,7 @@
 #include "app/progress_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -39,6 +40,17 @@ frmCorvelSplash::frmCorvelSplash(QWidget* parent)
   layout->addWidget(command1_, 0, Qt::AlignHCenter);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(command1_, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
+}
+
+void frmCorvelSplash::AskToCancel() {
+  if (!command1_->isHidden() && command1_->isEnabled()) cancelRequested_ = true;
+}
+
+void frmCorvelSplash::reject() { AskToCancel(); }
+
+void frmCorvelSplash::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  AskToCancel();
 }
 
 void frmCorvelSplash::Repaint() { QApplication::processEvents(); }

@@ -24,8 +24,15 @@ class frmCorvelSplash : public QDialog, public RunProgress, public CancelQuery {
   // Set by the Cancel button; nothing resets it (a program performs one run).
   bool CancelRequested() const override { return cancelRequested_; }
 
+ protected:
+  // The window stays for the whole run: Escape and the close button ask the
+  // run to stop as "&Cancel" does (while it may be pressed), and nothing more.
+  void reject() override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void Repaint();
+  void AskToCancel();
 
   QLabel* lblStarted_;
   QLabel* lblProcessingStepText_;

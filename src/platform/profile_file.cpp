@@ -190,6 +190,36 @@ bool WritableNames(std::string_view section, std::string_view key, std::string_v
   return true;
 }
 
+// The length of the UTF-8 sequence that this octet begins; 0 for an octet
+// that begins none of more than one octet.
+std::size_t Utf8SequenceLength(unsigned char first) {
+  if (first >= 0xC2 && first <= 0xDF) return 2;
+  if (first >= 0xE0 && first <= 0xEF) return 3;
+  if (first >= 0xF0 && first <= 0xF4) return 4;
+  return 0;
+}
+
+// A value cut to its room ends between characters: a UTF-8 sequence that the
+// cut would split is left out whole. Octets that form no UTF-8 sequence (a
+// value in a single-byte character set) are cut where the room ends.
+std::size_t CutBetweenCharacters(std::string_view text, std::size_t cut) {
+  if (cut >= text.size()) return cut;
+  const auto continuation = [&text](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  if (!continuation(cut)) return cut;
+  std::size_t lead = cut;
+  while (lead > 0 && cut - lead < 3 && continuation(lead)) --lead;
+  const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[lead]));
+  if (length == 0 || lead + length <= cut || lead + length > text.size()) return cut;
+  for (std::size_t i = lead + 1; i < lead + length; ++i) {
+    if (!continuation(i)) return cut;
+  }
+  return lead;
+}
+
+std::string CutToRoom(std::string_view text, std::size_t limit) {
+  return std::string(text.substr(0, CutBetweenCharacters(text, limit)));
+}
+
 }  // namespace
 
 std::optional<std::string> ReadProfileValue(std::string_view fileName, std::string_view section,
@@ -210,8 +240,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   if (room < 2) return {};
   const auto limit = static_cast<std::size_t>(room - 1);
   std::optional<std::string> value = ReadProfileValue(fileName, section, key);
-  if (!value) return std::string(defaultValue.substr(0, limit));
-  if (value->size() > limit) value->resize(limit);
+  if (!value) return CutToRoom(defaultValue, limit);
+  if (value->size() > limit) return CutToRoom(*value, limit);
   return std::move(*value);
 }
 

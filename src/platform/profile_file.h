@@ -25,6 +25,8 @@ std::optional<std::string> ReadProfileValue(std::string_view fileName, std::stri
 
 // The value of a key, or `defaultValue` when it is missing, cut to at most
 // room - 1 octets (the room counts a terminating NUL); room < 2 gives "".
+// The cut never splits a UTF-8 sequence: one that would not fit is left out
+// whole, so the value may come back shorter than room - 1.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, int room,
                                     std::string_view fileName);

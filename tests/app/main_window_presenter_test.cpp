@@ -128,6 +128,22 @@ TEST(MainWindowPresenterBrowse, StartsInTheInputFilesFolder) {
 // The settings file keeps a prefix of at most 29 characters, shorter than the
 // test schemas' names on PostgreSQL; the queries are tested on both engines
 // with the lists themselves.
+TEST(MainWindowPresenterPerform, NoCommandIsAllowedWhilePerformIsInHand) {
+  RunState state;
+  CatalogueSession session;
+  ScriptedPrompts prompts;
+  MainWindowPresenter presenter(state, session, prompts);
+  EXPECT_TRUE(presenter.MenuCommandsAllowed());
+  ASSERT_TRUE(presenter.BeginPerform());
+  EXPECT_FALSE(presenter.MenuCommandsAllowed());
+  EXPECT_FALSE(presenter.BeginPerform());
+  EXPECT_FALSE(presenter.MenuCommandsAllowed());
+  // A Perform refused by its checks gives the commands back.
+  presenter.EndPerform();
+  EXPECT_TRUE(presenter.MenuCommandsAllowed());
+  EXPECT_TRUE(presenter.BeginPerform());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindowPresenterTest, ::testing::Values(Engine::SQLite),
                          EngineParamName);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -17,12 +18,14 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/progress_window.h"
 #include "marc/ini.h"
 #include "platform/folders.h"
+#include "platform/profile_file.h"
 #include "run/rule_kinds.h"
 #include "scripted_prompts.h"
 #include "widget_driving.h"
@@ -295,6 +298,100 @@ TEST_F(MainWindowTest, PerformWithoutAnInputFileSaysSoAndStays) {
   window.Perform();
   EXPECT_EQ(prompts_.LastMessage(), "Supply a file name");
   EXPECT_FALSE(window.Ended());
+  // The refused Perform gives the menu back.
+  window.Exit();
+  EXPECT_TRUE(window.Ended());
+}
+
+TEST_F(MainWindowTest, WhilePerformRunsTheProgressWindowIsTheOnlyWindowAndNoCommandGetsIn) {
+  const std::string reports = ConfigurationFolder() + "/reports-" + std::to_string(counter_) + "/";
+  ASSERT_TRUE(std::filesystem::create_directory(reports));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Folders", "FolderForReports", reports));
+  frmCorvelMain window(&prompts_);
+  window.StartUp("-i " + settingsFile_);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // No catalogue and no input file: the run shows its progress and ends.
+  Control<QLineEdit>(window, "txtInputFile")->setText(QString::fromStdString(reports + "absent.mrc"));
+  frmCorvelSplash& splash = window.ProgressWindow();
+
+  int yields = 0;
+  bool commandsTried = false;
+  QStringList otherWindows;
+  QTimer atEveryYield;
+  atEveryYield.setInterval(0);
+  QObject::connect(&atEveryYield, &QTimer::timeout, [&] {
+    ++yields;
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+      if (shown->isVisible() && shown != &splash) otherWindows << shown->objectName();
+    }
+    if (commandsTried) return;
+    commandsTried = true;
+    // The menu commands, through the menu and as events that reach the window
+    // anyway, and Escape and the close button on the progress window.
+    for (QAction* command : window.menuBar()->actions()) command->trigger();
+    window.OpenOptions();
+    window.Perform();
+    window.Exit();
+    EXPECT_EQ(window.OptionsDialog(), nullptr);
+    EXPECT_FALSE(window.Ended());
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    EXPECT_TRUE(splash.isVisible());
+    splash.close();
+    EXPECT_TRUE(splash.isVisible());
+  });
+  atEveryYield.start();
+  window.Perform();
+  atEveryYield.stop();
+
+  EXPECT_GT(yields, 1);
+  EXPECT_TRUE(commandsTried);
+  EXPECT_TRUE(otherWindows.isEmpty()) << otherWindows.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(window.OptionsDialog(), nullptr);
+  EXPECT_TRUE(window.Ended());
+  EXPECT_FALSE(splash.isVisible());
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+}
+
+TEST_F(MainWindowTest, AValueCutAtItsRoomIsSavedBackWithoutABrokenCharacter) {
+  // 202 octets where 199 fit: the cut would fall inside the last e acute.
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Subfield5", "5", "TD" + accents));
+  {
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i " + settingsFile_);
+    EXPECT_TRUE(Control<QCheckBox>(window, "chkSubfield5(1)")->isChecked());
+    window.Exit();
+  }
+  EXPECT_EQ(ReadProfileValue(settingsFile_, "Subfield5", "5"), "TD" + accents.substr(0, 2 * 98));
+}
+
+TEST(ProgressWindow, EscapeAndTheCloseButtonAskForCancelAndNeverHideIt) {
+  const struct {
+    RunProgress::CancelButton button;
+    bool asks;
+  } cases[] = {
+      {RunProgress::CancelButton::Disabled, false},
+      {RunProgress::CancelButton::Enabled, true},
+      {RunProgress::CancelButton::Hidden, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool byKey : {true, false}) {
+      frmCorvelSplash splash;
+      splash.ShowStarted("Started: 2026-12-12 21:00:00");
+      splash.SetCancelButton(c.button);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+      if (byKey) {
+        QTest::keyClick(&splash, Qt::Key_Escape);
+      } else {
+        EXPECT_FALSE(splash.close());
+      }
+      QApplication::processEvents();
+      EXPECT_TRUE(splash.isVisible()) << static_cast<int>(c.button) << byKey;
+      EXPECT_EQ(splash.CancelRequested(), c.asks) << static_cast<int>(c.button) << byKey;
+    }
+  }
 }
 
 TEST(ProgressWindow, ShowsTheRunAndItsCancelSetsTheFlag) {

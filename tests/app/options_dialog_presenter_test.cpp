@@ -227,6 +227,17 @@ TEST_P(OptionsDialogTest, AnsweringNoToTryAgainStoresNothing) {
   EXPECT_EQ(Stored("Connection", "DSN"), "");
 }
 
+TEST_P(OptionsDialogTest, GivingUpOnOkMakeDefaultGoesOnToTheFallbackFileAndStoresNeither) {
+  dialog_.Open();
+  dialog_.Fields().Dsn = "tamsel_no_such_source";
+  prompts_.answers = {false, false};
+  EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Abandoned);
+  EXPECT_EQ(prompts_.questions.size(), 2u);
+  EXPECT_EQ(connection_.Dsn, db_.dsn);
+  EXPECT_EQ(Stored("Connection", "DSN"), "");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(std::string(kFallbackConnectionFile), "Connection", "DSN", 300), "");
+}
+
 TEST_P(OptionsDialogTest, OkMakeDefaultWritesBothFiles) {
   dialog_.Open();
   ASSERT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Saved) << prompts_.LastMessage();

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
 #include "app/main_window.h"
@@ -144,7 +145,8 @@ TEST_P(OptionsWindowTest, TwoSelectedLibrariesAreStoredInListOrderAndTheRunOptio
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "4");
 }
 
-TEST_P(OptionsWindowTest, GivingUpAfterAFailedListSavesNothing) {
+TEST_P(OptionsWindowTest, GivingUpAfterAFailedListKeepsTheConnectionAndSavesTheRunOptions) {
+  QTest::keyClicks(Control<QLineEdit>(*window_, "txtSubfield5(1)"), "DLC");
   frmCorvelOptions& dialog = OpenDialog();
   auto* dsn = Control<QLineEdit>(dialog, "txtDSN");
   dsn->selectAll();
@@ -153,9 +155,63 @@ TEST_P(OptionsWindowTest, GivingUpAfterAFailedListSavesNothing) {
   QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
   ASSERT_EQ(prompts_.questions.size(), 1u);
   EXPECT_EQ(window_->OptionsDialog(), nullptr);
+  EXPECT_TRUE(window_->isVisible());
   EXPECT_EQ(window_->State().Settings.Connection.Dsn, db_.dsn);
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Connection", "DSN", 100), db_.dsn);
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), "TDLC");
+}
+
+TEST_P(OptionsWindowTest, EscapeOrClosingEndsTheDialogAsCancelDoesAndTheProgramGoesOn) {
+  QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+  auto* input = Control<QLineEdit>(*window_, "txtInputFile");
+  auto* production = Control<QCheckBox>(*window_, "chkProductionRun");
+  for (const bool byKey : {true, false}) {
+    // Edits on the main window's tabs, then on the dialog's.
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClicks(input, byKey ? "/data/by-key.mrc" : "/data/by-close.mrc");
+    production->click();
+    const bool productionShown = production->isChecked();
+    frmCorvelOptions& dialog = OpenDialog();
+    auto* nuc = Control<QLineEdit>(dialog, "txtNUC");
+    QTest::keyClicks(nuc, "XYZ");
+    if (byKey) {
+      QTest::keyClick(nuc, Qt::Key_Escape);
+    } else {
+      dialog.close();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(window_->OptionsDialog(), nullptr) << byKey;
+    EXPECT_TRUE(window_->isVisible()) << byKey;
+    EXPECT_TRUE(window_->isEnabled()) << byKey;
+    EXPECT_FALSE(window_->Ended()) << byKey;
+    EXPECT_EQ(input->text(), byKey ? "/data/by-key.mrc" : "/data/by-close.mrc");
+    EXPECT_EQ(production->isChecked(), productionShown);
+  }
+  EXPECT_EQ(lastWindowClosed.count(), 0);
+  // Nothing of the dialog was kept, and nothing written.
+  EXPECT_EQ(window_->State().Settings.Connection.NucCode, "");
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "");
+  // The edits are there for Exit to save.
+  window_->Exit();
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
+}
+
+TEST_P(OptionsWindowTest, EnterInATextBoxConfirmsAndNeverOpensTheFolderChooser) {
+  for (const char* box : {"txtNUC", "txtZerudidPath", "txtDSN"}) {
+    frmCorvelOptions& dialog = OpenDialog();
+    EXPECT_TRUE(Control<QPushButton>(dialog, "Command1(2)")->isDefault());
+    EXPECT_FALSE(Control<QPushButton>(dialog, "Command1(0)")->autoDefault());
+    auto* text = Control<QLineEdit>(dialog, box);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(prompts_.chooserTitle, "") << box;
+    EXPECT_TRUE(prompts_.messages.empty()) << box << ": " << prompts_.LastMessage();
+    EXPECT_EQ(window_->OptionsDialog(), nullptr) << box;
+    EXPECT_TRUE(window_->isVisible()) << box;
+  }
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OptionsWindowTest, ::testing::Values(Engine::SQLite), EngineParamName);

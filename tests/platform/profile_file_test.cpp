@@ -93,6 +93,32 @@ TEST_F(ProfileFileTest, ReadIsCutToRoomLessOne) {
   EXPECT_EQ(GetPrivateProfileString("Connection", "DataSource", "x", -3, sample_), "");
 }
 
+TEST_F(ProfileFileTest, ACutFallsBetweenCharactersNeverInsideOne) {
+  // "\xC3\xA9" is e acute, "\xE2\x82\xAC" the euro sign, "\xF0\x9D\x84\x9E" a
+  // four-octet character; "\xE8" alone is a single-byte (Latin-1) letter.
+  const struct {
+    const char* value;
+    int room;
+    const char* read;
+  } cases[] = {
+      {"ab\xC3\xA9\xC3\xA9", 4, "ab"},               // cut inside the first e acute
+      {"ab\xC3\xA9\xC3\xA9", 5, "ab\xC3\xA9"},         // cut just after it
+      {"ab\xC3\xA9\xC3\xA9", 6, "ab\xC3\xA9"},         // inside the second
+      {"a\xE2\x82\xAC", 3, "a"},                      // after the first of three octets
+      {"a\xE2\x82\xAC", 4, "a"},                      // after the second of three
+      {"a\xF0\x9D\x84\x9Ez", 5, "a"},                  // after the third of four
+      {"a\xF0\x9D\x84\x9Ez", 6, "a\xF0\x9D\x84\x9E"},  // after the whole
+      {"Biblioth\xE8que", 10, "Biblioth\xE8"},         // no UTF-8: cut at the room
+      {"ab\x80\x80\x80\x80", 5, "ab\x80\x80"},         // stray continuation octets too
+      {"\xC3\xA9", 2, ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WritePrivateProfileString("Cut", "Value", c.value, sample_));
+    EXPECT_EQ(GetPrivateProfileString("Cut", "Value", "", c.room, sample_), c.read) << c.value << " " << c.room;
+    EXPECT_EQ(GetPrivateProfileString("Cut", "Absent", c.value, c.room, sample_), c.read) << c.value << " " << c.room;
+  }
+}
+
 TEST_F(ProfileFileTest, WritesChangeOnlyTheirOwnLines) {
   // Replace in place, add a key to an existing section, add a new section.
   ASSERT_TRUE(WritePrivateProfileString("connection", "READONLYPASSWORD", "x;y=z", sample_));
