@@ -90,6 +90,25 @@ bool HasSubfield6(Utf8MarcRecordClass& record, int index) {
   return record.SfdFindFirst("6");
 }
 
+// True when the field's first $6 names an 880 of the record that names the
+// field back.
+bool LinkHolds(const Utf8MarcRecordClass& record, int index) {
+  LinkId link;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Index() != index) continue;
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 != nullptr) link = LinkOf(field.Tag(), *subfield6);
+    break;
+  }
+  if (link.Number <= 0) return false;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() != "880") continue;
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 != nullptr && LinkOf("880", *subfield6) == link) return true;
+  }
+  return false;
+}
+
 // An 880 made of a new $6 and every subfield of `linked` but its first $6.
 std::string Copy880Text(Utf8MarcRecordClass& record, int linked, std::string_view subfield6) {
   record.SetFldPointer(linked);
@@ -247,9 +266,7 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     const LinkageParts link = SplitLinkage(field.Subfield6);
     if (field.Tag != "880") {
       if (!link.HasHyphen) continue;
-      // The field's entry, or its partner's own link, answers for its 880.
       Source880* linked880 = linked880Of(LinkOf(field.Tag, field.Subfield6));
-      if (linked880 != nullptr) linked880->Accounted = true;
       sourceRecord.SetFldPointer(field.Index);
       const std::string naco = sourceRecord.FldNormNaco();
       int partner = FindPartner(baseRecord, field.Tag, naco, false);
@@ -257,10 +274,18 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       if (partner == -1 && field.Tag == "830") partner = FindPartner(baseRecord, "440", naco, true);
       if (partner == -1) {
         addUnmatched(field.Index, field.Tag);
+        // The field's entry speaks for its 880.
+        if (linked880 != nullptr) linked880->Accounted = true;
         continue;
       }
-      if (HasSubfield6(baseRecord, partner)) continue;
       if (linked880 == nullptr) continue;
+      if (HasSubfield6(baseRecord, partner)) {
+        // The partner's own 880 stands for this one; but a partner whose $6
+        // leads nowhere leaves this 880 without a place, and it is reported.
+        if (LinkHolds(baseRecord, partner)) linked880->Accounted = true;
+        continue;
+      }
+      linked880->Accounted = true;
 
       ++running880Number;
       const std::string number = OccurrenceText(running880Number);

@@ -1,6 +1,7 @@
 // The 880 links over pairs made from every shared record with 880 fields: the
 // record and a reworked copy of it (occurrence numbers moved up, every second
-// link taken away, one linked tag missing), each in turn the base record.
+// link taken away, one linked tag missing), each in turn the base record,
+// and again with the other half of the links taken away.
 // After the transfer every link of the base record holds that held before,
 // every new one holds, and each 880 of the source record is in the base
 // record or named in the "Unmatched fields" report.
@@ -61,30 +62,27 @@ void Delete880sOf(Utf8MarcRecordClass& record, const LinkId& link) {
   }
 }
 
-struct Reworked {
-  std::string text;
-  std::string missingTag;  // a linked tag the copy lacks ("" when none)
-};
-
-Reworked Rework(const std::string& original) {
-  Utf8MarcRecordClass record;
-  record.SetMarcRecordIn(original);
+// Reworks the record in place: every occurrence number moves up by 3, every
+// second link (the odd or the even ones) loses its $6 and its 880, and the
+// fields of one linked tag go with their 880s. Gives that tag ("" when none).
+std::string Rework(Utf8MarcRecordClass& record, int parity) {
   MoveNumbersUp(record, 3);
-  Reworked out;
-  int seen = 0;
+  std::string missingTag;
   std::vector<std::pair<int, LinkId>> regular;
   for (const int index : LinkedFields(record)) {
     record.SetFldPointer(index);
     const std::string tag = record.FldTag();
     if (tag == "880" || !record.SfdFindFirst("6")) continue;
     regular.emplace_back(index, LinkOf(tag, record.SfdText()));
-    if (tag[0] != '1' && tag != "245") out.missingTag = tag;
+    if (tag[0] != '1' && tag != "245") missingTag = tag;
   }
+  int seen = 0;
   for (const auto& [index, link] : regular) {
     record.SetFldPointer(index);
-    if (link.Tag == out.missingTag) {
+    if (link.Tag == missingTag) {
       record.FldDelete();
-    } else if (++seen % 2 == 0) {
+    } else if (++seen % 2 == parity) {
+      // A field that held nothing but its $6 stays, empty.
       record.SfdFindFirst("6");
       record.SfdDelete();
     } else {
@@ -93,12 +91,11 @@ Reworked Rework(const std::string& original) {
     Delete880sOf(record, link);
   }
   // Without any field of the tag the whole-field step brings them over.
-  for (const int index : FieldsWithTag(record, out.missingTag)) {
+  for (const int index : FieldsWithTag(record, missingTag)) {
     record.SetFldPointer(index);
     record.FldDelete();
   }
-  out.text = record.MarcRecordOut();
-  return out;
+  return missingTag;
 }
 
 std::string DisplayEntry(Utf8MarcRecordClass& record, int index) {
@@ -150,14 +147,16 @@ TEST(Linked880Property, LinksHoldAndNo880IsLostSilently) {
     if (probe.FldCount() == 0 || !probe.FldFindFirst("880")) continue;
     const std::string original = probe.MarcRecordOut();
     if (original.empty()) continue;
-    const Reworked reworked = Rework(original);
-    for (int orientation = 0; orientation < 2; ++orientation) {
+    for (int orientation = 0; orientation < 4; ++orientation) {
+      const bool reworkedBase = orientation % 2 == 0;
       const std::string where = shared.file + " " + std::string(probe.FldFindFirst("001") ? probe.FldText() : "") +
-                                (orientation == 0 ? ", reworked base" : ", reworked source");
+                                (reworkedBase ? ", reworked base " : ", reworked source ") +
+                                std::to_string(orientation / 2);
       testing::TransferRun run;
-      run.Options().OtherFieldsExpanded = reworked.missingTag + " 880";
-      run.source.SetMarcRecordIn(orientation == 0 ? original : reworked.text);
-      run.base.SetMarcRecordIn(orientation == 0 ? reworked.text : original);
+      run.source.SetMarcRecordIn(original);
+      run.base.SetMarcRecordIn(original);
+      const std::string missingTag = Rework(reworkedBase ? run.base : run.source, orientation / 2);
+      run.Options().OtherFieldsExpanded = missingTag + " 880";
       const std::multiset<std::string> brokenBefore = BrokenLinks(run.base);
       const std::size_t linkedBefore = LinkedFields(run.base).size();
 
@@ -183,7 +182,7 @@ TEST(Linked880Property, LinksHoldAndNo880IsLostSilently) {
       if (HasFailure()) return;
     }
   }
-  EXPECT_GE(pairs, 28) << "every shared record with 880 fields, both ways";
+  EXPECT_GE(pairs, 60) << "every shared record with 880 fields, both ways";
   EXPECT_GT(linksMade, pairs) << "the pairs give the 880 transfer work";
 }
 
