@@ -90,16 +90,8 @@ bool HasSubfield6(Utf8MarcRecordClass& record, int index) {
   return record.SfdFindFirst("6");
 }
 
-// True when the field's first $6 names an 880 of the record that names the
-// field back.
-bool LinkHolds(const Utf8MarcRecordClass& record, int index) {
-  LinkId link;
-  for (const RecordField& field : record.LiveFields()) {
-    if (field.Index() != index) continue;
-    const std::string* subfield6 = FirstSubfieldText(field, "6");
-    if (subfield6 != nullptr) link = LinkOf(field.Tag(), *subfield6);
-    break;
-  }
+// True when an 880 of the record names the link.
+bool Has880For(const Utf8MarcRecordClass& record, const LinkId& link) {
   if (link.Number <= 0) return false;
   for (const RecordField& field : record.LiveFields()) {
     if (field.Tag() != "880") continue;
@@ -282,7 +274,8 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       if (HasSubfield6(baseRecord, partner)) {
         // The partner's own 880 stands for this one; but a partner whose $6
         // leads nowhere leaves this 880 without a place, and it is reported.
-        if (LinkHolds(baseRecord, partner)) linked880->Accounted = true;
+        // (HasSubfield6 left the partner's $6 current.)
+        if (Has880For(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText()))) linked880->Accounted = true;
         continue;
       }
       linked880->Accounted = true;
