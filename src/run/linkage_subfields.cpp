@@ -40,10 +40,18 @@ std::string OccurrenceText(int number) {
   return text;
 }
 
-std::string LinkWithoutScript(std::string_view text) {
-  const LinkageParts parts = SplitLinkage(text);
-  if (!parts.HasHyphen) return std::string(TrimView(text));
-  return std::string(TrimView(parts.LinkTag)) + "-" + std::string(parts.Key);
+LinkId LinkOf(std::string_view fieldTag, std::string_view subfield6) {
+  const LinkageParts parts = SplitLinkage(subfield6);
+  LinkId id;
+  id.Tag = std::string(fieldTag == "880" ? TrimView(parts.LinkTag) : fieldTag);
+  if (parts.HasHyphen) id.Number = OccurrenceNumber(parts.Key);
+  return id;
+}
+
+bool NamesNoRegularField(std::string_view subfield6) {
+  const LinkageParts parts = SplitLinkage(subfield6);
+  return parts.HasHyphen && !parts.Key.empty() && parts.Key[0] >= '0' && parts.Key[0] <= '9' &&
+         OccurrenceNumber(parts.Key) == 0;
 }
 
 }  // namespace tamsel

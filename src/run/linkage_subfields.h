@@ -2,6 +2,7 @@
 // The parts of a $6 linkage text: "245-01/(N" is the linking tag "245", the
 // occurrence key "01" and the script part "/(N"; occurrence 00 marks an 880
 // without a regular field.
+#include <compare>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,23 @@ int OccurrenceNumber(std::string_view key);
 // The number as at least two digits ("04", "123").
 std::string OccurrenceText(int number);
 
-// The link of a $6 without its script part: "245-01/(N" gives "245-01".
-std::string LinkWithoutScript(std::string_view text);
+// One link between a regular field and its 880, named by the regular
+// field's tag and the occurrence number. "500 $6880-03." and
+// "880 $6500-03/$1" are the same link: what follows the number does not
+// count, nor do the zeros before it.
+struct LinkId {
+  std::string Tag;
+  int Number = 0;
+  auto operator<=>(const LinkId&) const = default;
+};
+
+// The link named by a field's $6: an 880 names the tag in its $6, any other
+// field its own tag. Number 0 when the $6 has no hyphen or no number there
+// (no link).
+LinkId LinkOf(std::string_view fieldTag, std::string_view subfield6);
+
+// True when an 880's $6 gives occurrence 00 ("500-00", "500-00/(N",
+// "500-00."): the 880 stands without a regular field.
+bool NamesNoRegularField(std::string_view subfield6);
 
 }  // namespace tamsel

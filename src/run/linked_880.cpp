@@ -90,6 +90,17 @@ bool HasSubfield6(Utf8MarcRecordClass& record, int index) {
   return record.SfdFindFirst("6");
 }
 
+// True when an 880 of the record names the link.
+bool Has880For(const Utf8MarcRecordClass& record, const LinkId& link) {
+  if (link.Number <= 0) return false;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() != "880") continue;
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 != nullptr && LinkOf("880", *subfield6) == link) return true;
+  }
+  return false;
+}
+
 // An 880 made of a new $6 and every subfield of `linked` but its first $6.
 std::string Copy880Text(Utf8MarcRecordClass& record, int linked, std::string_view subfield6) {
   record.SetFldPointer(linked);
@@ -204,20 +215,42 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     int Index;
     std::string Tag;
     std::string Subfield6;
+    std::size_t Own880 = 0;  // an 880's place in source880s
   };
-  // The source record's fields with a $6, in record order, and its 880s.
+  struct Source880 {
+    int Index;
+    std::string Subfield6;
+    LinkId Link;
+    bool Accounted = false;  // placed, or answered for by its regular field
+  };
+  // The source record's fields with a $6, in record order, and its 880s
+  // (those without a $6 too), each with the link it names.
   std::vector<Linked> inOrder;
-  std::vector<Linked> source880s;
+  std::vector<Source880> source880s;
   for (const RecordField& field : sourceRecord.LiveFields()) {
     const std::string* subfield6 = FirstSubfieldText(field, "6");
-    if (subfield6 == nullptr) continue;
-    inOrder.push_back({field.Index(), field.Tag(), *subfield6});
-    if (field.Tag() == "880") source880s.push_back(inOrder.back());
+    const bool is880 = field.Tag() == "880";
+    if (is880) {
+      const std::string text = subfield6 == nullptr ? std::string() : *subfield6;
+      source880s.push_back({field.Index(), text, LinkOf("880", text)});
+    }
+    if (subfield6 != nullptr) {
+      inOrder.push_back({field.Index(), field.Tag(), *subfield6, is880 ? source880s.size() - 1 : 0});
+    }
   }
+  // The first 880 that names the link; later ones with the same link are
+  // never taken.
+  auto linked880Of = [&](const LinkId& link) -> Source880* {
+    if (link.Number <= 0) return nullptr;
+    for (Source880& candidate : source880s) {
+      if (candidate.Link == link) return &candidate;
+    }
+    return nullptr;
+  };
 
-  auto addUnmatched = [&](const Linked& field) {
+  auto addUnmatched = [&](int index, std::string_view tag) {
     if (!unmatchedText.empty()) unmatchedText += "\r\n";
-    unmatchedText += field.Tag + " " + DisplayText(sourceRecord, field.Index);
+    unmatchedText += std::string(tag) + " " + DisplayText(sourceRecord, index);
   };
 
   for (const Linked& field : inOrder) {
@@ -225,25 +258,27 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     const LinkageParts link = SplitLinkage(field.Subfield6);
     if (field.Tag != "880") {
       if (!link.HasHyphen) continue;
+      Source880* linked880 = linked880Of(LinkOf(field.Tag, field.Subfield6));
       sourceRecord.SetFldPointer(field.Index);
       const std::string naco = sourceRecord.FldNormNaco();
       int partner = FindPartner(baseRecord, field.Tag, naco, false);
       if (partner == -1 && field.Tag == "440") partner = FindPartner(baseRecord, "830", naco, true);
       if (partner == -1 && field.Tag == "830") partner = FindPartner(baseRecord, "440", naco, true);
       if (partner == -1) {
-        addUnmatched(field);
+        addUnmatched(field.Index, field.Tag);
+        // The field's entry speaks for its 880.
+        if (linked880 != nullptr) linked880->Accounted = true;
         continue;
       }
-      if (HasSubfield6(baseRecord, partner)) continue;
-      const std::string wanted = field.Tag + "-" + std::string(link.Key);
-      const Linked* linked880 = nullptr;
-      for (const Linked& candidate : source880s) {
-        if (LinkWithoutScript(candidate.Subfield6) == wanted) {
-          linked880 = &candidate;
-          break;
-        }
-      }
       if (linked880 == nullptr) continue;
+      if (HasSubfield6(baseRecord, partner)) {
+        // The partner's own 880 stands for this one; but a partner whose $6
+        // leads nowhere leaves this 880 without a place, and it is reported.
+        // (HasSubfield6 left the partner's $6 current.)
+        if (Has880For(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText()))) linked880->Accounted = true;
+        continue;
+      }
+      linked880->Accounted = true;
 
       ++running880Number;
       const std::string number = OccurrenceText(running880Number);
@@ -262,9 +297,10 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       continue;
     }
 
-    // An 880 without a regular field; a script code after the link does not
-    // change that.
-    if (!link.HasHyphen || link.Key != "00") continue;
+    // An 880 without a regular field; a script code or other text after the
+    // number does not change that.
+    if (!NamesNoRegularField(field.Subfield6)) continue;
+    source880s[field.Own880].Accounted = true;
     sourceRecord.SetFldPointer(field.Index);
     const std::string naco = sourceRecord.FldNormNaco();
     if (FindPartner(baseRecord, "880", naco, false) != -1) continue;
@@ -274,6 +310,12 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     const std::string text = Copy880Text(sourceRecord, field.Index, field.Subfield6);
     baseRecord.FldAdd("880", indicators, text);
     broughtOver = true;
+  }
+  // An 880 that names no regular field of the source record (a wrong tag,
+  // a missing field, a second 880 for one link, no usable $6) has no place
+  // in the base record; the cataloguer hears of it rather than losing it.
+  for (const Source880& field : source880s) {
+    if (!field.Accounted) addUnmatched(field.Index, "880");
   }
   if (broughtOver) CountInFormatRow(state.Counters, formatIndex, Counter::Own880Records);
   return broughtOver;

@@ -38,8 +38,13 @@ int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8M
 // their counterpart, and brings over the source record's unlinked 880 fields
 // (occurrence 00). Each new link takes `running880Number` + 1. The source
 // record's linked fields without a partner come back in `unmatchedText`, one
-// entry per field (tag, blank, display text), joined by CR LF. Counts in the
-// format row of `formatIndex` only. True when the base record changed.
+// entry per field (tag, blank, display text), joined by CR LF, followed by
+// an entry for each 880 that found no place: one that names no regular
+// field of the source record, or whose field's partner holds a $6 that
+// leads to no 880 (so no vernacular text is lost without a word). A regular
+// field and an 880 link when the 880's $6 names the field's tag and
+// occurrence number. Counts in the format row of `formatIndex` only. True
+// when the base record changed.
 bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordClass& sourceRecord,
                        Utf8MarcRecordClass& baseRecord, std::string& unmatchedText, int formatIndex);
 

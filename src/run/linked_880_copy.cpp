@@ -53,13 +53,14 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
     return false;
   }
   const std::string tag = baseRecord.FldTag();
-  const std::string key = tag + "-" + std::string(link.Key);
+  const LinkId wanted = LinkOf(tag, subfield6);
 
   for (const RecordField& field : sourceRecord.LiveFields()) {
+    if (wanted.Number <= 0) break;
     YieldToEvents();
     if (field.Tag() != "880") continue;
     const std::string* linked6 = FirstSubfieldText(field, "6");
-    if (linked6 == nullptr || LinkWithoutScript(*linked6) != key) continue;
+    if (linked6 == nullptr || LinkOf("880", *linked6) != wanted) continue;
 
     ++running880Number;
     const std::string number = OccurrenceText(running880Number);
@@ -104,7 +105,9 @@ bool RenumberLinks(Utf8MarcRecordClass& record, int& running880Number) {
   if (lowest <= 1 || linkWithoutHyphen) return false;
 
   running880Number = 0;
-  std::map<std::string, int, std::less<>> numberByKey;
+  // A regular field and its 880 share one link; keyed by tag and number,
+  // they get one new number whatever else their $6 texts hold.
+  std::map<LinkId, int> numberByLink;
   bool rewritten = false;
   Utf8MarcRecordClass::CursorKeeper keep(record);
   for (const int index : linkedFields) {
@@ -113,9 +116,10 @@ bool RenumberLinks(Utf8MarcRecordClass& record, int& running880Number) {
     if (!record.SfdFindFirst("6")) continue;
     const std::string subfield6 = record.SfdText();
     const LinkageParts link = SplitLinkage(subfield6);
-    if (OccurrenceNumber(link.Key) <= 0) continue;
-    auto found = numberByKey.find(link.Key);
-    if (found == numberByKey.end()) found = numberByKey.emplace(std::string(link.Key), ++running880Number).first;
+    const LinkId id = LinkOf(record.FldTag(), subfield6);
+    if (id.Number <= 0) continue;
+    auto found = numberByLink.find(id);
+    if (found == numberByLink.end()) found = numberByLink.emplace(id, ++running880Number).first;
     const std::string renumbered =
         std::string(link.LinkTag) + "-" + OccurrenceText(found->second) + std::string(link.Script);
     if (renumbered != subfield6) {

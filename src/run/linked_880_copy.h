@@ -19,8 +19,9 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
 // The highest $6 occurrence number of the record, and whether the links
 // were renumbered: when the lowest number above 0 is above 1 and every $6
 // has a hyphen, the links are numbered again from 01 in record order, each
-// field and its 880 keeping one number. `running880Number` becomes the
-// highest number in use afterwards.
+// field and its 880 keeping one number (a link is the regular field's tag
+// and the occurrence number, whatever else the $6 texts hold).
+// `running880Number` becomes the highest number in use afterwards.
 bool RenumberLinks(Utf8MarcRecordClass& record, int& running880Number);
 
 }  // namespace tamsel

@@ -50,6 +50,17 @@ TEST(TransferFields, RenumbersTheBaseRecordsLinks) {
        {{"245", "10$6880-02$aTitle."}, {"260", "  $6880$aPlace."}},
        {"245 10$6880-02$aTitle.", "260   $6880$aPlace."},
        false},
+      {"text after the number: a field and its 880 keep one link",
+       {{"245", "10$6880-02$aTitle."}, {"500", "  $6880-03.$aNote."}, {"880", "10$6245-02/(N$aTitle."},
+        {"880", "  $6500-03/(N$aNote."}},
+       {"245 10$6880-01$aTitle.", "500   $6880-02$aNote.", "880 10$6245-01/(N$aTitle.",
+        "880   $6500-02/(N$aNote."},
+       true},
+      {"links that share a number are told apart by tag",
+       {{"100", "1 $6880-02$aName."}, {"245", "10$6880-02$aTitle."}, {"880", "1 $6100-02$aName."},
+        {"880", "10$6245-02$aTitle."}},
+       {"100 1 $6880-01$aName.", "245 10$6880-02$aTitle.", "880 1 $6100-01$aName.", "880 10$6245-02$aTitle."},
+       true},
       {"unlinked 880 keeps 00",
        {{"245", "10$6880-03$aTitle."}, {"880", "  $6500-00/(N$aNote."}},
        {"245 10$6880-01$aTitle.", "880   $6500-00/(N$aNote."},
@@ -323,6 +334,15 @@ TEST(TransferFields, LinkedFieldArrivesWithACopyOfIts880) {
   run.Transfer();
   EXPECT_EQ(Lines(run.base, "050 880"), (LineList{"050 00$aQL1"}));
   EXPECT_EQ(run.Count(Counter::Added880Records), 0);
+}
+
+TEST(TransferFields, AddedFieldFindsIts880WhateverFollowsTheNumber) {
+  TransferRun run;
+  run.Options().OtherFieldsExpanded = "500";
+  run.Load(WithTitle({{"500", "  $6880-02.$aNote."}, {"880", "  $6500-02/(N$aVernacular."}}), WithTitle({}));
+  run.Transfer();
+  EXPECT_EQ(Lines(run.base, "500 880"), (LineList{"500   $6880-01$aNote.", "880   $6500-01/(N$aVernacular."}));
+  EXPECT_EQ(run.Count(Counter::Added880Fields), 1);
 }
 
 TEST(CollectSubjectFields, KindsAndCodes) {

@@ -151,9 +151,9 @@ TEST(Transfer880Fields, Examples) {
        "440"},
       {"a partner with a $6 stops the search",
        {{"500", "  $6880-01$aNote."}, {"880", "  $6500-01$aVernacular."}},
-       {{"500", "  $6880-02$aNote."}, {"500", "  $aNote."}},
+       {{"500", "  $6880-02$aNote."}, {"500", "  $aNote."}, {"880", "  $6500-02$aOwn."}},
        2,
-       {"500   $6880-02$aNote.", "500   $aNote."},
+       {"500   $6880-02$aNote.", "500   $aNote.", "880   $6500-02$aOwn."},
        2,
        ""},
       {"each field decides for itself",
@@ -170,6 +170,59 @@ TEST(Transfer880Fields, Examples) {
        {"880   $6500-00/(N$aNote."}, 0, ""},
       {"unlinked 880 already in the base", {{"880", "  $6500-00/(N$aNote."}},
        {{"880", "  $6500-00/(N$aNote."}}, 0, {"880   $6500-00/(N$aNote."}, 0, ""},
+      {"text after the occurrence number: the link still holds",
+       {{"500", "  $6880-02.$aNote."}, {"880", "  $6500-02/(N$aVernacular."}},
+       {{"500", "  $aNote."}},
+       0,
+       {"500   $6880-01$aNote.", "880   $6500-01/(N$aVernacular."},
+       1,
+       ""},
+      {"zeros before the number do not count",
+       {{"500", "  $6880-2$aNote."}, {"880", "  $6500-002$aVernacular."}},
+       {{"500", "  $aNote."}},
+       4,
+       {"500   $6880-05$aNote.", "880   $6500-05$aVernacular."},
+       5,
+       ""},
+      {"unlinked 880 with text after 00 copied", {{"880", "  $6500-00.$aNote."}}, {}, 0,
+       {"880   $6500-00.$aNote."}, 0, ""},
+      {"an 880 naming another tag is reported",
+       {{"500", "  $6880-21.$aNote."}, {"880", "  $6998-21/(N$aVernacular."}},
+       {{"500", "  $aNote."}},
+       0,
+       {"500   $aNote."},
+       0,
+       "880"},
+      {"a second 880 for one link is reported",
+       {{"500", "  $6880-01$aNote."}, {"880", "  $6500-01$aOne."}, {"880", "  $6500-01$aTwo."}},
+       {{"500", "  $aNote."}},
+       0,
+       {"500   $6880-01$aNote.", "880   $6500-01$aOne."},
+       1,
+       "880"},
+      {"880 fields without a usable $6 are reported",
+       {{"880", "  $aNo link."}, {"880", "  $6500$aNo hyphen."}, {"880", "  $6500-$aNo number."}},
+       {},
+       0,
+       {},
+       0,
+       "880 880 880"},
+      {"an 880 whose field has no partner goes with the field's entry",
+       {{"500", "  $6880-01$aNote."}, {"880", "  $6500-01$aVernacular."}}, {}, 0, {}, 0, "500"},
+      {"an 880 whose field's partner has a $6 that leads nowhere is reported",
+       {{"500", "  $6880-01$aNote."}, {"880", "  $6500-01$aVernacular."}},
+       {{"500", "  $6880-07$aNote."}},
+       7,
+       {"500   $6880-07$aNote."},
+       7,
+       "880"},
+      {"an 880 whose field's partner has its own link is not reported",
+       {{"500", "  $6880-01$aNote."}, {"880", "  $6500-01$aVernacular."}},
+       {{"500", "  $6880-07$aNote."}, {"880", "  $6500-07$aOwn vernacular."}},
+       7,
+       {"500   $6880-07$aNote.", "880   $6500-07$aOwn vernacular."},
+       7,
+       ""},
   };
   for (const Case& c : cases) {
     Transfer880 run;
@@ -206,6 +259,16 @@ TEST(Transfer880Fields, Counters) {
   EXPECT_EQ(unmatchedOnly.unmatched.rfind("500 ", 0), 0u);
   EXPECT_EQ(unmatchedOnly.Count(Counter::Own880Records), 0);
   EXPECT_FALSE(unmatchedOnly.changed);
+}
+
+TEST(Transfer880Fields, ReportsAnUnplaced880ByItsDisplayText) {
+  Transfer880 run;
+  run.Run({{"245", "10$6880-01$aTitle."}, {"880", "10$6245-01$aV."}, {"880", "  $6998-21/(N$aStray note."}},
+          {{"245", "10$aTitle."}}, 0);
+  EXPECT_EQ(run.unmatched.rfind("880 ", 0), 0u) << run.unmatched;
+  EXPECT_NE(run.unmatched.find("Stray note."), std::string::npos) << run.unmatched;
+  EXPECT_EQ(run.unmatched.find("\r\n"), std::string::npos) << "one entry";
+  EXPECT_EQ(run.Count(Counter::Own880NonZeroFields), 1);
 }
 
 TEST(TransferFields, Runs880TransferAndReportsUnmatchedFields) {

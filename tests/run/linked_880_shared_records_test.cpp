@@ -1,0 +1,145 @@
+// 880 links of two real records whose regular fields carry text after the
+// occurrence number (500 $6880-21. and $6880-06. in Pride and prejudice
+// records 318 and 357, counting from 1): renumbering keeps each link, the
+// 880 transfer finds their 880s, and an 880 that names a tag the record
+// lacks is reported.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "linkage_check.h"
+#include "run/field_lines.h"
+#include "run/linkage_subfields.h"
+#include "shared_record_texts.h"
+#include "transfer_fixture.h"
+
+namespace tamsel {
+namespace {
+
+using testing::BrokenLinks;
+using testing::Lines;
+using testing::NewOnes;
+
+// Record `number` (from 1) of the shared file.
+std::string SharedRecord(const std::string& file, std::size_t number) {
+  std::size_t seen = 0;
+  for (const testing::SharedRecordText& record : testing::SharedRecordFileTexts()) {
+    if (record.file == file && ++seen == number) return record.text;
+  }
+  return {};
+}
+
+struct RealRecord {
+  std::size_t number;
+  const char* dottedLink;  // the 500 $6 with text after the number
+  const char* note;        // the vernacular text of that 500's 880
+};
+
+const RealRecord kRecords[] = {
+    {318, "880-22.", "\xE8\xAD\xAF\xE8\x87\xAA: Pride and prejudice."},
+    {357, "880-06.", "\xE8\xAD\xAF\xE8\x87\xAA: Sense and sensibility."},
+};
+
+bool HasLineContaining(const Utf8MarcRecordClass& record, std::string_view prefix, std::string_view text) {
+  const std::vector<std::string> lines = Lines(record);
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.rfind(prefix, 0) == 0 && line.find(text) != std::string::npos;
+  });
+}
+
+// The number of the link the 880 holding `text` names, when a regular field
+// of its tag names it back.
+int LinkNumberOf880With(const Utf8MarcRecordClass& record, std::string_view text) {
+  for (const RecordField& field : record.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (field.Tag() != "880" || subfield6 == nullptr || field.Text().find(text) == std::string::npos) continue;
+    const LinkId link = LinkOf("880", *subfield6);
+    for (const RecordField& regular : record.LiveFields()) {
+      const std::string* regular6 = FirstSubfieldText(regular, "6");
+      if (regular.Tag() != "880" && regular6 != nullptr && LinkOf(regular.Tag(), *regular6) == link) {
+        return link.Number;
+      }
+    }
+  }
+  return 0;
+}
+
+TEST(Linked880SharedRecords, RenumberingKeepsLinksWithTextAfterTheNumber) {
+  for (const RealRecord& real : kRecords) {
+    const std::string text = SharedRecord("pride-and-prejudice-fixed.mrc", real.number);
+    ASSERT_NE(text.find(real.dottedLink), std::string::npos) << real.number;
+    testing::TransferRun run;
+    run.source.SetMarcRecordIn(testing::MakeRecord({{"001", "1"}, {"245", "10$aOther."}}));
+    run.base.SetMarcRecordIn(text);
+    // Without link 01 the lowest number is above 1, which starts the
+    // renumbering.
+    std::vector<int> first;
+    for (const RecordField& field : run.base.LiveFields()) {
+      const std::string* subfield6 = FirstSubfieldText(field, "6");
+      if (subfield6 != nullptr && OccurrenceNumber(SplitLinkage(*subfield6).Key) == 1) first.push_back(field.Index());
+    }
+    ASSERT_EQ(first.size(), 2u) << real.number;
+    for (const int index : first) {
+      run.base.SetFldPointer(index);
+      run.base.FldDelete();
+    }
+    const auto brokenBefore = BrokenLinks(run.base);
+    ASSERT_GT(LinkNumberOf880With(run.base, real.note), 1) << real.number;
+
+    run.Transfer();
+    ASSERT_EQ(run.results.results.size(), 1u) << real.number;
+    EXPECT_EQ(run.results.results[0].text, "880 fields resequenced");
+    EXPECT_GT(LinkNumberOf880With(run.base, real.note), 0) << real.number << ": the 500 and its 880 lost each other";
+    EXPECT_TRUE(NewOnes(BrokenLinks(run.base), brokenBefore).empty()) << real.number;
+  }
+}
+
+TEST(Linked880SharedRecords, TransferFindsThe880OfADottedLink) {
+  for (const RealRecord& real : kRecords) {
+    const std::string text = SharedRecord("pride-and-prejudice-fixed.mrc", real.number);
+    testing::TransferRun run;
+    run.Options().OtherFieldsExpanded = "880";
+    run.source.SetMarcRecordIn(text);
+    run.base.SetMarcRecordIn(text);
+    // The base record as it would be without its vernacular fields.
+    std::vector<std::pair<int, std::string>> linked;
+    for (const RecordField& field : run.base.LiveFields()) {
+      if (FirstSubfieldText(field, "6") != nullptr) linked.emplace_back(field.Index(), field.Tag());
+    }
+    for (const auto& [index, tag] : linked) {
+      run.base.SetFldPointer(index);
+      if (tag == "880") {
+        run.base.FldDelete();
+      } else {
+        run.base.SfdFindFirst("6");
+        run.base.SfdDelete();
+      }
+    }
+    ASSERT_FALSE(HasLineContaining(run.base, "880", real.note));
+
+    run.Transfer();
+    EXPECT_GT(LinkNumberOf880With(run.base, real.note), 0) << real.number;
+    EXPECT_TRUE(BrokenLinks(run.base).empty()) << real.number;
+  }
+}
+
+TEST(Linked880SharedRecords, An880NamingAnotherTagIsReported) {
+  // Record 318's 500 $6880-21. has an 880 whose $6 says 998-21.
+  const std::string text = SharedRecord("pride-and-prejudice-fixed.mrc", 318);
+  testing::TransferRun run;
+  run.Options().OtherFieldsExpanded = "880";
+  run.source.SetMarcRecordIn(text);
+  run.base.SetMarcRecordIn(testing::MakeRecord({{"001", "1"}, {"245", "10$aOther."}}));
+  run.Transfer();
+  ASSERT_EQ(run.results.results.size(), 1u);
+  const testing::WrittenResult& result = run.results.results[0];
+  EXPECT_EQ(result.category, 5);
+  // The display form writes the vernacular text as character codes.
+  EXPECT_NE(result.text.find("\r\n880 |6 998-21/$1 |a \\&HE5\\&HAD\\&HAB"), std::string::npos) << result.text;
+  EXPECT_NE(result.text.find("\r\n500 |6 880-21.\r\n"), std::string::npos) << result.text;
+}
+
+}  // namespace
+}  // namespace tamsel
