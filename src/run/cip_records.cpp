@@ -6,6 +6,7 @@
 #include "marc/utf8_marc_record.h"
 #include "platform/yield_to_events.h"
 #include "run/field_lines.h"
+#include "run/linked_880_copy.h"
 #include "run/transfer_work.h"
 
 namespace tamsel {
@@ -13,13 +14,26 @@ namespace {
 
 bool Is26x(std::string_view tag) { return tag == "260" || tag == "264"; }
 
+// The first 300 of the record as a field line without its linkage; "" when
+// there is none.
+std::string First300Line(const Utf8MarcRecordClass& record) {
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() == "300") return FieldLineWithoutLinkage(field);
+  }
+  return {};
+}
+
+// The base record's first 300 takes the source record's, with the 880 that
+// goes with it: the base 300's own 880 goes, the source's comes over.
 void Replace300(TransferWork& work) {
   if (!work.Source.FldFindFirst("300") || !work.Base.FldFindFirst("300")) return;
   const std::string indicators = work.Source.FldInd();
   const std::string text = work.Source.FldText();
-  if (work.Base.FldInd() == indicators && work.Base.FldText() == text) return;
+  if (First300Line(work.Base) == First300Line(work.Source)) return;
+  DeleteLinked880(work.Base);
   work.Base.SetFldInd(indicators);
   work.Base.SetFldText(text);
+  CopyLinked880(work.State, work.Source, work.Base, work.Running880Number, work.FormatIndex);
   work.Changed = true;
   work.CountByLibrary(Counter::Cip300Replaced);
 }
@@ -47,6 +61,7 @@ void ReplaceFields(TransferWork& work, TagTest wanted, Counter counter) {
   for (const int index : heldFields) {
     YieldToEvents();
     work.Base.SetFldPointer(index);
+    DeleteLinked880(work.Base);
     work.Base.FldDelete();
   }
   for (const std::string& line : incoming) {

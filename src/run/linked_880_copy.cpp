@@ -82,6 +82,25 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
   return false;
 }
 
+int DeleteLinked880(Utf8MarcRecordClass& record) {
+  if (record.FldPointer() < 0 || record.FldTag() == "880") return 0;
+  const Utf8MarcRecordClass::CursorKeeper keeper(record);
+  if (!record.SfdFindFirst("6")) return 0;
+  const LinkId link = LinkOf(record.FldTag(), record.SfdText());
+  if (link.Number <= 0) return 0;
+  std::vector<int> linked;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() != "880") continue;
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 != nullptr && LinkOf("880", *subfield6) == link) linked.push_back(field.Index());
+  }
+  for (const int index : linked) {
+    record.SetFldPointer(index);
+    record.FldDelete();
+  }
+  return static_cast<int>(linked.size());
+}
+
 bool RenumberLinks(Utf8MarcRecordClass& record, int& running880Number) {
   bool linkWithoutHyphen = false;
   int highest = 0;

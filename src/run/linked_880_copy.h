@@ -16,6 +16,12 @@ class Utf8MarcRecordClass;
 bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,
                    int& running880Number, int formatIndex);
 
+// Called before the current field of `record` is deleted or given other
+// text: deletes the 880 fields its $6 links to, so that no 880 is left
+// pointing at a field that is gone. The current field stays current. The
+// number of 880 fields deleted.
+int DeleteLinked880(Utf8MarcRecordClass& record);
+
 // The highest $6 occurrence number of the record, and whether the links
 // were renumbered: when the lowest number above 0 is above 1 and every $6
 // has a hyphen, the links are numbered again from 01 in record order, each

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "run/cip_records.h"
 #include "run/collected_fields.h"
 #include "run/toc_urls.h"
@@ -194,6 +196,53 @@ std::string Field008(std::string_view dates) {
   f += dates;
   f.resize(40, ' ');
   return f;
+}
+
+// Replacing a CIP record's 300, 26X and 504 takes their 880 fields along:
+// the base record's own 880s go with the fields they belong to, the source
+// record's come over, and every link holds both ways afterwards.
+TEST(TransferFields, CipReplacementKeepsLinks) {
+  const Fields cipBase = WithTitle({{"264", " 1$6880-01$aPlace :$bPublisher,$c[2024]"},
+                                    {"300", "  $6880-02$ap. cm."},
+                                    {"880", " 1$6264-01$aOld place"},
+                                    {"880", "  $6300-02$aold extent"}});
+  const Fields published = WithTitle({{"264", " 1$6880-03$aNew place :$bPublisher,$c2025."},
+                                      {"300", "  $6880-04$a245 p. ;$c24 cm."},
+                                      {"880", " 1$6264-03$aNew vernacular place"},
+                                      {"880", "  $6300-04$avernacular extent"}});
+  TransferRun run;
+  run.Options().CipReplace300 = run.Options().CipReplace26x = true;
+  run.Load(published, cipBase);
+  run.Transfer();
+  std::vector<std::string> vernacular;
+  std::map<std::string, std::string> regularByNumber;  // "880-NN" -> tag
+  std::map<std::string, std::string> vernacularByNumber;
+  for (const std::string& line : Lines(run.base)) {
+    const std::size_t at = line.find("$6");
+    if (at == std::string::npos) continue;
+    const std::string link = line.substr(at + 2, 6);  // "880-01" or "264-01"
+    if (line.compare(0, 3, "880") == 0) {
+      vernacular.push_back(line.substr(line.find("$a") + 2));
+      EXPECT_TRUE(vernacularByNumber.emplace(link.substr(4, 2), link.substr(0, 3)).second) << line;
+    } else {
+      EXPECT_TRUE(regularByNumber.emplace(link.substr(4, 2), line.substr(0, 3)).second) << line;
+    }
+  }
+  EXPECT_EQ(regularByNumber, vernacularByNumber) << "every link holds both ways";
+  std::sort(vernacular.begin(), vernacular.end());
+  EXPECT_EQ(vernacular, (std::vector<std::string>{"New vernacular place", "vernacular extent"}));
+
+  // A second transfer may number the links again from 01, nothing more.
+  const auto unnumbered = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+      if (const std::size_t at = line.find("$6"); at != std::string::npos) line.replace(at + 6, 2, "NN");
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  const std::vector<std::string> once = unnumbered(Lines(run.base));
+  run.Transfer();
+  EXPECT_EQ(unnumbered(Lines(run.base)), once) << "a second transfer adds or drops nothing";
 }
 
 TEST(TransferFields, CipReplacement) {
