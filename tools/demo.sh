@@ -73,7 +73,8 @@ python3 tools/make_demo_oclc.py "$records" "$demo/oclc-demo.mrc"
 # The settings of a test run (the SQLite catalogue has no accounts: the
 # passwords below only fill the sign-on values): catalogue record as base; call numbers, notes,
 # subjects (also those with $2 fast), the table-of-contents link and 880
-# fields transferred; AACR2 abbreviations expanded, 33X fields added; a
+# fields transferred; AACR2 abbreviations expanded, 33X fields added; the
+# standard RDA changes to access fields made (violoncello too, in 655); a
 # record of another format or with another title left alone.
 flags() {  # flags <length> <positions set to T>...
   python3 - "$@" <<'PY'
@@ -108,7 +109,7 @@ FolderForReports=$reports/
 ProductionDefault=False
 FileNameOption=0
 CancelledOclcRetention=2
-BooleansDefaultTrue=$(flags 40 15 17 19 20 21 22 24 25 32 40)
+BooleansDefaultTrue=$(flags 40 15 17 19 20 21 22 24 25 32 34 35 40)
 Test0=NONE
 [Reports]
 1=All results	$all_ids

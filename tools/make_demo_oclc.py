@@ -8,10 +8,14 @@ record chosen below (found by its OCLC number in 035), the OCLC version keeps
 the record and adds what an OCLC master record typically has that a local
 record lacks: 001/003 with the OCLC number, 019 cancelled numbers, a 505
 contents note, subject headings with $2, a table-of-contents 856, an 040 $d,
-AACR2 abbreviations in 245/260/300 left for the run to expand, and no 33X.
-Then come records the run must not change: unmatched ones, one of another
-record format, one with another title. A record with vernacular 880 fields is
-among the matched ones.
+AACR2 abbreviations in 245/260/300 left for the run to expand, and no 33X;
+the first also has AACR2 headings (a Bible subject, a violoncello genre term)
+for the standard RDA changes to access fields. Then come records the run must
+not change: unmatched ones, one of another record format, one with another
+title. A record with vernacular 880 fields is among the matched ones. Last, a
+record that is its catalogue record unchanged but for 001/003: its AACR2
+heading (field700_4_test.mrc, "d. 1986") is the only thing to change, so it
+is saved only because of the RDA changes to access fields.
 """
 import glob
 import os
@@ -110,6 +114,12 @@ def oclc_version(leader, fields, number, n):
     insert(fields, "650", b" 0" + sf("a", "Cataloging") + sf("x", "Data processing."))
     insert(fields, "856", b"41" + sf("3", "Table of contents") +
            sf("u", "http://www.loc.gov/catdir/toc/demo%04d.html" % n))
+    if n == 1:
+        # AACR2 headings that the standard RDA changes to access fields bring
+        # to their RDA form.
+        insert(fields, "630", b"00" + sf("a", "Bible.") + sf("p", "N.T.") + sf("p", "Romans")
+               + sf("v", "Commentaries."))
+        insert(fields, "655", b" 7" + sf("a", "Violoncello music.") + sf("2", "lcgft"))
     return build(leader, fields)
 
 
@@ -122,6 +132,7 @@ def main():
     out = []
     n = 0
     first_book = None
+    aacr2_heading = None
     for name in wanted:
         for record in records(os.path.join(folder, name)):
             try:
@@ -135,6 +146,8 @@ def main():
             out.append(oclc_version(leader, fields, number, n))
             if first_book is None and leader[6:8] == b"am":
                 first_book = (leader, fields, number)
+            if aacr2_heading is None and any(t == "700" and SF + b"dd. " in text for t, text in fields):
+                aacr2_heading = (leader, fields, number)
     # Records the run finds nothing for, or must leave alone.
     for k, title in enumerate(["A record the catalogue does not have", "Another record new to the catalogue"]):
         out.append(build(b"00000nam a2200000 a 4500", [
@@ -153,6 +166,12 @@ def main():
         retitled = [list(f) for f in other]
         replace(retitled, "245", b"10" + sf("a", "Quite another work altogether."))
         out.append(build(leader, retitled))
+    if aacr2_heading is not None:
+        leader, fields, number = aacr2_heading
+        same = [list(f) for f in fields if f[0] not in ("001", "003")]
+        insert(same, "001", b"ocm%08d" % number if number < 100000000 else b"ocn%d" % number)
+        insert(same, "003", b"OCoLC")
+        out.append(build(leader, same))
     with open(output, "wb") as f:
         for record in out:
             f.write(record)
