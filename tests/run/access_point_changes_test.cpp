@@ -235,7 +235,9 @@ TEST(AccessPointChanges, SharedRecordsSecondPassChangesNothing) {
       const testing::RawField& was = before[0].fields[i];
       const testing::RawField& now = after[0].fields[i];
       EXPECT_EQ(was.tag, now.tag);
-      if (!IsAccessFieldTag(was.tag)) EXPECT_EQ(was.text, now.text) << was.tag;
+      if (!IsAccessFieldTag(was.tag)) {
+        EXPECT_EQ(was.text, now.text) << was.tag;
+      }
     }
     const AccessPointOutcome second = ChangeAccessFields(first.Record, kCello650);
     EXPECT_TRUE(second.Changes.empty()) << FieldDataForLog(second.Changes.front().After);

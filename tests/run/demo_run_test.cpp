@@ -1,7 +1,7 @@
 // The demo's run end to end on each engine, through the command-line runner:
 // the shared records as the catalogue, the demo's OCLC file made from them, a
 // test run, a production run, and a second production run that changes
-// nothing.
+// nothing. The standard RDA changes to access fields are on, as in the demo.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,7 +54,7 @@ class DemoRunTest : public RunTest {
         << "\nPWD=" << (c.WritePwd.empty() ? "x" : c.WritePwd) << "\n[Miscellaneous]\nHappening=1\n"
         << "BooleansDefaultTrue=TFFFFFFFFF\n[Folders]\nFolderForReports=" << c.FolderForReports
         << "\n[General]\nProductionDefault=False\nFileNameOption=0\n"
-        << "BooleansDefaultTrue=FFFFFFFFFFFFFFFFTFTTTTFTTFFFFFFTFFFFFFFT\nTest0=NONE\n[Reports]\n1=all\t" << all
+        << "BooleansDefaultTrue=FFFFFFFFFFFFFFFFTFTTTTFTTFFFFFFTFTTFFFFT\nTest0=NONE\n[Reports]\n1=all\t" << all
         << "\n2=NONE\n[VBase]\nBooleanString=TTFFFFFFFTTFFFFFFFFTFFFFFFFFFFFFFFTFFFFF\nSubjectSubfield2=fast\n"
         << "OtherFields=880\n[OBase]\nBooleanString=TTFFFFFFFTTFFFFFFFFTFFFFFFFFFFFFFFFFFFFF\n";
   }
@@ -74,6 +74,13 @@ class DemoRunTest : public RunTest {
     return code;
   }
 
+  // The summary report the runner's output names.
+  static std::string SummaryOf(const std::string& output) {
+    const std::size_t at = output.find("Summary report: ");
+    if (at == std::string::npos) return {};
+    return ReadFile(output.substr(at + 16, output.find('\n', at) - at - 16));
+  }
+
   long bibs_ = 0;
 };
 
@@ -83,11 +90,19 @@ TEST_P(DemoRunTest, Runs) {
   ASSERT_GT(bibs_, 10);
   std::string output;
   ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << output;
-  EXPECT_NE(output.find("Test run ended: 26 records read"), std::string::npos) << output;
+  EXPECT_NE(output.find("Test run ended: 27 records read"), std::string::npos) << output;
   EXPECT_EQ(output.find(" 0 records would have been updated"), std::string::npos) << output;
+  // The last OCLC record differs from its catalogue record only by an AACR2
+  // heading in both.
+  const std::string summary = SummaryOf(output);
+  for (const char* line : {" OCLC records with RDA changes to access points",
+                           " Zerudid records with RDA changes to access points",
+                           "       1 record saved only because of RDA-related changes to access fields"}) {
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+  }
 
   ASSERT_EQ(RunCommand("--production", output), kRunExitOk) << output;
-  EXPECT_NE(output.find("Production run ended: 26 records read"), std::string::npos) << output;
+  EXPECT_NE(output.find("Production run ended: 27 records read"), std::string::npos) << output;
   EXPECT_EQ(output.find(" 0 records updated"), std::string::npos) << output;
   // Every catalogue record is whole and readable, and the changes are there.
   long expanded = 0;
@@ -115,11 +130,9 @@ TEST_P(DemoRunTest, Cancel) {
   std::string output;
   ASSERT_EQ(RunCommand("--test", output, cancel), kRunExitOk) << output;
   EXPECT_NE(output.find("Cancelled: the run stopped after "), std::string::npos) << output;
-  const std::size_t at = output.find("Summary report: ");
-  ASSERT_NE(at, std::string::npos);
-  const std::string summary = ReadFile(output.substr(at + 16, output.find('\n', at) - at - 16));
+  const std::string summary = SummaryOf(output);
   EXPECT_NE(summary.find("records read"), std::string::npos) << output;
-  EXPECT_EQ(summary.find("      26 records read"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("      27 records read"), std::string::npos) << summary;
 }
 
 // A prefix that is more than a name never reaches the catalogue: the run is

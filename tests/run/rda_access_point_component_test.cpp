@@ -140,16 +140,18 @@ TEST_F(RdaAccessPointComponentTest, VioloncelloIn650OnlyWithRowOne) {
 }
 
 TEST_F(RdaAccessPointComponentTest, BrokenRecordIsLeftAsItIsAndLogged) {
-  RdaAccessPointComponent c;
-  c.SetReportsFolder(folder_.string() + "/");
-  c.SetLogFileName("run.RDA");
-  c.RecordIn("00010nam");
-  EXPECT_FALSE(c.ProcessRecord());
-  EXPECT_EQ(c.RecordOut(), "00010nam");
-  EXPECT_EQ(c.ItemCount(), 0);
-  c.HandleItem(0);
-  c.RecordIn("");
-  EXPECT_FALSE(c.ProcessRecord());
+  {
+    RdaAccessPointComponent c;
+    c.SetReportsFolder(folder_.string() + "/");
+    c.SetLogFileName("run.RDA");
+    c.RecordIn("00010nam");
+    EXPECT_FALSE(c.ProcessRecord());
+    EXPECT_EQ(c.RecordOut(), "00010nam");
+    EXPECT_EQ(c.ItemCount(), 0);
+    c.HandleItem(0);
+    c.RecordIn("");
+    EXPECT_FALSE(c.ProcessRecord());
+  }
   const std::string log = ReadWhole(PathOf("run.RDA"));
   EXPECT_NE(log.find("record 1 left as it is: Too short to be a MARC record"), std::string::npos) << log;
 }
