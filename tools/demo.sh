@@ -36,6 +36,11 @@ Database=$demo/catalogue.sqlite
 INI
 export ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini
 
+# The OCLC side of catalogue records, with the differences the run acts on,
+# and one catalogue record of the script's own (AACR2 headings that only the
+# RDA changes to access fields touch).
+python3 tools/make_demo_oclc.py "$records" "$demo/oclc-demo.mrc" "$demo/catalogue-extra.mrc"
+
 rm -f "$demo/catalogue.sqlite"
 # Every shared record file except the deliberately broken ones; MARC-8 records
 # are stored as their UTF-8 translation.
@@ -47,6 +52,7 @@ for f in "$records"/*.mrc; do
     *) files+=("$f") ;;
   esac
 done
+files+=("$demo/catalogue-extra.mrc")
 if ! build/release/programs/tamsel-load-catalogue tamsel_demo "" "" main --create "${files[@]}" \
     2> "$demo/left-out.txt"; then
   cat "$demo/left-out.txt" >&2
@@ -66,9 +72,6 @@ mkdir -p "$TAMSEL_CONFIG_DIR"
 reports=$demo/reports
 rm -rf "$reports"
 mkdir -p "$reports"
-
-# The OCLC side of catalogue records, with the differences the run acts on.
-python3 tools/make_demo_oclc.py "$records" "$demo/oclc-demo.mrc"
 
 # The settings of a test run (the SQLite catalogue has no accounts: the
 # passwords below only fill the sign-on values): catalogue record as base; call numbers, notes,

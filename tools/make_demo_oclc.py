@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the demo's input file: the OCLC side of records in the demo catalogue.
 
-Usage: make_demo_oclc.py <records folder> <output .mrc file>
+Usage: make_demo_oclc.py <records folder> <output .mrc file> [<catalogue .mrc file>]
 
 Source: the shared real records (../shared/data/records). For each catalogue
 record chosen below (found by its OCLC number in 035), the OCLC version keeps
@@ -12,10 +12,11 @@ AACR2 abbreviations in 245/260/300 left for the run to expand, and no 33X;
 the first also has AACR2 headings (a Bible subject, a violoncello genre term)
 for the standard RDA changes to access fields. Then come records the run must
 not change: unmatched ones, one of another record format, one with another
-title. A record with vernacular 880 fields is among the matched ones. Last, a
-record that is its catalogue record unchanged but for 001/003: its AACR2
-heading (field700_4_test.mrc, "d. 1986") is the only thing to change, so it
-is saved only because of the RDA changes to access fields.
+title. A record with vernacular 880 fields is among the matched ones. Last,
+the OCLC side of a catalogue record that this script writes to the third
+file for the catalogue: the two differ only in 001/003, and their AACR2
+headings are the only thing to change, so the catalogue record is saved only
+because of the RDA changes to access fields.
 """
 import glob
 import os
@@ -132,7 +133,6 @@ def main():
     out = []
     n = 0
     first_book = None
-    aacr2_heading = None
     for name in wanted:
         for record in records(os.path.join(folder, name)):
             try:
@@ -146,8 +146,6 @@ def main():
             out.append(oclc_version(leader, fields, number, n))
             if first_book is None and leader[6:8] == b"am":
                 first_book = (leader, fields, number)
-            if aacr2_heading is None and any(t == "700" and SF + b"dd. " in text for t, text in fields):
-                aacr2_heading = (leader, fields, number)
     # Records the run finds nothing for, or must leave alone.
     for k, title in enumerate(["A record the catalogue does not have", "Another record new to the catalogue"]):
         out.append(build(b"00000nam a2200000 a 4500", [
@@ -166,12 +164,25 @@ def main():
         retitled = [list(f) for f in other]
         replace(retitled, "245", b"10" + sf("a", "Quite another work altogether."))
         out.append(build(leader, retitled))
-    if aacr2_heading is not None:
-        leader, fields, number = aacr2_heading
-        same = [list(f) for f in fields if f[0] not in ("001", "003")]
-        insert(same, "001", b"ocm%08d" % number if number < 100000000 else b"ocn%d" % number)
-        insert(same, "003", b"OCoLC")
-        out.append(build(leader, same))
+    # A catalogue record with AACR2 headings, its OCLC number in the form the
+    # demo's run writes, and its OCLC side.
+    heading = [
+        ["008", b"990115s1871    enk           000 0 eng d"],
+        ["035", b"  " + sf("a", "(OCoLC)ocn990000101")],
+        ["040", b"  " + sf("a", "DLC") + sf("b", "eng") + sf("c", "DLC")],
+        ["100", b"1 " + sf("a", "Smith, Thomas,") + sf("d", "fl. 1850-1870.")],
+        ["245", b"10" + sf("a", "Letters from the Bible lands /") + sf("c", "Thomas Smith.")],
+        ["260", b"  " + sf("a", "London :") + sf("b", "Macmillan,") + sf("c", "1871.")],
+        ["300", b"  " + sf("a", "240 pages ;") + sf("c", "23 cm.")],
+        ["630", b"00" + sf("a", "Bible.") + sf("p", "O.T.") + sf("p", "Genesis") + sf("v", "Commentaries.")],
+        ["700", b"1 " + sf("a", "Jones, Mary,") + sf("d", "b. 1920,") + sf("e", "editor.")],
+    ]
+    catalogue = [["001", b"demo-rda-1"]] + [list(f) for f in heading]
+    oclc = [["001", b"ocn990000101"], ["003", b"OCoLC"]] + [list(f) for f in heading]
+    out.append(build(b"00000nam a2200000 a 4500", oclc))
+    if len(sys.argv) > 3:
+        with open(sys.argv[3], "wb") as f:
+            f.write(build(b"00000nam a2200000 a 4500", catalogue))
     with open(output, "wb") as f:
         for record in out:
             f.write(record)
