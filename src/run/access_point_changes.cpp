@@ -309,7 +309,9 @@ bool ChangeAccessField(std::string_view tag, std::string& data, const AccessPoin
         if (sf.Code == 'd') changed = ChangeDates(sf.Text, keepStop) || changed;
         break;
       case HeadingKind::kCorporate:
-        if (sf.Code == 'a' || sf.Code == 'b') changed = ExpandAbbreviation(sf.Text, "Dept.", "department", keepStop) || changed;
+        if (sf.Code == 'a' || sf.Code == 'b') {
+          changed = ExpandAbbreviation(sf.Text, "Dept.", "department", keepStop) || changed;
+        }
         break;
       case HeadingKind::kMeeting:
         if (sf.Code == 'a' || sf.Code == 'e' || sf.Code == 'q') {
