@@ -36,6 +36,11 @@ Database=$demo/catalogue.sqlite
 INI
 export ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini
 
+# The OCLC side of catalogue records, with the differences the run acts on,
+# and one catalogue record of the script's own (AACR2 headings that only the
+# RDA changes to access fields touch).
+python3 tools/make_demo_oclc.py "$records" "$demo/oclc-demo.mrc" "$demo/catalogue-extra.mrc"
+
 rm -f "$demo/catalogue.sqlite"
 # Every shared record file except the deliberately broken ones; MARC-8 records
 # are stored as their UTF-8 translation.
@@ -47,6 +52,7 @@ for f in "$records"/*.mrc; do
     *) files+=("$f") ;;
   esac
 done
+files+=("$demo/catalogue-extra.mrc")
 if ! build/release/programs/tamsel-load-catalogue tamsel_demo "" "" main --create "${files[@]}" \
     2> "$demo/left-out.txt"; then
   cat "$demo/left-out.txt" >&2
@@ -67,13 +73,11 @@ reports=$demo/reports
 rm -rf "$reports"
 mkdir -p "$reports"
 
-# The OCLC side of catalogue records, with the differences the run acts on.
-python3 tools/make_demo_oclc.py "$records" "$demo/oclc-demo.mrc"
-
 # The settings of a test run (the SQLite catalogue has no accounts: the
 # passwords below only fill the sign-on values): catalogue record as base; call numbers, notes,
 # subjects (also those with $2 fast), the table-of-contents link and 880
-# fields transferred; AACR2 abbreviations expanded, 33X fields added; a
+# fields transferred; AACR2 abbreviations expanded, 33X fields added; the
+# standard RDA changes to access fields made (violoncello too, in 655); a
 # record of another format or with another title left alone.
 flags() {  # flags <length> <positions set to T>...
   python3 - "$@" <<'PY'
@@ -108,7 +112,7 @@ FolderForReports=$reports/
 ProductionDefault=False
 FileNameOption=0
 CancelledOclcRetention=2
-BooleansDefaultTrue=$(flags 40 15 17 19 20 21 22 24 25 32 40)
+BooleansDefaultTrue=$(flags 40 15 17 19 20 21 22 24 25 32 34 35 40)
 Test0=NONE
 [Reports]
 1=All results	$all_ids

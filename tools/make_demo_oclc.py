@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """Makes the demo's input file: the OCLC side of records in the demo catalogue.
 
-Usage: make_demo_oclc.py <records folder> <output .mrc file>
+Usage: make_demo_oclc.py <records folder> <output .mrc file> [<catalogue .mrc file>]
 
 Source: the shared real records (../shared/data/records). For each catalogue
 record chosen below (found by its OCLC number in 035), the OCLC version keeps
 the record and adds what an OCLC master record typically has that a local
 record lacks: 001/003 with the OCLC number, 019 cancelled numbers, a 505
 contents note, subject headings with $2, a table-of-contents 856, an 040 $d,
-AACR2 abbreviations in 245/260/300 left for the run to expand, and no 33X.
-Then come records the run must not change: unmatched ones, one of another
-record format, one with another title. A record with vernacular 880 fields is
-among the matched ones.
+AACR2 abbreviations in 245/260/300 left for the run to expand, and no 33X;
+the first also has AACR2 headings (a Bible subject, a violoncello genre term)
+for the standard RDA changes to access fields. Then come records the run must
+not change: unmatched ones, one of another record format, one with another
+title. A record with vernacular 880 fields is among the matched ones. Last,
+the OCLC side of a catalogue record that this script writes to the third
+file for the catalogue: the two differ only in 001/003, and their AACR2
+headings are the only thing to change, so the catalogue record is saved only
+because of the RDA changes to access fields.
 """
 import glob
 import os
@@ -110,6 +115,12 @@ def oclc_version(leader, fields, number, n):
     insert(fields, "650", b" 0" + sf("a", "Cataloging") + sf("x", "Data processing."))
     insert(fields, "856", b"41" + sf("3", "Table of contents") +
            sf("u", "http://www.loc.gov/catdir/toc/demo%04d.html" % n))
+    if n == 1:
+        # AACR2 headings that the standard RDA changes to access fields bring
+        # to their RDA form.
+        insert(fields, "630", b"00" + sf("a", "Bible.") + sf("p", "N.T.") + sf("p", "Romans")
+               + sf("v", "Commentaries."))
+        insert(fields, "655", b" 7" + sf("a", "Violoncello music.") + sf("2", "lcgft"))
     return build(leader, fields)
 
 
@@ -153,6 +164,25 @@ def main():
         retitled = [list(f) for f in other]
         replace(retitled, "245", b"10" + sf("a", "Quite another work altogether."))
         out.append(build(leader, retitled))
+    # A catalogue record with AACR2 headings, its OCLC number in the form the
+    # demo's run writes, and its OCLC side.
+    heading = [
+        ["008", b"990115s1871    enk           000 0 eng d"],
+        ["035", b"  " + sf("a", "(OCoLC)ocn990000101")],
+        ["040", b"  " + sf("a", "DLC") + sf("b", "eng") + sf("c", "DLC")],
+        ["100", b"1 " + sf("a", "Smith, Thomas,") + sf("d", "fl. 1850-1870.")],
+        ["245", b"10" + sf("a", "Letters from the Bible lands /") + sf("c", "Thomas Smith.")],
+        ["260", b"  " + sf("a", "London :") + sf("b", "Macmillan,") + sf("c", "1871.")],
+        ["300", b"  " + sf("a", "240 pages ;") + sf("c", "23 cm.")],
+        ["630", b"00" + sf("a", "Bible.") + sf("p", "O.T.") + sf("p", "Genesis") + sf("v", "Commentaries.")],
+        ["700", b"1 " + sf("a", "Jones, Mary,") + sf("d", "b. 1920,") + sf("e", "editor.")],
+    ]
+    catalogue = [["001", b"demo-rda-1"]] + [list(f) for f in heading]
+    oclc = [["001", b"ocn990000101"], ["003", b"OCoLC"]] + [list(f) for f in heading]
+    out.append(build(b"00000nam a2200000 a 4500", oclc))
+    if len(sys.argv) > 3:
+        with open(sys.argv[3], "wb") as f:
+            f.write(build(b"00000nam a2200000 a 4500", catalogue))
     with open(output, "wb") as f:
         for record in out:
             f.write(record)

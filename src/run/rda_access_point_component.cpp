@@ -4,13 +4,16 @@
 #include <cstring>
 
 #include "platform/folders.h"
+#include "run/truth_text.h"
 
 namespace tamsel {
 
 RdaAccessPointComponent::RdaAccessPointComponent() = default;
 
 RdaAccessPointComponent::~RdaAccessPointComponent() {
-  Log(std::to_string(recordsSeen_) + " record(s) examined, none changed");
+  LogUnhandledChanges();
+  Log(std::to_string(recordsSeen_) + " record(s) examined, " + std::to_string(recordsChanged_) + " changed, " +
+      std::to_string(fieldsChanged_) + " access field(s) changed");
 }
 
 void RdaAccessPointComponent::Log(std::string_view line) {
@@ -34,11 +37,16 @@ void RdaAccessPointComponent::SetUpCall(int order, std::string_view name, std::s
 }
 
 void RdaAccessPointComponent::SetSetting(int order, std::string_view value) {
+  if (order == 1) {
+    rules_.Violoncello650 = IsTruthText(value);
+    SetUpCall(order, "ChangeVioloncello650", value);
+    return;
+  }
   SetUpCall(order, "setting", value);
 }
 
 void RdaAccessPointComponent::SetChangeVioloncello(bool value) {
-  changeVioloncello_ = value;
+  rules_.Violoncello655 = value;
   SetUpCall(7, "ChangeVioloncello", value ? "-1" : "0");
 }
 
@@ -82,7 +90,7 @@ void RdaAccessPointComponent::SetLogFileName(std::string_view value) {
   auto file = std::make_unique<std::ofstream>(logPath_, std::ios::binary | std::ios::trunc);
   if (*file) {
     log_ = std::move(file);
-    *log_ << "RDA access-point component: records are examined and none is changed\n" << pendingLog_;
+    *log_ << "RDA access-point component: standard RDA changes to access fields, each change listed\n" << pendingLog_;
   } else {
     const int error = errno;
     logError_ = "cannot create " + logPath_ + ": " + (error != 0 ? std::strerror(error) : "cannot open");
@@ -92,14 +100,54 @@ void RdaAccessPointComponent::SetLogFileName(std::string_view value) {
 }
 
 void RdaAccessPointComponent::RecordIn(std::string_view record) {
+  LogUnhandledChanges();
   record_.assign(record);
+  controlNumber_.clear();
+  changes_.clear();
+  changeLogged_.clear();
   ++recordsSeen_;
 }
 
-bool RdaAccessPointComponent::ProcessRecord() { return false; }
+bool RdaAccessPointComponent::ProcessRecord() {
+  LogUnhandledChanges();
+  changes_.clear();
+  changeLogged_.clear();
+  AccessPointOutcome outcome = ChangeAccessFields(record_, rules_);
+  controlNumber_ = std::move(outcome.ControlNumber);
+  if (!outcome.LeftAlone.empty()) {
+    Log("record " + std::to_string(recordsSeen_) + " left as it is: " + outcome.LeftAlone);
+    return false;
+  }
+  if (outcome.Changes.empty()) return false;
+  record_ = std::move(outcome.Record);
+  changes_ = std::move(outcome.Changes);
+  changeLogged_.assign(changes_.size(), false);
+  ++recordsChanged_;
+  fieldsChanged_ += static_cast<long>(changes_.size());
+  return true;
+}
+
+void RdaAccessPointComponent::LogChange(std::size_t index) {
+  if (changeLogged_[index]) return;
+  changeLogged_[index] = true;
+  const AccessFieldChange& change = changes_[index];
+  Log("record " + std::to_string(recordsSeen_) + " (001 " + controlNumber_ + "), change " + std::to_string(index + 1) +
+      " of " + std::to_string(changes_.size()) + ", field " + change.Tag);
+  Log("  was: " + FieldDataForLog(change.Before));
+  Log("  now: " + FieldDataForLog(change.After));
+}
+
+void RdaAccessPointComponent::LogUnhandledChanges() {
+  for (std::size_t i = 0; i < changes_.size(); ++i) LogChange(i);
+}
 
 void RdaAccessPointComponent::HandleItem(int index) {
-  Log("HandleItem " + std::to_string(index) + ": there are no items");
+  if (index < 0 || static_cast<std::size_t>(index) >= changes_.size()) {
+    Log("HandleItem " + std::to_string(index) + ": the last record has " + std::to_string(changes_.size()) +
+        " change(s)");
+    return;
+  }
+  LogChange(static_cast<std::size_t>(index));
 }
 
 }  // namespace tamsel

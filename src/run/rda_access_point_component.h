@@ -1,12 +1,16 @@
 #pragma once
 // The RDA access-point component as this system has it: it takes the run's
-// set-up calls and records, writes its log, and changes no record
-// (ProcessRecord is always false, ItemCount always 0). The log names every
-// set-up value except the password, which it never writes.
+// set-up calls and records, makes the standard RDA changes to a record's
+// access fields (access_point_changes.h) and writes its log. The log names
+// every set-up value except the password, which it never writes, and every
+// field it changed, before and after.
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "run/access_point_changes.h"
 
 namespace tamsel {
 
@@ -22,7 +26,8 @@ class RdaAccessPointComponent {
   RdaAccessPointComponent(const RdaAccessPointComponent&) = delete;
   RdaAccessPointComponent& operator=(const RdaAccessPointComponent&) = delete;
 
-  // Rows 1-6, 9, 10, 15, 16 and 19-21.
+  // Rows 1-6, 9, 10, 15, 16 and 19-21. Row 1 is a truth value: change
+  // "violoncello" in 650 headings as well as in 655 ones.
   void SetSetting(int order, std::string_view value);
   void SetChangeVioloncello(bool value);           // row 7
   void SetValidationFolder(std::string_view value);  // row 8
@@ -36,13 +41,17 @@ class RdaAccessPointComponent {
   void SetLogFileName(std::string_view value);
 
   void RecordIn(std::string_view record);
-  // True when the record was changed; this component never changes one.
+  // True when the record was changed.
   bool ProcessRecord();
-  // The record as it stands (the record given, as none is changed).
+  // The record as it stands: the changed record after a change, else the
+  // record given.
   const std::string& RecordOut() const { return record_; }
-  // Items to handle after a catalogue record: none.
-  int ItemCount() const { return 0; }
+  // The access fields changed in the last record handed in; HandleItem(i)
+  // writes the i-th change (0-based) to the log. A change nobody handles is
+  // written when the next record comes in, or at the end.
+  int ItemCount() const { return static_cast<int>(changes_.size()); }
   void HandleItem(int index);
+  const std::vector<AccessFieldChange>& Changes() const { return changes_; }
 
   // The log file's full name ("" before row 18), and why it could not be
   // written ("" when it could).
@@ -54,10 +63,12 @@ class RdaAccessPointComponent {
  private:
   void SetUpCall(int order, std::string_view name, std::string_view shown);
   void Log(std::string_view line);
+  void LogChange(std::size_t index);
+  void LogUnhandledChanges();
 
   int lastSetUpCall_ = 0;
   int outOfOrder_ = 0;
-  bool changeVioloncello_ = false;
+  AccessPointRules rules_;
   std::string validationFolder_, dataSourceName_, tablePrefix_, userId_, reportsFolder_;
   bool passwordGiven_ = false;
   std::string pendingLog_;  // set-up lines written before the log was named
@@ -65,7 +76,12 @@ class RdaAccessPointComponent {
   std::string logError_;
   std::unique_ptr<std::ofstream> log_;
   std::string record_;
+  std::string controlNumber_;
+  std::vector<AccessFieldChange> changes_;
+  std::vector<bool> changeLogged_;
   long recordsSeen_ = 0;
+  long recordsChanged_ = 0;
+  long fieldsChanged_ = 0;
 };
 
 }  // namespace tamsel

@@ -1,7 +1,7 @@
 // The demo's run end to end on each engine, through the command-line runner:
 // the shared records as the catalogue, the demo's OCLC file made from them, a
 // test run, a production run, and a second production run that changes
-// nothing.
+// nothing. The standard RDA changes to access fields are on, as in the demo.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,11 +22,18 @@ class DemoRunTest : public RunTest {
 
   void AddRows() override {
     RunTest::AddRows();
+    // The demo's OCLC file, and its own catalogue record.
+    const std::string script = std::string(TAMSEL_TEST_DATA) + "/../../tools/make_demo_oclc.py";
+    const std::string extra = db_.folder + "/catalogue-extra.mrc";
+    const std::string command = "python3 '" + script + "' '" + kRecords + "' '" + db_.folder + "/oclc.mrc' '" +
+                                extra + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     CatalogueLoader loader(*writer_, DemoLoadSettings());
     for (const char* file : {"selectedRecs.mrc", "sample1.mrc", "u17_utf8.mrc", "u335.mrc", "185258.mrc",
                              "cyrillic_capital_e.mrc", "field700_4_test.mrc"}) {
       loader.LoadFile(kRecords + file);
     }
+    loader.LoadFile(extra);
     loader.Commit();
     bibs_ = loader.Report().bibliographic;
   }
@@ -34,10 +41,7 @@ class DemoRunTest : public RunTest {
   void SetUp() override {
     RunTest::SetUp();
     if (IsSkipped()) return;
-    const std::string script = std::string(TAMSEL_TEST_DATA) + "/../../tools/make_demo_oclc.py";
-    const std::string command =
-        "python3 '" + script + "' '" + kRecords + "' '" + state_.Settings.Connection.InputFile + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(state_.Settings.Connection.InputFile, db_.folder + "/oclc.mrc");
     WriteSettings();
   }
 
@@ -54,7 +58,7 @@ class DemoRunTest : public RunTest {
         << "\nPWD=" << (c.WritePwd.empty() ? "x" : c.WritePwd) << "\n[Miscellaneous]\nHappening=1\n"
         << "BooleansDefaultTrue=TFFFFFFFFF\n[Folders]\nFolderForReports=" << c.FolderForReports
         << "\n[General]\nProductionDefault=False\nFileNameOption=0\n"
-        << "BooleansDefaultTrue=FFFFFFFFFFFFFFFFTFTTTTFTTFFFFFFTFFFFFFFT\nTest0=NONE\n[Reports]\n1=all\t" << all
+        << "BooleansDefaultTrue=FFFFFFFFFFFFFFTFTFTTTTFTTFFFFFFTFTTFFFFT\nTest0=NONE\n[Reports]\n1=all\t" << all
         << "\n2=NONE\n[VBase]\nBooleanString=TTFFFFFFFTTFFFFFFFFTFFFFFFFFFFFFFFTFFFFF\nSubjectSubfield2=fast\n"
         << "OtherFields=880\n[OBase]\nBooleanString=TTFFFFFFFTTFFFFFFFFTFFFFFFFFFFFFFFFFFFFF\n";
   }
@@ -74,6 +78,13 @@ class DemoRunTest : public RunTest {
     return code;
   }
 
+  // The summary report the runner's output names.
+  static std::string SummaryOf(const std::string& output) {
+    const std::size_t at = output.find("Summary report: ");
+    if (at == std::string::npos) return {};
+    return ReadFile(output.substr(at + 16, output.find('\n', at) - at - 16));
+  }
+
   long bibs_ = 0;
 };
 
@@ -83,22 +94,43 @@ TEST_P(DemoRunTest, Runs) {
   ASSERT_GT(bibs_, 10);
   std::string output;
   ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << output;
-  EXPECT_NE(output.find("Test run ended: 26 records read"), std::string::npos) << output;
+  EXPECT_NE(output.find("Test run ended: 27 records read"), std::string::npos) << output;
   EXPECT_EQ(output.find(" 0 records would have been updated"), std::string::npos) << output;
+  // The last OCLC record differs from its catalogue record only by AACR2
+  // headings in both.
+  const std::string summary = SummaryOf(output);
+  for (const char* side : {"OCLC", "Zerudid"}) {
+    const std::string changed = std::string(side) + " record";
+    EXPECT_TRUE(summary.find(changed + " with RDA changes to access points") != std::string::npos ||
+                summary.find(changed + "s with RDA changes to access points") != std::string::npos)
+        << side << "\n" << summary;
+  }
+  EXPECT_NE(summary.find("       1 record saved only because of RDA-related changes to access fields"),
+            std::string::npos)
+      << summary;
 
   ASSERT_EQ(RunCommand("--production", output), kRunExitOk) << output;
-  EXPECT_NE(output.find("Production run ended: 26 records read"), std::string::npos) << output;
+  EXPECT_NE(output.find("Production run ended: 27 records read"), std::string::npos) << output;
   EXPECT_EQ(output.find(" 0 records updated"), std::string::npos) << output;
   // Every catalogue record is whole and readable, and the changes are there.
   long expanded = 0;
+  long headingsChanged = 0;
   for (long id = 1; id <= bibs_; ++id) {
     Reader().RetrieveBibRecord(std::to_string(id));
+    const std::string text = Reader().BibRecord();
     Utf8MarcRecordClass record;
-    record.SetMarcRecordIn(Reader().BibRecord());
+    record.SetMarcRecordIn(text);
     ASSERT_GT(record.FldCount(), 0) << id << ": " << record.IsMarcErrorText();
     if (record.FldFindFirst("336")) ++expanded;
+    if (text.find("demo-rda-1") != std::string::npos) {
+      ++headingsChanged;
+      EXPECT_NE(text.find("\x1F" "dactive 1850-1870."), std::string::npos);
+      EXPECT_NE(text.find("\x1F" "aBible.\x1F" "pGenesis"), std::string::npos);
+      EXPECT_NE(text.find("\x1F" "d1920-\x1F" "eeditor."), std::string::npos);
+    }
   }
   EXPECT_GT(expanded, 10);
+  EXPECT_EQ(headingsChanged, 1);
 
   ASSERT_EQ(RunCommand("--production", output), kRunExitOk) << output;
   EXPECT_NE(output.find(" 0 records updated"), std::string::npos) << output;
@@ -115,11 +147,9 @@ TEST_P(DemoRunTest, Cancel) {
   std::string output;
   ASSERT_EQ(RunCommand("--test", output, cancel), kRunExitOk) << output;
   EXPECT_NE(output.find("Cancelled: the run stopped after "), std::string::npos) << output;
-  const std::size_t at = output.find("Summary report: ");
-  ASSERT_NE(at, std::string::npos);
-  const std::string summary = ReadFile(output.substr(at + 16, output.find('\n', at) - at - 16));
+  const std::string summary = SummaryOf(output);
   EXPECT_NE(summary.find("records read"), std::string::npos) << output;
-  EXPECT_EQ(summary.find("      26 records read"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("      27 records read"), std::string::npos) << summary;
 }
 
 // A prefix that is more than a name never reaches the catalogue: the run is

@@ -1,5 +1,6 @@
 // The RDA access-point component: the run's set-up calls in their order, its
-// log file in the reports folder, and records that pass through unchanged.
+// log file in the reports folder, records already in RDA form that pass
+// through unchanged, and changed records with their changes in the log.
 #include "run/rda_access_point_component.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ void RunSetUpCalls(RdaAccessPointComponent& c, const std::string& reportsFolder,
   c.SetSetting(21, "0");
 }
 
-TEST_F(RdaAccessPointComponentTest, LogsTheSetUpAndChangesNoRecord) {
+TEST_F(RdaAccessPointComponentTest, LogsTheSetUpAndLeavesAnRdaRecordAlone) {
   const std::string logName = "TAMSEL.D130315.20240102.030405.RDA";
   const std::string record = testing::MakeRecord({{"001", "1"}, {"100", "1 $aBach, Johann Sebastian."},
                                                   {"245", "10$aSuites for violoncello."}});
@@ -55,19 +56,104 @@ TEST_F(RdaAccessPointComponentTest, LogsTheSetUpAndChangesNoRecord) {
     }
   }
   const std::string log = ReadWhole(PathOf(logName));
-  EXPECT_NE(log.find("none is changed"), std::string::npos) << log;
-  EXPECT_NE(log.find("set-up 1 setting: 0\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("each change listed"), std::string::npos) << log;
+  EXPECT_NE(log.find("set-up 1 ChangeVioloncello650: 0\n"), std::string::npos) << log;
   EXPECT_NE(log.find("set-up 7 ChangeVioloncello: -1\n"), std::string::npos) << log;
   EXPECT_NE(log.find("set-up 11 DataSourceName: catalogue\n"), std::string::npos) << log;
   EXPECT_NE(log.find("set-up 14 UserId: reader\n"), std::string::npos) << log;
   EXPECT_NE(log.find("set-up 21 setting: 0\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("3 record(s) examined, none changed"), std::string::npos) << log;
+  EXPECT_NE(log.find("3 record(s) examined, 0 changed, 0 access field(s) changed"), std::string::npos) << log;
   EXPECT_EQ(log.find("s3cret"), std::string::npos) << "the password reached the log";
   EXPECT_NE(log.find("Password: (given, not logged)"), std::string::npos) << log;
   // The lines before the log was named come in their order.
   EXPECT_LT(log.find("set-up 1 "), log.find("set-up 17 "));
   EXPECT_LT(log.find("set-up 17 "), log.find("set-up 18 "));
   EXPECT_LT(log.find("set-up 18 "), log.find("set-up 19 "));
+}
+
+// The run's calls on records with AACR2 headings: the changed record, the
+// count of changed fields, each change in the log once, whether the run
+// hands it (catalogue records) or not (OCLC records).
+TEST_F(RdaAccessPointComponentTest, ChangesRecordsAndLogsEachChange) {
+  const std::string logName = "run.RDA";
+  const std::string aacr2 = testing::MakeRecord({{"001", "oclc1"},
+                                                 {"100", "1 $aModisane, Bloke,$dd. 1986."},
+                                                 {"245", "10$aSuites for violoncello."},
+                                                 {"650", " 0$aVioloncello music."},
+                                                 {"655", " 7$aVioloncello music.$2lcgft"}});
+  const std::string rda = testing::MakeRecord({{"001", "oclc1"},
+                                               {"100", "1 $aModisane, Bloke,$d-1986."},
+                                               {"245", "10$aSuites for violoncello."},
+                                               {"650", " 0$aVioloncello music."},
+                                               {"655", " 7$aCello music.$2lcgft"}});
+  const std::string catalogue = testing::MakeRecord({{"001", "cat7"}, {"630", "00$aKoran$vCommentaries."}});
+  {
+    RdaAccessPointComponent c;
+    RunSetUpCalls(c, folder_.string() + "/", logName);
+    // An OCLC record: nobody handles its changes.
+    c.RecordIn(aacr2);
+    ASSERT_TRUE(c.ProcessRecord());
+    EXPECT_EQ(c.RecordOut(), rda);
+    EXPECT_EQ(c.ItemCount(), 2);
+    // The same record again, now in RDA form.
+    c.RecordIn(c.RecordOut());
+    EXPECT_FALSE(c.ProcessRecord());
+    EXPECT_EQ(c.RecordOut(), rda);
+    EXPECT_EQ(c.ItemCount(), 0);
+    // A catalogue record: the run hands its one change, twice by mistake,
+    // and one that is not there.
+    c.RecordIn(catalogue);
+    ASSERT_TRUE(c.ProcessRecord());
+    ASSERT_EQ(c.ItemCount(), 1);
+    EXPECT_EQ(c.Changes()[0].Tag, "630");
+    c.HandleItem(0);
+    c.HandleItem(0);
+    c.HandleItem(1);
+    c.HandleItem(-1);
+  }
+  const std::string log = ReadWhole(PathOf(logName));
+  EXPECT_NE(log.find("record 1 (001 oclc1), change 1 of 2, field 100\n"
+                     "  was: 1 $aModisane, Bloke,$dd. 1986.\n"
+                     "  now: 1 $aModisane, Bloke,$d-1986.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("record 1 (001 oclc1), change 2 of 2, field 655\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("record 2 "), std::string::npos) << log;
+  const std::size_t koran = log.find("record 3 (001 cat7), change 1 of 1, field 630\n");
+  ASSERT_NE(koran, std::string::npos) << log;
+  EXPECT_EQ(log.find("record 3 (001 cat7)", koran + 1), std::string::npos) << "logged twice: " << log;
+  EXPECT_NE(log.find("  now: 00$aQur\xCA\xBC" "an$vCommentaries.\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("HandleItem 1: the last record has 1 change(s)"), std::string::npos) << log;
+  EXPECT_NE(log.find("3 record(s) examined, 2 changed, 3 access field(s) changed"), std::string::npos) << log;
+  EXPECT_EQ(log.find("s3cret"), std::string::npos) << "the password reached the log";
+}
+
+TEST_F(RdaAccessPointComponentTest, VioloncelloIn650OnlyWithRowOne) {
+  const std::string record = testing::MakeRecord({{"001", "1"}, {"650", " 0$aVioloncello music."}});
+  for (const char* row1 : {"0", "-1"}) {
+    RdaAccessPointComponent c;
+    c.SetSetting(1, row1);
+    c.SetChangeVioloncello(true);
+    c.RecordIn(record);
+    EXPECT_EQ(c.ProcessRecord(), std::string(row1) == "-1") << row1;
+  }
+}
+
+TEST_F(RdaAccessPointComponentTest, BrokenRecordIsLeftAsItIsAndLogged) {
+  {
+    RdaAccessPointComponent c;
+    c.SetReportsFolder(folder_.string() + "/");
+    c.SetLogFileName("run.RDA");
+    c.RecordIn("00010nam");
+    EXPECT_FALSE(c.ProcessRecord());
+    EXPECT_EQ(c.RecordOut(), "00010nam");
+    EXPECT_EQ(c.ItemCount(), 0);
+    c.HandleItem(0);
+    c.RecordIn("");
+    EXPECT_FALSE(c.ProcessRecord());
+  }
+  const std::string log = ReadWhole(PathOf("run.RDA"));
+  EXPECT_NE(log.find("record 1 left as it is: Too short to be a MARC record"), std::string::npos) << log;
 }
 
 TEST_F(RdaAccessPointComponentTest, BackslashFolderAndCallsOutOfOrder) {
@@ -85,9 +171,10 @@ TEST_F(RdaAccessPointComponentTest, LogThatCannotBeMadeIsReportedNotFatal) {
   c.SetReportsFolder(folder_.string() + "/no such folder/");
   c.SetLogFileName("run.RDA");
   EXPECT_NE(c.LogErrorText(), "");
-  c.RecordIn("x");
-  EXPECT_FALSE(c.ProcessRecord());
-  EXPECT_EQ(c.ItemCount(), 0);
+  c.RecordIn(testing::MakeRecord({{"001", "1"}, {"100", "1 $aSmith, John,$db. 1920."}}));
+  EXPECT_TRUE(c.ProcessRecord());
+  EXPECT_EQ(c.ItemCount(), 1);
+  c.HandleItem(0);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// The standard changes that bring AACR2 access points to their RDA form, as
+// libraries applied them to headings in bibliographic records:
+// - Bible: "O.T." / "N.T." become "Old Testament" / "New Testament"; a book
+//   (or group of books) then follows "Bible." directly;
+// - "Koran" as a uniform title becomes "Qurʼan" (with the modifier letter
+//   apostrophe U+02BC of the authorized form);
+// - dates of personal names ($d): "b. 1920" 1920-, "d. 1990" -1990, "fl."
+//   active, "ca." approximately, "cent." century;
+// - "Dept." becomes "Department" in corporate and meeting names;
+// - "arr." becomes "arranged" in $o;
+// - on request, "violoncello(s)" becomes "cello(s)" in 655 and in 650.
+// Only access fields are looked at (1XX, 240, 243, 600-699, 700-758, 800,
+// 810, 811, 830); 880 fields, descriptive fields and subfields with a
+// numeric code are left as they are. Case and the field's punctuation are
+// kept, and a heading already in RDA form is not changed, so a second pass
+// over a changed record changes nothing.
+//
+// Bad input: a record whose structure cannot be walked is left as it is,
+// with the reason; a MARC-8 subfield that switches character sets is left as
+// it is (its octets need not be ASCII letters).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsel {
+
+struct AccessPointRules {
+  bool Violoncello655 = false;
+  bool Violoncello650 = false;
+};
+
+// One changed field: the tag, and the field's data (indicators and
+// subfields, without the terminator) before and after.
+struct AccessFieldChange {
+  std::string Tag;
+  std::string Before;
+  std::string After;
+};
+
+bool IsAccessFieldTag(std::string_view tag);
+
+// Changes the data of one field (indicators then subfields); `marc8` when
+// the record's text is MARC-8 rather than UTF-8. True when it changed.
+bool ChangeAccessField(std::string_view tag, std::string& data, const AccessPointRules& rules, bool marc8);
+
+struct AccessPointOutcome {
+  std::vector<AccessFieldChange> Changes;
+  std::string Record;     // the changed record text; "" when nothing changed
+  std::string LeftAlone;  // why the record could not be looked at, or ""
+  std::string ControlNumber;  // the record's 001, for the log
+};
+
+// The changes to every access field of an ISO 2709 record text.
+AccessPointOutcome ChangeAccessFields(std::string_view record, const AccessPointRules& rules);
+
+// A field's data as the log shows it: indicators, then "$" and the code
+// before each subfield.
+std::string FieldDataForLog(std::string_view data);
+
+}  // namespace tamsel

@@ -1,0 +1,151 @@
+// The run with "standard RDA changes to access fields" on each engine: an OCLC
+// record and its catalogue record whose only difference is what the
+// access-point component changes (an AACR2 heading in both), counted,
+// reported and saved as such; written back by a production run, after which
+// a second run saves nothing.
+#include <gtest/gtest.h>
+
+#include "run/access_point_setup.h"
+#include "run_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+const char* const kAacr2Heading = "1 $aModisane, Bloke,$dd. 1986.";
+const char* const kRdaHeading = "1 $aModisane, Bloke,$d-1986.";
+
+std::string Data(std::string text) {
+  for (char& c : text) {
+    if (c == '$') c = '\x1F';
+  }
+  return text;
+}
+
+Fields BookFields(const std::string& title) {
+  return {{"008", "990115s1999    nyua          000 0 eng d"},
+          {"040", "  $aDLC$beng$cDLC"},
+          {"245", "10$a" + title + "."},
+          {"260", "  $aNew York :$bHarper,$c1999."},
+          {"300", "  $a300 pages ;$c24 cm."},
+          {"700", kAacr2Heading}};
+}
+
+std::string CatalogueBook(int n, const std::string& title) {
+  Fields fields = BookFields(title);
+  fields.insert(fields.begin(), {"001", "cat" + std::to_string(n)});
+  fields.insert(fields.begin() + 2, {"035", "  $a(OCoLC)" + std::to_string(1000 + n)});
+  return MakeRecord(fields);
+}
+
+std::string OclcBook(int n, const std::string& title) {
+  Fields fields = BookFields(title);
+  fields.insert(fields.begin(), {{"001", "ocm0000" + std::to_string(1000 + n)}, {"003", "OCoLC"}});
+  return MakeRecord(fields);
+}
+
+class AccessPointRunTest : public RunTest {
+ protected:
+  std::vector<std::string> CatalogueRecords() override {
+    return {CatalogueBook(1, "Interviews with writers"), Book(2, "Rivers and lakes", "150 pages ;$c22 cm.")};
+  }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    RunOptions& o = state_.Settings.Options;
+    // Nothing but the component changes the record.
+    o.Expand300 = false;
+    o.Expand260 = false;
+    o.StandardRdaAccessChanges = true;
+    WriteInput({OclcBook(1, "Interviews with writers")});
+  }
+
+  std::int32_t Count(Counter counter) const { return state_.Counters.FormatCounters[1][counter]; }
+
+  std::string Log() {
+    return ReadFile(reports_ + AccessPointLogFileName(state_.ReportFilePrefix, state_.RunStamp));
+  }
+
+  std::string CatalogueRecord() {
+    Reader().RetrieveBibRecord("1");
+    return Reader().BibRecord();
+  }
+};
+
+TEST_P(AccessPointRunTest, TestRunSavesTheRecordOnlyForTheComponentsChanges) {
+  const std::string before = CatalogueRecord();
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(Count(Counter::OclcRdaAccessPointChanges), 1);
+  EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 1);
+  EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 1);
+  EXPECT_EQ(Count(Counter::RecordsChanged), 1);
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1);
+
+  const std::string summary = Summary();
+  for (const char* line : {"       1 OCLC record with RDA changes to access points",
+                           "       1 Zerudid record with RDA changes to access points",
+                           "       1 record saved only because of RDA-related changes to access fields",
+                           "       1 records would have been updated"}) {
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+  }
+  // The archive has the record as retrieved, the changed record the RDA
+  // heading; the catalogue is as it was.
+  EXPECT_EQ(ReportFile(".archive.mrc"), before);
+  const std::string changed = ReportFile(".mrc");
+  EXPECT_NE(changed.find(Data(kRdaHeading)), std::string::npos);
+  EXPECT_EQ(changed.find(Data(kAacr2Heading)), std::string::npos);
+  EXPECT_EQ(CatalogueRecord(), before);
+
+  // Both records' changes are in the component's log, the catalogue
+  // record's handed one by one by the run.
+  const std::string log = Log();
+  EXPECT_NE(log.find("(001 ocm00001001), change 1 of 1, field 700\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("(001 cat1), change 1 of 1, field 700\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  now: 1 $aModisane, Bloke,$d-1986.\n"), std::string::npos) << log;
+}
+
+TEST_P(AccessPointRunTest, ProductionRunWritesTheChangeAndASecondRunSavesNothing) {
+  state_.Settings.Options.ProductionRun = true;
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 1);
+  EXPECT_NE(Summary().find("       1 records updated"), std::string::npos) << Summary();
+  const std::string written = CatalogueRecord();
+  EXPECT_NE(written.find(Data(kRdaHeading)), std::string::npos);
+  EXPECT_EQ(written.find(Data(kAacr2Heading)), std::string::npos);
+  EXPECT_NE(written.find("Interviews with writers."), std::string::npos);
+
+  // The catalogue record is in RDA form now; the OCLC record still changes,
+  // but the record it matches has nothing left to save.
+  state_.Counters = RunCounters();
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(Count(Counter::OclcRdaAccessPointChanges), 1);
+  EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
+  EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 0);
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(CatalogueRecord(), written);
+}
+
+TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {
+  state_.Settings.Options.ChangesOnlyIfTransferred = true;
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 1);
+  EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 0);
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_NE(ReportFile(".txt").find("Record not changed, but that's OK"), std::string::npos);
+
+  // Off: the component is set up (its log is made) but never called.
+  state_.Settings.Options.ChangesOnlyIfTransferred = false;
+  state_.Settings.Options.StandardRdaAccessChanges = false;
+  state_.Counters = RunCounters();
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(Count(Counter::OclcRdaAccessPointChanges), 0);
+  EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_NE(Log().find("0 record(s) examined, 0 changed"), std::string::npos) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccessPointRunTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing
