@@ -9,6 +9,7 @@
 
 #include "marc/iso2709_structure.h"
 #include "marc/iso2709_writer.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -25,7 +26,8 @@ std::string Record(std::string_view title, char coding = ' ') {
 }
 
 std::string WriteFile(const std::string& name, const std::string& content) {
-  const fs::path path = fs::path(::testing::TempDir()) / ("tamsel_marcfile_" + name);
+  static const ScopedTempFolder programFolder("tamsel-marcfile");
+  const fs::path path = programFolder.Path() / name;
   std::ofstream(path, std::ios::binary) << content;
   return path.string();
 }
