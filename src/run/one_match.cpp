@@ -333,20 +333,26 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ListFailedUpdate(state, number, "the record's date of last change could not be read");
     return MatchEnd::NextNumber;
   }
+  // Nothing is replaced that the archive does not hold: a report file that
+  // fails ends the run before the update (the reason is the run's error).
+  if (!run.Outputs->WriteArchiveCopy(format, retrievedText)) {
+    TakeBack(run, before);
+    return MatchEnd::EndLoop;
+  }
   std::string resultText;
   std::string detailText;
   const int code = batch.UpdateBibRecord(*bibId, newRecordText, *retrieved.LastModified,
                                          static_cast<int>(retrieved.OwningLibrary), settings.Connection.Happening,
                                          retrieved.Suppressed, resultText, detailText);
   if (code != kBatchSuccess) {
+    run.Outputs->TakeBackArchiveCopy();
     TakeBack(run, before);
     ListFailedUpdate(state, number, CodeAndText(code));
-    return MatchEnd::NextNumber;
+    return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
   results.WriteResult(format, kModifiedText, "", "");
   results.WriteResult(format, kModifiedRtf, "", "");
-  results.WriteResult(format, kArchive, "", retrievedText);
-  return MatchEnd::NextNumber;
+  return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
 }
 
 }  // namespace tamsel

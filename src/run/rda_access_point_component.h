@@ -3,10 +3,11 @@
 // set-up calls and records, writes its log, and changes no record
 // (ProcessRecord is always false, ItemCount always 0). The log names every
 // set-up value except the password, which it never writes.
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/new_file.h"
 
 namespace tamsel {
 
@@ -63,7 +64,7 @@ class RdaAccessPointComponent {
   std::string pendingLog_;  // set-up lines written before the log was named
   std::string logPath_;
   std::string logError_;
-  std::unique_ptr<std::ofstream> log_;
+  std::unique_ptr<NewFileStream> log_;
   std::string record_;
   long recordsSeen_ = 0;
 };
