@@ -103,6 +103,7 @@ class NewFileStream::Buffer : public std::streambuf {
 
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     if (!file_.IsOpen()) return 0;
+    if (n <= 0) return 0;
     if (n <= epptr() - pptr()) {
       std::memcpy(pptr(), s, static_cast<std::size_t>(n));
       pbump(static_cast<int>(n));
