@@ -3,6 +3,7 @@
 #include <climits>
 #include <optional>
 
+#include "catalogue/odbc_diagnostics.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "platform/numeric_value.h"
@@ -347,7 +348,10 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   if (code != kBatchSuccess) {
     run.Outputs->TakeBackArchiveCopy();
     TakeBack(run, before);
-    ListFailedUpdate(state, number, CodeAndText(code));
+    // A busy catalogue is said so: the record can be run again later.
+    std::string reason = CodeAndText(code);
+    if (detailText.starts_with(kCatalogueBusy)) reason += ": " + detailText.substr(0, detailText.find('\n'));
+    ListFailedUpdate(state, number, reason);
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
   results.WriteResult(format, kModifiedText, "", "");

@@ -227,6 +227,23 @@ TEST_P(RunFilesTest, AFailedReportFileEndsTheUpdates) {
   }
 }
 
+// Another connection holds the SQLite catalogue: the run stops saying the
+// catalogue is busy, with the statement that found it so.
+TEST_P(RunFilesTest, ARunStoppedByABusyCatalogueSaysSo) {
+  if (db_.engine != Engine::SQLite) GTEST_SKIP() << "the lock of the SQLite catalogue's file";
+  WriteInput({OclcBook(1, "Gardens of the north")});
+  OdbcSession holder;
+  holder.Connect(db_.dsn, db_.user, db_.password);
+  holder.Execute("BEGIN EXCLUSIVE");
+  EXPECT_EQ(Run(), PerformOutcome::EndedWithError);
+  holder.Execute("COMMIT");
+  const std::string& error = state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(error.rfind("Run stopped while setting up: The catalogue is busy: ", 0), 0u) << error;
+  EXPECT_NE(error.find(" The statement: SELECT "), std::string::npos) << error;
+  EXPECT_NE(Summary().find(error), std::string::npos);
+  EXPECT_FALSE(CatalogueRecordChanged("1"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RunFilesTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
