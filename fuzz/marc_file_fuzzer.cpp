@@ -5,15 +5,39 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_file.h"
 
 namespace {
 
+// The input goes to a file in a folder of the fuzzer's own (mkdtemp), which
+// goes when the fuzzer ends.
+class FuzzFolder {
+ public:
+  FuzzFolder() {
+    const char* temp = std::getenv("TMPDIR");
+    std::string pattern = std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/tamsel-fuzz.XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder_ = pattern;
+  }
+  ~FuzzFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::string FilePath() const { return folder_ + "/input.mrc"; }
+
+ private:
+  std::string folder_;
+};
+
 std::string FuzzFilePath() {
-  return "/tmp/tamsel_fuzz_marc_file_" + std::to_string(static_cast<long>(getpid())) + ".mrc";
+  static const FuzzFolder folder;
+  return folder.FilePath();
 }
 
 }  // namespace

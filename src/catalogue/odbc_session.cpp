@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "catalogue/odbc_diagnostics.h"
+
 namespace tamsel {
 namespace {
 
@@ -13,27 +15,24 @@ constexpr long kFailureNumber = kObjectErrorBase + 1100;
 
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-// The diagnostic records of a handle, one per line, and the first SQLSTATE.
-void Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& state, std::string& text) {
-  for (SQLSMALLINT record = 1; handle != nullptr; ++record) {
-    SQLCHAR sqlState[6] = {0};
-    SQLINTEGER native = 0;
-    SQLCHAR message[1024] = {0};
-    SQLSMALLINT length = 0;
-    if (!Succeeded(SQLGetDiagRec(type, handle, record, sqlState, &native, message, sizeof message, &length))) break;
-    if (state.empty()) state = reinterpret_cast<const char*>(sqlState);
-    if (!text.empty()) text += '\n';
-    text += reinterpret_cast<const char*>(sqlState);
-    text += ' ';
-    text += reinterpret_cast<const char*>(message);
-  }
+std::string FirstState(const std::vector<OdbcDiagnostic>& records) {
+  return records.empty() ? std::string() : records.front().SqlState;
 }
 
+// A failure of the connection or of a step around a statement: what was
+// being done and the driver's records.
 [[noreturn]] void Fail(SQLSMALLINT type, SQLHANDLE handle, std::string_view what) {
-  std::string state;
-  std::string text;
-  Diagnostics(type, handle, state, text);
-  throw OdbcFailure(state, std::string(what) + (text.empty() ? std::string() : ": " + text));
+  const std::vector<OdbcDiagnostic> records = ReadOdbcDiagnostics(type, handle);
+  std::string text = CatalogueIsBusy(records) ? std::string(kCatalogueBusy) : std::string();
+  text += what;
+  if (!records.empty()) text += ": " + DiagnosticsText(records);
+  throw OdbcFailure(FirstState(records), text);
+}
+
+// A statement that failed: the database's message and the statement.
+[[noreturn]] void FailStatement(SQLHSTMT statement, std::string_view sql) {
+  const std::vector<OdbcDiagnostic> records = ReadOdbcDiagnostics(SQL_HANDLE_STMT, statement);
+  throw OdbcFailure(FirstState(records), StatementFailureText(records, sql));
 }
 
 }  // namespace
@@ -66,12 +65,7 @@ void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::stri
   const SQLRETURN rc = SQLConnect(connection, reinterpret_cast<SQLCHAR*>(d.data()), static_cast<SQLSMALLINT>(d.size()),
                                   reinterpret_cast<SQLCHAR*>(u.data()), static_cast<SQLSMALLINT>(u.size()),
                                   reinterpret_cast<SQLCHAR*>(p.data()), static_cast<SQLSMALLINT>(p.size()));
-  if (!Succeeded(rc)) {
-    std::string state;
-    std::string text;
-    Diagnostics(SQL_HANDLE_DBC, connection, state, text);
-    throw OdbcFailure(state, "cannot connect to " + d + (text.empty() ? std::string() : ": " + text));
-  }
+  if (!Succeeded(rc)) Fail(SQL_HANDLE_DBC, connection, "cannot connect to " + d);
   char dbms[128] = {0};
   SQLSMALLINT length = 0;
   if (Succeeded(SQLGetInfo(connection, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) {
@@ -114,7 +108,7 @@ void* OdbcSession::Run(std::string_view sql, std::span<const BoundValue> paramet
   OdbcStatementOwner statement(raw);
   std::string text(sql);
   if (!Succeeded(SQLPrepare(raw, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
-    Fail(SQL_HANDLE_STMT, raw, "cannot prepare " + text);
+    FailStatement(raw, text);
   }
   // The indicators must stay where they are until the statement has run.
   indicators.assign(parameters.size(), 0);
@@ -150,11 +144,11 @@ void* OdbcSession::Run(std::string_view sql, std::span<const BoundValue> paramet
     }
     if (!Succeeded(SQLBindParameter(raw, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType, size, 0, data,
                                     static_cast<SQLLEN>(v.text.size()), &indicator))) {
-      Fail(SQL_HANDLE_STMT, raw, "cannot bind parameter " + std::to_string(i + 1) + " of " + text);
+      Fail(SQL_HANDLE_STMT, raw, "cannot bind parameter " + std::to_string(i + 1) + " of the statement: " + text);
     }
   }
   const SQLRETURN rc = SQLExecute(raw);
-  if (!Succeeded(rc) && rc != SQL_NO_DATA) Fail(SQL_HANDLE_STMT, raw, "statement failed: " + text);
+  if (!Succeeded(rc) && rc != SQL_NO_DATA) FailStatement(raw, text);
   return statement.release();
 }
 
@@ -175,7 +169,7 @@ std::vector<OdbcRow> OdbcSession::Query(std::string_view sql, std::span<const Bo
   for (;;) {
     const SQLRETURN fetched = SQLFetch(statement.get());
     if (fetched == SQL_NO_DATA) break;
-    if (!Succeeded(fetched)) Fail(SQL_HANDLE_STMT, statement.get(), "fetch failed: " + std::string(sql));
+    if (!Succeeded(fetched)) FailStatement(statement.get(), sql);
     OdbcRow& row = rows.emplace_back(static_cast<std::size_t>(columns));
     for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
       std::string value;
@@ -185,7 +179,7 @@ std::vector<OdbcRow> OdbcSession::Query(std::string_view sql, std::span<const Bo
         SQLLEN length = 0;
         const SQLRETURN got = SQLGetData(statement.get(), c, SQL_C_CHAR, buffer, sizeof buffer, &length);
         if (got == SQL_NO_DATA) break;
-        if (!Succeeded(got)) Fail(SQL_HANDLE_STMT, statement.get(), "cannot read a column of " + std::string(sql));
+        if (!Succeeded(got)) FailStatement(statement.get(), sql);
         if (length == SQL_NULL_DATA) {
           null = true;
           break;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "catalogue/odbc_diagnostics.h"
 #include "platform/raised_error.h"
 
 namespace tamsel {
@@ -13,23 +14,6 @@ namespace {
 constexpr const char* kSource = "VodiRazaVUR";
 
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
-
-std::string DiagnosticText(SQLSMALLINT type, SQLHANDLE handle) {
-  std::string text;
-  for (SQLSMALLINT record = 1;; ++record) {
-    SQLCHAR state[6] = {0};
-    SQLINTEGER native = 0;
-    SQLCHAR message[512] = {0};
-    SQLSMALLINT length = 0;
-    if (!Succeeded(SQLGetDiagRec(type, handle, record, state, &native, message, sizeof message, &length))) break;
-    if (!text.empty()) text += '\n';
-    const auto shown = std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(length, 0)),
-                                             sizeof message - 1);
-    text.append(reinterpret_cast<const char*>(message), shown);
-    text += " Native error: " + std::to_string(native);
-  }
-  return text.empty() ? std::string("Error--No error information available") : text;
-}
 
 }  // namespace
 
@@ -51,17 +35,17 @@ PreparedStatement::PreparedStatement(void* connection, std::string sql) : sql_(s
       SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(sql_.data()), static_cast<SQLINTEGER>(sql_.size()));
   if (!Succeeded(rc)) {
     throw RaisedError(kObjectErrorBase + 1000, kSource,
-                      "Could not prepare: " + sql_ + " : " + DiagnosticText(SQL_HANDLE_STMT, statement));
+                      "Could not prepare: " +
+                          StatementFailureText(ReadOdbcDiagnostics(SQL_HANDLE_STMT, statement), sql_));
   }
 }
 
 PreparedStatement::~PreparedStatement() = default;
 
-void PreparedStatement::RaiseFromDriver(const char* what, int rc) {
+void PreparedStatement::RaiseFromDriver(const char* what) {
   throw RaisedError(kObjectErrorBase + 1000, kSource,
-                    std::string(what) + ": " + sql_ + " : " +
-                        DiagnosticText(SQL_HANDLE_STMT, statement_.get()) +
-                        "\nReturn: " + std::to_string(rc));
+                    std::string(what) + ": " +
+                        StatementFailureText(ReadOdbcDiagnostics(SQL_HANDLE_STMT, statement_.get()), sql_));
 }
 
 void PreparedStatement::Execute(const std::vector<SqlValue>& values) {
@@ -92,11 +76,11 @@ void PreparedStatement::Execute(const std::vector<SqlValue>& values) {
       const SQLSMALLINT cType = std::holds_alternative<SqlRaw>(value) ? SQL_C_BINARY : SQL_C_CHAR;
       rc = SQLBindParameter(statement, marker, SQL_PARAM_INPUT, cType, sqlType, 1, 0, nullptr, 0, &b.indicator);
     }
-    if (!Succeeded(rc)) RaiseFromDriver("Could not bind a value", rc);
+    if (!Succeeded(rc)) RaiseFromDriver("Could not bind a value");
   }
   const SQLRETURN rc = SQLExecute(statement);
   // An INSERT whose row the driver reports as "no data" still ran.
-  if (!Succeeded(rc) && rc != SQL_NO_DATA) RaiseFromDriver("Could not run", rc);
+  if (!Succeeded(rc) && rc != SQL_NO_DATA) RaiseFromDriver("Could not run");
   SQLFreeStmt(statement, SQL_CLOSE);
 }
 

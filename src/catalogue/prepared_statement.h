@@ -28,7 +28,7 @@ class PreparedStatement {
 
  private:
   struct Binding;
-  [[noreturn]] void RaiseFromDriver(const char* what, int rc);
+  [[noreturn]] void RaiseFromDriver(const char* what);
 
   OdbcStatementOwner statement_;
   std::string sql_;

@@ -36,10 +36,6 @@ bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WIT
   throw RaisedError(kObjectErrorBase + offset, kSource, std::move(description));
 }
 
-std::string HandleText(SQLHANDLE h) {
-  return Str(static_cast<long long>(reinterpret_cast<std::intptr_t>(h)));
-}
-
 }  // namespace
 
 ZerudidReaderDllClass6::ZerudidReaderDllClass6() = default;
@@ -245,9 +241,7 @@ void ZerudidReaderDllClass6::ExecuteSQL(int ixSet) {
           set.IsPrepared = false;
           pendingParameterHigh_ = 0;
           sqlTextChanged_ = false;
-          CollectOdbcErrorText();
-          throw RaisedError(kObjectErrorBase + 1000, HandleText(h) + " " + kSource,
-                            HandleText(h) + " : " + set.SqlText + " : " + lastErrorText_ + "\nReturn: " + Str(rc));
+          RaiseStatementFailure(h, set.SqlText);
         }
       }
     }
@@ -294,10 +288,7 @@ void ZerudidReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHSTMT lStmt,
     if (set.RowsPerFetch > 1) BindBlockColumns(lStmt);
     return;
   }
-  CollectOdbcErrorText();
-  throw RaisedError(kObjectErrorBase + 1000, HandleText(lStmt) + " " + kSource,
-                    HandleText(lStmt) + " : " + std::string(sSQL) + " : " + lastErrorText_ + "\nReturn: " +
-                        Str(rc));
+  RaiseStatementFailure(lStmt, sSQL);
 }
 
 void ZerudidReaderDllClass6::CountResultColumns() {
@@ -384,35 +375,24 @@ void ZerudidReaderDllClass6::BindPendingParameters(SQLHSTMT lStmt) {
   }
 }
 
-void ZerudidReaderDllClass6::CollectOdbcErrorText() {
-  std::string text;
-  const struct {
-    SQLSMALLINT type;
-    SQLHANDLE handle;
-  } sources[] = {{SQL_HANDLE_ENV, environmentHandle_},
-                 {SQL_HANDLE_DBC, databaseHandle_},
-                 {SQL_HANDLE_STMT, Current().Statement.get()}};
-  for (const auto& source : sources) {
-    if (source.handle == nullptr) continue;
-    for (SQLSMALLINT record = 1;; ++record) {
-      SQLCHAR state[6] = {0};
-      SQLINTEGER native = 0;
-      SQLCHAR message[512] = {0};
-      SQLSMALLINT length = 0;
-      const SQLRETURN rc = SQLGetDiagRec(source.type, source.handle, record, state, &native, message,
-                                         sizeof message, &length);
-      if (!Succeeded(rc)) break;
-      if (!text.empty()) text += '\n';
-      if (length == 0) {
-        text += "Error--No error information available";
-      } else {
-        const auto shown = std::min<std::size_t>(static_cast<std::size_t>(length), sizeof message - 1);
-        text.append(reinterpret_cast<const char*>(message), shown);
-        text += " Native error: " + Str(native);
-      }
-    }
+void ZerudidReaderDllClass6::CollectOdbcErrorText(SQLHSTMT statement) {
+  lastDiagnostics_.clear();
+  for (const auto& [type, handle] : {std::pair<SQLSMALLINT, SQLHANDLE>{SQL_HANDLE_ENV, environmentHandle_},
+                                     {SQL_HANDLE_DBC, databaseHandle_},
+                                     {SQL_HANDLE_STMT, statement}}) {
+    for (OdbcDiagnostic& record : ReadOdbcDiagnostics(type, handle)) lastDiagnostics_.push_back(std::move(record));
   }
-  lastErrorText_ = text.empty() ? "Can't retrieve error message text" : text;
+  lastErrorText_ = lastDiagnostics_.empty() ? "Can't retrieve error message text" : DiagnosticsText(lastDiagnostics_);
+}
+
+void ZerudidReaderDllClass6::RaiseStatementFailure(SQLHSTMT statement, std::string_view sql) {
+  // The failed statement's own records say what went wrong; the
+  // connection's may be left from an earlier call.
+  std::vector<OdbcDiagnostic> records = ReadOdbcDiagnostics(SQL_HANDLE_STMT, statement);
+  if (records.empty()) records = ReadOdbcDiagnostics(SQL_HANDLE_DBC, databaseHandle_);
+  lastDiagnostics_ = records;
+  lastErrorText_ = records.empty() ? "Can't retrieve error message text" : DiagnosticsText(records);
+  throw RaisedError(kObjectErrorBase + 1000, kSource, StatementFailureText(records, sql));
 }
 
 bool ZerudidReaderDllClass6::TraceOn() {

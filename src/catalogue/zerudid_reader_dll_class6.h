@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/odbc_diagnostics.h"
 #include "catalogue/odbc_handle.h"
 #include "catalogue/sql_dialect.h"
 
@@ -165,7 +166,13 @@ class ZerudidReaderDllClass6 {
   void SelectSet(int ixSet);
   // The set and column a CurrentRow call names, both checked.
   const ResultSetEntry& RowCellSet(int iColumnOrResultSet, int iColumnFromCaller, int& column);
-  void CollectOdbcErrorText();
+  // The driver's diagnostics after a failure: the environment's, the
+  // connection's and those of `statement` (none for a failure of the
+  // connection), kept as records and as text.
+  void CollectOdbcErrorText(OdbcHandle statement = nullptr);
+  // The failure of a statement: its own diagnostics, or the connection's
+  // when it has none, and the statement's text.
+  [[noreturn]] void RaiseStatementFailure(OdbcHandle statement, std::string_view sql);
   void BindPendingParameters(OdbcHandle lStmt);
   void CountResultColumns();
   void BindBlockColumns(OdbcHandle statement);
@@ -199,6 +206,7 @@ class ZerudidReaderDllClass6 {
   std::string pwd_, uid_, dsn_;
   std::string sqlString_;
   std::string lastErrorText_;
+  std::vector<OdbcDiagnostic> lastDiagnostics_;
   std::string traceFileName_;
   long sqlStatementsSubmitted_ = 0;
   long retrievalRequestsSubmitted_ = 0;

@@ -23,7 +23,8 @@ bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WIT
 
 bool IsInvalidCursorState(std::string_view errorText) {
   return errorText.find("Invalid cursor state") != std::string_view::npos ||
-         errorText.find("invalid cursor state") != std::string_view::npos;
+         errorText.find("invalid cursor state") != std::string_view::npos ||
+         errorText.find("(SQL state 24000,") != std::string_view::npos;
 }
 
 // Column 2 of a heading or standard-number search holds an index code that
@@ -69,14 +70,14 @@ void ZerudidReaderDllClass6::RealNextRow(SQLHSTMT lStmt) {
   }
   const SQLRETURN rc = SQLFetch(lStmt);
   if (rc == SQL_ERROR) {
-    CollectOdbcErrorText();
+    CollectOdbcErrorText(lStmt);
     if (IsInvalidCursorState(lastErrorText_)) {
       // A statement without a result set: its output parameters are read.
       ReadOutputParameters(set, lStmt);
       return;
     }
     // A failed fetch is an error, not the end of the rows.
-    throw RaisedError(kObjectErrorBase + 1000, kSource, lastErrorText_);
+    RaiseStatementFailure(lStmt, set.SqlText);
   }
   if (!Succeeded(rc)) return;
   lastFetchFoundRow_ = true;
@@ -102,9 +103,9 @@ void ZerudidReaderDllClass6::ReadColumns(ResultSetEntry& set, SQLHSTMT lStmt, bo
                                       sizeof buffer, &len);
       if (rc == SQL_NO_DATA && !first) break;
       if (!Succeeded(rc)) {
-        CollectOdbcErrorText();
+        CollectOdbcErrorText(lStmt);
         if (IsInvalidCursorState(lastErrorText_)) return;
-        throw RaisedError(kObjectErrorBase + 1000, kSource, lastErrorText_);
+        RaiseStatementFailure(lStmt, set.SqlText);
       }
       if (first) firstLength = len;
       first = false;
@@ -138,10 +139,9 @@ void ZerudidReaderDllClass6::SetUpBlockFetch(SQLHSTMT statement, int rows) {
   if (SQL_SUCCEEDED(rc)) rc = SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.data(), 0);
   if (SQL_SUCCEEDED(rc)) rc = SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &rowsFetched_, 0);
   if (!SQL_SUCCEEDED(rc)) {
-    CollectOdbcErrorText();
+    CollectOdbcErrorText(statement);
     throw RaisedError(kObjectErrorBase + 1000, kSource,
-                      "Could not set up a block fetch of " + std::to_string(size) + " rows\n\n" + lastErrorText_ +
-                          "\nReturn: " + std::to_string(rc));
+                      "Could not set up a block fetch of " + std::to_string(size) + " rows\n" + lastErrorText_);
   }
 }
 
@@ -156,9 +156,9 @@ void ZerudidReaderDllClass6::BindBlockColumns(SQLHSTMT statement) {
     const SQLRETURN rc = SQLBindCol(statement, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR,
                                     &blockCells_[first * kBlockCell], kBlockCell, &blockIndicators_[first]);
     if (!Succeeded(rc)) {
-      CollectOdbcErrorText();
+      CollectOdbcErrorText(statement);
       throw RaisedError(kObjectErrorBase + 1000, kSource,
-                        "Could not bind column " + std::to_string(c) + " for block fetch\n\n" + lastErrorText_);
+                        "Could not bind column " + std::to_string(c) + " for block fetch\n" + lastErrorText_);
     }
   }
 }
@@ -169,10 +169,7 @@ void ZerudidReaderDllClass6::FetchFromBlock(ResultSetEntry& set, SQLHSTMT lStmt)
     blockRowIndex_ = 1;
     rowsFetched_ = 0;
     const SQLRETURN rc = SQLFetch(lStmt);
-    if (rc == SQL_ERROR) {
-      CollectOdbcErrorText();
-      throw RaisedError(kObjectErrorBase + 1000, kSource, lastErrorText_);
-    }
+    if (rc == SQL_ERROR) RaiseStatementFailure(lStmt, set.SqlText);
     set.RowsInCache = Succeeded(rc) ? static_cast<long>(rowsFetched_) : 0;
     if (set.RowsInCache == 0) return;
     const int columns = std::min(set.ColumnCount, kBlockColumns);
@@ -209,7 +206,7 @@ void ZerudidReaderDllClass6::ReadOutputParameters(ResultSetEntry& set, SQLHSTMT 
     const SQLRETURN rc = SQLGetData(statement, static_cast<SQLUSMALLINT>(p.Sequence), SQL_C_CHAR, buffer.data(),
                                     static_cast<SQLLEN>(buffer.size()), &p.FetchIndicator);
     if (rc == SQL_ERROR) {
-      CollectOdbcErrorText();
+      CollectOdbcErrorText(statement);
       continue;
     }
     buffer.pop_back();
@@ -253,12 +250,12 @@ void ZerudidReaderDllClass6::RealNextRowScroll(SQLHSTMT statement, SQLSMALLINT d
     set.ScrollStarted = true;
   }
   if (rc == SQL_ERROR) {
-    CollectOdbcErrorText();
+    CollectOdbcErrorText(statement);
     if (IsInvalidCursorState(lastErrorText_)) {
       ReadOutputParameters(set, statement);
       return;
     }
-    throw RaisedError(kObjectErrorBase + 1000, kSource, lastErrorText_);
+    RaiseStatementFailure(statement, set.SqlText);
   }
   if (!Succeeded(rc)) return;
   ReadColumns(set, statement, false);

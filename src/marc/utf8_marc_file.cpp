@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "charsets/character_set_guess.h"
 #include "marc/iso2709_structure.h"
+#include "platform/input_file.h"
 
 namespace tamsel {
 
@@ -14,24 +17,25 @@ constexpr std::size_t kBufferSize = 1 << 16;
 // How far past a record that lacks its terminator the reader looks for the
 // terminator before it gives up resynchronising.
 constexpr std::size_t kResyncLimit = 1 << 20;
+// How many octets are passed over between two questions to the cancel check.
+constexpr std::size_t kCancelStep = 1 << 16;
+constexpr std::string_view kTerminator = "\x1d";
+constexpr std::size_t kLongestRecord = 99999;
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 bool IsSeparator(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0'; }
 
-// True when `text` (after separators) begins like a record: five digits of
-// record length and five digits of base address where a leader has them.
-bool LooksLikeRecordStart(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsSeparator(text[i])) ++i;
-  text.remove_prefix(i);
+// True when `text` begins like a leader: five digits of record length that
+// leave room for more than a leader, and five digits of base address.
+bool LooksLikeLeader(std::string_view text) {
   if (text.size() < iso2709::kLeaderLength) return false;
   for (std::size_t k = 0; k < 5; ++k) {
     if (!IsDigit(static_cast<unsigned char>(text[k])) || !IsDigit(static_cast<unsigned char>(text[12 + k]))) {
       return false;
     }
   }
-  return true;
+  return iso2709::NumberOf(text.substr(0, 5)) > static_cast<long>(iso2709::kLeaderLength);
 }
 
 }  // namespace
@@ -55,9 +59,16 @@ void Utf8MarcFileClass::CloseFile() {
 bool Utf8MarcFileClass::Open(const std::string& name) {
   CloseFile();
   ioError_ = false;
+  openError_.clear();
   if (name.empty()) return false;
-  file_ = std::fopen(name.c_str(), "rb");
-  if (file_ == nullptr) return false;
+  const int fd = OpenRegularFileForReading(name, openError_);
+  if (fd < 0) return false;
+  file_ = ::fdopen(fd, "rb");
+  if (file_ == nullptr) {
+    openError_ = "the file cannot be read";
+    ::close(fd);
+    return false;
+  }
   // The test looks past separators at the start of the file, which both
   // forms allow, so that a leading line end does not pass for a segment.
   char head[128];
@@ -80,6 +91,9 @@ void Utf8MarcFileClass::OpenFile(std::string_view sMarcFileName) {
   fileName_ = std::string(sMarcFileName);
   recordIndex_ = 0;
   readError_.clear();
+  skipped_.clear();
+  cancelled_ = false;
+  sinceCancelCheck_ = 0;
   Open(fileName_);
 }
 
@@ -103,27 +117,31 @@ int Utf8MarcFileClass::GetOctet() {
 namespace {
 
 // How many of `available` octets at `from` to take when at most `wanted`
-// are wanted and the taking stops after the first `stop` octet (-1: none).
-std::size_t TakeThrough(const char* from, std::size_t available, std::size_t wanted, int stop,
+// are wanted and the taking stops after the first octet of `stops`.
+std::size_t TakeThrough(const char* from, std::size_t available, std::size_t wanted, std::string_view stops,
                         bool& stopped) {
   const std::size_t take = std::min(wanted, available);
-  if (stop >= 0) {
-    if (const void* hit = std::memchr(from, stop, take)) {
-      stopped = true;
-      return static_cast<std::size_t>(static_cast<const char*>(hit) - from) + 1;
-    }
+  const char* hit = nullptr;
+  if (stops.size() == 1) {
+    hit = static_cast<const char*>(std::memchr(from, stops[0], take));
+  } else if (!stops.empty()) {
+    const char* end = from + take;
+    hit = std::find_first_of(from, end, stops.begin(), stops.end());
+    if (hit == end) hit = nullptr;
   }
-  return take;
+  if (hit == nullptr) return take;
+  stopped = true;
+  return static_cast<std::size_t>(hit - from) + 1;
 }
 
 }  // namespace
 
-std::size_t Utf8MarcFileClass::ReadOctets(std::string& out, std::size_t count, int stop) {
+std::size_t Utf8MarcFileClass::ReadOctets(std::string& out, std::size_t count, std::string_view stops) {
   std::size_t done = 0;
   bool stopped = false;
   if (carriedPos_ < carried_.size()) {
     const std::size_t take =
-        TakeThrough(carried_.data() + carriedPos_, carried_.size() - carriedPos_, count, stop, stopped);
+        TakeThrough(carried_.data() + carriedPos_, carried_.size() - carriedPos_, count, stops, stopped);
     out.append(carried_, carriedPos_, take);
     carriedPos_ += take;
     done += take;
@@ -131,7 +149,7 @@ std::size_t Utf8MarcFileClass::ReadOctets(std::string& out, std::size_t count, i
   while (done < count && !stopped) {
     if (bufferPos_ == bufferEnd_ && !Fill()) break;
     const std::size_t take =
-        TakeThrough(buffer_.data() + bufferPos_, bufferEnd_ - bufferPos_, count - done, stop, stopped);
+        TakeThrough(buffer_.data() + bufferPos_, bufferEnd_ - bufferPos_, count - done, stops, stopped);
     out.append(buffer_.data() + bufferPos_, take);
     bufferPos_ += take;
     done += take;
@@ -167,6 +185,7 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord) {
   sRecord.clear();
   endOfFile_ = true;
   readError_.clear();
+  skipped_.clear();
   if (file_ == nullptr) return false;
   const bool read = segmented_ ? ReadSegmented(sRecord) : ReadPlain(sRecord);
   if (!read) {
@@ -178,18 +197,90 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord) {
   return true;
 }
 
-bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
-  int c;
-  do {
-    c = GetOctet();
+bool Utf8MarcFileClass::CancelledAfter(std::size_t octets) {
+  sinceCancelCheck_ += octets;
+  if (sinceCancelCheck_ < kCancelStep) return false;
+  sinceCancelCheck_ = 0;
+  if (!cancelCheck_ || !cancelCheck_()) return false;
+  cancelled_ = true;
+  CloseFile();
+  return true;
+}
+
+bool Utf8MarcFileClass::SkipSeparators() {
+  for (;;) {
+    const int c = GetOctet();
     if (c < 0) {
-      if (ioError_) return Fail({});
       CloseFile();
       return false;
     }
-  } while (!IsDigit(c));
-  sRecord.push_back(static_cast<char>(c));
-  if (ReadOctets(sRecord, 4) < 4) return Fail("Record cut short by the end of the file");
+    if (!IsSeparator(static_cast<char>(c))) {
+      Carry(std::string(1, static_cast<char>(c)));
+      return true;
+    }
+    if (CancelledAfter(1)) return false;
+  }
+}
+
+bool Utf8MarcFileClass::RecordBeginsHere(std::size_t limit) {
+  std::string head;
+  ReadOctets(head, std::min(limit, iso2709::kLeaderLength));
+  bool begins = false;
+  if (LooksLikeLeader(head)) {
+    const long length = iso2709::NumberOf(std::string_view(head).substr(0, 5));
+    const long base = iso2709::NumberOf(std::string_view(head).substr(12, 5));
+    if (base > static_cast<long>(iso2709::kLeaderLength) && base < length && static_cast<std::size_t>(base) <= limit) {
+      const auto wanted = static_cast<std::size_t>(base);
+      ReadOctets(head, wanted - head.size());
+      begins = head.size() == wanted && head[wanted - 1] == iso2709::kEndOfField;
+    }
+  }
+  Carry(head);
+  return begins;
+}
+
+bool Utf8MarcFileClass::SkipStretch() {
+  SkippedStretch stretch;
+  stretch.Offset = offset_;
+  // The first octet is known not to begin a record. A record can begin only
+  // where a digit follows something else; there the leader and the end of
+  // its directory are looked for.
+  int previous = GetOctet();
+  for (;;) {
+    const int c = GetOctet();
+    if (c < 0) {
+      stretch.ReachedEnd = true;
+      break;
+    }
+    if (CancelledAfter(1)) {
+      stretch.Length = offset_ - stretch.Offset;
+      skipped_.push_back(stretch);
+      return false;
+    }
+    if (IsDigit(c) && !IsDigit(previous)) {
+      Carry(std::string(1, static_cast<char>(c)));
+      if (RecordBeginsHere(kLongestRecord)) break;
+      GetOctet();
+    }
+    previous = c;
+  }
+  stretch.Length = offset_ - stretch.Offset;
+  skipped_.push_back(stretch);
+  return true;
+}
+
+bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
+  for (;;) {
+    if (!SkipSeparators()) return ioError_ ? Fail({}) : false;
+    std::string head;
+    ReadOctets(head, iso2709::kLeaderLength);
+    const bool record = LooksLikeLeader(head);
+    Carry(head);
+    if (record) break;
+    if (!SkipStretch()) return false;
+    if (ioError_) return Fail({});
+  }
+  if (ReadOctets(sRecord, 5) < 5) return Fail("Record cut short by the end of the file");
 
   const long stated = iso2709::NumberOf(sRecord);
   std::size_t wanted = 0;
@@ -198,7 +289,7 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
     wanted = static_cast<std::size_t>(stated - 5);
     // Reading stops at a terminator: what lies behind an early one belongs
     // to the next record and stays in the file.
-    got = ReadOctets(sRecord, wanted, static_cast<unsigned char>(iso2709::kEndOfRecord));
+    got = ReadOctets(sRecord, wanted, kTerminator);
   }
   const std::size_t end = sRecord.find(iso2709::kEndOfRecord);
   if (end != std::string::npos && (end + 1 < sRecord.size() || got < wanted)) {
@@ -224,28 +315,22 @@ void Utf8MarcFileClass::SkipRestOfRecord() {
   // damaged records costs no more than reading them.
   if (offset_ >= scanEnd_) {
     std::string rest;
-    ReadOctets(rest, kResyncLimit, static_cast<unsigned char>(iso2709::kEndOfRecord));
+    ReadOctets(rest, kResyncLimit, kTerminator);
     scanFoundTerminator_ = !rest.empty() && rest.back() == iso2709::kEndOfRecord;
     Carry(rest);
     scanEnd_ = offset_ + rest.size();
   }
   if (!scanFoundTerminator_) return;
-  // Only the head of the stretch is looked at: separators and a leader's
-  // worth of octets.
-  std::string head;
-  int c;
-  while (offset_ < scanEnd_ && (c = GetOctet()) >= 0) {
-    head.push_back(static_cast<char>(c));
-    if (!IsSeparator(static_cast<char>(c))) break;
+  // Only the head of the stretch is looked at: after separators, a leader
+  // and the end of its directory.
+  int c = -1;
+  while (offset_ < scanEnd_ && (c = GetOctet()) >= 0 && IsSeparator(static_cast<char>(c))) {
   }
-  const std::size_t separators = head.size() - 1;
-  ReadOctets(head, std::min(scanEnd_ - offset_, separators + iso2709::kLeaderLength - head.size()));
-  if (LooksLikeRecordStart(head)) {
-    Carry(head);
-    return;
-  }
-  head.clear();
-  ReadOctets(head, scanEnd_ - offset_);
+  if (c < 0) return;
+  Carry(std::string(1, static_cast<char>(c)));
+  if (offset_ < scanEnd_ && RecordBeginsHere(scanEnd_ - offset_)) return;
+  std::string rest;
+  ReadOctets(rest, scanEnd_ - offset_);
 }
 
 bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {

@@ -13,7 +13,6 @@ namespace {
 // the stored line of the longest password that is accepted.
 constexpr int kUidRoom = 30;
 constexpr int kPwdRoom = static_cast<int>(Password::kMaxStoredLength) + 1;
-constexpr int kInputFileRoom = 255;
 constexpr int kShortRoom = 30;  // DSN, TNP, Happening
 constexpr int kPathRoom = 260;  // folders and the owning-library list
 constexpr int kNucCodeRoom = 25;

@@ -61,6 +61,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
     ++tallies.RefusedRecordCount;
     return RecordEnd::Done;
   }
+  ++run.MarcRecordsRead;
   state.OclcRecordText = text;
   state.CurrentOclcRecordText = text;
   run.Record.OclcFormatIndex = RecordFormatIndex(oclc);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <optional>
 
+#include "catalogue/odbc_diagnostics.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "platform/numeric_value.h"
@@ -333,20 +334,29 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ListFailedUpdate(state, number, "the record's date of last change could not be read");
     return MatchEnd::NextNumber;
   }
+  // Nothing is replaced that the archive does not hold: a report file that
+  // fails ends the run before the update (the reason is the run's error).
+  if (!run.Outputs->WriteArchiveCopy(format, retrievedText)) {
+    TakeBack(run, before);
+    return MatchEnd::EndLoop;
+  }
   std::string resultText;
   std::string detailText;
   const int code = batch.UpdateBibRecord(*bibId, newRecordText, *retrieved.LastModified,
                                          static_cast<int>(retrieved.OwningLibrary), settings.Connection.Happening,
                                          retrieved.Suppressed, resultText, detailText);
   if (code != kBatchSuccess) {
+    run.Outputs->TakeBackArchiveCopy();
     TakeBack(run, before);
-    ListFailedUpdate(state, number, CodeAndText(code));
-    return MatchEnd::NextNumber;
+    // A busy catalogue is said so: the record can be run again later.
+    std::string reason = CodeAndText(code);
+    if (detailText.starts_with(kCatalogueBusy)) reason += ": " + detailText.substr(0, detailText.find('\n'));
+    ListFailedUpdate(state, number, reason);
+    return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
   results.WriteResult(format, kModifiedText, "", "");
   results.WriteResult(format, kModifiedRtf, "", "");
-  results.WriteResult(format, kArchive, "", retrievedText);
-  return MatchEnd::NextNumber;
+  return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
 }
 
 }  // namespace tamsel

@@ -1,10 +1,10 @@
 #include "run/perform.h"
 
 #include "catalogue/table_name_prefix.h"
-#include "marc/ini.h"
 #include "platform/string_basics.h"
 #include "run/report_file_prefix.h"
 #include "run/run_enhancement.h"
+#include "run/settings_files.h"
 
 namespace tamsel {
 
@@ -46,11 +46,15 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
   // A settings file that cannot take the file name would not take the run
   // options either; say so rather than run on options that were not kept.
   const std::string& settingsFile = settings.Connection.SettingsFile;
-  if (!Ini::WriteProfileString(settingsFile, "File", "Name", inputFile)) {
-    ui.Messages.ShowMessage("Cannot write [File] Name to the settings file " + settingsFile + ".", "Tamsel");
-    return PerformOutcome::NotStarted;
-  }
   std::string message;
+  if (request.SaveInputFile) {
+    SettingsWrite write;
+    write.Add("File", "Name", inputFile, kInputFileRoom);
+    if (!write.WriteTo(settingsFile, message)) {
+      ui.Messages.ShowMessage(message, "Tamsel");
+      return PerformOutcome::NotStarted;
+    }
+  }
   if (!SaveRunOptions(settingsFile, request.Form, state.RuleKindByCode, settings, message)) {
     ui.Messages.ShowMessage(message, "Tamsel");
     return PerformOutcome::NotStarted;

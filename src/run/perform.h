@@ -1,8 +1,9 @@
 #pragma once
 // The Perform command: the one road into a run, from the main window and
 // from the command-line runner alike. It fixes test or production run, checks
-// the input file name, forms the report-file prefix, stores the file name and
-// the run options in the settings file and performs the run.
+// the input file name, forms the report-file prefix, stores the file name
+// (when asked to) and the run options in the settings file and performs the
+// run.
 #include <string>
 
 #include "run/run_interfaces.h"
@@ -19,6 +20,9 @@ struct PerformRequest {
   bool ProductionRun = false;  // "Pro&duction run" box
   std::string InputFileText;   // the input file box, as typed
   RunOptionsForm Form;         // the run options as the tabs show them
+  // The window keeps the input file in [File] Name for the next start; a
+  // file named on the runner's command line is for its run only.
+  bool SaveInputFile = true;
 };
 
 enum class PerformOutcome {

@@ -1,8 +1,5 @@
 #include "run/rda_access_point_component.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/folders.h"
 #include "run/truth_text.h"
 
@@ -86,14 +83,13 @@ void RdaAccessPointComponent::SetLogFileName(std::string_view value) {
   logPath_ = ToForwardSlashes(reportsFolder_ + std::string(value));
   log_.reset();
   logError_.clear();
-  errno = 0;
-  auto file = std::make_unique<std::ofstream>(logPath_, std::ios::binary | std::ios::trunc);
-  if (*file) {
+  // A new file, never one already there nor through a link.
+  auto file = std::make_unique<NewFileStream>(logPath_);
+  if (file->is_open()) {
     log_ = std::move(file);
     *log_ << "RDA access-point component: standard RDA changes to access fields, each change listed\n" << pendingLog_;
   } else {
-    const int error = errno;
-    logError_ = "cannot create " + logPath_ + ": " + (error != 0 ? std::strerror(error) : "cannot open");
+    logError_ = "cannot create " + logPath_ + ": " + file->ErrorText();
   }
   pendingLog_.clear();
   SetUpCall(18, "LogFileName", value);

@@ -4,12 +4,12 @@
 // access fields (access_point_changes.h) and writes its log. The log names
 // every set-up value except the password, which it never writes, and every
 // field it changed, before and after.
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/new_file.h"
 #include "run/access_point_changes.h"
 
 namespace tamsel {
@@ -74,7 +74,7 @@ class RdaAccessPointComponent {
   std::string pendingLog_;  // set-up lines written before the log was named
   std::string logPath_;
   std::string logError_;
-  std::unique_ptr<std::ofstream> log_;
+  std::unique_ptr<NewFileStream> log_;
   std::string record_;
   std::string controlNumber_;
   std::vector<AccessFieldChange> changes_;

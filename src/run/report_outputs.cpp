@@ -1,8 +1,5 @@
 #include "run/report_outputs.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "marc/utf8_marc_record.h"
 #include "platform/string_basics.h"
 
@@ -45,16 +42,13 @@ void ReportOutputs::Fail(const std::string& text) {
   state_.Counters.Tallies.RunErrorText = text;
 }
 
-std::ofstream* ReportOutputs::Open(std::size_t report, FileKind kind) {
+NewFileStream* ReportOutputs::Open(std::size_t report, FileKind kind) {
   auto& file = reports_[report].files[kind];
   if (file) return file.get();
   if (stopped_) return nullptr;
-  const std::string name = FileName(report, Endings(kind));
-  errno = 0;
-  auto opened = std::make_unique<std::ofstream>(name, std::ios::binary | std::ios::trunc);
-  if (!*opened) {
-    const int error = errno;
-    Fail("Cannot create report file " + name + ": " + (error != 0 ? std::strerror(error) : "cannot open"));
+  auto opened = std::make_unique<NewFileStream>(FileName(report, Endings(kind)));
+  if (!opened->is_open()) {
+    Fail("Cannot create report file " + opened->Path() + ": " + opened->ErrorText());
     return nullptr;
   }
   file = std::move(opened);
@@ -62,10 +56,58 @@ std::ofstream* ReportOutputs::Open(std::size_t report, FileKind kind) {
 }
 
 void ReportOutputs::Write(std::size_t report, FileKind kind, std::string_view text) {
-  std::ofstream* file = Open(report, kind);
+  NewFileStream* file = Open(report, kind);
   if (file == nullptr) return;
   file->write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!*file) Fail("Cannot write report file " + FileName(report, Endings(kind)) + ": " + std::strerror(errno));
+  if (!*file) Fail("Cannot write report file " + file->Path() + ": " + file->ErrorText());
+}
+
+std::vector<std::string> ReportOutputs::FileNames() const {
+  std::vector<std::string> names;
+  for (std::size_t row = 0; row < reports_.size(); ++row) {
+    for (int kind = 0; kind < kFileKinds; ++kind) names.push_back(FileName(row, Endings(kind)));
+  }
+  return names;
+}
+
+std::optional<std::size_t> ReportOutputs::ReportOf(int format, int category) const {
+  const auto found = state_.ElementUse.find(ReportElementId(format, category));
+  if (found == state_.ElementUse.end() || found->second < 1) return std::nullopt;
+  const auto row = static_cast<std::size_t>(found->second - 1);
+  if (row >= reports_.size()) return std::nullopt;
+  return row;
+}
+
+bool ReportOutputs::WriteArchiveCopy(int format, std::string_view recordText) {
+  archiveMark_.reset();
+  if (stopped_) return false;
+  if (const auto row = ReportOf(format, kArchive)) {
+    NewFileStream* archive = Open(*row, ArchiveFile);
+    if (archive == nullptr) return false;
+    archiveMark_.emplace(*row, archive->Size());
+    Write(*row, ArchiveFile, recordText);
+    if (!stopped_ && !archive->Sync()) Fail("Cannot write report file " + archive->Path() + ": " + archive->ErrorText());
+  }
+  // What the earlier records left in the other files must have reached them
+  // too, so that a full disk shows here and not after the update.
+  for (ReportFiles& report : reports_) {
+    for (auto& file : report.files) {
+      if (stopped_) break;
+      if (file && !file->flush()) Fail("Cannot write report file " + file->Path() + ": " + file->ErrorText());
+    }
+  }
+  if (stopped_) TakeBackArchiveCopy();
+  return !stopped_;
+}
+
+void ReportOutputs::TakeBackArchiveCopy() {
+  if (!archiveMark_) return;
+  const auto [row, size] = *archiveMark_;
+  archiveMark_.reset();
+  NewFileStream* archive = reports_[row].files[ArchiveFile].get();
+  if (archive != nullptr && !archive->TruncateTo(size)) {
+    Fail("Cannot write report file " + archive->Path() + ": " + archive->ErrorText());
+  }
 }
 
 void ReportOutputs::StartOclcRecord() {
@@ -80,10 +122,9 @@ std::string ReportOutputs::Display(std::string_view recordText) {
 
 void ReportOutputs::WriteResult(int format, int category, std::string_view text, std::string_view recordText) {
   if (stopped_) return;
-  const auto found = state_.ElementUse.find(ReportElementId(format, category));
-  if (found == state_.ElementUse.end() || found->second < 1) return;
-  const auto row = static_cast<std::size_t>(found->second - 1);
-  if (row >= reports_.size()) return;
+  const std::optional<std::size_t> held = ReportOf(format, category);
+  if (!held) return;
+  const std::size_t row = *held;
   ReportFiles& report = reports_[row];
   switch (category) {
     case kArchive:
@@ -178,8 +219,7 @@ void ReportOutputs::CloseAll() {
       auto& file = reports_[row].files[kind];
       if (!file) continue;
       if (kind == RtfRecordsFile) *file << "}" << kLineEnd;
-      file->close();
-      if (file->fail()) Fail("Cannot write report file " + FileName(row, Endings(kind)));
+      if (!file->close()) Fail("Cannot write report file " + file->Path() + ": " + file->ErrorText());
       file.reset();
     }
   }

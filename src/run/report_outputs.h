@@ -3,13 +3,14 @@
 // that holds its element, the block written for each OCLC record, and the
 // closing of the files at the end.
 #include <array>
-#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/new_file.h"
 #include "run/report_record_display.h"
 #include "run/run_state.h"
 
@@ -55,6 +56,18 @@ class ReportOutputs : public ResultWriter {
   // and the reason stands in the tallies' RunErrorText.
   bool Stopped() const { return stopped_; }
 
+  // Before a catalogue record is replaced: its archive copy (category 6 of
+  // the format, the record as retrieved) is written and put on the disk,
+  // and everything written to the other files so far is flushed. False when
+  // a report file failed: the record must not be replaced.
+  bool WriteArchiveCopy(int format, std::string_view recordText);
+  // The replacement failed after all: the archive copy just written goes.
+  void TakeBackArchiveCopy();
+
+  // Every name the run's report files can take; each file is created new,
+  // so one that is already there (a file or a link) stops the run.
+  std::vector<std::string> FileNames() const;
+
   // A report file's name: reports folder, prefix, ".", stamp, ".", the
   // report's name and the ending.
   std::string FileName(std::size_t report, std::string_view ending) const;
@@ -62,14 +75,16 @@ class ReportOutputs : public ResultWriter {
  private:
   enum FileKind { ArchiveFile, TextRecordsFile, RtfRecordsFile, ResultsFile, AssociatedOclcFile, MarcRecordsFile, kFileKinds };
   struct ReportFiles {
-    std::array<std::unique_ptr<std::ofstream>, kFileKinds> files;
+    std::array<std::unique_ptr<NewFileStream>, kFileKinds> files;
     std::string PendingLines;
     std::string RelatedZerudidIds;
     bool AssociatedOclcWritten = false;
   };
 
   // The open file, or nullptr when it cannot be created (the run then stops).
-  std::ofstream* Open(std::size_t report, FileKind kind);
+  NewFileStream* Open(std::size_t report, FileKind kind);
+  // The report that holds the element, if any.
+  std::optional<std::size_t> ReportOf(int format, int category) const;
   void Write(std::size_t report, FileKind kind, std::string_view text);
   void Fail(const std::string& text);
   void WriteRtf(std::size_t report);
@@ -80,6 +95,8 @@ class ReportOutputs : public ResultWriter {
   ReportRecordDisplay& display_;
   std::vector<ReportFiles> reports_;
   bool stopped_ = false;
+  // Where the last archive copy began: its report and the archive's size.
+  std::optional<std::pair<std::size_t, long long>> archiveMark_;
 };
 
 }  // namespace tamsel

@@ -1,6 +1,8 @@
 #include "run/run_command_line.h"
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "catalogue/zerudid_reader_class7.h"
@@ -22,24 +24,38 @@ struct Arguments {
   int production = -1;  // -1: as the settings file's default
 };
 
+// Each option at most once, and only one of --production and --test: a
+// run the user marked as a test must never become a production run because
+// of a later word on the line.
 bool Parse(int argc, const char* const* argv, Arguments& arguments, std::string& error) {
+  std::set<std::string, std::less<>> seen;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "-i" || arg == "--input") {
+    const bool joinedSettings = arg.size() > 2 && arg.substr(0, 2) == "-i";
+    const std::string_view option = joinedSettings ? std::string_view("-i") : arg;
+    const bool known = option == "-i" || option == "--input" || option == "--production" || option == "--test";
+    if (!known) {
+      error = "unknown argument " + std::string(arg);
+      return false;
+    }
+    if (!seen.insert(std::string(option)).second) {
+      error = "the option " + std::string(option) + " is given twice";
+      return false;
+    }
+    if (seen.contains("--production") && seen.contains("--test")) {
+      error = "--production and --test cannot be given together";
+      return false;
+    }
+    if (joinedSettings) {
+      arguments.settingsFile = std::string(arg.substr(2));
+    } else if (option == "-i" || option == "--input") {
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a file name";
         return false;
       }
-      (arg == "-i" ? arguments.settingsFile : arguments.inputFile) = argv[++i];
-    } else if (arg.size() > 2 && arg.substr(0, 2) == "-i") {
-      arguments.settingsFile = std::string(arg.substr(2));
-    } else if (arg == "--production") {
-      arguments.production = 1;
-    } else if (arg == "--test") {
-      arguments.production = 0;
+      (option == "-i" ? arguments.settingsFile : arguments.inputFile) = argv[++i];
     } else {
-      error = "unknown argument " + std::string(arg);
-      return false;
+      arguments.production = option == "--production" ? 1 : 0;
     }
   }
   if (arguments.settingsFile.empty()) {
@@ -73,6 +89,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   request.ProductionRun = arguments.production < 0 ? request.Form.ProductionRunBox : arguments.production == 1;
   request.InputFileText =
       arguments.inputFile.empty() ? state.Settings.Connection.InputFile : arguments.inputFile;
+  // The settings file keeps its own input file: --input is for this run.
+  request.SaveInputFile = false;
 
   ZerudidReaderClass7 reader;
   TerminalProgress progress(out, interactive);

@@ -63,6 +63,8 @@ class RunContext {
   // Format number of the last catalogue record retrieved (0 before the first).
   int CatalogueFormatIndex = 0;
   bool SignedOn = false;
+  // Input records the record class took as MARC records.
+  long MarcRecordsRead = 0;
   OclcRecordInHand Record;
 
  private:

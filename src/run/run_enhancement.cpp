@@ -1,18 +1,18 @@
 #include "run/run_enhancement.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/utf8_marc_file.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/input_file.h"
+#include "platform/new_file.h"
 #include "platform/raised_error.h"
 #include "platform/yield_to_events.h"
 #include "run/access_point_setup.h"
 #include "run/library_counters_setup.h"
 #include "run/oclc_record_step.h"
+#include "run/rda_access_point_component.h"
 #include "run/record_formats.h"
 #include "run/run_context.h"
 #include "run/run_stamp.h"
@@ -72,13 +72,34 @@ void SignOnReader(ZerudidReaderClass7& reader, const ConnectionSettings& connect
   ignoringErrors([&] { reader.SetPWD(connection.ReadPwd); });
 }
 
-// The input file opens for reading, or the reason it does not.
-bool InputFileOpens(const std::string& path, std::string& reason) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (in) return true;
-  reason = errno != 0 ? std::strerror(errno) : "the file cannot be opened";
-  return false;
+// Each stretch of the input that the reader passed over, once, in the
+// summary's list of what could not be read as MARC records.
+void ListSkippedStretches(const Utf8MarcFileClass& file, RunTallies& tallies) {
+  for (const SkippedStretch& stretch : file.SkippedStretches()) {
+    const std::size_t first = stretch.Offset + 1;
+    const std::size_t last = stretch.Offset + stretch.Length;
+    std::string line = "Octets " + std::to_string(first) + " to " + std::to_string(last) + " (" +
+                       std::to_string(stretch.Length) + " octets) are not a MARC record and were skipped; ";
+    line += stretch.ReachedEnd ? "no record follows them"
+                               : "reading resumed at octet " + std::to_string(last + 1);
+    AppendListLine(tallies.RefusedRecordList, line);
+    ++tallies.RefusedRecordCount;
+  }
+}
+
+// Every file the run creates in the reports folder is created new; a name
+// already there (a file, or a link planted under it) stops the run before
+// the catalogue is touched. The summary report's name was taken already.
+std::string TakenReportFileName(RunContext& run) {
+  const RunState& state = run.State;
+  std::vector<std::string> names = run.Outputs->FileNames();
+  names.push_back(
+      ToForwardSlashes(state.Settings.Connection.FolderForReports +
+                       AccessPointLogFileName(state.ReportFilePrefix, state.RunStamp)));
+  for (const std::string& name : names) {
+    if (NameIsTaken(name)) return name;
+  }
+  return {};
 }
 
 // Set-up from the permissions on, and the record loop.
@@ -87,32 +108,56 @@ void SetUpAndLoop(RunContext& run) {
   RunTallies& tallies = state.Counters.Tallies;
   ZerudidReaderClass7& reader = run.Reader;
 
-  SetUpAccessPointComponent(run.AccessPoints(), state, reader);
+  run.Outputs = std::make_unique<ReportOutputs>(state, run.BaseRecordObject.Record(), run.BaseRecordObject.Display());
+  if (const std::string taken = TakenReportFileName(run); !taken.empty()) {
+    tallies.RunErrorText = "Cannot create report file " + taken +
+                           ": a file or link of that name already exists. The run was stopped before any change.";
+    return;
+  }
+  RdaAccessPointComponent& accessPoints = run.AccessPoints();
+  SetUpAccessPointComponent(accessPoints, state, reader);
+  if (!accessPoints.LogErrorText().empty()) {
+    tallies.RunErrorText = "Cannot create the RDA access-point log: " + accessPoints.LogErrorText();
+    return;
+  }
   reader.RetrieveOperatorPermissions(state.Settings.Connection.WriteUid);
   std::string error;
   if (!LoadLibraryCounters(reader, run.SharedResultSet, state.Counters, error)) {
     tallies.RunErrorText = error;
     return;
   }
-  run.Outputs = std::make_unique<ReportOutputs>(state, run.BaseRecordObject.Record(), run.BaseRecordObject.Display());
 
   run.Ui.Progress.SetCancelButton(RunProgress::CancelButton::Enabled);
   YieldToEvents();
   Utf8MarcFileClass file;
+  // Passing over a long stretch that is not MARC still answers Cancel.
+  file.SetCancelCheck([&run] {
+    YieldToEvents();
+    return run.CancelRequested();
+  });
   file.OpenFile(state.Settings.Connection.InputFile);
+  if (!file.OpenErrorText().empty()) {
+    tallies.RunErrorText = "Error opening your input file: " + file.OpenErrorText();
+    return;
+  }
   run.Ui.Progress.SetProcessingStep("Retrieving records");
 
   std::string record;
   while (file.ReadNextRecord(record)) {
+    ListSkippedStretches(file, tallies);
     YieldToEvents();
     if (run.CancelRequested()) break;
     YieldToEvents();
     if (ProcessOclcRecord(run, std::move(record)) == RecordEnd::EndLoop) break;
     if (run.Outputs->Stopped()) break;
   }
+  ListSkippedStretches(file, tallies);
   if (file.ReadFailed() && tallies.RunErrorText.empty()) {
     tallies.RunErrorText = "Error reading your input file after record " + std::to_string(tallies.RecordsRead) +
                            ": " + file.ReadErrorText();
+  }
+  if (run.MarcRecordsRead == 0 && tallies.RunErrorText.empty() && !file.Cancelled() && !run.CancelRequested()) {
+    tallies.RunErrorText = "Your input file holds no MARC record";
   }
 }
 
@@ -136,11 +181,17 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
   const ConnectionSettings& connection = state.Settings.Connection;
   SignOnReader(reader, connection);
 
+  // The summary report's file is created first: a reports folder that takes
+  // no file, or a name already taken, stops the run before anything else.
+  const SummaryValues values{state.Settings, state.ReportFilePrefix, state.RunStamp};
+  NewFileStream summary(SummaryReportFileName(values));
   std::string reason;
-  if (!IsUsableTableNamePrefix(connection.TableNamePrefix)) {
+  if (!summary.is_open()) {
+    tallies.RunErrorText = "Cannot create summary report " + summary.Path() + ": " + summary.ErrorText();
+  } else if (!IsUsableTableNamePrefix(connection.TableNamePrefix)) {
     // Refused before anything connects; the reader would refuse it too.
     tallies.RunErrorText = TableNamePrefixRefusal(connection.TableNamePrefix);
-  } else if (!InputFileOpens(connection.InputFile, reason)) {
+  } else if (!RegularFileCanBeRead(connection.InputFile, reason)) {
     tallies.RunErrorText = "Error opening your input file: " + reason;
   } else {
     try {
@@ -168,10 +219,13 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
   ui.Progress.SetCancelButton(RunProgress::CancelButton::Hidden);
   YieldToEvents();
   const std::string endText = RunTimeText(Now());
-  const SummaryValues values{state.Settings, state.ReportFilePrefix, state.RunStamp};
-  std::string error;
-  if (!WriteSummaryReport(values, state.Counters, startText, endText, error)) {
-    ui.Messages.ShowMessage(error, "Tamsel");
+  if (!summary.is_open()) {
+    ui.Messages.ShowMessage(tallies.RunErrorText, "Tamsel");
+    return PerformOutcome::EndedWithError;
+  }
+  WriteSummaryReport(summary, values, state.Counters, startText, endText);
+  if (!summary.close()) {
+    ui.Messages.ShowMessage("Cannot write summary report " + summary.Path() + ": " + summary.ErrorText(), "Tamsel");
     return PerformOutcome::EndedWithError;
   }
   return tallies.RunErrorText.empty() ? PerformOutcome::Completed : PerformOutcome::EndedWithError;

@@ -2,8 +2,26 @@
 
 #include "marc/ini.h"
 #include "platform/profile_file.h"
+#include "platform/string_basics.h"
 
 namespace tamsel {
+namespace {
+
+constexpr std::string_view kPasswordKey = "PWD";
+
+bool IsPassword(std::string_view key, std::string_view value) {
+  return EqualsNoCase(TrimView(key), kPasswordKey) && !TrimView(value).empty();
+}
+
+}  // namespace
+
+bool SettingsHoldPassword(std::string_view fileName) {
+  for (const std::string_view section : {"Read", "Write", "Login"}) {
+    const std::optional<std::string> value = ReadProfileValue(fileName, section, kPasswordKey);
+    if (value && IsPassword(kPasswordKey, *value)) return true;
+  }
+  return false;
+}
 
 std::string OneLineValue(std::string_view text) {
   std::string line;
@@ -34,7 +52,11 @@ bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, boo
       return false;
     }
   }
-  if (ownerOnly && !KeepProfileFilePrivate(fileName)) {
+  // A file that holds a password, or is about to, is its owner's alone
+  // after every write, whoever made it readable to others before.
+  bool password = ownerOnly || SettingsHoldPassword(fileName);
+  for (const Entry& entry : entries_) password = password || IsPassword(entry.key, entry.value);
+  if (password && !KeepProfileFilePrivate(fileName)) {
     message = "Cannot make the settings file " + std::string(fileName) + " private to its owner.";
     return false;
   }

@@ -10,12 +10,18 @@ namespace tamsel {
 
 // The settings file when the command line names none.
 inline constexpr std::string_view kDefaultSettingsFile = "Tamsel.INI";
+// Room [File] Name is read back with.
+inline constexpr int kInputFileRoom = 255;
 // Connection values that the settings file lacks come from here.
 inline constexpr std::string_view kFallbackConnectionFile = "DravikDefaultConnection.ini";
 
 // The value as one line of a settings file: each line break (CR LF, CR or
 // LF) becomes one blank.
 std::string OneLineValue(std::string_view text);
+
+// True when a group of the file ([Read], [Write], [Login]) has a PWD key
+// with a value.
+bool SettingsHoldPassword(std::string_view fileName);
 
 // Keys to write to one settings file, in the order they are added.
 class SettingsWrite {
@@ -25,8 +31,9 @@ class SettingsWrite {
 
   // Writes every key to the file, in order. Nothing is written when a value
   // would not fit its room; the first failure stops the writing. With
-  // `ownerOnly` the file is made readable by its owner only first. On
-  // failure `message` says what failed and false is returned.
+  // `ownerOnly`, and whenever the file holds a password or the keys bring
+  // one, the file is made readable by its owner only first. On failure
+  // `message` says what failed and false is returned.
   bool WriteTo(std::string_view fileName, std::string& message, bool ownerOnly = false) const;
 
  private:

@@ -1,9 +1,9 @@
 #include "run/summary_report.h"
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "platform/new_file.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
@@ -251,16 +251,14 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
 bool WriteSummaryReport(const SummaryValues& values, const RunCounters& counters, std::string_view startText,
                         std::string_view endText, std::string& error) {
   error.clear();
-  const std::string name = SummaryReportFileName(values);
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "Cannot create summary report " + name;
+  NewFileStream out(SummaryReportFileName(values));
+  if (!out.is_open()) {
+    error = "Cannot create summary report " + out.Path() + ": " + out.ErrorText();
     return false;
   }
   WriteSummaryReport(out, values, counters, startText, endText);
-  out.flush();
-  if (!out) {
-    error = "Cannot write summary report " + name;
+  if (!out.close()) {
+    error = "Cannot write summary report " + out.Path() + ": " + out.ErrorText();
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 #include "engine_fixture.h"
 #include "platform/folders.h"
 #include "platform/raised_error.h"
+#include "platform/string_basics.h"
 #include "expect_raised.h"
 
 namespace tamsel {
@@ -88,18 +89,25 @@ TEST_P(OdbcLayerTest, UnknownSetNumberIsRefusedBeforeExecuting) {
   EXPECT_EQ(layer_.SqlStatementsSubmitted(), before);
 }
 
-TEST_P(OdbcLayerTest, FailedStatementCarriesHandleTextAndReturnCode) {
+// The database's own message with its state and number, then the statement:
+// no handle, no address.
+TEST_P(OdbcLayerTest, FailedStatementCarriesTheDatabasesMessageAndTheStatement) {
   Run("SELECT 1");
   const std::string handle = std::to_string(reinterpret_cast<std::intptr_t>(layer_.ResultSetStatement()));
   const std::string sql = "SELECT NOSUCHCOLUMN FROM " + T("NOSUCHTABLE");
   layer_.SetSQLString(sql);
   {
     const RaisedError e = ExpectRaised(kBase + 1000, [&] { layer_.ExecuteSQL(-1); });
-    EXPECT_EQ(e.Source(), " " + handle + " VodiRazaVUR");
-    EXPECT_EQ(e.Description().rfind(" " + handle + " : " + sql + " : ", 0), 0u) << e.Description();
-    EXPECT_NE(e.Description().find(" Native error: "), std::string::npos);
-    const std::string tail = "\nReturn: -1";
-    EXPECT_EQ(e.Description().substr(e.Description().size() - tail.size()), tail);
+    const std::string& text = e.Description();
+    EXPECT_EQ(e.Source(), "VodiRazaVUR");
+    const std::string tail = "\nThe statement: " + sql;
+    ASSERT_GT(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    const std::string message = text.substr(0, text.size() - tail.size());
+    EXPECT_NE(UCase(message).find("NOSUCHTABLE"), std::string::npos) << text;
+    EXPECT_NE(message.find(" (SQL state "), std::string::npos) << text;
+    EXPECT_NE(message.find(", native error "), std::string::npos) << text;
+    EXPECT_EQ(text.find(handle), std::string::npos) << text;
   }
   EXPECT_FALSE(layer_.LastErrorText().empty());
 }
@@ -110,7 +118,7 @@ TEST_P(OdbcLayerTest, FailedPrepareIsTheStatementsErrorAndLeavesTheSetUsable) {
   layer_.SetSQLString(sql);
   {
     const RaisedError e = ExpectRaised(kBase + 1000, [&] { layer_.ExecuteSQL(0); });
-    EXPECT_NE(e.Description().find(" : " + sql + " : "), std::string::npos) << e.Description();
+    EXPECT_NE(e.Description().find("\nThe statement: " + sql), std::string::npos) << e.Description();
   }
   // The set is not left waiting for a prepared statement it never got. (A
   // driver that prepares only at execution, as psqlODBC does, fails in

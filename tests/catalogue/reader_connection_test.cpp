@@ -7,8 +7,11 @@
 #include <fstream>
 #include <vector>
 
+#include "catalogue/odbc_diagnostics.h"
+#include "catalogue/odbc_session.h"
 #include "marc/ini.h"
 #include "platform/raised_error.h"
+#include "platform/string_basics.h"
 #include "reader_fixture.h"
 #include "scoped_environment.h"
 #include "expect_raised.h"
@@ -152,6 +155,41 @@ TEST_P(ReaderConnectionTest, FailedProbeIsTriedAgainAtTheNextQuery) {
   Reader().ExecuteSQL("SELECT 'after' FROM " + db_.prefix + "VERSIONS", set);
   EXPECT_TRUE(Reader().GetNextRow(set));
   EXPECT_EQ(Reader().CurrentRow(set, 1), "after");
+}
+
+// The failure of the probe names the probe's statement and the database's
+// words about it, not those left from the version query before it.
+TEST_P(ReaderConnectionTest, AFailedStatementIsNamedWithItsOwnMessage) {
+  Exec("DROP TABLE " + writer_->Table("VERSIONS"));
+  Exec("DROP TABLE " + writer_->Table("MFHD_MASTER"));
+  int set = 0;
+  const RaisedError e = ExpectRaised(kObjectErrorBase + 1000, [&] { Reader().ExecuteSQL("SELECT 1", set); });
+  const std::string& text = e.Description();
+  const std::string tail = "\nThe statement: SELECT MFHD_ID FROM " + db_.prefix + "MFHD_MASTER";
+  ASSERT_GT(text.size(), tail.size()) << text;
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+  EXPECT_NE(UCase(text.substr(0, text.size() - tail.size())).find("MFHD_MASTER"), std::string::npos) << text;
+  EXPECT_EQ(UCase(text).find("VERSIONS"), std::string::npos) << text;
+  EXPECT_EQ(e.Source(), "VodiRazaVUR");
+}
+
+// Another connection holds the SQLite catalogue's file: the failure says the
+// catalogue is busy.
+TEST_P(ReaderConnectionTest, ABusyCatalogueIsNamedBusy) {
+  if (db_.engine != Engine::SQLite) GTEST_SKIP() << "the lock of the SQLite catalogue's file";
+  int set = 0;
+  Reader().ExecuteSQL("SELECT 1 FROM " + db_.prefix + "VERSIONS", set);
+  OdbcSession holder;
+  holder.Connect(db_.dsn, db_.user, db_.password);
+  holder.Execute("BEGIN EXCLUSIVE");
+  const std::string sql = "SELECT MODULE FROM " + db_.prefix + "VERSIONS";
+  const RaisedError e = ExpectRaised(kObjectErrorBase + 1000, [&] {
+    Reader().ExecuteSQL(sql, set);
+    Reader().GetNextRow(set);
+  });
+  holder.Execute("COMMIT");
+  EXPECT_EQ(e.Description().rfind(std::string(kCatalogueBusy), 0), 0u) << e.Description();
+  EXPECT_NE(e.Description().find("\nThe statement: " + sql), std::string::npos) << e.Description();
 }
 
 TEST_P(ReaderConnectionTest, ReaderUsedAfterDisconnectConnectsAgain) {

@@ -100,9 +100,9 @@ TEST_P(ReaderQueriesTest, BadSetNumbersAndFailedStatements) {
   const std::string sql = "SELECT NO_SUCH_COLUMN FROM " + Locations();
   {
     const RaisedError e = ExpectRaised(kObjectErrorBase + 1000, [&] { reader.ExecuteSQL(sql, bad); });
-    EXPECT_NE(e.Source().find(" VodiRazaVUR"), std::string::npos);
-    EXPECT_NE(e.Description().find(" : " + sql + " : "), std::string::npos);
-    EXPECT_NE(e.Description().find("\nReturn: -1"), std::string::npos);
+    EXPECT_EQ(e.Source(), "VodiRazaVUR");
+    EXPECT_NE(e.Description().find(" (SQL state "), std::string::npos) << e.Description();
+    EXPECT_NE(e.Description().find("\nThe statement: " + sql), std::string::npos) << e.Description();
   }
   {
     const RaisedError e = ExpectRaised(380, [&] { reader.ColumnHeader(0, 1); });

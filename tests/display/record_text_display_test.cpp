@@ -11,6 +11,7 @@
 #include "display/record_text_display.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/raised_error.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -147,8 +148,7 @@ TEST(RtfColorTableExtension, OnlyOneEntryIsStored) {
 class AuthorityDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("tamsel-ffd-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
+    folder_ = temp_.Path();
     std::ofstream cfg(folder_ / "FfdEdit.cfg");
     cfg << "[008]\n# comment\nx\t008/39\tY\tSource\t#acd\n"
         << "x\t000/05\tY\tStat\tcn\nx\t000/05\tY\tStat\tz\nx\t008/10\ty\tRules\tc\nx\t008/09\tY\tKind\t#|\n";
@@ -157,13 +157,13 @@ class AuthorityDisplay : public ::testing::Test {
     r_.FldAdd("008", "", "840112n| acannaabn          |a aaa     d", false);
     SetRtfColorTableExtension(r_, "\\red225\\green255\\blue225;");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   void Set008Source(char c) {
     r_.FldFindFirst("008");
     std::string text = r_.FldText();
     text[39] = c;
     r_.SetFldText(text);
   }
+  ScopedTempFolder temp_{"tamsel-ffd"};
   std::filesystem::path folder_;
   Utf8MarcRecordClass r_;
 };
@@ -223,9 +223,8 @@ TEST_F(AuthorityDisplay, AnExtensionNotInTheTableIsAppendedAsEntry19) {
 // an authority block: each cell is the label, the value and a blank, or
 // the highlighted value.
 TEST(FixedFieldValueCheck, EveryFixedFieldOfTheSharedRecords) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tamsel-ffd-all-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const ScopedTempFolder temp("tamsel-ffd-all");
+  const std::filesystem::path& folder = temp.Path();
   {
     std::ofstream cfg(folder / "FfdEdit.cfg");
     for (int p = 0; p < 40; ++p) cfg << "x\t008/" << (p < 10 ? "0" : "") << p << "\tY\tx\tabc#|0123\n";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -15,11 +16,7 @@ namespace fs = std::filesystem;
 class IniTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("tamsel-ini-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = temp_.Path();
     file_ = (folder_ / "MarcRecordClass.INI").string();
     std::ofstream(file_, std::ios::binary)
         << "[Booleans]\n"
@@ -28,7 +25,7 @@ class IniTest : public ::testing::Test {
         << "Forty=" << std::string(40, 'x') << "\n"
         << "Sentinel=NO9!9!9!9NE\n";
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  ScopedTempFolder temp_{"tamsel-ini"};
 
   fs::path folder_;
   std::string file_;

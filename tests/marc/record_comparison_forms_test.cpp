@@ -9,6 +9,7 @@
 #include "marc/utf8_marc_record.h"
 #include "platform/raised_error.h"
 #include "record_test_access.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -49,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Options are set in a folder of their own, so that no other record object
 // of the test run reads them.
 std::string FreshOptionsFolder(const std::string& name) {
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / ("record_comparison_forms_" + name);
+  static const ScopedTempFolder programFolder("tamsel-record-forms");
+  const std::filesystem::path folder = programFolder.Path() / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string() + "/";

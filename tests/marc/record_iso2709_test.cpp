@@ -428,8 +428,10 @@ TEST(RecordIso2709, KnownBrokenRecordsGiveTheirMessages) {
     record.SetMarcRecordIn(text);
     errors.push_back(record.IsMarcErrorText());
   }
-  ASSERT_EQ(errors.size(), 8u);
-  EXPECT_EQ(errors[6], "Too short to be a MARC record");
+  // The sixth piece has a letter in its base address: no leader, so the file
+  // reader passes over it as a stretch rather than handing it on.
+  ASSERT_EQ(errors.size(), 7u);
+  EXPECT_EQ(errors[5], "Too short to be a MARC record");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "marc/utf8_marc_record.h"
 #include "record_test_access.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -13,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string FreshFolder(const std::string& name) {
-  const fs::path folder = fs::path(testing::TempDir()) / ("record_options_" + name);
+  static const ScopedTempFolder programFolder("tamsel-record-options");
+  const fs::path folder = programFolder.Path() / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder.string() + "/";
@@ -78,8 +80,9 @@ TEST(RecordOptions, FailedWriteIsReported) {
 
 TEST(RecordOptions, DebugFilePath) {
   Utf8MarcRecordClass r;
-  r.SetDebugFilePath("/tmp/trace");
-  EXPECT_EQ(r.DebugFilePath(), "/tmp/trace/");
+  const ScopedTempFolder temp("tamsel-debug");
+  r.SetDebugFilePath(temp.PathOf("trace"));
+  EXPECT_EQ(r.DebugFilePath(), temp.PathOf("trace") + "/");
   EXPECT_TRUE(r.DebugOn());
   Utf8MarcRecordClass w;
   w.SetDebugFilePath("C:\\Temp\\");

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "marc/iso2709_structure.h"
 #include "marc/iso2709_writer.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -25,7 +28,8 @@ std::string Record(std::string_view title, char coding = ' ') {
 }
 
 std::string WriteFile(const std::string& name, const std::string& content) {
-  const fs::path path = fs::path(::testing::TempDir()) / ("tamsel_marcfile_" + name);
+  static const ScopedTempFolder programFolder("tamsel-marcfile");
+  const fs::path path = programFolder.Path() / name;
   std::ofstream(path, std::ios::binary) << content;
   return path.string();
 }
@@ -124,31 +128,150 @@ TEST(Utf8MarcFile, MissingTerminatorKeepsTheNextRecord) {
   EXPECT_EQ(records[1], b);
 }
 
-TEST(Utf8MarcFile, LongRunOfUnterminatedRecordsIsReadInOnePass) {
-  // Each piece states its own length and looks like a leader, but none has a
-  // terminator: the search for one must not start over for every piece.
-  std::string run;
-  for (int i = 0; i < 10000; ++i) run += "00020abcdefg12345xyz";
-  const std::string b = Record("Good one");
+// What a read passed over, as (offset, length, reached end) triples.
+std::vector<std::tuple<std::size_t, std::size_t, bool>> Stretches(const Utf8MarcFileClass& file) {
+  std::vector<std::tuple<std::size_t, std::size_t, bool>> found;
+  for (const SkippedStretch& s : file.SkippedStretches()) found.emplace_back(s.Offset, s.Length, s.ReachedEnd);
+  return found;
+}
+
+// A record of more than 99,999 octets: ISO 2709 cannot state its length. A
+// writer that carries on gives "00000", or six digits that shift the leader.
+std::string OversizedRecord(bool sixDigits) {
+  std::string digits;
+  while (digits.size() < 100000) digits += "0123456789";
+  const std::string f001 = "ocm12345678\x1e";
+  const std::string f245 = "10\x1f" "a" + digits + "\x1e";
+  const std::string directory = "001" + std::string("0012") + "00000" + "245" + "*****" + "00012" + "\x1e";
+  const std::size_t base = iso2709::kLeaderLength + directory.size();
+  std::string record = "00000nam a22" + std::to_string(base).insert(0, 5 - std::to_string(base).size(), '0') +
+                       " a 4500" + directory + f001 + f245 + "\x1d";
+  record.replace(record.find("*****"), 5, "-----");  // a length that does not fit four digits
+  if (sixDigits) record.replace(0, 5, std::to_string(record.size() + 1));
+  return record;
+}
+
+TEST(Utf8MarcFile, StretchesThatAreNotRecordsAreSkippedOnceAndReported) {
+  const std::string a = Record("First");
+  const std::string b = Record("Second");
+  std::string unterminated;
+  for (int i = 0; i < 10000; ++i) unterminated += "00020abcdefg12345xyz";
+  std::string noBaseAddress;
+  for (int i = 0; i < 5000; ++i) noBaseAddress += "99999abcdefghijklmnopqrstuvwxyz\x1d";
+  struct Case {
+    const char* name;
+    std::string between;
+  };
+  const Case cases[] = {
+      {"text before a record", "This is not MARC.\n"},
+      {"pieces stating lengths shorter than a leader, no terminator", unterminated},
+      {"terminated pieces without a base address", noBaseAddress},
+      {"an oversized record stating 00000", OversizedRecord(false)},
+      {"zero octets then garbage", std::string(1000, '\0') + "garbage\x1d"},
+  };
+  for (const Case& c : cases) {
+    Utf8MarcFileClass file;
+    file.OpenFile(WriteFile("stretch.mrc", a + c.between + b));
+    std::string record;
+    ASSERT_TRUE(file.ReadNextRecord(record)) << c.name;
+    EXPECT_EQ(record, a) << c.name;
+    EXPECT_TRUE(file.SkippedStretches().empty()) << c.name;
+    ASSERT_TRUE(file.ReadNextRecord(record)) << c.name;
+    EXPECT_EQ(record, b) << c.name;
+    const std::size_t separators = c.between.find_first_not_of('\0');
+    const auto expected = std::make_tuple(a.size() + separators, c.between.size() - separators, false);
+    EXPECT_EQ(Stretches(file), (std::vector{expected})) << c.name;
+    EXPECT_FALSE(file.ReadNextRecord(record)) << c.name;
+    EXPECT_TRUE(file.SkippedStretches().empty()) << c.name;
+    EXPECT_FALSE(file.ReadFailed()) << c.name;
+  }
+}
+
+TEST(Utf8MarcFile, AnOversizedRecordWithASixDigitLengthIsOneDamagedRecord) {
+  // Its first five digits read as a length: that much is one record, whose
+  // rest up to its terminator is dropped, digits and all.
+  const std::string a = Record("First");
+  const std::string b = Record("Second");
   Utf8MarcFileClass file;
-  file.OpenFile(WriteFile("run.mrc", run + b));
+  file.OpenFile(WriteFile("six-digits.mrc", a + OversizedRecord(true) + b));
   const std::vector<std::string> records = ReadAll(file);
-  ASSERT_EQ(records.size(), 10001u);
-  EXPECT_EQ(records.front(), "00020abcdefg12345xyz");
-  EXPECT_EQ(records.back(), b);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0], a);
+  EXPECT_NE(iso2709::StructureError(records[1]), "");
+  EXPECT_EQ(records[2], b);
   EXPECT_FALSE(file.ReadFailed());
 }
 
-TEST(Utf8MarcFile, OverstatedLengthsStopAtEachTerminator) {
-  // Short records that all claim the longest length: each ends at its own
-  // terminator and the next starts right behind it.
-  std::string run;
-  for (int i = 0; i < 5000; ++i) run += "99999abcdefghijklmnopqrstuvwxyz\x1d";
+TEST(Utf8MarcFile, AStretchAtTheEndReachesTheEnd) {
+  const std::string a = Record("Only");
   Utf8MarcFileClass file;
-  file.OpenFile(WriteFile("overstated.mrc", run));
-  const std::vector<std::string> records = ReadAll(file);
-  ASSERT_EQ(records.size(), 5000u);
-  EXPECT_EQ(records.back(), "00032abcdefghijklmnopqrstuvwxyz\x1d");
+  file.OpenFile(WriteFile("tail.mrc", a + "\r\n" + std::string(300, 'x')));
+  std::string record;
+  ASSERT_TRUE(file.ReadNextRecord(record));
+  EXPECT_FALSE(file.ReadNextRecord(record));
+  EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(a.size() + 2, std::size_t{300}, true)}));
+  EXPECT_FALSE(file.ReadFailed());
+  EXPECT_TRUE(file.EndOfFile());
+}
+
+TEST(Utf8MarcFile, AFileWithoutARecordGivesOneStretchOrNothing) {
+  Utf8MarcFileClass file;
+  std::string record;
+  file.OpenFile(WriteFile("oversized.mrc", OversizedRecord(false)));
+  EXPECT_FALSE(file.ReadNextRecord(record));
+  EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(std::size_t{0}, OversizedRecord(false).size(), true)}));
+  // Zero octets are separators: nothing to report, and no record either.
+  file.OpenFile(WriteFile("zeros.mrc", std::string(4 << 20, '\0')));
+  EXPECT_FALSE(file.ReadNextRecord(record));
+  EXPECT_TRUE(file.SkippedStretches().empty());
+  EXPECT_EQ(file.RecordIndex(), 0);
+}
+
+TEST(Utf8MarcFile, TheCancelCheckIsAskedWhileSkipping) {
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"zero octets", std::string(4 << 20, '\0') + Record("Late")},
+      {"garbage", std::string(4 << 20, 'x') + "\x1d" + Record("Late")},
+  };
+  for (const Case& c : cases) {
+    Utf8MarcFileClass file;
+    int asked = 0;
+    file.SetCancelCheck([&asked] { return ++asked == 3; });
+    file.OpenFile(WriteFile("cancel.mrc", c.content));
+    std::string record;
+    EXPECT_FALSE(file.ReadNextRecord(record)) << c.name;
+    EXPECT_EQ(asked, 3) << c.name;
+    EXPECT_TRUE(file.Cancelled()) << c.name;
+    EXPECT_FALSE(file.ReadFailed()) << c.name;
+    EXPECT_FALSE(file.ReadNextRecord(record)) << c.name;  // closed
+  }
+}
+
+TEST(Utf8MarcFile, OnlyARegularFileIsRead) {
+  const std::string folder = WriteFile("a-folder", "");
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {folder, "it is a folder, not a file"},
+      {"/dev/zero", "it is not a regular file"},
+      {folder + "/missing.mrc", std::strerror(ENOENT)},
+  };
+  for (const Case& c : cases) {
+    Utf8MarcFileClass file;
+    file.OpenFile(c.path);
+    EXPECT_EQ(file.OpenErrorText(), c.reason) << c.path;
+    EXPECT_TRUE(file.EndOfFile()) << c.path;
+    std::string record;
+    EXPECT_FALSE(file.ReadNextRecord(record)) << c.path;
+  }
+  std::filesystem::remove(folder);
 }
 
 TEST(Utf8MarcFile, CutShortRecordIsAFailureNotTheEnd) {
@@ -288,7 +411,7 @@ TEST(Utf8MarcFile, ReadsEverySharedFile) {
   };
   const Expect expected[] = {
       {"pride-and-prejudice-fixed.mrc", 383, 383},
-      {"bad_records.mrc", 8, 4},
+      {"bad_records.mrc", 7, 4},
       {"bad_too_long_plus_2.mrc", 3, 2},
       {"error.mrc", 1, 0},
       {"bad_subfield_code.mrc", 1, 0},

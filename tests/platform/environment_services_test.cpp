@@ -12,6 +12,7 @@
 #include "platform/printer_metrics.h"
 #include "platform/yield_to_events.h"
 #include "scoped_environment.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -79,9 +80,8 @@ TEST(PrinterMetricsTest, FixedWidthUntilAnotherIsInstalled) {
 }
 
 TEST(CatalogueClientPreferencesTest, ReadFromThePreferencesFile) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("tamsel-preferences-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const ScopedTempFolder temp("tamsel-preferences");
+  const fs::path folder = temp.Path() / "config";
   ScopedEnvironment config("TAMSEL_CONFIG_DIR", folder.c_str());
   EXPECT_EQ(BypassAutoDecomposePreference(), "");
   fs::create_directories(folder);
@@ -89,7 +89,6 @@ TEST(CatalogueClientPreferencesTest, ReadFromThePreferencesFile) {
       << "[Preferences]\nbypassautodecompose=True\nOther=1\n";
   EXPECT_EQ(BypassAutoDecomposePreference(), "True");
   EXPECT_EQ(ReadCatalogueClientPreference("other"), "1");
-  fs::remove_all(folder);
 }
 
 }  // namespace

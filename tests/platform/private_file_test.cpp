@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/profile_file.h"
 #include "scoped_environment.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -32,12 +33,9 @@ unsigned ModeOf(const fs::path& path) {
 class PrivateFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / ("tamsel-private-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = temp_.Path();
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  ScopedTempFolder temp_{"tamsel-private"};
   fs::path folder_;
 };
 

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/folders.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -29,18 +30,13 @@ void WriteFile(const fs::path& path, std::string_view text) {
 class ProfileFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("tamsel-profile-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = temp_.Path();
     sample_ = (folder_ / "settings.ini").string();
     original_ = ReadFile(fs::path(TAMSEL_TEST_DATA) / "platform" / "settings_sample.ini");
     ASSERT_FALSE(original_.empty());
     WriteFile(sample_, original_);
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
+  ScopedTempFolder temp_{"tamsel-profile"};
   fs::path folder_;
   std::string sample_;
   std::string original_;

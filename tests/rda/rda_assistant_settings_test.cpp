@@ -5,6 +5,7 @@
 
 #include "rda/rda_assistant_bib_class.h"
 #include "rda/rda_error_list.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -80,13 +81,10 @@ TEST(RdaAssistantSettings, BuiltInGeneralMaterialDesignations) {
 class DesignationFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("rda_h_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
+    folder = temp_.Path();
     std::ofstream(folder / "RdaSubfieldH.txt") << "Sound Recording\r\n\r\n  videorecording  \n";
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  ScopedTempFolder temp_{"tamsel-rda-h"};
   std::filesystem::path folder;
 };
 

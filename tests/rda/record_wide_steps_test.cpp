@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "rda/later_steps.h"
 #include "rda/music_medium.h"
 #include "rda/rda_error_list.h"
 #include "rda_test_support.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel::RdaAbbreviations1 {
 namespace {
@@ -195,14 +197,17 @@ TEST(MusicMedium, AuthorityReferencesNotDisplayedOrEarlierAreLeft) {
 class RelatorTerms : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder = std::filesystem::temp_directory_path() / "rda_relators_test";
-    std::filesystem::create_directories(folder);
+    temp = std::make_unique<ScopedTempFolder>("tamsel-rda-relators");
+    folder = temp->Path();
     std::ofstream(folder / "RdaSubfieldEAbbreviations.txt")
         << "# relators\ned.\teditor\ntr.\ttranslator\nj:attributed name\nChor\t(same)\n";
   }
+  static void TearDownTestSuite() { temp.reset(); }
   Utf8MarcRecordClass record;
+  static std::unique_ptr<ScopedTempFolder> temp;
   static std::filesystem::path folder;
 };
+std::unique_ptr<ScopedTempFolder> RelatorTerms::temp;
 std::filesystem::path RelatorTerms::folder;
 
 TEST_F(RelatorTerms, SpellsOutTermsFromTheTable) {

@@ -69,6 +69,7 @@ class DemoRunTest : public RunTest {
   }
 
   int RunCommand(const std::string& mode, std::string& output, CancelQuery& cancel) {
+    WaitForANewRunStamp();
     const std::string settings = state_.Settings.Connection.SettingsFile;
     const char* argv[] = {"tamsel-run", "-i", settings.c_str(), mode.c_str()};
     std::ostringstream out;

@@ -4,12 +4,16 @@
 // test's own, one report holding every result element.
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/catalogue_loader.h"
 #include "demo_catalogue.h"
+#include "platform/clock.h"
 #include "reader_fixture.h"
 #include "run/run_components.h"
 #include "run/run_enhancement.h"
@@ -112,9 +116,20 @@ class RunTest : public ReaderTest {
   }
 
   PerformOutcome Run(RunComponents* components = nullptr) {
+    WaitForANewRunStamp();
     RunUi ui{progress_, cancel_, messages_, files_};
     ZerudidReaderClass7 reader;
     return RunEnhancement(state_, reader, ui, components);
+  }
+
+  // Report file names carry the run's start to the second, and a run never
+  // writes over a file that is there: a test that runs again waits for the
+  // next second.
+  void WaitForANewRunStamp() {
+    if (lastRunStart_) {
+      while (Now() == *lastRunStart_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    lastRunStart_ = Now();
   }
 
   std::string Summary() {
@@ -138,6 +153,7 @@ class RunTest : public ReaderTest {
   RecordedMessages messages_;
   NoFileChooser files_;
   std::string reports_;
+  std::optional<DateTimeValue> lastRunStart_;
   static inline int reportCounter_ = 0;
 };
 

@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 
@@ -16,15 +19,11 @@ class SettingsFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    folder_ = std::filesystem::temp_directory_path() / ("tamsel-run-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    temp_ = std::make_unique<ScopedTempFolder>("tamsel-run-" + std::string(info->test_suite_name()) + "-" +
+                                               info->name());
+    folder_ = temp_->Path();
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { temp_.reset(); }
 
   std::string PathOf(std::string_view name) const { return (folder_ / name).string(); }
 
@@ -37,6 +36,7 @@ class SettingsFolderTest : public ::testing::Test {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
 
+  std::unique_ptr<ScopedTempFolder> temp_;
   std::filesystem::path folder_;
 };
 

@@ -31,7 +31,11 @@ std::string ProcessFolder() {
   // Taken once: tests point TAMSEL_CONFIG_DIR at folders of their own.
   static const std::string base = [] {
     std::string b = Env("TAMSEL_CONFIG_DIR");
-    return b.empty() ? std::filesystem::temp_directory_path().string() : b;
+    if (!b.empty()) return b;
+    // Never a fixed name in the shared temporary folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tamsel-test-odbc.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+    return pattern;
   }();
   const std::string folder = base + "/odbc-" + std::to_string(getpid());
   std::filesystem::create_directories(folder);

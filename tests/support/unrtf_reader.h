@@ -16,23 +16,25 @@
 #include <string_view>
 
 #include "chardata/utf8_append.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel::testing {
 
 inline bool UnrtfInstalled() { return std::filesystem::exists("/usr/bin/unrtf"); }
 
-// The configuration folder with our output form, made once.
-inline const std::string& UnrtfConfigFolder() {
-  static const std::string folder = [] {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tamsel-unrtf";
-    std::filesystem::create_directories(dir);
+// The test program's own folder for unrtf: its configuration with our
+// output form, written once, and the documents handed to it.
+inline const ScopedTempFolder& UnrtfFolder() {
+  static const ScopedTempFolder folder("tamsel-unrtf");
+  static const bool configured = [] {
     std::ifstream text("/usr/share/unrtf/text.conf");
     std::stringstream s;
     s << text.rdbuf();
-    std::ofstream conf(dir / "marctext.conf");
+    std::ofstream conf(folder.Path() / "marctext.conf");
     conf << s.str() << "\nunisymbol_print\n\t&#%;\n";
-    return dir.string();
+    return true;
   }();
+  (void)configured;
   return folder;
 }
 
@@ -97,14 +99,12 @@ inline std::string BlanksCollapsed(std::string_view text) {
 // joined by "\n"; nullopt when unrtf could not be run.
 inline std::optional<std::string> UnrtfText(std::string_view rtf) {
   static int counter = 0;
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("tamsel-unrtf-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(++counter) + ".rtf");
+  const std::filesystem::path file = UnrtfFolder().Path() / (std::to_string(++counter) + ".rtf");
   {
     std::ofstream out(file, std::ios::binary);
     out << WithEmptyGroupsAfterFallbacks(rtf);
   }
-  const std::string command = "unrtf -P " + UnrtfConfigFolder() + " --marctext " + file.string() + " 2>/dev/null";
+  const std::string command = "unrtf -P " + UnrtfFolder().Path().string() + " --marctext " + file.string() + " 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return std::nullopt;
   std::string output;

@@ -1,0 +1,251 @@
+// What the run reads and the files it writes, on each engine: only a
+// regular input file, stretches of it that are not MARC listed once, a file
+// without a record refused; every report file created new, never over a
+// name already there; no record replaced unless its archive copy is written,
+// and the counts always those of the catalogue.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "catalogue/odbc_session.h"
+#include "run/access_point_setup.h"
+#include "run_fixture.h"
+
+namespace tamsel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string OclcBook(int n, const std::string& title) {
+  return MakeRecord({{"001", "ocm0000" + std::to_string(1000 + n)},
+                     {"003", "OCoLC"},
+                     {"008", "990115s1999    nyua          000 0 eng d"},
+                     {"040", "  $aDLC$beng$cDLC$dOCLCQ"},
+                     {"245", "10$a" + title + "."},
+                     {"260", "  $aNew York :$bHarper,$c1999."},
+                     {"300", "  $a300 p. ;$c24 cm."}});
+}
+
+class RunFilesTest : public RunTest {
+ protected:
+  void TearDown() override {
+    SetNowForTesting(std::nullopt);
+    RunTest::TearDown();
+  }
+
+  // A reports folder of the case's own.
+  void FreshReportsFolder(const std::string& name) {
+    state_.Settings.Connection.FolderForReports = reports_ + name + "/";
+    fs::create_directories(state_.Settings.Connection.FolderForReports);
+  }
+
+  // A run at a fixed time, so that its file names are known beforehand.
+  PerformOutcome RunAtAFixedTime() {
+    SetNowForTesting(DateTimeValue{2024, 1, 2, 3, 4, 5});
+    RunUi ui{progress_, cancel_, messages_, files_};
+    ZerudidReaderClass7 reader;
+    return RunEnhancement(state_, reader, ui);
+  }
+  std::string FixedName(std::string_view ending) const {
+    return state_.Settings.Connection.FolderForReports + "TAMSEL.20240102.030405" + std::string(ending);
+  }
+
+  // Replacements of catalogue records that the catalogue's history holds.
+  long Replacements() {
+    OdbcSession session;
+    session.Connect(db_.dsn, db_.user, db_.password);
+    return static_cast<long>(
+        session.Query("SELECT BIB_ID FROM " + db_.prefix + "BIB_HISTORY WHERE ACTION_TYPE_ID = 2").size());
+  }
+
+  bool CatalogueRecordChanged(const char* id) {
+    Reader().RetrieveBibRecord(id);
+    return Reader().BibRecord().find("pages") != std::string::npos;
+  }
+};
+
+TEST_P(RunFilesTest, OnlyARegularInputFileIsRead) {
+  const std::string folder = db_.folder + "/input-folder";
+  fs::create_directories(folder);
+  const struct {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {folder, "Error opening your input file: it is a folder, not a file"},
+      {"/dev/zero", "Error opening your input file: it is not a regular file"},
+      {db_.folder + "/no such file.mrc", "Error opening your input file: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    state_.Settings.Connection.InputFile = c.path;
+    state_.Counters = RunCounters();
+    EXPECT_EQ(Run(), PerformOutcome::EndedWithError) << c.path;
+    EXPECT_EQ(state_.Counters.Tallies.RunErrorText, c.error);
+    EXPECT_NE(Summary().find(c.error), std::string::npos) << Summary();
+  }
+}
+
+TEST_P(RunFilesTest, AStretchThatIsNotMarcIsListedOnce) {
+  // Something no ISO 2709 record can be: 100,117 octets that state no
+  // length, mostly digits.
+  std::string oversized = "00000nam a2200037   4500245";
+  while (oversized.size() < 100116) oversized += "0123456789";
+  oversized.resize(100116);
+  oversized += '\x1d';
+  std::ofstream(state_.Settings.Connection.InputFile, std::ios::binary)
+      << OclcBook(1, "Gardens of the north") << oversized << OclcBook(2, "Rivers and lakes");
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  const RunTallies& tallies = state_.Counters.Tallies;
+  EXPECT_EQ(tallies.RecordsRead, 2);
+  EXPECT_EQ(tallies.RefusedRecordCount, 1);
+  const std::size_t first = OclcBook(1, "Gardens of the north").size() + 1;
+  const std::string line = "\tOctets " + std::to_string(first) + " to " + std::to_string(first + 100116) +
+                           " (100117 octets) are not a MARC record and were skipped; reading resumed at octet " +
+                           std::to_string(first + 100117);
+  EXPECT_EQ(tallies.RefusedRecordList, line);
+  EXPECT_NE(Summary().find("       1 input records not read as MARC records"), std::string::npos) << Summary();
+}
+
+TEST_P(RunFilesTest, AFileWithoutARecordIsAnError) {
+  const struct {
+    const char* name;
+    std::string content;
+    int stretches;
+  } cases[] = {
+      {"zero octets", std::string(4 << 20, '\0'), 0},
+      {"text", "Not a MARC file at all, just a line of text.\n", 1},
+      {"empty", "", 0},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(state_.Settings.Connection.InputFile, std::ios::binary | std::ios::trunc) << c.content;
+    state_.Counters = RunCounters();
+    EXPECT_EQ(Run(), PerformOutcome::EndedWithError) << c.name;
+    EXPECT_EQ(state_.Counters.Tallies.RunErrorText, "Your input file holds no MARC record") << c.name;
+    EXPECT_EQ(state_.Counters.Tallies.RefusedRecordCount, c.stretches) << c.name;
+    EXPECT_NE(Summary().find("Your input file holds no MARC record"), std::string::npos) << c.name;
+  }
+}
+
+TEST_P(RunFilesTest, CancelIsHonouredWhileSkipping) {
+  std::ofstream(state_.Settings.Connection.InputFile, std::ios::binary)
+      << std::string(8 << 20, 'x') << '\x1d' << OclcBook(1, "Gardens of the north");
+  cancel_.requested = true;
+  EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  const RunTallies& tallies = state_.Counters.Tallies;
+  EXPECT_EQ(tallies.RecordsRead, 0);
+  EXPECT_EQ(tallies.RefusedRecordCount, 1);
+  // The skipping stopped long before the end of the stretch.
+  EXPECT_EQ(tallies.RefusedRecordList.find("8388609"), std::string::npos) << tallies.RefusedRecordList;
+}
+
+// A name planted in the reports folder under one of the run's names - a
+// file, or a link to somebody else's file - is never written over: the run
+// stops before it changes any catalogue record.
+TEST_P(RunFilesTest, ATakenNameStopsTheRunBeforeAnyChange) {
+  state_.Settings.Options.ProductionRun = true;
+  WriteInput({OclcBook(1, "Gardens of the north")});
+  const std::string precious = db_.folder + "/precious.txt";
+  const std::string endings[] = {".all.txt", ".all.archive.mrc", ".all.records modified (rtf).rtf",
+                                 ".all.AssociatedOclc.mrc", ".Report.txt", ".RDA"};
+  int n = 0;
+  for (const std::string& ending : endings) {
+    for (const bool link : {true, false}) {
+      const std::string label = ending + (link ? " (link)" : " (file)");
+      FreshReportsFolder("case" + std::to_string(++n));
+      std::ofstream(precious, std::ios::trunc) << "precious";
+      const std::string planted = FixedName(ending);
+      if (link) {
+        fs::create_symlink(precious, planted);
+      } else {
+        std::ofstream(planted) << "precious";
+      }
+      state_.Counters = RunCounters();
+      messages_ = RecordedMessages();
+      EXPECT_EQ(RunAtAFixedTime(), PerformOutcome::EndedWithError) << label;
+      const std::string& error = state_.Counters.Tallies.RunErrorText;
+      EXPECT_NE(error.find(planted + ": a file or link of that name already exists"), std::string::npos)
+          << label << ": " << error;
+      EXPECT_EQ(ReadFile(precious), "precious") << label;
+      EXPECT_EQ(ReadFile(planted), "precious") << label;
+      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << label;
+      EXPECT_FALSE(CatalogueRecordChanged("1")) << label;
+      if (ending == ".Report.txt") {
+        EXPECT_EQ(messages_.Last, error) << label;
+      }
+    }
+  }
+  EXPECT_EQ(Replacements(), 0);
+}
+
+// A report file that cannot be made while the run goes on ends the run: no
+// record is replaced without its archive copy, none after the failure, and
+// the counts are those of the catalogue.
+TEST_P(RunFilesTest, AFailedReportFileEndsTheUpdates) {
+  state_.Settings.Options.ProductionRun = true;
+  const struct {
+    const char* ending;
+    long replaced;  // before the run stops
+  } cases[] = {
+      // Made before the first replacement: nothing is replaced.
+      {".all.archive.mrc", 0},
+      // Made after the first replacement: that one stands, no other follows.
+      {".all.records modified (text).txt", 1},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    FreshReportsFolder("failing" + std::to_string(++n));
+    WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes"), OclcBook(3, "Mountains")});
+    const long before = Replacements();
+    // The name is taken by another hand once the first record is counted as
+    // changed, before it is written.
+    const std::string planted = FixedName(c.ending);
+    progress_.onChanged = [&] {
+      if (!fs::exists(planted)) std::ofstream(planted) << "someone else's";
+    };
+    state_.Counters = RunCounters();
+    EXPECT_EQ(RunAtAFixedTime(), PerformOutcome::EndedWithError) << c.ending;
+    const RunTallies& tallies = state_.Counters.Tallies;
+    EXPECT_EQ(tallies.RunErrorText,
+              "Cannot create report file " + planted + ": a file or link of that name already exists")
+        << c.ending;
+    const long replaced = Replacements() - before;
+    EXPECT_EQ(replaced, c.replaced) << c.ending;
+    EXPECT_EQ(tallies.ChangedRecordCount, replaced) << c.ending;
+    const std::string archive = ReadFile(FixedName(".all.archive.mrc"));
+    if (c.replaced > 0) {
+      EXPECT_EQ(std::count(archive.begin(), archive.end(), '\x1d'), replaced) << c.ending;
+    }
+    const std::string summary = ReadFile(FixedName(".Report.txt"));
+    EXPECT_NE(summary.find(tallies.RunErrorText), std::string::npos) << c.ending;
+    if (replaced > 0) {
+      EXPECT_NE(summary.find("       " + std::to_string(replaced) + " records updated"), std::string::npos) << summary;
+    } else {
+      EXPECT_EQ(summary.find("records updated"), std::string::npos) << summary;
+    }
+    progress_.onChanged = nullptr;
+  }
+}
+
+// Another connection holds the SQLite catalogue: the run stops saying the
+// catalogue is busy, with the statement that found it so.
+TEST_P(RunFilesTest, ARunStoppedByABusyCatalogueSaysSo) {
+  if (db_.engine != Engine::SQLite) GTEST_SKIP() << "the lock of the SQLite catalogue's file";
+  WriteInput({OclcBook(1, "Gardens of the north")});
+  OdbcSession holder;
+  holder.Connect(db_.dsn, db_.user, db_.password);
+  holder.Execute("BEGIN EXCLUSIVE");
+  EXPECT_EQ(Run(), PerformOutcome::EndedWithError);
+  holder.Execute("COMMIT");
+  const std::string& error = state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(error.rfind("Run stopped while setting up: The catalogue is busy: ", 0), 0u) << error;
+  EXPECT_NE(error.find(" The statement: SELECT "), std::string::npos) << error;
+  EXPECT_NE(Summary().find(error), std::string::npos);
+  EXPECT_FALSE(CatalogueRecordChanged("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RunFilesTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing
