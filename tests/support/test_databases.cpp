@@ -99,9 +99,9 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     std::ofstream ini(folder + "/odbc.ini", std::ios::trunc);
     for (int n = 1; n <= kSqliteSources; ++n) {
       ini << "[tamsel_sqlite_" << n << "]\nDriver=SQLite3\nDatabase=" << folder << "/catalogue" << n
-          << ".db\nTimeout=30000\n\n";
+          << ".db\nTimeout=10000\n\n";
       ini << "[tamsel_sqlite_ro_" << n << "]\nDriver=SQLite3\nDatabase=file:" << folder << "/catalogue" << n
-          << ".db?mode=ro\nTimeout=30000\n\n";
+          << ".db?mode=ro\nTimeout=10000\n\n";
     }
     ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
