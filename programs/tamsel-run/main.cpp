@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "platform/command_line.h"
-#include "run/run_command_line.h"
+#include "run/loop/run_command_line.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <array>
 
-#include "run/direction_options_storage.h"
+#include "run/settings/direction_options_storage.h"
 
 class QCheckBox;
 class QLineEdit;

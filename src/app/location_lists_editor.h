@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/location_table.h"
-#include "run/run_values.h"
+#include "run/state/run_values.h"
 
 namespace tamsel {
 

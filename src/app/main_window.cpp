@@ -25,7 +25,7 @@
 #include "app/report_work_window.h"
 #include "app/run_option_controls.h"
 #include "app/selection_rule_editor_widget.h"
-#include "run/perform.h"
+#include "run/loop/perform.h"
 
 namespace tamsel {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/report_editor.h"
 #include "app/report_work_dialog.h"
 #include "app/selection_rule_editor.h"
-#include "run/run_state.h"
+#include "run/state/run_state.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,7 +4,7 @@
 #include "catalogue/table_name_prefix.h"
 #include "platform/program_version.h"
 #include "platform/raised_error.h"
-#include "run/connection_settings_storage.h"
+#include "run/settings/connection_settings_storage.h"
 
 namespace tamsel {
 

@@ -12,8 +12,8 @@
 #include "app/location_lists_editor.h"
 #include "app/location_table.h"
 #include "app/shell_prompts.h"
-#include "run/run_options_storage.h"
-#include "run/run_state.h"
+#include "run/settings/run_options_storage.h"
+#include "run/state/run_state.h"
 
 namespace tamsel {
 

@@ -3,8 +3,8 @@
 #include "catalogue/table_name_prefix.h"
 #include "platform/folders.h"
 #include "platform/string_basics.h"
-#include "run/connection_settings_storage.h"
-#include "run/settings_files.h"
+#include "run/settings/connection_settings_storage.h"
+#include "run/settings/settings_files.h"
 
 namespace tamsel {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/catalogue_session.h"
 #include "app/option_lists.h"
 #include "app/shell_prompts.h"
-#include "run/run_values.h"
+#include "run/state/run_values.h"
 
 namespace tamsel {
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "run/run_interfaces.h"
+#include "run/state/run_interfaces.h"
 
 class QLabel;
 class QPushButton;

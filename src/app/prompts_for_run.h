@@ -2,7 +2,7 @@
 // The run's message box and file chooser over the shell's prompts, so that a
 // run started from the main window shows its messages as the window does.
 #include "app/shell_prompts.h"
-#include "run/run_interfaces.h"
+#include "run/state/run_interfaces.h"
 
 namespace tamsel {
 

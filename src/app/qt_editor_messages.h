@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes as Qt shows them: an OK button over the window in use, the
 // program's name as caption when none is given.
-#include "run/run_interfaces.h"
+#include "run/state/run_interfaces.h"
 
 namespace tamsel::app {
 

@@ -1,6 +1,6 @@
 #include "app/report_editor.h"
 
-#include "run/record_formats.h"
+#include "run/state/record_formats.h"
 
 namespace tamsel::app {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "run/run_interfaces.h"
+#include "run/state/run_interfaces.h"
 #include "app/report_work_dialog.h"
-#include "run/report_elements.h"
-#include "run/run_values.h"
+#include "run/state/report_elements.h"
+#include "run/state/run_values.h"
 
 namespace tamsel::app {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_interfaces.h"
-#include "run/run_values.h"
+#include "run/state/run_interfaces.h"
+#include "run/state/run_values.h"
 
 namespace tamsel::app {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <array>
 
-#include "run/run_options_storage.h"
+#include "run/settings/run_options_storage.h"
 
 class QButtonGroup;
 class QCheckBox;

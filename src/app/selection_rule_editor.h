@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_interfaces.h"
-#include "run/rule_kinds.h"
+#include "run/state/run_interfaces.h"
+#include "run/state/rule_kinds.h"
 
 namespace tamsel::app {
 

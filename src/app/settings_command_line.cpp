@@ -1,7 +1,7 @@
 #include "app/settings_command_line.h"
 
 #include "platform/string_basics.h"
-#include "run/settings_files.h"
+#include "run/settings/settings_files.h"
 
 namespace tamsel {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "marc/ini.h"
-#include "run/connection_settings_storage.h"
+#include "run/settings/connection_settings_storage.h"
 #include "scripted_prompts.h"
 #include "shell_catalogue_fixture.h"
 

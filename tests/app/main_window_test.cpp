@@ -26,7 +26,7 @@
 #include "marc/ini.h"
 #include "platform/folders.h"
 #include "platform/profile_file.h"
-#include "run/rule_kinds.h"
+#include "run/state/rule_kinds.h"
 #include "scripted_prompts.h"
 #include "widget_driving.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_interfaces.h"
+#include "run/state/run_interfaces.h"
 
 namespace tamsel::app {
 

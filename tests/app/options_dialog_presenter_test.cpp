@@ -4,8 +4,8 @@
 
 #include "marc/ini.h"
 #include "platform/folders.h"
-#include "run/connection_settings_storage.h"
-#include "run/settings_files.h"
+#include "run/settings/connection_settings_storage.h"
+#include "run/settings/settings_files.h"
 #include "scripted_prompts.h"
 #include "shell_catalogue_fixture.h"
 

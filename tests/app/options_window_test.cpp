@@ -15,7 +15,7 @@
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "marc/ini.h"
-#include "run/connection_settings_storage.h"
+#include "run/settings/connection_settings_storage.h"
 #include "scripted_prompts.h"
 #include "shell_catalogue_fixture.h"
 

@@ -2,7 +2,7 @@
 // after (each rule, forms already in RDA form, punctuation, case), fields
 // that are never touched (descriptive ones, 880), whole records (MARC-8,
 // broken ones) and every shared record, where a second pass changes nothing.
-#include "run/access_point_changes.h"
+#include "run/components/access_point_changes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // a second run saves nothing.
 #include <gtest/gtest.h>
 
-#include "run/access_point_setup.h"
+#include "run/components/access_point_setup.h"
 #include "run_fixture.h"
 
 namespace tamsel::testing {

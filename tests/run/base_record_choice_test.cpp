@@ -1,12 +1,12 @@
 // The base-record choice: each rule kind, the default direction, and the
 // identity the OCLC record takes when it becomes the base.
-#include "run/base_record_choice.h"
+#include "run/loop/base_record_choice.h"
 
 #include <gtest/gtest.h>
 
 #include "marc/utf8_marc_record.h"
-#include "run/report_outputs.h"
-#include "run/run_options_storage.h"
+#include "run/reports/report_outputs.h"
+#include "run/settings/run_options_storage.h"
 #include "test_records.h"
 
 namespace tamsel {

@@ -1,7 +1,7 @@
 // The batch-cataloguing component against a loaded catalogue on each engine:
 // sign-on, replacement seen through the reader and the OCLC-number search,
 // the date check, refused texts and failures that leave the record whole.
-#include "run/batch_cataloging_component.h"
+#include "run/components/batch_cataloging_component.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "batch_cataloging_fixture.h"
 #include "catalogue/odbc_session.h"
 #include "marc/utli_misc_non_utf8.h"
-#include "run/oclc_searching.h"
+#include "run/loop/oclc_searching.h"
 
 namespace tamsel::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "catalogue/catalogue_loader.h"
 #include "demo_catalogue.h"
 #include "reader_fixture.h"
-#include "run/batch_cataloging_component.h"
+#include "run/components/batch_cataloging_component.h"
 #include "test_records.h"
 
 namespace tamsel::testing {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "batch_cataloging_fixture.h"
-#include "run/oclc_searching.h"
+#include "run/loop/oclc_searching.h"
 
 namespace tamsel::testing {
 namespace {

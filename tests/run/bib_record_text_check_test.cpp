@@ -1,9 +1,9 @@
 // The checks a record text must pass before it replaces a catalogue record.
-#include "run/bib_record_text_check.h"
+#include "run/components/bib_record_text_check.h"
 
 #include <gtest/gtest.h>
 
-#include "run/batch_return_codes.h"
+#include "run/components/batch_return_codes.h"
 #include "test_records.h"
 
 namespace tamsel::testing {

@@ -1,6 +1,6 @@
 // Connection settings: the settings file, the fallback connection file by key
 // group, and the save.
-#include "run/connection_settings_storage.h"
+#include "run/settings/connection_settings_storage.h"
 
 #include <gtest/gtest.h>
 

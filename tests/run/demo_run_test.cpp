@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "marc/utf8_marc_record.h"
-#include "run/run_command_line.h"
+#include "run/loop/run_command_line.h"
 #include "run_fixture.h"
 
 namespace tamsel::testing {

@@ -7,8 +7,8 @@
 #include <random>
 #include <set>
 
-#include "run/field_lines.h"
-#include "run/field_transfer.h"
+#include "run/transfer/field_lines.h"
+#include "run/transfer/field_transfer.h"
 #include "shared_record_texts.h"
 #include "transfer_fixture.h"
 

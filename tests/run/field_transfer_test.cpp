@@ -1,15 +1,15 @@
 // The field transfer step by step: 880 renumbering, OCLC numbers and 019
 // fields, CIP data, call numbers, subject headings, table-of-contents links,
 // whole fields and the 040 $d codes.
-#include "run/field_transfer.h"
+#include "run/transfer/field_transfer.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "run/cip_records.h"
-#include "run/collected_fields.h"
-#include "run/toc_urls.h"
+#include "run/transfer/cip_records.h"
+#include "run/transfer/collected_fields.h"
+#include "run/transfer/toc_urls.h"
 #include "transfer_fixture.h"
 
 namespace tamsel {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "marc/utf8_marc_record.h"
-#include "run/field_lines.h"
-#include "run/linkage_subfields.h"
+#include "run/transfer/field_lines.h"
+#include "run/transfer/linkage_subfields.h"
 
 namespace tamsel::testing {
 

@@ -13,9 +13,9 @@
 
 #include "display/field_text_forms.h"
 #include "linkage_check.h"
-#include "run/field_lines.h"
-#include "run/field_transfer.h"
-#include "run/linkage_subfields.h"
+#include "run/transfer/field_lines.h"
+#include "run/transfer/field_transfer.h"
+#include "run/transfer/linkage_subfields.h"
 #include "shared_record_texts.h"
 #include "transfer_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "linkage_check.h"
-#include "run/field_lines.h"
-#include "run/linkage_subfields.h"
+#include "run/transfer/field_lines.h"
+#include "run/transfer/linkage_subfields.h"
 #include "shared_record_texts.h"
 #include "transfer_fixture.h"
 

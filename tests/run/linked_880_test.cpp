@@ -1,6 +1,6 @@
 // The 880 pairing check and the 880 transfer between the two records of a
 // match.
-#include "run/linked_880.h"
+#include "run/transfer/linked_880.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The clean-up of an OCLC record (remove list, $5 rules, the 040 test) and
 // the run stamp.
-#include "run/oclc_record_cleanup.h"
+#include "run/loop/oclc_record_cleanup.h"
 
 #include <gtest/gtest.h>
 
 #include "marc/utf8_marc_record.h"
-#include "run/run_stamp.h"
+#include "run/state/run_stamp.h"
 #include "test_records.h"
 
 namespace tamsel {

@@ -1,6 +1,6 @@
 // The OCLC-number search against a catalogue on each database engine, whose
 // index rows the catalogue loader made from records.
-#include "run/oclc_searching.h"
+#include "run/loop/oclc_searching.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Perform command's checks of the input file name, its prefix and the
 // keys it stores before a run.
-#include "run/perform.h"
+#include "run/loop/perform.h"
 
 #include <gtest/gtest.h>
 

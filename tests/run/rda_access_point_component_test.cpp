@@ -1,7 +1,7 @@
 // The RDA access-point component: the run's set-up calls in their order, its
 // log file in the reports folder, records already in RDA form that pass
 // through unchanged, and changed records with their changes in the log.
-#include "run/rda_access_point_component.h"
+#include "run/components/rda_access_point_component.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "marc/utf8_marc_record.h"
-#include "run/batch_cataloging_component.h"
-#include "run/run_options_storage.h"
+#include "run/components/batch_cataloging_component.h"
+#include "run/settings/run_options_storage.h"
 #include "run_fixture.h"
 
 namespace tamsel::testing {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "marc/utf8_marc_record.h"
-#include "run/report_outputs.h"
-#include "run/run_record_objects.h"
+#include "run/reports/report_outputs.h"
+#include "run/loop/run_record_objects.h"
 #include "settings_folder.h"
 #include "shared_record_texts.h"
 #include "test_records.h"

@@ -1,5 +1,5 @@
 // Report elements: names, and the element use while editing and during a run.
-#include "run/report_elements.h"
+#include "run/state/report_elements.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The prefix of the output file names, from the input file's name.
-#include "run/report_file_prefix.h"
+#include "run/reports/report_file_prefix.h"
 
 #include <gtest/gtest.h>
 

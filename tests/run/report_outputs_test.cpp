@@ -1,6 +1,6 @@
 // The named reports' files: routing of results, the block of each OCLC
 // record, the RTF document, file names and a report file that cannot be made.
-#include "run/report_outputs.h"
+#include "run/reports/report_outputs.h"
 
 #include <gtest/gtest.h>
 

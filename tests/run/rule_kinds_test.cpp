@@ -1,9 +1,9 @@
 // The selection-rule kinds and the run form of rule lines.
-#include "run/rule_kinds.h"
+#include "run/state/rule_kinds.h"
 
 #include <gtest/gtest.h>
 
-#include "run/run_options_storage.h"
+#include "run/settings/run_options_storage.h"
 
 namespace tamsel {
 namespace {

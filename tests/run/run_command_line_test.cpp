@@ -2,7 +2,7 @@
 // each option once, never a test run turned into a production run, a file
 // given with --input read for that run only, and a settings file that holds
 // a password left for its owner alone.
-#include "run/run_command_line.h"
+#include "run/loop/run_command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/ini.h"
-#include "run/perform.h"
+#include "run/loop/perform.h"
 #include "settings_folder.h"
 
 namespace tamsel {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "catalogue/odbc_session.h"
-#include "run/access_point_setup.h"
+#include "run/components/access_point_setup.h"
 #include "run_fixture.h"
 
 namespace tamsel::testing {

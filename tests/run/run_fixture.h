@@ -15,9 +15,9 @@
 #include "demo_catalogue.h"
 #include "platform/clock.h"
 #include "reader_fixture.h"
-#include "run/run_components.h"
-#include "run/run_enhancement.h"
-#include "run/summary_report.h"
+#include "run/state/run_components.h"
+#include "run/loop/run_enhancement.h"
+#include "run/reports/summary_report.h"
 #include "test_records.h"
 
 namespace tamsel::testing {

@@ -1,6 +1,6 @@
 // Run options and the direction option sets: the settings file's sections
 // "General", "Subfield5", "Reports", "OBase" and "VBase".
-#include "run/run_options_storage.h"
+#include "run/settings/run_options_storage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The run's record objects and RDA assistant with the services of the
 // layers above the record core.
-#include "run/run_record_objects.h"
+#include "run/loop/run_record_objects.h"
 
 #include <gtest/gtest.h>
 

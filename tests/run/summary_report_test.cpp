@@ -1,6 +1,6 @@
 // The summary report: count lines, list lines, and whole reports of a test
 // run and a production run compared octet for octet with hand-checked files.
-#include "run/summary_report.h"
+#include "run/reports/summary_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tag lists typed by the cataloguer: clean-up and expansion.
-#include "run/tag_lists.h"
+#include "run/settings/tag_lists.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "marc/utf8_marc_record.h"
-#include "run/record_formats.h"
-#include "run/title_match.h"
+#include "run/state/record_formats.h"
+#include "run/loop/title_match.h"
 #include "test_records.h"
 
 namespace tamsel {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "marc/utf8_marc_record.h"
-#include "run/field_transfer.h"
-#include "run/report_outputs.h"
+#include "run/transfer/field_transfer.h"
+#include "run/reports/report_outputs.h"
 #include "test_records.h"
 
 namespace tamsel::testing {

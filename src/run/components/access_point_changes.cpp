@@ -1,0 +1,415 @@
+#include "run/components/access_point_changes.h"
+
+#include "marc/iso2709_structure.h"
+#include "marc/iso2709_writer.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr char kDelimiter = iso2709::kDelimiter;
+
+enum class HeadingKind { kPersonal, kCorporate, kMeeting, kUniformTitle, kTopical, kGenre, kOther };
+
+HeadingKind KindOf(std::string_view tag) {
+  if (tag == "240" || tag == "243") return HeadingKind::kUniformTitle;
+  if (tag == "650") return HeadingKind::kTopical;
+  if (tag == "655") return HeadingKind::kGenre;
+  const std::string_view type = tag.substr(1);
+  if (type == "00") return HeadingKind::kPersonal;
+  if (type == "10") return HeadingKind::kCorporate;
+  if (type == "11") return HeadingKind::kMeeting;
+  if (type == "30") return HeadingKind::kUniformTitle;
+  return HeadingKind::kOther;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool OnlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool OnlyPunctuation(std::string_view text) { return text.find_first_not_of(" .,;:") == std::string_view::npos; }
+
+bool SameLetters(std::string_view text, std::size_t at, std::string_view wanted) {
+  if (at + wanted.size() > text.size()) return false;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (Lower(text[at + i]) != Lower(wanted[i])) return false;
+  }
+  return true;
+}
+
+// `replacement` (given in lower case) in the case of `source`: all capitals,
+// a capital first letter, or as given.
+std::string InCaseOf(std::string_view source, std::string_view replacement) {
+  int letters = 0;
+  int capitals = 0;
+  char first = 0;
+  for (char c : source) {
+    if (!IsLetter(c)) continue;
+    if (first == 0) first = c;
+    ++letters;
+    if (IsUpper(c)) ++capitals;
+  }
+  std::string out(replacement);
+  if (letters > 1 && capitals == letters) {
+    for (char& c : out) c = Upper(c);
+  } else if (IsUpper(first) && !out.empty()) {
+    out[0] = Upper(out[0]);
+  }
+  return out;
+}
+
+struct Subfield {
+  char Code = 0;
+  std::string Text;
+  bool Removed = false;
+};
+
+struct FieldParts {
+  std::string Indicators;
+  std::string Lead;  // anything between the indicators and the first delimiter
+  std::vector<Subfield> Subfields;
+};
+
+FieldParts Split(std::string_view data) {
+  FieldParts parts;
+  parts.Indicators = std::string(data.substr(0, 2));
+  std::string_view rest = data.substr(2);
+  std::size_t at = rest.find(kDelimiter);
+  parts.Lead = std::string(rest.substr(0, at));
+  while (at != std::string_view::npos) {
+    const std::size_t next = rest.find(kDelimiter, at + 1);
+    const std::string_view piece = rest.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+    Subfield sf;
+    if (!piece.empty()) {
+      sf.Code = piece[0];
+      sf.Text = std::string(piece.substr(1));
+    }
+    parts.Subfields.push_back(std::move(sf));
+    at = next;
+  }
+  return parts;
+}
+
+std::string Join(const FieldParts& parts) {
+  std::string out = parts.Indicators + parts.Lead;
+  for (const Subfield& sf : parts.Subfields) {
+    if (sf.Removed) continue;
+    out.push_back(kDelimiter);
+    if (sf.Code != 0) out.push_back(sf.Code);
+    out.append(sf.Text);
+  }
+  return out;
+}
+
+// The code of the next subfield with a letter code after `index`; 0 when
+// none follows (the subfield ends the heading).
+char NextLetterCode(const FieldParts& parts, std::size_t index) {
+  for (std::size_t i = index + 1; i < parts.Subfields.size(); ++i) {
+    if (!parts.Subfields[i].Removed && IsLetter(parts.Subfields[i].Code)) return parts.Subfields[i].Code;
+  }
+  return 0;
+}
+
+// Whether an abbreviation's full stop at the end of a subfield also stood
+// for the punctuation there, so that its expansion keeps one: not before a
+// subject subdivision or a relator, nor at the end of 240/243, which take no
+// final full stop of their own.
+bool StopStaysAfterExpansion(std::string_view tag, HeadingKind kind, char next) {
+  if (next == 0) return tag != "240" && tag != "243";
+  if (next == 'v' || next == 'x' || next == 'y' || next == 'z') return false;
+  if (kind == HeadingKind::kMeeting) return next != 'j';
+  return next != 'e';
+}
+
+enum class CaseRule { kFollowSource, kAsGiven };
+
+// Replaces each `abbreviation` (ending in its full stop) that starts a word
+// by `expansion`. When nothing but blanks follows, the stop is kept after
+// the expansion when `keepFinalStop`; a stop in the middle of the text only
+// marked the abbreviation and goes.
+bool ExpandAbbreviation(std::string& text, std::string_view abbreviation, std::string_view expansion,
+                        bool keepFinalStop, CaseRule rule = CaseRule::kFollowSource) {
+  bool changed = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if ((at > 0 && IsLetter(text[at - 1])) || !SameLetters(text, at, abbreviation)) {
+      ++at;
+      continue;
+    }
+    const std::size_t end = at + abbreviation.size();
+    if (end < text.size() && IsLetter(text[end])) {
+      ++at;
+      continue;
+    }
+    std::string replacement = rule == CaseRule::kFollowSource
+                                  ? InCaseOf(std::string_view(text).substr(at, abbreviation.size()), expansion)
+                                  : std::string(expansion);
+    if (keepFinalStop && OnlyBlanks(std::string_view(text).substr(end))) replacement.push_back('.');
+    text.replace(at, abbreviation.size(), replacement);
+    at += replacement.size();
+    changed = true;
+  }
+  return changed;
+}
+
+// "b." or "d." opening a date, followed by a blank or a digit: its length
+// with the blanks after it, or 0.
+std::size_t DatePrefix(std::string_view text, std::size_t at, char letter) {
+  if (at + 1 >= text.size() || Lower(text[at]) != letter || text[at + 1] != '.') return 0;
+  std::size_t end = at + 2;
+  if (end < text.size() && text[end] != ' ' && !IsDigit(text[end])) return 0;
+  while (end < text.size() && text[end] == ' ') ++end;
+  return end - at;
+}
+
+// $d of a personal name: "b. 1920" 1920-, "d. 1990" -1990, "fl." active,
+// "ca." approximately, "cent." century.
+bool ChangeDates(std::string& text, bool keepFinalStop) {
+  const std::size_t lead = text.find_first_not_of(' ');
+  if (lead == std::string::npos) return false;
+  bool changed = false;
+  bool open = false;
+  if (const std::size_t born = DatePrefix(text, lead, 'b')) {
+    text.erase(lead, born);
+    open = true;
+    changed = true;
+  } else if (const std::size_t died = DatePrefix(text, lead, 'd')) {
+    text.replace(lead, died, "-");
+    changed = true;
+  }
+  // An open date ends with its hyphen, without a stop or comma after it.
+  const bool keep = keepFinalStop && !open;
+  changed = ExpandAbbreviation(text, "fl.", "active", keep) | changed;
+  changed = ExpandAbbreviation(text, "ca.", "approximately", keep) | changed;
+  changed = ExpandAbbreviation(text, "cent.", "century", keep) | changed;
+  if (open) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.pop_back();
+    const std::size_t n = text.size();
+    // A full stop that only ended the field goes; one of "B.C." stays.
+    if (n > 0 && text[n - 1] == '.' && !(n >= 3 && IsLetter(text[n - 2]) && text[n - 3] == '.')) text.pop_back();
+    if (text.empty() || text.back() != '-') text.push_back('-');
+  }
+  return changed;
+}
+
+// "Koran" as the whole title (with its punctuation): "Qurʼan".
+bool ChangeKoran(std::string& text, bool marc8) {
+  const std::size_t lead = text.find_first_not_of(' ');
+  if (lead == std::string::npos || !SameLetters(text, lead, "koran")) return false;
+  if (!OnlyPunctuation(std::string_view(text).substr(lead + 5))) return false;
+  // U+02BC, the alif of MARC-8.
+  const std::string_view apostrophe = marc8 ? "\xAE" : "\xCA\xBC";
+  const std::string capitals = InCaseOf(std::string_view(text).substr(lead, 5), "qur an");
+  std::string title = capitals.substr(0, 3);
+  title.append(apostrophe);
+  title.append(capitals.substr(4));
+  text.replace(lead, 5, title);
+  return true;
+}
+
+// "Bible. O.T. Genesis" "Bible. Genesis"; "Bible. O.T." alone "Bible. Old
+// Testament" (N.T. likewise).
+bool ChangeBible(std::string_view tag, HeadingKind kind, FieldParts& parts) {
+  bool bible = false;
+  for (const Subfield& sf : parts.Subfields) {
+    if (!IsLetter(sf.Code)) continue;
+    bible = sf.Code == 'a' && sf.Text.compare(0, 5, "Bible") == 0 && (sf.Text.size() == 5 || !IsLetter(sf.Text[5]));
+    break;
+  }
+  if (!bible) return false;
+  bool changed = false;
+  for (std::size_t i = 0; i < parts.Subfields.size(); ++i) {
+    Subfield& sf = parts.Subfields[i];
+    if (sf.Removed || sf.Code != 'p') continue;
+    const std::size_t lead = sf.Text.find_first_not_of(' ');
+    if (lead == std::string::npos) continue;
+    const std::string_view text = std::string_view(sf.Text).substr(lead);
+    std::string_view testament;
+    if (text.compare(0, 3, "O.T") == 0) testament = "Old Testament";
+    if (text.compare(0, 3, "N.T") == 0) testament = "New Testament";
+    if (testament.empty() || !OnlyPunctuation(text.substr(3))) continue;
+    const char next = NextLetterCode(parts, i);
+    if (next == 'p') {
+      sf.Removed = true;
+    } else if (text.size() > 3 && text[3] == '.') {
+      ExpandAbbreviation(sf.Text, text.substr(0, 4), testament, StopStaysAfterExpansion(tag, kind, next),
+                         CaseRule::kAsGiven);
+    } else {
+      sf.Text.replace(lead, 3, testament);
+    }
+    changed = true;
+  }
+  return changed;
+}
+
+// "violoncello(s)" and "violoncellist(s)" as words: "cello(s)", "cellist(s)".
+bool ChangeVioloncello(std::string& text) {
+  bool changed = false;
+  std::size_t at = 0;
+  while (at + 10 <= text.size()) {
+    if ((at > 0 && IsLetter(text[at - 1])) || !SameLetters(text, at, "violoncell")) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at + 10;
+    if (SameLetters(text, end, "ist")) {
+      end += 3;
+    } else if (SameLetters(text, end, "o")) {
+      end += 1;
+    } else {
+      at = end;
+      continue;
+    }
+    if (end < text.size() && Lower(text[end]) == 's') ++end;
+    if (end < text.size() && IsLetter(text[end])) {
+      at = end;
+      continue;
+    }
+    const std::string cell = InCaseOf(std::string_view(text).substr(at, 10), "cell");
+    text.replace(at, 10, cell);
+    at += cell.size();
+    changed = true;
+  }
+  return changed;
+}
+
+bool EditableText(const Subfield& sf, bool marc8) {
+  // A MARC-8 text that switches character sets may hold other letters in
+  // the octets of ASCII ones.
+  return !sf.Removed && IsLetter(sf.Code) && !(marc8 && sf.Text.find('\x1B') != std::string::npos);
+}
+
+}  // namespace
+
+bool IsAccessFieldTag(std::string_view tag) {
+  if (tag.size() != 3 || !IsDigit(tag[0]) || !IsDigit(tag[1]) || !IsDigit(tag[2])) return false;
+  if (tag == "100" || tag == "110" || tag == "111" || tag == "130" || tag == "240" || tag == "243") return true;
+  if (tag[0] == '6') return true;
+  if (tag[0] == '7') return tag <= "758";
+  return tag == "800" || tag == "810" || tag == "811" || tag == "830";
+}
+
+bool ChangeAccessField(std::string_view tag, std::string& data, const AccessPointRules& rules, bool marc8) {
+  if (!IsAccessFieldTag(tag) || data.size() < 2) return false;
+  const HeadingKind kind = KindOf(tag);
+  FieldParts parts = Split(data);
+  bool changed = false;
+  if (kind == HeadingKind::kUniformTitle) changed = ChangeBible(tag, kind, parts);
+  const bool cello = (kind == HeadingKind::kGenre && rules.Violoncello655) ||
+                     (kind == HeadingKind::kTopical && rules.Violoncello650);
+  for (std::size_t i = 0; i < parts.Subfields.size(); ++i) {
+    Subfield& sf = parts.Subfields[i];
+    if (!EditableText(sf, marc8)) continue;
+    const bool keepStop = StopStaysAfterExpansion(tag, kind, NextLetterCode(parts, i));
+    switch (kind) {
+      case HeadingKind::kPersonal:
+        if (sf.Code == 'd') changed = ChangeDates(sf.Text, keepStop) || changed;
+        break;
+      case HeadingKind::kCorporate:
+        if (sf.Code == 'a' || sf.Code == 'b') {
+          changed = ExpandAbbreviation(sf.Text, "Dept.", "department", keepStop) || changed;
+        }
+        break;
+      case HeadingKind::kMeeting:
+        if (sf.Code == 'a' || sf.Code == 'e' || sf.Code == 'q') {
+          changed = ExpandAbbreviation(sf.Text, "Dept.", "department", keepStop) || changed;
+        }
+        break;
+      case HeadingKind::kUniformTitle:
+        if (sf.Code == 'a') changed = ChangeKoran(sf.Text, marc8) || changed;
+        break;
+      default:
+        break;
+    }
+    if (sf.Code == 'o' && kind != HeadingKind::kTopical && kind != HeadingKind::kGenre) {
+      changed = ExpandAbbreviation(sf.Text, "arr.", "arranged", keepStop) || changed;
+    }
+    if (cello) changed = ChangeVioloncello(sf.Text) || changed;
+  }
+  if (changed) data = Join(parts);
+  return changed;
+}
+
+AccessPointOutcome ChangeAccessFields(std::string_view record, const AccessPointRules& rules) {
+  AccessPointOutcome outcome;
+  const std::string structure = iso2709::StructureError(record);
+  if (!structure.empty()) {
+    outcome.LeftAlone = structure;
+    return outcome;
+  }
+  const std::size_t length = static_cast<std::size_t>(iso2709::NumberOf(record.substr(0, 5)));
+  const std::size_t base = static_cast<std::size_t>(iso2709::NumberOf(record.substr(12, 5)));
+  record = record.substr(0, length);
+  const bool marc8 = record[9] != 'a';
+
+  struct Entry {
+    std::string_view Tag;
+    std::string_view Body;  // without its terminator
+  };
+  std::vector<Entry> entries;
+  // The directory runs from the leader to the terminator at base - 1.
+  for (std::size_t d = iso2709::kLeaderLength; d < base - 1; d += iso2709::kEntryLength) {
+    if (d + iso2709::kEntryLength > base - 1) {
+      outcome.LeftAlone = "Directory entry cut short";
+      return outcome;
+    }
+    const std::string_view entry = record.substr(d, iso2709::kEntryLength);
+    for (char c : entry.substr(3)) {
+      if (!IsDigit(c)) {
+        outcome.LeftAlone = "Directory entry with a non-numeric length or start";
+        return outcome;
+      }
+    }
+    const std::size_t size = static_cast<std::size_t>(iso2709::NumberOf(entry.substr(3, 4)));
+    const std::size_t start = base + static_cast<std::size_t>(iso2709::NumberOf(entry.substr(7, 5)));
+    if (size == 0 || start + size > length - 1) {
+      outcome.LeftAlone = "Field " + std::string(entry.substr(0, 3)) + " lies outside the record's data";
+      return outcome;
+    }
+    std::string_view body = record.substr(start, size);
+    if (body.back() == iso2709::kEndOfField) body.remove_suffix(1);
+    entries.push_back({entry.substr(0, 3), body});
+    if (entry.substr(0, 3) == "001" && outcome.ControlNumber.empty()) outcome.ControlNumber = std::string(body);
+  }
+
+  std::vector<std::string> changed(entries.size());
+  std::vector<bool> isChanged(entries.size(), false);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!IsAccessFieldTag(entries[i].Tag)) continue;
+    std::string data(entries[i].Body);
+    if (!ChangeAccessField(entries[i].Tag, data, rules, marc8)) continue;
+    outcome.Changes.push_back({std::string(entries[i].Tag), std::string(entries[i].Body), data});
+    changed[i] = std::move(data);
+    isChanged[i] = true;
+  }
+  if (outcome.Changes.empty()) return outcome;
+
+  iso2709::RecordWriter writer;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    writer.AddField(entries[i].Tag, "", isChanged[i] ? std::string_view(changed[i]) : entries[i].Body);
+  }
+  outcome.Record = writer.Finish(record.substr(0, iso2709::kLeaderLength));
+  if (outcome.Record.empty()) {
+    outcome.LeftAlone = writer.Error();
+    outcome.Changes.clear();
+  }
+  return outcome;
+}
+
+std::string FieldDataForLog(std::string_view data) {
+  std::string out;
+  out.reserve(data.size() + 8);
+  for (char c : data) {
+    if (c == kDelimiter) {
+      out.push_back('$');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace tamsel

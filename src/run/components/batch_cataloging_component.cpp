@@ -1,0 +1,349 @@
+#include "run/components/batch_cataloging_component.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <tuple>
+#include <vector>
+
+#include "catalogue/bib_catalogue_rows.h"
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/odbc_session.h"
+#include "catalogue/table_name_prefix.h"
+#include "catalogue/zerudid_reader_class7.h"
+#include "marc/utli_misc_non_utf8.h"
+#include "run/components/bib_record_text_check.h"
+
+namespace tamsel {
+namespace {
+
+constexpr long long kActionTypeUpdate = 2;
+
+bool operator<(const DateTimeValue& a, const DateTimeValue& b) {
+  return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
+         std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
+}
+
+DateTimeValue OneSecondLater(const DateTimeValue& value) {
+  using namespace std::chrono;
+  const sys_days day = year{value.year} / month{static_cast<unsigned>(value.month)} /
+                       std::chrono::day{static_cast<unsigned>(value.day)};
+  const sys_seconds next = day + hours{value.hour} + minutes{value.minute} + seconds{value.second + 1};
+  const sys_days nextDay = floor<days>(next);
+  const year_month_day ymd{nextDay};
+  const hh_mm_ss time{next - nextDay};
+  return DateTimeValue{static_cast<int>(ymd.year()),          static_cast<int>(static_cast<unsigned>(ymd.month())),
+                       static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(time.hours().count()),
+                       static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
+}
+
+std::string TimestampText(const DateTimeValue& value) { return FormatDateTime(value, "yyyy-mm-dd hh:mm:ss"); }
+
+// A date column as a date; nullopt when it is NULL or not a date.
+std::optional<DateTimeValue> DateOf(const std::optional<std::string>& column) {
+  if (!column || column->empty()) return std::nullopt;
+  try {
+    return ZerudidReaderClass7::TextToDate(*column);
+  } catch (const RaisedError&) {
+    return std::nullopt;
+  }
+}
+
+// The catalogue keeps an empty text as NULL.
+BoundValue TextOrNull(std::string_view text) { return text.empty() ? BoundValue::Null() : BoundValue::Text(text); }
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return out;
+}
+
+bool Contains(std::string_view text, std::string_view piece) { return text.find(piece) != std::string_view::npos; }
+
+// The code for a database failure during a sign-on check or a replacement.
+int CodeOfFailure(const OdbcFailure& failure, int otherwise) {
+  const std::string& state = failure.SqlState();
+  const std::string text = Lower(failure.Description());
+  if (state == "25006" || Contains(text, "readonly") || Contains(text, "read-only")) return kBatchServerReadOnly;
+  if (state == "42501" || Contains(text, "permission denied")) return kBatchNoSecurity;
+  return otherwise;
+}
+
+// True when the server was reached and refused the login: SQLSTATE class 28,
+// or a driver that reports it as a failed connection with the server's words.
+bool LoginRefused(const OdbcFailure& failure) {
+  if (failure.SqlState().rfind("28", 0) == 0) return true;
+  const std::string text = Lower(failure.Description());
+  return Contains(text, "authentication failed") || Contains(text, "invalid authorization") ||
+         Contains(text, "invalid username/password") || Contains(text, "login failed");
+}
+
+// Ends an unfinished unit of work when a step fails.
+class RollbackUnlessCommitted {
+ public:
+  explicit RollbackUnlessCommitted(OdbcSession& session) : session_(session) {}
+  ~RollbackUnlessCommitted() {
+    if (!committed_) session_.Rollback();
+  }
+  void Committed() { committed_ = true; }
+
+ private:
+  OdbcSession& session_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+BatchCatalogingComponent::BatchCatalogingComponent(std::string_view dsn, std::string_view tableNamePrefix)
+    : dsn_(dsn), prefix_(tableNamePrefix) {}
+
+BatchCatalogingComponent::~BatchCatalogingComponent() = default;
+
+void BatchCatalogingComponent::Step(std::string_view name) {
+  if (stepHook_) stepHook_(name);
+}
+
+int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::string_view userId,
+                                     std::string_view password) {
+  signedOn_ = false;
+  signOnText_.clear();
+  session_.reset();
+  operatorId_ = userId;
+  std::string detail;
+  int code = kBatchSuccess;
+  try {
+    if (!IsUsableTableNamePrefix(prefix_)) {
+      detail = TableNamePrefixRefusal(prefix_);
+      code = kBatchCannotConnect;
+    } else {
+      session_ = std::make_unique<OdbcSession>();
+      try {
+        session_->Connect(dsn_, userId, password);
+      } catch (const OdbcFailure& failure) {
+        code = LoginRefused(failure) ? kBatchInvalidUserOrPassword : kBatchCannotConnect;
+        detail = failure.Description();
+      }
+      if (code == kBatchSuccess) {
+        session_->SetAutoCommit(false);
+        Step("sign-on");
+        code = SignOnChecks(userId, detail);
+        session_->Rollback();
+      }
+    }
+  } catch (const OdbcFailure& failure) {
+    code = CodeOfFailure(failure, kBatchCannotConnect);
+    detail = failure.Description();
+  } catch (const std::exception& failure) {
+    code = kBatchUnknownError;
+    detail = failure.what();
+  }
+  if (code != kBatchSuccess) {
+    if (session_) session_->Rollback();
+    session_.reset();
+    signOnText_ = "Not signed on as " + std::string(userId) + ": " + UtliMiscNonUtf8::BatchReturnCodeText(code) +
+                  (detail.empty() ? std::string() : " (" + detail + ")");
+    return code;
+  }
+  signedOn_ = true;
+  signOnText_ = detail;
+  return kBatchSuccess;
+}
+
+int BatchCatalogingComponent::SignOnChecks(std::string_view userId, std::string& detail) {
+  const std::vector<BoundValue> user = {BoundValue::Text(userId)};
+  const std::vector<OdbcRow> rows =
+      session_->Query("SELECT T2.BIB_UPDATE FROM " + Table("CAT_OPERATOR") + " T1, " + Table("CAT_PROFILE") +
+                          " T2 WHERE T1.OPERATOR_ID = ? AND T2.CAT_PROFILE_ID = T1.CAT_PROFILE_ID",
+                      user);
+  if (rows.empty()) {
+    detail = "no cataloguing operator " + std::string(userId);
+    return kBatchInvalidUserOrPassword;
+  }
+  if (rows.front()[0].value_or("") != "Y") {
+    detail = "the operator " + std::string(userId) + " may not update bibliographic records";
+    return kBatchNoSecurity;
+  }
+  return WriteChecks(detail);
+}
+
+int BatchCatalogingComponent::WriteChecks(std::string& detail) {
+  const std::string user = operatorId_;
+  if (session_->Dialect() == SqlDialect::PostgreSQL) {
+    const std::vector<OdbcRow> readOnly = session_->Query("SELECT current_setting('transaction_read_only')");
+    if (!readOnly.empty() && readOnly.front()[0].value_or("") == "on") {
+      detail = "the server takes no writes";
+      return kBatchServerReadOnly;
+    }
+    for (const char* table : BibWriteTables()) {
+      const std::vector<BoundValue> name = {BoundValue::Text(Lower(Table(table)))};
+      const std::vector<OdbcRow> rights = session_->Query(
+          "SELECT has_table_privilege(CAST(? AS TEXT), 'INSERT') AND has_table_privilege(CAST(? AS TEXT), 'UPDATE') "
+          "AND has_table_privilege(CAST(? AS TEXT), 'DELETE')",
+          std::vector<BoundValue>{name[0], name[0], name[0]});
+      const std::string granted = rights.empty() ? std::string() : rights.front()[0].value_or("");
+      if (granted != "1" && granted != "t" && granted != "true") {
+        detail = "the account " + user + " may not change " + Table(table);
+        return kBatchNoSecurity;
+      }
+    }
+    detail = "Signed on as " + user + ": the server accepted the login and the account may replace records";
+    return kBatchSuccess;
+  }
+  if (session_->Dialect() == SqlDialect::SQLite) {
+    // No accounts here: the file itself must take writes, and so must its
+    // folder, where the journal of a unit of work is made.
+    std::string file;
+    for (const OdbcRow& row : session_->Query("PRAGMA database_list")) {
+      if (row.size() >= 3 && row[1].value_or("") == "main") file = row[2].value_or("");
+    }
+    if (!file.empty()) {
+      const std::string folder = std::filesystem::path(file).parent_path().string();
+      if (access(file.c_str(), W_OK) != 0 || access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+        detail = "the catalogue file " + file + " cannot be written";
+        return kBatchServerReadOnly;
+      }
+    }
+    // A write that changes nothing, rolled back by the caller: refused when
+    // the file was opened read-only. The reads above are ended first: a
+    // unit of work that read and then wants to write cannot wait for another
+    // run's writer, which in turn waits for that read to end.
+    session_->Rollback();
+    session_->Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
+    detail = "Signed on as operator " + user +
+             " to the embedded SQLite catalogue, which has no accounts: the operator's row was found and the "
+             "catalogue file takes writes";
+    return kBatchSuccess;
+  }
+  detail = "Signed on as " + user + ": the server accepted the login";
+  return kBatchSuccess;
+}
+
+int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record, const DateTimeValue& dateLastModified,
+                                              int owningLibraryId, int catalogingLocationId, bool suppressed,
+                                              std::string& resultText, std::string& detailText) {
+  detailText.clear();
+  int code = kBatchSuccess;
+  if (!signedOn_ || !session_) {
+    code = kBatchCannotConnect;
+    detailText = "not signed on";
+  } else {
+    code = CheckBibRecordText(record, record_, detailText);
+    if (code == kBatchSuccess && bibId <= 0) {
+      code = kBatchRecordNumberNotValid;
+      detailText = "record number " + std::to_string(bibId);
+    }
+    if (code == kBatchSuccess) {
+      try {
+        code = Replace(bibId, record, dateLastModified, owningLibraryId, catalogingLocationId, suppressed, detailText);
+      } catch (const OdbcFailure& failure) {
+        code = CodeOfFailure(failure, kBatchCannotUpdate);
+        detailText = failure.Description();
+      } catch (const std::exception& failure) {
+        code = kBatchUnknownError;
+        detailText = failure.what();
+      }
+    }
+  }
+  resultText = UtliMiscNonUtf8::BatchReturnCodeText(code);
+  return code;
+}
+
+int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const DateTimeValue& dateLastModified,
+                                      int owningLibraryId, int catalogingLocationId, bool suppressed,
+                                      std::string& detail) {
+  OdbcSession& db = *session_;
+  RollbackUnlessCommitted guard(db);
+  const BoundValue id = BoundValue::Integer(bibId);
+  const std::vector<BoundValue> idOnly = {id};
+
+  // The master row is changed first: from here to the commit no other writer
+  // can change the record, so the date compared below stays the latest.
+  Step("lock");
+  if (db.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?", idOnly) == 0) {
+    detail = "no bibliographic record " + std::to_string(bibId);
+    return kBatchRecordNumberNotValid;
+  }
+  if (db.Query("SELECT LIBRARY_ID FROM " + Table("LIBRARY") + " WHERE LIBRARY_ID = ?",
+               std::vector<BoundValue>{BoundValue::Integer(owningLibraryId)})
+          .empty()) {
+    detail = "no library " + std::to_string(owningLibraryId);
+    return kBatchOwningLibraryNotValid;
+  }
+  if (db.Query("SELECT T3.LOCATION_ID FROM " + Table("CAT_OPERATOR") + " T1, " + Table("CAT_SECURITY_LOCS") + " T2, " +
+                   Table("CAT_POLICY_LOCS") +
+                   " T3 WHERE T1.OPERATOR_ID = ? AND T2.CAT_PROFILE_ID = T1.CAT_PROFILE_ID AND T3.LOCATION_ID = "
+                   "T2.LOCATION_ID AND T3.CATALOGING_LOCATION = 'Y' AND T3.LOCATION_ID = ?",
+               std::vector<BoundValue>{BoundValue::Text(operatorId_), BoundValue::Integer(catalogingLocationId)})
+          .empty()) {
+    detail = "location " + std::to_string(catalogingLocationId) + " is not a cataloguing location of operator " +
+             operatorId_;
+    return kBatchCatalogingLocationNotValid;
+  }
+
+  // The record's latest change: its newest history row, or its master dates
+  // when those are later (a client that dates only the master).
+  std::optional<DateTimeValue> latest;
+  const auto later = [&latest](const std::optional<DateTimeValue>& d) {
+    if (d && (!latest || *latest < *d)) latest = d;
+  };
+  for (const OdbcRow& row : db.Query("SELECT MAX(ACTION_DATE) FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?",
+                                     idOnly)) {
+    later(DateOf(row[0]));
+  }
+  for (const OdbcRow& row :
+       db.Query("SELECT CREATE_DATE, UPDATE_DATE FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly)) {
+    later(DateOf(row[0]));
+    later(DateOf(row[1]));
+  }
+  if (latest && dateLastModified < *latest) {
+    detail = "changed " + TimestampText(*latest) + ", read as of " + TimestampText(dateLastModified);
+    return kBatchUpdatedSinceRead;
+  }
+  // Each change is dated after the one before, so that a reader's date
+  // always tells whether the record changed since.
+  DateTimeValue now = Now();
+  if (latest && !(*latest < now)) now = OneSecondLater(*latest);
+  const BoundValue stamp = BoundValue::Timestamp(TimestampText(now));
+
+  Step("segments");
+  db.Execute("DELETE FROM " + Table("BIB_DATA") + " WHERE BIB_ID = ?", idOnly);
+  const std::string insertSegment = "INSERT INTO " + Table("BIB_DATA") + " (BIB_ID, SEQNUM, RECORD_SEGMENT) VALUES (?, ?, ?)";
+  long long seqnum = 0;
+  const std::vector<std::string_view> segments = RecordSegments(record, kBibSegmentLength);
+  for (std::string_view segment : segments) {
+    db.Execute(insertSegment, std::vector<BoundValue>{id, BoundValue::Integer(++seqnum), BoundValue::Octets(segment)});
+  }
+
+  Step("master");
+  db.Execute("UPDATE " + Table("BIB_MASTER") + " SET SUPPRESS_IN_OPAC = ?, UPDATE_DATE = ? WHERE BIB_ID = ?",
+             std::vector<BoundValue>{BoundValue::Text(suppressed ? "Y" : "N"), stamp, id});
+
+  Step("index");
+  const BibIndexRows rows = BibIndexRowsOf(record_);
+  db.Execute("DELETE FROM " + Table("BIB_INDEX") + " WHERE BIB_ID = ?", idOnly);
+  const std::string insertIndex =
+      "INSERT INTO " + Table("BIB_INDEX") + " (BIB_ID, INDEX_CODE, NORMAL_HEADING, DISPLAY_HEADING) VALUES (?, ?, ?, ?)";
+  for (const BibIndexRow& row : rows.index) {
+    db.Execute(insertIndex, std::vector<BoundValue>{id, BoundValue::Text(row.indexCode), TextOrNull(row.normalHeading),
+                                                    TextOrNull(row.displayHeading)});
+  }
+  db.Execute("DELETE FROM " + Table("ELINK_INDEX") + " WHERE RECORD_ID = ? AND RECORD_TYPE = 'B'", idOnly);
+  const std::string insertLink = "INSERT INTO " + Table("ELINK_INDEX") + " (RECORD_ID, RECORD_TYPE, LINK) VALUES (?, 'B', ?)";
+  for (const std::string& link : rows.links) db.Execute(insertLink, std::vector<BoundValue>{id, BoundValue::Text(link)});
+
+  Step("history");
+  db.Execute("INSERT INTO " + Table("BIB_HISTORY") +
+                 " (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (?, ?, ?, ?, ?)",
+             std::vector<BoundValue>{id, stamp, BoundValue::Text(operatorId_), BoundValue::Integer(kActionTypeUpdate),
+                                     BoundValue::Integer(catalogingLocationId)});
+
+  Step("commit");
+  db.Commit();
+  guard.Committed();
+  detail = "record " + std::to_string(bibId) + " replaced: " + std::to_string(segments.size()) + " segments, " +
+           std::to_string(rows.index.size()) + " index rows, dated " + TimestampText(now);
+  return kBatchSuccess;
+}
+
+}  // namespace tamsel

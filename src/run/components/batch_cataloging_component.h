@@ -1,0 +1,79 @@
+#pragma once
+// Writes changed bibliographic records back to the catalogue. It signs on as
+// the cataloguing operator through a connection of its own (the reader keeps
+// its read-only one), checks each record text, refuses a record that changed
+// after the date the caller read, and replaces a record in one unit of work:
+// its data segments, its master row, its index rows (OCLC numbers included,
+// so that searches find the new numbers) and a new history row naming the
+// operator. A failure leaves the record wholly as it was. Every value reaches
+// the database bound as a parameter.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "marc/utf8_marc_record.h"
+#include "platform/clock.h"
+#include "run/components/batch_return_codes.h"
+
+namespace tamsel {
+
+class OdbcSession;
+
+class BatchCatalogingComponent {
+ public:
+  // The catalogue written to: the reader's data source and table-name prefix
+  // (with its final ".").
+  BatchCatalogingComponent(std::string_view dsn, std::string_view tableNamePrefix);
+  ~BatchCatalogingComponent();
+  BatchCatalogingComponent(const BatchCatalogingComponent&) = delete;
+  BatchCatalogingComponent& operator=(const BatchCatalogingComponent&) = delete;
+
+  // Connects with the operator's account and checks that it may replace
+  // records. On a server with accounts (PostgreSQL) the server checks the
+  // login and the account's write rights; on the embedded SQLite catalogue,
+  // which has no accounts, the operator's row and the file's write access
+  // are checked instead, and SignOnText says so. The folder of the catalogue
+  // client's settings is not needed on this platform (the data source comes
+  // with the component). Returns kBatchSuccess or the reason's code.
+  int SignOn(std::string_view zerudidPath, std::string_view userId, std::string_view password);
+
+  // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8).
+  // `dateLastModified` is the date the caller read with the record: when the
+  // record's latest change is later, nothing is written and the code is
+  // kBatchUpdatedSinceRead. `owningLibraryId` must be a library of the
+  // catalogue (the record stays with the library it has); the history row
+  // records `catalogingLocationId`, which must be a cataloguing location the
+  // operator may use; `suppressed` becomes the record's suppression flag.
+  // `resultText` gets the code's text and `detailText` what was found.
+  int UpdateBibRecord(int bibId, std::string_view record, const DateTimeValue& dateLastModified, int owningLibraryId,
+                      int catalogingLocationId, bool suppressed, std::string& resultText, std::string& detailText);
+
+  bool SignedOn() const { return signedOn_; }
+  // What the last sign-on found, in a sentence.
+  const std::string& SignOnText() const { return signOnText_; }
+
+  // Tests: called with the name of each step of a sign-on ("sign-on") and of
+  // a replacement ("lock", "segments", "master", "index", "history",
+  // "commit"); what it throws is handled as a failure of that step.
+  void SetStepHookForTesting(std::function<void(std::string_view step)> hook) { stepHook_ = std::move(hook); }
+
+ private:
+  int SignOnChecks(std::string_view userId, std::string& detail);
+  int WriteChecks(std::string& detail);
+  int Replace(int bibId, std::string_view record, const DateTimeValue& dateLastModified, int owningLibraryId,
+              int catalogingLocationId, bool suppressed, std::string& detail);
+  void Step(std::string_view name);
+  std::string Table(std::string_view name) const { return prefix_ + std::string(name); }
+
+  std::string dsn_;
+  std::string prefix_;
+  std::string operatorId_;
+  std::unique_ptr<OdbcSession> session_;
+  bool signedOn_ = false;
+  std::string signOnText_;
+  Utf8MarcRecordClass record_;  // the record being checked and indexed
+  std::function<void(std::string_view)> stepHook_;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,87 @@
+#pragma once
+// The RDA access-point component as this system has it: it takes the run's
+// set-up calls and records, makes the standard RDA changes to a record's
+// access fields (access_point_changes.h) and writes its log. The log names
+// every set-up value except the password, which it never writes, and every
+// field it changed, before and after.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/new_file.h"
+#include "run/components/access_point_changes.h"
+
+namespace tamsel {
+
+class RdaAccessPointComponent {
+ public:
+  // Set-up calls come once per run, numbered 1 to 21 in the order the run
+  // makes them. The rows with a name have their own setter; the others pass
+  // only a value (numbers and truth values as their digits, -1 for true).
+  static constexpr int kSetUpCalls = 21;
+
+  RdaAccessPointComponent();
+  ~RdaAccessPointComponent();
+  RdaAccessPointComponent(const RdaAccessPointComponent&) = delete;
+  RdaAccessPointComponent& operator=(const RdaAccessPointComponent&) = delete;
+
+  // Rows 1-6, 9, 10, 15, 16 and 19-21. Row 1 is a truth value: change
+  // "violoncello" in 650 headings as well as in 655 ones.
+  void SetSetting(int order, std::string_view value);
+  void SetChangeVioloncello(bool value);           // row 7
+  void SetValidationFolder(std::string_view value);  // row 8
+  void SetDataSourceName(std::string_view value);    // row 11
+  void SetTablePrefix(std::string_view value);       // row 12
+  void SetPassword(std::string_view value);          // row 13, never logged
+  void SetUserId(std::string_view value);            // row 14
+  void SetReportsFolder(std::string_view value);     // row 17
+  // Row 18: the log file's name, placed in the reports folder; the log is
+  // made here, replacing a file of that name.
+  void SetLogFileName(std::string_view value);
+
+  void RecordIn(std::string_view record);
+  // True when the record was changed.
+  bool ProcessRecord();
+  // The record as it stands: the changed record after a change, else the
+  // record given.
+  const std::string& RecordOut() const { return record_; }
+  // The access fields changed in the last record handed in; HandleItem(i)
+  // writes the i-th change (0-based) to the log. A change nobody handles is
+  // written when the next record comes in, or at the end.
+  int ItemCount() const { return static_cast<int>(changes_.size()); }
+  void HandleItem(int index);
+  const std::vector<AccessFieldChange>& Changes() const { return changes_; }
+
+  // The log file's full name ("" before row 18), and why it could not be
+  // written ("" when it could).
+  const std::string& LogFilePath() const { return logPath_; }
+  const std::string& LogErrorText() const { return logError_; }
+  // Set-up calls that came out of order, for the log and for tests.
+  int SetUpCallsOutOfOrder() const { return outOfOrder_; }
+
+ private:
+  void SetUpCall(int order, std::string_view name, std::string_view shown);
+  void Log(std::string_view line);
+  void LogChange(std::size_t index);
+  void LogUnhandledChanges();
+
+  int lastSetUpCall_ = 0;
+  int outOfOrder_ = 0;
+  AccessPointRules rules_;
+  std::string validationFolder_, dataSourceName_, tablePrefix_, userId_, reportsFolder_;
+  bool passwordGiven_ = false;
+  std::string pendingLog_;  // set-up lines written before the log was named
+  std::string logPath_;
+  std::string logError_;
+  std::unique_ptr<NewFileStream> log_;
+  std::string record_;
+  std::string controlNumber_;
+  std::vector<AccessFieldChange> changes_;
+  std::vector<bool> changeLogged_;
+  long recordsSeen_ = 0;
+  long recordsChanged_ = 0;
+  long fieldsChanged_ = 0;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,128 @@
+#include "run/loop/oclc_record_step.h"
+
+#include "catalogue/zerudid_reader_class7.h"
+#include "platform/string_basics.h"
+#include "platform/yield_to_events.h"
+#include "run/loop/oclc_record_cleanup.h"
+#include "run/loop/one_match.h"
+#include "run/components/rda_access_point_component.h"
+#include "run/state/record_formats.h"
+#include "run/state/report_elements.h"
+#include "run/loop/run_context.h"
+
+namespace tamsel {
+namespace {
+
+// A record whose leader/09 is not "a" is MARC-8 or one of its variants: the
+// conversion object characterizes it and gives its UTF-8 text.
+std::string InUtf8(RunContext& run, const std::string& text) {
+  if (text.size() > 9 && text[9] == 'a') return text;
+  Utf8MarcRecordClass& conversion = run.ConversionRecordObject.Record();
+  if (conversion.InputSet() == CharacterSet::kUtf8) {
+    conversion.SetMarcRecordIn("");
+    conversion.SetCharacterSetIn("U");
+  }
+  conversion.SetMarcRecordIn(text);
+  return conversion.MarcRecordOut();
+}
+
+// Why the record class refused the record, for the summary's list.
+std::string RefusalReason(Utf8MarcRecordClass& record) {
+  const std::string& reason = record.IsMarcErrorText();
+  return reason.empty() ? "not an ISO 2709 record" : reason;
+}
+
+}  // namespace
+
+RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
+  RunState& state = run.State;
+  const RunSettings& settings = state.Settings;
+  const RunOptions& options = settings.Options;
+  RunTallies& tallies = state.Counters.Tallies;
+  Utf8MarcRecordClass& oclc = run.OclcRecordObject.Record();
+
+  // Start of the record.
+  const long position = run.Record.InputPosition + 1;
+  run.Record = OclcRecordInHand{};
+  run.Record.InputPosition = position;
+  run.Search.Reset();
+  run.Outputs->StartOclcRecord();
+  ++tallies.RecordsRead;
+  run.Ui.Progress.SetRecordsRetrieved("Read:  " + std::to_string(tallies.RecordsRead));
+  YieldToEvents();
+
+  std::string converted = InUtf8(run, text);
+  if (!converted.empty()) text = std::move(converted);
+  oclc.SetMarcRecordIn(text);
+  if (oclc.FldCount() == 0) {
+    // Nothing to match: it is listed, not reported as unmatched.
+    AppendListLine(tallies.RefusedRecordList,
+                   "Input record " + std::to_string(position) + ": " + RefusalReason(oclc));
+    ++tallies.RefusedRecordCount;
+    return RecordEnd::Done;
+  }
+  ++run.MarcRecordsRead;
+  state.OclcRecordText = text;
+  state.CurrentOclcRecordText = text;
+  run.Record.OclcFormatIndex = RecordFormatIndex(oclc);
+
+  // Clean-up: the OCLC direction's remove list and the $5 rules.
+  bool cleaned = DeleteListedFields(oclc, settings.Directions[kOclcBaseRow].RemoveTheseExpanded);
+  if (options.Subfield5RulesOn) cleaned = ApplySubfield5Rules(oclc, settings.Subfield5Rules) || cleaned;
+  if (cleaned) {
+    state.OclcRecordText = oclc.MarcRecordOut();
+    state.CurrentOclcRecordText = state.OclcRecordText;
+  }
+
+  if (options.StandardRdaAccessChanges) {
+    RdaAccessPointComponent& component = run.AccessPoints();
+    component.RecordIn(state.OclcRecordText);
+    if (component.ProcessRecord()) {
+      state.OclcRecordText = component.RecordOut();
+      state.CurrentOclcRecordText = state.OclcRecordText;
+      oclc.SetMarcRecordIn(state.OclcRecordText);
+      run.Record.OclcChangedByComponent = true;
+      ++state.Counters.FormatCounters[static_cast<std::size_t>(run.Record.OclcFormatIndex)][Counter::OclcRdaAccessPointChanges];
+    }
+  }
+
+  // The RDA assistant's changes reach only the associated-OCLC files.
+  run.Assistant.SetBibMicroformLocation(false);
+  run.Assistant.SetBibOnlineLocation(false);
+  run.Assistant.BibliographicAddFields(state.CurrentOclcRecordText, oclc, true);
+  if (run.Assistant.MarcRecordChanged()) oclc.SetMarcRecordIn(state.OclcRecordText);
+
+  ++state.Counters.FormatCounters[static_cast<std::size_t>(run.Record.OclcFormatIndex)][Counter::OclcRecordsRead];
+
+  std::string matching;
+  run.Search.SearchByOclcNumbers(oclc, run.Reader, run.SharedResultSet, matching, " ", true);
+  run.Record.PrimaryOclcNumber = run.Search.PrimaryOclcNumber();
+  run.Record.Collected019Fields = run.Search.Collected019Fields();
+  std::string_view ids = TrimView(matching);
+
+  if (ids.empty()) {
+    if (!OmittedBy040Codes(oclc, options.OmitRecordsWithCertain040Codes)) {
+      run.Outputs->WriteResult(run.Record.OclcFormatIndex, kNoMatchFound, "No match found in Zerudid", "");
+    }
+  }
+  while (!ids.empty()) {
+    YieldToEvents();
+    const std::size_t blank = ids.find(' ');
+    std::string_view id = ids.substr(0, blank);
+    ids = blank == std::string_view::npos ? std::string_view() : ids.substr(blank + 1);
+    if (!id.empty() && id.front() == '*') id.remove_prefix(1);
+    if (id.empty()) continue;
+    if (WorkOnMatch(run, std::string(id)) == MatchEnd::EndLoop) return RecordEnd::EndLoop;
+  }
+  if (!run.Record.BaseStageReached && run.Record.CatalogueRetrieved) {
+    run.Outputs->WriteResult(run.CatalogueFormatIndex, kNoMatchFound, "No relevant match found", "");
+  }
+
+  run.Outputs->WriteBlocks([&run](std::string_view bibId) {
+    run.Reader.RetrieveBibRecord(bibId);
+    return run.Reader.BibRecord();
+  });
+  return RecordEnd::Done;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,362 @@
+#include "run/loop/one_match.h"
+
+#include <climits>
+#include <optional>
+
+#include "catalogue/odbc_diagnostics.h"
+#include "catalogue/zerudid_reader_class7.h"
+#include "marc/utli_misc_non_utf8.h"
+#include "platform/numeric_value.h"
+#include "platform/raised_error.h"
+#include "platform/string_basics.h"
+#include "platform/yield_to_events.h"
+#include "run/loop/base_record_choice.h"
+#include "run/components/batch_cataloging_component.h"
+#include "run/transfer/field_transfer.h"
+#include "run/loop/library_counters_setup.h"
+#include "run/transfer/linked_880.h"
+#include "run/loop/location_hints.h"
+#include "run/loop/match_counts.h"
+#include "run/loop/oclc_record_cleanup.h"
+#include "run/components/rda_access_point_component.h"
+#include "run/state/record_formats.h"
+#include "run/state/report_elements.h"
+#include "run/loop/run_context.h"
+#include "run/loop/title_match.h"
+
+namespace tamsel {
+namespace {
+
+using C = Counter;
+
+void CountFormat(RunState& state, int format, Counter counter) {
+  if (format >= 1 && format <= kFormatCount) ++state.Counters.FormatCounters[static_cast<std::size_t>(format)][counter];
+}
+
+// In the format row and in the row of the record's owning library.
+void CountBoth(RunState& state, int format, Counter counter) {
+  CountFormat(state, format, counter);
+  if (RunCounterRow* row = LibraryRow(state.Counters, state.CurrentLibraryId)) ++(*row)[counter];
+}
+
+std::string_view FormatLongName(int format) {
+  if (format < 1 || format > kFormatCount) return RunFormats()[1].LongName;
+  return RunFormats()[static_cast<std::size_t>(format)].LongName;
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The number as the component takes it; nullopt beyond its 32-bit range.
+std::optional<int> RecordNumberValue(std::string_view digits) {
+  long long value = 0;
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > INT_MAX) return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
+
+// The owning library as the catalogue gives it: a whole number in the range
+// of the counters' ids, or -1.
+long LibraryNumber(std::string_view text) {
+  if (!AllDigits(text) || text.size() > 9) return -1;
+  return static_cast<long>(Val(text));
+}
+
+void ShowChanged(RunContext& run) {
+  run.Ui.Progress.SetRecordsChanged("Changed:  " + std::to_string(run.State.Counters.Tallies.ChangedRecordCount));
+}
+
+// The record will not be written after all: its counts are taken back.
+void TakeBack(RunContext& run, const MatchCounts& before) {
+  before.Restore(run.State.Counters);
+  --run.State.Counters.Tallies.ChangedRecordCount;
+  ShowChanged(run);
+}
+
+void ListFailedUpdate(RunState& state, const std::string& number, const std::string& reason) {
+  AppendListLine(state.Counters.Tallies.FailedUpdateList, "B " + number + ".  Reason: " + reason);
+  ++state.Counters.Tallies.FailedUpdateCount;
+}
+
+std::string CodeAndText(int code) {
+  return std::to_string(code) + " (" + UtliMiscNonUtf8::BatchReturnCodeText(code) + ")";
+}
+
+// What the catalogue said of the record when it was retrieved for this match;
+// the update is made against exactly this.
+struct RetrievedValues {
+  std::optional<DateTimeValue> LastModified;
+  bool Suppressed = false;
+  long OwningLibrary = -1;
+  std::string OwningLibraryText;
+};
+
+}  // namespace
+
+std::string SignOnErrorLine(int code) { return "Cannot sign on to Zerudid.  Reason: " + CodeAndText(code); }
+
+std::string SignOnMessage(int code) {
+  return "Cannot sign on to Zerudid.\nReason: " + Str(code) + "\n" + UtliMiscNonUtf8::BatchReturnCodeText(code);
+}
+
+MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
+  RunState& state = run.State;
+  ZerudidReaderClass7& reader = run.Reader;
+  const RunSettings& settings = state.Settings;
+  const RunOptions& options = settings.Options;
+  RunTallies& tallies = state.Counters.Tallies;
+  ResultWriter& results = *run.Outputs;
+  Utf8MarcRecordClass& oclc = run.OclcRecordObject.Record();
+  Utf8MarcRecordClass& base = run.BaseRecordObject.Record();
+  const int oclcFormat = run.Record.OclcFormatIndex;
+
+  // Permission.
+  if (!reader.OperatorBibUpdate()) {
+    AppendListLine(tallies.NotAllowedList, "B " + number);
+    ++tallies.NotAllowedCount;
+    return MatchEnd::NextNumber;
+  }
+
+  // Retrieval, with what the update is to be checked against.
+  reader.RetrieveBibRecord(number);
+  const std::string retrievedText = reader.BibRecord();
+  std::string catalogueRecordText = retrievedText;
+  state.CurrentZerudidBibId = number;
+  run.Record.CatalogueRetrieved = true;
+  CountFormat(state, oclcFormat, C::ZerudidRecordsRetrieved);
+  RetrievedValues retrieved;
+  try {
+    retrieved.LastModified = reader.BibDateLastModifiedVB();
+  } catch (const RaisedError&) {
+    // Without the date the record cannot be replaced safely; see the update.
+  }
+  retrieved.Suppressed = reader.BibRecordIsSuppressed();
+  retrieved.OwningLibraryText = Trim(reader.BibOwningLibraryNumber());
+  retrieved.OwningLibrary = LibraryNumber(retrieved.OwningLibraryText);
+  base.SetMarcRecordIn(catalogueRecordText);
+
+  // The access-point component.
+  bool catalogueChangedByComponent = false;
+  if (options.StandardRdaAccessChanges) {
+    RdaAccessPointComponent& component = run.AccessPoints();
+    component.RecordIn(catalogueRecordText);
+    if (component.ProcessRecord()) {
+      catalogueRecordText = component.RecordOut();
+      CountFormat(state, oclcFormat, C::ZerudidRdaAccessPointChanges);
+      catalogueChangedByComponent = true;
+    }
+    const int items = component.ItemCount();
+    for (int item = 0; item < items; ++item) {
+      YieldToEvents();
+      component.HandleItem(item);
+    }
+  }
+
+  run.CatalogueFormatIndex = RecordFormatIndex(base);
+
+  // Owning library; a number that is no row of the counters counts in none.
+  state.CurrentLibraryId = LibraryRow(state.Counters, retrieved.OwningLibrary) ? static_cast<int>(retrieved.OwningLibrary) : -1;
+  if (RunCounterRow* row = LibraryRow(state.Counters, state.CurrentLibraryId)) ++(*row)[C::ZerudidRecordsRetrieved];
+  if (!settings.Connection.AllOwningLibraries &&
+      settings.Connection.OwningLibraryString.find(" " + retrieved.OwningLibraryText + " ") == std::string::npos) {
+    CountBoth(state, run.CatalogueFormatIndex, C::ExcludedByOwningLibrary);
+    return MatchEnd::NextNumber;
+  }
+
+  // Record formats.
+  if (run.CatalogueFormatIndex != oclcFormat) {
+    CountBoth(state, oclcFormat, C::WrongRecordType);
+    results.WriteResult(oclcFormat, kWrongType,
+                        "Match present but wrong record type (" + std::string(FormatLongName(oclcFormat)) +
+                            " versus " + std::string(FormatLongName(run.CatalogueFormatIndex)) + ")",
+                        "");
+    if (options.FormatMismatchAction == 1) return MatchEnd::NextNumber;
+  }
+
+  // Base record, and the options of its direction.
+  const int direction = ChooseBaseRecord(run.CatalogueFormatIndex, oclc, base, state.OclcRecordText, catalogueRecordText,
+                                         number, state, results);
+  state.CatalogueIsBase = direction == kCatalogueBaseRow;
+  const DirectionOptionSet& chosen = settings.Directions[direction == kOclcBaseRow ? kOclcBaseRow : kCatalogueBaseRow];
+  DeleteListedFields(base, chosen.RemoveTheseExpanded, true);
+  run.Record.BaseStageReached = true;
+  state.TransferOptions = chosen;
+  state.TransferOptions.Note040Copy = " " + chosen.Note040Copy + " ";
+  const int& format = run.CatalogueFormatIndex;
+
+  // Titles.
+  if (!TitlesMatch(oclc, base)) {
+    CountBoth(state, format, C::TitleMismatchRejected);
+    results.WriteResult(format, kTitlesDiffer, "Match present but titles do not match", "");
+    if (options.TitleMismatchAction == 1) return MatchEnd::NextNumber;
+  }
+
+  // 880 fields.
+  if (LocationInList(chosen.OtherFieldsExpanded, "880")) {
+    std::string detail;
+    const int pairing = Check880Pairing(nullptr, oclc, base, detail);
+    if (pairing != kNoLinkedFields && pairing != kAllPairedAllLinked && options.Mismatch880Action == 1) {
+      results.WriteResult(format, kUnmatched880,
+                          detail.empty() ? "Paired fields to not line up perfectly"
+                                         : "Paired fields to not line up perfectly: " + detail,
+                          "");
+      return MatchEnd::NextNumber;
+    }
+  }
+
+  // Language of cataloguing.
+  if (base.FldFindFirst("040") && base.SfdFindFirst("b") && base.SfdNorm() != "ENG") {
+    results.WriteResult(format, kNonEnglish, "Non-English record", "");
+  }
+
+  if (base.Leader().empty()) {
+    AppendListLine(tallies.EmptyRecordList, "B " + number);
+    ++tallies.EmptyRecordCount;
+    return MatchEnd::NextNumber;
+  }
+
+  if ((format == 7 || format == 8) && oclc.Get008Value(6, 1) != base.Get008Value(6, 1)) {
+    CountBoth(state, format, C::PublicationStatusChanged);
+    results.WriteResult(format, kSerialStatusChanged, "Publication status changed", "");
+  }
+
+  // From here on the counts stand only if the record is written.
+  const MatchCounts before(state.Counters, state.CurrentLibraryId);
+
+  bool transferFlag = false;
+  TransferFields(state, results, oclc, base, run.Record.PrimaryOclcNumber, run.Record.Collected019Fields,
+                 transferFlag, run.CatalogueFormatIndex);
+
+  if (!transferFlag) {
+    const bool baseChangedByComponent =
+        state.CatalogueIsBase ? catalogueChangedByComponent : run.Record.OclcChangedByComponent;
+    if (!options.ChangesOnlyIfTransferred && baseChangedByComponent) {
+      CountFormat(state, format, C::SavedOnlyForRdaAccessChanges);
+      transferFlag = true;
+    }
+    if (!transferFlag && options.OclcBaseOverlayAlways && !state.CatalogueIsBase) {
+      CountFormat(state, format, C::SavedOnlyForOclcBase);
+      transferFlag = true;
+    }
+  }
+
+  // RDA changes to the base record.
+  if (!options.ChangesOnlyIfTransferred || transferFlag) {
+    const LocationHints hints = ReadLocationHints(reader, run.SharedResultSet, number, options);
+    RdaAssistantBibClass& assistant = run.Assistant;
+    assistant.SetBibMicroformLocation(hints.Microform);
+    assistant.SetBibOnlineLocation(hints.Online);
+    std::string text = base.MarcRecordOut();
+    assistant.BibliographicAddFields(text, base, true);
+    if (assistant.MarcRecordChanged()) {
+      if (!transferFlag) {
+        CountFormat(state, format, C::SavedOnlyForRdaDescriptionChanges);
+        transferFlag = true;
+      }
+      const std::pair<bool, Counter> flags[] = {
+          {assistant.Bib245WasExpanded(), C::Expanded245Records},
+          {assistant.Bib245HWasRemoved(), C::Removed245hRecords},
+          {assistant.Bib255WasExpanded(), C::Expanded255Records},
+          {assistant.Bib260WasExpanded(), C::Expanded260Records},
+          {assistant.Bib300WasExpanded(), C::Expanded300Records},
+          {assistant.Bib5xxWasExpanded(), C::Expanded5xxRecords},
+          {assistant.Bib3xxWasAdded(), C::Generated33xRecords},
+          {assistant.Bib502WasRecast(), C::Recast502Records},
+      };
+      for (const auto& [set, counter] : flags) {
+        if (set) CountBoth(state, format, counter);
+      }
+    }
+  }
+
+  if (!transferFlag) {
+    results.WriteResult(format, kNoChangeButOk, "Record not changed, but that's OK", "");
+    return MatchEnd::NextNumber;
+  }
+
+  // A changed record.
+  if (run.CancelRequested()) {
+    before.Restore(state.Counters);
+    return MatchEnd::EndLoop;
+  }
+  const std::string newRecordText = base.MarcRecordOut();
+  if (newRecordText.empty()) {
+    // Nothing that could be written: neither a report nor the catalogue gets it.
+    before.Restore(state.Counters);
+    ListFailedUpdate(state, number, "the changed record cannot be written (" + base.MarcRecordOutError() + ")");
+    return MatchEnd::NextNumber;
+  }
+  CountBoth(state, format, C::RecordsChanged);
+  ++tallies.ChangedRecordCount;
+  ShowChanged(run);
+
+  if (!options.ProductionRun) {
+    results.WriteResult(format, kModifiedText, "", "");
+    results.WriteResult(format, kModifiedRtf, "", "");
+    results.WriteResult(format, kArchive, "", retrievedText);
+    results.WriteResult(format, kModifiedMarc, "", newRecordText);
+    return MatchEnd::NextNumber;
+  }
+
+  BatchCatalogingComponent& batch = run.Batch();
+  if (!run.SignedOn) {
+    const ConnectionSettings& connection = settings.Connection;
+    const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
+    if (code != kBatchSuccess) {
+      TakeBack(run, before);
+      tallies.RunErrorText = SignOnErrorLine(code);
+      run.Ui.Messages.ShowMessage(SignOnMessage(code), "Tamsel");
+      return MatchEnd::EndLoop;
+    }
+    run.SignedOn = true;
+    YieldToEvents();
+    if (run.CancelRequested()) {
+      TakeBack(run, before);
+      return MatchEnd::EndLoop;
+    }
+  }
+
+  const std::optional<int> bibId = RecordNumberValue(number);
+  if (!bibId) {
+    TakeBack(run, before);
+    ListFailedUpdate(state, number, CodeAndText(kBatchRecordNumberNotValid));
+    return MatchEnd::NextNumber;
+  }
+  if (!retrieved.LastModified) {
+    TakeBack(run, before);
+    ListFailedUpdate(state, number, "the record's date of last change could not be read");
+    return MatchEnd::NextNumber;
+  }
+  // Nothing is replaced that the archive does not hold: a report file that
+  // fails ends the run before the update (the reason is the run's error).
+  if (!run.Outputs->WriteArchiveCopy(format, retrievedText)) {
+    TakeBack(run, before);
+    return MatchEnd::EndLoop;
+  }
+  std::string resultText;
+  std::string detailText;
+  const int code = batch.UpdateBibRecord(*bibId, newRecordText, *retrieved.LastModified,
+                                         static_cast<int>(retrieved.OwningLibrary), settings.Connection.Happening,
+                                         retrieved.Suppressed, resultText, detailText);
+  if (code != kBatchSuccess) {
+    run.Outputs->TakeBackArchiveCopy();
+    TakeBack(run, before);
+    // A busy catalogue is said so: the record can be run again later.
+    std::string reason = CodeAndText(code);
+    if (detailText.starts_with(kCatalogueBusy)) reason += ": " + detailText.substr(0, detailText.find('\n'));
+    ListFailedUpdate(state, number, reason);
+    return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
+  }
+  results.WriteResult(format, kModifiedText, "", "");
+  results.WriteResult(format, kModifiedRtf, "", "");
+  return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
+}
+
+}  // namespace tamsel

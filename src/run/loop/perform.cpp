@@ -1,0 +1,67 @@
+#include "run/loop/perform.h"
+
+#include "catalogue/table_name_prefix.h"
+#include "platform/string_basics.h"
+#include "run/reports/report_file_prefix.h"
+#include "run/loop/run_enhancement.h"
+#include "run/settings/settings_files.h"
+
+namespace tamsel {
+
+std::string InputFileName(std::string_view inputFile) {
+  const std::size_t separator = inputFile.find_last_of("\\/");
+  if (separator == std::string_view::npos) return std::string(inputFile);
+  return Trim(inputFile.substr(separator + 1));
+}
+
+PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidReaderClass7& reader, RunUi& ui,
+                       RunComponents* components) {
+  RunSettings& settings = state.Settings;
+  settings.Options.ProductionRun = request.ProductionRun;
+  state.ReportFilePrefix.clear();
+
+  // The prefix goes into statement texts: nothing connects with another.
+  if (!IsUsableTableNamePrefix(settings.Connection.TableNamePrefix)) {
+    ui.Messages.ShowMessage(TableNamePrefixRefusal(settings.Connection.TableNamePrefix) +
+                                "; correct it in the Options. The run was not started.",
+                            "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
+
+  const std::string inputFile = Trim(request.InputFileText);
+  settings.Connection.InputFile = inputFile;
+  if (inputFile.empty()) {
+    ui.Messages.ShowMessage("Supply a file name", "");
+    return PerformOutcome::NotStarted;
+  }
+  const std::string name = InputFileName(inputFile);
+  if (name.empty()) {
+    ui.Messages.ShowMessage("Supply a file name, not just a folder name", "");
+    return PerformOutcome::NotStarted;
+  }
+  const RunOptions& shown = request.Form.Shown;
+  state.ReportFilePrefix = ReportFilePrefix(name, shown.FileNameOption, shown.FileNameIncludeBits);
+  if (state.ReportFilePrefix.empty()) state.ReportFilePrefix = "TAMSEL";
+
+  // A settings file that cannot take the file name would not take the run
+  // options either; say so rather than run on options that were not kept.
+  const std::string& settingsFile = settings.Connection.SettingsFile;
+  std::string message;
+  if (request.SaveInputFile) {
+    SettingsWrite write;
+    write.Add("File", "Name", inputFile, kInputFileRoom);
+    if (!write.WriteTo(settingsFile, message)) {
+      ui.Messages.ShowMessage(message, "Tamsel");
+      return PerformOutcome::NotStarted;
+    }
+  }
+  if (!SaveRunOptions(settingsFile, request.Form, state.RuleKindByCode, settings, message)) {
+    ui.Messages.ShowMessage(message, "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
+  // The box on the window decides, whatever the saved options say.
+  settings.Options.ProductionRun = request.ProductionRun;
+  return RunEnhancement(state, reader, ui, components);
+}
+
+}  // namespace tamsel

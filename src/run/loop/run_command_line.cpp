@@ -1,0 +1,115 @@
+#include "run/loop/run_command_line.h"
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "catalogue/zerudid_reader_class7.h"
+#include "run/settings/connection_settings_storage.h"
+#include "run/loop/perform.h"
+#include "run/settings/run_options_storage.h"
+#include "run/reports/summary_report.h"
+#include "run/loop/terminal_progress.h"
+
+namespace tamsel {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: tamsel-run -i <settings file> [--production | --test] [--input <OCLC records file>]\n";
+
+struct Arguments {
+  std::string settingsFile;
+  std::string inputFile;
+  int production = -1;  // -1: as the settings file's default
+};
+
+// Each option at most once, and only one of --production and --test: a
+// run the user marked as a test must never become a production run because
+// of a later word on the line.
+bool Parse(int argc, const char* const* argv, Arguments& arguments, std::string& error) {
+  std::set<std::string, std::less<>> seen;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool joinedSettings = arg.size() > 2 && arg.substr(0, 2) == "-i";
+    const std::string_view option = joinedSettings ? std::string_view("-i") : arg;
+    const bool known = option == "-i" || option == "--input" || option == "--production" || option == "--test";
+    if (!known) {
+      error = "unknown argument " + std::string(arg);
+      return false;
+    }
+    if (!seen.insert(std::string(option)).second) {
+      error = "the option " + std::string(option) + " is given twice";
+      return false;
+    }
+    if (seen.contains("--production") && seen.contains("--test")) {
+      error = "--production and --test cannot be given together";
+      return false;
+    }
+    if (joinedSettings) {
+      arguments.settingsFile = std::string(arg.substr(2));
+    } else if (option == "-i" || option == "--input") {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a file name";
+        return false;
+      }
+      (option == "-i" ? arguments.settingsFile : arguments.inputFile) = argv[++i];
+    } else {
+      arguments.production = option == "--production" ? 1 : 0;
+    }
+  }
+  if (arguments.settingsFile.empty()) {
+    error = "no settings file given";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, CancelQuery& cancel,
+                   bool interactive) {
+  Arguments arguments;
+  std::string error;
+  if (!Parse(argc, argv, arguments, error)) {
+    err << "tamsel-run: " << error << '\n' << kUsage;
+    return kRunExitNotStarted;
+  }
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(arguments.settingsFile, ignored)) {
+    err << "tamsel-run: the settings file " << arguments.settingsFile << " does not exist\n";
+    return kRunExitNotStarted;
+  }
+
+  RunState state;
+  state.Settings.Connection.SettingsFile = arguments.settingsFile;
+  LoadConnectionSettings(state.Settings.Connection);
+  PerformRequest request;
+  LoadRunOptions(arguments.settingsFile, request.Form, state.Settings);
+  request.ProductionRun = arguments.production < 0 ? request.Form.ProductionRunBox : arguments.production == 1;
+  request.InputFileText =
+      arguments.inputFile.empty() ? state.Settings.Connection.InputFile : arguments.inputFile;
+  // The settings file keeps its own input file: --input is for this run.
+  request.SaveInputFile = false;
+
+  ZerudidReaderClass7 reader;
+  TerminalProgress progress(out, interactive);
+  TerminalMessages messages(err);
+  NoFileChooser files;
+  RunUi ui{progress, cancel, messages, files};
+  const PerformOutcome outcome = Perform(request, state, reader, ui);
+  if (outcome == PerformOutcome::NotStarted) return kRunExitNotStarted;
+
+  progress.Finish();
+  const RunTallies& tallies = state.Counters.Tallies;
+  if (cancel.CancelRequested()) out << "Cancelled: the run stopped after " << tallies.RecordsRead << " records.\n";
+  const SummaryValues values{state.Settings, state.ReportFilePrefix, state.RunStamp};
+  out << (request.ProductionRun ? "Production run" : "Test run") << " ended: " << tallies.RecordsRead
+      << " records read, " << tallies.ChangedRecordCount
+      << (request.ProductionRun ? " records updated" : " records would have been updated") << ".\n";
+  out << "Summary report: " << SummaryReportFileName(values) << '\n';
+  if (!tallies.RunErrorText.empty()) err << "tamsel-run: " << tallies.RunErrorText << '\n';
+  return outcome == PerformOutcome::Completed ? kRunExitOk : kRunExitRunError;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,33 @@
+#include "run/loop/run_context.h"
+
+#include "catalogue/zerudid_reader_class7.h"
+#include "run/components/batch_cataloging_component.h"
+#include "run/components/rda_access_point_component.h"
+
+namespace tamsel {
+
+RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components)
+    : State(state),
+      Reader(reader),
+      Ui(ui),
+      OclcRecordObject(state.Settings.Connection.ValidationPath),
+      BaseRecordObject(state.Settings.Connection.ValidationPath),
+      ConversionRecordObject(state.Settings.Connection.ValidationPath),
+      SharedRecordObject(state.Settings.Connection.ValidationPath),
+      lent_(components ? *components : RunComponents{}) {}
+
+RunContext::~RunContext() = default;
+
+RdaAccessPointComponent& RunContext::AccessPoints() {
+  if (lent_.AccessPoints) return *lent_.AccessPoints;
+  if (!ownAccessPoints_) ownAccessPoints_ = std::make_unique<RdaAccessPointComponent>();
+  return *ownAccessPoints_;
+}
+
+BatchCatalogingComponent& RunContext::Batch() {
+  if (lent_.Batch) return *lent_.Batch;
+  if (!ownBatch_) ownBatch_ = std::make_unique<BatchCatalogingComponent>(Reader.DSN(), Reader.TableNamePrefix());
+  return *ownBatch_;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,76 @@
+#pragma once
+// What one run holds from its set-up to its end: the state and the reader it
+// was given, the person's interfaces, its record objects, the search object,
+// the RDA assistant, the outside components, the report files, and the
+// values of the OCLC record in hand.
+#include <memory>
+#include <string>
+
+#include "rda/rda_assistant_bib_class.h"
+#include "run/loop/oclc_searching.h"
+#include "run/reports/report_outputs.h"
+#include "run/state/run_components.h"
+#include "run/state/run_interfaces.h"
+#include "run/loop/run_record_objects.h"
+#include "run/state/run_state.h"
+
+namespace tamsel {
+
+class ZerudidReaderClass7;
+
+// The OCLC record in hand; reset at the start of every record.
+struct OclcRecordInHand {
+  long InputPosition = 0;  // 1 for the first record of the file
+  int OclcFormatIndex = 1;
+  bool OclcChangedByComponent = false;
+  bool BaseStageReached = false;
+  bool CatalogueRetrieved = false;  // a catalogue record was retrieved for it
+  std::string PrimaryOclcNumber;
+  std::string Collected019Fields;
+};
+
+class RunContext {
+ public:
+  RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components);
+  ~RunContext();
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
+
+  RunState& State;
+  ZerudidReaderClass7& Reader;
+  RunUi& Ui;
+
+  // The OCLC record; after the base choice, the source record.
+  RunRecordObject OclcRecordObject;
+  // The catalogue record; after the base choice, the base record.
+  RunRecordObject BaseRecordObject;
+  // Character-set conversion of input records.
+  RunRecordObject ConversionRecordObject;
+  RunRecordObject SharedRecordObject;
+  RdaAssistantBibClass Assistant;
+  OclcSearchingClass Search;
+  std::unique_ptr<ReportOutputs> Outputs;  // from the indexing of the report elements on
+
+  RdaAccessPointComponent& AccessPoints();
+  // The batch-cataloguing component, made on first use with the reader's
+  // data source and table-name prefix.
+  BatchCatalogingComponent& Batch();
+
+  bool CancelRequested() const { return Ui.Cancel.CancelRequested(); }
+
+  // The reader's result set for the run's own queries and the search.
+  int SharedResultSet = 0;
+  // Format number of the last catalogue record retrieved (0 before the first).
+  int CatalogueFormatIndex = 0;
+  bool SignedOn = false;
+  // Input records the record class took as MARC records.
+  long MarcRecordsRead = 0;
+  OclcRecordInHand Record;
+
+ private:
+  RunComponents lent_;
+  std::unique_ptr<RdaAccessPointComponent> ownAccessPoints_;
+  std::unique_ptr<BatchCatalogingComponent> ownBatch_;
+};
+
+}  // namespace tamsel

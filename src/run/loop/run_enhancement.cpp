@@ -1,0 +1,234 @@
+#include "run/loop/run_enhancement.h"
+
+#include "catalogue/table_name_prefix.h"
+#include "catalogue/zerudid_reader_class7.h"
+#include "marc/utf8_marc_file.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/input_file.h"
+#include "platform/new_file.h"
+#include "platform/raised_error.h"
+#include "platform/yield_to_events.h"
+#include "run/components/access_point_setup.h"
+#include "run/loop/library_counters_setup.h"
+#include "run/loop/oclc_record_step.h"
+#include "run/components/rda_access_point_component.h"
+#include "run/state/record_formats.h"
+#include "run/loop/run_context.h"
+#include "run/state/run_stamp.h"
+#include "run/reports/summary_report.h"
+
+namespace tamsel {
+namespace {
+
+// An error raised by the reader, a component or the record class, as one
+// line of the summary.
+std::string ErrorLine(std::string_view during, const std::exception& error) {
+  std::string line(during);
+  if (const auto* raised = dynamic_cast<const RaisedError*>(&error)) {
+    line += ": " + raised->Description();
+    if (!raised->Source().empty()) line += " (" + raised->Source() + ")";
+  } else {
+    line += ": ";
+    line += error.what();
+  }
+  // The summary holds one line per entry.
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return line;
+}
+
+void LabelFormatRows(RunCounters& counters) {
+  const auto& formats = RunFormats();
+  for (int f = 1; f <= kFormatCount; ++f) {
+    RunCounterRow& row = counters.FormatCounters[static_cast<std::size_t>(f)];
+    row.Label = std::string(formats[static_cast<std::size_t>(f)].Code);
+    row.LongName = std::string(formats[static_cast<std::size_t>(f)].LongName);
+  }
+}
+
+// Tallies and counters start afresh; labels and settings stay.
+void ResetRunValues(RunState& state) {
+  state.Counters = RunCounters();
+  state.OclcRecordText.clear();
+  state.CurrentOclcRecordText.clear();
+  state.CurrentZerudidBibId.clear();
+  state.CurrentLibraryId = -1;
+}
+
+// The read-only sign-on values go onto the reader, an error of each ignored
+// (the reader connects at its first query and reports there).
+void SignOnReader(ZerudidReaderClass7& reader, const ConnectionSettings& connection) {
+  const auto ignoringErrors = [](auto&& set) {
+    try {
+      set();
+    } catch (const std::exception&) {
+    }
+  };
+  ignoringErrors([&] { reader.SetDSN(connection.Dsn); });
+  ignoringErrors([&] { reader.SetTableNamePrefix(connection.TableNamePrefix); });
+  ignoringErrors([&] { reader.SetuID(connection.ReadUid); });
+  ignoringErrors([&] { reader.SetPWD(connection.ReadPwd); });
+}
+
+// Each stretch of the input that the reader passed over, once, in the
+// summary's list of what could not be read as MARC records.
+void ListSkippedStretches(const Utf8MarcFileClass& file, RunTallies& tallies) {
+  for (const SkippedStretch& stretch : file.SkippedStretches()) {
+    const std::size_t first = stretch.Offset + 1;
+    const std::size_t last = stretch.Offset + stretch.Length;
+    std::string line = "Octets " + std::to_string(first) + " to " + std::to_string(last) + " (" +
+                       std::to_string(stretch.Length) + " octets) are not a MARC record and were skipped; ";
+    line += stretch.ReachedEnd ? "no record follows them"
+                               : "reading resumed at octet " + std::to_string(last + 1);
+    AppendListLine(tallies.RefusedRecordList, line);
+    ++tallies.RefusedRecordCount;
+  }
+}
+
+// Every file the run creates in the reports folder is created new; a name
+// already there (a file, or a link planted under it) stops the run before
+// the catalogue is touched. The summary report's name was taken already.
+std::string TakenReportFileName(RunContext& run) {
+  const RunState& state = run.State;
+  std::vector<std::string> names = run.Outputs->FileNames();
+  names.push_back(
+      ToForwardSlashes(state.Settings.Connection.FolderForReports +
+                       AccessPointLogFileName(state.ReportFilePrefix, state.RunStamp)));
+  for (const std::string& name : names) {
+    if (NameIsTaken(name)) return name;
+  }
+  return {};
+}
+
+// Set-up from the permissions on, and the record loop.
+void SetUpAndLoop(RunContext& run) {
+  RunState& state = run.State;
+  RunTallies& tallies = state.Counters.Tallies;
+  ZerudidReaderClass7& reader = run.Reader;
+
+  run.Outputs = std::make_unique<ReportOutputs>(state, run.BaseRecordObject.Record(), run.BaseRecordObject.Display());
+  if (const std::string taken = TakenReportFileName(run); !taken.empty()) {
+    tallies.RunErrorText = "Cannot create report file " + taken +
+                           ": a file or link of that name already exists. The run was stopped before any change.";
+    return;
+  }
+  RdaAccessPointComponent& accessPoints = run.AccessPoints();
+  SetUpAccessPointComponent(accessPoints, state, reader);
+  if (!accessPoints.LogErrorText().empty()) {
+    tallies.RunErrorText = "Cannot create the RDA access-point log: " + accessPoints.LogErrorText();
+    return;
+  }
+  reader.RetrieveOperatorPermissions(state.Settings.Connection.WriteUid);
+  std::string error;
+  if (!LoadLibraryCounters(reader, run.SharedResultSet, state.Counters, error)) {
+    tallies.RunErrorText = error;
+    return;
+  }
+
+  run.Ui.Progress.SetCancelButton(RunProgress::CancelButton::Enabled);
+  YieldToEvents();
+  Utf8MarcFileClass file;
+  // Passing over a long stretch that is not MARC still answers Cancel.
+  file.SetCancelCheck([&run] {
+    YieldToEvents();
+    return run.CancelRequested();
+  });
+  file.OpenFile(state.Settings.Connection.InputFile);
+  if (!file.OpenErrorText().empty()) {
+    tallies.RunErrorText = "Error opening your input file: " + file.OpenErrorText();
+    return;
+  }
+  run.Ui.Progress.SetProcessingStep("Retrieving records");
+
+  std::string record;
+  while (file.ReadNextRecord(record)) {
+    ListSkippedStretches(file, tallies);
+    YieldToEvents();
+    if (run.CancelRequested()) break;
+    YieldToEvents();
+    if (ProcessOclcRecord(run, std::move(record)) == RecordEnd::EndLoop) break;
+    if (run.Outputs->Stopped()) break;
+  }
+  ListSkippedStretches(file, tallies);
+  if (file.ReadFailed() && tallies.RunErrorText.empty()) {
+    tallies.RunErrorText = "Error reading your input file after record " + std::to_string(tallies.RecordsRead) +
+                           ": " + file.ReadErrorText();
+  }
+  if (run.MarcRecordsRead == 0 && tallies.RunErrorText.empty() && !file.Cancelled() && !run.CancelRequested()) {
+    tallies.RunErrorText = "Your input file holds no MARC record";
+  }
+}
+
+}  // namespace
+
+PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components) {
+  ResetRunValues(state);
+  RunTallies& tallies = state.Counters.Tallies;
+  const std::string startText = RunTimeText(Now());
+  state.RunStamp = RunStampOf(startText);
+  ui.Progress.ShowStarted("Started: " + startText);
+  ui.Progress.SetProcessingStep("Performing task");
+  ui.Progress.SetRecordsRetrieved("");
+  ui.Progress.SetRecordsChanged("");
+  ui.Progress.SetCancelButton(RunProgress::CancelButton::Disabled);
+  YieldToEvents();
+
+  RunContext run(state, reader, ui, components);
+  SetUpRunRdaAssistant(run.Assistant, state.Settings.Options);
+  LabelFormatRows(state.Counters);
+  const ConnectionSettings& connection = state.Settings.Connection;
+  SignOnReader(reader, connection);
+
+  // The summary report's file is created first: a reports folder that takes
+  // no file, or a name already taken, stops the run before anything else.
+  const SummaryValues values{state.Settings, state.ReportFilePrefix, state.RunStamp};
+  NewFileStream summary(SummaryReportFileName(values));
+  std::string reason;
+  if (!summary.is_open()) {
+    tallies.RunErrorText = "Cannot create summary report " + summary.Path() + ": " + summary.ErrorText();
+  } else if (!IsUsableTableNamePrefix(connection.TableNamePrefix)) {
+    // Refused before anything connects; the reader would refuse it too.
+    tallies.RunErrorText = TableNamePrefixRefusal(connection.TableNamePrefix);
+  } else if (!RegularFileCanBeRead(connection.InputFile, reason)) {
+    tallies.RunErrorText = "Error opening your input file: " + reason;
+  } else {
+    try {
+      SetUpAndLoop(run);
+    } catch (const std::exception& error) {
+      const std::string during = run.Record.InputPosition > 0
+                                     ? "Run stopped at input record " + std::to_string(run.Record.InputPosition)
+                                     : "Run stopped while setting up";
+      tallies.RunErrorText = ErrorLine(during, error);
+    }
+    try {
+      reader.Disconnect();
+    } catch (const std::exception&) {
+      // The run is over; a failed disconnection changes nothing it did.
+    }
+  }
+  if (run.Outputs) {
+    const std::string before = tallies.RunErrorText;
+    run.Outputs->CloseAll();
+    // A report file that failed is the run's error unless one came first.
+    if (!before.empty()) tallies.RunErrorText = before;
+  }
+
+  ui.Progress.SetProcessingStep("Preparing report");
+  ui.Progress.SetCancelButton(RunProgress::CancelButton::Hidden);
+  YieldToEvents();
+  const std::string endText = RunTimeText(Now());
+  if (!summary.is_open()) {
+    ui.Messages.ShowMessage(tallies.RunErrorText, "Tamsel");
+    return PerformOutcome::EndedWithError;
+  }
+  WriteSummaryReport(summary, values, state.Counters, startText, endText);
+  if (!summary.close()) {
+    ui.Messages.ShowMessage("Cannot write summary report " + summary.Path() + ": " + summary.ErrorText(), "Tamsel");
+    return PerformOutcome::EndedWithError;
+  }
+  return tallies.RunErrorText.empty() ? PerformOutcome::Completed : PerformOutcome::EndedWithError;
+}
+
+}  // namespace tamsel

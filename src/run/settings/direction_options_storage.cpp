@@ -1,0 +1,115 @@
+#include "run/settings/direction_options_storage.h"
+
+#include "marc/ini.h"
+#include "normalize/norm_string.h"
+#include "platform/string_basics.h"
+#include "run/settings/flag_string.h"
+#include "run/settings/tag_lists.h"
+
+namespace tamsel {
+namespace {
+
+constexpr int kTextRoom = 1000;
+
+// Flag-string positions of the boxes.
+constexpr std::size_t kCallNumberPosition = 1;  // 1 to 5
+constexpr std::size_t kNotePosition = 10;       // 10, 11
+constexpr std::size_t k33xPosition = 12;        // 12 to 14
+constexpr std::size_t kSubjectPosition = 20;    // 20 to 25
+constexpr std::size_t kCipPosition = 30;        // 30 to 33
+constexpr std::size_t kTocUrlPosition = 35;
+
+constexpr std::array<std::string_view, 2> kNoteTags = {"505", "520"};
+constexpr std::array<std::string_view, 3> k33xTags = {"336", "337", "338"};
+constexpr std::array<std::string_view, 6> kSubjectEntries = {"0 lcsh", "2 mesh", "1 lcac", "3 nal", "5 cash", "6 rvm"};
+
+template <std::size_t N>
+void LoadBoxes(const FlagString& flags, std::size_t first, std::array<bool, N>& boxes) {
+  for (std::size_t i = 0; i < N; ++i) boxes[i] = flags.IsSet(first + i);
+}
+
+void AppendEntry(std::string& kinds, std::string_view entry) {
+  if (!kinds.empty()) kinds += '/';
+  kinds += entry;
+}
+
+}  // namespace
+
+std::string DirectionSection(char direction) { return std::string(1, direction) + "Base"; }
+
+void LoadDirectionOptions(std::string_view file, char direction, DirectionTab& tab, CipBoxes& cip) {
+  const std::string section = DirectionSection(direction);
+  const FlagString flags(Ini::ReadProfileStringOrEmpty(file, section, "BooleanString", kFlagStringRoom));
+  LoadBoxes(flags, kCallNumberPosition, tab.CallNumbers);
+  LoadBoxes(flags, kNotePosition, tab.Notes);
+  LoadBoxes(flags, k33xPosition, tab.Fields33x);
+  LoadBoxes(flags, kSubjectPosition, tab.Subjects);
+  tab.SubjectCodes = Ini::ReadProfileStringOrEmpty(file, section, "SubjectSubfield2", kTextRoom);
+  tab.OtherFields = Ini::ReadProfileStringOrEmpty(file, section, "OtherFields", kTextRoom);
+  tab.RemoveThese = Ini::ReadProfileStringOrEmpty(file, section, "RemoveThese", kTextRoom);
+  tab.Note040Copy = Ini::ReadProfileStringOrEmpty(file, section, "Note040Copy", kTextRoom);
+  LoadBoxes(flags, kCipPosition, cip);
+  tab.TocUrl = direction == 'V' && flags.IsSet(kTocUrlPosition);
+}
+
+void SaveDirectionOptions(char direction, const DirectionTab& tab, const CipBoxes& cip, DirectionOptionSet& set,
+                          SettingsWrite& write) {
+  const std::string section = DirectionSection(direction);
+  FlagString flags;
+  set = DirectionOptionSet{};
+
+  set.OtherFields = CleanTagList(OneLineValue(tab.OtherFields));
+  set.OtherFieldsExpanded = ExpandTagList(set.OtherFields);
+  write.Add(section, "OtherFields", set.OtherFields, kTextRoom);
+  set.RemoveThese = CleanTagList(OneLineValue(tab.RemoveThese));
+  set.RemoveTheseExpanded = ExpandTagList(set.RemoveThese);
+  write.Add(section, "RemoveThese", set.RemoveThese, kTextRoom);
+  set.Note040Copy = Trim(OneLineValue(tab.Note040Copy));
+  write.Add(section, "Note040Copy", set.Note040Copy, kTextRoom);
+
+  bool* const callNumbers[] = {&set.CallNumberLc, &set.CallNumberDewey, &set.CallNumberNal, &set.CallNumberNlm,
+                               &set.CallNumberSuDocs};
+  for (std::size_t i = 0; i < tab.CallNumbers.size(); ++i) {
+    *callNumbers[i] = tab.CallNumbers[i];
+    flags.Put(kCallNumberPosition + i, tab.CallNumbers[i]);
+  }
+
+  auto addTags = [&](const auto& boxes, const auto& tags, std::size_t first) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (boxes[i]) {
+        set.OtherFieldsExpanded = Trim(set.OtherFieldsExpanded + " " + std::string(tags[i]));
+      }
+      flags.Put(first + i, boxes[i]);
+    }
+  };
+  addTags(tab.Notes, kNoteTags, kNotePosition);
+  addTags(tab.Fields33x, k33xTags, k33xPosition);
+
+  for (std::size_t i = 0; i < tab.Subjects.size(); ++i) {
+    if (tab.Subjects[i]) AppendEntry(set.SubjectKinds, kSubjectEntries[i]);
+    flags.Put(kSubjectPosition + i, tab.Subjects[i]);
+  }
+  set.SubjectSubfield2 = LCase(NormString(Trim(OneLineValue(tab.SubjectCodes)), true));
+  write.Add(section, "SubjectSubfield2", set.SubjectSubfield2, kTextRoom);
+  std::string_view codes = set.SubjectSubfield2;
+  while (!codes.empty()) {
+    const std::size_t blank = codes.find(' ');
+    const std::string_view code = codes.substr(0, blank);
+    if (!code.empty()) AppendEntry(set.SubjectKinds, "7 " + std::string(code));
+    codes = blank == std::string_view::npos ? std::string_view() : codes.substr(blank + 1);
+  }
+
+  bool* const cipFields[] = {&set.CipReplace300, &set.CipReplace26x, &set.CipReplace008Dates, &set.CipReplace504};
+  for (std::size_t i = 0; i < cip.size(); ++i) {
+    *cipFields[i] = cip[i];
+    flags.Put(kCipPosition + i, cip[i]);
+  }
+
+  if (direction == 'V') {
+    set.CopyTocUrl = tab.TocUrl;
+    flags.Put(kTocUrlPosition, tab.TocUrl);
+  }
+  write.Add(section, "BooleanString", flags.Text(), kFlagStringRoom);
+}
+
+}  // namespace tamsel

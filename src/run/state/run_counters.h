@@ -1,0 +1,79 @@
+#pragma once
+// The run's counters, one row per record format and per owning library, and
+// the overall tallies that the summary report prints.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "run/state/record_formats.h"
+
+namespace tamsel {
+
+// What a counter of a row counts, in the order of the row.
+enum class Counter : int {
+  BaseBy880Rule, BaseByRdaRule, BaseBySubjectRule, BaseByEncodingLevelRule, BaseBySourceRule, BaseByTagRule,
+  BaseByDefault,
+  Cip300Replaced, Cip26xReplaced, Cip008DatesReplaced, Cip504Replaced,
+  OclcRecordsRead, ZerudidRecordsRetrieved, WrongRecordType, ExcludedByOwningLibrary,
+  Notes505520Caused040d,
+  TitleMismatchRejected, PublicationStatusChanged, RecordsChanged,
+  OclcNumbersReformatted, RedundantOclcSubfieldADeleted, RedundantOclc035Deleted, Added019, Added019As035z,
+  Deleted019, Added050090Fields, Added050090Records, Added060090Fields, Added060090Records, Added082092Fields,
+  Added082092Records, Added070Fields, Added070Records,
+  SavedOnlyForOclcBase, SavedOnlyForRdaAccessChanges, SavedOnlyForRdaDescriptionChanges,
+  Added086Fields, Added086Records,
+  ZerudidRdaAccessPointChanges, OclcRdaAccessPointChanges,
+  AddedLcshFields, AddedLcshRecords, AddedMeshFields, AddedMeshRecords, AddedLcacFields, AddedLcacRecords,
+  AddedNalFields, AddedNalRecords, AddedCanadianEnglishFields, AddedCanadianEnglishRecords,
+  AddedCanadianFrenchFields, AddedCanadianFrenchRecords, AddedOtherSubjectFields, AddedOtherSubjectRecords,
+  Added505Fields, Added505Records, Redundant505NotAdded, Redundant505Deleted, Added520Fields, Added520Records,
+  Transferred336Fields, Transferred336Records, Transferred337Fields, Transferred337Records, Transferred338Fields,
+  Transferred338Records, AddedOtherFields, AddedOtherFieldsRecords,
+  Added880Fields, Added880Records, Own880NonZeroFields, Own880Records, Own880ZeroFields,
+  Expanded245Records, Removed245hRecords, Expanded255Records, Expanded260Records, Expanded300Records,
+  Expanded5xxRecords, Generated33xRecords, Recast502Records,
+  Count
+};
+
+inline constexpr std::size_t kCounterCount = static_cast<std::size_t>(Counter::Count);
+
+struct RunCounterRow {
+  std::string Label;     // format code, or the library's name
+  std::string LongName;  // the format's name; empty for libraries
+  std::array<std::int32_t, kCounterCount> Counts{};
+  std::string OtherFieldsTags;  // the tags shown in the other-fields line
+
+  std::int32_t& operator[](Counter c) { return Counts[static_cast<std::size_t>(c)]; }
+  std::int32_t operator[](Counter c) const { return Counts[static_cast<std::size_t>(c)]; }
+  bool AnyCount() const;
+};
+
+// Overall tallies; a list holds lines each led by a TAB, joined by CR LF.
+struct RunTallies {
+  std::int32_t RecordsRead = 0;
+  std::int32_t ChangedRecordCount = 0;
+  std::string EmptyRecordList;
+  std::int32_t EmptyRecordCount = 0;
+  std::string NotAllowedList;
+  std::int32_t NotAllowedCount = 0;
+  std::string FailedUpdateList;
+  std::int32_t FailedUpdateCount = 0;
+  // Input records the record class refused (not ISO 2709): never matched.
+  std::string RefusedRecordList;
+  std::int32_t RefusedRecordCount = 0;
+  std::string RunErrorText;
+};
+
+struct RunCounters {
+  RunCounters();
+  std::array<RunCounterRow, kFormatCount + 1> FormatCounters;  // rows 1 to 9 by format number
+  std::vector<RunCounterRow> LibraryCounters;                  // rows 0 to the highest LIBRARY_ID
+  RunTallies Tallies;
+};
+
+// Appends a line to a list: CR LF before it unless the list is empty, then a
+// TAB and the line.
+void AppendListLine(std::string& list, std::string_view line);
+
+}  // namespace tamsel

@@ -1,0 +1,57 @@
+#include "run/transfer/linkage_subfields.h"
+
+#include "platform/string_basics.h"
+
+namespace tamsel {
+
+LinkageParts SplitLinkage(std::string_view text) {
+  LinkageParts parts;
+  const std::size_t hyphen = text.find('-');
+  if (hyphen == std::string_view::npos) {
+    parts.LinkTag = text;
+    return parts;
+  }
+  parts.HasHyphen = true;
+  parts.LinkTag = text.substr(0, hyphen);
+  const std::size_t slash = text.find('/', hyphen + 1);
+  if (slash == std::string_view::npos) {
+    parts.Key = TrimView(text.substr(hyphen + 1));
+  } else {
+    parts.Key = TrimView(text.substr(hyphen + 1, slash - hyphen - 1));
+    parts.Script = text.substr(slash);
+  }
+  return parts;
+}
+
+int OccurrenceNumber(std::string_view key) {
+  std::size_t i = 0;
+  while (i < key.size() && key[i] == ' ') ++i;
+  int value = 0;
+  for (; i < key.size() && key[i] >= '0' && key[i] <= '9'; ++i) {
+    value = value * 10 + (key[i] - '0');
+    if (value > 99999) return 99999;
+  }
+  return value;
+}
+
+std::string OccurrenceText(int number) {
+  std::string text = std::to_string(number < 0 ? 0 : number);
+  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
+  return text;
+}
+
+LinkId LinkOf(std::string_view fieldTag, std::string_view subfield6) {
+  const LinkageParts parts = SplitLinkage(subfield6);
+  LinkId id;
+  id.Tag = std::string(fieldTag == "880" ? TrimView(parts.LinkTag) : fieldTag);
+  if (parts.HasHyphen) id.Number = OccurrenceNumber(parts.Key);
+  return id;
+}
+
+bool NamesNoRegularField(std::string_view subfield6) {
+  const LinkageParts parts = SplitLinkage(subfield6);
+  return parts.HasHyphen && !parts.Key.empty() && parts.Key[0] >= '0' && parts.Key[0] <= '9' &&
+         OccurrenceNumber(parts.Key) == 0;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,324 @@
+#include "run/transfer/linked_880.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "display/field_text_forms.h"
+#include "display/record_text_display.h"
+#include "marc/utf8_marc_record.h"
+#include "platform/yield_to_events.h"
+#include "run/transfer/field_lines.h"
+#include "run/transfer/linkage_subfields.h"
+#include "run/transfer/transfer_work.h"
+
+namespace tamsel {
+namespace {
+
+constexpr char kDelimiter = Utf8MarcRecordClass::kDelimiter;
+
+// Tags in the order first met, each once, joined by single blanks.
+class TagList {
+ public:
+  void Add(const std::string& tag) {
+    if (InBlankList(text_, tag)) return;
+    if (!text_.empty()) text_ += ' ';
+    text_ += tag;
+  }
+  const std::string& Text() const { return text_; }
+  bool Empty() const { return text_.empty(); }
+
+ private:
+  std::string text_;
+};
+
+// The NACO forms of a record's fields, made once each; valid while the
+// record does not change.
+class NacoForms {
+ public:
+  explicit NacoForms(Utf8MarcRecordClass& record) : record_(record) {}
+  const std::string& Of(int index) {
+    auto found = forms_.find(index);
+    if (found == forms_.end()) {
+      record_.SetFldPointer(index);
+      found = forms_.emplace(index, record_.FldNormNaco()).first;
+    }
+    return found->second;
+  }
+
+ private:
+  Utf8MarcRecordClass& record_;
+  std::unordered_map<int, std::string> forms_;
+};
+
+std::string DisplayText(Utf8MarcRecordClass& record, int index) {
+  record.SetFldPointer(index);
+  return FldTextFormatted(record, 0, false, 10, kAllSubfieldCodes);
+}
+
+const char* const kAsterisks = "**********************************************";
+
+void TracePartner(std::ostream& trace, bool& starred, Utf8MarcRecordClass& first, int examined,
+                  Utf8MarcRecordClass& second, int partner) {
+  if (!starred) trace << kAsterisks << "\n";
+  starred = true;
+  first.SetFldPointer(examined);
+  const std::string tag = first.FldTag();
+  trace << "MATCH: " << tag << ":" << first.FldInd() << ":" << DisplayText(first, examined) << "\n";
+  second.SetFldPointer(partner);
+  trace << "       " << tag << ":" << second.FldInd() << ":" << DisplayText(second, partner) << "\n\n";
+}
+
+// The first field of the record with the tag whose NACO form is `naco`;
+// with `unlinkedOnly`, one without a $6. -1 when none.
+int FindPartner(Utf8MarcRecordClass& record, std::string_view tag, const std::string& naco, bool unlinkedOnly) {
+  std::vector<std::pair<int, bool>> candidates;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() == tag) candidates.emplace_back(field.Index(), FirstSubfieldText(field, "6") != nullptr);
+  }
+  for (const auto& [index, linked] : candidates) {
+    YieldToEvents();
+    if (unlinkedOnly && linked) continue;
+    record.SetFldPointer(index);
+    if (record.FldNormNaco() == naco) return index;
+  }
+  return -1;
+}
+
+bool HasSubfield6(Utf8MarcRecordClass& record, int index) {
+  record.SetFldPointer(index);
+  return record.SfdFindFirst("6");
+}
+
+// True when an 880 of the record names the link.
+bool Has880For(const Utf8MarcRecordClass& record, const LinkId& link) {
+  if (link.Number <= 0) return false;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() != "880") continue;
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 != nullptr && LinkOf("880", *subfield6) == link) return true;
+  }
+  return false;
+}
+
+// An 880 made of a new $6 and every subfield of `linked` but its first $6.
+std::string Copy880Text(Utf8MarcRecordClass& record, int linked, std::string_view subfield6) {
+  record.SetFldPointer(linked);
+  std::string text(1, kDelimiter);
+  text += '6';
+  text += subfield6;
+  bool skipped = false;
+  for (bool more = record.SfdMoveFirst(); more; more = record.SfdMoveNext()) {
+    if (!skipped && record.SfdCode() == "6") {
+      skipped = true;
+      continue;
+    }
+    text += kDelimiter;
+    text += record.SfdCode();
+    text += record.SfdText();
+  }
+  return text;
+}
+
+}  // namespace
+
+int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8MarcRecordClass& secondRecord,
+                    std::string& detailText) {
+  detailText.clear();
+  int partners = 0;
+  int linkedPartners = 0;
+  bool examinedAny = false;
+  bool starred = false;
+  TagList paired;
+  TagList unpaired;
+  NacoForms secondForms(secondRecord);
+
+  struct Examined {
+    int Index;
+    std::string Tag;
+  };
+  std::vector<Examined> examined;
+  for (const RecordField& field : firstRecord.LiveFields()) {
+    YieldToEvents();
+    if (field.Tag() == "880" || FirstSubfieldText(field, "6") == nullptr) continue;
+    examined.push_back({field.Index(), field.Tag()});
+  }
+  std::vector<std::pair<int, std::string>> secondFields;
+  for (const RecordField& field : secondRecord.LiveFields()) secondFields.emplace_back(field.Index(), field.Tag());
+
+  for (const Examined& field : examined) {
+    YieldToEvents();
+    examinedAny = true;
+    firstRecord.SetFldPointer(field.Index);
+    const std::string naco = firstRecord.FldNormNaco();
+    bool found = false;
+    auto visit = [&](std::string_view tag) {
+      for (const auto& [index, otherTag] : secondFields) {
+        if (otherTag != tag || secondForms.Of(index) != naco) continue;
+        found = true;
+        ++partners;
+        if (HasSubfield6(secondRecord, index)) ++linkedPartners;
+        if (trace != nullptr) TracePartner(*trace, starred, firstRecord, field.Index, secondRecord, index);
+      }
+    };
+    visit(field.Tag);
+    if (!found && field.Tag == "440") visit("830");
+    if (!found && field.Tag == "830") visit("440");
+    (found ? paired : unpaired).Add(field.Tag);
+  }
+
+  int result;
+  if (!unpaired.Empty()) {
+    if (partners == 0) {
+      result = kNonePaired;
+    } else if (linkedPartners == 0) {
+      result = kSomeUnpairedNoneLinked;
+    } else if (linkedPartners == partners) {
+      result = kSomeUnpairedAllLinked;
+    } else {
+      result = kSomeUnpairedSomeLinked;
+    }
+    detailText = unpaired.Text();
+  } else if (!examinedAny) {
+    result = kNoLinkedFields;
+  } else if (linkedPartners == 0) {
+    result = kAllPairedNoneLinked;
+    detailText = "none paired";
+  } else if (linkedPartners == partners) {
+    result = kAllPairedAllLinked;
+  } else {
+    result = kAllPairedSomeLinked;
+    detailText = "some paired: " + paired.Text();
+  }
+
+  if (trace != nullptr) {
+    if (!unpaired.Empty()) {
+      if (!starred) *trace << kAsterisks << "\n";
+      *trace << (partners > 0 ? "SOME FIELDS UNMATCHED: " : "ALL FIELDS UNMATCHED: ") << unpaired.Text() << "\n\n";
+      const std::string tags = "001 " + unpaired.Text();
+      *trace << "FROM:\n" << TextFormatted(firstRecord, 0, 2, tags, false, 10, 0) << "\n";
+      *trace << "TO:\n" << TextFormatted(secondRecord, 0, 2, tags, false, 10, 0) << "\n\n";
+    } else if (result >= kAllPairedAllLinked && result <= kAllPairedNoneLinked) {
+      *trace << "ALL FIELDS WITH $6 WERE MATCHED\n\n";
+    }
+  }
+  return result;
+}
+
+bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordClass& sourceRecord,
+                       Utf8MarcRecordClass& baseRecord, std::string& unmatchedText, int formatIndex) {
+  unmatchedText.clear();
+  bool broughtOver = false;
+  Utf8MarcRecordClass::CursorKeeper keepSource(sourceRecord);
+
+  struct Linked {
+    int Index;
+    std::string Tag;
+    std::string Subfield6;
+    std::size_t Own880 = 0;  // an 880's place in source880s
+  };
+  struct Source880 {
+    int Index;
+    std::string Subfield6;
+    LinkId Link;
+    bool Accounted = false;  // placed, or answered for by its regular field
+  };
+  // The source record's fields with a $6, in record order, and its 880s
+  // (those without a $6 too), each with the link it names.
+  std::vector<Linked> inOrder;
+  std::vector<Source880> source880s;
+  for (const RecordField& field : sourceRecord.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    const bool is880 = field.Tag() == "880";
+    if (is880) {
+      const std::string text = subfield6 == nullptr ? std::string() : *subfield6;
+      source880s.push_back({field.Index(), text, LinkOf("880", text)});
+    }
+    if (subfield6 != nullptr) {
+      inOrder.push_back({field.Index(), field.Tag(), *subfield6, is880 ? source880s.size() - 1 : 0});
+    }
+  }
+  // The first 880 that names the link; later ones with the same link are
+  // never taken.
+  auto linked880Of = [&](const LinkId& link) -> Source880* {
+    if (link.Number <= 0) return nullptr;
+    for (Source880& candidate : source880s) {
+      if (candidate.Link == link) return &candidate;
+    }
+    return nullptr;
+  };
+
+  auto addUnmatched = [&](int index, std::string_view tag) {
+    if (!unmatchedText.empty()) unmatchedText += "\r\n";
+    unmatchedText += std::string(tag) + " " + DisplayText(sourceRecord, index);
+  };
+
+  for (const Linked& field : inOrder) {
+    YieldToEvents();
+    const LinkageParts link = SplitLinkage(field.Subfield6);
+    if (field.Tag != "880") {
+      if (!link.HasHyphen) continue;
+      Source880* linked880 = linked880Of(LinkOf(field.Tag, field.Subfield6));
+      sourceRecord.SetFldPointer(field.Index);
+      const std::string naco = sourceRecord.FldNormNaco();
+      int partner = FindPartner(baseRecord, field.Tag, naco, false);
+      if (partner == -1 && field.Tag == "440") partner = FindPartner(baseRecord, "830", naco, true);
+      if (partner == -1 && field.Tag == "830") partner = FindPartner(baseRecord, "440", naco, true);
+      if (partner == -1) {
+        addUnmatched(field.Index, field.Tag);
+        // The field's entry speaks for its 880.
+        if (linked880 != nullptr) linked880->Accounted = true;
+        continue;
+      }
+      if (linked880 == nullptr) continue;
+      if (HasSubfield6(baseRecord, partner)) {
+        // The partner's own 880 stands for this one; but a partner whose $6
+        // leads nowhere leaves this 880 without a place, and it is reported.
+        // (HasSubfield6 left the partner's $6 current.)
+        if (Has880For(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText()))) linked880->Accounted = true;
+        continue;
+      }
+      linked880->Accounted = true;
+
+      ++running880Number;
+      const std::string number = OccurrenceText(running880Number);
+      CountInFormatRow(state.Counters, formatIndex, Counter::Own880NonZeroFields);
+      baseRecord.SetFldPointer(partner);
+      const std::string partnerTag = baseRecord.FldTag();
+      baseRecord.SfdAdd("6", "880-" + number);
+      // The 880 keeps its own indicators: a vernacular title's nonfiling
+      // count is its own.
+      sourceRecord.SetFldPointer(linked880->Index);
+      const std::string indicators = sourceRecord.FldInd();
+      const std::string script(SplitLinkage(linked880->Subfield6).Script);
+      const std::string text = Copy880Text(sourceRecord, linked880->Index, partnerTag + "-" + number + script);
+      baseRecord.FldAdd("880", indicators, text);
+      broughtOver = true;
+      continue;
+    }
+
+    // An 880 without a regular field; a script code or other text after the
+    // number does not change that.
+    if (!NamesNoRegularField(field.Subfield6)) continue;
+    source880s[field.Own880].Accounted = true;
+    sourceRecord.SetFldPointer(field.Index);
+    const std::string naco = sourceRecord.FldNormNaco();
+    if (FindPartner(baseRecord, "880", naco, false) != -1) continue;
+    CountInFormatRow(state.Counters, formatIndex, Counter::Own880ZeroFields);
+    sourceRecord.SetFldPointer(field.Index);
+    const std::string indicators = sourceRecord.FldInd();
+    const std::string text = Copy880Text(sourceRecord, field.Index, field.Subfield6);
+    baseRecord.FldAdd("880", indicators, text);
+    broughtOver = true;
+  }
+  // An 880 that names no regular field of the source record (a wrong tag,
+  // a missing field, a second 880 for one link, no usable $6) has no place
+  // in the base record; the cataloguer hears of it rather than losing it.
+  for (const Source880& field : source880s) {
+    if (!field.Accounted) addUnmatched(field.Index, "880");
+  }
+  if (broughtOver) CountInFormatRow(state.Counters, formatIndex, Counter::Own880Records);
+  return broughtOver;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,51 @@
+#pragma once
+// 880 fields between the two records of a match: whether the fields linked
+// to an 880 in one record have counterparts in the other, and the transfer
+// of the source record's 880 fields to the counterparts in the base record.
+//
+// A counterpart (partner) of a field is a field of the other record with the
+// same tag and the same NACO form of the whole field; a 440 may have an 830
+// as its partner and an 830 a 440 when none has its own tag.
+#include <ostream>
+#include <string>
+
+#include "run/state/run_state.h"
+
+namespace tamsel {
+
+class Utf8MarcRecordClass;
+
+// Results of Check880Pairing.
+enum Pairing880Result : int {
+  kNoLinkedFields = 0,          // no field other than 880 has a $6
+  kAllPairedAllLinked = 1,      // every field has a partner, every partner a $6
+  kAllPairedSomeLinked = 2,     // detail "some paired: " and the paired tags
+  kAllPairedNoneLinked = 3,     // detail "none paired"
+  kSomeUnpairedAllLinked = 4,   // detail: the tags without a partner
+  kSomeUnpairedSomeLinked = 5,  // detail: the tags without a partner
+  kSomeUnpairedNoneLinked = 6,  // detail: the tags without a partner
+  kNonePaired = 7,              // no field has a partner; detail: the tags
+};
+
+// Compares the fields of `firstRecord` that have a $6 (880 fields aside)
+// with `secondRecord`. Results 0 and 1 mean the linked fields correspond.
+// With a trace stream the comparison is written to it. The field cursors of
+// both records are moved.
+int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8MarcRecordClass& secondRecord,
+                    std::string& detailText);
+
+// Gives the base record's partners without a $6 the source record's 880 for
+// their counterpart, and brings over the source record's unlinked 880 fields
+// (occurrence 00). Each new link takes `running880Number` + 1. The source
+// record's linked fields without a partner come back in `unmatchedText`, one
+// entry per field (tag, blank, display text), joined by CR LF, followed by
+// an entry for each 880 that found no place: one that names no regular
+// field of the source record, or whose field's partner holds a $6 that
+// leads to no 880 (so no vernacular text is lost without a word). A regular
+// field and an 880 link when the 880's $6 names the field's tag and
+// occurrence number. Counts in the format row of `formatIndex` only. True
+// when the base record changed.
+bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordClass& sourceRecord,
+                       Utf8MarcRecordClass& baseRecord, std::string& unmatchedText, int formatIndex);
+
+}  // namespace tamsel

@@ -1,0 +1,152 @@
+#include "run/transfer/linked_880_copy.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "marc/utf8_marc_record.h"
+#include "platform/string_basics.h"
+#include "platform/yield_to_events.h"
+#include "run/transfer/field_lines.h"
+#include "run/transfer/linkage_subfields.h"
+#include "run/transfer/transfer_work.h"
+
+namespace tamsel {
+namespace {
+
+constexpr char kDelimiter = Utf8MarcRecordClass::kDelimiter;
+
+// The text of an 880 copy: its new $6, then every subfield of the 880 but
+// its first $6, in order.
+std::string Copy880Text(const RecordField& linked, std::string_view newSubfield6) {
+  std::string text(1, kDelimiter);
+  text += '6';
+  text += newSubfield6;
+  bool skipped = false;
+  for (const RecordSubfield& subfield : linked.Subfields()) {
+    if (!skipped && subfield.Code() == "6") {
+      skipped = true;
+      continue;
+    }
+    text += kDelimiter;
+    text += subfield.Code();
+    text += subfield.Text();
+  }
+  return text;
+}
+
+}  // namespace
+
+bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,
+                   int& running880Number, int formatIndex) {
+  if (baseRecord.FldPointer() < 0) return false;
+  Utf8MarcRecordClass::CursorKeeper keepSource(sourceRecord);
+  if (!baseRecord.SfdFindFirst("6")) {
+    baseRecord.SetFldPointer(baseRecord.FldPointer());
+    return false;
+  }
+  const std::string subfield6 = baseRecord.SfdText();
+  const LinkageParts link = SplitLinkage(subfield6);
+  if (!link.HasHyphen) {
+    baseRecord.SfdDelete();
+    baseRecord.SetFldPointer(baseRecord.FldPointer());
+    return false;
+  }
+  const std::string tag = baseRecord.FldTag();
+  const LinkId wanted = LinkOf(tag, subfield6);
+
+  for (const RecordField& field : sourceRecord.LiveFields()) {
+    if (wanted.Number <= 0) break;
+    YieldToEvents();
+    if (field.Tag() != "880") continue;
+    const std::string* linked6 = FirstSubfieldText(field, "6");
+    if (linked6 == nullptr || LinkOf("880", *linked6) != wanted) continue;
+
+    ++running880Number;
+    const std::string number = OccurrenceText(running880Number);
+    const std::size_t hyphen = subfield6.find('-');
+    baseRecord.SetSfdText(subfield6.substr(0, hyphen + 1) + number + std::string(link.Script));
+    const std::string indicators = field.Indicators();
+    const std::string text = Copy880Text(field, tag + "-" + number + std::string(SplitLinkage(*linked6).Script));
+    {
+      // Kept after the change of subfield, which may have moved the field.
+      const Utf8MarcRecordClass::CursorKeeper keeper(baseRecord);
+      baseRecord.FldAdd("880", indicators, text);
+    }
+    CountInFormatRow(state.Counters, formatIndex, Counter::Added880Fields);
+    CountInLibraryRow(state.Counters, state.CurrentLibraryId, Counter::Added880Fields);
+    return true;
+  }
+  baseRecord.SfdDelete();
+  baseRecord.SetFldPointer(baseRecord.FldPointer());
+  return false;
+}
+
+int DeleteLinked880(Utf8MarcRecordClass& record) {
+  if (record.FldPointer() < 0 || record.FldTag() == "880") return 0;
+  const Utf8MarcRecordClass::CursorKeeper keeper(record);
+  if (!record.SfdFindFirst("6")) return 0;
+  const LinkId link = LinkOf(record.FldTag(), record.SfdText());
+  if (link.Number <= 0) return 0;
+  std::vector<int> linked;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() != "880") continue;
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 != nullptr && LinkOf("880", *subfield6) == link) linked.push_back(field.Index());
+  }
+  for (const int index : linked) {
+    record.SetFldPointer(index);
+    record.FldDelete();
+  }
+  return static_cast<int>(linked.size());
+}
+
+bool RenumberLinks(Utf8MarcRecordClass& record, int& running880Number) {
+  bool linkWithoutHyphen = false;
+  int highest = 0;
+  int lowest = 0;
+  std::vector<int> linkedFields;
+  for (const RecordField& field : record.LiveFields()) {
+    YieldToEvents();
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 == nullptr) continue;
+    linkedFields.push_back(field.Index());
+    const LinkageParts link = SplitLinkage(*subfield6);
+    if (!link.HasHyphen) {
+      linkWithoutHyphen = true;
+      continue;
+    }
+    const int number = OccurrenceNumber(link.Key);
+    if (number > highest) highest = number;
+    if (number > 0 && (lowest == 0 || number < lowest)) lowest = number;
+  }
+  running880Number = highest;
+  if (lowest <= 1 || linkWithoutHyphen) return false;
+
+  running880Number = 0;
+  // A regular field and its 880 share one link; keyed by tag and number,
+  // they get one new number whatever else their $6 texts hold.
+  std::map<LinkId, int> numberByLink;
+  bool rewritten = false;
+  Utf8MarcRecordClass::CursorKeeper keep(record);
+  for (const int index : linkedFields) {
+    YieldToEvents();
+    record.SetFldPointer(index);
+    if (!record.SfdFindFirst("6")) continue;
+    const std::string subfield6 = record.SfdText();
+    const LinkageParts link = SplitLinkage(subfield6);
+    const LinkId id = LinkOf(record.FldTag(), subfield6);
+    if (id.Number <= 0) continue;
+    auto found = numberByLink.find(id);
+    if (found == numberByLink.end()) found = numberByLink.emplace(id, ++running880Number).first;
+    const std::string renumbered =
+        std::string(link.LinkTag) + "-" + OccurrenceText(found->second) + std::string(link.Script);
+    if (renumbered != subfield6) {
+      record.SetSfdText(renumbered);
+      rewritten = true;
+    }
+  }
+  return rewritten;
+}
+
+}  // namespace tamsel

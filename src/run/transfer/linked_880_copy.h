@@ -1,0 +1,33 @@
+#pragma once
+// The 880 that goes with a field just added to the base record, and the
+// renumbering of the base record's links before anything is added.
+#include "run/state/run_state.h"
+
+namespace tamsel {
+
+class Utf8MarcRecordClass;
+
+// Called right after a field was added to `baseRecord` (the added field is
+// current). When the field has a $6 that links to an 880 of `sourceRecord`,
+// the link takes `running880Number` + 1 and a copy of that 880 is added to
+// the base record: true. Otherwise the added field loses its $6 (a link that
+// points nowhere in the base record) and the result is false. Both records'
+// current fields are where they were. Counts `Added880Fields`.
+bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,
+                   int& running880Number, int formatIndex);
+
+// Called before the current field of `record` is deleted or given other
+// text: deletes the 880 fields its $6 links to, so that no 880 is left
+// pointing at a field that is gone. The current field stays current. The
+// number of 880 fields deleted.
+int DeleteLinked880(Utf8MarcRecordClass& record);
+
+// The highest $6 occurrence number of the record, and whether the links
+// were renumbered: when the lowest number above 0 is above 1 and every $6
+// has a hyphen, the links are numbered again from 01 in record order, each
+// field and its 880 keeping one number (a link is the regular field's tag
+// and the occurrence number, whatever else the $6 texts hold).
+// `running880Number` becomes the highest number in use afterwards.
+bool RenumberLinks(Utf8MarcRecordClass& record, int& running880Number);
+
+}  // namespace tamsel

@@ -1,0 +1,45 @@
+#pragma once
+// What the steps of one field transfer share: the two records, the options
+// and counters of the run, the format index, the running 880 number and what
+// the steps have done so far.
+#include "run/state/run_state.h"
+
+namespace tamsel {
+
+class Utf8MarcRecordClass;
+
+// Adds one to a counter of a format row (1 to 9; other numbers count nowhere).
+void CountInFormatRow(RunCounters& counters, int formatIndex, Counter counter);
+
+// Adds one to a counter of a library row; a library without a row counts
+// nowhere.
+void CountInLibraryRow(RunCounters& counters, int libraryId, Counter counter);
+
+struct TransferWork {
+  RunState& State;
+  const DirectionOptionSet& Options;
+  Utf8MarcRecordClass& Source;
+  Utf8MarcRecordClass& Base;
+  int FormatIndex = 1;
+  // The highest $6 occurrence number in use in the base record; each new
+  // link takes the next one.
+  int Running880Number = 0;
+  // The base record changed in a way that must be saved (the transfer flag).
+  bool Changed = false;
+  bool Linked880Copied = false;
+  bool Added505 = false;
+  bool Added520 = false;
+
+  // Counts in the format row and the owning library's row.
+  void Count(Counter counter);
+  // Counts in the owning library's row alone.
+  void CountByLibrary(Counter counter);
+
+  // Adds a field (line form) to the base record, links it to a copy of the
+  // source record's 880 for it, and marks the base record changed. The
+  // added field is current afterwards.
+  void AddField(std::string_view line);
+  void AddField(std::string_view tag, std::string_view indicators, std::string_view text);
+};
+
+}  // namespace tamsel
