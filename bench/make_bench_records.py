@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the benchmark input files from the shared real records.
 
-    make_bench_records.py [--count N] [--out-dir DIR]
+    make_bench_records.py [--count N] --out-dir DIR
 
 Every well-formed record of ../shared/data/records/*.mrc (record length in the
 leader equal to the octets up to and including the record terminator) is
@@ -36,7 +36,7 @@ def well_formed_records(path):
 def write_repeated(records, count, path):
     if not records:
         sys.exit(f"no records for {path}")
-    with open(path, "wb") as out:
+    with open(path, "xb") as out:
         for i in range(count):
             out.write(records[i % len(records)])
     print(f"{path}: {count} records from {len(records)} distinct, {os.path.getsize(path)} octets")
@@ -45,7 +45,7 @@ def write_repeated(records, count, path):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--count", type=int, default=50000)
-    parser.add_argument("--out-dir", default="/tmp")
+    parser.add_argument("--out-dir", required=True, help="a folder of the caller's own")
     parser.add_argument("--records", default=RECORDS)
     args = parser.parse_args()
     if not os.path.isdir(args.records):

@@ -27,7 +27,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--catalogue", type=int, default=100000)
     parser.add_argument("--oclc", type=int, default=10000)
-    parser.add_argument("--out-dir", default="/tmp")
+    parser.add_argument("--out-dir", required=True, help="a folder of the caller's own")
     args = parser.parse_args()
     sources = []
     for path in sorted(glob.glob(os.path.join(RECORDS, "*.mrc"))):
@@ -43,8 +43,8 @@ def main():
     if not sources:
         sys.exit("no records in " + RECORDS)
     step = max(1, args.catalogue // max(1, args.oclc))
-    with open(os.path.join(args.out_dir, "bench_catalogue.mrc"), "wb") as cat, \
-            open(os.path.join(args.out_dir, "bench_oclc.mrc"), "wb") as oclc:
+    with open(os.path.join(args.out_dir, "bench_catalogue.mrc"), "xb") as cat, \
+            open(os.path.join(args.out_dir, "bench_oclc.mrc"), "xb") as oclc:
         made = 0
         for k in range(args.catalogue):
             leader, fields = sources[k % len(sources)]
