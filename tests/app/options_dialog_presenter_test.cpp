@@ -25,7 +25,7 @@ class OptionsDialogTest : public ShellCatalogueTest {
     connection_.WriteUid = "cat1";
     connection_.WritePwd = "secret";
     connection_.ZerudidPath = "/opt/zerudid/";
-    connection_.FolderForReports = "/tmp/reports/";
+    connection_.FolderForReports = configFolder_ + "/reports/";  // stored only
     connection_.OwningLibraryString = " 3 17 ";
     connection_.Happening = 12;
   }

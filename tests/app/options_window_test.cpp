@@ -43,7 +43,7 @@ class OptionsWindowTest : public ShellCatalogueTest {
     stored.WriteUid = "cat1";
     stored.WritePwd = "pw";
     stored.ZerudidPath = "/opt/zerudid/";
-    stored.FolderForReports = "/tmp/";
+    stored.FolderForReports = configFolder_ + "/reports/";  // stored only
     stored.OwningLibraryString = " 17 ";
     stored.Happening = 30;
     std::string message;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "catalogue/zerudid_reader_dll_class6.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel::testing {
 namespace {
@@ -32,10 +33,9 @@ std::string ProcessFolder() {
   static const std::string base = [] {
     std::string b = Env("TAMSEL_CONFIG_DIR");
     if (!b.empty()) return b;
-    // Never a fixed name in the shared temporary folder.
-    std::string pattern = (std::filesystem::temp_directory_path() / "tamsel-test-odbc.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-    return pattern;
+    // Otherwise a folder of the process's own, removed when it ends.
+    static const ScopedTempFolder own("tamsel-test-odbc");
+    return own.Path().string();
   }();
   const std::string folder = base + "/odbc-" + std::to_string(getpid());
   std::filesystem::create_directories(folder);
