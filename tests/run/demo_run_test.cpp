@@ -159,7 +159,7 @@ TEST_P(DemoRunTest, BadPrefix) {
   const std::string schema = state_.Settings.Connection.TableNamePrefix;
   // The value is read with a room of 29 characters: each bad prefix stays
   // bad however it is cut (the schema's name alone may fill the room).
-  for (const std::string prefix : {"LIBRARY;DELETE FROM " + schema + "MFHD_MASTER", "x." + schema,
+  for (const std::string& prefix : {"LIBRARY;DELETE FROM " + schema + "MFHD_MASTER", "x." + schema,
                                    std::string("a b."), std::string("x'--")}) {
     const std::string settings = state_.Settings.Connection.SettingsFile;
     std::string text = ReadFile(settings);

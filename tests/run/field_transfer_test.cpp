@@ -243,6 +243,13 @@ TEST(TransferFields, CipReplacementKeepsLinks) {
   const std::vector<std::string> once = unnumbered(Lines(run.base));
   run.Transfer();
   EXPECT_EQ(unnumbered(Lines(run.base)), once) << "a second transfer adds or drops nothing";
+
+  // The 300's 880 alone counts the record among those given 880 fields.
+  TransferRun only300;
+  only300.Options().CipReplace300 = true;
+  only300.Load(published, cipBase);
+  only300.Transfer();
+  EXPECT_EQ(only300.Count(Counter::Added880Records), 1);
 }
 
 TEST(TransferFields, CipReplacement) {

@@ -2,6 +2,7 @@
 
 #include "marc/iso2709_structure.h"
 #include "marc/iso2709_writer.h"
+#include "platform/string_basics.h"
 
 namespace tamsel {
 
@@ -26,8 +27,6 @@ HeadingKind KindOf(std::string_view tag) {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool OnlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 bool OnlyPunctuation(std::string_view text) { return text.find_first_not_of(" .,;:") == std::string_view::npos; }
@@ -35,7 +34,7 @@ bool OnlyPunctuation(std::string_view text) { return text.find_first_not_of(" .,
 bool SameLetters(std::string_view text, std::size_t at, std::string_view wanted) {
   if (at + wanted.size() > text.size()) return false;
   for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (Lower(text[at + i]) != Lower(wanted[i])) return false;
+    if (LCaseChar(text[at + i]) != LCaseChar(wanted[i])) return false;
   }
   return true;
 }
@@ -54,9 +53,9 @@ std::string InCaseOf(std::string_view source, std::string_view replacement) {
   }
   std::string out(replacement);
   if (letters > 1 && capitals == letters) {
-    for (char& c : out) c = Upper(c);
+    for (char& c : out) c = UCaseChar(c);
   } else if (IsUpper(first) && !out.empty()) {
-    out[0] = Upper(out[0]);
+    out[0] = UCaseChar(out[0]);
   }
   return out;
 }
@@ -158,7 +157,7 @@ bool ExpandAbbreviation(std::string& text, std::string_view abbreviation, std::s
 // "b." or "d." opening a date, followed by a blank or a digit: its length
 // with the blanks after it, or 0.
 std::size_t DatePrefix(std::string_view text, std::size_t at, char letter) {
-  if (at + 1 >= text.size() || Lower(text[at]) != letter || text[at + 1] != '.') return 0;
+  if (at + 1 >= text.size() || LCaseChar(text[at]) != letter || text[at + 1] != '.') return 0;
   std::size_t end = at + 2;
   if (end < text.size() && text[end] != ' ' && !IsDigit(text[end])) return 0;
   while (end < text.size() && text[end] == ' ') ++end;
@@ -235,7 +234,8 @@ bool ChangeBible(std::string_view tag, HeadingKind kind, FieldParts& parts) {
     if (next == 'p') {
       sf.Removed = true;
     } else if (text.size() > 3 && text[3] == '.') {
-      ExpandAbbreviation(sf.Text, text.substr(0, 4), testament, StopStaysAfterExpansion(tag, kind, next),
+      // The abbreviation is copied: the text it came from is rewritten.
+      ExpandAbbreviation(sf.Text, std::string(text.substr(0, 4)), testament, StopStaysAfterExpansion(tag, kind, next),
                          CaseRule::kAsGiven);
     } else {
       sf.Text.replace(lead, 3, testament);
@@ -263,7 +263,7 @@ bool ChangeVioloncello(std::string& text) {
       at = end;
       continue;
     }
-    if (end < text.size() && Lower(text[end]) == 's') ++end;
+    if (end < text.size() && LCaseChar(text[end]) == 's') ++end;
     if (end < text.size() && IsLetter(text[end])) {
       at = end;
       continue;
@@ -399,17 +399,6 @@ AccessPointOutcome ChangeAccessFields(std::string_view record, const AccessPoint
   return outcome;
 }
 
-std::string FieldDataForLog(std::string_view data) {
-  std::string out;
-  out.reserve(data.size() + 8);
-  for (char c : data) {
-    if (c == kDelimiter) {
-      out.push_back('$');
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
+std::string FieldDataForLog(std::string_view data) { return Replace(data, std::string_view(&kDelimiter, 1), "$"); }
 
 }  // namespace tamsel

@@ -143,15 +143,17 @@ void SetUpAndLoop(RunContext& run) {
   run.Ui.Progress.SetProcessingStep("Retrieving records");
 
   std::string record;
-  while (file.ReadNextRecord(record)) {
+  // The stretches skipped by one read are listed once, right after it.
+  for (;;) {
+    const bool read = file.ReadNextRecord(record);
     ListSkippedStretches(file, tallies);
+    if (!read) break;
     YieldToEvents();
     if (run.CancelRequested()) break;
     YieldToEvents();
     if (ProcessOclcRecord(run, std::move(record)) == RecordEnd::EndLoop) break;
     if (run.Outputs->Stopped()) break;
   }
-  ListSkippedStretches(file, tallies);
   if (file.ReadFailed() && tallies.RunErrorText.empty()) {
     tallies.RunErrorText = "Error reading your input file after record " + std::to_string(tallies.RecordsRead) +
                            ": " + file.ReadErrorText();

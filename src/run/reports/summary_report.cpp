@@ -3,7 +3,6 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/new_file.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
@@ -246,22 +245,6 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       PrintRow(out, row, LibraryLines());
     }
   }
-}
-
-bool WriteSummaryReport(const SummaryValues& values, const RunCounters& counters, std::string_view startText,
-                        std::string_view endText, std::string& error) {
-  error.clear();
-  NewFileStream out(SummaryReportFileName(values));
-  if (!out.is_open()) {
-    error = "Cannot create summary report " + out.Path() + ": " + out.ErrorText();
-    return false;
-  }
-  WriteSummaryReport(out, values, counters, startText, endText);
-  if (!out.close()) {
-    error = "Cannot write summary report " + out.Path() + ": " + out.ErrorText();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace tamsel

@@ -32,10 +32,4 @@ std::string SummaryReportFileName(const SummaryValues& values);
 void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const RunCounters& counters,
                         std::string_view startText, std::string_view endText);
 
-// Writes the report to a new file of its name (never over a file or through
-// a link already there); false with `error` set when the file cannot be
-// created or written.
-bool WriteSummaryReport(const SummaryValues& values, const RunCounters& counters, std::string_view startText,
-                        std::string_view endText, std::string& error);
-
 }  // namespace tamsel

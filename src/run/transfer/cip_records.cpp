@@ -33,7 +33,7 @@ void Replace300(TransferWork& work) {
   DeleteLinked880(work.Base);
   work.Base.SetFldInd(indicators);
   work.Base.SetFldText(text);
-  CopyLinked880(work.State, work.Source, work.Base, work.Running880Number, work.FormatIndex);
+  work.CopyLinked880ForCurrent();
   work.Changed = true;
   work.CountByLibrary(Counter::Cip300Replaced);
 }

@@ -33,6 +33,10 @@ void TransferWork::AddField(std::string_view line) {
 void TransferWork::AddField(std::string_view tag, std::string_view indicators, std::string_view text) {
   Base.FldAdd(tag, indicators, text);
   Changed = true;
+  CopyLinked880ForCurrent();
+}
+
+void TransferWork::CopyLinked880ForCurrent() {
   if (CopyLinked880(State, Source, Base, Running880Number, FormatIndex)) Linked880Copied = true;
 }
 

@@ -40,6 +40,9 @@ struct TransferWork {
   // added field is current afterwards.
   void AddField(std::string_view line);
   void AddField(std::string_view tag, std::string_view indicators, std::string_view text);
+  // Links the base record's current field, just added or given new text, to
+  // a copy of the source record's 880 for it (see CopyLinked880).
+  void CopyLinked880ForCurrent();
 };
 
 }  // namespace tamsel
