@@ -127,6 +127,19 @@ TEST_F(Inference33x, SoundRecordingWithAStrayMicroform007MakesNothing) {
   EXPECT_EQ(Fields(record, "245"), std::vector<std::string>{"$aSongs$h[sound recording]"});
 }
 
+// A 007 "cr" is itself the sign that the record is online, so it agrees
+// with the record: the sound cassette gets its 33X fields.
+TEST_F(Inference33x, SoundRecordingWithAnOnline007IsInferred) {
+  BuildRecord(record, {{"007", "", "ss lsnjlcmnnue"}, {"007", "", "cr |||||||||||"},
+                       {"245", "10", "$aSongs$h[sound recording]"}, {"300", "  ", "$a1 sound cassette"}},
+              "j");
+  Infer();
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(Fields(record, "336"), std::vector<std::string>{"$aperformed music$bprm$2rdacontent"});
+  EXPECT_EQ(Fields(record, "337"), std::vector<std::string>{"$aaudio$bs$2rdamedia"});
+  EXPECT_EQ(Fields(record, "338"), std::vector<std::string>{"$aaudiocassette$bss$2rdacarrier"});
+}
+
 // A 007 of a category that no test accepts fits nothing in the record and
 // stops the inference.
 TEST_F(Inference33x, A007OfAnUnjudgedCategoryStopsTheInference) {
