@@ -229,10 +229,20 @@ bool Utf8MarcFileClass::RecordBeginsHere(std::size_t limit) {
   if (LooksLikeLeader(head)) {
     const long length = iso2709::NumberOf(std::string_view(head).substr(0, 5));
     const long base = iso2709::NumberOf(std::string_view(head).substr(12, 5));
-    if (base > static_cast<long>(iso2709::kLeaderLength) && base < length && static_cast<std::size_t>(base) <= limit) {
-      const auto wanted = static_cast<std::size_t>(base);
-      ReadOctets(head, wanted - head.size());
-      begins = head.size() == wanted && head[wanted - 1] == iso2709::kEndOfField;
+    // The directory is read entry by entry and given up at the first entry
+    // whose length and start are not digits, so that a stretch full of
+    // leader-like digits costs little to pass over.
+    constexpr std::size_t kEntry = 12;
+    const std::size_t leader = iso2709::kLeaderLength;
+    if (base > static_cast<long>(leader) && base < length && static_cast<std::size_t>(base) <= limit &&
+        (static_cast<std::size_t>(base) - leader - 1) % kEntry == 0) {
+      begins = true;
+      for (std::size_t n = (static_cast<std::size_t>(base) - leader - 1) / kEntry; begins && n > 0; --n) {
+        const std::size_t at = head.size();
+        begins = ReadOctets(head, kEntry) == kEntry &&
+                 std::all_of(head.begin() + static_cast<std::ptrdiff_t>(at + 3), head.end(), IsDigit);
+      }
+      begins = begins && ReadOctets(head, 1) == 1 && head.back() == iso2709::kEndOfField;
     }
   }
   Carry(head);
