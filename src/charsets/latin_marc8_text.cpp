@@ -120,6 +120,8 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
   out.reserve(t.size() + t.size() / 4 + 8);
   std::string pending;
   std::string g0 = "s", g1 = "s";
+  // Basic and extended Latin in force: the octets are read one by one below.
+  bool latin = true;
   bool any = false;
   std::size_t i = 0;
   while (i < t.size()) {
@@ -128,10 +130,11 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
       any = true;  // an escape sequence never stays in UTF-8 text
       const std::size_t len = DesignationLength(t, i);
       ApplyDesignation(t.substr(i + 1, len), g0, g1);
+      latin = g0 == "s" && (g1 == "s" || g1 == ")!E");
       i += 1 + len;
       continue;
     }
-    if (g0 != "s" || (g1 != "s" && g1 != ")!E")) {
+    if (!latin) {
       // Another set in G0 or G1: the run up to the next escape in those sets.
       std::size_t runEnd = t.find(kEsc, i);
       if (runEnd == std::string_view::npos) runEnd = t.size();
