@@ -49,15 +49,6 @@ bool First300a(Utf8MarcRecordClass& record, std::string& text) {
   return record.FldFindFirst("300") && rda_access::FirstSubfieldText(record, "a", text);
 }
 
-// A carrier term as the vocabulary keys it: hyphens as blanks.
-std::string CarrierKey(std::string_view term) {
-  std::string key(term);
-  for (char& c : key) {
-    if (c == '-') c = ' ';
-  }
-  return key;
-}
-
 struct Choice {
   std::string_view term;
   std::string_view code;
@@ -585,7 +576,7 @@ void Generate338(Utf8MarcRecordClass& record, std::string_view gmd, std::string_
   // A term decided without its code gets the vocabulary's code, so that the
   // field is complete at once and a later completion finds nothing to add.
   if (choice.code.empty()) {
-    const auto entry = CarrierTypes().find(CarrierKey(choice.term));
+    const auto entry = CarrierTypes().find(KeyOf(choice.term));
     if (entry != CarrierTypes().end()) choice.code = entry->second;
   }
   changed = true;

@@ -56,15 +56,6 @@ struct Vocabularies {
   VocabularyLookup content, media, carrier;
 };
 
-// A vocabulary term in the form a normalized $a has: hyphens as blanks.
-std::string KeyOf(std::string_view term) {
-  std::string key(term);
-  for (char& c : key) {
-    if (c == '-') c = ' ';
-  }
-  return key;
-}
-
 const Vocabularies& Built() {
   static const Vocabularies vocabularies = [] {
     Vocabularies v;
@@ -77,6 +68,14 @@ const Vocabularies& Built() {
 }
 
 }  // namespace
+
+std::string KeyOf(std::string_view term) {
+  std::string key(term);
+  for (char& c : key) {
+    if (c == '-') c = ' ';
+  }
+  return key;
+}
 
 void Build33xVocabularies() { Built(); }
 

@@ -18,6 +18,10 @@ const VocabularyLookup& ContentTypes();
 const VocabularyLookup& MediaTypes();
 const VocabularyLookup& CarrierTypes();
 
+// A vocabulary term in the form a normalized $a has, the form the lookups
+// are keyed by: hyphens as blanks.
+std::string KeyOf(std::string_view term);
+
 // Adds term -> code unless the term is there already.
 void AddVocabularyPair(VocabularyLookup& lookup, std::string_view term, std::string_view code);
 
