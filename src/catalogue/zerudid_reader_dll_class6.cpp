@@ -390,9 +390,10 @@ void ZerudidReaderDllClass6::RaiseStatementFailure(SQLHSTMT statement, std::stri
   // connection's may be left from an earlier call.
   std::vector<OdbcDiagnostic> records = ReadOdbcDiagnostics(SQL_HANDLE_STMT, statement);
   if (records.empty()) records = ReadOdbcDiagnostics(SQL_HANDLE_DBC, databaseHandle_);
-  lastDiagnostics_ = records;
   lastErrorText_ = records.empty() ? "Can't retrieve error message text" : DiagnosticsText(records);
-  throw RaisedError(kObjectErrorBase + 1000, kSource, StatementFailureText(records, sql));
+  const std::string failure = StatementFailureText(records, sql);
+  lastDiagnostics_ = std::move(records);
+  throw RaisedError(kObjectErrorBase + 1000, kSource, failure);
 }
 
 bool ZerudidReaderDllClass6::TraceOn() {

@@ -21,10 +21,11 @@ constexpr const char* kSource = "VodiRazaVUR";
 
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-bool IsInvalidCursorState(std::string_view errorText) {
-  return errorText.find("Invalid cursor state") != std::string_view::npos ||
-         errorText.find("invalid cursor state") != std::string_view::npos ||
-         errorText.find("(SQL state 24000,") != std::string_view::npos;
+bool IsInvalidCursorState(const std::vector<OdbcDiagnostic>& records) {
+  for (const OdbcDiagnostic& record : records) {
+    if (record.SqlState == "24000" || record.Message.find("nvalid cursor state") != std::string::npos) return true;
+  }
+  return false;
 }
 
 // Column 2 of a heading or standard-number search holds an index code that
@@ -71,7 +72,7 @@ void ZerudidReaderDllClass6::RealNextRow(SQLHSTMT lStmt) {
   const SQLRETURN rc = SQLFetch(lStmt);
   if (rc == SQL_ERROR) {
     CollectOdbcErrorText(lStmt);
-    if (IsInvalidCursorState(lastErrorText_)) {
+    if (IsInvalidCursorState(lastDiagnostics_)) {
       // A statement without a result set: its output parameters are read.
       ReadOutputParameters(set, lStmt);
       return;
@@ -104,7 +105,7 @@ void ZerudidReaderDllClass6::ReadColumns(ResultSetEntry& set, SQLHSTMT lStmt, bo
       if (rc == SQL_NO_DATA && !first) break;
       if (!Succeeded(rc)) {
         CollectOdbcErrorText(lStmt);
-        if (IsInvalidCursorState(lastErrorText_)) return;
+        if (IsInvalidCursorState(lastDiagnostics_)) return;
         RaiseStatementFailure(lStmt, set.SqlText);
       }
       if (first) firstLength = len;
@@ -251,7 +252,7 @@ void ZerudidReaderDllClass6::RealNextRowScroll(SQLHSTMT statement, SQLSMALLINT d
   }
   if (rc == SQL_ERROR) {
     CollectOdbcErrorText(statement);
-    if (IsInvalidCursorState(lastErrorText_)) {
+    if (IsInvalidCursorState(lastDiagnostics_)) {
       ReadOutputParameters(set, statement);
       return;
     }
