@@ -282,10 +282,12 @@ bool Utf8MarcFileClass::SkipStretch() {
 bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
   for (;;) {
     if (!SkipSeparators()) return ioError_ ? Fail({}) : false;
-    std::string head;
-    ReadOctets(head, iso2709::kLeaderLength);
-    const bool record = LooksLikeLeader(head);
-    Carry(head);
+    // The record's own buffer holds the look at the leader, which goes back
+    // to be read again as the record is.
+    ReadOctets(sRecord, iso2709::kLeaderLength);
+    const bool record = LooksLikeLeader(sRecord);
+    Carry(sRecord);
+    sRecord.clear();
     if (record) break;
     if (!SkipStretch()) return false;
     if (ioError_) return Fail({});
