@@ -16,12 +16,7 @@ namespace {
 
 using testing::MakeRecord;
 
-std::string Data(std::string text) {
-  for (char& c : text) {
-    if (c == '$') c = '\x1F';
-  }
-  return text;
-}
+using testing::Delimiters;
 
 struct HeadingCase {
   const char* tag;
@@ -110,7 +105,7 @@ const HeadingCase kHeadings[] = {
 TEST(AccessPointChanges, HeadingsBeforeAndAfter) {
   for (const HeadingCase& c : kHeadings) {
     SCOPED_TRACE(std::string(c.tag) + " " + c.before);
-    std::string data = Data(c.before);
+    std::string data = Delimiters(c.before);
     EXPECT_EQ(ChangeAccessField(c.tag, data, c.rules, false), std::string_view(c.before) != c.after);
     EXPECT_EQ(FieldDataForLog(data), c.after);
     // Already in RDA form now: a second pass changes nothing.
@@ -132,9 +127,9 @@ TEST(AccessPointChanges, AccessTags) {
 
 TEST(AccessPointChanges, FieldsTooShortOrWithoutSubfields) {
   for (const char* text : {"", "1", "10", "10no delimiters b. 1920", "1 $", "1 $$$d"}) {
-    std::string data = Data(text);
+    std::string data = Delimiters(text);
     EXPECT_FALSE(ChangeAccessField("100", data, kCello650, false)) << text;
-    EXPECT_EQ(data, Data(text));
+    EXPECT_EQ(data, Delimiters(text));
   }
 }
 

@@ -14,12 +14,7 @@ namespace {
 const char* const kAacr2Heading = "1 $aModisane, Bloke,$dd. 1986.";
 const char* const kRdaHeading = "1 $aModisane, Bloke,$d-1986.";
 
-std::string Data(std::string text) {
-  for (char& c : text) {
-    if (c == '$') c = '\x1F';
-  }
-  return text;
-}
+using testing::Delimiters;
 
 Fields BookFields(const std::string& title) {
   return {{"008", "990115s1999    nyua          000 0 eng d"},
@@ -92,8 +87,8 @@ TEST_P(AccessPointRunTest, TestRunSavesTheRecordOnlyForTheComponentsChanges) {
   // heading; the catalogue is as it was.
   EXPECT_EQ(ReportFile(".archive.mrc"), before);
   const std::string changed = ReportFile(".mrc");
-  EXPECT_NE(changed.find(Data(kRdaHeading)), std::string::npos);
-  EXPECT_EQ(changed.find(Data(kAacr2Heading)), std::string::npos);
+  EXPECT_NE(changed.find(Delimiters(kRdaHeading)), std::string::npos);
+  EXPECT_EQ(changed.find(Delimiters(kAacr2Heading)), std::string::npos);
   EXPECT_EQ(CatalogueRecord(), before);
 
   // Both records' changes are in the component's log, the catalogue
@@ -110,8 +105,8 @@ TEST_P(AccessPointRunTest, ProductionRunWritesTheChangeAndASecondRunSavesNothing
   EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 1);
   EXPECT_NE(Summary().find("       1 records updated"), std::string::npos) << Summary();
   const std::string written = CatalogueRecord();
-  EXPECT_NE(written.find(Data(kRdaHeading)), std::string::npos);
-  EXPECT_EQ(written.find(Data(kAacr2Heading)), std::string::npos);
+  EXPECT_NE(written.find(Delimiters(kRdaHeading)), std::string::npos);
+  EXPECT_EQ(written.find(Delimiters(kAacr2Heading)), std::string::npos);
   EXPECT_NE(written.find("Interviews with writers."), std::string::npos);
 
   // The catalogue record is in RDA form now; the OCLC record still changes,

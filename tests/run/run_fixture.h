@@ -127,7 +127,14 @@ class RunTest : public ReaderTest {
   // next second.
   void WaitForANewRunStamp() {
     if (lastRunStart_) {
-      while (Now() == *lastRunStart_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      // A clock a test has stopped never moves: give up after a few seconds.
+      for (int tries = 0; Now() == *lastRunStart_; ++tries) {
+        if (tries == 250) {
+          ADD_FAILURE() << "the clock does not move on to a new run stamp";
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
     }
     lastRunStart_ = Now();
   }

@@ -34,13 +34,6 @@ inline std::string Dollars(std::string text) {
   return text;
 }
 
-inline std::string Delimiters(std::string text) {
-  for (char& c : text) {
-    if (c == '$') c = '\x1F';
-  }
-  return text;
-}
-
 // Every live field as tag, blank, indicators and text ("245 10$aTitle.").
 inline std::vector<std::string> Lines(const Utf8MarcRecordClass& record) {
   std::vector<std::string> lines;

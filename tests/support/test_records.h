@@ -17,6 +17,14 @@ inline std::string Digits(std::size_t value, int width) {
   return std::string(static_cast<std::size_t>(width) - text.size(), '0') + text;
 }
 
+// The text with each "$" made a subfield delimiter.
+inline std::string Delimiters(std::string text) {
+  for (char& c : text) {
+    if (c == '$') c = '\x1F';
+  }
+  return text;
+}
+
 // `leader` gives leader positions 5 to 9 and 17 to 19 (e.g. "cam a" and "4 a"
 // for "cam a22     4a 4500" style leaders); the lengths are computed.
 inline std::string MakeRecord(const Fields& fields, std::string_view typeAndLevel = "nam a",
@@ -24,10 +32,7 @@ inline std::string MakeRecord(const Fields& fields, std::string_view typeAndLeve
   std::string directory;
   std::string data;
   for (const auto& [tag, text] : fields) {
-    std::string field = text;
-    for (char& c : field) {
-      if (c == '$') c = '\x1F';
-    }
+    std::string field = Delimiters(text);
     field += '\x1E';
     directory += tag + Digits(field.size(), 4) + Digits(data.size(), 5);
     data += field;
