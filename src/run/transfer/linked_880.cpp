@@ -10,6 +10,7 @@
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
 #include "run/transfer/linkage_subfields.h"
+#include "run/transfer/linked_880_copy.h"
 #include "run/transfer/transfer_work.h"
 
 namespace tamsel {
@@ -88,17 +89,6 @@ int FindPartner(Utf8MarcRecordClass& record, std::string_view tag, const std::st
 bool HasSubfield6(Utf8MarcRecordClass& record, int index) {
   record.SetFldPointer(index);
   return record.SfdFindFirst("6");
-}
-
-// True when an 880 of the record names the link.
-bool Has880For(const Utf8MarcRecordClass& record, const LinkId& link) {
-  if (link.Number <= 0) return false;
-  for (const RecordField& field : record.LiveFields()) {
-    if (field.Tag() != "880") continue;
-    const std::string* subfield6 = FirstSubfieldText(field, "6");
-    if (subfield6 != nullptr && LinkOf("880", *subfield6) == link) return true;
-  }
-  return false;
 }
 
 // An 880 made of a new $6 and every subfield of `linked` but its first $6.
@@ -275,7 +265,7 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
         // The partner's own 880 stands for this one; but a partner whose $6
         // leads nowhere leaves this 880 without a place, and it is reported.
         // (HasSubfield6 left the partner's $6 current.)
-        if (Has880For(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText()))) linked880->Accounted = true;
+        if (!Linked880Indexes(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText())).empty()) linked880->Accounted = true;
         continue;
       }
       linked880->Accounted = true;

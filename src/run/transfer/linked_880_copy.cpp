@@ -47,16 +47,16 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
   }
   const std::string subfield6 = baseRecord.SfdText();
   const LinkageParts link = SplitLinkage(subfield6);
-  if (!link.HasHyphen) {
+  const std::string tag = baseRecord.FldTag();
+  // A $6 that links to no 880 of the source record goes.
+  const auto dropLink = [&baseRecord] {
     baseRecord.SfdDelete();
     baseRecord.SetFldPointer(baseRecord.FldPointer());
     return false;
-  }
-  const std::string tag = baseRecord.FldTag();
-  const LinkId wanted = LinkOf(tag, subfield6);
-
+  };
+  const LinkId wanted = LinkOf(tag, subfield6);  // number 0 without a hyphen
+  if (wanted.Number <= 0) return dropLink();
   for (const RecordField& field : sourceRecord.LiveFields()) {
-    if (wanted.Number <= 0) break;
     YieldToEvents();
     if (field.Tag() != "880") continue;
     const std::string* linked6 = FirstSubfieldText(field, "6");
@@ -77,23 +77,25 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
     CountInLibraryRow(state.Counters, state.CurrentLibraryId, Counter::Added880Fields);
     return true;
   }
-  baseRecord.SfdDelete();
-  baseRecord.SetFldPointer(baseRecord.FldPointer());
-  return false;
+  return dropLink();
+}
+
+std::vector<int> Linked880Indexes(const Utf8MarcRecordClass& record, const LinkId& link) {
+  std::vector<int> linked;
+  if (link.Number <= 0) return linked;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() != "880") continue;
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 != nullptr && LinkOf("880", *subfield6) == link) linked.push_back(field.Index());
+  }
+  return linked;
 }
 
 int DeleteLinked880(Utf8MarcRecordClass& record) {
   if (record.FldPointer() < 0 || record.FldTag() == "880") return 0;
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
   if (!record.SfdFindFirst("6")) return 0;
-  const LinkId link = LinkOf(record.FldTag(), record.SfdText());
-  if (link.Number <= 0) return 0;
-  std::vector<int> linked;
-  for (const RecordField& field : record.LiveFields()) {
-    if (field.Tag() != "880") continue;
-    const std::string* subfield6 = FirstSubfieldText(field, "6");
-    if (subfield6 != nullptr && LinkOf("880", *subfield6) == link) linked.push_back(field.Index());
-  }
+  const std::vector<int> linked = Linked880Indexes(record, LinkOf(record.FldTag(), record.SfdText()));
   for (const int index : linked) {
     record.SetFldPointer(index);
     record.FldDelete();

@@ -1,7 +1,10 @@
 #pragma once
 // The 880 that goes with a field just added to the base record, and the
 // renumbering of the base record's links before anything is added.
+#include <vector>
+
 #include "run/state/run_state.h"
+#include "run/transfer/linkage_subfields.h"
 
 namespace tamsel {
 
@@ -15,6 +18,10 @@ class Utf8MarcRecordClass;
 // current fields are where they were. Counts `Added880Fields`.
 bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,
                    int& running880Number, int formatIndex);
+
+// The indexes of the record's 880 fields whose $6 names `link`, in record
+// order; none for a link without a number.
+std::vector<int> Linked880Indexes(const Utf8MarcRecordClass& record, const LinkId& link);
 
 // Called before the current field of `record` is deleted or given other
 // text: deletes the 880 fields its $6 links to, so that no 880 is left
