@@ -75,6 +75,7 @@ class DemoRunTest : public RunTest {
     std::ostringstream out;
     std::ostringstream err;
     const int code = RunCommandLine(4, argv, out, err, cancel, false);
+    NoteRunEnded();
     output = out.str() + err.str();
     return code;
   }

@@ -119,16 +119,20 @@ class RunTest : public ReaderTest {
     WaitForANewRunStamp();
     RunUi ui{progress_, cancel_, messages_, files_};
     ZerudidReaderClass7 reader;
-    return RunEnhancement(state_, reader, ui, components);
+    const PerformOutcome outcome = RunEnhancement(state_, reader, ui, components);
+    NoteRunEnded();
+    return outcome;
   }
 
   // Report file names carry the run's start to the second, and a run never
-  // writes over a file that is there: a test that runs again waits for the
-  // next second.
+  // writes over a file that is there: a test that runs again waits for a
+  // second after the one the last run ended in, which is never before the
+  // one it started in.
+  void NoteRunEnded() { lastRunEnd_ = Now(); }
   void WaitForANewRunStamp() {
-    if (lastRunStart_) {
+    if (lastRunEnd_) {
       // A clock a test has stopped never moves: give up after a few seconds.
-      for (int tries = 0; Now() == *lastRunStart_; ++tries) {
+      for (int tries = 0; Now() == *lastRunEnd_; ++tries) {
         if (tries == 250) {
           ADD_FAILURE() << "the clock does not move on to a new run stamp";
           break;
@@ -136,7 +140,6 @@ class RunTest : public ReaderTest {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     }
-    lastRunStart_ = Now();
   }
 
   std::string Summary() {
@@ -160,7 +163,7 @@ class RunTest : public ReaderTest {
   RecordedMessages messages_;
   NoFileChooser files_;
   std::string reports_;
-  std::optional<DateTimeValue> lastRunStart_;
+  std::optional<DateTimeValue> lastRunEnd_;
   static inline int reportCounter_ = 0;
 };
 
