@@ -146,6 +146,41 @@ TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   EXPECT_EQ(Stored(1), Version(1, 2));
 }
 
+// The date compared is the one the reader hands on, from the history: a
+// master row dated later (another client's or a damaged date) does not make
+// the record look changed since it was read, while a real change between the
+// read and the write still does.
+TEST_P(BatchCataloging, MasterDatedAfterTheHistoryIsStillReplaced) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  Exec("UPDATE " + db_.prefix +
+       "BIB_MASTER SET CREATE_DATE = '2099-01-01 00:00:00', UPDATE_DATE = '2099-06-01 12:00:00' WHERE BIB_ID = 2");
+  const DateTimeValue read = DateRead(2);
+  ASSERT_LT(FormatDateTime(read, "yyyy-mm-dd"), "2099");
+  ASSERT_EQ(Update(2, Version(2, 1), read), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Stored(2), Version(2, 1));
+  // The replacement's own date is taken from the history too, not the master.
+  const DateTimeValue replaced = DateRead(2);
+  EXPECT_GT(FormatDateTime(replaced, "yyyy-mm-dd hh:mm:ss"), FormatDateTime(read, "yyyy-mm-dd hh:mm:ss"));
+  EXPECT_LT(FormatDateTime(replaced, "yyyy-mm-dd"), "2099");
+
+  // A cataloguer replaces the record after the run read it: the run's write
+  // is refused and the cataloguer's version stays.
+  Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = '2099-06-01 12:00:00' WHERE BIB_ID = 2");
+  const DateTimeValue runRead = DateRead(2);
+  BatchCatalogingComponent cataloguer(db_.dsn, db_.prefix);
+  ASSERT_EQ(cataloguer.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << cataloguer.SignOnText();
+  std::string text;
+  std::string detail;
+  ASSERT_EQ(cataloguer.UpdateBibRecord(2, Version(2, 2), runRead, 1, kHappening, false, text, detail), kBatchSuccess)
+      << detail;
+  EXPECT_EQ(Update(2, Version(2, 3), runRead), kBatchUpdatedSinceRead) << detailText_;
+  EXPECT_EQ(resultText_, "Record updated since last read");
+  EXPECT_EQ(Stored(2), Version(2, 2));
+  // Read again, the run's write goes through.
+  EXPECT_EQ(Update(2, Version(2, 3), DateRead(2)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Stored(2), Version(2, 3));
+}
+
 // Two writers that read the record at the same time: the second one checks
 // while the first one's replacement is still open, and must wait for it and
 // then be refused, not pass its check on the old dates and write over it.

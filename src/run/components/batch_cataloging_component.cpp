@@ -281,29 +281,34 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     return kBatchCatalogingLocationNotValid;
   }
 
-  // The record's latest change: its newest history row, or its master dates
-  // when those are later (a client that dates only the master).
-  std::optional<DateTimeValue> latest;
-  const auto later = [&latest](const std::optional<DateTimeValue>& d) {
-    if (d && (!latest || *latest < *d)) latest = d;
+  // The record's last change as the reader dates it for the caller: its
+  // newest update row in the history, else its create row. The master's own
+  // dates are not the reader's, so a master dated later than the history
+  // would refuse every replacement.
+  const std::string history = "SELECT ACTION_DATE FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?";
+  // Like the reader, the first row of each query counts, and an undated one
+  // counts as none.
+  const auto firstDate = [&db, &idOnly](const std::string& sql) -> std::optional<std::string> {
+    const std::vector<OdbcRow> rows = db.Query(sql, idOnly);
+    if (rows.empty() || !rows.front()[0] || rows.front()[0]->empty()) return std::nullopt;
+    return rows.front()[0];
   };
-  for (const OdbcRow& row : db.Query("SELECT MAX(ACTION_DATE) FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?",
-                                     idOnly)) {
-    later(DateOf(row[0]));
-  }
-  for (const OdbcRow& row :
-       db.Query("SELECT CREATE_DATE, UPDATE_DATE FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly)) {
-    later(DateOf(row[0]));
-    later(DateOf(row[1]));
-  }
-  if (latest && dateLastModified < *latest) {
-    detail = "changed " + TimestampText(*latest) + ", read as of " + TimestampText(dateLastModified);
+  std::optional<std::string> lastChangeText = firstDate(history + " AND ACTION_TYPE_ID <> 1 ORDER BY ACTION_DATE DESC");
+  if (!lastChangeText) lastChangeText = firstDate(history + " AND ACTION_TYPE_ID = 1 ORDER BY ACTION_DATE");
+  const std::optional<DateTimeValue> lastChange = DateOf(lastChangeText);
+  if (lastChange && dateLastModified < *lastChange) {
+    detail = "changed " + TimestampText(*lastChange) + ", read as of " + TimestampText(dateLastModified);
     return kBatchUpdatedSinceRead;
   }
-  // Each change is dated after the one before, so that a reader's date
-  // always tells whether the record changed since.
+  // Each change is dated after every row of the history, so that a reader's
+  // date always tells whether the record changed since.
+  std::optional<DateTimeValue> newestRow;
+  for (const OdbcRow& row : db.Query("SELECT MAX(ACTION_DATE) FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?",
+                                     idOnly)) {
+    newestRow = DateOf(row[0]);
+  }
   DateTimeValue now = Now();
-  if (latest && !(*latest < now)) now = OneSecondLater(*latest);
+  if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);
   const BoundValue stamp = BoundValue::Timestamp(TimestampText(now));
 
   Step("segments");
