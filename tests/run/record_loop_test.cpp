@@ -59,8 +59,12 @@ TEST_P(RecordLoopTest, TestRunReportsChangesAndWritesNothingBack) {
 
 TEST_P(RecordLoopTest, ProductionRunReplacesRecordsAndASecondRunChangesNothing) {
   state_.Settings.Options.ProductionRun = true;
+  // A master row dated after the record's history does not make the record
+  // look changed since the run read it.
+  Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = '2099-06-01 12:00:00' WHERE BIB_ID = 2");
   WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
   EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 2);
   EXPECT_NE(Summary().find("       2 records updated"), std::string::npos) << Summary();
   for (const char* id : {"1", "2"}) {
