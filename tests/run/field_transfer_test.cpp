@@ -232,17 +232,19 @@ TEST(TransferFields, CipReplacementKeepsLinks) {
   std::sort(vernacular.begin(), vernacular.end());
   EXPECT_EQ(vernacular, (std::vector<std::string>{"New vernacular place", "vernacular extent"}));
 
-  // A second transfer may number the links again from 01, nothing more.
-  const auto unnumbered = [](std::vector<std::string> lines) {
-    for (std::string& line : lines) {
-      if (const std::size_t at = line.find("$6"); at != std::string::npos) line.replace(at + 6, 2, "NN");
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-  };
-  const std::vector<std::string> once = unnumbered(Lines(run.base));
+  // The links of the replaced fields (01, 02) went: the new ones are
+  // numbered from 01 again, as a second transfer would number them.
+  for (const auto& [number, tag] : regularByNumber) EXPECT_TRUE(number == "01" || number == "02") << tag;
+  EXPECT_EQ(run.results.results.size(), 1u);
+  if (!run.results.results.empty()) EXPECT_EQ(run.results.results[0].category, 9);
+
+  // A second transfer of the same record changes nothing and reports nothing.
+  const std::string once = run.base.MarcRecordOut();
+  run.results.results.clear();
   run.Transfer();
-  EXPECT_EQ(unnumbered(Lines(run.base)), once) << "a second transfer adds or drops nothing";
+  EXPECT_EQ(run.base.MarcRecordOut(), once) << "a second transfer leaves the record as it is";
+  EXPECT_FALSE(run.flag) << "nothing to save";
+  EXPECT_TRUE(run.results.results.empty()) << "no \"880 fields resequenced\"";
 
   // The 300's 880 alone counts the record among those given 880 fields.
   TransferRun only300;

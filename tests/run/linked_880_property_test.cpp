@@ -1,7 +1,9 @@
 // The 880 links over pairs made from every shared record with 880 fields: the
 // record and a reworked copy of it (occurrence numbers moved up, every second
 // link taken away, one linked tag missing), each in turn the base record,
-// and again with the other half of the links taken away.
+// and again with the other half of the links taken away; and last a base
+// record that lost every link but kept all its fields (fields of one form,
+// such as two 260s differing in case, each find their own).
 // After the transfer every link of the base record holds that held before,
 // every new one holds, and each 880 of the source record is in the base
 // record or named in the "Unmatched fields" report.
@@ -65,6 +67,8 @@ void Delete880sOf(Utf8MarcRecordClass& record, const LinkId& link) {
 // Reworks the record in place: every occurrence number moves up by 3, every
 // second link (the odd or the even ones) loses its $6 and its 880, and the
 // fields of one linked tag go with their 880s. Gives that tag ("" when none).
+// With kEveryLink every link goes and no field.
+constexpr int kEveryLink = 2;
 std::string Rework(Utf8MarcRecordClass& record, int parity) {
   MoveNumbersUp(record, 3);
   std::string missingTag;
@@ -74,14 +78,14 @@ std::string Rework(Utf8MarcRecordClass& record, int parity) {
     const std::string tag = record.FldTag();
     if (tag == "880" || !record.SfdFindFirst("6")) continue;
     regular.emplace_back(index, LinkOf(tag, record.SfdText()));
-    if (tag[0] != '1' && tag != "245") missingTag = tag;
+    if (tag[0] != '1' && tag != "245" && parity != kEveryLink) missingTag = tag;
   }
   int seen = 0;
   for (const auto& [index, link] : regular) {
     record.SetFldPointer(index);
     if (link.Tag == missingTag) {
       record.FldDelete();
-    } else if (++seen % 2 == parity) {
+    } else if (parity == kEveryLink || ++seen % 2 == parity) {
       // A field that held nothing but its $6 stays, empty.
       record.SfdFindFirst("6");
       record.SfdDelete();
@@ -91,6 +95,7 @@ std::string Rework(Utf8MarcRecordClass& record, int parity) {
     Delete880sOf(record, link);
   }
   // Without any field of the tag the whole-field step brings them over.
+  if (missingTag.empty()) return missingTag;
   for (const int index : FieldsWithTag(record, missingTag)) {
     record.SetFldPointer(index);
     record.FldDelete();
@@ -147,16 +152,18 @@ TEST(Linked880Property, LinksHoldAndNo880IsLostSilently) {
     if (probe.FldCount() == 0 || !probe.FldFindFirst("880")) continue;
     const std::string original = probe.MarcRecordOut();
     if (original.empty()) continue;
-    for (int orientation = 0; orientation < 4; ++orientation) {
-      const bool reworkedBase = orientation % 2 == 0;
+    const struct {
+      bool reworkedBase;
+      int parity;
+    } ways[] = {{true, 0}, {false, 0}, {true, 1}, {false, 1}, {true, kEveryLink}};
+    for (const auto& [reworkedBase, parity] : ways) {
       const std::string where = shared.file + " " + std::string(probe.FldFindFirst("001") ? probe.FldText() : "") +
-                                (reworkedBase ? ", reworked base " : ", reworked source ") +
-                                std::to_string(orientation / 2);
+                                (reworkedBase ? ", reworked base " : ", reworked source ") + std::to_string(parity);
       testing::TransferRun run;
       run.source.SetMarcRecordIn(original);
       run.base.SetMarcRecordIn(original);
-      const std::string missingTag = Rework(reworkedBase ? run.base : run.source, orientation / 2);
-      run.Options().OtherFieldsExpanded = missingTag + " 880";
+      const std::string missingTag = Rework(reworkedBase ? run.base : run.source, parity);
+      run.Options().OtherFieldsExpanded = missingTag.empty() ? "880" : missingTag + " 880";
       const std::multiset<std::string> brokenBefore = BrokenLinks(run.base);
       const std::size_t linkedBefore = LinkedFields(run.base).size();
 

@@ -223,6 +223,22 @@ TEST(Transfer880Fields, Examples) {
        {"500   $6880-07$aNote.", "880   $6500-07$aOwn vernacular."},
        7,
        ""},
+      {"fields of one form take a partner each, in order",
+       {{"500", "  $6880-01$aNote."}, {"500", "  $6880-02$aNOTE."}, {"880", "  $6500-01$aOne."},
+        {"880", "  $6500-02$aTwo."}},
+       {{"500", "  $aNote."}, {"500", "  $aNOTE."}},
+       0,
+       {"500   $6880-01$aNote.", "500   $6880-02$aNOTE.", "880   $6500-01$aOne.", "880   $6500-02$aTwo."},
+       2,
+       ""},
+      {"a field of one form left without a partner of its own has its 880 reported",
+       {{"500", "  $6880-01$aNote."}, {"500", "  $6880-02$aNOTE."}, {"880", "  $6500-01$aOne."},
+        {"880", "  $6500-02$aTwo."}},
+       {{"500", "  $aNote."}},
+       0,
+       {"500   $6880-01$aNote.", "880   $6500-01$aOne."},
+       1,
+       "880"},
   };
   for (const Case& c : cases) {
     Transfer880 run;

@@ -28,7 +28,8 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   TransferWork work{state, state.TransferOptions, sourceRecord, baseRecord, index};
   RemoveReplacedFastHeadings(work);
 
-  if (RenumberLinks(baseRecord, work.Running880Number)) {
+  const bool resequenced = RenumberLinks(baseRecord, work.Running880Number);
+  if (resequenced) {
     work.Changed = true;
     results.WriteResult(index, k880Resequenced, "880 fields resequenced", "");
   }
@@ -41,6 +42,14 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   TransferWholeFields(work, results);
   CopyNote040Codes(work);
   if (work.Linked880Copied) work.Count(Counter::Added880Records);
+  // A field of link 01 deleted on the way (CIP data replaced, say) leaves
+  // numbers a later transfer would renumber; renumbered now, the saved
+  // record is one a second transfer of the same record leaves alone.
+  int highestLink = 0;
+  if (RenumberLinks(baseRecord, highestLink)) {
+    work.Changed = true;
+    if (!resequenced) results.WriteResult(index, k880Resequenced, "880 fields resequenced", "");
+  }
 
   transferFlag = work.Changed;
 }

@@ -1,5 +1,6 @@
 #include "run/transfer/linked_880.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,9 +71,11 @@ void TracePartner(std::ostream& trace, bool& starred, Utf8MarcRecordClass& first
   trace << "       " << tag << ":" << second.FldInd() << ":" << DisplayText(second, partner) << "\n\n";
 }
 
-// The first field of the record with the tag whose NACO form is `naco`;
-// with `unlinkedOnly`, one without a $6. -1 when none.
-int FindPartner(Utf8MarcRecordClass& record, std::string_view tag, const std::string& naco, bool unlinkedOnly) {
+// The first field of the record with the tag whose NACO form is `naco` and
+// that is not among `taken`; with `unlinkedOnly`, one without a $6. -1 when
+// none.
+int FindPartner(Utf8MarcRecordClass& record, std::string_view tag, const std::string& naco, bool unlinkedOnly,
+                const std::vector<int>& taken = {}) {
   std::vector<std::pair<int, bool>> candidates;
   for (const RecordField& field : record.LiveFields()) {
     if (field.Tag() == tag) candidates.emplace_back(field.Index(), FirstSubfieldText(field, "6") != nullptr);
@@ -80,6 +83,7 @@ int FindPartner(Utf8MarcRecordClass& record, std::string_view tag, const std::st
   for (const auto& [index, linked] : candidates) {
     YieldToEvents();
     if (unlinkedOnly && linked) continue;
+    if (std::find(taken.begin(), taken.end(), index) != taken.end()) continue;
     record.SetFldPointer(index);
     if (record.FldNormNaco() == naco) return index;
   }
@@ -238,6 +242,8 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     return nullptr;
   };
 
+  // The base fields already partnered with a source field.
+  std::vector<int> taken;
   auto addUnmatched = [&](int index, std::string_view tag) {
     if (!unmatchedText.empty()) unmatchedText += "\r\n";
     unmatchedText += std::string(tag) + " " + DisplayText(sourceRecord, index);
@@ -251,15 +257,21 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       Source880* linked880 = linked880Of(LinkOf(field.Tag, field.Subfield6));
       sourceRecord.SetFldPointer(field.Index);
       const std::string naco = sourceRecord.FldNormNaco();
-      int partner = FindPartner(baseRecord, field.Tag, naco, false);
-      if (partner == -1 && field.Tag == "440") partner = FindPartner(baseRecord, "830", naco, true);
-      if (partner == -1 && field.Tag == "830") partner = FindPartner(baseRecord, "440", naco, true);
+      // Source fields of one form (differing in case, say) each take a base
+      // field of their own, in order.
+      int partner = FindPartner(baseRecord, field.Tag, naco, false, taken);
+      if (partner == -1 && field.Tag == "440") partner = FindPartner(baseRecord, "830", naco, true, taken);
+      if (partner == -1 && field.Tag == "830") partner = FindPartner(baseRecord, "440", naco, true, taken);
       if (partner == -1) {
+        // Every partner went to an earlier field of the same form: its 880
+        // has no place and is listed on its own (left unaccounted).
+        if (FindPartner(baseRecord, field.Tag, naco, false) != -1) continue;
         addUnmatched(field.Index, field.Tag);
         // The field's entry speaks for its 880.
         if (linked880 != nullptr) linked880->Accounted = true;
         continue;
       }
+      taken.push_back(partner);
       if (linked880 == nullptr) continue;
       if (HasSubfield6(baseRecord, partner)) {
         // The partner's own 880 stands for this one; but a partner whose $6
