@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -164,6 +165,8 @@ void frmCorvelMain::StartUp(std::string_view commandLine) {
   reportEditor_->ListLoaded();
   ShowForm();
   sstab1_->setCurrentIndex(0);
+  // The input file is what the cataloguer most often types first.
+  txtInputFile_->setFocus();
   adjustSize();
   setFixedSize(sizeHint());
   if (const QScreen* screen = this->screen()) {
@@ -210,25 +213,31 @@ void frmCorvelMain::Exit() {
 void frmCorvelMain::Perform() {
   if (!presenter_.BeginPerform()) return;
   ReadForm();
-  presenter_.Locations().StoreShownList();
-  PerformRequest request;
-  request.ProductionRun = presenter_.Form().ProductionRunBox;
-  request.InputFileText = presenter_.InputFileText;
-  request.Form = presenter_.Form();
-  PromptsForRun forRun(prompts_);
   ProgressOnly progress(*splash_, [this] {
     menuBar()->setEnabled(false);
     hide();
   });
-  RunUi ui{progress, *splash_, forRun, forRun};
-  const PerformOutcome outcome = tamsel::Perform(request, state_, session_.Reader(), ui, components_);
+  const PerformOutcome outcome = presenter_.Perform(progress, *splash_, components_);
   if (outcome == PerformOutcome::NotStarted) {
     presenter_.EndPerform();
     return;
   }
   // The program ends with its run: the commands stay refused.
   splash_->hide();
+  presenter_.ReportRunEnd(outcome);
   End();
+}
+
+void frmCorvelMain::closeEvent(QCloseEvent* event) {
+  // The window manager's close button and Alt+F4 act as Exit, so the edits
+  // are saved; End's own close passes. Refused, as Exit is, while a run is in
+  // hand, and while the Options dialog is open (its own buttons end it).
+  if (!ended_ && optionsDialog_ == nullptr) Exit();
+  if (ended_) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void frmCorvelMain::OpenOptions() {

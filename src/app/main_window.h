@@ -15,6 +15,7 @@
 #include "app/selection_rule_editor.h"
 #include "run/state/run_state.h"
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -63,6 +64,9 @@ class frmCorvelMain : public QMainWindow {
   // The controls shown from the form, and read back into it.
   void ShowForm();
   void ReadForm();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QWidget* BuildGeneralTab();

@@ -1,5 +1,6 @@
 #include "app/main_window_presenter.h"
 
+#include "app/prompts_for_run.h"
 #include "app/settings_command_line.h"
 #include "catalogue/table_name_prefix.h"
 #include "platform/program_version.h"
@@ -70,6 +71,25 @@ bool MainWindowPresenter::BeginPerform() {
   if (performing_) return false;
   performing_ = true;
   return true;
+}
+
+PerformOutcome MainWindowPresenter::Perform(RunProgress& progress, CancelQuery& cancel, RunComponents* components) {
+  locations_.StoreShownList();
+  PerformRequest request;
+  request.ProductionRun = form_.ProductionRunBox;
+  request.InputFileText = InputFileText;
+  request.Form = form_;
+  PromptsForRun forRun(prompts_);
+  RunUi ui{progress, cancel, forRun, forRun};
+  return tamsel::Perform(request, state_, session_.Reader(), ui, components);
+}
+
+void MainWindowPresenter::ReportRunEnd(PerformOutcome outcome) {
+  // Without a summary report the run has shown its error already.
+  if (outcome != PerformOutcome::EndedWithError || state_.SummaryReportPath.empty()) return;
+  prompts_.ShowMessage("The run ended with an error:\n\n" + state_.Counters.Tallies.RunErrorText +
+                           "\n\nThe summary report is " + state_.SummaryReportPath,
+                       kProgramTitle, MessageButtons::Ok);
 }
 
 void MainWindowPresenter::BrowseInputFile() {

@@ -1,8 +1,8 @@
 #pragma once
 // What the main window does apart from its widgets: the start-up sequence
 // (settings file, connection settings, the list of all locations, the run
-// options), the locations tab, the input-file browse button, and the saving
-// of the run options on Exit.
+// options), the locations tab, the input-file browse button, the saving of
+// the run options on Exit, and the Perform command with what its run ended in.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "app/location_lists_editor.h"
 #include "app/location_table.h"
 #include "app/shell_prompts.h"
+#include "run/loop/perform.h"
 #include "run/settings/run_options_storage.h"
 #include "run/state/run_state.h"
 
@@ -59,6 +60,15 @@ class MainWindowPresenter {
   bool BeginPerform();
   void EndPerform() { performing_ = false; }
   bool MenuCommandsAllowed() const { return !performing_; }
+
+  // The Perform command on the form and input file as they stand: the run
+  // shows its progress on `progress`, asks `cancel`, and its messages come
+  // through the prompts.
+  PerformOutcome Perform(RunProgress& progress, CancelQuery& cancel, RunComponents* components = nullptr);
+  // After the run, before the program ends: a run whose summary report holds
+  // an error says so, with the error and the report's path; otherwise the
+  // error would go unseen, as the program ends with its run.
+  void ReportRunEnd(PerformOutcome outcome);
 
  private:
   void ReadLocationList();

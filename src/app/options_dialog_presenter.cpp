@@ -263,6 +263,9 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
                           kProgramTitle)) {
       return OptionsOutcome::Stay;
     }
+    // Giving up leaves the connection as it was, not the run options the
+    // cataloguer set here: they are saved as after a success.
+    StoreRunOptions();
     return OptionsOutcome::Abandoned;
   }
 
@@ -333,14 +336,7 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
   previousReadUid_ = readUid;
   previousWriteUid_ = writeUid;
   selectedLibraryNames_.clear();
-  shown_.ProductionDefault = fields_.ProductionRunDefault;
-  shown_.FileNameOption = fields_.FileNameOption >= 0 && fields_.FileNameOption <= 4 ? fields_.FileNameOption : 2;
-  shown_.FileNameIncludeBits = "FFFFFF";
-  if (shown_.FileNameOption == 4) {
-    for (std::size_t i = 0; i < fields_.IncludeBits.size(); ++i) {
-      if (fields_.IncludeBits[i]) shown_.FileNameIncludeBits[i] = 'T';
-    }
-  }
+  StoreRunOptions();
   if (listsReloaded) {
     Message("Everything you've supplied is fine, and the changes you've made up to this point have been saved.  "
             "You've changed some important parts of this definition, and some parts of the Options display have "
@@ -378,6 +374,21 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
   storedLocations_ = dialogLocations_;
   connection_ = next;
   return OptionsOutcome::Saved;
+}
+
+void OptionsDialogPresenter::StoreRunOptions() {
+  shown_.ProductionDefault = fields_.ProductionRunDefault;
+  const int option = fields_.FileNameOption >= 0 && fields_.FileNameOption <= 4 ? fields_.FileNameOption : 2;
+  // "Just these bits" with none ticked names nothing; the OK checks refuse
+  // it, and giving up keeps the stored choice rather than store it.
+  if (option == 4 && !fields_.IncludeBits[0] && !fields_.IncludeBits[1] && !fields_.IncludeBits[2]) return;
+  shown_.FileNameOption = option;
+  shown_.FileNameIncludeBits = "FFFFFF";
+  if (option == 4) {
+    for (std::size_t i = 0; i < fields_.IncludeBits.size(); ++i) {
+      if (fields_.IncludeBits[i]) shown_.FileNameIncludeBits[i] = 'T';
+    }
+  }
 }
 
 OptionsOutcome OptionsDialogPresenter::Ok() { return CheckAndSave(connection_.SettingsFile); }

@@ -45,7 +45,8 @@ enum class OptionsOutcome {
   Stay,       // a check failed or the lists were reloaded: the dialog stays
   Saved,      // stored and written: save the run options and close
   Abandoned,  // the cataloguer gave up after a list failed: the connection is
-              // left as it was; the run options are saved and the dialog closes
+              // left as it was; the run options, with the dialog's, are saved
+              // and the dialog closes
 };
 
 class OptionsDialogPresenter {
@@ -79,6 +80,9 @@ class OptionsDialogPresenter {
 
  private:
   OptionsOutcome CheckAndSave(const std::string& fileName);
+  // The production default and the file-name options from the fields into
+  // the shown run options.
+  void StoreRunOptions();
   void RefreshOptionLists();
   bool ReloadLibraries();
   bool ReloadLocations();

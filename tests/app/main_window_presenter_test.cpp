@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "marc/ini.h"
 #include "run/settings/connection_settings_storage.h"
@@ -103,6 +105,60 @@ TEST_P(MainWindowPresenterTest, StartUpWithCompleteSignOnFillsTheLocationList) {
   EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
   ASSERT_EQ(presenter_.AllLocations().size(), 4u);
   EXPECT_EQ(presenter_.Locations().AllItems()[1], "MAIN Main stacks [12]");
+}
+
+// The program ends with its run: a run whose summary report holds an error
+// says so first, naming the error and the report; a run that could not write
+// its summary has said so already, and a refused Perform gives its reason.
+TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport) {
+  const struct {
+    const char* name;
+    std::string input;
+    bool reportsFolder;  // false: the reports folder does not exist
+    PerformOutcome outcome;
+    std::string message;  // how the only message begins
+    const char* caption;  // "": the window's own
+    bool namesSummary;
+  } cases[] = {
+      {"missing input", configFolder_ + "/absent.mrc", true, PerformOutcome::EndedWithError,
+       "The run ended with an error:\n\nError opening your input file: ", "Tamsel", true},
+      {"input is a folder", configFolder_, true, PerformOutcome::EndedWithError,
+       "The run ended with an error:\n\nError opening your input file: ", "Tamsel", true},
+      {"no reports folder", configFolder_ + "/absent.mrc", false, PerformOutcome::EndedWithError,
+       "Cannot create summary report ", "Tamsel", false},
+      {"no input named", "   ", true, PerformOutcome::NotStarted, "Supply a file name", "", false},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    const std::string reports = configFolder_ + "/reports-" + std::to_string(++row) + "/";
+    if (c.reportsFolder) ASSERT_TRUE(std::filesystem::create_directory(reports)) << c.name;
+    WriteSettings(db_.dsn, db_.prefix);
+    ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Folders", "FolderForReports", reports));
+    RunState state;
+    CatalogueSession session;
+    ScriptedPrompts prompts;
+    MainWindowPresenter presenter(state, session, prompts);
+    presenter.StartUp("-i " + settingsFile_);
+    presenter.InputFileText = c.input;
+    SilentProgress progress;
+    NeverCancel cancel;
+    const PerformOutcome outcome = presenter.Perform(progress, cancel);
+    EXPECT_EQ(outcome, c.outcome) << c.name;
+    presenter.ReportRunEnd(outcome);
+    ASSERT_EQ(prompts.messages.size(), 1u) << c.name << ": " << prompts.LastMessage();
+    EXPECT_EQ(prompts.LastMessage().rfind(c.message, 0), 0u) << c.name << ": " << prompts.LastMessage();
+    EXPECT_EQ(prompts.messages[0].caption, c.caption) << c.name;
+    const std::string& summary = state.SummaryReportPath;
+    EXPECT_EQ(!summary.empty(), c.namesSummary) << c.name;
+    if (!c.namesSummary) continue;
+    EXPECT_EQ(summary.rfind(reports, 0), 0u) << summary;
+    const std::string& error = state.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(prompts.LastMessage(),
+              "The run ended with an error:\n\n" + error + "\n\nThe summary report is " + summary);
+    std::ifstream in(summary, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\r\n" + error + "\r\n"), std::string::npos) << text;
+  }
 }
 
 TEST(MainWindowPresenterBrowse, StartsInTheInputFilesFolder) {

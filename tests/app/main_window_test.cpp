@@ -107,6 +107,52 @@ TEST_F(MainWindowTest, OpensWithItsMenuTabsAndCaption) {
   EXPECT_TRUE(Control<QRadioButton>(window, "optCancelledOCLC(0)")->isChecked());
   EXPECT_TRUE(Control<QCheckBox>(window, "chkUrlV(0)")->isChecked());
   EXPECT_EQ(Control<QComboBox>(window, "cmbLocationType")->currentText(), "-- SELECT --");
+  // Typing goes straight into the input file box.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(window, "txtInputFile"));
+}
+
+// The window manager's close button (and Alt+F4) is Exit: the edits are
+// saved, once, and the program ends.
+TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
+  const struct {
+    const char* name;
+    void (*end)(frmCorvelMain&);
+  } ways[] = {
+      {"Exit", [](frmCorvelMain& window) { window.Exit(); }},
+      {"close", [](frmCorvelMain& window) { EXPECT_TRUE(window.close()); }},
+  };
+  for (const auto& way : ways) {
+    std::remove(settingsFile_.c_str());
+    prompts_ = ScriptedPrompts();
+    {
+      frmCorvelMain window(&prompts_);
+      window.StartUp("-i " + settingsFile_);
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      QTest::keyClicks(Control<QLineEdit>(window, "txtSubfield5(2)"), "DLC");
+      way.end(window);
+      EXPECT_TRUE(window.Ended()) << way.name;
+      EXPECT_FALSE(window.isVisible()) << way.name;
+    }
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "6", 200), "TDLC") << way.name;
+    EXPECT_TRUE(prompts_.messages.empty()) << way.name << ": " << prompts_.LastMessage();
+
+    // A settings file that takes nothing says so at each save: one message.
+    {
+      frmCorvelMain window(&prompts_);
+      window.StartUp("-i " + settingsFile_);
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      ASSERT_EQ(std::remove(settingsFile_.c_str()), 0);
+      ASSERT_TRUE(std::filesystem::create_directory(settingsFile_));
+      way.end(window);
+      EXPECT_TRUE(window.Ended()) << way.name;
+      EXPECT_EQ(prompts_.messages.size(), 1u) << way.name;
+    }
+    std::filesystem::remove(settingsFile_);
+  }
 }
 
 TEST_F(MainWindowTest, LoadingAndSavingThroughTheControlsGivesTheSameFile) {
@@ -333,6 +379,7 @@ TEST_F(MainWindowTest, WhilePerformRunsTheProgressWindowIsTheOnlyWindowAndNoComm
     window.OpenOptions();
     window.Perform();
     window.Exit();
+    EXPECT_FALSE(window.close());
     EXPECT_EQ(window.OptionsDialog(), nullptr);
     EXPECT_FALSE(window.Ended());
     QTest::keyClick(&splash, Qt::Key_Escape);
@@ -350,7 +397,12 @@ TEST_F(MainWindowTest, WhilePerformRunsTheProgressWindowIsTheOnlyWindowAndNoComm
   EXPECT_EQ(window.OptionsDialog(), nullptr);
   EXPECT_TRUE(window.Ended());
   EXPECT_FALSE(splash.isVisible());
-  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+  // The missing input file is said, with the summary report, before the end.
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.LastMessage().rfind("The run ended with an error:\n\nError opening your input file: ", 0), 0u)
+      << prompts_.LastMessage();
+  EXPECT_NE(prompts_.LastMessage().find("\n\nThe summary report is " + reports), std::string::npos)
+      << prompts_.LastMessage();
 }
 
 TEST_F(MainWindowTest, AValueCutAtItsRoomIsSavedBackWithoutABrokenCharacter) {

@@ -222,9 +222,26 @@ TEST_P(OptionsDialogTest, AnsweringNoToTryAgainStoresNothing) {
   ASSERT_EQ(prompts_.questions.size(), 1u);
   EXPECT_EQ(prompts_.questions[0].text,
             "There are one or more problems with your definition so far.\n\nDo you want to try again ?");
+  // The run options ticked in the dialog are kept all the same.
+  dialog_.Fields().ProductionRunDefault = true;
+  dialog_.Fields().FileNameOption = 4;
+  dialog_.Fields().IncludeBits = {true, false, true};
   EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Abandoned);
   EXPECT_EQ(connection_.Dsn, db_.dsn);
   EXPECT_EQ(Stored("Connection", "DSN"), "");
+  EXPECT_TRUE(shown_.ProductionDefault);
+  EXPECT_EQ(shown_.FileNameOption, 4);
+  EXPECT_EQ(shown_.FileNameIncludeBits, "TFTFFF");
+  // "Just these bits" with none ticked is no choice: the stored one stays.
+  dialog_.Open();
+  dialog_.Fields().Dsn = "tamsel_no_such_source";
+  dialog_.Fields().ProductionRunDefault = false;
+  dialog_.Fields().IncludeBits = {false, false, false};
+  prompts_.answers = {false};
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Abandoned);
+  EXPECT_FALSE(shown_.ProductionDefault);
+  EXPECT_EQ(shown_.FileNameOption, 4);
+  EXPECT_EQ(shown_.FileNameIncludeBits, "TFTFFF");
 }
 
 TEST_P(OptionsDialogTest, GivingUpOnOkMakeDefaultGoesOnToTheFallbackFileAndStoresNeither) {

@@ -151,6 +151,9 @@ TEST_P(OptionsWindowTest, GivingUpAfterAFailedListKeepsTheConnectionAndSavesTheR
   auto* dsn = Control<QLineEdit>(dialog, "txtDSN");
   dsn->selectAll();
   QTest::keyClicks(dsn, "tamsel_no_such_source");
+  auto* productionDefault = Control<QCheckBox>(dialog, "chkProductionRunDefault");
+  const bool ticked = !productionDefault->isChecked();
+  productionDefault->click();
   prompts_.answers = {false};
   QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
   ASSERT_EQ(prompts_.questions.size(), 1u);
@@ -160,6 +163,9 @@ TEST_P(OptionsWindowTest, GivingUpAfterAFailedListKeepsTheConnectionAndSavesTheR
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Connection", "DSN", 100), db_.dsn);
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), "TDLC");
+  // The tick given in the dialog is kept, though its connection was not.
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "ProductionDefault", 10),
+            ticked ? "True" : "False");
 }
 
 TEST_P(OptionsWindowTest, EscapeOrClosingEndsTheDialogAsCancelDoesAndTheProgramGoesOn) {

@@ -46,6 +46,7 @@ TEST_P(RecordLoopTest, TestRunReportsChangesAndWritesNothingBack) {
   EXPECT_NE(summary.find("Run performed as test"), std::string::npos);
   EXPECT_NE(summary.find("       2 records read"), std::string::npos) << summary;
   EXPECT_NE(summary.find("       1 records would have been updated"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("cancelled by the operator"), std::string::npos) << summary;
   const std::string results = ReportFile(".txt");
   EXPECT_NE(results.find("No match found in Zerudid"), std::string::npos) << results;
   // The archive holds the catalogue record exactly as it was retrieved, and
@@ -130,15 +131,21 @@ TEST_P(RecordLoopTest, FailedSignOnEndsTheRunWithItsTextsAndCountsNothingAsChang
 }
 
 TEST_P(RecordLoopTest, CancelPartWayStillWritesTheSummary) {
-  WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm."),
+  WriteInput({Unmatched("XYZ"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm."),
               OclcBook(3, "Mountains", "88 p. ;$c20 cm.")});
-  // Cancel is pressed while the first record is worked on.
+  // Cancel is pressed while the first record, which has nothing to write, is
+  // worked on.
   progress_.onRead = [&] { cancel_.requested = true; };
   EXPECT_EQ(Run(), PerformOutcome::Completed);
   // The first record is finished; the second is read but neither counted nor
   // worked on.
   EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 1);
   EXPECT_NE(Summary().find("       1 records read"), std::string::npos) << Summary();
+  // The summary says the run was cancelled, and where.
+  EXPECT_NE(Summary().find("\r\n\r\nRun cancelled by the operator after input record 1; no later record was read\r\n"),
+            std::string::npos)
+      << Summary();
+  EXPECT_TRUE(state_.Counters.Tallies.RunErrorText.empty());
 }
 
 TEST_P(RecordLoopTest, CancelBeforeAWriteWritesNothingOfThatRecord) {
@@ -158,7 +165,10 @@ TEST_P(RecordLoopTest, CancelBeforeAWriteWritesNothingOfThatRecord) {
   EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
   Reader().RetrieveBibRecord("1");
   EXPECT_EQ(Reader().BibRecord().find("pages"), std::string::npos);
-  EXPECT_FALSE(Summary().empty());
+  EXPECT_NE(Summary().find("Run cancelled by the operator while input record 1 was worked on, before a change to "
+                           "it was written; no later record was read\r\n"),
+            std::string::npos)
+      << Summary();
 }
 
 TEST_P(RecordLoopTest, MissingInputFileGivesTheSummaryWithTheError) {

@@ -137,6 +137,8 @@ TEST_P(RunFilesTest, CancelIsHonouredWhileSkipping) {
   EXPECT_EQ(tallies.RefusedRecordCount, 1);
   // The skipping stopped long before the end of the stretch.
   EXPECT_EQ(tallies.RefusedRecordList.find("8388609"), std::string::npos) << tallies.RefusedRecordList;
+  EXPECT_NE(Summary().find("Run cancelled by the operator before the first input record\r\n"), std::string::npos)
+      << Summary();
 }
 
 // A name planted in the reports folder under one of the run's names - a

@@ -51,6 +51,7 @@ void LabelFormatRows(RunCounters& counters) {
 // Tallies and counters start afresh; labels and settings stay.
 void ResetRunValues(RunState& state) {
   state.Counters = RunCounters();
+  state.SummaryReportPath.clear();
   state.OclcRecordText.clear();
   state.CurrentOclcRecordText.clear();
   state.CurrentZerudidBibId.clear();
@@ -85,6 +86,13 @@ void ListSkippedStretches(const Utf8MarcFileClass& file, RunTallies& tallies) {
     AppendListLine(tallies.RefusedRecordList, line);
     ++tallies.RefusedRecordCount;
   }
+}
+
+// The summary's line for a Cancel seen between two input records.
+std::string CancelledBetweenRecords(std::int32_t recordsRead) {
+  if (recordsRead == 0) return "Run cancelled by the operator before the first input record";
+  return "Run cancelled by the operator after input record " + std::to_string(recordsRead) +
+         "; no later record was read";
 }
 
 // Every file the run creates in the reports folder is created new; a name
@@ -147,11 +155,26 @@ void SetUpAndLoop(RunContext& run) {
   for (;;) {
     const bool read = file.ReadNextRecord(record);
     ListSkippedStretches(file, tallies);
-    if (!read) break;
+    if (!read) {
+      if (file.Cancelled()) tallies.CancelledText = CancelledBetweenRecords(tallies.RecordsRead);
+      break;
+    }
     YieldToEvents();
-    if (run.CancelRequested()) break;
+    if (run.CancelRequested()) {
+      tallies.CancelledText = CancelledBetweenRecords(tallies.RecordsRead);
+      break;
+    }
     YieldToEvents();
-    if (ProcessOclcRecord(run, std::move(record)) == RecordEnd::EndLoop) break;
+    if (ProcessOclcRecord(run, std::move(record)) == RecordEnd::EndLoop) {
+      // A match ends the loop for Cancel only before a write, and leaves no
+      // error then; a failed sign-on leaves its own.
+      if (run.CancelRequested() && tallies.RunErrorText.empty()) {
+        tallies.CancelledText = "Run cancelled by the operator while input record " +
+                                std::to_string(run.Record.InputPosition) +
+                                " was worked on, before a change to it was written; no later record was read";
+      }
+      break;
+    }
     if (run.Outputs->Stopped()) break;
   }
   if (file.ReadFailed() && tallies.RunErrorText.empty()) {
@@ -230,6 +253,7 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
     ui.Messages.ShowMessage("Cannot write summary report " + summary.Path() + ": " + summary.ErrorText(), "Tamsel");
     return PerformOutcome::EndedWithError;
   }
+  state.SummaryReportPath = summary.Path();
   return tallies.RunErrorText.empty() ? PerformOutcome::Completed : PerformOutcome::EndedWithError;
 }
 

@@ -193,6 +193,10 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
   PrintCountLine(&out, tallies.FailedUpdateCount, "could not be updated due to Zerudid errors (listed below)");
   PrintCountLine(&out, tallies.RefusedRecordCount, "input records not read as MARC records (listed below)");
   Line(out);
+  if (!tallies.CancelledText.empty()) {
+    Line(out, tallies.CancelledText);
+    Line(out);
+  }
   if (!tallies.RunErrorText.empty()) {
     Line(out, tallies.RunErrorText);
     Line(out);

@@ -63,6 +63,8 @@ struct RunTallies {
   std::string RefusedRecordList;
   std::int32_t RefusedRecordCount = 0;
   std::string RunErrorText;
+  // Where the cataloguer's Cancel stopped the run; empty when it did not.
+  std::string CancelledText;
 };
 
 struct RunCounters {

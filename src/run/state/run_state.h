@@ -23,6 +23,9 @@ struct RunState {
   std::string RunStamp;
 
   RunCounters Counters;
+  // The summary report the last run wrote; empty when it could not write one
+  // (the run said so in a message).
+  std::string SummaryReportPath;
 
   // The OCLC record in hand as read, as the run currently holds it, and the
   // catalogue record number of the match being worked on ("" while none is).
