@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chardata/octets.h"
+#include "charsets/utf8_to_marc8.h"
 #include "charsets/windows_code_pages.h"
 #include "encodings/windows1252_display.h"
 #include "marc/utf8_marc_record.h"
@@ -127,6 +128,25 @@ TEST(Marc2MsoftAscii, EveryWindows1252CharacterHeldInUtf8) {
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 1)), ToHex(octets));
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 9)), ToHex(octets));
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 2)), ToHex(kept));
+  // Where a record held in MARC-8 shows the same character as that octet,
+  // in any flavour, the record held in UTF-8 shows it so in flavours 1 and 9.
+  Utf8MarcRecordClass marc8;
+  marc8.SetCharacterSetOut("M");
+  int agreeing = 0;
+  for (unsigned octet = 0x80; octet <= 0xFF; ++octet) {
+    const char32_t cp = Windows1252CodePointOf(static_cast<unsigned char>(octet));
+    std::string ch, marc8Text;
+    char set = 0;
+    AppendUtf8(ch, cp);
+    if (cp == 0 || !Utf8CharacterToMarc8(CharacterSet::kMarc8, ch, marc8Text, set) || set != '1') continue;
+    for (int flavor : {1, 2, 9}) {
+      if (Marc2MsoftAscii(marc8, marc8Text, flavor) != std::string(1, static_cast<char>(octet))) continue;
+      ++agreeing;
+      EXPECT_EQ(ToHex(Marc2MsoftAscii(r, ch, 1)), ToHex(std::string(1, static_cast<char>(octet))));
+      EXPECT_EQ(ToHex(Marc2MsoftAscii(r, ch, 9)), ToHex(std::string(1, static_cast<char>(octet))));
+    }
+  }
+  EXPECT_GT(agreeing, 0);
 }
 
 }  // namespace
