@@ -148,11 +148,14 @@ class RecordBuilder {
       Control f;
       if (!ElementText(c, f.text)) return false;
       if (!Attribute(c, "tag", f.tag) || !record_tags::IsThreeDigitTag(f.tag)) continue;
-      const auto same = std::find_if(fields.begin(), fields.end(), [&](const Control& g) { return g.tag == f.tag; });
-      if (MadeByNewRecord(f.tag) && same != fields.end())
-        same->text = std::move(f.text);
-      else
-        fields.push_back(std::move(f));
+      if (MadeByNewRecord(f.tag)) {
+        const auto same = std::find_if(fields.begin(), fields.end(), [&](const Control& g) { return g.tag == f.tag; });
+        if (same != fields.end()) {
+          same->text = std::move(f.text);
+          continue;
+        }
+      }
+      fields.push_back(std::move(f));
     }
     for (std::string_view made : {"005", "008"}) {
       if (std::any_of(fields.begin(), fields.end(), [&](const Control& g) { return g.tag == made; })) continue;
