@@ -20,4 +20,26 @@ inline std::size_t Utf8CharOctetsPresent(std::string_view text, std::size_t pos)
   return n;
 }
 
+// Octets of the well-formed UTF-8 character at pos, or 0 when the octets
+// there are none: a stray continuation octet, C0, C1 or F5 to FF, a
+// sequence cut short, an overlong form, a surrogate or a value above
+// U+10FFFF.
+inline std::size_t Utf8WellFormedLength(std::string_view text, std::size_t pos) noexcept {
+  if (pos >= text.size()) return 0;
+  auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[pos + k]); };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  const std::size_t want = static_cast<std::size_t>(Utf8LeadLength(lead));
+  if (text.size() - pos < want) return 0;
+  // The second octet's range narrows after E0, ED, F0 and F4.
+  const unsigned char second = at(1);
+  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (second < low || second > high) return 0;
+  for (std::size_t k = 2; k < want; ++k)
+    if (!IsUtf8Continuation(at(k))) return 0;
+  return want;
+}
+
 }  // namespace tamsel

@@ -143,14 +143,6 @@ unsigned char Compose(char base, std::string_view mark) {
   return 0;
 }
 
-// The Windows-1252 octet of a code point, or 0 when the code page lacks it.
-unsigned char OctetOf(char32_t cp) {
-  if (cp < 0x80) return static_cast<unsigned char>(cp);
-  for (std::size_t i = 0; i < kWindows1252UpperHalf.size(); ++i)
-    if (kWindows1252UpperHalf[i] == cp) return static_cast<unsigned char>(0x80 + i);
-  return 0;
-}
-
 }  // namespace
 
 void AppendMsoftAscii2Marc(std::string& out, unsigned char octet, bool utf8, CharacterSet setOut) {
@@ -191,7 +183,7 @@ std::string Utf8ToWindows1252(std::string_view text) {
       continue;
     }
     const char32_t cp = utf8::DecodeChar(ch);
-    const unsigned char octet = utf8::FromCodePoint(cp) == ch ? OctetOf(cp) : 0;
+    const unsigned char octet = utf8::FromCodePoint(cp) == ch ? Windows1252OctetOf(cp) : 0;
     if (octet) {
       out.push_back(static_cast<char>(octet));
       continue;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "chardata/utf8_sequence.h"
 #include "charsets/utf8_octets.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/raised_error.h"
@@ -21,14 +22,15 @@ void AppendUnicodeEscape(std::string& out, long codeUnit) {
   out.push_back('?');
 }
 
+// A code point of well-formed UTF-8 (never a surrogate, at most U+10FFFF).
 void AppendCodePoint(std::string& out, char32_t cp) {
-  if (cp > 0xFFFF && cp <= 0x10FFFF) {
+  if (cp > 0xFFFF) {
     const char32_t v = cp - 0x10000;
     AppendUnicodeEscape(out, 0xD800 + static_cast<long>(v >> 10));
     AppendUnicodeEscape(out, 0xDC00 + static_cast<long>(v & 0x3FF));
     return;
   }
-  AppendUnicodeEscape(out, static_cast<long>(cp & 0xFFFF));
+  AppendUnicodeEscape(out, static_cast<long>(cp));
 }
 
 }  // namespace
@@ -82,16 +84,18 @@ void AppendUtf8AsRtf(std::string& out, std::string_view text, bool escapeBraces)
       ++i;
       continue;
     }
-    // A character of two or more octets; a lead octet without its
-    // continuation octets, and a stray one, stand alone as Latin-1.
-    const std::size_t want = utf8::LeadLength(c);
-    std::size_t len = 1;
-    while (len < want && i + len < n && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
-    if (len == want && want > 1)
+    // A well-formed character of two or more octets; every octet of
+    // anything else (stray or cut-short octets, overlongs, surrogates,
+    // values above U+10FFFF) stands alone as the Latin-1 character of its
+    // value, and the text goes on at the next octet.
+    const std::size_t len = Utf8WellFormedLength(text, i);
+    if (len > 1) {
       AppendCodePoint(out, utf8::DecodeChar(text.substr(i, len)));
-    else
+      i += len;
+    } else {
       AppendUnicodeEscape(out, c);
-    i += len == want ? len : 1;
+      ++i;
+    }
   }
 }
 

@@ -9,12 +9,13 @@ namespace tamsel {
 
 class Utf8MarcRecordClass;
 
-// Appends UTF-8 text as RTF text. Each character of two or more octets (and
-// each stray octet of 0x80 or more, read as the Latin-1 character of its
-// value) becomes "\u", its UTF-16 code unit as RTF's signed 16-bit number and
-// "?"; a character outside plane 0 becomes its two surrogates so. The
-// delimiter becomes "\u8225?" followed by the next octet as it is; a
-// backslash "\u92?"; braces are escaped when `escapeBraces`.
+// Appends UTF-8 text as RTF text. Each well-formed character of two or more
+// octets (and each octet of 0x80 or more that is not part of one, read as
+// the Latin-1 character of its value) becomes "\u", its UTF-16 code unit as
+// RTF's signed 16-bit number and "?"; a character outside plane 0 becomes
+// its two surrogates so. The delimiter becomes "\u8225?" followed by the
+// next octet as it is; a backslash "\u92?"; braces are escaped when
+// `escapeBraces`.
 void AppendUtf8AsRtf(std::string& out, std::string_view utf8Text, bool escapeBraces);
 
 // The head of the one-field RTF document up to and including the font size

@@ -5,6 +5,8 @@
 
 #include "chardata/utf8_append.h"
 #include "chardata/utf8_char.h"
+#include "chardata/utf8_sequence.h"
+#include "charsets/windows_code_pages.h"
 #include "encodings/windows1252_display_tables.h"
 #include "marc/utf8_marc_record.h"
 
@@ -58,6 +60,12 @@ std::size_t CharacterOctets(const std::string& t, std::size_t q) {
   return n == want ? static_cast<std::size_t>(n) : 1;
 }
 
+// The code page 1252 octet of a well-formed UTF-8 character, or 0.
+unsigned char Windows1252OctetOfCharacter(std::string_view ch) {
+  if (Utf8WellFormedLength(ch, 0) != ch.size()) return 0;
+  return Windows1252OctetOf(Utf8Decode(ch));
+}
+
 void Utf8Text(std::string& t, int flavor, std::string_view unmatched) {
   const bool windows1252 = flavor == 1 || flavor == 9;
   long p = static_cast<long>(t.size());  // 1-based position of the octet to look at
@@ -90,6 +98,12 @@ void Utf8Text(std::string& t, int flavor, std::string_view unmatched) {
         p = static_cast<long>(q) - 1;
         continue;
       }
+    }
+    // Any other character that code page 1252 holds is its own octet there;
+    // the UTF-8 flavours keep it as it stands.
+    if (const unsigned char octet = Windows1252OctetOfCharacter(ch)) {
+      if (windows1252) t.replace(q, n, 1, static_cast<char>(octet));
+      continue;
     }
     t.replace(q, n, unmatched);
   }

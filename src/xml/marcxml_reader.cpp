@@ -3,10 +3,12 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <vector>
 
+#include "marc/record_tag_kinds.h"
 #include "marc/utf8_marc_record.h"
 #include "xml/marcxml_writer.h"
 
@@ -113,9 +115,7 @@ class RecordBuilder {
       const std::string value = OneCharacter(text.substr(static_cast<std::size_t>(position), 1), ' ');
       r_.ChangeLeaderValue(position, value);
     }
-    for (const xmlNode* c = element->children; c != nullptr; c = c->next) {
-      if (IsMarcElement(c, "controlfield") && !ControlField(c)) return Fail();
-    }
+    if (!ControlFields(element)) return Fail();
     for (const xmlNode* c = element->children; c != nullptr; c = c->next) {
       if (IsMarcElement(c, "datafield") && !DataField(c)) return Fail();
     }
@@ -128,15 +128,55 @@ class RecordBuilder {
     return std::string(kEntityError);
   }
 
-  bool ControlField(const xmlNode* n) {
+  struct Control {
     std::string tag;
     std::string text;
-    if (!ElementText(n, text)) return false;
-    if (!Attribute(n, "tag", tag)) return true;
-    if ((tag == "005" || tag == "008") && r_.FldFindFirst(tag)) {
-      r_.SetFldText(text);
-    } else {
-      r_.FldAdd(tag, "", text, false);
+    bool fromDocument = true;
+  };
+
+  static bool MadeByNewRecord(std::string_view tag) { return tag == "005" || tag == "008"; }
+
+  // The control fields in the document's order: 005 and 008 once each, at
+  // their first place with their last text, and where the document has
+  // none the new record's own put in tag order. The new record holds its
+  // 005 and 008 first, so every other control field goes in before the
+  // one of them that follows it, or at the end.
+  bool ControlFields(const xmlNode* element) {
+    std::vector<Control> fields;
+    for (const xmlNode* c = element->children; c != nullptr; c = c->next) {
+      if (!IsMarcElement(c, "controlfield")) continue;
+      Control f;
+      if (!ElementText(c, f.text)) return false;
+      if (!Attribute(c, "tag", f.tag) || !record_tags::IsThreeDigitTag(f.tag)) continue;
+      if (MadeByNewRecord(f.tag)) {
+        const auto same = std::find_if(fields.begin(), fields.end(), [&](const Control& g) { return g.tag == f.tag; });
+        if (same != fields.end()) {
+          same->text = std::move(f.text);
+          continue;
+        }
+      }
+      fields.push_back(std::move(f));
+    }
+    for (std::string_view made : {"005", "008"}) {
+      if (std::any_of(fields.begin(), fields.end(), [&](const Control& g) { return g.tag == made; })) continue;
+      if (!r_.FldFindFirst(made)) continue;
+      const auto later = std::find_if(fields.begin(), fields.end(), [&](const Control& g) { return g.tag > made; });
+      fields.insert(later, Control{std::string(made), r_.FldText(), false});
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const Control& f = fields[i];
+      if (MadeByNewRecord(f.tag)) {
+        if (f.fromDocument && r_.FldFindFirst(f.tag)) r_.SetFldText(f.text);
+        continue;
+      }
+      const auto next = std::find_if(fields.begin() + static_cast<std::ptrdiff_t>(i) + 1, fields.end(),
+                                     [](const Control& g) { return MadeByNewRecord(g.tag); });
+      if (next != fields.end() && r_.FldFindFirst(next->tag)) {
+        r_.FldInsertBefore(f.tag, "", f.text);
+        r_.SetFldChanged(true);  // as an added field is
+      } else {
+        r_.FldAdd(f.tag, "", f.text, false);
+      }
     }
     return true;
   }

@@ -16,6 +16,7 @@ using testing::Hex;
 struct RtfCase {
   const char* in;  // hexadecimal octets of UTF-8 text
   const char* rtf;
+  const char* reading = nullptr;  // hexadecimal UTF-8 octets unrtf should read, when checked
 };
 
 TEST(TranslateMarc2RTF, Examples) {
@@ -39,10 +40,39 @@ TEST(TranslateMarc2RTF, Examples) {
       // without its continuation stands alone and the next octet stays
       {"81", "\\u129?"},
       {"C3 41", "\\u195?A"},
+      // every octet of a sequence that is not well-formed UTF-8 is its own
+      // Latin-1 character, and what follows it is read afresh
+      {"F5 80 80 80", "\\u245?\\u128?\\u128?\\u128?", "C3 B5 C2 80 C2 80 C2 80"},
+      {"ED A0 80", "\\u237?\\u160?\\u128?", "C3 AD C2 A0 C2 80"},      // a surrogate
+      {"F8 BF BF BF", "\\u248?\\u191?\\u191?\\u191?", "C3 B8 C2 BF C2 BF C2 BF"},
+      {"C0 AF 41", "\\u192?\\u175?A", "C3 80 C2 AF 41"},           // overlong
+      {"E0 80 AF", "\\u224?\\u128?\\u175?", "C3 A0 C2 80 C2 AF"},
+      {"F0 8F BF BF", "\\u240?\\u143?\\u191?\\u191?", "C3 B0 C2 8F C2 BF C2 BF"},
+      {"F4 90 80 80", "\\u244?\\u144?\\u128?\\u128?", "C3 B4 C2 90 C2 80 C2 80"},  // above U+10FFFF
+      {"FF FE 61", "\\u255?\\u254?a", "C3 BF C3 BE 61"},
+      {"BF 41", "\\u191?A", "C2 BF 41"},                          // a lone continuation octet
+      {"E2 82 E2 82 AC", "\\u226?\\u130?\\u8364?", "C3 A2 C2 82 E2 82 AC"},  // cut short, then the euro
+      {"61 F0 9F 98", "a\\u240?\\u159?\\u152?", "61 C3 B0 C2 9F C2 98"},     // cut short by the end
+      {"C3 A9 E9 C3 A9", "\\u233?\\u233?\\u233?", "C3 A9 C3 A9 C3 A9"},      // a Latin-1 octet among UTF-8
+      // the edges of what is well-formed
+      {"ED 9F BF", "\\u-10241?"},
+      {"F4 8F BF BF", "\\u-9217?\\u-8193?"},
       {"", ""},
   };
   Utf8MarcRecordClass r;
   for (const RtfCase& c : cases) EXPECT_EQ(TranslateMarc2RTF(r, Hex(c.in)), c.rtf) << c.in;
+  // unrtf, an independent reader, reads the Latin-1 characters back: all
+  // checked rows in one document, a paragraph each.
+  if (!testing::UnrtfInstalled()) GTEST_SKIP() << "unrtf is not installed (/usr/bin/unrtf); the RTF is not read back";
+  std::string document = RtfFieldDocumentHead(10), expected;
+  for (const RtfCase& c : cases) {
+    if (c.reading == nullptr) continue;
+    document += TranslateMarc2RTF(r, Hex(c.in)) + "\\par ";
+    expected += (expected.empty() ? "" : "\n") + Hex(c.reading);
+  }
+  const std::optional<std::string> read = testing::UnrtfText(document + "}");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read, expected);
 }
 
 TEST(TranslateMarc2RTF, BracesOnRequestBackslashesAlways) {

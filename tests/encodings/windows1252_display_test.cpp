@@ -1,6 +1,9 @@
 // Windows-1252 display text.
 #include <gtest/gtest.h>
 
+#include "chardata/octets.h"
+#include "charsets/utf8_to_marc8.h"
+#include "charsets/windows_code_pages.h"
 #include "encodings/windows1252_display.h"
 #include "marc/utf8_marc_record.h"
 #include "test_octets.h"
@@ -66,7 +69,19 @@ TEST(Marc2MsoftAscii, Examples) {
       {"U", 9, "CE B4", "95"},
       {"U", 0, "65 CC 81 D0 96", "C3 A9"},
       {"U", 3, "D0 96 61", "61"},
-      {"U", 1, "C3 A9", ""},
+      // a precomposed letter is a character code page 1252 holds
+      {"U", 1, "C3 A9", "E9"},
+      {"U", 2, "C3 A9", "C3 A9"},
+      {"U", 9, "C3 A9", "E9"},
+      // sharp s and the euro sign as the MARC-8 record shows them
+      {"U", 1, "53 74 72 61 C3 9F 65 20 35 20 E2 82 AC", "53 74 72 61 DF 65 20 35 20 80"},
+      {"U", 2, "C3 9F E2 82 AC", "C3 9F E2 82 AC"},
+      {"U", 9, "C3 9F E2 82 AC", "DF 80"},
+      // a character 1252 lacks next to them is still unmatched
+      {"U", 9, "C3 9F C2 81 E2 82 AC", "DF 95 80"},
+      {"U", 1, "C3 9F C2 81 E2 82 AC", "DF 80"},
+      // an overlong form of the euro sign is no character at all
+      {"U", 9, "F0 82 82 AC", "95"},
       {"U", 2, "C3 86", "C3 86"},
       {"U", 1, "CE B2", "DF"},
       {"U", 2, "CE B2", "62 65 74 61"},
@@ -87,6 +102,51 @@ TEST(Marc2MsoftAscii, Examples) {
     r.SetCharacterSetOut(c.set);
     EXPECT_EQ(ToHex(Marc2MsoftAscii(r, Hex(c.in), c.flavor)), c.out) << c.set << " " << c.flavor << " " << c.in;
   }
+}
+
+// Every character of code page 1252 from 0x80 on, held in UTF-8, one text
+// per flavour: flavours 1 and 9 show each as its own octet, flavour 2 keeps
+// it as it stands but for the ligatures, which it spells.
+TEST(Marc2MsoftAscii, EveryWindows1252CharacterHeldInUtf8) {
+  std::string text, octets, kept;
+  for (unsigned octet = 0x80; octet <= 0xFF; ++octet) {
+    const char32_t cp = Windows1252CodePointOf(static_cast<unsigned char>(octet));
+    if (cp == 0) continue;
+    text += ' ';
+    AppendUtf8(text, cp);
+    octets += ' ';
+    octets.push_back(static_cast<char>(octet));
+    kept += ' ';
+    if (cp == 0x0152 || cp == 0x0153)
+      kept += cp == 0x0152 ? "OE" : "oe";
+    else
+      AppendUtf8(kept, cp);
+  }
+  ASSERT_EQ(octets.size(), 2u * (27 + 96));
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetOut("U");
+  EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 1)), ToHex(octets));
+  EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 9)), ToHex(octets));
+  EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 2)), ToHex(kept));
+  // Where a record held in MARC-8 shows the same character as that octet,
+  // in any flavour, the record held in UTF-8 shows it so in flavours 1 and 9.
+  Utf8MarcRecordClass marc8;
+  marc8.SetCharacterSetOut("M");
+  int agreeing = 0;
+  for (unsigned octet = 0x80; octet <= 0xFF; ++octet) {
+    const char32_t cp = Windows1252CodePointOf(static_cast<unsigned char>(octet));
+    std::string ch, marc8Text;
+    char set = 0;
+    AppendUtf8(ch, cp);
+    if (cp == 0 || !Utf8CharacterToMarc8(CharacterSet::kMarc8, ch, marc8Text, set) || set != '1') continue;
+    for (int flavor : {1, 2, 9}) {
+      if (Marc2MsoftAscii(marc8, marc8Text, flavor) != std::string(1, static_cast<char>(octet))) continue;
+      ++agreeing;
+      EXPECT_EQ(ToHex(Marc2MsoftAscii(r, ch, 1)), ToHex(std::string(1, static_cast<char>(octet))));
+      EXPECT_EQ(ToHex(Marc2MsoftAscii(r, ch, 9)), ToHex(std::string(1, static_cast<char>(octet))));
+    }
+  }
+  EXPECT_GT(agreeing, 0);
 }
 
 }  // namespace

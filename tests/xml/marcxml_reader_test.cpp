@@ -202,6 +202,48 @@ TEST(MarcXmlIn, RecordHeldInMarc8TakesTheTextInMarc8) {
   EXPECT_EQ(r.FldText(), xmltest::Sfd("$aCaf\xE2" "e"));
 }
 
+// The tags of the record's fields in order.
+std::string Tags(Utf8MarcRecordClass& r) {
+  std::string tags;
+  for (bool more = r.FldMoveTop() && r.FldMoveNext(true); more; more = r.FldMoveNext(true))
+    tags += (tags.empty() ? "" : " ") + r.FldTag();
+  return tags;
+}
+
+TEST(MarcXmlIn, ControlFieldsKeepTheDocumentsOrder) {
+  const std::string head = "<record><leader>00000nam a2200000 a 4500</leader>";
+  auto control = [](const char* tag, const char* text) {
+    return std::string("<controlfield tag=\"") + tag + "\">" + text + "</controlfield>";
+  };
+  const std::string f245 = "<datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">T</subfield></datafield>";
+  struct Case {
+    std::string document;
+    const char* tags;
+  };
+  const Case cases[] = {
+      {head + control("001", "1") + control("003", "OCoLC") + control("005", "20100201124721.0") +
+           control("006", "m") + control("007", "cr") + control("008", "100201s2004") + f245 + "</record>",
+       "001 003 005 006 007 008 245"},
+      // the new record's own 005 and 008 go where their tags put them
+      {head + control("001", "1") + control("003", "OCoLC") + control("007", "cr") + f245 + "</record>",
+       "001 003 005 007 008 245"},
+      {head + control("001", "1") + control("008", "100201s2004") + control("009", "x") + "</record>",
+       "001 005 008 009"},
+      // a second 005 gives its text to the first
+      {head + control("001", "1") + control("005", "1") + control("003", "X") + control("005", "2") + "</record>",
+       "001 005 003 008"},
+  };
+  for (const Case& c : cases) {
+    Utf8MarcRecordClass r;
+    EXPECT_EQ(XmlRecordIn(r, c.document).Error, "");
+    EXPECT_EQ(Tags(r), c.tags) << c.document;
+  }
+  Utf8MarcRecordClass r;
+  XmlRecordIn(r, cases[3].document);
+  ASSERT_TRUE(r.FldFindFirst("005"));
+  EXPECT_EQ(r.FldText(), "2");
+}
+
 TEST(MarcXmlIn, WrittenAndReadBack) {
   Utf8MarcRecordClass r;
   xmltest::MakeRecord(r, "a", "m",

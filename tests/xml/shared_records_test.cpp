@@ -117,6 +117,49 @@ TEST(SharedRecords, EveryFormOfEveryRecord) {
   EXPECT_GT(loaded, 400);
 }
 
+// Control fields all before the data fields, as a document holds them.
+bool ControlFieldsFirst(Utf8MarcRecordClass& r) {
+  bool data = false;
+  for (bool more = r.FldMoveTop() && r.FldMoveNext(true); more; more = r.FldMoveNext(true)) {
+    if (r.FldIsControl() && data) return false;
+    data = data || !r.FldIsControl();
+  }
+  return true;
+}
+
+// Written as MARCXML and read back, a record gives the same ISO 2709
+// octets: control fields in tag order as they stand, data fields in the
+// document's order. Left out are records whose text XML cannot carry whole,
+// those without an 008 or with a data field among the control fields, and
+// those whose leader holds what the document does not carry; of a record
+// without an 005 the 005 that reading makes is left out.
+TEST(SharedRecords, MarcXmlReadBackGivesTheSameIso2709) {
+  int compared = 0;
+  for (const auto& [file, text] : SharedRecords()) {
+    Utf8MarcRecordClass r;
+    r.SetCharacterSetOut("U");
+    r.SetMarcRecordIn(text);
+    if (r.FldCount() == 0) continue;
+    const std::vector<std::string> lines = FieldLines(r);
+    if (!std::all_of(lines.begin(), lines.end(), CarriedWhole) || !r.FldFindFirst("008") || !ControlFieldsFirst(r))
+      continue;
+    const bool has005 = r.FldFindFirst("005");
+    SCOPED_TRACE(file + " " + r.Leader());
+    Utf8MarcRecordClass back;
+    back.SetDisableUtf8Decomposition(true);
+    ASSERT_EQ(XmlRecordIn(back, XMLRecordOut(r, 0)).Error, "");
+    if (!has005 && back.FldFindFirst("005")) back.FldDelete();
+    const std::string original = r.MarcRecordOut(), read = back.MarcRecordOut();
+    if (original.empty()) continue;  // too long to write
+    ASSERT_GE(read.size(), 24u);
+    // Leader positions 5 to 11 and 17 to 23 (the rest are lengths).
+    if (original.substr(5, 7) != read.substr(5, 7) || original.substr(17, 7) != read.substr(17, 7)) continue;
+    EXPECT_EQ(read, original);
+    ++compared;
+  }
+  EXPECT_GT(compared, 400);
+}
+
 // The same records held as read (MARC-8 ones in MARC-8): the documents are
 // still UTF-8, the MARCXML valid, and the record is unchanged.
 TEST(SharedRecords, RecordsHeldInMarc8) {
