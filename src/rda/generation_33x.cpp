@@ -239,8 +239,8 @@ Choice MediaOfGmd(std::string_view gmd) {
 
 // The medium of the first agreeing 007.
 Choice MediaOf007(std::string_view agreeing007) {
-  const std::vector<std::string_view> entries = Entries(agreeing007);
-  switch (entries.empty() ? '\0' : At(entries[0], 0)) {
+  const std::size_t first = agreeing007.find("007:");
+  switch (first == std::string_view::npos ? '\0' : At(agreeing007, first + 4)) {
     case 'c': return {"computer", "c"};
     case 'g':
     case 'm': return {"projected", "g"};
