@@ -1,5 +1,6 @@
 #include "rda/carrier_words.h"
 
+#include "marc/iso2709_structure.h"
 #include "rda/rda_text.h"
 
 namespace tamsel::carrier_words {
@@ -23,6 +24,13 @@ bool MatchesAt(std::string_view text, std::size_t at, std::string_view word, boo
   return at <= text.size() && text.substr(at).starts_with(word);
 }
 
+// A word begins at `at`: no character of `kind` stands before it, or the
+// character before it is the code of a subfield (field texts hold the
+// delimiter and the code before each subfield's text).
+bool BeginsThere(std::string_view text, std::size_t at, Kind kind) {
+  return at == 0 || KindOf(text[at - 1]) != kind || (at >= 2 && text[at - 2] == iso2709::kDelimiter);
+}
+
 // No character of `kind` stands at `at`.
 bool EndsThere(std::string_view text, std::size_t at, Kind kind) {
   return at >= text.size() || KindOf(text[at]) != kind;
@@ -32,12 +40,12 @@ bool EndsThere(std::string_view text, std::size_t at, Kind kind) {
 // that itself starts a word may go before it.
 bool StartsWord(std::string_view text, std::size_t at, bool ignoreCase) {
   const Kind kind = KindOf(text[at]);
-  if (kind == Kind::Other || at == 0 || KindOf(text[at - 1]) != kind) return true;
+  if (kind == Kind::Other || BeginsThere(text, at, kind)) return true;
   if (kind != Kind::Letter) return false;
   for (const std::string_view prefix : {"audio", "video", "micro"}) {
     if (at < prefix.size()) continue;
     const std::size_t start = at - prefix.size();
-    if (MatchesAt(text, start, prefix, ignoreCase) && (start == 0 || KindOf(text[start - 1]) != Kind::Letter)) {
+    if (MatchesAt(text, start, prefix, ignoreCase) && BeginsThere(text, start, Kind::Letter)) {
       return true;
     }
   }

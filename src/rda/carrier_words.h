@@ -13,6 +13,7 @@ namespace tamsel::carrier_words {
 // themselves are written. Letters and digits are word characters each of
 // their own kind, so "410p." holds "p."; a word that begins or ends with a
 // character of neither kind (" s.", "p.") needs no boundary on that side.
+// In a field text the code of a subfield does not join its first word.
 bool HasWord(std::string_view text, std::string_view word, bool ignoreCase);
 
 // `stem` begins a word of `text`: "microf" is in "microfiche" and

@@ -295,6 +295,7 @@ TEST(CarrierWords, WholeWordsWithTheirPluralAndRunOnForms) {
   EXPECT_TRUE(HasWord("1 sound disc, 12 in.", "12 in", false));
   EXPECT_FALSE(HasWord("1 sound disc, 112 in.", "12 in", false));
   EXPECT_FALSE(HasWord("1 Online resource", "online resource", false));
+  EXPECT_TRUE(HasWord("\x1f" "a1 score +\x1f" "eatlas", "atlas", true));  // a field text: code before the word
   EXPECT_TRUE(HasWordStem("1 computer diskette", "computer dis", true));
   EXPECT_FALSE(HasWordStem("1 photomicrofilm", "microf", true));
 }
