@@ -2,6 +2,7 @@
 
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
+#include "rda/carrier_words.h"
 #include "rda/inference_33x.h"
 #include "rda/rda_record_access.h"
 #include "rda/vocabularies_33x.h"
@@ -9,6 +10,8 @@
 namespace tamsel::RdaAbbreviations1 {
 namespace {
 
+using carrier_words::HasAnyWord;
+using carrier_words::HasWord;
 using rda_access::Contains;
 using rda_access::ContainsNoCase;
 
@@ -222,48 +225,59 @@ void Generate336(Utf8MarcRecordClass& record, std::string_view gmd, bool useBoth
 
 // ----------------------------------------------------------------- 337
 
+namespace {
+
+Choice MediaOfGmd(std::string_view gmd) {
+  if (gmd == "COMPUTER FILE" || gmd == "ELECTRONIC RESOURCE") return {"computer", "c"};
+  if (gmd == "FILMSTRIP" || gmd == "MOTION PICTURE" || gmd == "SLIDE") return {"projected", "g"};
+  if (gmd == "MICROFORM") return {"microform", "h"};
+  if (gmd == "MICROSCOPE SLIDE") return {"microscopic", "p"};
+  if (gmd == "SOUND RECORDING") return {"audio", "s"};
+  if (gmd == "VIDEORECORDING") return {"video", "v"};
+  return {};
+}
+
+// The medium of the first agreeing 007.
+Choice MediaOf007(std::string_view agreeing007) {
+  const std::size_t first = agreeing007.find("007:");
+  switch (first == std::string_view::npos ? '\0' : At(agreeing007, first + 4)) {
+    case 'c': return {"computer", "c"};
+    case 'g':
+    case 'm': return {"projected", "g"};
+    case 'h': return {"microform", "h"};
+    case 'k':
+    case 't': return {"unmediated", "n"};
+    case 's': return {"audio", "s"};
+    case 'v': return {"video", "v"};
+    case 'z': return {"unspecified", "z"};
+    default: return {};
+  }
+}
+
+// An extent of online resources needs a computer and is carried online,
+// whatever the type of record (a map, a sound, a picture), when neither the
+// designation nor a 007 names the medium. The 337 and the 338 both ask this,
+// so that they agree.
+bool OnlineByExtent(Utf8MarcRecordClass& record, std::string_view gmd, std::string_view agreeing007) {
+  std::string a;
+  return MediaOfGmd(gmd).term.empty() && MediaOf007(agreeing007).term.empty() && First300a(record, a) &&
+         HasWord(a, "online resource", false);
+}
+
+}  // namespace
+
 void Generate337(Utf8MarcRecordClass& record, std::string_view gmd, bool useBothAandB,
                  std::string_view agreeing007, bool& changed) {
-  Choice choice{};
-  if (gmd == "COMPUTER FILE" || gmd == "ELECTRONIC RESOURCE") {
-    choice = {"computer", "c"};
-  } else if (gmd == "FILMSTRIP" || gmd == "MOTION PICTURE" || gmd == "SLIDE") {
-    choice = {"projected", "g"};
-  } else if (gmd == "MICROFORM") {
-    choice = {"microform", "h"};
-  } else if (gmd == "MICROSCOPE SLIDE") {
-    choice = {"microscopic", "p"};
-  } else if (gmd == "SOUND RECORDING") {
-    choice = {"audio", "s"};
-  } else if (gmd == "VIDEORECORDING") {
-    choice = {"video", "v"};
-  }
-  if (choice.term.empty()) {
-    const std::vector<std::string_view> entries = Entries(agreeing007);
-    switch (entries.empty() ? '\0' : At(entries[0], 0)) {
-      case 'c': choice = {"computer", "c"}; break;
-      case 'g':
-      case 'm': choice = {"projected", "g"}; break;
-      case 'h': choice = {"microform", "h"}; break;
-      case 'k':
-      case 't': choice = {"unmediated", "n"}; break;
-      case 's': choice = {"audio", "s"}; break;
-      case 'v': choice = {"video", "v"}; break;
-      case 'z': choice = {"unspecified", "z"}; break;
-      default: break;
-    }
-  }
+  Choice choice = MediaOfGmd(gmd);
+  if (choice.term.empty()) choice = MediaOf007(agreeing007);
   if (choice.term.empty()) {
     const char type = Leader06(record);
-    std::string a;
-    // An extent that names an online resource needs a computer, whatever the
-    // kind of content; the carrier rules say "online resource" for it.
-    choice = OneOf(type, "act") && First300a(record, a) && Contains(a, "online resource") ? Choice{"computer", "c"}
-             : OneOf(type, "acdefkrt") ? Choice{"unmediated", "n"}
-             : type == 'g'           ? Choice{"projected", "g"}
-             : OneOf(type, "ij")     ? Choice{"audio", "s"}
-             : type == 'm'           ? Choice{"computer", "c"}
-                                     : Choice{"unspecified", "z"};
+    choice = OnlineByExtent(record, gmd, agreeing007) ? Choice{"computer", "c"}
+             : OneOf(type, "acdefkrt")                ? Choice{"unmediated", "n"}
+             : type == 'g'                            ? Choice{"projected", "g"}
+             : OneOf(type, "ij")                      ? Choice{"audio", "s"}
+             : type == 'm'                            ? Choice{"computer", "c"}
+                                                      : Choice{"unspecified", "z"};
   }
   changed = true;
   AddField(record, "337", choice.term, choice.code, useBothAandB, "rdamedia");
@@ -273,27 +287,24 @@ void Generate337(Utf8MarcRecordClass& record, std::string_view gmd, bool useBoth
 
 namespace {
 
+// Carrier words are whole words ("album" is not in "albumen"); see
+// carrier_words.h for the plural and run-on forms that count.
 bool AnyNoCase(std::string_view text, std::initializer_list<std::string_view> words) {
-  for (const std::string_view word : words) {
-    if (ContainsNoCase(text, word)) return true;
-  }
-  return false;
+  return HasAnyWord(text, words, true);
 }
-
 bool Any(std::string_view text, std::initializer_list<std::string_view> words) {
-  for (const std::string_view word : words) {
-    if (Contains(text, word)) return true;
-  }
-  return false;
+  return HasAnyWord(text, words, false);
 }
+bool WordNoCase(std::string_view text, std::string_view word) { return HasWord(text, word, true); }
+bool Word(std::string_view text, std::string_view word) { return HasWord(text, word, false); }
 
 // Microform carriers named in 300 or 533 text.
 bool MicroformFromTexts(const std::string& text300, const std::string& text533, Choice& choice, bool opaqueToo) {
   if (AnyNoCase(text300, {"film", "reel"})) return choice = {"microfilm reel", "hd"}, true;
-  if (ContainsNoCase(text300, "fiche")) return choice = {"microfiche", "he"}, true;
+  if (WordNoCase(text300, "fiche")) return choice = {"microfiche", "he"}, true;
   if (AnyNoCase(text533, {"film", "reel"})) return choice = {"microfilm reel", "hd"}, true;
-  if (ContainsNoCase(text533, "fiche")) return choice = {"microfiche", "he"}, true;
-  if (ContainsNoCase(text533, "microcard") || (opaqueToo && ContainsNoCase(text533, "opaque"))) {
+  if (WordNoCase(text533, "fiche")) return choice = {"microfiche", "he"}, true;
+  if (WordNoCase(text533, "microcard") || (opaqueToo && WordNoCase(text533, "opaque"))) {
     return choice = {"microopaque", "hg"}, true;
   }
   return false;
@@ -309,12 +320,12 @@ Choice SoundCarrier(Utf8MarcRecordClass& record, bool gmdRule) {
   } else {
     return {"other", "sz"};
   }
-  if (Contains(text, "cassette")) return {"audiocassette", "ss"};
-  if (Contains(text, "reel")) return {"audiotape reel", "st"};
+  if (Word(text, "cassette")) return {"audiocassette", "ss"};
+  if (Word(text, "reel")) return {"audiotape reel", "st"};
   if (gmdRule ? Any(text, {"disc", "side", " s.", "disk", "4 3/4", "33 1", "12 in"}) : Any(text, {"disc", "side", "disk"})) {
     return {"audio disc", "sd"};
   }
-  if (Contains(text, "cylinder")) return {"audio cylinder", "se"};
+  if (Word(text, "cylinder")) return {"audio cylinder", "se"};
   return {"other", "sz"};
 }
 
@@ -421,9 +432,9 @@ bool MicroformRule(Utf8MarcRecordClass& record, Choice& choice) {
     record.SetFldPointer(note);
     std::string a;
     if (!rda_access::FirstSubfieldText(record, "a", a)) continue;
-    if (ContainsNoCase(a, "microfilm")) return choice = {"microfilm reel", "hd"}, true;
-    if (ContainsNoCase(a, "microfiche")) return choice = {"microfiche", "he"}, true;
-    if (ContainsNoCase(record.FldText(), "microcard")) return choice = {"microopaque", "hg"}, true;
+    if (WordNoCase(a, "microfilm")) return choice = {"microfilm reel", "hd"}, true;
+    if (WordNoCase(a, "microfiche")) return choice = {"microfiche", "he"}, true;
+    if (WordNoCase(record.FldText(), "microcard")) return choice = {"microopaque", "hg"}, true;
   }
   if ((format == "B" || format == "D" || format == "F" || format == "P" || format == "S") && At008(record, 17) == 'u' &&
       At008(record, 28) == 'f') {
@@ -439,7 +450,7 @@ bool MicroformRule(Utf8MarcRecordClass& record, Choice& choice) {
 
 bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choice) {
   if (gmd == "ELECTRONIC RESOURCE") {
-    if (ContainsNoCase(FirstFieldText(record, "300"), "CD-ROM")) return choice = {"computer disc", "cd"}, true;
+    if (WordNoCase(FirstFieldText(record, "300"), "CD-ROM")) return choice = {"computer disc", "cd"}, true;
     return false;
   }
   if (gmd == "MICROFORM") return MicroformRule(record, choice);
@@ -447,11 +458,13 @@ bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choic
   if (gmd == "GRAPHIC") {
     if (!record.FldFindFirst("300")) return choice = {"other", "nz"}, true;
     const std::string text = record.FldText();
-    if (ContainsNoCase(text, "card")) return choice = {"card", "no"}, true;
+    // A postcard is a card and a scroll a roll, though neither word holds
+    // the other as a word of its own.
+    if (AnyNoCase(text, {"card", "postcard"})) return choice = {"card", "no"}, true;
     if (AnyNoCase(text, {"album", "portfolio"})) return choice = {"volume", "nc"}, true;
     if (AnyNoCase(text, {"flipchart", "flip chart"})) return choice = {"flipchart", "nn"}, true;
-    if (ContainsNoCase(text, "roll")) return choice = {"roll", "na"}, true;
-    if (ContainsNoCase(text, "sheet")) return choice = {"sheet", "nb"}, true;
+    if (AnyNoCase(text, {"roll", "scroll"})) return choice = {"roll", "na"}, true;
+    if (WordNoCase(text, "sheet")) return choice = {"sheet", "nb"}, true;
     if (AnyNoCase(text, {"drawing", "map", "print", "wall chart", "pictures", "photograph", "poster"})) {
       return choice = {"sheet", "nb"}, true;
     }
@@ -462,9 +475,9 @@ bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choic
   if (gmd == "VIDEORECORDING") {
     if (record.FldFindFirst("300")) {
       const std::string text = record.FldText();
-      if (ContainsNoCase(text, "cassette")) return choice = {"videocassette", "vf"}, true;
-      if (ContainsNoCase(text, "reel")) return choice = {"videotape reel", "vr"}, true;
-      if (AnyNoCase(text, {"disc", "dvd"}) || Contains(record.FldNorm(), "BLU RAY")) {
+      if (WordNoCase(text, "cassette")) return choice = {"videocassette", "vf"}, true;
+      if (WordNoCase(text, "reel")) return choice = {"videotape reel", "vr"}, true;
+      if (AnyNoCase(text, {"disc", "dvd"}) || Word(record.FldNorm(), "BLU RAY")) {
         return choice = {"videodisc", "vd"}, true;
       }
     }
@@ -483,26 +496,27 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   const char type = Leader06(record);
   std::string a;
   if (!First300a(record, a)) return false;
+  // "1 online resource (352 p.)" counts its pages but is no volume, and
+  // "1 online resource (1 map)" is no sheet.
+  if (Word(a, "online resource")) return choice = {"online resource", ""}, true;
   if (OneOf(type, "act")) {
-    // "1 online resource (352 p.)" counts its pages but is no volume.
-    if (Contains(a, "online resource")) return choice = {"online resource", ""}, true;
     if (AnyNoCase(a, {"number", "leaves", "page", "p."}) || AnyNoCase(a, {"v.", "volume"})) {
       return choice = {"volume", "nc"}, true;
     }
     if (AnyNoCase(a, {"broadside", "sheet"})) return choice = {"sheet", "nb"}, true;
-    if (ContainsNoCase(a, "score")) return choice = {"volume", "nc"}, true;
-    if (ContainsNoCase(a, "computer")) {
-      if (ContainsNoCase(a, "cartridge")) {
-        if (ContainsNoCase(a, "chip")) return choice = {"computer chip cartridge", ""}, true;
-        if (ContainsNoCase(a, "disc")) return choice = {"computer disc cartridge", ""}, true;
-        if (ContainsNoCase(a, "tape")) return choice = {"computer tape cartridge", ""}, true;
+    if (WordNoCase(a, "score")) return choice = {"volume", "nc"}, true;
+    if (WordNoCase(a, "computer")) {
+      if (WordNoCase(a, "cartridge")) {
+        if (WordNoCase(a, "chip")) return choice = {"computer chip cartridge", ""}, true;
+        if (WordNoCase(a, "disc")) return choice = {"computer disc cartridge", ""}, true;
+        if (WordNoCase(a, "tape")) return choice = {"computer tape cartridge", ""}, true;
         return false;
       }
-      const bool tape = ContainsNoCase(a, "tape");
-      if (Contains(a, "cassette") && tape) return choice = {"computer tape cassette", ""}, true;
-      if (Contains(a, "reel") && tape) return choice = {"computer tape reel", ""}, true;
-      if (Contains(a, "card")) return choice = {"computer card", ""}, true;
-      if (Any(a, {"disc", "disk"})) return choice = {"computer disc", ""}, true;
+      const bool tape = WordNoCase(a, "tape");
+      if (Word(a, "cassette") && tape) return choice = {"computer tape cassette", ""}, true;
+      if (Word(a, "reel") && tape) return choice = {"computer tape reel", ""}, true;
+      if (Word(a, "card")) return choice = {"computer card", ""}, true;
+      if (Any(a, {"disc", "disk", "diskette"})) return choice = {"computer disc", ""}, true;
     }
     return false;
   }
@@ -512,9 +526,9 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
       if (c >= '0' && c <= '9') c = ' ';
     }
     if (Any(norm, {"ELECTRONIC", "REMOTE", "ONLINE"})) return false;
-    if (Contains(norm, "PORTFOLIO")) return choice = {"sheet", ""}, true;
+    if (Word(norm, "PORTFOLIO")) return choice = {"sheet", ""}, true;
     if (Any(norm, {" ATLAS ", " ATLASES "})) return choice = {"volume", ""}, true;
-    if (Contains(norm, " POSTER ")) return choice = {"sheet", ""}, true;
+    if (Word(norm, " POSTER ")) return choice = {"sheet", ""}, true;
     if (Any(norm, {" SHEET ", " SHEETS ", " MAP ", " MAPS ", " CHART ", " CHARTS "})) return choice = {"sheet", ""}, true;
     if (Any(norm, {" P ", " PAGE ", " PAGES ", " LEAF ", " LEAVES ", " V ", " VOLUME ", " VOLUMES "})) {
       return choice = {"volume", ""}, true;
@@ -522,13 +536,13 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
     return false;
   }
   if (OneOf(type, "ij")) {
-    if (Contains(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
-    if (Contains(a, "cylinder")) return choice = {"audio cylinder", ""}, true;
-    if (Contains(a, "disc")) return choice = {"audio disc", ""}, true;
-    if (Contains(a, "roll")) return choice = {"audio roll", ""}, true;
-    if (Contains(a, "cassette")) return choice = {"audiocassette", ""}, true;
-    if (Contains(a, "reel") && Contains(a, "tape")) return choice = {"audiotape reel", ""}, true;
-    if (Contains(a, "reel") && Contains(a, "track") && Contains(a, "sound")) return choice = {"sound-track reel", ""}, true;
+    if (Word(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
+    if (Word(a, "cylinder")) return choice = {"audio cylinder", ""}, true;
+    if (Word(a, "disc")) return choice = {"audio disc", ""}, true;
+    if (Word(a, "roll")) return choice = {"audio roll", ""}, true;
+    if (Word(a, "cassette")) return choice = {"audiocassette", ""}, true;
+    if (Word(a, "reel") && Word(a, "tape")) return choice = {"audiotape reel", ""}, true;
+    if (Word(a, "reel") && Word(a, "track") && Word(a, "sound")) return choice = {"sound-track reel", ""}, true;
   }
   return false;
 }
@@ -540,7 +554,9 @@ void Generate338(Utf8MarcRecordClass& record, std::string_view gmd, std::string_
   Choice choice{};
   std::string codeBuffer;
   bool decided = true;
-  if (gmd == "ACTIVITY CARD") {
+  if (OnlineByExtent(record, gmd, agreeing007)) {
+    choice = {"online resource", "cr"};
+  } else if (gmd == "ACTIVITY CARD") {
     choice = {"card", "no"};
   } else if (gmd == "FILMSTRIP") {
     choice = {"filmstrip", "gf"};

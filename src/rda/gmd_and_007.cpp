@@ -1,5 +1,6 @@
 #include <array>
 
+#include "rda/carrier_words.h"
 #include "rda/inference_33x.h"
 #include "rda/rda_record_access.h"
 
@@ -81,9 +82,15 @@ bool Is007ConsistentWithRecord(std::string_view text007, std::string_view typePa
 
 bool Is007DescribedByText(Utf8MarcRecordClass& record, std::string_view text007, std::string_view mainText,
                           std::string_view secondaryText, bool onlineValue) {
+  // Carrier words are whole words ("album" is not in "albumen"); the
+  // stems "microf", "computer dis" and "computer las", and "audio" and
+  // "video", begin a word ("microfiche", "computer diskette", "videodisc").
   const auto mainHas = [&](std::initializer_list<std::string_view> words) {
-    for (const std::string_view word : words) {
-      if (ContainsNoCase(mainText, word)) return true;
+    return carrier_words::HasAnyWord(mainText, words, true);
+  };
+  const auto mainHasStem = [&](std::initializer_list<std::string_view> stems) {
+    for (const std::string_view stem : stems) {
+      if (carrier_words::HasWordStem(mainText, stem, true)) return true;
     }
     return false;
   };
@@ -92,21 +99,23 @@ bool Is007DescribedByText(Utf8MarcRecordClass& record, std::string_view text007,
     return Contains(framed, " CD ");
   };
   switch (Category(text007)) {
-    case 'a': return mainHas({"map", "atlas"}) || ContainsNoCase(secondaryText, "map");
+    case 'a': return mainHas({"map", "atlas"}) || carrier_words::HasWord(secondaryText, "map", true);
     case 'c':
-      if (mainHas({"computer dis", "disc", "disk", "computer las"}) || framedHasCd() || mainHas({"dvd"}) ||
-          ContainsNoCase(secondaryText, "digital") || Contains(secondaryText, "PDF")) {
+      if (mainHasStem({"computer dis", "computer las"}) || mainHas({"disc", "disk"}) || framedHasCd() ||
+          mainHas({"dvd"}) || carrier_words::HasWord(secondaryText, "digital", true) ||
+          carrier_words::HasWord(secondaryText, "PDF", false)) {
         return true;
       }
       return onlineValue;
     case 'g': return mainHas({"slide", "filmstrip", "fr.", "frame", "transparency"});
-    case 'h': return mainHas({"microf"});
+    case 'h': return mainHasStem({"microf"});
     case 'k':
       return mainHas({"poster", "picture", "graphic", "chart", "drawing", "program", "decal", "post card", "postcard",
                       "print", "sheet", "photograph", "album"});
     case 'm': return mainHas({"dvd", "film"});
-    case 's': return mainHas({"sound", "audio", "dvd", "cassette", "disc", "disk"}) || framedHasCd();
-    case 'v': return mainHas({"video", "dvd"}) || framedHasCd() || mainHas({"cassette", "disc", "disk"});
+    case 's': return mainHas({"sound", "dvd", "cassette", "disc", "disk"}) || mainHasStem({"audio"}) || framedHasCd();
+    case 'v':
+      return mainHasStem({"video"}) || mainHas({"dvd"}) || framedHasCd() || mainHas({"cassette", "disc", "disk"});
     default: return false;
   }
 }

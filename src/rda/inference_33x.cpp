@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/string_basics.h"
+#include "rda/carrier_words.h"
 #include "rda/later_steps.h"
 #include "rda/rda_record_access.h"
 #include "rda/vocabularies_33x.h"
@@ -61,7 +62,7 @@ bool RecordIsOnline(Utf8MarcRecordClass& record, std::string_view typePair, std:
   const char type = At(typePair, 0);
   const char form = At(text008, std::string_view("efgkor").find(type) != std::string_view::npos ? 29 : 23);
   if (type != '\0' && (form == 'o' || form == 's')) return true;
-  if (ContainsNoCase(extent, "online resource")) return true;
+  if (carrier_words::HasWord(extent, "online resource", true)) return true;
   for (bool found = record.FldFindFirst("007"); found; found = record.FldFindNext("007")) {
     if (record.FldText().starts_with("cr")) return true;
   }

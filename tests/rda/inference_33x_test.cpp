@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "rda/carrier_words.h"
 #include "rda/inference_33x.h"
 #include "rda/later_steps.h"
 #include "rda/vocabularies_33x.h"
@@ -195,6 +196,30 @@ TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
       {"electronic form of item", "a",
        {{"008", "", F008("s", 23)}, {"007", "", "co |||||||||||"}, {"300", "  ", "$a352 p."}},
        {txt}, {computer}, {"$acomputer disc$bcd$2rdacarrier"}},
+      // An online resource is online whatever the type of record.
+      {"online map", "e", {{"300", "  ", "$a1 online resource (1 map) :$bcol."}},
+       {"$acartographic image$bcri$2rdacontent"}, {computer}, {online}},
+      {"online sound", "i", {{"008", "", F008("l ", 30)}, {"300", "  ", "$a1 online resource (1 audio file (45 min.))"}},
+       {"$aspoken word$bspw$2rdacontent"}, {computer}, {online}},
+      {"online video", "g", {{"008", "", F008("v", 33)}, {"300", "  ", "$a1 online resource (1 video file (30 min.))"}},
+       {"$atwo-dimensional moving image$btdi$2rdacontent"}, {computer}, {online}},
+      {"online pictures", "k", {{"300", "  ", "$a2 online resources (2 photographs)"}},
+       {"$astill image$bsti$2rdacontent"}, {computer}, {online}},
+      {"online object", "r", {{"300", "  ", "$a1 online resource (1 3D model)"}},
+       {"$athree-dimensional form$btdf$2rdacontent"}, {computer}, {online}},
+      // Carrier words are whole words: "albumen" holds no album.
+      {"albumen print", "k",
+       {{"245", "10", "$aPortrait$h[graphic]"}, {"300", "  ", "$a1 photographic print :$balbumen ;$c20 x 25 cm."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"albums of albumen prints", "k",
+       {{"245", "10", "$aViews$h[graphic]"}, {"300", "  ", "$a2 albums (96 photographic prints) :$balbumen"}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$avolume$bnc$2rdacarrier"}},
+      {"graphic scroll", "k", {{"245", "10", "$aLandscape$h[graphic]"}, {"300", "  ", "$a1 scroll :$bink on silk"}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$aroll$bna$2rdacarrier"}},
+      {"no disc side inside a word", "j",
+       {{"245", "10", "$aSongs$h[sound recording]"}, {"300", "  ", "$a1 sound cylinder (2 min.) ;$coutside 5 cm."}},
+       {"$aperformed music$bprm$2rdacontent"}, {"$aaudio$bs$2rdamedia"}, {"$aaudio cylinder$bse$2rdacarrier"}},
+      {"no volume inside a word", "a", {{"300", "  ", "$a1 box (unnumbered items)"}}, {txt}, {unmediated}, {}},
       {"video named in a later 300", "g",
        {{"300", "  ", "$a1 box"}, {"300", "  ", "$a1 videocassette (30 min.)"}},
        {"$atwo-dimensional moving image$btdi$2rdacontent"}, {"$aprojected$bg$2rdamedia"}, {}},
@@ -235,7 +260,7 @@ TEST_F(Inference33x, MapsAndMicroforms) {
   EXPECT_EQ(Fields(record, "338"), std::vector<std::string>{"$asheet$bnb$2rdacarrier"});
   BuildRecord(record, {{"300", "  ", "$a1 online resource (1 map)"}}, "e");
   Infer();
-  EXPECT_TRUE(Fields(record, "338").empty());
+  EXPECT_EQ(Fields(record, "338"), std::vector<std::string>{"$aonline resource$bcr$2rdacarrier"});
   BuildRecord(record, {{"008", "", F008("b", 23)}, {"245", "10", "$aT$h[microform]"}});
   Infer();
   EXPECT_EQ(Fields(record, "337"), std::vector<std::string>{"$amicroform$bh$2rdamedia"});
@@ -251,6 +276,28 @@ TEST_F(Inference33x, TidiesOtherWithMicroform) {
                        {"337", "  ", "$amicroform"}, {"338", "  ", "$amicrofiche"}});
   Infer(false);
   EXPECT_EQ(WrittenFields(record, "336"), std::vector<std::string>{"$atext$btxt$2rdacontent"});
+}
+
+TEST(CarrierWords, WholeWordsWithTheirPluralAndRunOnForms) {
+  using carrier_words::HasWord;
+  using carrier_words::HasWordStem;
+  EXPECT_FALSE(HasWord("1 photographic print : albumen", "album", true));
+  EXPECT_TRUE(HasWord("1 album", "album", true));
+  EXPECT_TRUE(HasWord("2 Albums.", "album", true));
+  EXPECT_TRUE(HasWord("3 atlases", "atlas", true));
+  EXPECT_TRUE(HasWord("1 videocassette", "cassette", true));
+  EXPECT_TRUE(HasWord("8 microfiches", "fiche", true));
+  EXPECT_FALSE(HasWord("1 photomicrofilm", "film", true));
+  EXPECT_FALSE(HasWord("Filmed from a copy", "film", true));
+  EXPECT_FALSE(HasWord("outside", "side", false));
+  EXPECT_TRUE(HasWord("410p. ; 20cm", "p.", true));
+  EXPECT_FALSE(HasWord("Op. 27", "p.", true));
+  EXPECT_TRUE(HasWord("1 sound disc, 12 in.", "12 in", false));
+  EXPECT_FALSE(HasWord("1 sound disc, 112 in.", "12 in", false));
+  EXPECT_FALSE(HasWord("1 Online resource", "online resource", false));
+  EXPECT_TRUE(HasWord("\x1f" "a1 score +\x1f" "eatlas", "atlas", true));  // a field text: code before the word
+  EXPECT_TRUE(HasWordStem("1 computer diskette", "computer dis", true));
+  EXPECT_FALSE(HasWordStem("1 photomicrofilm", "microf", true));
 }
 
 TEST(AgreementOf007, ClassifiesByRecordAndTexts) {
