@@ -41,6 +41,23 @@ const HeadingCase kHeadings[] = {
     {"630", "00$aBible.$pOld Testament$xHistory.", "00$aBible.$pOld Testament$xHistory."},
     {"630", "00$aBible.$pGenesis$vCommentaries.", "00$aBible.$pGenesis$vCommentaries."},
     {"630", "00$aBiblical texts.$pO.T.", "00$aBiblical texts.$pO.T."},
+    // The heading is read from its $a, whatever relationship or control
+    // subfield stands before it.
+    {"730", "02$iContainer of (work):$aBible.$pN.T.$pJohn.", "02$iContainer of (work):$aBible.$pJohn."},
+    {"730", "02$6880-02$81\\c$3Part 2:$aBible.$pO.T.$pPsalms.", "02$6880-02$81\\c$3Part 2:$aBible.$pPsalms."},
+    // Subject headings only of a thesaurus that takes LC/NACO forms.
+    {"630", "06$aBible.$pN.T.$p\xC3\x89vangiles", "06$aBible.$pN.T.$p\xC3\x89vangiles"},
+    {"630", "02$aBible.$pO.T.$pGenesis.", "02$aBible.$pO.T.$pGenesis."},
+    {"630", "03$aKoran.", "03$aKoran."},
+    {"600", "17$aJones, Mary,$dfl. 1850-1870.$2gnd", "17$aJones, Mary,$dfl. 1850-1870.$2gnd"},
+    {"655", " 7$aVioloncello music.$2rvmgf", " 7$aVioloncello music.$2rvmgf", kCello650},
+    {"650", " 7$aVioloncello music.$2lcgft", " 7$aVioloncello music.$2lcgft", kCello650},
+    {"650", " 6$aVioloncelle.", " 6$aVioloncelle.", kCello650},
+    {"630", "01$aBible.$pN.T.$pJohn.", "01$aBible.$pJohn."},
+    {"600", "14$aSmith, John,$db. 1920.", "14$aSmith, John,$d1920-"},
+    {"610", "25$aCanada.$bDept. of Agriculture.", "25$aCanada.$bDepartment of Agriculture."},
+    {"630", "07$aBible.$pO.T.$pGenesis.$2fast", "07$aBible.$pGenesis.$2fast"},
+    {"655", " 7$aVioloncello music.$2 FAST ", " 7$aCello music.$2 FAST ", kCello655},
     // Koran.
     {"130", "0 $aKoran.$lEnglish.", "0 $aQur\xCA\xBC" "an.$lEnglish."},
     {"630", "00$aKoran$xCriticism, interpretation, etc.", "00$aQur\xCA\xBC" "an$xCriticism, interpretation, etc."},
@@ -63,6 +80,22 @@ const HeadingCase kHeadings[] = {
     {"700", "1 $aAsalache, Khadambi,$d1935-$4ive.", "1 $aAsalache, Khadambi,$d1935-$4ive."},
     {"600", "10$aJones, Mary,$dactive 1850-1870.", "10$aJones, Mary,$dactive 1850-1870."},
     {"100", "1 $aBede,$cca. Venerable,$d673-735.", "1 $aBede,$cca. Venerable,$d673-735."},
+    // A date word keyed without its blank gets one.
+    {"100", "1 $aSmith, John,$dfl.1850-1870.", "1 $aSmith, John,$dactive 1850-1870."},
+    {"100", "1 $aSmith, John,$dca.1920-", "1 $aSmith, John,$dapproximately 1920-"},
+    {"100", "1 $aSmith, John,$db.1920.", "1 $aSmith, John,$d1920-"},
+    // RDA's words are lower case wherever they stand in $d.
+    {"100", "1 $aSmith, John,$dCa. 1920-", "1 $aSmith, John,$dapproximately 1920-"},
+    {"100", "1 $aSmith, John,$dFl. 1850-1870.", "1 $aSmith, John,$dactive 1850-1870."},
+    {"700", "0 $aGuido,$cd'Arezzo,$dCa. 991-Ca. 1050.", "0 $aGuido,$cd'Arezzo,$dapproximately 991-approximately 1050."},
+    // A birth or death date that is more than one year is no date form the
+    // rules know: $d stays as it is.
+    {"700", "1 $aMurfin, Jane,$dd.1955-", "1 $aMurfin, Jane,$dd.1955-"},
+    {"700", "1 $aMurfin, Jane,$dd. 1955-1960.", "1 $aMurfin, Jane,$dd. 1955-1960."},
+    {"100", "1 $aSmith, John,$dd. 1880 or 1881.", "1 $aSmith, John,$dd. 1880 or 1881."},
+    {"100", "1 $aSmith, John,$db. 1920-ca. 1990.", "1 $aSmith, John,$db. 1920-ca. 1990."},
+    {"100", "0 $aJohn,$cof Salisbury,$dd. ca. 1180?", "0 $aJohn,$cof Salisbury,$d-approximately 1180?"},
+    {"100", "0 $aSocrates,$dd. 399 B.C.", "0 $aSocrates,$d-399 B.C."},
     // Corporate and meeting names.
     {"710", "1 $aUnited States.$bDept. of State.$bBureau of International Information Programs.",
      "1 $aUnited States.$bDepartment of State.$bBureau of International Information Programs."},
@@ -78,7 +111,7 @@ const HeadingCase kHeadings[] = {
     // $o: "arr." spelt out, "Selections" kept.
     {"240", "10$aSuites,$mviolin;$oarr.", "10$aSuites,$mviolin;$oarranged"},
     {"700", "12$aBach, Johann Sebastian,$d1685-1750.$tSuites,$mvioloncello,$nBWV 1007-1012;$oarr.",
-     "12$aBach, Johann Sebastian,$d1685-1750.$tSuites,$mvioloncello,$nBWV 1007-1012;$oarranged."},
+     "12$aBach, Johann Sebastian,$d1685-1750.$tSuites,$mcello,$nBWV 1007-1012;$oarranged."},
     {"130", "0 $aGreensleeves$kSelections;$oarr.$f1990.", "0 $aGreensleeves$kSelections;$oarranged.$f1990."},
     {"240", "10$aSonatas,$mpiano;$oarranged", "10$aSonatas,$mpiano;$oarranged"},
     // Violoncello: 655 with the option, 650 only with its own.
@@ -93,6 +126,27 @@ const HeadingCase kHeadings[] = {
     {"650", " 0$aVioloncellos-making.", " 0$aCellos-making.", kCello650},
     {"650", " 0$aVioloncellophones.", " 0$aVioloncellophones.", kCello650},
     {"655", " 7$aCello music.$2lcgft", " 7$aCello music.$2lcgft", kCello650},
+    // The medium of performance of preferred titles: RDA's "cello", without
+    // the genre option.
+    {"240", "10$aSonatas,$mvioloncello, piano,$nop. 38,$rE minor", "10$aSonatas,$mcello, piano,$nop. 38,$rE minor"},
+    {"130", "0 $aConcertos,$mVioloncellos (2), string orchestra", "0 $aConcertos,$mCellos (2), string orchestra"},
+    {"243", "10$aWorks,$mVIOLONCELLO", "10$aWorks,$mCELLO"},
+    {"600", "10$aBrahms, Johannes,$d1833-1897.$tSonatas,$mviolin, violoncello.",
+     "10$aBrahms, Johannes,$d1833-1897.$tSonatas,$mviolin, cello."},
+    {"610", "20$aOrchestra.$tSuites,$mvioloncellos.", "20$aOrchestra.$tSuites,$mcellos."},
+    {"630", "00$aFolk songs,$mvioloncello.", "00$aFolk songs,$mcello."},
+    {"710", "2 $aQuartet.$tQuartets,$mviolins, viola, violoncello.",
+     "2 $aQuartet.$tQuartets,$mviolins, viola, cello."},
+    {"730", "0 $aSonatas,$mvioloncello.", "0 $aSonatas,$mcello."},
+    {"800", "1 $aBach, Johann Sebastian,$d1685-1750.$tSuites,$mvioloncello.",
+     "1 $aBach, Johann Sebastian,$d1685-1750.$tSuites,$mcello."},
+    {"830", "0 $aSonatas,$mvioloncello ;$vno. 2.", "0 $aSonatas,$mcello ;$vno. 2."},
+    // Not outside $m, nor in a 6XX of another thesaurus, nor in 655 without
+    // its option.
+    {"240", "10$aVioloncello sonatas", "10$aVioloncello sonatas"},
+    {"600", "16$aBrahms, Johannes,$d1833-1897.$tSonatas,$mvioloncello.",
+     "16$aBrahms, Johannes,$d1833-1897.$tSonatas,$mvioloncello."},
+    {"655", " 7$aSonatas,$mvioloncello.$2lcgft", " 7$aSonatas,$mvioloncello.$2lcgft"},
     // Descriptive fields, linked 880 fields and linking entries: never.
     {"245", "10$aSuites for violoncello /$cJ.S. Bach ; arr. by the Music Dept.",
      "10$aSuites for violoncello /$cJ.S. Bach ; arr. by the Music Dept.", kCello650},

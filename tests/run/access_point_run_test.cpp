@@ -91,11 +91,17 @@ TEST_P(AccessPointRunTest, TestRunSavesTheRecordOnlyForTheComponentsChanges) {
   EXPECT_EQ(changed.find(Delimiters(kAacr2Heading)), std::string::npos);
   EXPECT_EQ(CatalogueRecord(), before);
 
-  // Both records' changes are in the component's log, the catalogue
-  // record's handed one by one by the run.
+  // Both records' changes are in the component's log, each named as the
+  // run knows it and marked as not saved.
   const std::string log = Log();
-  EXPECT_NE(log.find("(001 ocm00001001), change 1 of 1, field 700\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("(001 cat1), change 1 of 1, field 700\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("OCLC record 1 of the input file (001 ocm00001001), change 1 of 1, field 700, "
+                     "not saved: test run\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 1 of 1, field 700, "
+                     "not saved: the OCLC record was the base record\n"),
+            std::string::npos)
+      << log;
   EXPECT_NE(log.find("  now: 1 $aModisane, Bloke,$d-1986.\n"), std::string::npos) << log;
 }
 
@@ -108,6 +114,16 @@ TEST_P(AccessPointRunTest, ProductionRunWritesTheChangeAndASecondRunSavesNothing
   EXPECT_NE(written.find(Delimiters(kRdaHeading)), std::string::npos);
   EXPECT_EQ(written.find(Delimiters(kAacr2Heading)), std::string::npos);
   EXPECT_NE(written.find("Interviews with writers."), std::string::npos);
+  // The OCLC record, the base record, went into the catalogue record.
+  const std::string log = Log();
+  EXPECT_NE(log.find("OCLC record 1 of the input file (001 ocm00001001), change 1 of 1, field 700, "
+                     "saved as catalogue record 1\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 1 of 1, field 700, "
+                     "not saved: the OCLC record was the base record\n"),
+            std::string::npos)
+      << log;
 
   // The catalogue record is in RDA form now; the OCLC record still changes,
   // but the record it matches has nothing left to save.

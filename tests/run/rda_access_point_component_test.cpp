@@ -57,11 +57,13 @@ TEST_F(RdaAccessPointComponentTest, LogsTheSetUpAndLeavesAnRdaRecordAlone) {
   }
   const std::string log = ReadWhole(PathOf(logName));
   EXPECT_NE(log.find("each change listed"), std::string::npos) << log;
-  EXPECT_NE(log.find("set-up 1 ChangeVioloncello650: 0\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("set-up 7 ChangeVioloncello: -1\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("set-up 1 ChangeVioloncello650: off\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("set-up 7 ChangeVioloncello: on\n"), std::string::npos) << log;
   EXPECT_NE(log.find("set-up 11 DataSourceName: catalogue\n"), std::string::npos) << log;
   EXPECT_NE(log.find("set-up 14 UserId: reader\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("set-up 21 setting: 0\n"), std::string::npos) << log;
+  // The rows the run fixes are no cataloguer's choice: not logged.
+  EXPECT_EQ(log.find("setting"), std::string::npos) << log;
+  EXPECT_EQ(log.find("set-up 21"), std::string::npos) << log;
   EXPECT_NE(log.find("3 record(s) examined, 0 changed, 0 access field(s) changed"), std::string::npos) << log;
   EXPECT_EQ(log.find("s3cret"), std::string::npos) << "the password reached the log";
   EXPECT_NE(log.find("Password: (given, not logged)"), std::string::npos) << log;
@@ -126,6 +128,71 @@ TEST_F(RdaAccessPointComponentTest, ChangesRecordsAndLogsEachChange) {
   EXPECT_NE(log.find("HandleItem 1: the last record has 1 change(s)"), std::string::npos) << log;
   EXPECT_NE(log.find("3 record(s) examined, 2 changed, 3 access field(s) changed"), std::string::npos) << log;
   EXPECT_EQ(log.find("s3cret"), std::string::npos) << "the password reached the log";
+}
+
+// Each change names its record (the OCLC record by its place in the input
+// file, a catalogue record by its number) and whether that record was
+// saved; a control character in a 001, a field or a set-up value shows as
+// an escape and starts no line.
+TEST_F(RdaAccessPointComponentTest, LogNamesEachRecordAndWhetherItWasSaved) {
+  const std::string oclc = testing::MakeRecord({{"001", "ocn81\n3232968"}, {"100", "1 $aSmith, John,$dfl.1850-1870."}});
+  const std::string rejected = testing::MakeRecord({{"001", "cat40"}, {"700", "1 $aMurfin,\nJane,$dd. 1955."}});
+  const std::string saved =
+      testing::MakeRecord({{"001", "cat41"}, {"630", "00$aKoran$vCommentaries\xE2\x80\xA8\r."}});
+  const std::string untold = testing::MakeRecord({{"001", "cat\xC2\x85" "42"}, {"100", "1 $aDoe, Jane,$dCa. 1920-"}});
+  {
+    RdaAccessPointComponent c;
+    c.SetReportsFolder(folder_.string() + "/");
+    c.SetLogFileName("run.RDA");
+    c.SetUserId("read\ner");
+    c.RecordIn(oclc, AccessRecordKind::kOclc, "3");
+    ASSERT_TRUE(c.ProcessRecord());
+    // A catalogue record whose match was rejected.
+    c.RecordIn(rejected, AccessRecordKind::kCatalogue, "40");
+    ASSERT_TRUE(c.ProcessRecord());
+    ASSERT_EQ(c.ItemCount(), 1);
+    c.HandleItem(0);
+    c.RecordNotSaved(AccessRecordKind::kCatalogue, "match rejected");
+    // One that was replaced.
+    c.RecordIn(saved, AccessRecordKind::kCatalogue, "41");
+    ASSERT_TRUE(c.ProcessRecord());
+    c.HandleItem(0);
+    c.RecordSaved(AccessRecordKind::kCatalogue);
+    c.RecordNotSaved(AccessRecordKind::kOclc, "test run");
+    // One the run never said anything of.
+    c.RecordIn(untold, AccessRecordKind::kCatalogue, "42");
+    ASSERT_TRUE(c.ProcessRecord());
+  }
+  const std::string log = ReadWhole(PathOf("run.RDA"));
+  EXPECT_NE(log.find("catalogue record 40 (001 cat40), change 1 of 1, field 700, not saved: match rejected\n"
+                     "  was: 1 $aMurfin,\\x0AJane,$dd. 1955.\n"
+                     "  now: 1 $aMurfin,\\x0AJane,$d-1955.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("catalogue record 41 (001 cat41), change 1 of 1, field 630, saved\n"
+                     "  was: 00$aKoran$vCommentaries\\u2028\\x0D.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("OCLC record 3 of the input file (001 ocn81\\x0A3232968), change 1 of 1, field 100, "
+                     "not saved: test run\n"
+                     "  was: 1 $aSmith, John,$dfl.1850-1870.\n"
+                     "  now: 1 $aSmith, John,$dactive 1850-1870.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("catalogue record 42 (001 cat\\u008542), change 1 of 1, field 100, not told whether saved\n"
+                     "  was: 1 $aDoe, Jane,$dCa. 1920-\n"
+                     "  now: 1 $aDoe, Jane,$dapproximately 1920-\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("set-up 14 UserId: read\\x0Aer\n"), std::string::npos) << log;
+  // Each record's changes once, and no control character but the line ends.
+  EXPECT_EQ(log.find("catalogue record 40", log.find("catalogue record 40") + 1), std::string::npos) << log;
+  for (const char octet : log) {
+    EXPECT_TRUE(octet == '\n' || static_cast<unsigned char>(octet) >= 0x20) << static_cast<int>(octet);
+  }
+  EXPECT_EQ(log.find("\xC2\x85"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\xE2\x80\xA8"), std::string::npos) << log;
+  EXPECT_NE(log.find("4 record(s) examined, 4 changed, 4 access field(s) changed"), std::string::npos) << log;
 }
 
 TEST_F(RdaAccessPointComponentTest, VioloncelloIn650OnlyWithRowOne) {

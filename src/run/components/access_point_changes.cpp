@@ -128,7 +128,8 @@ enum class CaseRule { kFollowSource, kAsGiven };
 // Replaces each `abbreviation` (ending in its full stop) that starts a word
 // by `expansion`. When nothing but blanks follows, the stop is kept after
 // the expansion when `keepFinalStop`; a stop in the middle of the text only
-// marked the abbreviation and goes.
+// marked the abbreviation and goes. A number keyed straight after the stop
+// ("fl.1850") gets the blank it lacked.
 bool ExpandAbbreviation(std::string& text, std::string_view abbreviation, std::string_view expansion,
                         bool keepFinalStop, CaseRule rule = CaseRule::kFollowSource) {
   bool changed = false;
@@ -147,6 +148,7 @@ bool ExpandAbbreviation(std::string& text, std::string_view abbreviation, std::s
                                   ? InCaseOf(std::string_view(text).substr(at, abbreviation.size()), expansion)
                                   : std::string(expansion);
     if (keepFinalStop && OnlyBlanks(std::string_view(text).substr(end))) replacement.push_back('.');
+    if (end < text.size() && IsDigit(text[end])) replacement.push_back(' ');
     text.replace(at, abbreviation.size(), replacement);
     at += replacement.size();
     changed = true;
@@ -164,26 +166,50 @@ std::size_t DatePrefix(std::string_view text, std::size_t at, char letter) {
   return end - at;
 }
 
+// One year and nothing after it but the field's punctuation: "1920",
+// "ca. 1920?", "45 B.C.". What follows "b." or "d." must read so; anything
+// else ("d. 1955-", "b. 1920 or 1921") is no date form the rules know.
+bool SingleYear(std::string_view text) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return false;
+  if (SameLetters(text, at, "ca.")) {
+    at += 3;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  const std::size_t digits = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  if (at == digits) return false;
+  if (at < text.size() && text[at] == '?') ++at;
+  const std::size_t era = text.find_first_not_of(' ', at);
+  if (era != std::string_view::npos && SameLetters(text, era, "B.C.")) at = era + 4;
+  return OnlyPunctuation(text.substr(at));
+}
+
 // $d of a personal name: "b. 1920" 1920-, "d. 1990" -1990, "fl." active,
-// "ca." approximately, "cent." century.
+// "ca." approximately, "cent." century, these three in lower case wherever
+// they stand. A birth or death date that is more than one year is left as
+// it is.
 bool ChangeDates(std::string& text, bool keepFinalStop) {
   const std::size_t lead = text.find_first_not_of(' ');
   if (lead == std::string::npos) return false;
   bool changed = false;
   bool open = false;
-  if (const std::size_t born = DatePrefix(text, lead, 'b')) {
+  const std::size_t born = DatePrefix(text, lead, 'b');
+  const std::size_t died = born == 0 ? DatePrefix(text, lead, 'd') : 0;
+  if (born + died > 0 && !SingleYear(std::string_view(text).substr(lead + born + died))) return false;
+  if (born > 0) {
     text.erase(lead, born);
     open = true;
     changed = true;
-  } else if (const std::size_t died = DatePrefix(text, lead, 'd')) {
+  } else if (died > 0) {
     text.replace(lead, died, "-");
     changed = true;
   }
   // An open date ends with its hyphen, without a stop or comma after it.
   const bool keep = keepFinalStop && !open;
-  changed = ExpandAbbreviation(text, "fl.", "active", keep) | changed;
-  changed = ExpandAbbreviation(text, "ca.", "approximately", keep) | changed;
-  changed = ExpandAbbreviation(text, "cent.", "century", keep) | changed;
+  changed = ExpandAbbreviation(text, "fl.", "active", keep, CaseRule::kAsGiven) | changed;
+  changed = ExpandAbbreviation(text, "ca.", "approximately", keep, CaseRule::kAsGiven) | changed;
+  changed = ExpandAbbreviation(text, "cent.", "century", keep, CaseRule::kAsGiven) | changed;
   if (open) {
     while (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.pop_back();
     const std::size_t n = text.size();
@@ -214,7 +240,8 @@ bool ChangeKoran(std::string& text, bool marc8) {
 bool ChangeBible(std::string_view tag, HeadingKind kind, FieldParts& parts) {
   bool bible = false;
   for (const Subfield& sf : parts.Subfields) {
-    if (!IsLetter(sf.Code)) continue;
+    // A relationship ($i) or a control subfield ($3, $6, $8) may come first.
+    if (!IsLetter(sf.Code) || sf.Code == 'i') continue;
     bible = sf.Code == 'a' && sf.Text.compare(0, 5, "Bible") == 0 && (sf.Text.size() == 5 || !IsLetter(sf.Text[5]));
     break;
   }
@@ -276,6 +303,32 @@ bool ChangeVioloncello(std::string& text) {
   return changed;
 }
 
+// A subject heading is changed only when its thesaurus takes the LC/NACO
+// forms of names and titles: second indicator 0 (LCSH), 1 (children's), 4
+// (source not given) or 5 (Canadian, English), or 7 with $2 fast (or lcgft
+// for a genre term). A heading of another language's list keeps its form.
+bool LcFormsThesaurus(std::string_view tag, const FieldParts& parts) {
+  const char thesaurus = parts.Indicators.size() == 2 ? parts.Indicators[1] : ' ';
+  if (thesaurus == '0' || thesaurus == '1' || thesaurus == '4' || thesaurus == '5') return true;
+  if (thesaurus != '7') return false;
+  for (const Subfield& sf : parts.Subfields) {
+    if (sf.Removed || sf.Code != '2') continue;
+    const std::string_view source = TrimView(sf.Text);
+    return (source.size() == 4 && SameLetters(source, 0, "fast")) ||
+           (tag == "655" && source.size() == 5 && SameLetters(source, 0, "lcgft"));
+  }
+  return false;
+}
+
+// Preferred titles, alone or after a name, whose medium of performance ($m)
+// takes RDA's "cello".
+bool HasPreferredTitleMedium(std::string_view tag) {
+  if (tag == "130" || tag == "240" || tag == "243") return true;
+  if (tag[0] != '6' && tag[0] != '7' && tag[0] != '8') return false;
+  const std::string_view type = tag.substr(1);
+  return type == "00" || type == "10" || type == "11" || type == "30";
+}
+
 bool EditableText(const Subfield& sf, bool marc8) {
   // A MARC-8 text that switches character sets may hold other letters in
   // the octets of ASCII ones.
@@ -296,6 +349,8 @@ bool ChangeAccessField(std::string_view tag, std::string& data, const AccessPoin
   if (!IsAccessFieldTag(tag) || data.size() < 2) return false;
   const HeadingKind kind = KindOf(tag);
   FieldParts parts = Split(data);
+  if (tag[0] == '6' && !LcFormsThesaurus(tag, parts)) return false;
+  const bool titleMedium = HasPreferredTitleMedium(tag);
   bool changed = false;
   if (kind == HeadingKind::kUniformTitle) changed = ChangeBible(tag, kind, parts);
   const bool cello = (kind == HeadingKind::kGenre && rules.Violoncello655) ||
@@ -327,7 +382,7 @@ bool ChangeAccessField(std::string_view tag, std::string& data, const AccessPoin
     if (sf.Code == 'o' && kind != HeadingKind::kTopical && kind != HeadingKind::kGenre) {
       changed = ExpandAbbreviation(sf.Text, "arr.", "arranged", keepStop) || changed;
     }
-    if (cello) changed = ChangeVioloncello(sf.Text) || changed;
+    if (cello || (titleMedium && sf.Code == 'm')) changed = ChangeVioloncello(sf.Text) || changed;
   }
   if (changed) data = Join(parts);
   return changed;
@@ -399,6 +454,48 @@ AccessPointOutcome ChangeAccessFields(std::string_view record, const AccessPoint
   return outcome;
 }
 
-std::string FieldDataForLog(std::string_view data) { return Replace(data, std::string_view(&kDelimiter, 1), "$"); }
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendVisible(std::string& out, std::string_view text, bool delimiterAsDollar) {
+  out.reserve(out.size() + text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto octet = static_cast<unsigned char>(text[i]);
+    if (delimiterAsDollar && text[i] == kDelimiter) {
+      out.push_back('$');
+    } else if (octet < 0x20 || octet == 0x7F) {
+      out.append("\\x").push_back(kHexDigits[octet >> 4]);
+      out.push_back(kHexDigits[octet & 0xF]);
+    } else if (octet == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      // C1 controls, NEL among them.
+      const auto code = static_cast<unsigned char>(text[i + 1]);
+      out.append("\\u00").push_back(kHexDigits[code >> 4]);
+      out.push_back(kHexDigits[code & 0xF]);
+      ++i;
+    } else if (octet == 0xE2 && i + 2 < text.size() && text[i + 1] == '\x80' &&
+               (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+      out.append(text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029");
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+}
+
+}  // namespace
+
+std::string FieldDataForLog(std::string_view data) {
+  std::string out;
+  AppendVisible(out, data, true);
+  return out;
+}
+
+std::string VisibleForLog(std::string_view text) {
+  std::string out;
+  AppendVisible(out, text, false);
+  return out;
+}
 
 }  // namespace tamsel

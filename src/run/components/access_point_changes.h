@@ -6,13 +6,17 @@
 // - "Koran" as a uniform title becomes "Qurʼan" (with the modifier letter
 //   apostrophe U+02BC of the authorized form);
 // - dates of personal names ($d): "b. 1920" 1920-, "d. 1990" -1990, "fl."
-//   active, "ca." approximately, "cent." century;
+//   active, "ca." approximately, "cent." century (the words in lower case);
 // - "Dept." becomes "Department" in corporate and meeting names;
 // - "arr." becomes "arranged" in $o;
-// - on request, "violoncello(s)" becomes "cello(s)" in 655 and in 650.
+// - "violoncello(s)" becomes "cello(s)" in the medium of performance ($m)
+//   of preferred titles (130, 240, 243, name/title and title headings of
+//   6XX, 7XX and 8XX); on request also in 655 and in 650.
 // Only access fields are looked at (1XX, 240, 243, 600-699, 700-758, 800,
-// 810, 811, 830); 880 fields, descriptive fields and subfields with a
-// numeric code are left as they are. Case and the field's punctuation are
+// 810, 811, 830), subject headings only of a thesaurus that takes LC/NACO
+// forms; 880 fields, descriptive fields and subfields with a numeric code
+// are left as they are, and so is a $d whose birth or death date is no
+// date form the rules know. Case and the field's punctuation are
 // kept, and a heading already in RDA form is not changed, so a second pass
 // over a changed record changes nothing.
 //
@@ -55,7 +59,11 @@ struct AccessPointOutcome {
 AccessPointOutcome ChangeAccessFields(std::string_view record, const AccessPointRules& rules);
 
 // A field's data as the log shows it: indicators, then "$" and the code
-// before each subfield.
+// before each subfield. A control character is shown as an escape (\x0A;
+// C1 controls and the Unicode line and paragraph separators as \u0085,
+// \u2028), so that no text can start a log line of its own.
 std::string FieldDataForLog(std::string_view data);
+// Any other text for the log (a 001, a set-up value), escaped the same way.
+std::string VisibleForLog(std::string_view text);
 
 }  // namespace tamsel

@@ -7,8 +7,18 @@ namespace tamsel {
 
 RdaAccessPointComponent::RdaAccessPointComponent() = default;
 
+namespace {
+
+constexpr std::string_view kOutcomeNotTold = ", not told whether saved";
+
+std::string_view OnOff(bool value) { return value ? "on" : "off"; }
+
+}  // namespace
+
 RdaAccessPointComponent::~RdaAccessPointComponent() {
   LogUnhandledChanges();
+  WriteHeld(AccessRecordKind::kOclc, kOutcomeNotTold);
+  WriteHeld(AccessRecordKind::kCatalogue, kOutcomeNotTold);
   Log(std::to_string(recordsSeen_) + " record(s) examined, " + std::to_string(recordsChanged_) + " changed, " +
       std::to_string(fieldsChanged_) + " access field(s) changed");
 }
@@ -29,22 +39,23 @@ void RdaAccessPointComponent::SetUpCall(int order, std::string_view name, std::s
     Log("set-up call " + std::to_string(order) + " came after call " + std::to_string(lastSetUpCall_));
   }
   lastSetUpCall_ = order;
-  std::string line = "set-up " + std::to_string(order) + " " + std::string(name) + ": " + std::string(shown);
-  Log(line);
+  // A row without a name is a value the run fixes, no cataloguer's choice.
+  if (name.empty()) return;
+  Log("set-up " + std::to_string(order) + " " + std::string(name) + ": " + VisibleForLog(shown));
 }
 
 void RdaAccessPointComponent::SetSetting(int order, std::string_view value) {
   if (order == 1) {
     rules_.Violoncello650 = IsTruthText(value);
-    SetUpCall(order, "ChangeVioloncello650", value);
+    SetUpCall(order, "ChangeVioloncello650", OnOff(rules_.Violoncello650));
     return;
   }
-  SetUpCall(order, "setting", value);
+  SetUpCall(order, "", value);
 }
 
 void RdaAccessPointComponent::SetChangeVioloncello(bool value) {
   rules_.Violoncello655 = value;
-  SetUpCall(7, "ChangeVioloncello", value ? "-1" : "0");
+  SetUpCall(7, "ChangeVioloncello", OnOff(value));
 }
 
 void RdaAccessPointComponent::SetValidationFolder(std::string_view value) {
@@ -87,7 +98,9 @@ void RdaAccessPointComponent::SetLogFileName(std::string_view value) {
   auto file = std::make_unique<NewFileStream>(logPath_);
   if (file->is_open()) {
     log_ = std::move(file);
-    *log_ << "RDA access-point component: standard RDA changes to access fields, each change listed\n" << pendingLog_;
+    *log_ << "RDA access-point component: standard RDA changes to access fields, each change listed with its "
+             "record and whether that record was saved; control characters are shown as \\xHH\n"
+          << pendingLog_;
   } else {
     logError_ = "cannot create " + logPath_ + ": " + file->ErrorText();
   }
@@ -95,46 +108,101 @@ void RdaAccessPointComponent::SetLogFileName(std::string_view value) {
   SetUpCall(18, "LogFileName", value);
 }
 
-void RdaAccessPointComponent::RecordIn(std::string_view record) {
+void RdaAccessPointComponent::RecordIn(std::string_view record) { RecordIn(record, AccessRecordKind::kUnnamed, ""); }
+
+void RdaAccessPointComponent::RecordIn(std::string_view record, AccessRecordKind kind, std::string_view number) {
   LogUnhandledChanges();
+  // The run did not say what became of the last record of this kind.
+  WriteHeld(kind, kOutcomeNotTold);
   record_.assign(record);
+  kind_ = kind;
+  number_.assign(number);
   controlNumber_.clear();
   changes_.clear();
   changeLogged_.clear();
   ++recordsSeen_;
 }
 
+std::string RdaAccessPointComponent::RecordName() const {
+  switch (kind_) {
+    case AccessRecordKind::kOclc:
+      return "OCLC record " + VisibleForLog(number_) + " of the input file";
+    case AccessRecordKind::kCatalogue:
+      return "catalogue record " + VisibleForLog(number_);
+    case AccessRecordKind::kUnnamed:
+      break;
+  }
+  return "record " + std::to_string(recordsSeen_);
+}
+
+std::string RdaAccessPointComponent::RecordWithControlNumber() const {
+  return RecordName() + (controlNumber_.empty() ? " (no 001)" : " (001 " + VisibleForLog(controlNumber_) + ")");
+}
+
+RdaAccessPointComponent::HeldChanges* RdaAccessPointComponent::HeldFor(AccessRecordKind kind) {
+  if (kind == AccessRecordKind::kOclc) return &heldOclc_;
+  if (kind == AccessRecordKind::kCatalogue) return &heldCatalogue_;
+  return nullptr;
+}
+
 bool RdaAccessPointComponent::ProcessRecord() {
   LogUnhandledChanges();
   changes_.clear();
   changeLogged_.clear();
+  HeldChanges* held = HeldFor(kind_);
+  if (held) held->Changes.clear();
   AccessPointOutcome outcome = ChangeAccessFields(record_, rules_);
   controlNumber_ = std::move(outcome.ControlNumber);
   if (!outcome.LeftAlone.empty()) {
-    Log("record " + std::to_string(recordsSeen_) + " left as it is: " + outcome.LeftAlone);
+    Log(RecordName() + " left as it is: " + VisibleForLog(outcome.LeftAlone));
     return false;
   }
   if (outcome.Changes.empty()) return false;
   record_ = std::move(outcome.Record);
   changes_ = std::move(outcome.Changes);
-  changeLogged_.assign(changes_.size(), false);
+  // A named record's changes wait for its outcome; an unnamed one's for
+  // HandleItem.
+  changeLogged_.assign(changes_.size(), held != nullptr);
+  if (held) {
+    held->Record = RecordWithControlNumber();
+    held->Changes = changes_;
+  }
   ++recordsChanged_;
   fieldsChanged_ += static_cast<long>(changes_.size());
   return true;
 }
 
-void RdaAccessPointComponent::LogChange(std::size_t index) {
-  if (changeLogged_[index]) return;
-  changeLogged_[index] = true;
-  const AccessFieldChange& change = changes_[index];
-  Log("record " + std::to_string(recordsSeen_) + " (001 " + controlNumber_ + "), change " + std::to_string(index + 1) +
-      " of " + std::to_string(changes_.size()) + ", field " + change.Tag);
+void RdaAccessPointComponent::LogChange(std::string_view record, std::size_t index, const AccessFieldChange& change,
+                                        std::size_t count, std::string_view mark) {
+  Log(std::string(record) + ", change " + std::to_string(index + 1) + " of " + std::to_string(count) + ", field " +
+      VisibleForLog(change.Tag) + std::string(mark));
   Log("  was: " + FieldDataForLog(change.Before));
   Log("  now: " + FieldDataForLog(change.After));
 }
 
 void RdaAccessPointComponent::LogUnhandledChanges() {
-  for (std::size_t i = 0; i < changes_.size(); ++i) LogChange(i);
+  for (std::size_t i = 0; i < changes_.size(); ++i) {
+    if (changeLogged_[i]) continue;
+    changeLogged_[i] = true;
+    LogChange(RecordWithControlNumber(), i, changes_[i], changes_.size(), "");
+  }
+}
+
+void RdaAccessPointComponent::WriteHeld(AccessRecordKind kind, std::string_view mark) {
+  HeldChanges* held = HeldFor(kind);
+  if (!held) return;
+  for (std::size_t i = 0; i < held->Changes.size(); ++i) {
+    LogChange(held->Record, i, held->Changes[i], held->Changes.size(), mark);
+  }
+  held->Changes.clear();
+}
+
+void RdaAccessPointComponent::RecordSaved(AccessRecordKind kind, std::string_view how) {
+  WriteHeld(kind, how.empty() ? std::string(", saved") : ", saved " + std::string(how));
+}
+
+void RdaAccessPointComponent::RecordNotSaved(AccessRecordKind kind, std::string_view why) {
+  WriteHeld(kind, ", not saved: " + std::string(why));
 }
 
 void RdaAccessPointComponent::HandleItem(int index) {
@@ -143,7 +211,10 @@ void RdaAccessPointComponent::HandleItem(int index) {
         " change(s)");
     return;
   }
-  LogChange(static_cast<std::size_t>(index));
+  const auto i = static_cast<std::size_t>(index);
+  if (changeLogged_[i]) return;
+  changeLogged_[i] = true;
+  LogChange(RecordWithControlNumber(), i, changes_[i], changes_.size(), "");
 }
 
 }  // namespace tamsel

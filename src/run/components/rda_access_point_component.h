@@ -2,8 +2,10 @@
 // The RDA access-point component as this system has it: it takes the run's
 // set-up calls and records, makes the standard RDA changes to a record's
 // access fields (access_point_changes.h) and writes its log. The log names
-// every set-up value except the password, which it never writes, and every
-// field it changed, before and after.
+// every set-up value a cataloguer chose except the password, which it never
+// writes, and every field it changed, before and after: of which record (the
+// OCLC record by its position in the input file, a catalogue record by its
+// number) and whether that record was saved.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,11 @@
 #include "run/components/access_point_changes.h"
 
 namespace tamsel {
+
+// Which record the run hands in. Changes of a named record wait in the log
+// until the run says whether the record was saved; those of an unnamed one
+// are written as they are handled.
+enum class AccessRecordKind { kUnnamed, kOclc, kCatalogue };
 
 class RdaAccessPointComponent {
  public:
@@ -27,7 +34,8 @@ class RdaAccessPointComponent {
   RdaAccessPointComponent& operator=(const RdaAccessPointComponent&) = delete;
 
   // Rows 1-6, 9, 10, 15, 16 and 19-21. Row 1 is a truth value: change
-  // "violoncello" in 650 headings as well as in 655 ones.
+  // "violoncello" in 650 headings as well as in 655 ones. The other rows
+  // are fixed by the run, mean nothing here and are not logged.
   void SetSetting(int order, std::string_view value);
   void SetChangeVioloncello(bool value);           // row 7
   void SetValidationFolder(std::string_view value);  // row 8
@@ -41,14 +49,24 @@ class RdaAccessPointComponent {
   void SetLogFileName(std::string_view value);
 
   void RecordIn(std::string_view record);
+  // The same, saying which record it is: the OCLC record at its position in
+  // the input file, or the catalogue record of that number.
+  void RecordIn(std::string_view record, AccessRecordKind kind, std::string_view number);
+  // What became of the last record of `kind` (not kUnnamed) handed in:
+  // saved (`how`, such as "as catalogue record 12", may say more), or not
+  // and why. Its changes are written then, each with that mark; changes
+  // never given an outcome are written as such at the end.
+  void RecordSaved(AccessRecordKind kind, std::string_view how = "");
+  void RecordNotSaved(AccessRecordKind kind, std::string_view why);
   // True when the record was changed.
   bool ProcessRecord();
   // The record as it stands: the changed record after a change, else the
   // record given.
   const std::string& RecordOut() const { return record_; }
   // The access fields changed in the last record handed in; HandleItem(i)
-  // writes the i-th change (0-based) to the log. A change nobody handles is
-  // written when the next record comes in, or at the end.
+  // writes the i-th change (0-based) of an unnamed record to the log. A
+  // change nobody handles is written when the next record comes in, or at
+  // the end; a named record's changes wait for its outcome.
   int ItemCount() const { return static_cast<int>(changes_.size()); }
   void HandleItem(int index);
   const std::vector<AccessFieldChange>& Changes() const { return changes_; }
@@ -61,10 +79,21 @@ class RdaAccessPointComponent {
   int SetUpCallsOutOfOrder() const { return outOfOrder_; }
 
  private:
+  // A named record's changes, waiting for its outcome.
+  struct HeldChanges {
+    std::string Record;  // as the log names it
+    std::vector<AccessFieldChange> Changes;
+  };
+
   void SetUpCall(int order, std::string_view name, std::string_view shown);
   void Log(std::string_view line);
-  void LogChange(std::size_t index);
+  void LogChange(std::string_view record, std::size_t index, const AccessFieldChange& change, std::size_t count,
+                 std::string_view mark);
   void LogUnhandledChanges();
+  void WriteHeld(AccessRecordKind kind, std::string_view mark);
+  HeldChanges* HeldFor(AccessRecordKind kind);
+  std::string RecordName() const;
+  std::string RecordWithControlNumber() const;
 
   int lastSetUpCall_ = 0;
   int outOfOrder_ = 0;
@@ -76,7 +105,10 @@ class RdaAccessPointComponent {
   std::string logError_;
   std::unique_ptr<NewFileStream> log_;
   std::string record_;
+  AccessRecordKind kind_ = AccessRecordKind::kUnnamed;
+  std::string number_;  // of a named record
   std::string controlNumber_;
+  HeldChanges heldOclc_, heldCatalogue_;
   std::vector<AccessFieldChange> changes_;
   std::vector<bool> changeLogged_;
   long recordsSeen_ = 0;

@@ -1,5 +1,7 @@
 #include "run/loop/oclc_record_step.h"
 
+#include <optional>
+
 #include "catalogue/zerudid_reader_class7.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
@@ -25,6 +27,30 @@ std::string InUtf8(RunContext& run, const std::string& text) {
   conversion.SetMarcRecordIn(text);
   return conversion.MarcRecordOut();
 }
+
+// Tells the access-point component, however the work on the OCLC record
+// ends, whether its changes were saved: only where it became the base
+// record of a catalogue record that was replaced.
+class OclcRecordVerdict {
+ public:
+  explicit OclcRecordVerdict(RunContext& run) : run_(run) {}
+  ~OclcRecordVerdict() {
+    RdaAccessPointComponent& component = run_.AccessPoints();
+    const std::string& saved = run_.Record.SavedAsCatalogueRecords;
+    if (!saved.empty()) {
+      component.RecordSaved(AccessRecordKind::kOclc, "as catalogue record " + saved);
+    } else {
+      component.RecordNotSaved(AccessRecordKind::kOclc, run_.State.Settings.Options.ProductionRun
+                                                            ? "not the base record of a replaced catalogue record"
+                                                            : "test run");
+    }
+  }
+  OclcRecordVerdict(const OclcRecordVerdict&) = delete;
+  OclcRecordVerdict& operator=(const OclcRecordVerdict&) = delete;
+
+ private:
+  RunContext& run_;
+};
 
 // Why the record class refused the record, for the summary's list.
 std::string RefusalReason(Utf8MarcRecordClass& record) {
@@ -74,9 +100,11 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
     state.CurrentOclcRecordText = state.OclcRecordText;
   }
 
+  std::optional<OclcRecordVerdict> verdict;
   if (options.StandardRdaAccessChanges) {
     RdaAccessPointComponent& component = run.AccessPoints();
-    component.RecordIn(state.OclcRecordText);
+    component.RecordIn(state.OclcRecordText, AccessRecordKind::kOclc, std::to_string(run.Record.InputPosition));
+    verdict.emplace(run);
     if (component.ProcessRecord()) {
       state.OclcRecordText = component.RecordOut();
       state.CurrentOclcRecordText = state.OclcRecordText;

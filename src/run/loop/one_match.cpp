@@ -1,6 +1,7 @@
 #include "run/loop/one_match.h"
 
 #include <climits>
+#include <exception>
 #include <optional>
 
 #include "catalogue/odbc_diagnostics.h"
@@ -98,6 +99,42 @@ struct RetrievedValues {
   std::string OwningLibraryText;
 };
 
+// Tells the access-point component, however the work on the match ends,
+// what became of the catalogue record's changes: saved only when the record
+// was replaced with itself as the base record.
+class CatalogueRecordVerdict {
+ public:
+  explicit CatalogueRecordVerdict(RdaAccessPointComponent& component) : component_(&component) {}
+  ~CatalogueRecordVerdict() {
+    if (saved_) {
+      component_->RecordSaved(AccessRecordKind::kCatalogue);
+    } else {
+      component_->RecordNotSaved(AccessRecordKind::kCatalogue, std::uncaught_exceptions() > exceptions_
+                                                                   ? "the run stopped on an error"
+                                                                   : why_);
+    }
+  }
+  CatalogueRecordVerdict(const CatalogueRecordVerdict&) = delete;
+  CatalogueRecordVerdict& operator=(const CatalogueRecordVerdict&) = delete;
+
+  // The OCLC record as the base record outweighs any later reason.
+  void OclcRecordIsBase() {
+    why_ = "the OCLC record was the base record";
+    oclcBase_ = true;
+  }
+  void NotSaved(std::string_view why) {
+    if (!oclcBase_) why_ = why;
+  }
+  void Saved() { saved_ = !oclcBase_; }
+
+ private:
+  RdaAccessPointComponent* component_;
+  std::string_view why_ = "match rejected";
+  bool oclcBase_ = false;
+  bool saved_ = false;
+  int exceptions_ = std::uncaught_exceptions();
+};
+
 }  // namespace
 
 std::string SignOnErrorLine(int code) { return "Cannot sign on to Zerudid.  Reason: " + CodeAndText(code); }
@@ -144,9 +181,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
 
   // The access-point component.
   bool catalogueChangedByComponent = false;
+  std::optional<CatalogueRecordVerdict> verdict;
   if (options.StandardRdaAccessChanges) {
     RdaAccessPointComponent& component = run.AccessPoints();
-    component.RecordIn(catalogueRecordText);
+    component.RecordIn(catalogueRecordText, AccessRecordKind::kCatalogue, number);
+    verdict.emplace(component);
     if (component.ProcessRecord()) {
       catalogueRecordText = component.RecordOut();
       CountFormat(state, oclcFormat, C::ZerudidRdaAccessPointChanges);
@@ -166,6 +205,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   if (RunCounterRow* row = LibraryRow(state.Counters, state.CurrentLibraryId)) ++(*row)[C::ZerudidRecordsRetrieved];
   if (!settings.Connection.AllOwningLibraries &&
       settings.Connection.OwningLibraryString.find(" " + retrieved.OwningLibraryText + " ") == std::string::npos) {
+    if (verdict) verdict->NotSaved("another library's record");
     CountBoth(state, run.CatalogueFormatIndex, C::ExcludedByOwningLibrary);
     return MatchEnd::NextNumber;
   }
@@ -184,6 +224,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   const int direction = ChooseBaseRecord(run.CatalogueFormatIndex, oclc, base, state.OclcRecordText, catalogueRecordText,
                                          number, state, results);
   state.CatalogueIsBase = direction == kCatalogueBaseRow;
+  if (verdict && !state.CatalogueIsBase) verdict->OclcRecordIsBase();
   const DirectionOptionSet& chosen = settings.Directions[direction == kOclcBaseRow ? kOclcBaseRow : kCatalogueBaseRow];
   DeleteListedFields(base, chosen.RemoveTheseExpanded, true);
   run.Record.BaseStageReached = true;
@@ -277,17 +318,20 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
 
   if (!transferFlag) {
+    if (verdict) verdict->NotSaved("nothing transferred");
     results.WriteResult(format, kNoChangeButOk, "Record not changed, but that's OK", "");
     return MatchEnd::NextNumber;
   }
 
   // A changed record.
   if (run.CancelRequested()) {
+    if (verdict) verdict->NotSaved("the run was cancelled");
     before.Restore(state.Counters);
     return MatchEnd::EndLoop;
   }
   const std::string newRecordText = base.MarcRecordOut();
   if (newRecordText.empty()) {
+    if (verdict) verdict->NotSaved("the changed record cannot be written");
     // Nothing that could be written: neither a report nor the catalogue gets it.
     before.Restore(state.Counters);
     ListFailedUpdate(state, number, "the changed record cannot be written (" + base.MarcRecordOutError() + ")");
@@ -298,6 +342,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   ShowChanged(run);
 
   if (!options.ProductionRun) {
+    if (verdict) verdict->NotSaved("test run");
     results.WriteResult(format, kModifiedText, "", "");
     results.WriteResult(format, kModifiedRtf, "", "");
     results.WriteResult(format, kArchive, "", retrievedText);
@@ -305,6 +350,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return MatchEnd::NextNumber;
   }
 
+  if (verdict) verdict->NotSaved("the catalogue record was not replaced");
   BatchCatalogingComponent& batch = run.Batch();
   if (!run.SignedOn) {
     const ConnectionSettings& connection = settings.Connection;
@@ -353,6 +399,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     if (detailText.starts_with(kCatalogueBusy)) reason += ": " + detailText.substr(0, detailText.find('\n'));
     ListFailedUpdate(state, number, reason);
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
+  }
+  if (verdict) verdict->Saved();
+  if (!state.CatalogueIsBase) {
+    std::string& saved = run.Record.SavedAsCatalogueRecords;
+    saved += (saved.empty() ? "" : ", ") + number;
   }
   results.WriteResult(format, kModifiedText, "", "");
   results.WriteResult(format, kModifiedRtf, "", "");
