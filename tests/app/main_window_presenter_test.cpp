@@ -131,7 +131,9 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
   int row = 0;
   for (const auto& c : cases) {
     const std::string reports = configFolder_ + "/reports-" + std::to_string(++row) + "/";
-    if (c.reportsFolder) ASSERT_TRUE(std::filesystem::create_directory(reports)) << c.name;
+    if (c.reportsFolder) {
+      ASSERT_TRUE(std::filesystem::create_directory(reports)) << c.name;
+    }
     WriteSettings(db_.dsn, db_.prefix);
     ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Folders", "FolderForReports", reports));
     RunState state;

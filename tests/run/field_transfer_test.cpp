@@ -236,7 +236,9 @@ TEST(TransferFields, CipReplacementKeepsLinks) {
   // numbered from 01 again, as a second transfer would number them.
   for (const auto& [number, tag] : regularByNumber) EXPECT_TRUE(number == "01" || number == "02") << tag;
   EXPECT_EQ(run.results.results.size(), 1u);
-  if (!run.results.results.empty()) EXPECT_EQ(run.results.results[0].category, 9);
+  if (!run.results.results.empty()) {
+    EXPECT_EQ(run.results.results[0].category, 9);
+  }
 
   // A second transfer of the same record changes nothing and reports nothing.
   const std::string once = run.base.MarcRecordOut();
