@@ -38,6 +38,21 @@ bool LooksLikeLeader(std::string_view text) {
   return iso2709::NumberOf(text.substr(0, 5)) > static_cast<long>(iso2709::kLeaderLength);
 }
 
+// The base address of a leader that may begin a record of at most `limit`
+// octets: behind the leader, inside the record, after whole directory
+// entries. 0 when `leader` cannot begin one.
+std::size_t CandidateBase(std::string_view leader, std::size_t limit) {
+  if (!LooksLikeLeader(leader)) return 0;
+  const long length = iso2709::NumberOf(leader.substr(0, 5));
+  const long base = iso2709::NumberOf(leader.substr(12, 5));
+  constexpr std::size_t kEntry = 12;
+  const std::size_t size = iso2709::kLeaderLength;
+  if (base <= static_cast<long>(size) || base >= length || static_cast<std::size_t>(base) > limit ||
+      (static_cast<std::size_t>(base) - size - 1) % kEntry != 0)
+    return 0;
+  return static_cast<std::size_t>(base);
+}
+
 }  // namespace
 
 Utf8MarcFileClass::Utf8MarcFileClass() : buffer_(kBufferSize) {}
@@ -222,28 +237,26 @@ bool Utf8MarcFileClass::SkipSeparators() {
   }
 }
 
-bool Utf8MarcFileClass::RecordBeginsHere(std::size_t limit) {
+bool Utf8MarcFileClass::RecordBeginsHere(std::size_t limit, std::size_t* digits) {
   std::string head;
   ReadOctets(head, std::min(limit, iso2709::kLeaderLength));
   bool begins = false;
-  if (LooksLikeLeader(head)) {
-    const long length = iso2709::NumberOf(std::string_view(head).substr(0, 5));
-    const long base = iso2709::NumberOf(std::string_view(head).substr(12, 5));
+  if (const std::size_t base = CandidateBase(head, limit); base > 0) {
     // The directory is read entry by entry and given up at the first entry
     // whose length and start are not digits, so that a stretch full of
     // leader-like digits costs little to pass over.
     constexpr std::size_t kEntry = 12;
-    const std::size_t leader = iso2709::kLeaderLength;
-    if (base > static_cast<long>(leader) && base < length && static_cast<std::size_t>(base) <= limit &&
-        (static_cast<std::size_t>(base) - leader - 1) % kEntry == 0) {
-      begins = true;
-      for (std::size_t n = (static_cast<std::size_t>(base) - leader - 1) / kEntry; begins && n > 0; --n) {
-        const std::size_t at = head.size();
-        begins = ReadOctets(head, kEntry) == kEntry &&
-                 std::all_of(head.begin() + static_cast<std::ptrdiff_t>(at + 3), head.end(), IsDigit);
-      }
-      begins = begins && ReadOctets(head, 1) == 1 && head.back() == iso2709::kEndOfField;
+    begins = true;
+    for (std::size_t n = (base - iso2709::kLeaderLength - 1) / kEntry; begins && n > 0; --n) {
+      const std::size_t at = head.size();
+      begins = ReadOctets(head, kEntry) == kEntry &&
+               std::all_of(head.begin() + static_cast<std::ptrdiff_t>(at + 3), head.end(), IsDigit);
     }
+    begins = begins && ReadOctets(head, 1) == 1 && head.back() == iso2709::kEndOfField;
+  }
+  if (digits != nullptr) {
+    const auto nonDigit = std::find_if_not(head.begin(), head.end(), IsDigit);
+    *digits = static_cast<std::size_t>(nonDigit - head.begin());
   }
   Carry(head);
   return begins;
@@ -252,27 +265,51 @@ bool Utf8MarcFileClass::RecordBeginsHere(std::size_t limit) {
 bool Utf8MarcFileClass::SkipStretch() {
   SkippedStretch stretch;
   stretch.Offset = offset_;
-  // The first octet is known not to begin a record. A record can begin only
-  // where a digit follows something else; there the leader and the end of
-  // its directory are looked for.
-  int previous = GetOctet();
+  // The first octet is known not to begin a record. From the next one on,
+  // each octet is looked at as the start of a leader through a window of a
+  // leader's length that moves one octet at a time; only a window that
+  // passes for a leader costs a look at the directory behind it, and when
+  // that look gives it up the search goes on at the octet after its start.
+  GetOctet();
+  std::string window;
+  window.reserve(iso2709::kLeaderLength);
+  // Octets [digitsFrom, digitsTo) of the file are known to be digits only: a
+  // leader starting among them whose directory ends among them ends it with
+  // a digit, not with a field terminator, so it is given up without a look.
+  std::size_t digitsFrom = 0;
+  std::size_t digitsTo = 0;
   for (;;) {
-    const int c = GetOctet();
-    if (c < 0) {
+    while (window.size() < iso2709::kLeaderLength) {
+      const int c = GetOctet();
+      if (c < 0) break;
+      window.push_back(static_cast<char>(c));
+    }
+    if (window.size() < iso2709::kLeaderLength) {
       stretch.ReachedEnd = true;
       break;
+    }
+    const std::size_t start = offset_ - window.size();
+    const std::size_t base = CandidateBase(window, kLongestRecord);
+    if (base > 0 && !(start >= digitsFrom && start + base <= digitsTo)) {
+      Carry(window);
+      window.clear();
+      std::size_t digits = 0;
+      if (RecordBeginsHere(kLongestRecord, &digits)) break;
+      if (start >= digitsFrom && start <= digitsTo) {
+        digitsTo = std::max(digitsTo, start + digits);
+      } else {
+        digitsFrom = start;
+        digitsTo = start + digits;
+      }
+      GetOctet();
+    } else {
+      window.erase(0, 1);
     }
     if (CancelledAfter(1)) {
       stretch.Length = offset_ - stretch.Offset;
       skipped_.push_back(stretch);
       return false;
     }
-    if (IsDigit(c) && !IsDigit(previous)) {
-      Carry(std::string(1, static_cast<char>(c)));
-      if (RecordBeginsHere(kLongestRecord)) break;
-      GetOctet();
-    }
-    previous = c;
   }
   stretch.Length = offset_ - stretch.Offset;
   skipped_.push_back(stretch);
