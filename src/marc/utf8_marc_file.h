@@ -83,9 +83,8 @@ class Utf8MarcFileClass {
   // True when a record begins at the next octet: a leader whose base address
   // lies behind it and inside the record, with the directory's terminator
   // just before the base address. Looks at most `limit` octets ahead and
-  // reads nothing. `digits`, when given, receives how many of the octets
-  // looked at from the next one on are digits without a break.
-  bool RecordBeginsHere(std::size_t limit, std::size_t* digits = nullptr);
+  // reads nothing.
+  bool RecordBeginsHere(std::size_t limit);
   // Counts octets passed over and asks the cancel check every 64 KiB.
   bool CancelledAfter(std::size_t octets);
   bool ReadPlain(std::string& sRecord);
