@@ -1,6 +1,7 @@
 // Octet tables of the single-byte variants and their application to texts.
 #include "charsets/byte_translation.h"
 
+#include "chardata/marc8_escape.h"
 #include "charsets/named_characters.h"
 #include "charsets/windows1252.h"
 
@@ -8,7 +9,7 @@ namespace tamsel {
 
 namespace {
 
-constexpr char kEsc = '\x1B';
+constexpr char kEsc = kMarc8Escape;
 constexpr char kDelim = '\x1F';
 constexpr std::string_view kVGreek = "\xAF\xBE\xBF";
 constexpr std::string_view kVSuperscripts = "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD";
@@ -141,14 +142,14 @@ void ByteTranslation::TranslateTextWithTable(std::string& text, bool& changed) c
   bool inOtherSet = false;  // a kept escape to another set is in force
   std::string_view rest = text;
   while (true) {
-    const std::size_t esc = rest.find(kEsc);
+    // An escape that starts no known sequence is an octet of the piece it
+    // stands in, kept as it is.
+    const std::size_t esc = FindMarc8Escape(rest);
     if (esc == std::string_view::npos) break;
     ApplyOctets(rest.substr(0, esc), out, any);
-    std::size_t dlen = 1;
-    if (esc + 1 < rest.size() && rest[esc + 1] == '(' && esc + 2 < rest.size()) dlen = 2;
-    const std::string_view designator = rest.substr(esc + 1, std::min(dlen, rest.size() - esc - 1));
-    std::string_view after = rest.substr(std::min(rest.size(), esc + 1 + designator.size()));
-    std::size_t pieceEnd = after.find(kEsc);
+    const std::string_view designator = rest.substr(esc + 1, Marc8DesignationLength(rest, esc));
+    std::string_view after = rest.substr(esc + 1 + designator.size());
+    std::size_t pieceEnd = FindMarc8Escape(after);
     if (pieceEnd == std::string_view::npos) pieceEnd = after.size();
     std::string_view piece = after.substr(0, pieceEnd);
     const std::size_t delim = piece.find(kDelim);
@@ -188,7 +189,7 @@ void ByteTranslation::Translate880FieldTranslateThePiece(std::string& sPiece, bo
 }
 
 void ByteTranslation::Translate880FieldWithTable(std::string& text, bool& changed) const {
-  const std::size_t first = text.find(kEsc);
+  const std::size_t first = FindMarc8Escape(text);
   if (first == std::string::npos) {
     TranslateTextWithTable(text, changed);
     return;
@@ -197,16 +198,14 @@ void ByteTranslation::Translate880FieldWithTable(std::string& text, bool& change
   std::string result = text.substr(0, first);
   Translate880FieldTranslateThePiece(result, pieceChanged);
   for (std::size_t at = first; at < text.size();) {
-    std::size_t next = text.find(kEsc, at + 1);
+    std::size_t next = FindMarc8Escape(text, at + 1);
     if (next == std::string::npos) next = text.size();
-    const bool hasDesignator = at + 1 < next;
-    const char designator = hasDesignator ? text[at + 1] : '\0';
+    const char designator = text[at + 1];
     // Latin after ESC ( B is Latin like the rest.
-    const bool latinB = designator == '(' && at + 2 < next && text[at + 2] == 'B';
-    const std::size_t pieceStart = at + 1 + (hasDesignator ? 1 : 0) + (latinB ? 1 : 0);
+    const bool latinB = designator == '(' && text[at + 2] == 'B';
+    const std::size_t pieceStart = at + 2 + (latinB ? 1 : 0);
     std::string piece = text.substr(pieceStart, next - pieceStart);
-    if (!hasDesignator || latinB || designator == 'p' || designator == 's' || designator == 'g' ||
-        designator == 'b')
+    if (latinB || designator == 'p' || designator == 's' || designator == 'g' || designator == 'b')
       Translate880FieldTranslateThePiece(piece, pieceChanged);
     result += text.substr(at, pieceStart - at);
     result += piece;

@@ -1,6 +1,7 @@
 // Latin MARC-8 text to UTF-8 in one pass.
 #include "charsets/latin_marc8_text.h"
 
+#include "chardata/marc8_escape.h"
 #include "charsets/field_translator.h"
 #include "charsets/marc8_to_unicode.h"
 #include "charsets/utf8_octets.h"
@@ -9,7 +10,7 @@ namespace tamsel {
 
 namespace {
 
-constexpr char kEsc = '\x1B';
+constexpr char kEsc = kMarc8Escape;
 
 enum class LatinVariant { kM, kO, kV, kOther };
 
@@ -79,36 +80,21 @@ void Place(std::string& out, std::string& pending) {
   }
 }
 
-// Length of the designation that follows an escape at e (the final
-// character included): "s", "(N", "(!E", "$1", "$,1" and the like.
-std::size_t DesignationLength(std::string_view t, std::size_t e) {
-  std::size_t avail = t.size() - e - 1;
-  if (avail == 0) return 0;
-  char c = t[e + 1];
-  if (c == '(' || c == ')' || c == ',' || c == '-' || c == '$') {
-    if (avail >= 3 && (t[e + 2] == '!' || (c == '$' && (t[e + 2] == ',' || t[e + 2] == ')' || t[e + 2] == '-'))))
-      return 3;
-    return avail >= 2 ? 2 : 1;
-  }
-  return 1;
-}
-
-// The sets in force after one escape sequence (its designation without the
-// escape), as the field translation reads them: G0 and G1 each named on
-// its own, a G0 escape also bringing the G1 set that belongs with it, a
+// The sets in force after one known escape sequence (its designation without
+// the escape), as the field translation reads them: G0 and G1 each named on
+// its own, a change of G0 also bringing the G1 set that belongs with it, a
 // multi-octet designation naming both.
-void ApplyDesignation(std::string_view code, std::string& g0, std::string& g1) {
-  if (code.empty()) return;
-  if (code[0] == '$') {
-    g0 = g1 = (code == "$,1" || code == "$1") ? std::string("$1") : std::string(code);
-    return;
+void ApplyDesignation(std::string_view designation, std::string& g0, std::string& g1) {
+  Marc8SetChange change = ReadMarc8SetChange(designation);
+  if (change.g0 && change.g1) {
+    g0 = change.code;
+    g1 = std::move(change.code);
+  } else if (change.g1) {
+    g1 = std::move(change.code);
+  } else if (change.code != g0) {
+    g0 = std::move(change.code);
+    g1 = g0 == "(N" ? ")Q" : g0 == "(3" ? ")4" : g0 == "(2" || g0 == "(S" ? ")!E" : "s";
   }
-  if (code[0] == ')' || code[0] == '-') {
-    g1 = (code == ")B" || code == ")E") ? std::string("s") : std::string(code);
-    return;
-  }
-  g0 = code == "(B" ? std::string("s") : std::string(code);
-  g1 = g0 == "(N" ? ")Q" : g0 == "(3" ? ")4" : g0 == "(2" || g0 == "(S" ? ")!E" : "s";
 }
 
 }  // namespace
@@ -127,16 +113,20 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
   while (i < t.size()) {
     const auto c = static_cast<unsigned char>(t[i]);
     if (c == kEsc) {
-      any = true;  // an escape sequence never stays in UTF-8 text
-      const std::size_t len = DesignationLength(t, i);
-      ApplyDesignation(t.substr(i + 1, len), g0, g1);
-      latin = g0 == "s" && (g1 == "s" || g1 == ")!E");
+      any = true;  // an escape never stays in UTF-8 text
+      // An escape that starts no known sequence is dropped alone, like any
+      // octet without a character; the sets in force go on.
+      const std::size_t len = Marc8DesignationLength(t, i);
+      if (len > 0) {
+        ApplyDesignation(t.substr(i + 1, len), g0, g1);
+        latin = g0 == "s" && (g1 == "s" || g1 == ")!E");
+      }
       i += 1 + len;
       continue;
     }
     if (!latin) {
       // Another set in G0 or G1: the run up to the next escape in those sets.
-      std::size_t runEnd = t.find(kEsc, i);
+      std::size_t runEnd = FindMarc8Escape(t, i);
       if (runEnd == std::string_view::npos) runEnd = t.size();
       const std::string_view run = t.substr(i, runEnd - i);
       if ((g0 == "g" || g0 == "p" || g0 == "b") && (g1 == "s" || g1 == ")!E")) {
@@ -187,14 +177,14 @@ std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet
   while (i < sIn.size()) {
     const auto c = static_cast<unsigned char>(sIn[i]);
     if (c == kEsc) {
-      const std::size_t len = DesignationLength(sIn, i);
+      const std::size_t len = Marc8DesignationLength(sIn, i);
       const std::string_view code = sIn.substr(i + 1, len);
-      std::size_t runEnd = sIn.find(kEsc, i + 1 + len);
-      if (runEnd == std::string_view::npos) runEnd = sIn.size();
       if (code == "s" || code == "(B" || code.empty()) {
-        i += 1 + len;  // Latin goes on
+        i += 1 + len;  // Latin goes on; an escape that starts no sequence is dropped alone
         continue;
       }
+      std::size_t runEnd = FindMarc8Escape(sIn, i + 1 + len);
+      if (runEnd == std::string_view::npos) runEnd = sIn.size();
       if (code == "p" || code == "b" || code == "g") {
         for (std::size_t k = i + 2; k < runEnd; ++k) {
           char32_t cp = ScriptEscapeChar(code[0], static_cast<unsigned char>(sIn[k]));

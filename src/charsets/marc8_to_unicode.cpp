@@ -206,6 +206,32 @@ Marc8Designation ParseMarc8Designation(std::string_view d) {
   }
 }
 
+Marc8SetChange ReadMarc8SetChange(std::string_view d) {
+  Marc8SetChange change;
+  if (d.empty()) return change;
+  const char c = d[0];
+  if (c == '$') {
+    change.g0 = change.g1 = true;
+    change.code = d.size() > 2 && d[1] != ',' ? "$)1" : "$1";
+    return change;
+  }
+  if (d.size() == 1) {
+    change.g0 = true;
+    change.code = d;
+    return change;
+  }
+  const bool g1 = c == ')' || c == '-';
+  (g1 ? change.g1 : change.g0) = true;
+  const std::string_view f = d.substr(1);
+  if (f == "B" || (g1 && f == "E")) {
+    change.code = "s";
+  } else {
+    change.code = g1 ? ")" : "(";
+    change.code += f;
+  }
+  return change;
+}
+
 char32_t Marc8OctetToCodePoint(Marc8Set set, unsigned char octet, bool variantV) {
   const Table* t = nullptr;
   switch (set) {

@@ -36,6 +36,20 @@ struct Marc8Designation {
 // ("s", "(B", "g", "(N", ")Q", "$1", ...). Compared exactly.
 Marc8Designation ParseMarc8Designation(std::string_view designation);
 
+// The working set that one known escape sequence names (see
+// chardata/marc8_escape.h) and the code under which it is read: "s", "g",
+// "b", "p", "(N", ")Q", "(!E", ")!E", "$1", "$)1" and the like. The G0
+// intermediates "(" and "," and the G1 ones ")" and "-" name the same sets;
+// basic Latin in either half and extended Latin in G1 are "s".
+struct Marc8SetChange {
+  bool g0 = false;
+  bool g1 = false;
+  std::string code;
+};
+
+// designation: the octets of a known sequence after its escape.
+Marc8SetChange ReadMarc8SetChange(std::string_view designation);
+
 // Code point of one octet (already shifted) in a one-octet set; 0 when the
 // set does not hold it. variantV selects the single-byte variant "V" codes
 // of the Latin set.

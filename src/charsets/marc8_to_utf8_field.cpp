@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "chardata/marc8_escape.h"
 #include "chardata/octets.h"
 #include "charsets/double_width_diacritics.h"
 #include "charsets/field_translator.h"
@@ -55,12 +56,13 @@ std::string AdjustCode(std::string_view code, std::size_t e, std::string_view& r
 }
 
 // Cuts the next piece off the front of rest and sets the set codes in force
-// after the cut.
+// after the cut. An escape that starts no known sequence stays in the piece,
+// where it is marked, and the octets after it are read in the sets in force.
 void FindBreak(std::string_view& rest, std::string_view& piece, const std::string& g0, std::string& next0,
                std::string& next1) {
   const std::string remembered0 = next0;
   const std::string remembered1 = next1;
-  const std::size_t esc = rest.find(kEsc);
+  const std::size_t esc = FindMarc8Escape(rest);
   const std::size_t limit = esc == std::string_view::npos ? rest.size() : esc;
   if (esc == std::string_view::npos && g0 == "s") {
     piece = rest;
@@ -79,29 +81,14 @@ void FindBreak(std::string_view& rest, std::string_view& piece, const std::strin
     rest = {};
   } else {
     piece = rest.substr(0, esc);
-    const bool hasC = esc + 1 < rest.size();
-    const char c = hasC ? rest[esc + 1] : '\0';
-    if (hasC && (c == 's' || c == 'p' || c == 'b' || c == 'g')) {
-      next0 = std::string(1, c);
-      rest = Tail(rest, esc + 2);
-    } else if (esc + 2 < rest.size() && rest[esc + 2] == '!') {
-      std::string code(rest.substr(esc + 1, 3));
-      if (c == '(')
-        next0 = code;
-      else
-        next1 = code;
-      rest = Tail(rest, esc + 4);
-    } else if (c == '$') {
-      // A multi-octet designation names the set of both halves; the comma
-      // and hyphen forms name the same sets as the short ones.
-      std::string code = AdjustCode(rest.substr(esc + 1, 2), esc, rest);
-      next0 = code;
-      next1 = code;
-    } else if (c == ')') {
-      next1 = AdjustCode(rest.substr(esc + 1, 2), esc, rest);
-    } else {
-      next0 = AdjustCode(hasC ? rest.substr(esc + 1, 2) : std::string_view(), esc, rest);
-    }
+    const std::size_t length = Marc8DesignationLength(rest, esc);
+    Marc8SetChange change = ReadMarc8SetChange(rest.substr(esc + 1, length));
+    rest = rest.substr(esc + 1 + length);
+    if (change.g0 && change.g1) next1 = change.code;
+    if (change.g0)
+      next0 = std::move(change.code);
+    else
+      next1 = std::move(change.code);
   }
   if (next0 != remembered0 && next1 == remembered1) {
     if (next0 == "(N")
@@ -236,6 +223,14 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
       }
     }
     if (c == '&' && !marks_.Empty()) holdMarksUntil = pos + ReferenceLength(t.substr(pos));
+    if (c == kEsc) {
+      // An escape that starts no sequence is an octet of its own, in any
+      // set: marked alone, so the octets after it keep their meaning.
+      bError = true;
+      AppendMarker(out, t.substr(pos, 1));
+      ++pos;
+      continue;
+    }
     if (c == kDelim) {
       // A subfield delimiter and its code are the same octets in every set;
       // they must never turn into a marker or into a character of the set.

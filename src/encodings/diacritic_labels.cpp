@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "chardata/marc8_escape.h"
 #include "chardata/utf8_append.h"
 #include "charsets/field_translator.h"
 #include "charsets/utf8_octets.h"
@@ -116,25 +117,21 @@ void LabelMarc8(std::string_view text, CharacterSet set, std::string& out) {
   bool latinG0 = true, latinG1 = true;
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 0x1B && i + 1 < text.size()) {
-      // An escape sequence: ESC and its intermediate and final octets.
-      std::size_t n = 2;
+    if (c == 0x1B && Marc8DesignationLength(text, i) > 0) {
+      // An escape sequence: ESC and its intermediate and final octets. An
+      // escape that starts none is copied alone as an ordinary octet.
+      const std::size_t len = Marc8DesignationLength(text, i);
+      const std::size_t n = 1 + len;
       const char k = text[i + 1];
       if (k == 's') {
         latinG0 = true;
       } else if (k == 'g' || k == 'b' || k == 'p') {
         latinG0 = false;
-      } else if (k == '(' || k == ',' || k == ')' || k == '-' || k == '$') {
-        std::size_t f = i + 2;
-        if (k == '$' && f < text.size() && (text[f] == ',' || text[f] == ')' || text[f] == '-' || text[f] == '(')) ++f;
-        if (f < text.size()) {
-          const bool g1 = text[f - 1] == ')' || text[f - 1] == '-';
-          const bool latin = k != '$' && (text[f] == 'B' || text[f] == 'E' || text[f] == 's');
-          (g1 ? latinG1 : latinG0) = latin;
-          n = f - i + 1;
-        } else {
-          n = text.size() - i;
-        }
+      } else {
+        const char second = text[i + 2];
+        const bool g1 = k == ')' || k == '-' || (k == '$' && (second == ')' || second == '-'));
+        const char f = text[i + len];
+        (g1 ? latinG1 : latinG0) = k != '$' && (f == 'B' || f == 'E');
       }
       out += text.substr(i, n);
       i += n;

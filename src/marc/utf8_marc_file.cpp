@@ -38,6 +38,38 @@ bool LooksLikeLeader(std::string_view text) {
   return iso2709::NumberOf(text.substr(0, 5)) > static_cast<long>(iso2709::kLeaderLength);
 }
 
+constexpr std::size_t kEntry = 12;
+
+// Directory entries in front of the field terminator that ends a directory
+// before this base address.
+std::size_t EntriesBefore(std::size_t base) { return (base - iso2709::kLeaderLength - 1) / kEntry; }
+
+// A directory entry: any tag, then a length and a start of digits.
+bool IsEntry(std::string_view entry) {
+  return entry.size() == kEntry && std::all_of(entry.begin() + 3, entry.end(), IsDigit);
+}
+
+// The base address of a leader that may begin a record of at most `limit`
+// octets: behind the leader, inside the record, after whole directory
+// entries. 0 when `leader` cannot begin one.
+std::size_t CandidateBase(std::string_view leader, std::size_t limit) {
+  // The leader's test, read straight off its octets: it runs at every octet
+  // of a stretch that is passed over.
+  const std::size_t size = iso2709::kLeaderLength;
+  if (leader.size() < size) return 0;
+  std::size_t length = 0;
+  std::size_t base = 0;
+  for (std::size_t k = 0; k < 5; ++k) {
+    const auto l = static_cast<unsigned char>(leader[k]);
+    const auto b = static_cast<unsigned char>(leader[12 + k]);
+    if (!IsDigit(l) || !IsDigit(b)) return 0;
+    length = length * 10 + (l - '0');
+    base = base * 10 + (b - '0');
+  }
+  if (base <= size || base >= length || base > limit || (base - size - 1) % kEntry != 0) return 0;
+  return base;
+}
+
 }  // namespace
 
 Utf8MarcFileClass::Utf8MarcFileClass() : buffer_(kBufferSize) {}
@@ -226,24 +258,15 @@ bool Utf8MarcFileClass::RecordBeginsHere(std::size_t limit) {
   std::string head;
   ReadOctets(head, std::min(limit, iso2709::kLeaderLength));
   bool begins = false;
-  if (LooksLikeLeader(head)) {
-    const long length = iso2709::NumberOf(std::string_view(head).substr(0, 5));
-    const long base = iso2709::NumberOf(std::string_view(head).substr(12, 5));
+  if (const std::size_t base = CandidateBase(head, limit); base > 0) {
     // The directory is read entry by entry and given up at the first entry
-    // whose length and start are not digits, so that a stretch full of
-    // leader-like digits costs little to pass over.
-    constexpr std::size_t kEntry = 12;
-    const std::size_t leader = iso2709::kLeaderLength;
-    if (base > static_cast<long>(leader) && base < length && static_cast<std::size_t>(base) <= limit &&
-        (static_cast<std::size_t>(base) - leader - 1) % kEntry == 0) {
-      begins = true;
-      for (std::size_t n = (static_cast<std::size_t>(base) - leader - 1) / kEntry; begins && n > 0; --n) {
-        const std::size_t at = head.size();
-        begins = ReadOctets(head, kEntry) == kEntry &&
-                 std::all_of(head.begin() + static_cast<std::ptrdiff_t>(at + 3), head.end(), IsDigit);
-      }
-      begins = begins && ReadOctets(head, 1) == 1 && head.back() == iso2709::kEndOfField;
+    // whose length and start are not digits.
+    begins = true;
+    for (std::size_t n = EntriesBefore(base); begins && n > 0; --n) {
+      const std::size_t at = head.size();
+      begins = ReadOctets(head, kEntry) == kEntry && IsEntry(std::string_view(head).substr(at));
     }
+    begins = begins && ReadOctets(head, 1) == 1 && head.back() == iso2709::kEndOfField;
   }
   Carry(head);
   return begins;
@@ -252,28 +275,49 @@ bool Utf8MarcFileClass::RecordBeginsHere(std::size_t limit) {
 bool Utf8MarcFileClass::SkipStretch() {
   SkippedStretch stretch;
   stretch.Offset = offset_;
-  // The first octet is known not to begin a record. A record can begin only
-  // where a digit follows something else; there the leader and the end of
-  // its directory are looked for.
-  int previous = GetOctet();
-  for (;;) {
-    const int c = GetOctet();
-    if (c < 0) {
+  // Every octet after the first, which is known not to begin a record, is
+  // looked at as the start of a leader, in octets read ahead into `ahead`
+  // (from `at` on). A place that passes for a leader costs a look at the
+  // octet that must end its directory before its entries are looked at, so
+  // a long stretch of leader-like digits is passed over at the cost of
+  // reading it once.
+  std::string ahead;
+  std::size_t at = 1;
+  std::size_t dropped = 0;  // octets of the stretch no longer in `ahead`
+  // Makes the octets up to `end` (counted in `ahead`) available; false when
+  // the file ends first.
+  const auto have = [&](std::size_t end) {
+    while (ahead.size() < end) {
+      if (at > kBufferSize && at * 2 > ahead.size()) {
+        ahead.erase(0, at);  // passed over for good
+        dropped += at;
+        end -= at;
+        at = 0;
+      }
+      if (ReadOctets(ahead, std::max(end - ahead.size(), kBufferSize)) == 0) return false;
+    }
+    return true;
+  };
+  for (;; ++at) {
+    if (!have(at + iso2709::kLeaderLength)) {
       stretch.ReachedEnd = true;
+      at = ahead.size();
       break;
     }
     if (CancelledAfter(1)) {
-      stretch.Length = offset_ - stretch.Offset;
+      stretch.Length = dropped + at;  // the file is closed: what was passed over
       skipped_.push_back(stretch);
       return false;
     }
-    if (IsDigit(c) && !IsDigit(previous)) {
-      Carry(std::string(1, static_cast<char>(c)));
-      if (RecordBeginsHere(kLongestRecord)) break;
-      GetOctet();
-    }
-    previous = c;
+    const std::size_t base = CandidateBase(std::string_view(ahead).substr(at, iso2709::kLeaderLength), kLongestRecord);
+    if (base == 0 || !have(at + base) || ahead[at + base - 1] != iso2709::kEndOfField) continue;
+    bool entries = true;
+    for (std::size_t k = 0, n = EntriesBefore(base); entries && k < n; ++k)
+      entries = IsEntry(std::string_view(ahead).substr(at + iso2709::kLeaderLength + k * kEntry, kEntry));
+    if (entries) break;
   }
+  // What lies from `at` on goes back to be read as the record.
+  if (at < ahead.size()) Carry(std::string_view(ahead).substr(at));
   stretch.Length = offset_ - stretch.Offset;
   skipped_.push_back(stretch);
   return true;

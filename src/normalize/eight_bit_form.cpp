@@ -159,6 +159,15 @@ static_assert(kScriptL.View() == "L");
 constexpr unsigned char kEscape = 0x1B;
 constexpr unsigned char kDelimiter = 0x1F;
 
+// Octets stepped over at an escape: the escape and the octet after it, but
+// never a subfield delimiter or a field or record terminator, which no
+// escape sequence holds.
+std::size_t StepOverEscape(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size()) return 1;
+  const auto next = static_cast<unsigned char>(text[at + 1]);
+  return next == 0x1D || next == 0x1E || next == kDelimiter ? 1 : 2;
+}
+
 }  // namespace
 
 void AppendEightBitForm(std::string_view text, char characterSet, std::string& out) {
@@ -176,7 +185,7 @@ void AppendEightBitForm(std::string_view text, char characterSet, std::string& o
         while (i < n) {
           const auto g = static_cast<unsigned char>(text[i]);
           if (g == kEscape) {
-            i += 2;
+            i += StepOverEscape(text, i);
             break;
           }
           if (g == kDelimiter) break;
@@ -186,7 +195,7 @@ void AppendEightBitForm(std::string_view text, char characterSet, std::string& o
           ++i;
         }
       } else {
-        i += 2;
+        i += StepOverEscape(text, i);
       }
       continue;
     }

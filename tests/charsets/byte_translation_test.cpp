@@ -61,6 +61,10 @@ TEST(ByteTranslation, Fields880KeepScriptRuns) {
   t.Translate880FieldWithTable(text, changed);
   EXPECT_EQ(ToHex(text), "1F 61 90 1B 28 32 C0 1B 28 42 90");
   EXPECT_TRUE(changed);
+  // an escape that starts no known sequence belongs to the run it stands in
+  text = Hex("1F 61 C0 1B 1F 62 C0 1B 28 32 C0 1B 74 C0");
+  t.Translate880FieldWithTable(text, changed);
+  EXPECT_EQ(ToHex(text), "1F 61 90 1B 1F 62 90 1B 28 32 C0 1B 74 C0");
 }
 
 TEST(ByteTranslation, SetUpKeepsOrReplacesTheTable) {
@@ -110,6 +114,11 @@ TEST(ByteTranslation, VariantEdges) {
       {ByteTranslation::kV2O, "A0 C0 BE", "BE 1B 70 30 1B 73 1B 67 62 1B 73"},
       {ByteTranslation::kM2V, "1B 62 2B 2D 28 29 1B 73", "DA DB DC DD"},
       {ByteTranslation::kM2V, "1B 67 61 62 63 1B 73", "AF BE BF"},
+      // an escape that starts no known sequence stays as it is and names no
+      // set: the Latin octets after it are translated
+      {ByteTranslation::kM2O, "61 1B 1F 62 C1", "61 1B 1F 62 BE"},
+      {ByteTranslation::kM2O, "61 1B 74 C1 1B", "61 1B 74 BE 1B"},
+      {ByteTranslation::kM2O, "1B 28 4E C1 1B 7A C1 1B 28 42 C1", "1B 28 4E C1 1B 7A C1 1B 28 42 BE"},
   };
   for (const auto& c : cases) EXPECT_EQ(Apply(c.direction, c.in), c.out) << c.direction << " " << c.in;
 }

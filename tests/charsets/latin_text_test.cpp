@@ -55,6 +55,11 @@ TEST(LatinText, EscapeSequences) {
   EXPECT_EQ(Latin("61 1B 73 62", "M", &changed), "61 62");
   EXPECT_TRUE(changed);
   EXPECT_EQ(Latin("61 1B"), "61");
+  // an escape that starts no known sequence is dropped alone: the delimiter
+  // after it, and the text after an unknown one, stay
+  EXPECT_EQ(Latin("1F 61 61 62 1B 1F 62 78 79 7A"), "1F 61 61 62 1F 62 78 79 7A");
+  EXPECT_EQ(Latin("61 1B 28 1F 62 E2 65"), "61 28 1F 62 65 CC 81");
+  EXPECT_EQ(Latin("53 1B 74 78 1B 1E"), "53 74 78 1E");
   // East Asian and Hebrew runs are translated, not dropped
   EXPECT_EQ(Latin("1B 24 31 21 30 21 1B 28 42 2E"), "E4 B8 80 2E");
   EXPECT_EQ(Latin("1B 28 32 60 1B 28 42"), "D7 90");
@@ -102,6 +107,10 @@ TEST(Marc82Utf8, Examples) {
       {"1B 73", "M", ""},
       {"61 1B", "M", "61"},
       {"BB CE", "M", ""},
+      // an escape that starts no known sequence is dropped alone
+      {"61 1B 1F 62 63", "M", "61 1F 62 63"},
+      {"61 1B 74 E2 65", "M", "61 74 65 CC 81"},
+      {"1B 70 32 1B 1F 33 1B 73 61", "M", "C2 B2 C2 B3 61"},
   };
   for (const auto& c : cases) EXPECT_EQ(ToHex(Marc82Utf8(Hex(c.in), c.set)), c.out) << c.in << " " << c.set;
 }

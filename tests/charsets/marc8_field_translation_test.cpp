@@ -111,15 +111,47 @@ TEST(Marc8FieldTranslation, Markers) {
   r = Translate(Hex("1F 61 1B 24 31 21 30 21 21"), "880");
   EXPECT_EQ(r.text, "\x1F" "a\xE4\xB8\x80[MARC+21]");
   EXPECT_FALSE(r.error);
-  // An unknown designation fails every character of its piece.
-  r = Translate(Hex("1F 61 53 1B 74 78 79 7A 1B 73 41"), "500");
-  EXPECT_EQ(r.text, "\x1F" "aS[MARC+79][MARC+7A]A");
-  EXPECT_TRUE(r.error);
-  // Broken or cut-off escapes never crash.
-  for (const char* broken : {"1B", "61 1B", "61 1B 28", "61 1B 24", "61 1B 24 2C", "61 1B 29 21", "1B 1B 1B",
-                             "E2 1B", "1B 24 31 21"}) {
-    Result b = Translate(Hex(broken), "500");
-    (void)b;
+  // Escapes that start no known sequence are marked alone: the octets after
+  // them keep their meaning in the sets in force, and never crash.
+  struct Case {
+    const char* marc8;
+    const char* utf8;
+    bool error;
+  } cases[] = {
+      // a delimiter, a field terminator or a record terminator after the escape
+      {"1F 61 61 62 1B 1F 62 78 79 7A", "\x1F" "aab[MARC+1B]\x1F" "bxyz", true},
+      {"1F 61 61 1B 1E", "\x1F" "aa[MARC+1B]\x1E", true},
+      {"1F 61 61 1B 1D", "\x1F" "aa[MARC+1B]\x1D", true},
+      // the escape ends the text
+      {"1F 61 61 62 1B", "\x1F" "aab[MARC+1B]", true},
+      {"1B", "[MARC+1B]", true},
+      {"61 1B", "a[MARC+1B]", true},
+      {"1B 1B 1B", "[MARC+1B][MARC+1B][MARC+1B]", true},
+      {"E2 1B", "[MARC+1B]\xCC\x81", true},
+      // no known sequence follows: the octets after it are read as before it
+      {"1F 61 53 6F 63 69 1B 65 74 79", "\x1F" "aSoci[MARC+1B]ety", true},
+      {"1F 61 53 1B 74 78 79 7A 1B 73 41", "\x1F" "aS[MARC+1B]txyzA", true},
+      {"1F 61 1B 28 4E 41 1B 7A 42", "\x1F" "a\xD0\xB0[MARC+1B]\xD0\x97\xD0\xB1", true},
+      // a known sequence cut short by a delimiter or by the end of the text
+      {"1F 61 61 1B 28 1F 62 78", "\x1F" "aa[MARC+1B](\x1F" "bx", true},
+      {"1F 61 1B 29 21 1F 62 41", "\x1F" "a[MARC+1B])!\x1F" "bA", true},
+      {"1F 61 1B 24 2C 1F 62 41", "\x1F" "a[MARC+1B]$,\x1F" "bA", true},
+      {"61 1B 28", "a[MARC+1B](", true},
+      {"61 1B 24", "a[MARC+1B]$", true},
+      {"61 1B 24 2C", "a[MARC+1B]$,", true},
+      {"61 1B 29 21", "a[MARC+1B])!", true},
+      // inside another set the delimiter still starts its subfield in Latin
+      {"1F 61 1B 28 4E 41 1B 1F 62 41", "\x1F" "a\xD0\xB0[MARC+1B]\x1F" "bA", true},
+      {"1F 61 1B 24 31 21 30 21 1B 1F 62 41", "\x1F" "a\xE4\xB8\x80[MARC+1B]\x1F" "bA", true},
+      // the G0 and G1 intermediates "," and "-" name the same sets as "(" and ")"
+      {"1F 61 1B 2C 4E 41 1B 2D 51 C1 1B 2C 42 41", "\x1F" "a\xD0\xB0\xD1\x92" "A", false},
+      // a whole sequence, the last character cut short: only the tail is marked
+      {"1B 24 31 21", "[MARC+21]", false},
+  };
+  for (const Case& c : cases) {
+    Result b = Translate(Hex(c.marc8), "500");
+    EXPECT_EQ(ToHex(b.text), ToHex(c.utf8)) << c.marc8;
+    EXPECT_EQ(b.error, c.error) << c.marc8;
   }
 }
 

@@ -53,6 +53,9 @@ TEST(TranslateDiacriticsIntoLabels, Examples) {
       {"M", "1B 29 51 E8 1B 29 45 E8", "\x1B)Q\xE8\x1B)E<-umlaut->"},
       {"M", "1B 28 32 5F 1B 28 42 5F", "\x1B(2_\x1B(B<-underscore (spacing)->"},
       {"M", "1B 24 31 21 5F 21 1B 28 42", "\x1B$1!_!\x1B(B"},
+      // an escape that starts no known sequence names no set
+      {"M", "1B 28 1F 62 5F", "\x1B(\x1F" "b<-underscore (spacing)->"},
+      {"M", "1B 29 21 45 E8 65 1B 74 5F", "\x1B)!E<-umlaut->e\x1Bt<-underscore (spacing)->"},
       {"U", "", ""},
   };
   for (const WriteCase& c : cases) {

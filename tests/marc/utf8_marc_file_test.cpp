@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +33,11 @@ std::string WriteFile(const std::string& name, const std::string& content) {
   const fs::path path = programFolder.Path() / name;
   std::ofstream(path, std::ios::binary) << content;
   return path.string();
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> ReadAll(Utf8MarcFileClass& file) {
@@ -158,12 +164,21 @@ TEST(Utf8MarcFile, StretchesThatAreNotRecordsAreSkippedOnceAndReported) {
   for (int i = 0; i < 10000; ++i) unterminated += "00020abcdefg12345xyz";
   std::string noBaseAddress;
   for (int i = 0; i < 5000; ++i) noBaseAddress += "99999abcdefghijklmnopqrstuvwxyz\x1d";
+  // A real record after the stretch whose leader the octets before it run into.
+  const std::string shared = ReadWhole(std::string(TAMSEL_SHARED_DATA) + "/records/test.mrc");
+  const std::string real = shared.substr(0, static_cast<std::size_t>(iso2709::NumberOf(shared.substr(0, 5))));
+  ASSERT_EQ(iso2709::StructureError(real), "");
   struct Case {
     const char* name;
     std::string between;
+    std::string following = {};  // the record after the stretch when not the second
   };
   const Case cases[] = {
       {"text before a record", "This is not MARC.\n"},
+      {"junk ending in digits", "junk 2024", real},
+      {"a run of zeros", std::string(40, '0'), real},
+      {"one digit that with the record looks like a leader", "Page 9", real},
+      {"a leader whose directory is no directory", "x99999nam a2200049 a 4500", real},
       {"pieces stating lengths shorter than a leader, no terminator", unterminated},
       {"terminated pieces without a base address", noBaseAddress},
       {"an oversized record stating 00000", OversizedRecord(false)},
@@ -171,13 +186,14 @@ TEST(Utf8MarcFile, StretchesThatAreNotRecordsAreSkippedOnceAndReported) {
   };
   for (const Case& c : cases) {
     Utf8MarcFileClass file;
-    file.OpenFile(WriteFile("stretch.mrc", a + c.between + b));
+    const std::string& next = c.following.empty() ? b : c.following;
+    file.OpenFile(WriteFile("stretch.mrc", a + c.between + next));
     std::string record;
     ASSERT_TRUE(file.ReadNextRecord(record)) << c.name;
     EXPECT_EQ(record, a) << c.name;
     EXPECT_TRUE(file.SkippedStretches().empty()) << c.name;
     ASSERT_TRUE(file.ReadNextRecord(record)) << c.name;
-    EXPECT_EQ(record, b) << c.name;
+    EXPECT_EQ(record, next) << c.name;
     const std::size_t separators = c.between.find_first_not_of('\0');
     const auto expected = std::make_tuple(a.size() + separators, c.between.size() - separators, false);
     EXPECT_EQ(Stretches(file), (std::vector{expected})) << c.name;

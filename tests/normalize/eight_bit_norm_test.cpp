@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         EightBitCase{'O', "x\x1Bg" "b\x1F" "cy", true, "XB Y"},
         // Subscripts and superscripts: the escape pair leaves nothing.
         EightBitCase{'M', "H\x1B" "b2\x1Bs" "O", true, "H2O"},
+        // An escape never takes a delimiter with it, in a Greek run or not.
+        EightBitCase{'M', "\x1F" "aab\x1B\x1F" "bxyz", true, "AB XYZ"},
+        EightBitCase{'M', "\x1Bg" "a\x1B\x1F" "bxyz", true, "A XYZ"},
         // A subfield delimiter and its code become one blank.
         EightBitCase{'M', "\x1F" "aSmith\x1F" "d1900", true, "SMITH 1900"},
         EightBitCase{'V', "\x1F" "aSmith\x1F" "d1900", true, "SMITH 1900"},
