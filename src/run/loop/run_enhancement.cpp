@@ -167,6 +167,7 @@ void SetUpAndLoop(RunContext& run) {
 
 PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components) {
   ResetRunValues(state);
+  state.SummaryReportWritten = false;
   RunTallies& tallies = state.Counters.Tallies;
   const std::string startText = RunTimeText(Now());
   state.RunStamp = RunStampOf(startText);
@@ -230,6 +231,7 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
     ui.Messages.ShowMessage("Cannot write summary report " + summary.Path() + ": " + summary.ErrorText(), "Tamsel");
     return PerformOutcome::EndedWithError;
   }
+  state.SummaryReportWritten = true;
   return tallies.RunErrorText.empty() ? PerformOutcome::Completed : PerformOutcome::EndedWithError;
 }
 

@@ -21,6 +21,8 @@ struct RunState {
   // and the stamp of the run's start ("20240102.030405").
   std::string ReportFilePrefix = "TAMSEL";
   std::string RunStamp;
+  // The last run wrote its summary report whole.
+  bool SummaryReportWritten = false;
 
   RunCounters Counters;
 
