@@ -208,6 +208,7 @@ TEST_F(RunCommandLineTest, PerformFromTheWindowKeepsTheInputFileAndTheSettingsPr
   RunState state;
   state.Settings.Connection.SettingsFile = WriteSettings();
   state.Settings.Connection.FolderForReports = PathOf("") + "/";
+  state.Settings.Connection.TableNamePrefix = "main.";
   PerformRequest request;
   request.InputFileText = PathOf("chosen.mrc");
   ZerudidReaderClass7 reader;

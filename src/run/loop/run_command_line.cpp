@@ -57,7 +57,11 @@ bool Parse(int argc, const char* const* argv, Arguments& arguments, std::string&
         error = std::string(arg) + " needs a file name";
         return false;
       }
-      (option == "-i" ? arguments.settingsFile : arguments.inputFile) = argv[++i];
+      if (option == "-i") {
+        arguments.settingsFile = argv[++i];
+      } else {
+        arguments.inputFile = argv[++i];
+      }
     } else {
       arguments.production = option == "--production" ? 1 : 0;
     }
@@ -82,8 +86,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   // The name means the file from the current folder, never a namesake in the
   // configuration folder; the check and every read and write use this path.
   const std::string settingsFile = ResolveSettingsPath(FromCurrentFolder(arguments.settingsFile));
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(settingsFile, error);
+  std::error_code statusError;
+  const std::filesystem::file_status status = std::filesystem::status(settingsFile, statusError);
   if (!std::filesystem::is_regular_file(status)) {
     err << "tamsel-run: the settings file " << settingsFile;
     if (std::filesystem::exists(status)) {
@@ -91,7 +95,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     } else if (status.type() == std::filesystem::file_type::not_found) {
       err << " does not exist\n";
     } else {
-      err << " cannot be reached: " << error.message() << '\n';
+      err << " cannot be reached: " << statusError.message() << '\n';
     }
     return kRunExitNotStarted;
   }
