@@ -54,7 +54,7 @@ catalogue() {
 Name=$dir/bench_oclc.mrc
 [Connection]
 DSN=$1
-TNP=main
+TNP=main.
 [Read]
 UID=reader
 PWD=bench

@@ -73,8 +73,10 @@ reports=$demo/reports
 rm -rf "$reports"
 mkdir -p "$reports"
 
-# The settings of a test run (the SQLite catalogue has no accounts: the
-# passwords below only fill the sign-on values): catalogue record as base; call numbers, notes,
+# The settings of a test run (ProductionDefault=False, so the main window's
+# "Production run" box starts unchecked; the run below says --test as well.
+# The SQLite catalogue has no accounts: the passwords below only fill the
+# sign-on values): catalogue record as base; call numbers, notes,
 # subjects (also those with $2 fast), the table-of-contents link and 880
 # fields transferred; AACR2 abbreviations expanded, 33X fields added; the
 # standard RDA changes to access fields made (violoncello too, in 655); a
@@ -94,7 +96,7 @@ cat > "$settings" <<INI
 Name=$demo/oclc-demo.mrc
 [Connection]
 DSN=tamsel_demo
-TNP=main
+TNP=main.
 ZerudidPath=$demo/
 [Read]
 UID=reader
@@ -135,7 +137,7 @@ INI
 echo
 echo "enhancement run (test run) of $demo/oclc-demo.mrc:"
 status=0
-build/release/programs/tamsel-run -i "$settings" || status=$?
+build/release/programs/tamsel-run -i "$settings" --test || status=$?
 summary=$(ls -t "$reports"/*.Report.txt 2>/dev/null | head -n 1)
 echo
 echo "reports: $reports"
@@ -147,8 +149,9 @@ if [ -n "$summary" ]; then
 fi
 echo "look at the catalogue through its data source:"
 echo "  ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini isql tamsel_demo"
-echo "run it again yourself (add --production to write the changes back):"
-echo "  ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini TAMSEL_CONFIG_DIR=$demo/config build/release/programs/tamsel-run -i $settings"
+echo "run it again yourself (--production writes the changes back; without a flag the settings file's"
+echo "ProductionDefault=False makes a test run):"
+echo "  ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini TAMSEL_CONFIG_DIR=$demo/config build/release/programs/tamsel-run -i $settings --test"
 
 # The main window on the demo settings (bash tools/demo.sh --gui).
 if [ "$gui" = 1 ]; then

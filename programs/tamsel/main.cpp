@@ -1,5 +1,6 @@
 // The cataloguing program: the main window on the settings file named after
-// "-i" (else "Tamsel.INI" in the configuration folder).
+// "-i" (a name without a folder is the current folder's file), else
+// "Tamsel.INI" in the configuration folder.
 #include <QApplication>
 
 #include "app/main_window.h"

@@ -20,8 +20,12 @@ void MainWindowPresenter::StartUp(std::string_view commandLine) {
   connection.SettingsFile = SettingsFileFromCommandLine(commandLine);
   LoadConnectionSettings(connection);
   allLocations_.clear();
-  if (!connection.ReadUid.empty() && !connection.ReadPwd.empty() && !connection.Dsn.empty() &&
-      !connection.TableNamePrefix.empty()) {
+  if (const std::string tooLong = ConnectionValueTooLong(connection); !tooLong.empty()) {
+    // Cut, the value could name another catalogue: nothing signs on with it.
+    prompts_.ShowMessage(tooLong + "; the list of locations stays empty. Correct it in the Options.", kProgramTitle,
+                         MessageButtons::Ok);
+  } else if (!connection.ReadUid.empty() && !connection.ReadPwd.empty() && !connection.Dsn.empty() &&
+             !connection.TableNamePrefix.empty()) {
     ReadLocationList();
   }
   InputFileText = connection.InputFile;

@@ -1,5 +1,6 @@
 #include "app/settings_command_line.h"
 
+#include "platform/folders.h"
 #include "platform/string_basics.h"
 #include "run/settings/settings_files.h"
 
@@ -21,7 +22,9 @@ std::string SettingsFileFromCommandLine(std::string_view commandLine) {
     const std::size_t nextSwitch = value.find(" -");
     if (nextSwitch != std::string::npos) value = Trim(std::string_view(value).substr(0, nextSwitch));
   }
-  return value.empty() ? fallback : value;
+  // The default lives in the configuration folder; a typed name means the
+  // file from the current folder.
+  return value.empty() ? fallback : FromCurrentFolder(value);
 }
 
 }  // namespace tamsel

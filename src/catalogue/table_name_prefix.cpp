@@ -24,6 +24,9 @@ bool IsUsableTableNamePrefix(std::string_view prefix) {
 }
 
 std::string TableNamePrefixRefusal(std::string_view prefix) {
+  if (prefix.empty()) {
+    return "The table name prefix is empty (it must be letters, digits and \"_\", followed by one \".\")";
+  }
   return "The table name prefix \"" + std::string(prefix) +
          "\" is not a plain name (letters, digits and \"_\", followed by one \".\")";
 }

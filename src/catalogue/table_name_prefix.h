@@ -17,7 +17,7 @@ bool IsTableNamePrefixIdentifier(std::string_view prefix);
 // then go unprefixed) or an identifier as above.
 bool IsUsableTableNamePrefix(std::string_view prefix);
 
-// Why a prefix is refused, in a sentence naming it.
+// Why a prefix is refused, in a sentence naming it (or saying it is empty).
 std::string TableNamePrefixRefusal(std::string_view prefix);
 
 }  // namespace tamsel

@@ -50,6 +50,11 @@ std::string ResolveSettingsPath(std::string_view fileName) {
   return ConfigurationFolder() + "/" + std::string(fileName);
 }
 
+std::string FromCurrentFolder(std::string_view fileName) {
+  if (fileName.empty() || HasFolderPart(fileName)) return std::string(fileName);
+  return "./" + std::string(fileName);
+}
+
 std::string TemporaryFolder() {
   if (const auto tmp = Environment("TMPDIR"); !tmp.empty()) {
     return WithoutFinalSlash(std::string(tmp));

@@ -23,6 +23,12 @@ std::string ConfigurationFolder();
 // "\" turned into "/".
 std::string ResolveSettingsPath(std::string_view fileName);
 
+// A settings-file name the user typed (after "-i"): the file it means from
+// the current folder. A name without a folder gets "./" so that the profile
+// functions do not take it for a configuration-folder file; any other name
+// stays as it is. "" stays "".
+std::string FromCurrentFolder(std::string_view fileName);
+
 // The temporary folder without a final "/": $TMPDIR when set, else /tmp.
 std::string TemporaryFolder();
 

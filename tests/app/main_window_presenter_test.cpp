@@ -8,6 +8,7 @@
 
 #include "marc/ini.h"
 #include "run/settings/connection_settings_storage.h"
+#include "scoped_current_folder.h"
 #include "scripted_prompts.h"
 #include "shell_catalogue_fixture.h"
 
@@ -39,6 +40,40 @@ TEST_P(MainWindowPresenterTest, StartUpReadsTheSettingsAndTheLocations) {
   // Without a read-only password the sign-on values are incomplete: no list.
   EXPECT_TRUE(presenter_.AllLocations().empty());
   EXPECT_TRUE(prompts_.messages.empty());
+}
+
+// "-i shell.ini" is the current folder's shell.ini, not the namesake in the
+// configuration folder.
+TEST_P(MainWindowPresenterTest, ANameWithoutAFolderIsTheCurrentFoldersFile) {
+  WriteSettings(db_.dsn, db_.prefix);
+  const std::string here = configFolder_ + "/here";
+  std::filesystem::create_directories(here);
+  std::ofstream(here + "/shell.ini") << "[File]\nName=/data/oclc/here.mrc\n[General]\nLocationsThatMeanOnline=12\n";
+  {
+    ScopedCurrentFolder current(here);
+    presenter_.StartUp("-i shell.ini");
+  }
+  EXPECT_EQ(state_.Settings.Connection.SettingsFile, "./shell.ini");
+  EXPECT_EQ(presenter_.InputFileText, "/data/oclc/here.mrc");
+  EXPECT_EQ(presenter_.Form().Shown.LocationsThatMeanOnline, " 12 ");
+  EXPECT_EQ(state_.Settings.Connection.Dsn, "");
+}
+
+// A sign-on value longer than the settings file can keep is said at start-up
+// and signs nothing on; it is kept whole, never cut into another name.
+TEST_P(MainWindowPresenterTest, AConnectionValueTooLongIsRefusedAtStartUp) {
+  settingsFile_ = configFolder_ + "/shell.ini";
+  const std::string longDsn = db_.dsn + std::string(30, 'x');
+  std::ofstream(settingsFile_) << "[Read]\nUID=reader\nPWD=pw\n[Connection]\nDSN=" << longDsn
+                               << "\nTNP=main.\n";
+  presenter_.StartUp("-i " + settingsFile_);
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.LastMessage(), "The value of [Connection] DSN has " + std::to_string(longDsn.size()) +
+                                        " characters, more than the 29 that can be kept; the list of locations "
+                                        "stays empty. Correct it in the Options.");
+  EXPECT_EQ(state_.Settings.Connection.Dsn, longDsn);
+  EXPECT_TRUE(presenter_.AllLocations().empty());
+  EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), 0);
 }
 
 TEST_P(MainWindowPresenterTest, AnUnreachableCatalogueGivesAMessageAndKeepsTheStoredLists) {

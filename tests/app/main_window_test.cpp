@@ -101,9 +101,10 @@ TEST_F(MainWindowTest, OpensWithItsMenuTabsAndCaption) {
   EXPECT_EQ(inner, (QStringList{"Select the base record", "When Zerudid is base record", "When OCLC is base record",
                                 "Not quite a match"}));
   EXPECT_TRUE(Control<QLabel>(window, "lblVersion")->text().startsWith("Program version: "));
-  // A new installation: every switch on, test runs, nothing in the lists.
+  // A new installation: every switch on, production runs, nothing in the
+  // lists.
   EXPECT_TRUE(Control<QCheckBox>(window, "chkOclcIncludePrefix")->isChecked());
-  EXPECT_FALSE(Control<QCheckBox>(window, "chkProductionRun")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(window, "chkProductionRun")->isChecked());
   EXPECT_TRUE(Control<QRadioButton>(window, "optCancelledOCLC(0)")->isChecked());
   EXPECT_TRUE(Control<QCheckBox>(window, "chkUrlV(0)")->isChecked());
   EXPECT_EQ(Control<QComboBox>(window, "cmbLocationType")->currentText(), "-- SELECT --");
@@ -338,6 +339,9 @@ TEST_F(MainWindowTest, BrowseFillsTheInputFileAndCancelKeepsIt) {
 }
 
 TEST_F(MainWindowTest, PerformWithoutAnInputFileSaysSoAndStays) {
+  // A data source and a prefix: the input file is the check that fails.
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "DSN", "tamsel_nowhere"));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "TNP", "main."));
   frmCorvelMain window(&prompts_);
   window.StartUp("-i " + settingsFile_);
   Control<QLineEdit>(window, "txtInputFile")->setText("   ");
@@ -353,6 +357,9 @@ TEST_F(MainWindowTest, WhilePerformRunsTheProgressWindowIsTheOnlyWindowAndNoComm
   const std::string reports = ConfigurationFolder() + "/reports-" + std::to_string(counter_) + "/";
   ASSERT_TRUE(std::filesystem::create_directory(reports));
   ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Folders", "FolderForReports", reports));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "DSN", "tamsel_nowhere"));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "TNP", "main."));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "General", "ProductionDefault", "False"));
   frmCorvelMain window(&prompts_);
   window.StartUp("-i " + settingsFile_);
   window.show();

@@ -18,12 +18,18 @@ TEST(SettingsFileFromCommandLine, TakesThePathAfterTheSwitch) {
       {" -i \"C:\\my data\\run file.ini\"", "C:\\my data\\run file.ini"},
       {" -i \"/home/me/my-settings/run.ini\" -x", "/home/me/my-settings/run.ini"},
       {" -I run.ini", "Tamsel.INI"},
-      {"-x -i run.ini", "run.ini"},
+      // A name without a folder is the current folder's file, never the
+      // configuration folder's namesake.
+      {"-x -i run.ini", "./run.ini"},
+      {"-i Tamsel.INI", "./Tamsel.INI"},
+      {"-i \"Tamsel.INI\"", "./Tamsel.INI"},
+      {"-i ./run.ini", "./run.ini"},
+      {"-i sub\\run.ini", "sub\\run.ini"},
       // Hyphens inside a path are no switch.
       {" -i C:\\my-settings\\run.ini", "C:\\my-settings\\run.ini"},
       {"-i /home/me/my-settings/run.ini", "/home/me/my-settings/run.ini"},
-      {"-i run.ini-2 -v", "run.ini-2"},
-      {" -i \"unclosed path", "unclosed path"},
+      {"-i run.ini-2 -v", "./run.ini-2"},
+      {" -i \"unclosed path", "./unclosed path"},
       // Nothing, or only another switch, after the switch: the default.
       {"-i", "Tamsel.INI"},
       {"-i   -x", "Tamsel.INI"},

@@ -30,6 +30,13 @@ TEST(FoldersTest, SettingsPathResolution) {
   EXPECT_TRUE(HasFolderPart("a\\b"));
   EXPECT_TRUE(HasFolderPart("a/b"));
   EXPECT_FALSE(HasFolderPart("ab.ini"));
+  // A typed name means the file of the current folder, never the namesake in
+  // the configuration folder.
+  EXPECT_EQ(FromCurrentFolder("Tamsel.INI"), "./Tamsel.INI");
+  EXPECT_EQ(ResolveSettingsPath(FromCurrentFolder("Tamsel.INI")), "./Tamsel.INI");
+  EXPECT_EQ(FromCurrentFolder("rules\\bibsup.cfg"), "rules\\bibsup.cfg");
+  EXPECT_EQ(FromCurrentFolder("/srv/run.ini"), "/srv/run.ini");
+  EXPECT_EQ(FromCurrentFolder(""), "");
 }
 
 TEST(FoldersTest, UserProfileAndTemporaryFolders) {

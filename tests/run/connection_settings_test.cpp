@@ -65,6 +65,20 @@ TEST_F(ConnectionSettingsTest, EachGroupFallsBackAsTheLoadSays) {
          s.TableNamePrefix = "";
          s.ZerudidPath = "";
        })},
+      // Cut, a name could be another catalogue's or account's: they stay
+      // whole, for the run to refuse (ConnectionValueTooLong).
+      {"a data source, prefix and user ids longer than their room are kept whole",
+       "[Connection]\nDSN=abcdefghijabcdefghijabcdefghijXYZ\nTNP=abcdefghijabcdefghijabcdefghijklmnopqrs.\n"
+       "[Read]\nUID=readerreaderreaderreaderreader1\nPWD=rpw\n[Write]\nUID=writerwriterwriterwriterwriter2\n",
+       make([](auto& s) {
+         s.Dsn = "abcdefghijabcdefghijabcdefghijXYZ";
+         s.TableNamePrefix = "abcdefghijabcdefghijabcdefghijklmnopqrs.";
+         s.ZerudidPath = "";
+         s.ReadUid = "readerreaderreaderreaderreader1";
+         s.ReadPwd = "rpw";
+         s.WriteUid = "writerwriterwriterwriterwriter2";
+         s.WritePwd = "";
+       })},
       {"Happening 0 falls back", "[Miscellaneous]\nHappening=0\n", make([](auto&) {})},
       {"Happening read as a number", "[Miscellaneous]\nHappening=37abc\n", make([](auto& s) { s.Happening = 37; })},
       {"single keys fall back one by one, Name and NucCode never",
@@ -203,6 +217,8 @@ TEST_F(ConnectionSettingsTest, ASaveThatWouldNotFitIsRefusedAndWritesNothing) {
   } cases[] = {
       {"long data source", [](ConnectionSettings& s) { s.Dsn = std::string(30, 'd'); }},
       {"long user", [](ConnectionSettings& s) { s.WriteUid = std::string(40, 'u'); }},
+      {"long read-only user", [](ConnectionSettings& s) { s.ReadUid = std::string(30, 'r'); }},
+      {"long prefix", [](ConnectionSettings& s) { s.TableNamePrefix = std::string(29, 'p') + "."; }},
       {"long password", [](ConnectionSettings& s) { s.ReadPwd = std::string(65, 'p'); }},
       {"password with an end blank", [](ConnectionSettings& s) { s.WritePwd = "secret "; }},
       {"password with a line break", [](ConnectionSettings& s) { s.WritePwd = "sec\nret"; }},
@@ -213,6 +229,10 @@ TEST_F(ConnectionSettingsTest, ASaveThatWouldNotFitIsRefusedAndWritesNothing) {
     std::string message;
     EXPECT_FALSE(SaveConnectionSettings(s, file, message)) << c.name;
     EXPECT_NE(message, "") << c.name;
+    // What the save refuses, the run refuses as it stands in the file.
+    if (s.Dsn.size() > 29 || s.TableNamePrefix.size() > 29 || s.ReadUid.size() > 29 || s.WriteUid.size() > 29) {
+      EXPECT_EQ("The settings were not saved: t" + ConnectionValueTooLong(s).substr(1) + ".", message) << c.name;
+    }
     EXPECT_EQ(ReadWhole(file), "[Read]\nUID=old\n") << c.name;
   }
 }

@@ -154,23 +154,35 @@ TEST_P(DemoRunTest, Cancel) {
   EXPECT_EQ(summary.find("      27 records read"), std::string::npos) << summary;
 }
 
-// A prefix that is more than a name never reaches the catalogue: the run is
-// refused before it connects, saying why, and nothing is read or deleted.
+// A prefix that is more than a name, none at all, or one too long to be kept
+// whole never reaches the catalogue: the run is refused before it connects,
+// saying why, and nothing is read or deleted.
 TEST_P(DemoRunTest, BadPrefix) {
   const std::string schema = state_.Settings.Connection.TableNamePrefix;
-  // The value is read with a room of 29 characters: each bad prefix stays
-  // bad however it is cut (the schema's name alone may fill the room).
-  for (const std::string& prefix : {"LIBRARY;DELETE FROM " + schema + "MFHD_MASTER", "x." + schema,
-                                   std::string("a b."), std::string("x'--")}) {
+  const std::string notAName = "\" is not a plain name";
+  // A plain name whose first 29 characters could be another schema's.
+  const std::string longName = schema.substr(0, schema.size() - 1) + std::string(30, 'x') + ".";
+  const struct {
+    std::string prefix;
+    std::string message;
+  } cases[] = {
+      {"LIBRARY;DELETE FROM " + schema + "MFHD_MASTER", notAName},
+      {"x." + schema, notAName},
+      {"a b.", notAName},
+      {"x'--", notAName},
+      {"", "The table name prefix is empty"},
+      {longName, "The value of [Connection] TNP has " + std::to_string(longName.size()) +
+                     " characters, more than the 29 that can be kept"},
+  };
+  for (const auto& c : cases) {
     const std::string settings = state_.Settings.Connection.SettingsFile;
     std::string text = ReadFile(settings);
     const std::size_t at = text.find("\nTNP=") + 5;
-    text.replace(at, text.find('\n', at) - at, prefix);
+    text.replace(at, text.find('\n', at) - at, c.prefix);
     std::ofstream(settings, std::ios::trunc) << text;
     std::string output;
-    EXPECT_EQ(RunCommand("--production", output), kRunExitNotStarted) << prefix << ": " << output;
-    EXPECT_NE(output.find("The table name prefix \""), std::string::npos) << output;
-    EXPECT_NE(output.find("is not a plain name"), std::string::npos) << output;
+    EXPECT_EQ(RunCommand("--production", output), kRunExitNotStarted) << c.prefix << ": " << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << c.prefix << ": " << output;
     EXPECT_NE(output.find("The run was not started."), std::string::npos) << output;
     EXPECT_EQ(output.find("records read"), std::string::npos) << output;
   }

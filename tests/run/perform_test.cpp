@@ -31,6 +31,7 @@ TEST(InputFileName, BothSeparatorsEndTheFolder) {
 
 class PerformChecks : public SettingsFolderTest {
  protected:
+  PerformChecks() { state_.Settings.Connection.TableNamePrefix = "main."; }
   PerformOutcome Run(const std::string& inputText) {
     PerformRequest request;
     request.InputFileText = inputText;
@@ -63,6 +64,54 @@ TEST_F(PerformChecks, EmptyNameAndFolderOnlyAreRefusedWithTheirMessages) {
     EXPECT_EQ(messages_.Last, c.message);
     EXPECT_EQ(messages_.LastCaption, "");
     EXPECT_EQ(state_.ReportFilePrefix, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Tamsel.INI")));
+}
+
+// Connection values that would send the run elsewhere: refused before
+// anything is written or connects, the key (and its room) named, the value
+// left whole.
+TEST_F(PerformChecks, ConnectionValuesThatCannotBeUsedAreRefusedBeforeTheRun) {
+  state_.Settings.Connection.SettingsFile = PathOf("Tamsel.INI");
+  const std::string dsn30(30, 'd');
+  const std::string prefix30 = std::string(29, 'p') + ".";
+  const std::string user30(30, 'u');
+  const struct {
+    const char* name;
+    std::string ConnectionSettings::*field;
+    std::string value;
+    std::string message;
+  } cases[] = {
+      {"empty prefix", &ConnectionSettings::TableNamePrefix, "",
+       "The table name prefix is empty (it must be letters, digits and \"_\", followed by one \".\"); correct it "
+       "in the Options. The run was not started."},
+      {"prefix that is no name", &ConnectionSettings::TableNamePrefix, "a b.",
+       "The table name prefix \"a b.\" is not a plain name (letters, digits and \"_\", followed by one \".\"); "
+       "correct it in the Options. The run was not started."},
+      {"long data source", &ConnectionSettings::Dsn, dsn30,
+       "The value of [Connection] DSN has 30 characters, more than the 29 that can be kept; correct it in the "
+       "Options. The run was not started."},
+      {"long prefix", &ConnectionSettings::TableNamePrefix, prefix30,
+       "The value of [Connection] TNP has 30 characters, more than the 29 that can be kept; correct it in the "
+       "Options. The run was not started."},
+      {"long read-only user", &ConnectionSettings::ReadUid, user30,
+       "The value of [Read] UID has 30 characters, more than the 29 that can be kept; correct it in the Options. "
+       "The run was not started."},
+      {"long operator", &ConnectionSettings::WriteUid, user30,
+       "The value of [Write] UID has 30 characters, more than the 29 that can be kept; correct it in the Options. "
+       "The run was not started."},
+  };
+  for (const auto& c : cases) {
+    const ConnectionSettings before = state_.Settings.Connection;
+    state_.Settings.Connection.*c.field = c.value;
+    messages_ = RecordedMessages();
+    EXPECT_EQ(Run(PathOf("oclc.D130315.T1200.001.mrc")), PerformOutcome::NotStarted) << c.name;
+    EXPECT_EQ(messages_.Count, 1) << c.name;
+    EXPECT_EQ(messages_.Last, c.message) << c.name;
+    EXPECT_EQ(messages_.LastCaption, "Tamsel") << c.name;
+    EXPECT_EQ(state_.Settings.Connection.*c.field, c.value) << c.name;
+    EXPECT_EQ(reader_.SqlStatementsSubmitted(), 0) << c.name;
+    state_.Settings.Connection = before;
   }
   EXPECT_FALSE(std::filesystem::exists(PathOf("Tamsel.INI")));
 }

@@ -13,7 +13,9 @@
 
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/ini.h"
+#include "platform/folders.h"
 #include "run/loop/perform.h"
+#include "scoped_current_folder.h"
 #include "settings_folder.h"
 
 namespace tamsel {
@@ -31,7 +33,7 @@ class RunCommandLineTest : public SettingsFolderTest {
   std::string WriteSettings() {
     const std::string settings = PathOf("Tamsel.INI");
     WriteWhole(settings, "[File]\nName=" + PathOf("saved.mrc") +
-                             "\n[Connection]\nDSN=tamsel_nowhere\n[Read]\nUID=reader\nPWD=r3ad\n"
+                             "\n[Connection]\nDSN=tamsel_nowhere\nTNP=main.\n[Read]\nUID=reader\nPWD=r3ad\n"
                              "[Write]\nUID=writer\nPWD=wr1te\n[Folders]\nFolderForReports=" +
                              PathOf("") + "/\n[General]\nProductionDefault=False\n");
     std::filesystem::permissions(settings, std::filesystem::perms(0644));
@@ -77,6 +79,115 @@ TEST_F(RunCommandLineTest, AnOptionTwiceOrBothKindsOfRunAreRefused) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
+// Refused before the run, with exit 2 and a message saying why; the settings
+// file is left as it was and no report is made.
+TEST_F(RunCommandLineTest, WhatPerformOrTheSettingsFileRefusesEndsWith2) {
+  const std::string s = WriteSettings();
+  const std::string before = ReadWhole(s);
+  std::filesystem::create_directory(PathOf("folder.INI"));
+  auto withLine = [&](const std::string& line, const std::string& value) {
+    std::string text = before;
+    const std::size_t at = text.find("\n" + line + "=") + line.size() + 2;
+    text.replace(at, text.find('\n', at) - at, value);
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string settingsText;  // "" keeps the file as WriteSettings wrote it
+    std::string message;
+  } cases[] = {
+      {"empty --input", {"-i", s, "--test", "--input", ""}, "", "Tamsel: Supply a file name\n"},
+      {"blank --input", {"-i", s, "--test", "--input", "   "}, "", "Tamsel: Supply a file name\n"},
+      {"a device as settings file", {"-i", "/dev/zero", "--test"}, "",
+       "tamsel-run: the settings file /dev/zero is not a regular file\n"},
+      {"a folder as settings file", {"-i", PathOf("folder.INI"), "--test"}, "",
+       "tamsel-run: the settings file " + PathOf("folder.INI") + " is not a regular file\n"},
+      {"no settings file", {"-i", PathOf("absent.INI"), "--test"}, "",
+       "tamsel-run: the settings file " + PathOf("absent.INI") + " does not exist\n"},
+      {"empty prefix", {"-i", s, "--test"}, withLine("TNP", ""), "Tamsel: The table name prefix is empty"},
+      {"long data source", {"-i", s, "--test"}, withLine("DSN", "abcdefghijabcdefghijabcdefghijXYZ"),
+       "Tamsel: The value of [Connection] DSN has 33 characters, more than the 29 that can be kept; correct it in "
+       "the Options. The run was not started.\n"},
+      {"long prefix", {"-i", s, "--test"}, withLine("TNP", "abcdefghijabcdefghijabcdefghijklmnopqrs."),
+       "Tamsel: The value of [Connection] TNP has 40 characters, more than the 29 that can be kept"},
+      {"long user", {"-i", s, "--test"}, withLine("UID", "readerreaderreaderreaderreader1"),
+       "Tamsel: The value of [Read] UID has 31 characters, more than the 29 that can be kept"},
+  };
+  for (const auto& c : cases) {
+    const std::string settingsText = c.settingsText.empty() ? before : c.settingsText;
+    WriteWhole(s, settingsText);
+    std::string output;
+    EXPECT_EQ(Run(c.arguments, output), kRunExitNotStarted) << c.name << ": " << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << c.name << ": " << output;
+    EXPECT_EQ(output.find("records read"), std::string::npos) << c.name << ": " << output;
+    EXPECT_EQ(ReadWhole(s), settingsText) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2) << c.name;
+  }
+}
+
+// -i with a name and no folder reads (and writes) the file of that name in
+// the current folder, never its namesake in the configuration folder.
+TEST_F(RunCommandLineTest, ANameWithoutAFolderIsTheCurrentFoldersFile) {
+  const std::string here = WriteSettings();
+  const std::string namesake = ConfigurationFolder() + "/Tamsel.INI";
+  std::filesystem::create_directories(ConfigurationFolder());
+  WriteWhole(namesake, "[File]\nName=" + PathOf("namesake.mrc") +
+                           "\n[Connection]\nDSN=tamsel_namesake\nTNP=other.\n[Folders]\nFolderForReports=" +
+                           PathOf("") + "/\n[General]\nProductionDefault=True\n");
+  const std::string namesakeText = ReadWhole(namesake);
+  {
+    ScopedCurrentFolder current(folder_);
+    std::string output;
+    EXPECT_EQ(Run({"-i", "Tamsel.INI"}, output), kRunExitRunError) << output;
+    // This folder's settings: a test run of saved.mrc.
+    EXPECT_NE(output.find("Test run ended"), std::string::npos) << output;
+    const std::size_t at = output.find("Summary report: ");
+    ASSERT_NE(at, std::string::npos) << output;
+    const std::string summary = ReadWhole(output.substr(at + 16, output.find('\n', at) - at - 16));
+    EXPECT_NE(summary.find("Source file: " + PathOf("saved.mrc")), std::string::npos) << summary;
+    EXPECT_NE(summary.find("tamsel_nowhere"), std::string::npos) << summary;
+  }
+  // The run options went into this folder's file; the namesake is untouched.
+  EXPECT_NE(ReadWhole(here).find("FileNameOption="), std::string::npos);
+  EXPECT_EQ(ReadWhole(namesake), namesakeText);
+  std::filesystem::remove(namesake);
+}
+
+// With neither --test nor --production the settings file's default decides,
+// and a file without one makes a production run.
+TEST_F(RunCommandLineTest, WithoutEitherFlagTheSettingsDefaultDecides) {
+  const std::string s = WriteSettings();
+  const std::string before = ReadWhole(s);
+  const std::size_t at = before.find("ProductionDefault=False\n");
+  ASSERT_NE(at, std::string::npos);
+  const struct {
+    std::string general;
+    const char* ended;
+  } cases[] = {
+      {"", "Production run ended"},
+      {"ProductionDefault=True\n", "Production run ended"},
+      {"ProductionDefault=False\n", "Test run ended"},
+  };
+  for (const auto& c : cases) {
+    WriteWhole(s, before.substr(0, at) + c.general);
+    std::string output;
+    EXPECT_EQ(Run({"-i", s}, output), kRunExitRunError) << output;
+    EXPECT_NE(output.find(c.ended), std::string::npos) << c.general << output;
+  }
+}
+
+// A summary report that could not be made is not named as if it were there.
+TEST_F(RunCommandLineTest, ASummaryReportNotWrittenIsSaidSo) {
+  const std::string s = WriteSettings();
+  Ini::WriteProfileString(s, "Folders", "FolderForReports", PathOf("absent") + "/");
+  std::string output;
+  EXPECT_EQ(Run({"-i", s, "--test"}, output), kRunExitRunError) << output;
+  EXPECT_EQ(output.find("Summary report: "), std::string::npos) << output;
+  EXPECT_NE(output.find("No summary report: " + PathOf("absent") + "/"), std::string::npos) << output;
+  EXPECT_NE(output.find(" was not written.\n"), std::string::npos) << output;
+}
+
 TEST_F(RunCommandLineTest, InputIsForThisRunOnlyAndTheSettingsStayPrivate) {
   const std::string s = WriteSettings();
   std::string output;
@@ -97,6 +208,7 @@ TEST_F(RunCommandLineTest, PerformFromTheWindowKeepsTheInputFileAndTheSettingsPr
   RunState state;
   state.Settings.Connection.SettingsFile = WriteSettings();
   state.Settings.Connection.FolderForReports = PathOf("") + "/";
+  state.Settings.Connection.TableNamePrefix = "main.";
   PerformRequest request;
   request.InputFileText = PathOf("chosen.mrc");
   ZerudidReaderClass7 reader;
@@ -113,11 +225,11 @@ TEST_F(RunCommandLineTest, PerformFromTheWindowKeepsTheInputFileAndTheSettingsPr
 
 TEST_F(RunCommandLineTest, ASettingsFileWithoutAPasswordKeepsItsMode) {
   const std::string s = PathOf("NoPassword.INI");
-  WriteWhole(s, "[Connection]\nDSN=tamsel_nowhere\n[Read]\nUID=reader\nPWD=\n[Folders]\nFolderForReports=" +
+  WriteWhole(s, "[Connection]\nDSN=tamsel_nowhere\nTNP=main.\n[Read]\nUID=reader\nPWD=\n[Folders]\nFolderForReports=" +
                     PathOf("") + "/\n");
   std::filesystem::permissions(s, std::filesystem::perms(0644));
   std::string output;
-  EXPECT_EQ(Run({"-i", s, "--input", PathOf("missing.mrc")}, output), kRunExitRunError) << output;
+  EXPECT_EQ(Run({"-i", s, "--test", "--input", PathOf("missing.mrc")}, output), kRunExitRunError) << output;
   EXPECT_EQ(ModeOf(s), 0644u);
 }
 

@@ -44,10 +44,10 @@ class RunOptionsTest : public SettingsFolderTest {
   const RuleKindDictionary kinds_ = BuildRuleKindTable();
 };
 
-TEST_F(RunOptionsTest, MissingSectionsGiveTheDefaultsAndATestRun) {
+TEST_F(RunOptionsTest, MissingSectionsGiveTheDefaultsAndAProductionRun) {
   const RunOptionsForm form = Load("");
-  EXPECT_FALSE(form.ProductionRunBox);
-  EXPECT_FALSE(settings_.Options.ProductionDefault);
+  EXPECT_TRUE(form.ProductionRunBox);
+  EXPECT_TRUE(settings_.Options.ProductionDefault);
   EXPECT_TRUE(form.Shown.IncludeOclcPrefix);
   EXPECT_TRUE(form.Shown.OclcBaseOverlayAlways);
   EXPECT_TRUE(form.Shown.DefaultZerudidBase);
@@ -72,11 +72,15 @@ TEST_F(RunOptionsTest, StoredProductionDefaultIsReadAsItIs) {
   struct Case {
     const char* stored;
     bool production;
-  } cases[] = {{"True", true}, {"False", false}, {"TRUE", true}, {"-1", true}, {"0", false}, {"", false}};
+  } cases[] = {{"True", true}, {"False", false}, {"TRUE", true}, {"-1", true}, {"0", false}, {"", false},
+                {nullptr, true}};
   for (const auto& c : cases) {
-    const RunOptionsForm form = Load(std::string("[General]\nProductionDefault=") + c.stored + "\n");
-    EXPECT_EQ(form.ProductionRunBox, c.production) << c.stored;
-    EXPECT_EQ(settings_.Options.ProductionDefault, c.production) << c.stored;
+    // nullptr: the section without the key.
+    const RunOptionsForm form = Load(c.stored == nullptr ? std::string("[General]\nFileNameOption=1\n")
+                                                         : std::string("[General]\nProductionDefault=") + c.stored + "\n");
+    const char* stored = c.stored == nullptr ? "(no key)" : c.stored;
+    EXPECT_EQ(form.ProductionRunBox, c.production) << stored;
+    EXPECT_EQ(settings_.Options.ProductionDefault, c.production) << stored;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/string_basics.h"
 #include "run/reports/report_file_prefix.h"
 #include "run/loop/run_enhancement.h"
+#include "run/settings/connection_settings_storage.h"
 #include "run/settings/settings_files.h"
 
 namespace tamsel {
@@ -20,11 +21,18 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
   settings.Options.ProductionRun = request.ProductionRun;
   state.ReportFilePrefix.clear();
 
-  // The prefix goes into statement texts: nothing connects with another.
-  if (!IsUsableTableNamePrefix(settings.Connection.TableNamePrefix)) {
+  // The prefix goes into statement texts: nothing connects with another, nor
+  // without one (the catalogue's tables would be named ".TABLE").
+  if (!IsTableNamePrefixIdentifier(settings.Connection.TableNamePrefix)) {
     ui.Messages.ShowMessage(TableNamePrefixRefusal(settings.Connection.TableNamePrefix) +
                                 "; correct it in the Options. The run was not started.",
                             "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
+  // A value the settings file could not keep whole would, cut, name another
+  // catalogue or account.
+  if (const std::string tooLong = ConnectionValueTooLong(settings.Connection); !tooLong.empty()) {
+    ui.Messages.ShowMessage(tooLong + "; correct it in the Options. The run was not started.", "Tamsel");
     return PerformOutcome::NotStarted;
   }
 

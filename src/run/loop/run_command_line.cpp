@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "catalogue/zerudid_reader_class7.h"
+#include "platform/folders.h"
 #include "run/settings/connection_settings_storage.h"
 #include "run/loop/perform.h"
 #include "run/settings/run_options_storage.h"
@@ -20,7 +22,9 @@ constexpr std::string_view kUsage =
 
 struct Arguments {
   std::string settingsFile;
-  std::string inputFile;
+  // Given, even as "", it is this run's input: an empty or blank name is
+  // refused by Perform's check, never taken for "the settings file's".
+  std::optional<std::string> inputFile;
   int production = -1;  // -1: as the settings file's default
 };
 
@@ -53,7 +57,11 @@ bool Parse(int argc, const char* const* argv, Arguments& arguments, std::string&
         error = std::string(arg) + " needs a file name";
         return false;
       }
-      (option == "-i" ? arguments.settingsFile : arguments.inputFile) = argv[++i];
+      if (option == "-i") {
+        arguments.settingsFile = argv[++i];
+      } else {
+        arguments.inputFile = argv[++i];
+      }
     } else {
       arguments.production = option == "--production" ? 1 : 0;
     }
@@ -75,20 +83,30 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     err << "tamsel-run: " << error << '\n' << kUsage;
     return kRunExitNotStarted;
   }
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(arguments.settingsFile, ignored)) {
-    err << "tamsel-run: the settings file " << arguments.settingsFile << " does not exist\n";
+  // The name means the file from the current folder, never a namesake in the
+  // configuration folder; the check and every read and write use this path.
+  const std::string settingsFile = ResolveSettingsPath(FromCurrentFolder(arguments.settingsFile));
+  std::error_code statusError;
+  const std::filesystem::file_status status = std::filesystem::status(settingsFile, statusError);
+  if (!std::filesystem::is_regular_file(status)) {
+    err << "tamsel-run: the settings file " << settingsFile;
+    if (std::filesystem::exists(status)) {
+      err << " is not a regular file\n";
+    } else if (status.type() == std::filesystem::file_type::not_found) {
+      err << " does not exist\n";
+    } else {
+      err << " cannot be reached: " << statusError.message() << '\n';
+    }
     return kRunExitNotStarted;
   }
 
   RunState state;
-  state.Settings.Connection.SettingsFile = arguments.settingsFile;
+  state.Settings.Connection.SettingsFile = settingsFile;
   LoadConnectionSettings(state.Settings.Connection);
   PerformRequest request;
-  LoadRunOptions(arguments.settingsFile, request.Form, state.Settings);
+  LoadRunOptions(settingsFile, request.Form, state.Settings);
   request.ProductionRun = arguments.production < 0 ? request.Form.ProductionRunBox : arguments.production == 1;
-  request.InputFileText =
-      arguments.inputFile.empty() ? state.Settings.Connection.InputFile : arguments.inputFile;
+  request.InputFileText = arguments.inputFile.value_or(state.Settings.Connection.InputFile);
   // The settings file keeps its own input file: --input is for this run.
   request.SaveInputFile = false;
 
@@ -107,7 +125,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   out << (request.ProductionRun ? "Production run" : "Test run") << " ended: " << tallies.RecordsRead
       << " records read, " << tallies.ChangedRecordCount
       << (request.ProductionRun ? " records updated" : " records would have been updated") << ".\n";
-  out << "Summary report: " << SummaryReportFileName(values) << '\n';
+  if (!state.SummaryReportPath.empty()) {
+    out << "Summary report: " << SummaryReportFileName(values) << '\n';
+  } else {
+    out << "No summary report: " << SummaryReportFileName(values) << " was not written.\n";
+  }
   if (!tallies.RunErrorText.empty()) err << "tamsel-run: " << tallies.RunErrorText << '\n';
   return outcome == PerformOutcome::Completed ? kRunExitOk : kRunExitRunError;
 }

@@ -1,5 +1,7 @@
 #include "run/settings/connection_settings_storage.h"
 
+#include <limits>
+
 #include "marc/ini.h"
 #include "platform/numeric_value.h"
 #include "platform/password.h"
@@ -18,10 +20,19 @@ constexpr int kPathRoom = 260;  // folders and the owning-library list
 constexpr int kNucCodeRoom = 25;
 constexpr int kFlagRoom = 20;
 
+// The data source, the prefix and the user ids name a catalogue and an
+// account: a cut value could name another one. They are read whole, and one
+// longer than its room is refused before anything signs on with it.
+constexpr int kWholeValueRoom = std::numeric_limits<int>::max();
+
 constexpr std::string_view kAllTrueFlags = "TTTTTTTTTT";
 
 std::string Read(std::string_view file, std::string_view section, std::string_view key, int room) {
   return Ini::ReadProfileStringOrEmpty(file, section, key, room);
+}
+
+std::string ReadWhole(std::string_view file, std::string_view section, std::string_view key) {
+  return Ini::ReadProfileStringOrEmpty(file, section, key, kWholeValueRoom);
 }
 
 }  // namespace
@@ -29,24 +40,24 @@ std::string Read(std::string_view file, std::string_view section, std::string_vi
 void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile) {
   const std::string& file = s.SettingsFile;
 
-  s.ReadUid = Read(file, "Read", "UID", kUidRoom);
+  s.ReadUid = ReadWhole(file, "Read", "UID");
   if (!s.ReadUid.empty()) {
     s.ReadPwd = Password::UnscramblePassword(Read(file, "Read", "PWD", kPwdRoom));
   } else {
-    s.ReadUid = Read(fallbackFile, "Read", "UID", kUidRoom);
+    s.ReadUid = ReadWhole(fallbackFile, "Read", "UID");
     if (!s.ReadUid.empty()) s.ReadPwd = Password::UnscramblePassword(Read(fallbackFile, "Read", "PWD", kPwdRoom));
   }
 
   s.InputFile = Read(file, "File", "Name", kInputFileRoom);
 
   // The connection group comes whole from the file that has a data source.
-  s.Dsn = Read(file, "Connection", "DSN", kShortRoom);
+  s.Dsn = ReadWhole(file, "Connection", "DSN");
   std::string_view connectionFile = file;
   if (s.Dsn.empty()) {
     connectionFile = fallbackFile;
-    s.Dsn = Read(connectionFile, "Connection", "DSN", kShortRoom);
+    s.Dsn = ReadWhole(connectionFile, "Connection", "DSN");
   }
-  s.TableNamePrefix = Read(connectionFile, "Connection", "TNP", kShortRoom);
+  s.TableNamePrefix = ReadWhole(connectionFile, "Connection", "TNP");
   s.ZerudidPath = Read(connectionFile, "Connection", "ZerudidPath", kPathRoom);
 
   s.OwningLibraryString = Read(file, "Miscellaneous", "OwningLibraryString", kPathRoom);
@@ -72,13 +83,35 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   s.FolderForReports = Read(file, "Folders", "FolderForReports", kPathRoom);
   if (s.FolderForReports.empty()) s.FolderForReports = Read(fallbackFile, "Folders", "FolderForReports", kPathRoom);
 
-  s.WriteUid = Read(file, "Write", "UID", kUidRoom);
+  s.WriteUid = ReadWhole(file, "Write", "UID");
   std::string_view writeFile = file;
   if (s.WriteUid.empty()) {
     writeFile = fallbackFile;
-    s.WriteUid = Read(writeFile, "Write", "UID", kUidRoom);
+    s.WriteUid = ReadWhole(writeFile, "Write", "UID");
   }
   s.WritePwd = Password::UnscramblePassword(Read(writeFile, "Write", "PWD", kPwdRoom));
+}
+
+std::string ConnectionValueTooLong(const ConnectionSettings& s) {
+  const struct {
+    std::string_view section;
+    std::string_view key;
+    const std::string& value;
+    int room;
+  } named[] = {
+      {"Connection", "DSN", s.Dsn, kShortRoom},
+      {"Connection", "TNP", s.TableNamePrefix, kShortRoom},
+      {"Read", "UID", s.ReadUid, kUidRoom},
+      {"Write", "UID", s.WriteUid, kUidRoom},
+  };
+  for (const auto& n : named) {
+    if (n.value.size() + 1 > static_cast<std::size_t>(n.room)) {
+      std::string text = ValueTooLongText(n.section, n.key, n.value.size(), n.room);
+      text.front() = 'T';
+      return text;
+    }
+  }
+  return {};
 }
 
 bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileName, std::string& message) {

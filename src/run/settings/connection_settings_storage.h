@@ -10,9 +10,18 @@
 namespace tamsel {
 
 // Fills every field but `SettingsFile` from the file `settings.SettingsFile`
-// names and from `fallbackFile`. Values are used as stored.
+// names and from `fallbackFile`. Values are used as stored; the data source,
+// the table-name prefix and the two user ids are never cut to their room
+// (ConnectionValueTooLong tells when one is too long).
 void LoadConnectionSettings(ConnectionSettings& settings,
                             std::string_view fallbackFile = kFallbackConnectionFile);
+
+// "The value of [Connection] DSN has 35 characters, more than the 29 that
+// can be kept" for the first of the data source, the table-name prefix and
+// the two user ids that is longer than the settings file can keep; "" when
+// all fit. Nothing may sign on with such a value: cut, it could name another
+// catalogue or account.
+std::string ConnectionValueTooLong(const ConnectionSettings& settings);
 
 // Writes the connection keys of `settings` to `fileName`, in their fixed
 // order, and makes the file readable by its owner only (it holds the

@@ -153,8 +153,9 @@ void LoadRunOptions(std::string_view file, RunOptionsForm& form, RunSettings& se
 
   RunOptions& shown = form.Shown;
   RunOptions& options = settings.Options;
-  // A new installation starts with test runs; a stored value is read as it is.
-  const std::string production = ReadGeneral(file, "ProductionDefault", kNumberRoom);
+  // Without the key the box starts checked; a stored value (an empty one
+  // too) is read as it is.
+  const std::string production = Ini::ReadProfileString(file, kGeneral, "ProductionDefault", "TRUE", kNumberRoom);
   options.ProductionDefault = !production.empty() && IsTruthText(production);
   form.ProductionRunBox = options.ProductionDefault;
 

@@ -23,6 +23,11 @@ bool SettingsHoldPassword(std::string_view fileName) {
   return false;
 }
 
+std::string ValueTooLongText(std::string_view section, std::string_view key, std::size_t length, int room) {
+  return "the value of [" + std::string(section) + "] " + std::string(key) + " has " + std::to_string(length) +
+         " characters, more than the " + std::to_string(room - 1) + " that can be kept";
+}
+
 std::string OneLineValue(std::string_view text) {
   std::string line;
   line.reserve(text.size());
@@ -46,9 +51,8 @@ bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, boo
   message.clear();
   for (const Entry& entry : entries_) {
     if (entry.value.size() + 1 > static_cast<std::size_t>(entry.room)) {
-      message = "The settings were not saved: the value of [" + entry.section + "] " + entry.key + " has " +
-                std::to_string(entry.value.size()) + " characters, more than the " +
-                std::to_string(entry.room - 1) + " that can be kept.";
+      message = "The settings were not saved: " +
+                ValueTooLongText(entry.section, entry.key, entry.value.size(), entry.room) + ".";
       return false;
     }
   }

@@ -19,6 +19,10 @@ inline constexpr std::string_view kFallbackConnectionFile = "DravikDefaultConnec
 // LF) becomes one blank.
 std::string OneLineValue(std::string_view text);
 
+// "the value of [section] key has N characters, more than the M that can be
+// kept", where M is room - 1.
+std::string ValueTooLongText(std::string_view section, std::string_view key, std::size_t length, int room);
+
 // True when a group of the file ([Read], [Write], [Login]) has a PWD key
 // with a value.
 bool SettingsHoldPassword(std::string_view fileName);
