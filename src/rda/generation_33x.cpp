@@ -500,7 +500,8 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   // "1 online resource (1 map)" is no sheet.
   if (Word(a, "online resource")) return choice = {"online resource", ""}, true;
   if (OneOf(type, "act")) {
-    if (AnyNoCase(a, {"number", "leaves", "page", "p."}) || AnyNoCase(a, {"v.", "volume"})) {
+    // "unpaged" is a whole word of its own, not "page" run on.
+    if (AnyNoCase(a, {"number", "leaves", "page", "p.", "unpaged"}) || AnyNoCase(a, {"v.", "volume"})) {
       return choice = {"volume", "nc"}, true;
     }
     if (AnyNoCase(a, {"broadside", "sheet"})) return choice = {"sheet", "nb"}, true;

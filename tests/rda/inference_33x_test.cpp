@@ -219,6 +219,8 @@ TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
       {"no disc side inside a word", "j",
        {{"245", "10", "$aSongs$h[sound recording]"}, {"300", "  ", "$a1 sound cylinder (2 min.) ;$coutside 5 cm."}},
        {"$aperformed music$bprm$2rdacontent"}, {"$aaudio$bs$2rdamedia"}, {"$aaudio cylinder$bse$2rdacarrier"}},
+      {"unpaged text", "a", {{"300", "  ", "$aunpaged :$bill. ;$c24 cm."}}, {txt}, {unmediated},
+       {"$avolume$bnc$2rdacarrier"}},
       {"no volume inside a word", "a", {{"300", "  ", "$a1 box (unnumbered items)"}}, {txt}, {unmediated}, {}},
       {"video named in a later 300", "g",
        {{"300", "  ", "$a1 box"}, {"300", "  ", "$a1 videocassette (30 min.)"}},
