@@ -475,19 +475,34 @@ TEST(TransferFields, FastHeadingsOfAnOclcBaseGiveWayToTheCatalogues) {
     bool catalogueIsBase;
     const char* kinds;
     LineList fast;
+    Fields oclcLinked = {};  // more fields of the OCLC record
+    LineList linked880s = {};
   } cases[] = {
       {"OCLC base, FAST transferred", false, "0 lcsh/7 fast",
        {"648  7$a1900-1999$2fast", "650  7$aBirds.$2fast"}},
       {"OCLC base, FAST not among the kinds: kept", false, "0 lcsh",
        {"648  7$a1900-1999$2fast", "650  7$aFowl.$2fast"}},
       {"catalogue base: kept", true, "0 lcsh/7 fast", {"648  7$a1900-1999$2fast", "650  7$aFowl.$2fast"}},
+      {"OCLC base: a linked FAST heading goes with its 880", false, "0 lcsh/7 fast",
+       {"648  7$a1900-1999$2fast", "650  7$aBirds.$2fast"},
+       {{"650", " 7$6880-01$aFowl, wild.$2fast"}, {"880", " 7$6650-01$aVernacular fowl.$2fast"}}, {}},
+      {"catalogue base: a linked FAST heading and its 880 kept", true, "0 lcsh/7 fast",
+       {"648  7$a1900-1999$2fast", "650  7$6880-01$aFowl, wild.$2fast", "650  7$aFowl.$2fast"},
+       {{"650", " 7$6880-01$aFowl, wild.$2fast"}, {"880", " 7$6650-01$aVernacular fowl.$2fast"}},
+       {"880  7$6650-01$aVernacular fowl.$2fast"}},
   };
   for (const Case& c : cases) {
     TransferRun run;
     run.state.CatalogueIsBase = c.catalogueIsBase;
     run.Options().SubjectKinds = c.kinds;
-    run.Load(catalogue, oclc);
+    Fields oclcRecord = oclc;
+    oclcRecord.insert(oclcRecord.end(), c.oclcLinked.begin(), c.oclcLinked.end());
+    run.Load(catalogue, oclcRecord);
     run.Transfer();
+    EXPECT_EQ(Lines(run.base, "880"), c.linked880s) << c.why << ": no 880 outlives its field";
+    const std::string once = run.base.MarcRecordOut();
+    run.Transfer();
+    EXPECT_EQ(run.base.MarcRecordOut(), once) << c.why << ": a second transfer changes nothing";
     LineList fast;
     for (const std::string& line : Lines(run.base, "648 650")) {
       if (line.find("$2fast") != std::string::npos) fast.push_back(line);
@@ -553,7 +568,7 @@ TEST(TransferFields, WholeFields) {
     const char* tags;
     Fields source;
     Fields base;
-    LineList lines;  // of 336 500 505 520 590 afterwards
+    LineList lines;  // of 336 500 505 520 590 880 afterwards
     std::vector<std::pair<Counter, int>> counts;
   } cases[] = {
       {"505 added", "505", {{"505", "0 $aOne -- Two."}}, {}, {"505 0 $aOne -- Two."},
@@ -567,6 +582,9 @@ TEST(TransferFields, WholeFields) {
       {"base 505 repeating its own notes deleted", "505", {{"505", "0 $aOther."}},
        {{"500", "  $aOne."}, {"500", "  $aTwo."}, {"505", "0 $aOne -- Two."}}, {"500   $aOne.", "500   $aTwo."},
        {{Counter::Redundant505Deleted, 1}}},
+      {"base 505 repeating its own notes deleted with its 880", "505", {{"505", "0 $aOther."}},
+       {{"500", "  $aOne."}, {"500", "  $aTwo."}, {"505", "0 $6880-01$aOne -- Two."}, {"880", "0 $6505-01$aVernacular."}},
+       {"500   $aOne.", "500   $aTwo."}, {{Counter::Redundant505Deleted, 1}}},
       {"base 505 of its own kept", "505", {{"505", "0 $aOther."}}, {{"505", "0 $aMine."}}, {"505 0 $aMine."},
        {{Counter::Redundant505Deleted, 0}, {Counter::Added505Fields, 0}}},
       {"520 not added over the base's", "520", {{"520", "  $aSummary."}}, {{"520", "  $aMine."}},
@@ -585,7 +603,7 @@ TEST(TransferFields, WholeFields) {
     run.Options().OtherFieldsExpanded = c.tags;
     run.Load(WithTitle(c.source), WithTitle(c.base));
     run.Transfer();
-    EXPECT_EQ(Lines(run.base, "336 500 505 520 590"), c.lines) << c.why;
+    EXPECT_EQ(Lines(run.base, "336 500 505 520 590 880"), c.lines) << c.why;
     for (const auto& [counter, value] : c.counts) {
       EXPECT_EQ(run.Count(counter), value) << c.why << " counter " << static_cast<int>(counter);
     }

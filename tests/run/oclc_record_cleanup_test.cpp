@@ -20,10 +20,11 @@ std::string Tags(Utf8MarcRecordClass& record) {
   return tags;
 }
 
+// The 880 goes with its 650 wherever that 650 is deleted.
 Fields Sample() {
   return {{"001", "ocm1"},        {"040", "  $aDLC$beng"},          {"245", "10$aTitle."},
-          {"500", "  $aNote.$5CtY"}, {"650", " 0$aBirds.$5DLC-R."}, {"650", " 0$aFish.$5CtY"},
-          {"651", " 0$aOhio."},     {"700", "1 $aSmith.$5DLC"}};
+          {"500", "  $aNote.$5CtY"}, {"650", " 0$aBirds.$5DLC-R."}, {"650", " 0$6880-01$aFish.$5CtY"},
+          {"651", " 0$aOhio."},     {"700", "1 $aSmith.$5DLC"},      {"880", " 0$6650-01$aVernacular fish."}};
 }
 
 TEST(OclcRecordCleanup, RemoveListDeletesEveryFieldOfItsTags) {
@@ -44,8 +45,8 @@ TEST(OclcRecordCleanup, Subfield5Rules) {
   } cases[] = {
       {"6XX with DLC keeps DLC-R., deletes CtY", 6, " DLC ", "001 040 245 500 650 651 700 "},
       {"6XX without codes deletes each 6XX with $5", 6, "  ", "001 040 245 500 651 700 "},
-      {"5XX rule with CtY keeps the 500", 5, " CtY ", "001 040 245 500 650 650 651 700 "},
-      {"7XX rule with another code", 7, " NNC ", "001 040 245 500 650 650 651 "},
+      {"5XX rule with CtY keeps the 500", 5, " CtY ", "001 040 245 500 650 650 651 700 880 "},
+      {"7XX rule with another code", 7, " NNC ", "001 040 245 500 650 650 651 880 "},
   };
   for (const Case& c : cases) {
     Utf8MarcRecordClass record;

@@ -5,6 +5,7 @@
 #include "marc/utf8_marc_record.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
+#include "run/transfer/linked_880_copy.h"
 
 namespace tamsel {
 namespace {
@@ -28,7 +29,7 @@ bool DeleteListedFields(Utf8MarcRecordClass& record, std::string_view tags, bool
   for (bool more = record.FldMoveFirst(); more; more = record.FldMoveNext()) {
     if (yieldAtEachField) YieldToEvents();
     if (InFramedList(framed, record.FldTag())) {
-      record.FldDelete();
+      DeleteFieldAndLinked880(record);
       deleted = true;
     }
   }
@@ -57,7 +58,7 @@ bool ApplySubfield5Rules(Utf8MarcRecordClass& record, const std::array<Subfield5
       keep = InFramedList(rule.Codes, code);
     }
     if (!keep) {
-      record.FldDelete();
+      DeleteFieldAndLinked880(record);
       deleted = true;
     }
   }

@@ -2,7 +2,7 @@
 // The clean-up of a record before it is matched or becomes a base record:
 // fields on a remove list, fields whose $5 names an institution outside the
 // allowed codes, and the 040 test that keeps an unmatched record out of the
-// reports.
+// reports. A field deleted here takes the 880 fields its $6 links to along.
 #include <array>
 #include <string_view>
 

@@ -103,6 +103,12 @@ int DeleteLinked880(Utf8MarcRecordClass& record) {
   return static_cast<int>(linked.size());
 }
 
+void DeleteFieldAndLinked880(Utf8MarcRecordClass& record) {
+  if (record.FldPointer() < 0) return;
+  DeleteLinked880(record);
+  record.FldDelete();
+}
+
 bool RenumberLinks(Utf8MarcRecordClass& record, int& running880Number) {
   bool linkWithoutHyphen = false;
   int highest = 0;

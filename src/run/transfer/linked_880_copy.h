@@ -29,6 +29,12 @@ std::vector<int> Linked880Indexes(const Utf8MarcRecordClass& record, const LinkI
 // number of 880 fields deleted.
 int DeleteLinked880(Utf8MarcRecordClass& record);
 
+// Deletes the current field of `record` together with the 880 fields its
+// $6 links to: every step that drops a base field goes through here, so
+// that no 880 is left naming a field that is gone. The field cursor stays
+// on the deleted field.
+void DeleteFieldAndLinked880(Utf8MarcRecordClass& record);
+
 // The highest $6 occurrence number of the record, and whether the links
 // were renumbered: when the lowest number above 0 is above 1 and every $6
 // has a hyphen, the links are numbered again from 01 in record order, each

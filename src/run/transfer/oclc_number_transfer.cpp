@@ -8,6 +8,7 @@
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/linked_880_copy.h"
 #include "run/transfer/transfer_work.h"
 
 namespace tamsel {
@@ -69,7 +70,7 @@ int RewriteOclc035(TransferWork& work, std::string_view primary, const std::vect
     base.SetFldPointer(index);
     if (!base.SfdFindFirst("a") || !IsOclcNumberText(base.SfdText())) continue;
     if (first != -1) {
-      base.FldDelete();
+      DeleteFieldAndLinked880(base);
       work.Changed = true;
       work.Count(Counter::RedundantOclc035Deleted);
       continue;
@@ -112,7 +113,7 @@ void Delete019Fields(TransferWork& work) {
   for (const int index : FieldsWithTag(work.Base, "019")) {
     YieldToEvents();
     work.Base.SetFldPointer(index);
-    work.Base.FldDelete();
+    DeleteFieldAndLinked880(work.Base);
     work.Changed = true;
     work.Count(Counter::Deleted019);
   }

@@ -9,6 +9,7 @@
 #include "platform/yield_to_events.h"
 #include "run/transfer/collected_fields.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/linked_880_copy.h"
 #include "run/transfer/transfer_work.h"
 
 namespace tamsel {
@@ -101,7 +102,7 @@ void RemoveReplacedFastHeadings(TransferWork& work) {
   for (const int index : heldFields) {
     YieldToEvents();
     work.Base.SetFldPointer(index);
-    work.Base.FldDelete();
+    DeleteFieldAndLinked880(work.Base);
   }
   work.Changed = true;
 }

@@ -8,6 +8,7 @@
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
 #include "run/transfer/linked_880.h"
+#include "run/transfer/linked_880_copy.h"
 #include "run/state/report_elements.h"
 #include "run/reports/report_outputs.h"
 #include "run/transfer/transfer_work.h"
@@ -45,7 +46,7 @@ bool ContentsRepeatNotes(Utf8MarcRecordClass& notes, Utf8MarcRecordClass& base, 
 void DeleteAll(TransferWork& work, std::string_view tag) {
   for (const int index : FieldsWithTag(work.Base, tag)) {
     work.Base.SetFldPointer(index);
-    work.Base.FldDelete();
+    DeleteFieldAndLinked880(work.Base);
   }
 }
 
