@@ -34,6 +34,15 @@ TEST(OclcRecordCleanup, RemoveListDeletesEveryFieldOfItsTags) {
   EXPECT_EQ(Tags(record), "001 040 245 651 700 ");
   EXPECT_FALSE(DeleteListedFields(record, "505"));
   EXPECT_FALSE(DeleteListedFields(record, ""));
+
+  // An 880 on the list takes the link off its regular field.
+  record.SetMarcRecordIn(MakeRecord(Sample()));
+  EXPECT_TRUE(DeleteListedFields(record, "880"));
+  EXPECT_EQ(Tags(record), "001 040 245 500 650 650 651 700 ");
+  ASSERT_TRUE(record.FldFindFirst("650") && record.FldFindNext("650"));
+  EXPECT_FALSE(record.SfdFindFirst("6"));
+  EXPECT_TRUE(record.SfdFindFirst("a"));
+  EXPECT_EQ(record.SfdText(), "Fish.");
 }
 
 TEST(OclcRecordCleanup, Subfield5Rules) {

@@ -103,9 +103,41 @@ int DeleteLinked880(Utf8MarcRecordClass& record) {
   return static_cast<int>(linked.size());
 }
 
+namespace {
+
+// The current field is an 880 about to go: the regular field it names loses
+// its $6, unless another 880 still answers that link, so that no regular
+// field is left naming an 880 that is gone.
+void DropRegularFieldsLink(Utf8MarcRecordClass& record) {
+  const Utf8MarcRecordClass::CursorKeeper keeper(record);
+  if (!record.SfdFindFirst("6")) return;
+  const LinkId link = LinkOf("880", record.SfdText());
+  if (link.Number <= 0 || link.Tag == "880") return;
+  const int self = record.FldPointer();
+  for (const int index : Linked880Indexes(record, link)) {
+    if (index != self) return;
+  }
+  std::vector<int> regular;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() != link.Tag) continue;
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 != nullptr && LinkOf(field.Tag(), *subfield6) == link) regular.push_back(field.Index());
+  }
+  for (const int index : regular) {
+    record.SetFldPointer(index);
+    if (record.SfdFindFirst("6")) record.SfdDelete();
+  }
+}
+
+}  // namespace
+
 void DeleteFieldAndLinked880(Utf8MarcRecordClass& record) {
   if (record.FldPointer() < 0) return;
-  DeleteLinked880(record);
+  if (record.FldTag() == "880") {
+    DropRegularFieldsLink(record);
+  } else {
+    DeleteLinked880(record);
+  }
   record.FldDelete();
 }
 

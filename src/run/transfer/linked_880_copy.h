@@ -31,8 +31,9 @@ int DeleteLinked880(Utf8MarcRecordClass& record);
 
 // Deletes the current field of `record` together with the 880 fields its
 // $6 links to: every step that drops a base field goes through here, so
-// that no 880 is left naming a field that is gone. The field cursor stays
-// on the deleted field.
+// that no 880 is left naming a field that is gone. An 880 that goes takes
+// the $6 off the regular field it names (when no other 880 answers it). The
+// field cursor stays on the deleted field.
 void DeleteFieldAndLinked880(Utf8MarcRecordClass& record);
 
 // The highest $6 occurrence number of the record, and whether the links
