@@ -117,10 +117,9 @@ void LabelMarc8(std::string_view text, CharacterSet set, std::string& out) {
   bool latinG0 = true, latinG1 = true;
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 0x1B && Marc8DesignationLength(text, i) > 0) {
-      // An escape sequence: ESC and its intermediate and final octets. An
-      // escape that starts none is copied alone as an ordinary octet.
-      const std::size_t len = Marc8DesignationLength(text, i);
+    // An escape sequence: ESC and its intermediate and final octets. An
+    // escape that starts none is copied alone as an ordinary octet.
+    if (const std::size_t len = c == 0x1B ? Marc8DesignationLength(text, i) : 0; len > 0) {
       const std::size_t n = 1 + len;
       const char k = text[i + 1];
       if (k == 's') {

@@ -27,4 +27,11 @@ inline bool HasAnyWord(std::string_view text, std::initializer_list<std::string_
   return false;
 }
 
+inline bool HasAnyWordStem(std::string_view text, std::initializer_list<std::string_view> stems, bool ignoreCase) {
+  for (const std::string_view stem : stems) {
+    if (HasWordStem(text, stem, ignoreCase)) return true;
+  }
+  return false;
+}
+
 }  // namespace tamsel::carrier_words

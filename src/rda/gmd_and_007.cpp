@@ -89,10 +89,7 @@ bool Is007DescribedByText(Utf8MarcRecordClass& record, std::string_view text007,
     return carrier_words::HasAnyWord(mainText, words, true);
   };
   const auto mainHasStem = [&](std::initializer_list<std::string_view> stems) {
-    for (const std::string_view stem : stems) {
-      if (carrier_words::HasWordStem(mainText, stem, true)) return true;
-    }
-    return false;
+    return carrier_words::HasAnyWordStem(mainText, stems, true);
   };
   const auto framedHasCd = [&] {
     const std::string framed = " " + record.NormString(mainText, true, "V") + " ";

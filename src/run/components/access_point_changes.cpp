@@ -2,6 +2,7 @@
 
 #include "marc/iso2709_structure.h"
 #include "marc/iso2709_writer.h"
+#include "platform/hex_digits.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
@@ -456,8 +457,6 @@ AccessPointOutcome ChangeAccessFields(std::string_view record, const AccessPoint
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 void AppendVisible(std::string& out, std::string_view text, bool delimiterAsDollar) {
   out.reserve(out.size() + text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -465,15 +464,13 @@ void AppendVisible(std::string& out, std::string_view text, bool delimiterAsDoll
     if (delimiterAsDollar && text[i] == kDelimiter) {
       out.push_back('$');
     } else if (octet < 0x20 || octet == 0x7F) {
-      out.append("\\x").push_back(kHexDigits[octet >> 4]);
-      out.push_back(kHexDigits[octet & 0xF]);
+      out.append("\\x");
+      AppendHexOctets(out, text.substr(i, 1));
     } else if (octet == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
                static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
       // C1 controls, NEL among them.
-      const auto code = static_cast<unsigned char>(text[i + 1]);
-      out.append("\\u00").push_back(kHexDigits[code >> 4]);
-      out.push_back(kHexDigits[code & 0xF]);
-      ++i;
+      out.append("\\u00");
+      AppendHexOctets(out, text.substr(++i, 1));
     } else if (octet == 0xE2 && i + 2 < text.size() && text[i + 1] == '\x80' &&
                (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
       out.append(text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029");

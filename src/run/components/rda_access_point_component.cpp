@@ -180,12 +180,14 @@ void RdaAccessPointComponent::LogChange(std::string_view record, std::size_t ind
   Log("  now: " + FieldDataForLog(change.After));
 }
 
+void RdaAccessPointComponent::LogChangeOnce(std::size_t index) {
+  if (changeLogged_[index]) return;
+  changeLogged_[index] = true;
+  LogChange(RecordWithControlNumber(), index, changes_[index], changes_.size(), "");
+}
+
 void RdaAccessPointComponent::LogUnhandledChanges() {
-  for (std::size_t i = 0; i < changes_.size(); ++i) {
-    if (changeLogged_[i]) continue;
-    changeLogged_[i] = true;
-    LogChange(RecordWithControlNumber(), i, changes_[i], changes_.size(), "");
-  }
+  for (std::size_t i = 0; i < changes_.size(); ++i) LogChangeOnce(i);
 }
 
 void RdaAccessPointComponent::WriteHeld(AccessRecordKind kind, std::string_view mark) {
@@ -211,10 +213,7 @@ void RdaAccessPointComponent::HandleItem(int index) {
         " change(s)");
     return;
   }
-  const auto i = static_cast<std::size_t>(index);
-  if (changeLogged_[i]) return;
-  changeLogged_[i] = true;
-  LogChange(RecordWithControlNumber(), i, changes_[i], changes_.size(), "");
+  LogChangeOnce(static_cast<std::size_t>(index));
 }
 
 }  // namespace tamsel

@@ -89,6 +89,8 @@ class RdaAccessPointComponent {
   void Log(std::string_view line);
   void LogChange(std::string_view record, std::size_t index, const AccessFieldChange& change, std::size_t count,
                  std::string_view mark);
+  // Writes change `index` of the record in hand unless it was written.
+  void LogChangeOnce(std::size_t index);
   void LogUnhandledChanges();
   void WriteHeld(AccessRecordKind kind, std::string_view mark);
   HeldChanges* HeldFor(AccessRecordKind kind);
