@@ -174,7 +174,8 @@ TEST(Marc2MsoftAscii, EveryWindows1252CharacterShowsAlikeHeldInUtf8OrMarc8) {
     if (utf8.FldTag() != "500" || m.find('\x1B') != std::string::npos || m.find("&#") != std::string::npos) continue;
     SCOPED_TRACE(ToHex(u) + " / " + ToHex(m));
     ++compared;
-    if (u.size() > 3 && static_cast<unsigned char>(u.back()) >= 0x80 && static_cast<unsigned char>(u[2]) < 0x80) ++decomposed;
+    const bool markAfterLetter = static_cast<unsigned char>(u.back()) >= 0x80 && static_cast<unsigned char>(u[2]) < 0x80;
+    if (u.size() > 3 && markAfterLetter) ++decomposed;
     EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 1)), ToHex(Marc2MsoftAscii(marc8, m, 1)));
     EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 9)), ToHex(Marc2MsoftAscii(marc8, m, 9)));
     const std::string shown = Marc2MsoftAscii(marc8, m, 2);
