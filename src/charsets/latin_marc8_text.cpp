@@ -11,6 +11,7 @@ namespace tamsel {
 namespace {
 
 constexpr char kEsc = kMarc8Escape;
+constexpr char kDelim = '\x1F';
 
 enum class LatinVariant { kM, kO, kV, kOther };
 
@@ -73,6 +74,14 @@ void AppendMark(std::string& pending, unsigned char c) {
   if (cp) utf8::AppendCodePoint(pending, cp);
 }
 
+// End of a run in the sets in force from i: the next escape that starts a
+// sequence or the next subfield delimiter, or the end of the text.
+std::size_t RunEnd(std::string_view t, std::size_t i) {
+  const std::size_t delim = t.find(kDelim, i);
+  const std::size_t esc = FindMarc8Escape(t.substr(0, delim == std::string_view::npos ? t.size() : delim), i);
+  return esc != std::string_view::npos ? esc : delim != std::string_view::npos ? delim : t.size();
+}
+
 void Place(std::string& out, std::string& pending) {
   if (!pending.empty()) {
     out += pending;
@@ -106,8 +115,6 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
   out.reserve(t.size() + t.size() / 4 + 8);
   std::string pending;
   std::string g0 = "s", g1 = "s";
-  // Basic and extended Latin in force: the octets are read one by one below.
-  bool latin = true;
   bool any = false;
   std::size_t i = 0;
   while (i < t.size()) {
@@ -117,37 +124,41 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
       // An escape that starts no known sequence is dropped alone, like any
       // octet without a character; the sets in force go on.
       const std::size_t len = Marc8DesignationLength(t, i);
-      if (len > 0) {
-        ApplyDesignation(t.substr(i + 1, len), g0, g1);
-        latin = g0 == "s" && (g1 == "s" || g1 == ")!E");
-      }
+      if (len > 0) ApplyDesignation(t.substr(i + 1, len), g0, g1);
       i += 1 + len;
       continue;
     }
-    if (!latin) {
-      // Another set in G0 or G1: the run up to the next escape in those sets.
-      std::size_t runEnd = FindMarc8Escape(t, i);
-      if (runEnd == std::string_view::npos) runEnd = t.size();
-      const std::string_view run = t.substr(i, runEnd - i);
-      if ((g0 == "g" || g0 == "p" || g0 == "b") && (g1 == "s" || g1 == ")!E")) {
-        for (char rc : run) {
-          char32_t cp = ScriptEscapeChar(g0[0], static_cast<unsigned char>(rc));
-          if (cp) utf8::AppendCodePoint(out, cp);
-          Place(out, pending);
-        }
-      } else {
-        Place(out, pending);
-        std::string piece(run);
-        bool ignoredChanged = false, ignoredError = false;
-        translator.TranslateMarc2Utf8Text(g0, g1, "", piece, ignoredChanged, ignoredError);
-        out += piece;
-      }
+    if (c == kDelim) {
+      // A subfield delimiter ends a run in another set, as it does in the
+      // field translation, and marks read before it stay in their subfield.
+      Place(out, pending);
+      out.push_back(kDelim);
+      g0 = g1 = "s";
+      ++i;
+      continue;
+    }
+    const bool script0 = g0 == "g" || g0 == "p" || g0 == "b";
+    if ((g0 != "s" && !script0) || (g1 != "s" && g1 != ")!E")) {
+      // Another set in G0 or G1: the run up to the next escape or delimiter
+      // in those sets, through the field translation.
+      const std::size_t runEnd = RunEnd(t, i);
+      Place(out, pending);
+      std::string piece(t.substr(i, runEnd - i));
+      bool ignoredChanged = false, ignoredError = false;
+      translator.TranslateMarc2Utf8Text(g0, g1, "", piece, ignoredChanged, ignoredError);
+      out += piece;
       any = true;
       i = runEnd;
       continue;
     }
+    // Basic Latin, Greek symbols, subscripts or superscripts below 80 and
+    // extended Latin above: read octet by octet.
     ++i;
-    if (c < 0x80) {
+    if (c < 0x80 && script0) {
+      if (const char32_t cp = ScriptEscapeChar(g0[0], c)) utf8::AppendCodePoint(out, cp);
+      any = true;
+      Place(out, pending);
+    } else if (c < 0x80) {
       out.push_back(static_cast<char>(c));
       if (!pending.empty()) any = true;
       Place(out, pending);
@@ -173,33 +184,40 @@ std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet
   std::string out;
   out.reserve(sIn.size() + sIn.size() / 4);
   std::string pending;
+  // The sets in force, read as every MARC-8 road reads them; only Latin and
+  // the three sets of the one-character escapes are converted.
+  std::string g0 = "s", g1 = "s";
   std::size_t i = 0;
   while (i < sIn.size()) {
     const auto c = static_cast<unsigned char>(sIn[i]);
     if (c == kEsc) {
+      // An escape that starts no sequence is dropped alone.
       const std::size_t len = Marc8DesignationLength(sIn, i);
-      const std::string_view code = sIn.substr(i + 1, len);
-      if (code == "s" || code == "(B" || code.empty()) {
-        i += 1 + len;  // Latin goes on; an escape that starts no sequence is dropped alone
-        continue;
-      }
-      std::size_t runEnd = FindMarc8Escape(sIn, i + 1 + len);
-      if (runEnd == std::string_view::npos) runEnd = sIn.size();
-      if (code == "p" || code == "b" || code == "g") {
-        for (std::size_t k = i + 2; k < runEnd; ++k) {
-          char32_t cp = ScriptEscapeChar(code[0], static_cast<unsigned char>(sIn[k]));
-          if (cp) utf8::AppendCodePoint(out, cp);
-          Place(out, pending);
-        }
-      }
-      i = runEnd;  // runs in other sets are not converted
+      if (len > 0) ApplyDesignation(sIn.substr(i + 1, len), g0, g1);
+      i += 1 + len;
       continue;
     }
     ++i;
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
+    if (c == kDelim) {
+      // A delimiter ends a run in another set; marks before it stay in
+      // their subfield rather than become its code.
       Place(out, pending);
-    } else if (c <= 0x9F) {
+      out.push_back(kDelim);
+      g0 = g1 = "s";
+      continue;
+    }
+    if (c < 0x80) {
+      if (g0 == "s") {
+        out.push_back(static_cast<char>(c));
+        Place(out, pending);
+      } else if (g0 == "p" || g0 == "b" || g0 == "g") {
+        if (const char32_t cp = ScriptEscapeChar(g0[0], c)) utf8::AppendCodePoint(out, cp);
+        Place(out, pending);
+      }
+      continue;  // text in any other set is not converted
+    }
+    if (g1 != "s" && g1 != ")!E") continue;  // nor is an upper half in another set
+    if (c <= 0x9F) {
       if (c == 0x88 || c == 0x89 || c == 0x8D || c == 0x8E)
         utf8::AppendCodePoint(out, Marc8OctetToCodePoint(Marc8Set::kLatin, c, false));
       Place(out, pending);

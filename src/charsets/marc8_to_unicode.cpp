@@ -200,6 +200,9 @@ Marc8Designation ParseMarc8Designation(std::string_view d) {
     case 3:
       if (d == ")!E") return {S::kLatin, H::kNone};
       if (d == "(!E") return {S::kLatin, H::kRaise};
+      if (d == "$,1") return {S::kEastAsian, H::kNone};
+      // East Asian as G1: its three octets each from A1 on
+      if (d == "$)1" || d == "$-1") return {S::kEastAsian, H::kLower};
       return {};
     default:
       return {};
@@ -211,8 +214,16 @@ Marc8SetChange ReadMarc8SetChange(std::string_view d) {
   if (d.empty()) return change;
   const char c = d[0];
   if (c == '$') {
-    change.g0 = change.g1 = true;
-    change.code = d.size() > 2 && d[1] != ',' ? "$)1" : "$1";
+    // ESC $ 1 and ESC $ , 1 name G0 (and leave G1 with it, as the field
+    // translation has always read them); ESC $ ) 1 and ESC $ - 1 name G1
+    // alone, so the text below 80 stays in the set G0 holds.
+    if (d.size() > 2 && (d[1] == ')' || d[1] == '-')) {
+      change.g1 = true;
+      change.code = "$)1";
+    } else {
+      change.g0 = change.g1 = true;
+      change.code = "$1";
+    }
     return change;
   }
   if (d.size() == 1) {
@@ -259,7 +270,14 @@ bool AppendMarc8Character(Marc8Designation designation, bool variantV, std::stri
       out.push_back(' ');
       return true;
     }
-    const char32_t cp = EaccToCodePoint(character);
+    char32_t cp = 0;
+    if (designation.shift == Marc8Shift::kLower && character.size() == 3) {
+      char lowered[3];
+      for (int k = 0; k < 3; ++k) lowered[k] = static_cast<char>(static_cast<unsigned char>(character[k]) & 0x7F);
+      cp = EaccToCodePoint(std::string_view(lowered, 3));
+    } else {
+      cp = EaccToCodePoint(character);
+    }
     if (cp == 0) return false;
     utf8::AppendCodePoint(out, cp);
     changed = true;  // three EACC octets never equal their UTF-8 form

@@ -40,7 +40,9 @@ Marc8Designation ParseMarc8Designation(std::string_view designation);
 // chardata/marc8_escape.h) and the code under which it is read: "s", "g",
 // "b", "p", "(N", ")Q", "(!E", ")!E", "$1", "$)1" and the like. The G0
 // intermediates "(" and "," and the G1 ones ")" and "-" name the same sets;
-// basic Latin in either half and extended Latin in G1 are "s".
+// basic Latin in either half and extended Latin in G1 are "s". East Asian
+// named into G0 ("$1") sets both codes; named into G1 ("$)1") only G1,
+// whose three-octet characters ParseMarc8Designation reads 80 lower.
 struct Marc8SetChange {
   bool g0 = false;
   bool g1 = false;

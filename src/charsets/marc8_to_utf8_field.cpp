@@ -194,6 +194,9 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
   const Marc8Designation d0 = ParseMarc8Designation(sMarc8CharacterSetCode0);
   const Marc8Designation d1 = ParseMarc8Designation(sMarc8CharacterSetCode1);
   const bool multi = sMarc8CharacterSetCode0 == "$1" || sMarc8CharacterSetCode0 == "$,1";
+  // East Asian as G1 alone: three octets from 80 up make a character, and
+  // the octets below 80 stay one-octet characters of G0.
+  const bool multi1 = !multi && d1.set == Marc8Set::kEastAsian;
   const bool is880 = sTag == "880";
   const bool moves0 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode0) || HasScriptMarks(d0.set);
   const bool moves1 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode1) || HasScriptMarks(d1.set);
@@ -247,9 +250,18 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
       continue;
     }
     if (multi && t.size() - pos < 3) break;  // the tail is marked below
-    const std::string_view character = t.substr(pos, step);
-    pos += step;
     const bool low = multi || c < 0x80;
+    std::size_t length = step;
+    if (multi1 && !low) {
+      // A G1 character is three upper-half octets; one that falls short is
+      // marked octet by octet, so the text after it keeps its meaning.
+      length = 1;
+      if (t.size() - pos >= 3 && static_cast<unsigned char>(t[pos + 1]) >= 0x80 &&
+          static_cast<unsigned char>(t[pos + 2]) >= 0x80)
+        length = 3;
+    }
+    const std::string_view character = t.substr(pos, length);
+    pos += length;
     ch8.clear();
     bool changed = false;
     if (!AppendMarc8Character(low ? d0 : d1, variantV, character, ch8, changed)) {

@@ -84,16 +84,17 @@ void Utf8Text(std::string& t, int flavor, std::string_view unmatched) {
       t.replace(q, n, *named);
       continue;
     }
-    const int mark = flavor == 9 ? -1 : MarkOfCharacter(ch);
+    // A loaded record holds its letters decomposed: a letter and its mark
+    // are one character of code page 1252, shown as the MARC-8 record shows
+    // it (S with caron keeps its caron in the UTF-8 flavours too).
+    const int mark = MarkOfCharacter(ch);
     if (mark >= 0 && q > 0 && IsAsciiLetter(t[q - 1])) {
       if (const unsigned char composed = Combined(mark, t[q - 1])) {
         std::string letter;
-        if (flavor == 1)
+        if (windows1252)
           letter.assign(1, static_cast<char>(composed));
-        else if (composed < 0xC0)
-          letter.assign(1, t[q - 1]);  // not a Latin-1 letter: the plain letter
         else
-          AppendUtf8(letter, composed);
+          AppendUtf8(letter, Windows1252CodePointOf(composed));
         t.replace(q - 1, n + 1, letter);
         p = static_cast<long>(q) - 1;
         continue;

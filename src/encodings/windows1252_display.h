@@ -14,11 +14,13 @@ inline constexpr char kUnmatchedMarker = '\x95';
 
 // Marc2MsoftAscii: text of the record (UTF-8 when its output set is UTF-8,
 // else 8-bit) in display flavour 1 (Windows-1252, unmatched characters
-// dropped), 9 (Windows-1252, marks not combined, unmatched shown as 0x95)
-// or 2 (for UTF-8 text: UTF-8 with Latin-1 letters precomposed; for 8-bit
-// text: as 9 but combining). Other flavours act as 2 without the marker.
-// A UTF-8 character that code page 1252 holds and no table names is its own
-// 1252 octet in flavours 1 and 9 and stays as it is in the others.
+// dropped), 9 (Windows-1252, unmatched shown as 0x95) or 2 (for UTF-8 text:
+// UTF-8 with the letters of code page 1252 precomposed; for 8-bit text: as
+// 9). Other flavours act as 2 without the marker. A letter and a combining
+// mark that make a 1252 letter are that letter in every flavour, so a record
+// shows alike whether it is held in MARC-8 or in UTF-8. A UTF-8 character
+// that code page 1252 holds and no table names is its own 1252 octet in
+// flavours 1 and 9 and stays as it is in the others.
 std::string Marc2MsoftAscii(const Utf8MarcRecordClass& record, std::string_view sIn, int sFlavor);
 
 }  // namespace tamsel

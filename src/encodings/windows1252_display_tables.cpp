@@ -29,6 +29,7 @@ std::array<Entry, 128> BuildOctetTable(bool marc8Specials) {
   set(0xA5, "\xC6");
   set(0xA6, "\x8C");
   set(0xA7, "\x92");
+  set(0xA8, "\xB7");  // middle dot, which code page 1252 holds too
   set(0xA9, "flat");
   set(0xAA, "\xAE");
   set(0xAB, "\xB1");

@@ -68,6 +68,16 @@ TEST(LatinText, EscapeSequences) {
   EXPECT_EQ(Latin("1B 28 4E 41 1B 29 51 C1 41 1B 29 45 1B 28 42 E2 65"), "D0 B0 D1 92 D0 B0 65 CC 81");
   EXPECT_EQ(Latin("78 1B 29 34 D3 1B 29 45 E2 65"), "78 DA A4 65 CC 81");
   EXPECT_EQ(Latin("1B 28 4E C1 1B 28 42 E2 65"), "D1 92 65 CC 81");
+  // East Asian named into G1: three octets from A1 up, Latin below 80 and
+  // again above once ESC ) ! E names extended Latin
+  EXPECT_EQ(Latin("1F 61 1B 24 29 31 A1 B0 A1 1B 29 21 45 20 74 61 69 6C"), "1F 61 E4 B8 80 20 74 61 69 6C");
+  EXPECT_EQ(Latin("1B 24 2D 31 41 A1 B0 A1 42 1B 29 21 45 E2 65"), "41 E4 B8 80 42 65 CC 81");
+  // a delimiter ends a run in another set and returns to Latin
+  EXPECT_EQ(Latin("1F 61 1B 28 4E 41 1F 62 41"), "1F 61 D0 B0 1F 62 41");
+  EXPECT_EQ(Latin("1F 61 1B 67 61 62 1F 62 78 79 7A"), "1F 61 CE B1 CE B2 1F 62 78 79 7A");
+  // and marks before it stay in their subfield
+  EXPECT_EQ(Latin("1F 61 78 E2 1F 62 79"), "1F 61 78 CC 81 1F 62 79");
+  EXPECT_EQ(Latin("1F 61 78 E2 1B 73 1F 62 79"), "1F 61 78 CC 81 1F 62 79");
 }
 
 TEST(LatinText, UnchangedTextIsLeftAlone) {
@@ -110,9 +120,54 @@ TEST(Marc82Utf8, Examples) {
       // an escape that starts no known sequence is dropped alone
       {"61 1B 1F 62 63", "M", "61 1F 62 63"},
       {"61 1B 74 E2 65", "M", "61 74 65 CC 81"},
-      {"1B 70 32 1B 1F 33 1B 73 61", "M", "C2 B2 C2 B3 61"},
+      // a delimiter ends a run of superscripts, subscripts or Greek symbols
+      {"1B 70 32 1B 1F 33 1B 73 61", "M", "C2 B2 1F 33 61"},
+      {"1F 61 1B 67 61 62 1F 62 78 79 7A", "M", "1F 61 CE B1 CE B2 1F 62 78 79 7A"},
+      {"1F 61 1B 62 32 1F 63 33", "M", "1F 61 E2 82 82 1F 63 33"},
+      // a mark before a delimiter stays in its subfield, escape or none
+      {"1F 61 78 E2 1F 62 79", "M", "1F 61 78 CC 81 1F 62 79"},
+      {"1F 61 78 E2 1B 73 1F 62 79", "M", "1F 61 78 CC 81 1F 62 79"},
+      {"1F 61 E2 1B 1F 62 79", "M", "1F 61 CC 81 1F 62 79"},
+      // a set named into G1 leaves the text below 80 as it was: East Asian
+      // and extended Cyrillic are not converted, the Latin around them is
+      {"1F 61 1B 24 29 31 A1 B0 A1 1B 29 21 45 20 74 61 69 6C", "M", "1F 61 20 74 61 69 6C"},
+      {"61 1B 29 51 C1 62 1B 29 45 E2 65", "M", "61 62 65 CC 81"},
+      {"1B 24 31 21 30 21 1B 28 42 2E", "M", "2E"},
+      // extended Latin above 80 goes on inside a run of superscripts
+      {"1B 70 32 E2 33 1B 73", "M", "C2 B2 C2 B3 CC 81"},
   };
   for (const auto& c : cases) EXPECT_EQ(ToHex(Marc82Utf8(Hex(c.in), c.set)), c.out) << c.in << " " << c.set;
+}
+
+// The roads from MARC-8 to UTF-8 read escapes, delimiters and marks alike:
+// the field translation, the Latin text and, where it converts the sets at
+// all (Latin, Greek symbols, subscripts, superscripts), Marc82Utf8.
+TEST(Marc8Roads, AgreeOnDelimitersMarksAndSetsNamedIntoG1) {
+  struct Case {
+    const char* in;
+    bool wholeConverts;  // Marc82Utf8 holds every set of the text
+  } cases[] = {
+      {"1F 61 1B 67 61 62 1F 62 78 79 7A", true},
+      {"1F 61 1B 70 32 E2 33 1B 73 1F 62 61", true},
+      {"1F 61 1B 62 32 1F 63 33 E8 1B 70 31 1B 73", true},
+      {"1F 61 78 E2 1F 62 79", true},
+      {"1F 61 78 E2 1B 73 1F 62 79", true},
+      {"1F 61 78 E2 E8 1B 28 42 1F 62 79", true},
+      {"1F 61 1B 29 21 45 E2 65 1F 62 E9 73", true},
+      {"1F 61 1B 24 29 31 A1 B0 A1 1B 29 21 45 20 74 61 69 6C", false},
+      {"1F 61 1B 24 2D 31 41 A1 B0 A1 42 1B 28 42 A1 B0 A1 1B 29 21 45 E2 65", false},
+      {"1F 61 1B 28 4E 41 1F 62 41 E2 1F 63 42", false},
+      {"1F 61 1B 24 31 21 30 21 1F 62 41", false},
+  };
+  for (const Case& c : cases) {
+    FieldTextTranslator t;
+    std::string field = Hex(c.in), indicators = "  ";
+    bool changed = false, error = false;
+    t.TranslateMarc2Utf8OneField("B", "500", indicators, field, changed, error);
+    EXPECT_FALSE(error) << c.in;
+    EXPECT_EQ(Latin(c.in), ToHex(field)) << c.in;
+    if (c.wholeConverts) EXPECT_EQ(ToHex(Marc82Utf8(Hex(c.in), "M")), ToHex(field)) << c.in;
+  }
 }
 
 TEST(LatinText, OctetsWithoutACharacterNeverStay) {

@@ -94,6 +94,14 @@ TEST(Marc8FieldTranslation, EscapesToOtherSets) {
   // Hebrew
   r = Translate(Hex("1F 61 1B 28 32 60 61 1B 28 42"), "880");
   EXPECT_EQ(ToHex(r.text), "1F 61 D7 90 D7 91");
+  // East Asian named into G1: G0 keeps Basic Latin, and ESC ) ! E gives G1
+  // back to extended Latin
+  r = Translate(Hex("1F 61 1B 24 29 31 A1 B0 A1 1B 29 21 45 20 74 61 69 6C"), "500");
+  EXPECT_EQ(ToHex(r.text), "1F 61 E4 B8 80 20 74 61 69 6C");
+  EXPECT_FALSE(r.error);
+  r = Translate(Hex("1F 61 1B 24 2D 31 41 A1 B0 A1 42 1B 28 42 A1 B0 A1 1B 29 21 45 E2 65"), "880");
+  EXPECT_EQ(ToHex(r.text), "1F 61 41 E4 B8 80 42 E4 B8 80 65 CC 81");
+  EXPECT_FALSE(r.error);
 }
 
 TEST(Marc8FieldTranslation, DelimiterInsideAnotherSetStaysADelimiter) {
@@ -138,6 +146,8 @@ TEST(Marc8FieldTranslation, Markers) {
       {"1F 61 1B 24 2C 1F 62 41", "\x1F" "a[MARC+1B]$,\x1F" "bA", true},
       {"61 1B 28", "a[MARC+1B](", true},
       {"61 1B 24", "a[MARC+1B]$", true},
+      // East Asian in G1 one octet short: each octet is marked alone
+      {"1F 61 1B 24 29 31 A1 B0 41 A1 B0 A1", "\x1F" "a[MARC+A1][MARC+B0]A\xE4\xB8\x80", true},
       {"61 1B 24 2C", "a[MARC+1B]$,", true},
       {"61 1B 29 21", "a[MARC+1B])!", true},
       // inside another set the delimiter still starts its subfield in Latin

@@ -73,7 +73,10 @@ TEST(Marc8ToUnicode, OneCharacter) {
       {"M", "9", "6F 21 21", "FAIL", false},
       {"M", "X", "41", "FAIL", false},
       {"M", "", "41", "FAIL", false},
-      {"M", "$)1", "21 30 21", "FAIL", false},
+      // East Asian as G1: each octet 80 lower, like the other G1 sets
+      {"M", "$)1", "A1 B0 A1", "E4 B8 80", true},
+      {"M", "$)1", "21 30 21", "E4 B8 80", true},
+      {"M", "$)1", "A1 B0", "FAIL", false},
       {"M", "s", "00", "FAIL", false},
       {"M", "s", "1F", "1F", false},
   };

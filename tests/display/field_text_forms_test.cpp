@@ -31,7 +31,7 @@ TEST(FldTextFormatted, Forms) {
       {6, ""},
       {7, " Caf\xE9 sub"},
       {8, "Caf\xE9 sub"},
-      {9, "|a Cafe\x95 |b sub"},
+      {9, "|a Caf\xE9 |b sub"},
       {10, "\\u8225?a Cafe\\u769? \\u8225?b sub"},
       {11, "\\u8225?a Cafe<-acute-> \\u8225?b sub"},
       {12, "Cafe\\u769? sub"},

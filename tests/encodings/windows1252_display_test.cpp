@@ -5,6 +5,7 @@
 #include "charsets/utf8_to_marc8.h"
 #include "charsets/windows_code_pages.h"
 #include "encodings/windows1252_display.h"
+#include "marc/iso2709_writer.h"
 #include "marc/utf8_marc_record.h"
 #include "test_octets.h"
 
@@ -39,6 +40,7 @@ TEST(Marc2MsoftAscii, Examples) {
       {"V", 1, "AF BF", "20 61 6C 70 68 61 20 67 61 6D 6D 61 20"},
       {"M", 1, "B3 A3 B9 31", "64 D0 A3 31"},
       {"M", 1, "F6 61", "5F 61"},
+      {"M", 9, "A8", "B7"},
       {"M", 1, "B4 A4 A6 B6", "FE DE 8C 9C"},
       {"V", 1, "C1 C2 C3", "31 32 33"},
       {"M", 1, "61 1F 64 62", "61 20 7C 64 20 62"},
@@ -55,15 +57,19 @@ TEST(Marc2MsoftAscii, Examples) {
       // UTF-8 text
       {"U", 1, "65 CC 81", "E9"},
       {"U", 2, "65 CC 81", "C3 A9"},
-      {"U", 9, "65 CC 81", "65 95"},
+      // a letter and its mark are one 1252 letter in every flavour
+      {"U", 9, "65 CC 81", "E9"},
       {"U", 1, "CC 81 61", "61"},
       {"U", 2, "CC 81 61", "95 61"},
       {"U", 9, "CC 81 61", "95 61"},
       {"U", 1, "65 CC 81 CC 88", "E9"},
       {"U", 2, "65 CC 81 CC 88", "C3 A9 95"},
       {"U", 1, "73 CC 8C", "9A"},
-      {"U", 2, "73 CC 8C", "73"},
-      {"U", 2, "59 CC 88 79 CC 88", "59 C3 BF"},
+      {"U", 2, "73 CC 8C", "C5 A1"},
+      {"U", 9, "53 CC 8C 41 CC 80", "8A C0"},
+      {"U", 2, "59 CC 88 79 CC 88", "C5 B8 C3 BF"},
+      {"U", 9, "65 CC 81 CC 88", "E9 95"},
+      {"U", 9, "78 CC 81", "78 95"},
       {"U", 1, "D0 96", ""},
       {"U", 2, "D0 96", "95"},
       {"U", 9, "CE B4", "95"},
@@ -128,25 +134,59 @@ TEST(Marc2MsoftAscii, EveryWindows1252CharacterHeldInUtf8) {
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 1)), ToHex(octets));
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 9)), ToHex(octets));
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 2)), ToHex(kept));
-  // Where a record held in MARC-8 shows the same character as that octet,
-  // in any flavour, the record held in UTF-8 shows it so in flavours 1 and 9.
-  Utf8MarcRecordClass marc8;
-  marc8.SetCharacterSetOut("M");
-  int agreeing = 0;
+}
+
+// The UTF-8 form of Windows-1252 text.
+std::string Utf8Of1252(std::string_view text) {
+  std::string out;
+  for (char c : text) AppendUtf8(out, Windows1252CodePointOf(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Every character of code page 1252 from 0x80 on, one field each, in a
+// record read from ISO 2709 once into UTF-8 (which holds its letters
+// decomposed) and once into MARC-8: wherever MARC-8 holds the character
+// itself (no reference, no escape to another set), both show it alike in
+// every flavour, flavour 2 of the UTF-8 record in UTF-8. Only the
+// ligatures, which flavour 2 spells, differ.
+TEST(Marc2MsoftAscii, EveryWindows1252CharacterShowsAlikeHeldInUtf8OrMarc8) {
+  iso2709::RecordWriter writer;
+  writer.AddField("008", "", std::string(40, ' '));
   for (unsigned octet = 0x80; octet <= 0xFF; ++octet) {
     const char32_t cp = Windows1252CodePointOf(static_cast<unsigned char>(octet));
-    std::string ch, marc8Text;
-    char set = 0;
-    AppendUtf8(ch, cp);
-    if (cp == 0 || !Utf8CharacterToMarc8(CharacterSet::kMarc8, ch, marc8Text, set) || set != '1') continue;
-    for (int flavor : {1, 2, 9}) {
-      if (Marc2MsoftAscii(marc8, marc8Text, flavor) != std::string(1, static_cast<char>(octet))) continue;
-      ++agreeing;
-      EXPECT_EQ(ToHex(Marc2MsoftAscii(r, ch, 1)), ToHex(std::string(1, static_cast<char>(octet))));
-      EXPECT_EQ(ToHex(Marc2MsoftAscii(r, ch, 9)), ToHex(std::string(1, static_cast<char>(octet))));
-    }
+    if (cp == 0) continue;
+    std::string text = "\x1F" "a";
+    AppendUtf8(text, cp);
+    ASSERT_TRUE(writer.AddField("500", "  ", text));
   }
-  EXPECT_GT(agreeing, 0);
+  const std::string iso = writer.Finish("00000nam a2200000 a 4500");
+  ASSERT_FALSE(iso.empty());
+  Utf8MarcRecordClass utf8, marc8;
+  utf8.SetCharacterSetOut("U");
+  marc8.SetCharacterSetOut("M");
+  utf8.SetMarcRecordIn(iso);
+  marc8.SetMarcRecordIn(iso);
+  ASSERT_EQ(utf8.FldCount(), 1 + 27 + 96);
+  ASSERT_EQ(marc8.FldCount(), utf8.FldCount());
+  int compared = 0, decomposed = 0;
+  for (bool more = utf8.FldMoveTop() && marc8.FldMoveTop(); more; more = utf8.FldMoveNext() && marc8.FldMoveNext()) {
+    const std::string u = utf8.FldText(), m = marc8.FldText();
+    if (utf8.FldTag() != "500" || m.find('\x1B') != std::string::npos || m.find("&#") != std::string::npos) continue;
+    SCOPED_TRACE(ToHex(u) + " / " + ToHex(m));
+    ++compared;
+    const bool markAfterLetter = static_cast<unsigned char>(u.back()) >= 0x80 && static_cast<unsigned char>(u[2]) < 0x80;
+    if (u.size() > 3 && markAfterLetter) ++decomposed;
+    EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 1)), ToHex(Marc2MsoftAscii(marc8, m, 1)));
+    EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 9)), ToHex(Marc2MsoftAscii(marc8, m, 9)));
+    const std::string shown = Marc2MsoftAscii(marc8, m, 2);
+    EXPECT_EQ(shown.find(kUnmatchedMarker), std::string::npos);
+    const std::string expected = shown == "|a \x8C" ? "|a OE" : shown == "|a \x9C" ? "|a oe" : Utf8Of1252(shown);
+    EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 2)), ToHex(expected));
+  }
+  // the letters with marks (S, Z, s, z with caron and Y with diaeresis
+  // among them), and the special letters and signs MARC-8 holds
+  EXPECT_EQ(decomposed, 58);
+  EXPECT_GT(compared, decomposed + 20);
 }
 
 }  // namespace
