@@ -420,17 +420,17 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
       throw std::runtime_error("forced failure");
     });
     EXPECT_EQ(Update(2, Version(2, 1), DateRead(2), 1, kHappening, true), c.code) << c.step;
+    EXPECT_EQ(detailText_.find("forced failure") != std::string::npos, true) << c.step << ": " << detailText_;
+    EXPECT_EQ(Stored(2), Version(2, 0)) << c.step;
+    EXPECT_FALSE(Reader().BibRecordIsSuppressed()) << c.step;
+    EXPECT_EQ(Search(Reader(), 2000), "2") << c.step;
+    EXPECT_EQ(Search(Reader(), 2001), "") << c.step;
     if (c.code == kBatchCannotConnect) {
       EXPECT_FALSE(Component().SignedOn()) << c.step;
       EXPECT_EQ(Update(2, Version(2, 1), DateRead(2)), kBatchCannotConnect) << c.step;
       Component().SetStepHookForTesting(nullptr);
       ASSERT_EQ(SignOn(), kBatchSuccess) << c.step;
     }
-    EXPECT_EQ(detailText_.find("forced failure") != std::string::npos, true) << c.step << ": " << detailText_;
-    EXPECT_EQ(Stored(2), Version(2, 0)) << c.step;
-    EXPECT_FALSE(Reader().BibRecordIsSuppressed()) << c.step;
-    EXPECT_EQ(Search(Reader(), 2000), "2") << c.step;
-    EXPECT_EQ(Search(Reader(), 2001), "") << c.step;
   }
   Component().SetStepHookForTesting(nullptr);
   EXPECT_EQ(Update(2, Version(2, 1), DateRead(2)), kBatchSuccess) << detailText_;
