@@ -132,7 +132,7 @@ TEST_P(OptionsThenPerform, Dialog) {
       ASSERT_EQ(dialog.Ok(), OptionsOutcome::Abandoned);
     }
     EXPECT_EQ(state.Settings.Connection.Dsn, db_.dsn);
-    EXPECT_EQ(state.Settings.Connection.TableNamePrefix, db_.prefix);
+    EXPECT_EQ(state.Settings.Connection.TableNamePrefix, db_.prefix.substr(0, db_.prefix.size() - 1));
 
     presenter.Form().ProductionRunBox = true;
     presenter.Form().Shown.Expand300 = true;

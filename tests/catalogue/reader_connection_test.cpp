@@ -78,7 +78,7 @@ TEST_P(ReaderConnectionTest, PrefixThatIsNoPlainNameIsRefused) {
 // from the old one (the version) is kept.
 TEST_P(ReaderConnectionTest, NewConnectionValuesConnectAnewAtTheNextQuery) {
   Exec("INSERT INTO " + db_.prefix + "LIBRARY (LIBRARY_ID, LIBRARY_NAME) VALUES (1, 'Library of A')");
-  const TestDatabase b = testing::CreateTestDatabase(GetParam(), "second");
+  const testing::TestDatabase b = testing::CreateTestDatabase(GetParam(), "second");
   {
     CatalogueWriter writer(b.dsn, b.user, b.password, b.prefix.substr(0, b.prefix.size() - 1));
     writer.CreateTables();
@@ -92,7 +92,7 @@ TEST_P(ReaderConnectionTest, NewConnectionValuesConnectAnewAtTheNextQuery) {
     reader.ExecuteSQL("SELECT LIBRARY_NAME FROM " + reader.TableNamePrefix() + "LIBRARY", set);
     return reader.GetNextRow(set) ? reader.CurrentRow(set, 1) : std::string("(none)");
   };
-  const auto signOn = [&reader](const TestDatabase& db) {
+  const auto signOn = [&reader](const testing::TestDatabase& db) {
     reader.SetDSN(db.dsn);
     reader.SetTableNamePrefix(db.prefix);
     reader.SetuID(db.user);
