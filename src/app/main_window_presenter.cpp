@@ -5,6 +5,7 @@
 #include "catalogue/table_name_prefix.h"
 #include "platform/program_version.h"
 #include "platform/raised_error.h"
+#include "run/loop/run_end.h"
 #include "run/settings/connection_settings_storage.h"
 
 namespace tamsel {
@@ -90,10 +91,22 @@ PerformOutcome MainWindowPresenter::Perform(RunProgress& progress, CancelQuery& 
 
 void MainWindowPresenter::ReportRunEnd(PerformOutcome outcome) {
   // Without a summary report the run has shown its error already.
-  if (outcome != PerformOutcome::EndedWithError || state_.SummaryReportPath.empty()) return;
-  prompts_.ShowMessage("The run ended with an error:\n\n" + state_.Counters.Tallies.RunErrorText +
-                           "\n\nThe summary report is " + state_.SummaryReportPath,
-                       kProgramTitle, MessageButtons::Ok);
+  if (outcome == PerformOutcome::NotStarted || state_.SummaryReportPath.empty()) return;
+  const RunTallies& tallies = state_.Counters.Tallies;
+  const std::string notReplaced = RecordsNotReplacedText(state_);
+  std::string text;
+  if (outcome == PerformOutcome::EndedWithError) {
+    text = "The run ended with an error:\n\n" + tallies.RunErrorText;
+    if (!notReplaced.empty()) text += "\n\n" + notReplaced + ".";
+  } else if (!notReplaced.empty()) {
+    // A production run whose replacements were refused is no success.
+    text = "The production run ended: " + std::to_string(tallies.RecordsRead) + " records read, " +
+           std::to_string(tallies.ChangedRecordCount) + " records updated; " + notReplaced + ".";
+  } else {
+    return;
+  }
+  prompts_.ShowMessage(text + "\n\nThe summary report is " + state_.SummaryReportPath, kProgramTitle,
+                       MessageButtons::Ok);
 }
 
 void MainWindowPresenter::BrowseInputFile() {

@@ -66,8 +66,9 @@ class MainWindowPresenter {
   // through the prompts.
   PerformOutcome Perform(RunProgress& progress, CancelQuery& cancel, RunComponents* components = nullptr);
   // After the run, before the program ends: a run whose summary report holds
-  // an error says so, with the error and the report's path; otherwise the
-  // error would go unseen, as the program ends with its run.
+  // an error, or a production run with records it could not replace, says
+  // so, with the counts and the report's path; otherwise it would go
+  // unseen, as the program ends with its run.
   void ReportRunEnd(PerformOutcome outcome);
 
  private:

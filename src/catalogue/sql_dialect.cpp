@@ -142,6 +142,12 @@ class Renderer {
       } else if (word == "ALL_TAB_COLUMNS") {
         out_ += AllTabColumns(dialect_);
         next = end;
+      } else if (word == "DESC" && dialect_ == SqlDialect::PostgreSQL && !NullsFollow(after)) {
+        // PostgreSQL puts rows without a value first in a descending order,
+        // SQLite last: "the newest row" must be the same row on both.
+        out_.append(s_.substr(i, end - i));
+        out_ += " NULLS LAST";
+        next = end;
       }
       if (next == std::string_view::npos) {
         out_.append(s_.substr(i, end - i));
@@ -154,6 +160,13 @@ class Renderer {
   }
 
  private:
+  // True when the word at `at` is NULLS: the order of empty values is given.
+  bool NullsFollow(std::size_t at) const {
+    std::size_t end = at;
+    while (end < s_.size() && IsWordChar(s_[end])) ++end;
+    return Upper(s_.substr(at, end - at)) == "NULLS";
+  }
+
   // RAWTOHEX(x): the octets of x as upper-case hexadecimal text.
   std::size_t RawToHex(std::size_t open) {
     const std::size_t close = MatchingParen(s_, open);

@@ -14,8 +14,9 @@ enum class SqlDialect { Oracle, SQLite, PostgreSQL };
 SqlDialect SqlDialectFromDbmsName(std::string_view dbmsName);
 
 // Renders RAWTOHEX(x), HEXTORAW('hex'), SELECT UNIQUE, CHR(n), NVL(a, b),
-// SYSDATE and the ALL_TAB_COLUMNS view for the dialect. Quoted literals and
-// quoted identifiers are never touched.
+// SYSDATE and the ALL_TAB_COLUMNS view for the dialect, and gives a
+// descending order on PostgreSQL its empty values last, as SQLite has them.
+// Quoted literals and quoted identifiers are never touched.
 std::string RenderSql(std::string_view oracleSql, SqlDialect dialect);
 
 }  // namespace tamsel

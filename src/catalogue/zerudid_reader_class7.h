@@ -316,6 +316,11 @@ class ZerudidReaderClass7 {
   friend class InternalRetrieval;
 
   // Connection steps.
+  // New sign-on values or prefix: the connection the old ones opened is
+  // closed, so that the next query connects with the values now set, and
+  // what was read from the old catalogue is forgotten.
+  void DropConnection();
+  void ForgetCatalogueValues();
   void TestConnectionData();
   void CheckConnection();
   void MyCheckZerudidConnection();

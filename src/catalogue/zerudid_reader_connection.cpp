@@ -97,6 +97,7 @@ ZerudidReaderClass7::~ZerudidReaderClass7() {
 
 void ZerudidReaderClass7::SetDSN(std::string_view value) {
   if (value.empty()) throw RaisedError(380, kSource, "Invalid value for DSN property");
+  if (value != dsn_) DropConnection();
   dsn_ = value;
   connectionDataTested_ = false;
   CheckConnection();
@@ -104,6 +105,7 @@ void ZerudidReaderClass7::SetDSN(std::string_view value) {
 }
 
 void ZerudidReaderClass7::SetuID(std::string_view value) {
+  if (value != uid_) DropConnection();
   uid_ = value;
   connectionDataTested_ = false;
   CheckConnection();
@@ -111,6 +113,7 @@ void ZerudidReaderClass7::SetuID(std::string_view value) {
 }
 
 void ZerudidReaderClass7::SetPWD(std::string_view value) {
+  if (value != pwd_) DropConnection();
   pwd_ = value;
   connectionDataTested_ = false;
   CheckConnection();
@@ -122,14 +125,36 @@ void ZerudidReaderClass7::SetTableNamePrefix(std::string_view value) {
   // The prefix goes into every statement as it is: anything but a plain
   // name is refused, and no earlier prefix stays in its place.
   if (!IsUsableTableNamePrefix(value)) {
+    if (!tableNamePrefix_.empty()) DropConnection();
     tableNamePrefix_.clear();
     BuildTableNames();
     Raise(1073, TableNamePrefixRefusal(value));
   }
   std::string prefix(value);
   if (prefix.empty() || prefix.back() != '.') prefix += '.';
+  if (prefix != tableNamePrefix_) DropConnection();
   tableNamePrefix_ = std::move(prefix);
   BuildTableNames();
+}
+
+void ZerudidReaderClass7::DropConnection() {
+  // Only a reader that has a layer can hold a connection; a new reader being
+  // set up has nothing to drop.
+  if (layer_) Disconnect();
+  ForgetCatalogueValues();
+}
+
+void ZerudidReaderClass7::ForgetCatalogueValues() {
+  libraryCache_.clear();
+  locationCache_.clear();
+  itemTypeNames_.clear();
+  itemStatusDescriptions_.clear();
+  callNumberTypes_.clear();
+  callNumberTypesLoaded_ = false;
+  baseCurrencyLoaded_ = false;
+  for (bool& flag : operatorFlags_) flag = false;
+  zerudidVersion_.clear();
+  zerudidMajorVersion_ = 2000;
 }
 
 void ZerudidReaderClass7::BuildTableNames() {

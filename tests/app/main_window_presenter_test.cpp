@@ -198,6 +198,53 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
   }
 }
 
+// A production run that meant to replace records and could not is no
+// success: the window says so with the counts and the summary's path, also
+// after an error; a test run, or a production run that replaced all it
+// meant to, ends without a word.
+TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
+  const struct {
+    const char* name;
+    bool production;
+    std::int32_t failed, notAllowed;
+    PerformOutcome outcome;
+    std::string message;  // "" none
+  } cases[] = {
+      {"refused", true, 22, 0, PerformOutcome::Completed,
+       "The production run ended: 22 records read, 0 records updated; 22 records could not be updated (22 due to "
+       "Zerudid errors, 0 not allowed to the operator).\n\nThe summary report is /r/T.Report.txt"},
+      {"not allowed", true, 0, 1, PerformOutcome::Completed,
+       "The production run ended: 22 records read, 0 records updated; 1 record could not be updated (0 due to "
+       "Zerudid errors, 1 not allowed to the operator).\n\nThe summary report is /r/T.Report.txt"},
+      {"after an error", true, 3, 0, PerformOutcome::EndedWithError,
+       "The run ended with an error:\n\nlost\n\n3 records could not be updated (3 due to Zerudid errors, 0 not "
+       "allowed to the operator).\n\nThe summary report is /r/T.Report.txt"},
+      {"test run", false, 22, 0, PerformOutcome::Completed, ""},
+      {"all replaced", true, 0, 0, PerformOutcome::Completed, ""},
+  };
+  for (const auto& c : cases) {
+    RunState state;
+    CatalogueSession session;
+    ScriptedPrompts prompts;
+    MainWindowPresenter presenter(state, session, prompts);
+    state.Settings.Options.ProductionRun = c.production;
+    RunTallies& tallies = state.Counters.Tallies;
+    tallies.RecordsRead = 22;
+    tallies.FailedUpdateCount = c.failed;
+    tallies.NotAllowedCount = c.notAllowed;
+    if (c.outcome == PerformOutcome::EndedWithError) tallies.RunErrorText = "lost";
+    state.SummaryReportPath = "/r/T.Report.txt";
+    presenter.ReportRunEnd(c.outcome);
+    if (c.message.empty()) {
+      EXPECT_TRUE(prompts.messages.empty()) << c.name << ": " << prompts.LastMessage();
+      continue;
+    }
+    ASSERT_EQ(prompts.messages.size(), 1u) << c.name;
+    EXPECT_EQ(prompts.LastMessage(), c.message) << c.name;
+    EXPECT_EQ(prompts.messages[0].caption, "Tamsel") << c.name;
+  }
+}
+
 TEST(MainWindowPresenterBrowse, StartsInTheInputFilesFolder) {
   EXPECT_EQ(MainWindowPresenter::InputFileStartFolder("C:\\data\\oclc.mrc"), "C:\\data");
   EXPECT_EQ(MainWindowPresenter::InputFileStartFolder("/data/oclc.mrc"), "/data");

@@ -72,6 +72,61 @@ TEST_P(ReaderConnectionTest, PrefixThatIsNoPlainNameIsRefused) {
   EXPECT_EQ(fromFile.TableNamePrefix(), "");
 }
 
+// A reader connected to one catalogue and given the values of another (data
+// source, prefix, account) connects anew at its next query: it reads the
+// catalogue now named, never the one it was connected to, and nothing it read
+// from the old one (the version) is kept.
+TEST_P(ReaderConnectionTest, NewConnectionValuesConnectAnewAtTheNextQuery) {
+  Exec("INSERT INTO " + db_.prefix + "LIBRARY (LIBRARY_ID, LIBRARY_NAME) VALUES (1, 'Library of A')");
+  const testing::TestDatabase b = testing::CreateTestDatabase(GetParam(), "second");
+  {
+    CatalogueWriter writer(b.dsn, b.user, b.password, b.prefix.substr(0, b.prefix.size() - 1));
+    writer.CreateTables();
+    writer.Insert("VERSIONS", {"MODULE", "VERSION"}, {std::string("DATABASE"), std::string("2003.7")});
+    writer.Insert("LIBRARY", {"LIBRARY_ID", "LIBRARY_NAME"}, {1LL, std::string("Library of B")});
+    writer.Commit();
+  }
+  ZerudidReaderClass7& reader = Reader();
+  const auto library = [&reader] {
+    int set = 0;
+    reader.ExecuteSQL("SELECT LIBRARY_NAME FROM " + reader.TableNamePrefix() + "LIBRARY", set);
+    return reader.GetNextRow(set) ? reader.CurrentRow(set, 1) : std::string("(none)");
+  };
+  const auto signOn = [&reader](const testing::TestDatabase& db) {
+    reader.SetDSN(db.dsn);
+    reader.SetTableNamePrefix(db.prefix);
+    reader.SetuID(db.user);
+    reader.SetPWD(db.password);
+  };
+  EXPECT_EQ(library(), "Library of A");
+  EXPECT_EQ(reader.ZerudidVersion(), "2001.2");
+  signOn(b);
+  EXPECT_EQ(reader.ZerudidVersion(), "2003.7");
+  EXPECT_EQ(library(), "Library of B");
+  signOn(db_);
+  EXPECT_EQ(library(), "Library of A");
+  EXPECT_EQ(reader.ZerudidVersion(), "2001.2");
+  // The same values again keep the connection.
+  const OdbcHandle connection = reader.DatabaseHandle();
+  signOn(db_);
+  EXPECT_EQ(library(), "Library of A");
+  EXPECT_EQ(reader.DatabaseHandle(), connection);
+  if (GetParam() == Engine::PostgreSQL) {
+    // The server checks the account: a password changed while connected is
+    // the one the next query connects with.
+    reader.SetPWD(db_.password + "-wrong");
+    EXPECT_THROW(library(), RaisedError);
+    reader.SetPWD(db_.password);
+    EXPECT_EQ(library(), "Library of A");
+    reader.SetuID("tamsel_no_such_account");
+    EXPECT_THROW(library(), RaisedError);
+    reader.SetuID(db_.user);
+    EXPECT_EQ(library(), "Library of A");
+  }
+  reader_.reset();
+  testing::DropTestDatabase(b);
+}
+
 TEST_P(ReaderConnectionTest, EmptyDsnIsRefusedAndKeepsTheOldOne) {
   ZerudidReaderClass7 reader;
   reader.SetDSN("first");

@@ -37,6 +37,14 @@ TEST(SqlDialect, RendersEachConstruct) {
        "LIKE convert_from(decode('C3A925', 'hex'), 'UTF8')"},
       {"SELECT NVL(A, 'x'), SYSDATE FROM T", "SELECT COALESCE(A, 'x'), CURRENT_TIMESTAMP FROM T",
        "SELECT COALESCE(A, 'x'), CURRENT_TIMESTAMP FROM T"},
+      // A descending order has its empty values last on both engines; an
+      // order that says where they go, and longer words, are kept.
+      {"SELECT ACTION_DATE FROM H WHERE ID = 1 ORDER BY ACTION_DATE DESC",
+       "SELECT ACTION_DATE FROM H WHERE ID = 1 ORDER BY ACTION_DATE DESC",
+       "SELECT ACTION_DATE FROM H WHERE ID = 1 ORDER BY ACTION_DATE DESC NULLS LAST"},
+      {"ORDER BY A desc, B DESC NULLS FIRST, C DESCR, 'DESC'",
+       "ORDER BY A desc, B DESC NULLS FIRST, C DESCR, 'DESC'",
+       "ORDER BY A desc NULLS LAST, B DESC NULLS FIRST, C DESCR, 'DESC'"},
       // Literals and quoted names are never touched, nor longer words.
       {"SELECT 'RAWTOHEX(X) SELECT UNIQUE' FROM \"HEXTORAW\" WHERE MY_RAWTOHEX(A) = UNIQUE_ID",
        "SELECT 'RAWTOHEX(X) SELECT UNIQUE' FROM \"HEXTORAW\" WHERE MY_RAWTOHEX(A) = UNIQUE_ID",

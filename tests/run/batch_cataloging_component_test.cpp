@@ -62,7 +62,7 @@ TEST_P(BatchCataloging, SignsOnAsTheOperator) {
 TEST_P(BatchCataloging, ReplacementIsSeenThroughTheReader) {
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
   EXPECT_EQ(Search(Reader(), 2000), "2");
-  const DateTimeValue read = DateRead(2);
+  const BibDatesRead read = DateRead(2);
   const std::string next = Version(2, 1);
   ASSERT_EQ(Update(2, next, read, 1, kHappening, true), kBatchSuccess) << detailText_;
   EXPECT_EQ(resultText_, "Success");
@@ -70,7 +70,7 @@ TEST_P(BatchCataloging, ReplacementIsSeenThroughTheReader) {
   EXPECT_TRUE(Reader().BibRecordIsSuppressed());
   EXPECT_EQ(Reader().BibUpdateOperatorID(), db_.writeUser);
   EXPECT_GT(FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyy-mm-dd hh:mm:ss"),
-            FormatDateTime(read, "yyyy-mm-dd hh:mm:ss"));
+            FormatDateTime(read.LastModified, "yyyy-mm-dd hh:mm:ss"));
   EXPECT_EQ(Stored(1), Version(1, 0));  // the others untouched
   EXPECT_EQ(Stored(3), Version(3, 0));
 
@@ -92,7 +92,7 @@ TEST_P(BatchCataloging, ReplacementIsSeenThroughTheReader) {
 // component writes.
 TEST_P(BatchCataloging, ReaderWithRowsLeftDoesNotBlockTheWrite) {
   ASSERT_EQ(SignOn(), kBatchSuccess);
-  const DateTimeValue read = DateRead(3);
+  const BibDatesRead read = DateRead(3);
   int set = 0;
   // More rows than the reader fetches at a time.
   Reader().ExecuteSQL("SELECT T1.BIB_ID FROM " + db_.prefix + "BIB_MASTER T1, " + db_.prefix + "LOCATION T2, " +
@@ -122,7 +122,7 @@ TEST_P(BatchCataloging, LongIndexValuesFit) {
 
 TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   ASSERT_EQ(SignOn(), kBatchSuccess);
-  const DateTimeValue read = DateRead(1);
+  const BibDatesRead read = DateRead(1);
   // A cataloguer's edit after the run read the record.
   Exec("INSERT INTO " + db_.prefix +
        "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2030-01-01 "
@@ -131,18 +131,22 @@ TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   EXPECT_EQ(resultText_, "Record updated since last read");
   EXPECT_EQ(Stored(1), Version(1, 0));
   // Read again with the later date, the update goes through.
-  EXPECT_EQ(Update(1, Version(1, 1), DateTimeValue{2030, 1, 1, 10, 0, 0}), kBatchSuccess) << detailText_;
+  const BibDatesRead again = DateRead(1);
+  EXPECT_EQ(again.LastModified, (DateTimeValue{2030, 1, 1, 10, 0, 0}));
+  EXPECT_EQ(Update(1, Version(1, 1), again), kBatchSuccess) << detailText_;
   EXPECT_EQ(Stored(1), Version(1, 1));
   // Its own change is dated after the edit, so the old date is refused.
-  EXPECT_EQ(Update(1, Version(1, 2), DateTimeValue{2030, 1, 1, 10, 0, 0}), kBatchUpdatedSinceRead);
-  EXPECT_EQ(DateRead(1), (DateTimeValue{2030, 1, 1, 10, 0, 1}));
+  EXPECT_EQ(Update(1, Version(1, 2), again), kBatchUpdatedSinceRead);
+  EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 1, 1, 10, 0, 1}));
 
   // A change dated at the last second of a year: the next is the year after.
   Exec("INSERT INTO " + db_.prefix +
        "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2030-12-31 "
        "23:59:59', 'someone', 2, 1)");
-  EXPECT_EQ(Update(1, Version(1, 2), DateTimeValue{2030, 12, 31, 23, 59, 59}), kBatchSuccess) << detailText_;
-  EXPECT_EQ(DateRead(1), (DateTimeValue{2031, 1, 1, 0, 0, 0}));
+  const BibDatesRead yearEnd = DateRead(1);
+  EXPECT_EQ(yearEnd.LastModified, (DateTimeValue{2030, 12, 31, 23, 59, 59}));
+  EXPECT_EQ(Update(1, Version(1, 2), yearEnd), kBatchSuccess) << detailText_;
+  EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2031, 1, 1, 0, 0, 0}));
   EXPECT_EQ(Stored(1), Version(1, 2));
 }
 
@@ -154,19 +158,20 @@ TEST_P(BatchCataloging, MasterDatedAfterTheHistoryIsStillReplaced) {
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
   Exec("UPDATE " + db_.prefix +
        "BIB_MASTER SET CREATE_DATE = '2099-01-01 00:00:00', UPDATE_DATE = '2099-06-01 12:00:00' WHERE BIB_ID = 2");
-  const DateTimeValue read = DateRead(2);
-  ASSERT_LT(FormatDateTime(read, "yyyy-mm-dd"), "2099");
+  const BibDatesRead read = DateRead(2);
+  ASSERT_LT(FormatDateTime(read.LastModified, "yyyy-mm-dd"), "2099");
   ASSERT_EQ(Update(2, Version(2, 1), read), kBatchSuccess) << detailText_;
   EXPECT_EQ(Stored(2), Version(2, 1));
   // The replacement's own date is taken from the history too, not the master.
-  const DateTimeValue replaced = DateRead(2);
-  EXPECT_GT(FormatDateTime(replaced, "yyyy-mm-dd hh:mm:ss"), FormatDateTime(read, "yyyy-mm-dd hh:mm:ss"));
-  EXPECT_LT(FormatDateTime(replaced, "yyyy-mm-dd"), "2099");
+  const BibDatesRead replaced = DateRead(2);
+  EXPECT_GT(FormatDateTime(replaced.LastModified, "yyyy-mm-dd hh:mm:ss"),
+            FormatDateTime(read.LastModified, "yyyy-mm-dd hh:mm:ss"));
+  EXPECT_LT(FormatDateTime(replaced.LastModified, "yyyy-mm-dd"), "2099");
 
   // A cataloguer replaces the record after the run read it: the run's write
   // is refused and the cataloguer's version stays.
   Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = '2099-06-01 12:00:00' WHERE BIB_ID = 2");
-  const DateTimeValue runRead = DateRead(2);
+  const BibDatesRead runRead = DateRead(2);
   BatchCatalogingComponent cataloguer(db_.dsn, db_.prefix);
   ASSERT_EQ(cataloguer.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << cataloguer.SignOnText();
   std::string text;
@@ -181,6 +186,66 @@ TEST_P(BatchCataloging, MasterDatedAfterTheHistoryIsStillReplaced) {
   EXPECT_EQ(Stored(2), Version(2, 3));
 }
 
+// Another tool changes the master row alone (its suppression flag and its
+// date, no history row) between the read and the write: the write is refused
+// and the change kept. A date moved either way, or taken away or given,
+// counts; read again, the record is replaced.
+TEST_P(BatchCataloging, AChangeToTheMasterRowAloneIsRefusedWith41) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  const std::string master = "UPDATE " + db_.prefix + "BIB_MASTER SET ";
+  const struct {
+    const char* why;
+    std::string before;  // the master row as read
+    std::string change;
+    bool suppressed;     // the flag after the change
+  } cases[] = {
+      {"flag and a later date", "", "SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = '2031-05-05 05:05:05'", true},
+      {"an earlier date", "UPDATE_DATE = '2040-01-01 00:00:00'", "UPDATE_DATE = '2031-05-05 05:05:05'", false},
+      {"date taken away", "", "SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = NULL", true},
+      {"date given", "UPDATE_DATE = NULL", "SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = '2031-05-05 05:05:05'", true},
+  };
+  for (const auto& c : cases) {
+    Exec(master + "SUPPRESS_IN_OPAC = 'N', UPDATE_DATE = '2030-03-03 03:03:03' WHERE BIB_ID = 2");
+    if (!c.before.empty()) Exec(master + c.before + " WHERE BIB_ID = 2");
+    const BibDatesRead read = DateRead(2);
+    const std::string stored = Stored(2);
+    Exec(master + c.change + " WHERE BIB_ID = 2");
+    EXPECT_EQ(Update(2, Version(2, 7), read), kBatchUpdatedSinceRead) << c.why << ": " << detailText_;
+    EXPECT_EQ(resultText_, "Record updated since last read") << c.why;
+    EXPECT_NE(detailText_.find("master row"), std::string::npos) << c.why << ": " << detailText_;
+    EXPECT_EQ(Stored(2), stored) << c.why;
+    EXPECT_EQ(Reader().BibRecordIsSuppressed(), c.suppressed) << c.why;
+    // Read again, the record is replaced with the flag as read.
+    ASSERT_EQ(Update(2, Version(2, 7), DateRead(2), 1, kHappening, c.suppressed), kBatchSuccess)
+        << c.why << ": " << detailText_;
+    EXPECT_EQ(Stored(2), Version(2, 7)) << c.why;
+    EXPECT_EQ(Reader().BibRecordIsSuppressed(), c.suppressed) << c.why;
+  }
+}
+
+// A history row without a date is no change on either engine: the record
+// read with one is dated by its dated rows, and a real change after the read
+// is still refused (PostgreSQL would sort the undated row first and miss it).
+TEST_P(BatchCataloging, AnUndatedHistoryRowOrdersAlikeOnBothEngines) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  const std::string history =
+      "INSERT INTO " + db_.prefix +
+      "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, ";
+  const BibDatesRead created = DateRead(1);
+  Exec(history + "NULL, 'someone', 2, 1)");
+  const BibDatesRead read = DateRead(1);
+  EXPECT_EQ(read.LastModified, created.LastModified);
+  Exec(history + "'2030-02-02 02:02:02', 'someone', 2, 1)");
+  Exec(history + "NULL, 'someone', 2, 1)");
+  EXPECT_EQ(Update(1, Version(1, 1), read), kBatchUpdatedSinceRead) << detailText_;
+  EXPECT_EQ(Stored(1), Version(1, 0));
+  const BibDatesRead again = DateRead(1);
+  EXPECT_EQ(again.LastModified, (DateTimeValue{2030, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(Update(1, Version(1, 1), again), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Stored(1), Version(1, 1));
+  EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 2, 2, 2, 2, 3}));
+}
+
 // Two writers that read the record at the same time: the second one checks
 // while the first one's replacement is still open, and must wait for it and
 // then be refused, not pass its check on the old dates and write over it.
@@ -188,7 +253,7 @@ TEST_P(BatchCataloging, SecondWriterOfTheSameReadIsRefusedWith41) {
   ASSERT_EQ(SignOn(), kBatchSuccess);
   BatchCatalogingComponent second(db_.dsn, db_.prefix);
   ASSERT_EQ(second.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << second.SignOnText();
-  const DateTimeValue read = DateRead(1);
+  const BibDatesRead read = DateRead(1);
   reader_.reset();  // no open reads while the writers work
 
   std::promise<void> secondAtLock;
@@ -224,7 +289,7 @@ TEST_P(BatchCataloging, SecondWriterOfTheSameReadIsRefusedWith41) {
 
 TEST_P(BatchCataloging, RefusedTextsAndValuesChangeNothing) {
   ASSERT_EQ(SignOn(), kBatchSuccess);
-  const DateTimeValue read = DateRead(1);
+  const BibDatesRead read = DateRead(1);
   std::string marc8 = Version(1, 1);
   marc8[9] = ' ';
   struct Case {
@@ -337,17 +402,21 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
     bool database;  // an ODBC failure, else any other
     const char* state;
     int code;
+    const char* words = "";  // more of the driver's message
   } cases[] = {
       {"lock", true, "HY000", kBatchCannotUpdate},     {"segments", true, "HY000", kBatchCannotUpdate},
       {"master", true, "HY000", kBatchCannotUpdate},   {"index", true, "HY000", kBatchCannotUpdate},
       {"history", true, "HY000", kBatchCannotUpdate},  {"commit", true, "HY000", kBatchCannotUpdate},
       {"history", true, "25006", kBatchServerReadOnly}, {"segments", true, "42501", kBatchNoSecurity},
       {"index", false, "", kBatchUnknownError},
+      // The connection lost (the server ended the session): signed off.
+      {"segments", true, "08S01", kBatchCannotConnect}, {"commit", true, "57P01", kBatchCannotConnect},
+      {"master", true, "HY000", kBatchCannotConnect, ": server closed the connection unexpectedly"},
   };
   for (const Case& c : cases) {
     Component().SetStepHookForTesting([&c](std::string_view step) {
       if (step != c.step) return;
-      if (c.database) throw OdbcFailure(c.state, "forced failure");
+      if (c.database) throw OdbcFailure(c.state, std::string("forced failure") + c.words);
       throw std::runtime_error("forced failure");
     });
     EXPECT_EQ(Update(2, Version(2, 1), DateRead(2), 1, kHappening, true), c.code) << c.step;
@@ -356,6 +425,12 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
     EXPECT_FALSE(Reader().BibRecordIsSuppressed()) << c.step;
     EXPECT_EQ(Search(Reader(), 2000), "2") << c.step;
     EXPECT_EQ(Search(Reader(), 2001), "") << c.step;
+    if (c.code == kBatchCannotConnect) {
+      EXPECT_FALSE(Component().SignedOn()) << c.step;
+      EXPECT_EQ(Update(2, Version(2, 1), DateRead(2)), kBatchCannotConnect) << c.step;
+      Component().SetStepHookForTesting(nullptr);
+      ASSERT_EQ(SignOn(), kBatchSuccess) << c.step;
+    }
   }
   Component().SetStepHookForTesting(nullptr);
   EXPECT_EQ(Update(2, Version(2, 1), DateRead(2)), kBatchSuccess) << detailText_;

@@ -8,6 +8,7 @@
 #include "demo_catalogue.h"
 #include "reader_fixture.h"
 #include "run/components/batch_cataloging_component.h"
+#include "run/components/bib_dates_read.h"
 #include "test_records.h"
 
 namespace tamsel::testing {
@@ -45,6 +46,17 @@ class BatchCatalogingTest : public ReaderTest {
     return MakeRecord(fields);
   }
 
+  // The dates a record is read with, as the run reads them: the master's
+  // first, then the record with its history.
+  static BibDatesRead DatesRead(ZerudidReaderClass7& reader, int bibId) {
+    BibDatesRead dates;
+    int set = 0;
+    EXPECT_TRUE(ReadBibMasterDate(reader, set, std::to_string(bibId), dates.MasterUpdated)) << bibId;
+    reader.RetrieveBibRecord(std::to_string(bibId));
+    dates.LastModified = reader.BibDateLastModifiedVB();
+    return dates;
+  }
+
  protected:
 
   BatchCatalogingComponent& Component() {
@@ -54,13 +66,9 @@ class BatchCatalogingTest : public ReaderTest {
 
   int SignOn() { return Component().SignOn("", db_.writeUser, db_.writePassword); }
 
-  // The record's date last modified, as the run reads it.
-  DateTimeValue DateRead(int bibId) {
-    Reader().RetrieveBibRecord(std::to_string(bibId));
-    return Reader().BibDateLastModifiedVB();
-  }
+  BibDatesRead DateRead(int bibId) { return DatesRead(Reader(), bibId); }
 
-  int Update(int bibId, const std::string& record, const DateTimeValue& date, int library = 1,
+  int Update(int bibId, const std::string& record, const BibDatesRead& date, int library = 1,
              int location = kHappening, bool suppressed = false) {
     return Component().UpdateBibRecord(bibId, record, date, library, location, suppressed, resultText_, detailText_);
   }

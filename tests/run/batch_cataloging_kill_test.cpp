@@ -29,11 +29,17 @@ using BatchCatalogingKill = BatchCatalogingTest;
   }
   std::string result;
   std::string detail;
-  // A date later than any change: the date check always passes.
-  const DateTimeValue readLater{2999, 1, 1, 0, 0, 0};
+  // Each record is read before it is replaced, as a run does, so that the
+  // date check passes.
+  ZerudidReaderClass7 reader;
+  reader.SetDSN(db.dsn);
+  reader.SetTableNamePrefix(db.prefix);
+  reader.SetuID(db.user);
+  reader.SetPWD(db.password);
   for (int v = firstVersion;; ++v) {
     for (int n = 1; n <= BatchCatalogingTest::kRecords; ++n) {
-      const int code = component.UpdateBibRecord(n, BatchCatalogingTest::Version(n, v), readLater, 1,
+      const BibDatesRead read = BatchCatalogingTest::DatesRead(reader, n);
+      const int code = component.UpdateBibRecord(n, BatchCatalogingTest::Version(n, v), read, 1,
                                                  BatchCatalogingTest::kHappening, v % 2 == 1, result, detail);
       if (code != kBatchSuccess) {
         (void)!write(progress, "E", 1);

@@ -192,6 +192,40 @@ TEST_P(DemoRunTest, BadPrefix) {
   EXPECT_NE(Reader().CurrentRow(set, 1), "0");
 }
 
+// A production run that meant to replace records and could not is no
+// success: its last line gives the count and it ends with 1. The operator
+// without the right to update, then a cataloguing location the catalogue
+// refuses for every replacement.
+TEST_P(DemoRunTest, NoRight) {
+  const std::string settings = state_.Settings.Connection.SettingsFile;
+  const struct {
+    const char* why;
+    std::string sql;         // run on the catalogue first
+    std::string happening;   // [Miscellaneous] Happening
+    std::string counts;      // what the last line says in parentheses
+  } cases[] = {
+      {"no right", "UPDATE " + db_.prefix + "CAT_PROFILE SET BIB_UPDATE = 'N'", "1", "(0 due to Zerudid errors, "},
+      {"refused", "UPDATE " + db_.prefix + "CAT_PROFILE SET BIB_UPDATE = 'Y'", "99", " due to Zerudid errors, 0 "},
+  };
+  for (const auto& c : cases) {
+    Exec(c.sql);
+    std::string text = ReadFile(settings);
+    const std::size_t at = text.find("\nHappening=") + 11;
+    text.replace(at, text.find('\n', at) - at, c.happening);
+    std::ofstream(settings, std::ios::trunc) << text;
+    std::string output;
+    EXPECT_EQ(RunCommand("--production", output), kRunExitRunError) << c.why << ": " << output;
+    EXPECT_NE(output.find("Production run ended: 27 records read, 0 records updated."), std::string::npos)
+        << c.why << ": " << output;
+    const std::size_t last = output.rfind('\n', output.size() - 2) + 1;
+    const std::string lastLine = output.substr(last);
+    EXPECT_NE(lastLine.find(" records could not be updated "), std::string::npos) << c.why << ": " << output;
+    EXPECT_NE(lastLine.find(c.counts), std::string::npos) << c.why << ": " << lastLine;
+    EXPECT_EQ(lastLine.substr(lastLine.find(')')), "); the summary report lists them.\n") << c.why;
+    EXPECT_NE(SummaryOf(output).find("These records couldn't be updated"), std::string::npos) << c.why;
+  }
+}
+
 TEST(RunCommandLine, ArgumentsAndExitCodes) {
   NeverCancel never;
   std::ostringstream out;

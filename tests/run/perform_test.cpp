@@ -31,7 +31,10 @@ TEST(InputFileName, BothSeparatorsEndTheFolder) {
 
 class PerformChecks : public SettingsFolderTest {
  protected:
-  PerformChecks() { state_.Settings.Connection.TableNamePrefix = "main."; }
+  PerformChecks() {
+    state_.Settings.Connection.TableNamePrefix = "main.";
+    state_.Settings.Connection.Dsn = "tamsel_nowhere";  // no such data source
+  }
   PerformOutcome Run(const std::string& inputText) {
     PerformRequest request;
     request.InputFileText = inputText;
@@ -88,6 +91,9 @@ TEST_F(PerformChecks, ConnectionValuesThatCannotBeUsedAreRefusedBeforeTheRun) {
       {"prefix that is no name", &ConnectionSettings::TableNamePrefix, "a b.",
        "The table name prefix \"a b.\" is not a plain name (letters, digits and \"_\", followed by one \".\"); "
        "correct it in the Options. The run was not started."},
+      // The reader refuses an empty data source and keeps the one it had.
+      {"no data source", &ConnectionSettings::Dsn, " ",
+       "No data source (DSN) is named in the settings; correct it in the Options. The run was not started."},
       {"long data source", &ConnectionSettings::Dsn, dsn30,
        "The value of [Connection] DSN has 30 characters, more than the 29 that can be kept; correct it in the "
        "Options. The run was not started."},

@@ -3,6 +3,10 @@
 // record loop and the match work must not have.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
+#include "catalogue/odbc_session.h"
 #include "marc/utf8_marc_record.h"
 #include "run/components/batch_cataloging_component.h"
 #include "run/settings/run_options_storage.h"
@@ -84,32 +88,82 @@ TEST_P(RecordLoopTest, ProductionRunReplacesRecordsAndASecondRunChangesNothing) 
   EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 2);
 }
 
+// A change saved after the run read the record, before it writes: a
+// cataloguer's replacement, or another tool's change to the master row alone
+// (suppressed, with the master's date and no history row). The change is
+// kept and the record listed with 41.
 TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
   state_.Settings.Options.ProductionRun = true;
   WriteInput({OclcBook(1, "Gardens of the north")});
-  // A cataloguer saves the record after the run read it, before it writes.
-  progress_.onChanged = [&] {
-    BatchCatalogingComponent cataloguer(db_.dsn, db_.prefix);
-    ASSERT_EQ(cataloguer.SignOn("", db_.writeUser, db_.writePassword), 0);
-    Reader().RetrieveBibRecord("1");
-    const DateTimeValue read = Reader().BibDateLastModifiedVB();
-    std::string text;
-    std::string detail;
-    ASSERT_EQ(cataloguer.UpdateBibRecord(1, Book(1, "Gardens of the north", "300 p. ;$c24 cm.", "Edited by hand."),
-                                         read, 1, 1, false, text, detail),
-              0)
-        << detail;
+  const std::function<void()> edits[] = {
+      [&] {
+        BatchCatalogingComponent cataloguer(db_.dsn, db_.prefix);
+        ASSERT_EQ(cataloguer.SignOn("", db_.writeUser, db_.writePassword), 0);
+        BibDatesRead read;
+        int set = 0;
+        ASSERT_TRUE(ReadBibMasterDate(Reader(), set, "1", read.MasterUpdated));
+        Reader().RetrieveBibRecord("1");
+        read.LastModified = Reader().BibDateLastModifiedVB();
+        std::string text;
+        std::string detail;
+        ASSERT_EQ(cataloguer.UpdateBibRecord(1, Book(1, "Gardens of the north", "300 p. ;$c24 cm.", "Edited by hand."),
+                                             read, 1, 1, false, text, detail),
+                  0)
+            << detail;
+      },
+      [&] {
+        Exec("UPDATE " + db_.prefix +
+             "BIB_MASTER SET SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = '2031-01-01 00:00:00' WHERE BIB_ID = 1");
+      },
   };
-  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  const RunTallies& tallies = state_.Counters.Tallies;
-  EXPECT_EQ(tallies.FailedUpdateCount, 1);
-  EXPECT_EQ(tallies.FailedUpdateList, "\tB 1.  Reason: 41 (Record updated since last read)");
-  EXPECT_EQ(tallies.ChangedRecordCount, 0);
-  EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
-  EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::Expanded300Records], 0);
+  for (std::size_t edit = 0; edit < std::size(edits); ++edit) {
+    progress_.onChanged = edits[edit];
+    Reader().RetrieveBibRecord("1");
+    const std::string before = Reader().BibRecord();
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    const RunTallies& tallies = state_.Counters.Tallies;
+    EXPECT_EQ(tallies.FailedUpdateCount, 1) << edit;
+    EXPECT_EQ(tallies.FailedUpdateList, "\tB 1.  Reason: 41 (Record updated since last read)") << edit;
+    EXPECT_EQ(tallies.ChangedRecordCount, 0);
+    EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
+    EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::Expanded300Records], 0);
+    Reader().RetrieveBibRecord("1");
+    if (edit == 0) {
+      EXPECT_NE(Reader().BibRecord().find("Edited by hand."), std::string::npos);
+    } else {
+      EXPECT_EQ(Reader().BibRecord(), before);
+      EXPECT_TRUE(Reader().BibRecordIsSuppressed());
+    }
+    EXPECT_NE(Summary().find("These records couldn't be updated because of a Zerudid problem"), std::string::npos);
+  }
+}
+
+// The write connection lost in the middle of a run ends the run with an
+// error, as a lost read connection does: no later record is tried, and the
+// record in hand is listed as not updated.
+TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
+  state_.Settings.Options.ProductionRun = true;
+  WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes")});
+  BatchCatalogingComponent batch(db_.dsn, db_.prefix);
+  batch.SetStepHookForTesting([](std::string_view step) {
+    if (step == "segments") throw OdbcFailure("08S01", "server closed the connection unexpectedly");
+  });
+  RunComponents components;
+  components.Batch = &batch;
   Reader().RetrieveBibRecord("1");
-  EXPECT_NE(Reader().BibRecord().find("Edited by hand."), std::string::npos);
-  EXPECT_NE(Summary().find("These records couldn't be updated because of a Zerudid problem"), std::string::npos);
+  const std::string before = Reader().BibRecord();
+  ASSERT_EQ(Run(&components), PerformOutcome::EndedWithError);
+  const RunTallies& tallies = state_.Counters.Tallies;
+  EXPECT_EQ(tallies.RunErrorText,
+            "Run stopped at input record 1: the connection for writing to the catalogue was lost (server closed the "
+            "connection unexpectedly)");
+  EXPECT_EQ(tallies.RecordsRead, 1);
+  EXPECT_EQ(tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(tallies.FailedUpdateCount, 1);
+  EXPECT_EQ(tallies.FailedUpdateList, "\tB 1.  Reason: 26 (Cannot connect to Zerudid)");
+  Reader().RetrieveBibRecord("1");
+  EXPECT_EQ(Reader().BibRecord(), before);
+  EXPECT_NE(Summary().find(tallies.RunErrorText), std::string::npos) << Summary();
 }
 
 TEST_P(RecordLoopTest, FailedSignOnEndsTheRunWithItsTextsAndCountsNothingAsChanged) {

@@ -209,6 +209,7 @@ TEST_F(RunCommandLineTest, PerformFromTheWindowKeepsTheInputFileAndTheSettingsPr
   state.Settings.Connection.SettingsFile = WriteSettings();
   state.Settings.Connection.FolderForReports = PathOf("") + "/";
   state.Settings.Connection.TableNamePrefix = "main.";
+  state.Settings.Connection.Dsn = "tamsel_nowhere";  // as the settings file names it
   PerformRequest request;
   request.InputFileText = PathOf("chosen.mrc");
   ZerudidReaderClass7 reader;

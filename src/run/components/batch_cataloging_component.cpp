@@ -42,12 +42,11 @@ std::string TimestampText(const DateTimeValue& value) { return FormatDateTime(va
 
 // A date column as a date; nullopt when it is NULL or not a date.
 std::optional<DateTimeValue> DateOf(const std::optional<std::string>& column) {
-  if (!column || column->empty()) return std::nullopt;
-  try {
-    return ZerudidReaderClass7::TextToDate(*column);
-  } catch (const RaisedError&) {
-    return std::nullopt;
-  }
+  return column ? CatalogueDate(*column) : std::nullopt;
+}
+
+std::string DateText(const std::optional<DateTimeValue>& value) {
+  return value ? TimestampText(*value) : std::string("no date");
 }
 
 // The catalogue keeps an empty text as NULL.
@@ -68,6 +67,17 @@ int CodeOfFailure(const OdbcFailure& failure, int otherwise) {
   if (state == "25006" || Contains(text, "readonly") || Contains(text, "read-only")) return kBatchServerReadOnly;
   if (state == "42501" || Contains(text, "permission denied")) return kBatchNoSecurity;
   return otherwise;
+}
+
+// True when the connection itself is gone (the server ended the session, the
+// link failed): nothing more can be written through it.
+bool ConnectionLost(const OdbcFailure& failure) {
+  const std::string& state = failure.SqlState();
+  if (state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03") return true;
+  const std::string text = Lower(failure.Description());
+  return Contains(text, "server closed the connection") || Contains(text, "connection dead") ||
+         Contains(text, "no connection to the server") || Contains(text, "terminating connection") ||
+         Contains(text, "connection is closed") || Contains(text, "communication link failure");
 }
 
 // True when the server was reached and refused the login: SQLSTATE class 28,
@@ -219,7 +229,7 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
   return kBatchSuccess;
 }
 
-int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record, const DateTimeValue& dateLastModified,
+int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead,
                                               int owningLibraryId, int catalogingLocationId, bool suppressed,
                                               std::string& resultText, std::string& detailText) {
   detailText.clear();
@@ -235,10 +245,18 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
     }
     if (code == kBatchSuccess) {
       try {
-        code = Replace(bibId, record, dateLastModified, owningLibraryId, catalogingLocationId, suppressed, detailText);
+        code = Replace(bibId, record, datesRead, owningLibraryId, catalogingLocationId, suppressed, detailText);
       } catch (const OdbcFailure& failure) {
-        code = CodeOfFailure(failure, kBatchCannotUpdate);
         detailText = failure.Description();
+        if (ConnectionLost(failure)) {
+          // Signed off: the caller ends its run rather than fail every record.
+          code = kBatchCannotConnect;
+          signedOn_ = false;
+          session_.reset();
+          signOnText_ = "The connection for writing was lost: " + detailText;
+        } else {
+          code = CodeOfFailure(failure, kBatchCannotUpdate);
+        }
       } catch (const std::exception& failure) {
         code = kBatchUnknownError;
         detailText = failure.what();
@@ -249,7 +267,7 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
   return code;
 }
 
-int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const DateTimeValue& dateLastModified,
+int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const BibDatesRead& datesRead,
                                       int owningLibraryId, int catalogingLocationId, bool suppressed,
                                       std::string& detail) {
   OdbcSession& db = *session_;
@@ -281,23 +299,29 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     return kBatchCatalogingLocationNotValid;
   }
 
-  // The record's last change as the reader dates it for the caller: its
-  // newest update row in the history, else its create row. The master's own
-  // dates are not the reader's, so a master dated later than the history
-  // would refuse every replacement.
-  const std::string history = "SELECT ACTION_DATE FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?";
-  // Like the reader, the first row of each query counts, and an undated one
-  // counts as none.
-  const auto firstDate = [&db, &idOnly](const std::string& sql) -> std::optional<std::string> {
+  // Each date the caller read, read again the same way: the history's as
+  // the reader dates the record (its newest dated change, else its create
+  // row; an undated change counts as none on every engine), and the master
+  // row's own. Either one moved means a change since the read. The two are
+  // never compared with each other: a master dated later than its history
+  // is no change.
+  const auto firstColumn = [&db, &idOnly](const std::string& sql) -> std::string {
     const std::vector<OdbcRow> rows = db.Query(sql, idOnly);
-    if (rows.empty() || !rows.front()[0] || rows.front()[0]->empty()) return std::nullopt;
-    return rows.front()[0];
+    return rows.empty() || !rows.front()[0] ? std::string() : *rows.front()[0];
   };
-  std::optional<std::string> lastChangeText = firstDate(history + " AND ACTION_TYPE_ID <> 1 ORDER BY ACTION_DATE DESC");
-  if (!lastChangeText) lastChangeText = firstDate(history + " AND ACTION_TYPE_ID = 1 ORDER BY ACTION_DATE");
-  const std::optional<DateTimeValue> lastChange = DateOf(lastChangeText);
-  if (lastChange && dateLastModified < *lastChange) {
-    detail = "changed " + TimestampText(*lastChange) + ", read as of " + TimestampText(dateLastModified);
+  const std::string history = "SELECT ACTION_DATE FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?";
+  std::string lastChangeText =
+      firstColumn(history + " AND ACTION_TYPE_ID <> 1 AND ACTION_DATE IS NOT NULL ORDER BY ACTION_DATE DESC");
+  if (lastChangeText.empty()) lastChangeText = firstColumn(history + " AND ACTION_TYPE_ID = 1");
+  const DateTimeValue lastChange = CatalogueDate(lastChangeText).value_or(ZerudidReaderClass7::ZeroDate());
+  if (!(lastChange == datesRead.LastModified)) {
+    detail = "changed " + TimestampText(lastChange) + ", read as of " + TimestampText(datesRead.LastModified);
+    return kBatchUpdatedSinceRead;
+  }
+  const std::optional<DateTimeValue> masterUpdated =
+      CatalogueDate(firstColumn("SELECT UPDATE_DATE FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?"));
+  if (masterUpdated != datesRead.MasterUpdated) {
+    detail = "master row dated " + DateText(masterUpdated) + ", read as of " + DateText(datesRead.MasterUpdated);
     return kBatchUpdatedSinceRead;
   }
   // Each change is dated after every row of the history, so that a reader's

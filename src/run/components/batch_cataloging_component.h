@@ -15,6 +15,7 @@
 #include "marc/utf8_marc_record.h"
 #include "platform/clock.h"
 #include "run/components/batch_return_codes.h"
+#include "run/components/bib_dates_read.h"
 
 namespace tamsel {
 
@@ -39,14 +40,15 @@ class BatchCatalogingComponent {
   int SignOn(std::string_view zerudidPath, std::string_view userId, std::string_view password);
 
   // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8).
-  // `dateLastModified` is the date the caller read with the record: when the
-  // record's latest change is later, nothing is written and the code is
-  // kBatchUpdatedSinceRead. `owningLibraryId` must be a library of the
+  // `datesRead` are the dates the caller read with the record: when either
+  // is not the same at the write, nothing is written and the code is
+  // kBatchUpdatedSinceRead. A lost connection gives kBatchCannotConnect and
+  // signs off. `owningLibraryId` must be a library of the
   // catalogue (the record stays with the library it has); the history row
   // records `catalogingLocationId`, which must be a cataloguing location the
   // operator may use; `suppressed` becomes the record's suppression flag.
   // `resultText` gets the code's text and `detailText` what was found.
-  int UpdateBibRecord(int bibId, std::string_view record, const DateTimeValue& dateLastModified, int owningLibraryId,
+  int UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
                       int catalogingLocationId, bool suppressed, std::string& resultText, std::string& detailText);
 
   bool SignedOn() const { return signedOn_; }
@@ -61,7 +63,7 @@ class BatchCatalogingComponent {
  private:
   int SignOnChecks(std::string_view userId, std::string& detail);
   int WriteChecks(std::string& detail);
-  int Replace(int bibId, std::string_view record, const DateTimeValue& dateLastModified, int owningLibraryId,
+  int Replace(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
               int catalogingLocationId, bool suppressed, std::string& detail);
   void Step(std::string_view name);
   std::string Table(std::string_view name) const { return prefix_ + std::string(name); }

@@ -13,6 +13,7 @@
 #include "platform/yield_to_events.h"
 #include "run/loop/base_record_choice.h"
 #include "run/components/batch_cataloging_component.h"
+#include "run/components/bib_dates_read.h"
 #include "run/transfer/field_transfer.h"
 #include "run/loop/library_counters_setup.h"
 #include "run/transfer/linked_880.h"
@@ -94,6 +95,8 @@ std::string CodeAndText(int code) {
 // the update is made against exactly this.
 struct RetrievedValues {
   std::optional<DateTimeValue> LastModified;
+  // The master row's date, read before the record; unset when it could not be.
+  std::optional<std::optional<DateTimeValue>> MasterUpdated;
   bool Suppressed = false;
   long OwningLibrary = -1;
   std::string OwningLibraryText;
@@ -161,14 +164,19 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return MatchEnd::NextNumber;
   }
 
-  // Retrieval, with what the update is to be checked against.
+  // Retrieval, with what the update is to be checked against. The master's
+  // date comes first: a change made while the record is read moves it.
+  RetrievedValues retrieved;
+  if (options.ProductionRun) {
+    std::optional<DateTimeValue> masterUpdated;
+    if (ReadBibMasterDate(reader, run.SharedResultSet, number, masterUpdated)) retrieved.MasterUpdated = masterUpdated;
+  }
   reader.RetrieveBibRecord(number);
   const std::string retrievedText = reader.BibRecord();
   std::string catalogueRecordText = retrievedText;
   state.CurrentZerudidBibId = number;
   run.Record.CatalogueRetrieved = true;
   CountFormat(state, oclcFormat, C::ZerudidRecordsRetrieved);
-  RetrievedValues retrieved;
   try {
     retrieved.LastModified = reader.BibDateLastModifiedVB();
   } catch (const RaisedError&) {
@@ -375,9 +383,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ListFailedUpdate(state, number, CodeAndText(kBatchRecordNumberNotValid));
     return MatchEnd::NextNumber;
   }
-  if (!retrieved.LastModified) {
+  if (!retrieved.LastModified || !retrieved.MasterUpdated) {
     TakeBack(run, before);
-    ListFailedUpdate(state, number, "the record's date of last change could not be read");
+    ListFailedUpdate(state, number,
+                     retrieved.LastModified ? "the date of the record's master row could not be read"
+                                            : "the record's date of last change could not be read");
     return MatchEnd::NextNumber;
   }
   // Nothing is replaced that the archive does not hold: a report file that
@@ -388,7 +398,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
   std::string resultText;
   std::string detailText;
-  const int code = batch.UpdateBibRecord(*bibId, newRecordText, *retrieved.LastModified,
+  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated};
+  const int code = batch.UpdateBibRecord(*bibId, newRecordText, datesRead,
                                          static_cast<int>(retrieved.OwningLibrary), settings.Connection.Happening,
                                          retrieved.Suppressed, resultText, detailText);
   if (code != kBatchSuccess) {
@@ -398,6 +409,14 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     std::string reason = CodeAndText(code);
     if (detailText.starts_with(kCatalogueBusy)) reason += ": " + detailText.substr(0, detailText.find('\n'));
     ListFailedUpdate(state, number, reason);
+    if (code == kBatchCannotConnect) {
+      // Like a lost read connection, a lost write connection ends the run:
+      // no later record could be written either.
+      tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
+                             ": the connection for writing to the catalogue was lost (" +
+                             detailText.substr(0, detailText.find_first_of("\r\n")) + ")";
+      return MatchEnd::EndLoop;
+    }
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
   if (verdict) verdict->Saved();

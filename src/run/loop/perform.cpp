@@ -29,6 +29,13 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
                             "Tamsel");
     return PerformOutcome::NotStarted;
   }
+  // The reader refuses an empty data source and would keep the one it had.
+  if (Trim(settings.Connection.Dsn).empty()) {
+    ui.Messages.ShowMessage("No data source (DSN) is named in the settings; correct it in the Options. The run was "
+                            "not started.",
+                            "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
   // A value the settings file could not keep whole would, cut, name another
   // catalogue or account.
   if (const std::string tooLong = ConnectionValueTooLong(settings.Connection); !tooLong.empty()) {

@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "run/settings/connection_settings_storage.h"
 #include "run/loop/perform.h"
+#include "run/loop/run_end.h"
 #include "run/settings/run_options_storage.h"
 #include "run/reports/summary_report.h"
 #include "run/loop/terminal_progress.h"
@@ -130,8 +131,13 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   } else {
     out << "No summary report: " << SummaryReportFileName(values) << " was not written.\n";
   }
+  // Records the run meant to replace and could not make it a failed run too.
+  const std::string notReplaced = RecordsNotReplacedText(state);
+  if (!notReplaced.empty()) {
+    out << notReplaced << (state.SummaryReportPath.empty() ? ".\n" : "; the summary report lists them.\n");
+  }
   if (!tallies.RunErrorText.empty()) err << "tamsel-run: " << tallies.RunErrorText << '\n';
-  return outcome == PerformOutcome::Completed ? kRunExitOk : kRunExitRunError;
+  return outcome == PerformOutcome::Completed && notReplaced.empty() ? kRunExitOk : kRunExitRunError;
 }
 
 }  // namespace tamsel

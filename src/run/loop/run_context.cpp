@@ -1,5 +1,6 @@
 #include "run/loop/run_context.h"
 
+#include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "run/components/batch_cataloging_component.h"
 #include "run/components/rda_access_point_component.h"
@@ -26,7 +27,9 @@ RdaAccessPointComponent& RunContext::AccessPoints() {
 
 BatchCatalogingComponent& RunContext::Batch() {
   if (lent_.Batch) return *lent_.Batch;
-  if (!ownBatch_) ownBatch_ = std::make_unique<BatchCatalogingComponent>(Reader.DSN(), Reader.TableNamePrefix());
+  // The catalogue the settings name, which the reader was signed on to.
+  const ConnectionSettings& connection = State.Settings.Connection;
+  if (!ownBatch_) ownBatch_ = std::make_unique<BatchCatalogingComponent>(connection.Dsn, WithFinalPoint(connection.TableNamePrefix));
   return *ownBatch_;
 }
 

@@ -1,0 +1,26 @@
+#include "run/loop/run_end.h"
+
+namespace tamsel {
+namespace {
+
+std::string Records(std::int32_t count) {
+  return std::to_string(count) + (count == 1 ? " record" : " records");
+}
+
+}  // namespace
+
+std::int32_t RecordsNotReplaced(const RunState& state) {
+  if (!state.Settings.Options.ProductionRun) return 0;
+  const RunTallies& tallies = state.Counters.Tallies;
+  return tallies.FailedUpdateCount + tallies.NotAllowedCount;
+}
+
+std::string RecordsNotReplacedText(const RunState& state) {
+  const std::int32_t count = RecordsNotReplaced(state);
+  if (count == 0) return {};
+  const RunTallies& tallies = state.Counters.Tallies;
+  return Records(count) + " could not be updated (" + std::to_string(tallies.FailedUpdateCount) +
+         " due to Zerudid errors, " + std::to_string(tallies.NotAllowedCount) + " not allowed to the operator)";
+}
+
+}  // namespace tamsel

@@ -1,0 +1,21 @@
+#pragma once
+// What a run says when it ends, the same from the window and the runner: a
+// production run that meant to replace records and could not must not end
+// like a success.
+#include <cstdint>
+#include <string>
+
+#include "run/state/run_state.h"
+
+namespace tamsel {
+
+// The records a production run meant to replace and could not: refused by
+// the catalogue (each listed in the summary with its reason) or not allowed
+// to the operator. 0 after a test run.
+std::int32_t RecordsNotReplaced(const RunState& state);
+
+// "3 records could not be updated (2 due to Zerudid errors, 1 not allowed
+// to the operator)"; empty when RecordsNotReplaced is 0.
+std::string RecordsNotReplacedText(const RunState& state);
+
+}  // namespace tamsel
