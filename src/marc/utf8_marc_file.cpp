@@ -172,7 +172,6 @@ std::size_t Utf8MarcFileClass::NextTerminator(std::size_t limit) {
     }
     noTerminatorTo_ += next.size();
     if (next.size() < to - from) break;  // the end of the file
-
   }
   return npos;
 }
@@ -209,8 +208,6 @@ bool Utf8MarcFileClass::SkipStretch() {
 }
 
 bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
-  std::size_t stated = 0;
-  std::size_t terminator = npos;
   for (;;) {
     if (!SkipSeparators()) return IoError() ? Fail({}) : false;
     const std::string_view leader = ahead_.Peek(iso2709::kLeaderLength);
@@ -219,8 +216,8 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
       if (IoError()) return Fail({});
       continue;
     }
-    stated = iso2709::NumberOf(leader.substr(0, 5));
-    terminator = NextTerminator(stated);
+    const auto stated = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(0, 5)));
+    const std::size_t terminator = NextTerminator(stated);
     // The usual case: the terminator where the length says.
     if (terminator + 1 == stated) {
       sRecord.assign(ahead_.Peek(stated));
