@@ -164,6 +164,7 @@ std::size_t Utf8MarcFileClass::NextTerminator(std::size_t limit) {
     const std::size_t from = noTerminatorTo_ - here;
     const std::size_t to = std::min(limit, from + kCancelStep);
     const std::string_view next = From(ahead_.Peek(to), from);
+    if (next.empty()) break;  // the end of the file
     const auto* hit = static_cast<const char*>(std::memchr(next.data(), iso2709::kEndOfRecord, next.size()));
     if (hit != nullptr) {
       noTerminatorTo_ += static_cast<std::size_t>(hit - next.data());

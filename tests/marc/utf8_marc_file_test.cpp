@@ -303,17 +303,24 @@ TEST(Utf8MarcFile, OnlyARegularFileIsRead) {
 }
 
 TEST(Utf8MarcFile, CutShortRecordIsAFailureNotTheEnd) {
-  const std::string a = Record("Whole");
+  const std::string whole = Record("Whole");
+  std::string unterminated = whole;
+  unterminated.back() = ' ';
   const std::string b = Record("Cut short");
-  Utf8MarcFileClass file;
-  file.OpenFile(WriteFile("cut.mrc", a + b.substr(0, b.size() - 20)));
-  std::string record;
-  ASSERT_TRUE(file.ReadNextRecord(record));
-  EXPECT_FALSE(file.ReadNextRecord(record));
-  EXPECT_TRUE(file.EndOfFile());
-  EXPECT_TRUE(file.ReadFailed());
-  EXPECT_EQ(file.ReadErrorText(), "Record cut short by the end of the file");
-  EXPECT_FALSE(file.ReadNextRecord(record));  // closed
+  // The record before the cut one whole, or without its terminator (its
+  // look for the next terminator has met the end of the file already).
+  for (const std::string& a : {whole, unterminated}) {
+    Utf8MarcFileClass file;
+    file.OpenFile(WriteFile("cut.mrc", a + b.substr(0, b.size() - 20)));
+    std::string record;
+    ASSERT_TRUE(file.ReadNextRecord(record));
+    EXPECT_EQ(record, a);
+    EXPECT_FALSE(file.ReadNextRecord(record));
+    EXPECT_TRUE(file.EndOfFile());
+    EXPECT_TRUE(file.ReadFailed());
+    EXPECT_EQ(file.ReadErrorText(), "Record cut short by the end of the file");
+    EXPECT_FALSE(file.ReadNextRecord(record));  // closed
+  }
 }
 
 // A file read to its end: its records, and the stretches every read passed over.
