@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "charsets/character_set_guess.h"
+#include "marc/iso2709_shapes.h"
 #include "marc/iso2709_structure.h"
 #include "platform/input_file.h"
 
@@ -13,66 +14,26 @@ namespace tamsel {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t npos = std::string::npos;
 // How far past a record that lacks its terminator the reader looks for the
-// terminator before it gives up resynchronising.
+// terminator before it gives up resynchronising. Far more than the longest
+// record, so that every place inside the record is judged in full.
 constexpr std::size_t kResyncLimit = 1 << 20;
 // How many octets are passed over between two questions to the cancel check.
 constexpr std::size_t kCancelStep = 1 << 16;
-constexpr std::string_view kTerminator = "\x1d";
-constexpr std::size_t kLongestRecord = 99999;
+// How much of the start of a file is looked at to tell a segmented file: a
+// whole segment and the next header at least.
+constexpr std::size_t kSegmentTestLength = 1 << 14;
+constexpr std::size_t kShortestFile = 29;
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-bool IsSeparator(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0'; }
-
-// True when `text` begins like a leader: five digits of record length that
-// leave room for more than a leader, and five digits of base address.
-bool LooksLikeLeader(std::string_view text) {
-  if (text.size() < iso2709::kLeaderLength) return false;
-  for (std::size_t k = 0; k < 5; ++k) {
-    if (!IsDigit(static_cast<unsigned char>(text[k])) || !IsDigit(static_cast<unsigned char>(text[12 + k]))) {
-      return false;
-    }
-  }
-  return iso2709::NumberOf(text.substr(0, 5)) > static_cast<long>(iso2709::kLeaderLength);
-}
-
-constexpr std::size_t kEntry = 12;
-
-// Directory entries in front of the field terminator that ends a directory
-// before this base address.
-std::size_t EntriesBefore(std::size_t base) { return (base - iso2709::kLeaderLength - 1) / kEntry; }
-
-// A directory entry: any tag, then a length and a start of digits.
-bool IsEntry(std::string_view entry) {
-  return entry.size() == kEntry && std::all_of(entry.begin() + 3, entry.end(), IsDigit);
-}
-
-// The base address of a leader that may begin a record of at most `limit`
-// octets: behind the leader, inside the record, after whole directory
-// entries. 0 when `leader` cannot begin one.
-std::size_t CandidateBase(std::string_view leader, std::size_t limit) {
-  // The leader's test, read straight off its octets: it runs at every octet
-  // of a stretch that is passed over.
-  const std::size_t size = iso2709::kLeaderLength;
-  if (leader.size() < size) return 0;
-  std::size_t length = 0;
-  std::size_t base = 0;
-  for (std::size_t k = 0; k < 5; ++k) {
-    const auto l = static_cast<unsigned char>(leader[k]);
-    const auto b = static_cast<unsigned char>(leader[12 + k]);
-    if (!IsDigit(l) || !IsDigit(b)) return 0;
-    length = length * 10 + (l - '0');
-    base = base * 10 + (b - '0');
-  }
-  if (base <= size || base >= length || base > limit || (base - size - 1) % kEntry != 0) return 0;
-  return base;
+// The octets of `view` from `at` on; none when it is shorter.
+std::string_view From(std::string_view view, std::size_t at) {
+  return at < view.size() ? view.substr(at) : std::string_view();
 }
 
 }  // namespace
 
-Utf8MarcFileClass::Utf8MarcFileClass() : buffer_(kBufferSize) {}
+Utf8MarcFileClass::Utf8MarcFileClass() = default;
 
 Utf8MarcFileClass::~Utf8MarcFileClass() { CloseFile(); }
 
@@ -80,12 +41,11 @@ void Utf8MarcFileClass::CloseFile() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   endOfFile_ = true;
-  bufferPos_ = bufferEnd_ = 0;
-  carried_.clear();
-  carriedPos_ = 0;
-  offset_ = 0;
-  scanEnd_ = 0;
-  scanFoundTerminator_ = false;
+  ioError_ = ioError_ || ahead_.ReadError();
+  ahead_.Reset(nullptr);
+  noTerminatorFrom_ = noTerminatorTo_ = 0;
+  terminatorFound_ = false;
+  noRecordStartBefore_ = 0;
 }
 
 bool Utf8MarcFileClass::Open(const std::string& name) {
@@ -101,20 +61,15 @@ bool Utf8MarcFileClass::Open(const std::string& name) {
     ::close(fd);
     return false;
   }
-  // The test looks past separators at the start of the file, which both
-  // forms allow, so that a leading line end does not pass for a segment.
-  char head[128];
-  const std::size_t got = std::fread(head, 1, sizeof head, file_);
-  if (got < 29 || std::fseek(file_, 0, SEEK_SET) != 0) {
+  ahead_.Reset(file_);
+  const std::string_view head = ahead_.Peek(kSegmentTestLength);
+  if (head.size() < kShortestFile) {
     CloseFile();
     return false;
   }
-  std::size_t first = 0;
-  while (first + 29 < got && IsSeparator(head[first])) ++first;
-  // In a segmented file octets 6-10 are the record length behind the
-  // segment header; in a plain one octet 6 is already leader/05.
-  segmented_ = IsDigit(static_cast<unsigned char>(head[first + 5])) &&
-               !IsDigit(static_cast<unsigned char>(head[first + 10]));
+  // Segments are told by what they hold, not by a few octets at fixed
+  // places, which octets in front of a plain file's first record would move.
+  segmented_ = iso2709::LooksLikeSegments(head);
   endOfFile_ = false;
   return true;
 }
@@ -129,86 +84,8 @@ void Utf8MarcFileClass::OpenFile(std::string_view sMarcFileName) {
   Open(fileName_);
 }
 
-bool Utf8MarcFileClass::Fill() {
-  bufferPos_ = 0;
-  bufferEnd_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-  if (bufferEnd_ == 0 && std::ferror(file_) != 0) ioError_ = true;
-  return bufferEnd_ != 0;
-}
-
-int Utf8MarcFileClass::GetOctet() {
-  if (carriedPos_ < carried_.size()) {
-    ++offset_;
-    return static_cast<unsigned char>(carried_[carriedPos_++]);
-  }
-  if (bufferPos_ == bufferEnd_ && !Fill()) return -1;
-  ++offset_;
-  return static_cast<unsigned char>(buffer_[bufferPos_++]);
-}
-
-namespace {
-
-// How many of `available` octets at `from` to take when at most `wanted`
-// are wanted and the taking stops after the first octet of `stops`.
-std::size_t TakeThrough(const char* from, std::size_t available, std::size_t wanted, std::string_view stops,
-                        bool& stopped) {
-  const std::size_t take = std::min(wanted, available);
-  const char* hit = nullptr;
-  if (stops.size() == 1) {
-    hit = static_cast<const char*>(std::memchr(from, stops[0], take));
-  } else if (!stops.empty()) {
-    const char* end = from + take;
-    hit = std::find_first_of(from, end, stops.begin(), stops.end());
-    if (hit == end) hit = nullptr;
-  }
-  if (hit == nullptr) return take;
-  stopped = true;
-  return static_cast<std::size_t>(hit - from) + 1;
-}
-
-}  // namespace
-
-std::size_t Utf8MarcFileClass::ReadOctets(std::string& out, std::size_t count, std::string_view stops) {
-  std::size_t done = 0;
-  bool stopped = false;
-  if (carriedPos_ < carried_.size()) {
-    const std::size_t take =
-        TakeThrough(carried_.data() + carriedPos_, carried_.size() - carriedPos_, count, stops, stopped);
-    out.append(carried_, carriedPos_, take);
-    carriedPos_ += take;
-    done += take;
-  }
-  while (done < count && !stopped) {
-    if (bufferPos_ == bufferEnd_ && !Fill()) break;
-    const std::size_t take =
-        TakeThrough(buffer_.data() + bufferPos_, bufferEnd_ - bufferPos_, count - done, stops, stopped);
-    out.append(buffer_.data() + bufferPos_, take);
-    bufferPos_ += take;
-    done += take;
-  }
-  offset_ += done;
-  return done;
-}
-
-void Utf8MarcFileClass::Carry(std::string_view octets) {
-  // The octets are always the last ones read: they go back in front of the
-  // rest of the file. Handed-out carried octets are overwritten in place so
-  // that a carry costs its own length, not the length of what is carried.
-  if (octets.empty()) return;
-  offset_ -= octets.size();
-  if (carriedPos_ >= octets.size()) {
-    carriedPos_ -= octets.size();
-    carried_.replace(carriedPos_, octets.size(), octets);
-    return;
-  }
-  std::string rest(octets);
-  rest.append(carried_, carriedPos_, std::string::npos);
-  carried_ = std::move(rest);
-  carriedPos_ = 0;
-}
-
 bool Utf8MarcFileClass::Fail(std::string reason) {
-  readError_ = ioError_ ? std::string("The file could not be read") : std::move(reason);
+  readError_ = IoError() ? std::string("The file could not be read") : std::move(reason);
   CloseFile();
   return false;
 }
@@ -241,177 +118,188 @@ bool Utf8MarcFileClass::CancelledAfter(std::size_t octets) {
 
 bool Utf8MarcFileClass::SkipSeparators() {
   for (;;) {
-    const int c = GetOctet();
-    if (c < 0) {
+    const std::string_view next = ahead_.Peek(kCancelStep);
+    if (next.empty()) {
       CloseFile();
       return false;
     }
-    if (!IsSeparator(static_cast<char>(c))) {
-      Carry(std::string(1, static_cast<char>(c)));
-      return true;
-    }
-    if (CancelledAfter(1)) return false;
+    std::size_t n = 0;
+    while (n < next.size() && iso2709::IsSeparator(next[n])) ++n;
+    ahead_.Consume(n);
+    if (CancelledAfter(n)) return false;
+    if (n < next.size()) return true;
   }
 }
 
-bool Utf8MarcFileClass::RecordBeginsHere(std::size_t limit) {
-  std::string head;
-  ReadOctets(head, std::min(limit, iso2709::kLeaderLength));
-  bool begins = false;
-  if (const std::size_t base = CandidateBase(head, limit); base > 0) {
-    // The directory is read entry by entry and given up at the first entry
-    // whose length and start are not digits.
-    begins = true;
-    for (std::size_t n = EntriesBefore(base); begins && n > 0; --n) {
-      const std::size_t at = head.size();
-      begins = ReadOctets(head, kEntry) == kEntry && IsEntry(std::string_view(head).substr(at));
+std::size_t Utf8MarcFileClass::FindRecordStart(std::size_t from, std::size_t to) {
+  const std::size_t here = ahead_.Offset();
+  if (noRecordStartBefore_ > here + from) from = noRecordStartBefore_ - here;
+  std::size_t found = npos;
+  for (std::size_t at = from; at < to && found == npos; ++at) {
+    const std::string_view leader = From(ahead_.Peek(at + iso2709::kLeaderLength), at);
+    if (leader.size() < iso2709::kLeaderLength) {
+      to = at;  // the file ends: no record begins in what is left
+      break;
     }
-    begins = begins && ReadOctets(head, 1) == 1 && head.back() == iso2709::kEndOfField;
+    // A place that passes for a leader costs a look as far as its base
+    // address: the first digits decide nearly every place.
+    if (!iso2709::LooksLikeLeader(leader)) continue;
+    const std::size_t base = iso2709::NumberOf(leader.substr(12, 5));
+    if (iso2709::RecordStartBase(From(ahead_.Peek(at + base), at)) != 0) found = at;
   }
-  Carry(head);
-  return begins;
+  noRecordStartBefore_ = std::max(noRecordStartBefore_, here + (found == npos ? to : found));
+  return found;
+}
+
+std::size_t Utf8MarcFileClass::NextTerminator(std::size_t limit) {
+  const std::size_t here = ahead_.Offset();
+  if (here < noTerminatorFrom_ || here > noTerminatorTo_) {
+    noTerminatorFrom_ = noTerminatorTo_ = here;
+    terminatorFound_ = false;
+  }
+  if (terminatorFound_) return noTerminatorTo_ - here < limit ? noTerminatorTo_ - here : npos;
+  // Searched in steps of the look-ahead, so that a terminator near the
+  // start costs no long look.
+  while (noTerminatorTo_ < here + limit) {
+    const std::size_t from = noTerminatorTo_ - here;
+    const std::size_t to = std::min(limit, from + kCancelStep);
+    const std::string_view next = From(ahead_.Peek(to), from);
+    if (next.empty()) break;  // the end of the file
+    const auto* hit = static_cast<const char*>(std::memchr(next.data(), iso2709::kEndOfRecord, next.size()));
+    if (hit != nullptr) {
+      noTerminatorTo_ += static_cast<std::size_t>(hit - next.data());
+      terminatorFound_ = true;
+      return noTerminatorTo_ - here;
+    }
+    noTerminatorTo_ += next.size();
+    if (next.size() < to - from) break;  // the end of the file
+  }
+  return npos;
 }
 
 bool Utf8MarcFileClass::SkipStretch() {
   SkippedStretch stretch;
-  stretch.Offset = offset_;
-  // Every octet after the first, which is known not to begin a record, is
-  // looked at as the start of a leader, in octets read ahead into `ahead`
-  // (from `at` on). A place that passes for a leader costs a look at the
-  // octet that must end its directory before its entries are looked at, so
-  // a long stretch of leader-like digits is passed over at the cost of
-  // reading it once.
-  std::string ahead;
-  std::size_t at = 1;
-  std::size_t dropped = 0;  // octets of the stretch no longer in `ahead`
-  // Makes the octets up to `end` (counted in `ahead`) available; false when
-  // the file ends first.
-  const auto have = [&](std::size_t end) {
-    while (ahead.size() < end) {
-      if (at > kBufferSize && at * 2 > ahead.size()) {
-        ahead.erase(0, at);  // passed over for good
-        dropped += at;
-        end -= at;
-        at = 0;
-      }
-      if (ReadOctets(ahead, std::max(end - ahead.size(), kBufferSize)) == 0) return false;
-    }
-    return true;
-  };
-  for (;; ++at) {
-    if (!have(at + iso2709::kLeaderLength)) {
-      stretch.ReachedEnd = true;
-      at = ahead.size();
+  stretch.Offset = ahead_.Offset();
+  // The first octet is known not to begin a record. The stretch is passed
+  // over in steps, each place looked at once.
+  std::size_t from = 1;
+  for (;;) {
+    const std::size_t found = FindRecordStart(from, kCancelStep);
+    if (found != npos) {
+      ahead_.Consume(found);
       break;
     }
-    if (CancelledAfter(1)) {
-      stretch.Length = dropped + at;  // the file is closed: what was passed over
+    const std::size_t held = ahead_.Peek(kCancelStep + iso2709::kLeaderLength).size();
+    if (held < kCancelStep + iso2709::kLeaderLength) {
+      ahead_.Consume(held);
+      stretch.ReachedEnd = true;
+      break;
+    }
+    ahead_.Consume(kCancelStep);
+    from = 0;
+    stretch.Length = ahead_.Offset() - stretch.Offset;  // before a cancel closes the file
+    if (CancelledAfter(kCancelStep)) {
       skipped_.push_back(stretch);
       return false;
     }
-    const std::size_t base = CandidateBase(std::string_view(ahead).substr(at, iso2709::kLeaderLength), kLongestRecord);
-    if (base == 0 || !have(at + base) || ahead[at + base - 1] != iso2709::kEndOfField) continue;
-    bool entries = true;
-    for (std::size_t k = 0, n = EntriesBefore(base); entries && k < n; ++k)
-      entries = IsEntry(std::string_view(ahead).substr(at + iso2709::kLeaderLength + k * kEntry, kEntry));
-    if (entries) break;
   }
-  // What lies from `at` on goes back to be read as the record.
-  if (at < ahead.size()) Carry(std::string_view(ahead).substr(at));
-  stretch.Length = offset_ - stretch.Offset;
+  stretch.Length = ahead_.Offset() - stretch.Offset;
   skipped_.push_back(stretch);
   return true;
 }
 
 bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
   for (;;) {
-    if (!SkipSeparators()) return ioError_ ? Fail({}) : false;
-    // The record's own buffer holds the look at the leader, which goes back
-    // to be read again as the record is.
-    ReadOctets(sRecord, iso2709::kLeaderLength);
-    const bool record = LooksLikeLeader(sRecord);
-    Carry(sRecord);
-    sRecord.clear();
-    if (record) break;
-    if (!SkipStretch()) return false;
-    if (ioError_) return Fail({});
+    if (!SkipSeparators()) return IoError() ? Fail({}) : false;
+    const std::string_view leader = ahead_.Peek(iso2709::kLeaderLength);
+    if (!iso2709::LooksLikeLeader(leader)) {
+      if (!SkipStretch()) return false;
+      if (IoError()) return Fail({});
+      continue;
+    }
+    const auto stated = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(0, 5)));
+    const std::size_t terminator = NextTerminator(stated);
+    // The usual case: the terminator where the length says.
+    if (terminator + 1 == stated) {
+      sRecord.assign(ahead_.Peek(stated));
+      ahead_.Consume(stated);
+      return true;
+    }
+    // The record ends early, lacks its terminator or is cut short: it is
+    // looked through, up to the next terminator, for the start of the next
+    // record.
+    std::size_t end = terminator + 1;
+    std::size_t beyond = npos;  // the terminator after the stated length
+    if (terminator == npos) {
+      end = std::min(ahead_.Peek(stated).size(), stated);
+      if (end == stated) {
+        // Past a file's end, or past the look's limit only the stated
+        // length, which the look covers in full.
+        beyond = NextTerminator(stated + kResyncLimit);
+        const std::size_t held = ahead_.Peek(stated + kResyncLimit).size();
+        end = beyond != npos ? beyond + 1 : held < stated + kResyncLimit ? held : stated;
+      }
+    }
+    const std::size_t start = FindRecordStart(1, end);
+    if (start == npos || start >= stated) {
+      if (terminator != npos) {
+        // Only the stated length is wrong: it is made to match.
+        sRecord.assign(ahead_.Peek(terminator + 1));
+        ahead_.Consume(terminator + 1);
+        std::string length;
+        iso2709::AppendPadded(length, static_cast<long>(sRecord.size()), 5);
+        sRecord.replace(0, 5, length);
+        return true;
+      }
+      if (ahead_.Peek(stated).size() < stated) return Fail("Record cut short by the end of the file");
+      // The stated length fell short: what lies behind it up to the next
+      // record, or through the next terminator, is the rest of this record
+      // and is dropped.
+      sRecord.assign(ahead_.Peek(stated));
+      ahead_.Consume(start != npos ? start : beyond != npos ? beyond + 1 : stated);
+      return true;
+    }
+    if (start >= iso2709::kLeaderLength) {
+      // Cut short: the record ends where the next begins, and the
+      // structural check reports it.
+      sRecord.assign(ahead_.Peek(start));
+      ahead_.Consume(start);
+      return true;
+    }
+    // Fewer octets than a leader in front of a record are no record.
+    skipped_.push_back({ahead_.Offset(), start, false});
+    ahead_.Consume(start);
   }
-  if (ReadOctets(sRecord, 5) < 5) return Fail("Record cut short by the end of the file");
-
-  const long stated = iso2709::NumberOf(sRecord);
-  std::size_t wanted = 0;
-  std::size_t got = 0;
-  if (stated > 5) {
-    wanted = static_cast<std::size_t>(stated - 5);
-    // Reading stops at a terminator: what lies behind an early one belongs
-    // to the next record and stays in the file.
-    got = ReadOctets(sRecord, wanted, kTerminator);
-  }
-  const std::size_t end = sRecord.find(iso2709::kEndOfRecord);
-  if (end != std::string::npos && (end + 1 < sRecord.size() || got < wanted)) {
-    // The record ends before its stated length: the length is made to match.
-    Carry(std::string_view(sRecord).substr(end + 1));
-    sRecord.resize(end + 1);
-    std::string length;
-    iso2709::AppendPadded(length, static_cast<long>(sRecord.size()), 5);
-    sRecord.replace(0, 5, length);
-    return true;
-  }
-  if (got < wanted) return Fail("Record cut short by the end of the file");
-  if (sRecord.back() != iso2709::kEndOfRecord) SkipRestOfRecord();
-  return true;
-}
-
-void Utf8MarcFileClass::SkipRestOfRecord() {
-  // The stated length fell short of the terminator, or the terminator is
-  // missing. Up to the next terminator lies either the rest of this record,
-  // which is dropped, or the next record, which is kept for the next read.
-  // The stretch up to the next terminator is scanned once: a record that
-  // starts inside a stretch already scanned reuses that scan, so a run of
-  // damaged records costs no more than reading them.
-  if (offset_ >= scanEnd_) {
-    std::string rest;
-    ReadOctets(rest, kResyncLimit, kTerminator);
-    scanFoundTerminator_ = !rest.empty() && rest.back() == iso2709::kEndOfRecord;
-    Carry(rest);
-    scanEnd_ = offset_ + rest.size();
-  }
-  if (!scanFoundTerminator_) return;
-  // Only the head of the stretch is looked at: after separators, a leader
-  // and the end of its directory.
-  int c = -1;
-  while (offset_ < scanEnd_ && (c = GetOctet()) >= 0 && IsSeparator(static_cast<char>(c))) {
-  }
-  if (c < 0) return;
-  Carry(std::string(1, static_cast<char>(c)));
-  if (offset_ < scanEnd_ && RecordBeginsHere(scanEnd_ - offset_)) return;
-  std::string rest;
-  ReadOctets(rest, scanEnd_ - offset_);
 }
 
 bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
   std::string joined;
-  std::string header;
   bool started = false;
   for (;;) {
-    int c;
-    do {
-      c = GetOctet();
-    } while (c >= 0 && IsSeparator(static_cast<char>(c)));
-    if (c < 0) {
-      if (ioError_ || started) return Fail("Segmented record cut short by the end of the file");
+    std::string_view header = ahead_.Peek(1);
+    while (!header.empty() && iso2709::IsSeparator(header[0])) {
+      ahead_.Consume(1);
+      header = ahead_.Peek(1);
+    }
+    if (header.empty()) {
+      if (IoError() || started) return Fail("Segmented record cut short by the end of the file");
       CloseFile();
       return false;
     }
     started = true;
-    header.assign(1, static_cast<char>(c));
-    if (ReadOctets(header, 4) < 4) return Fail("Segment header cut short by the end of the file");
-    const int code = IsDigit(c) ? c - '0' : 0;
-    const long length = iso2709::NumberOf(std::string_view(header).substr(1)) - 5;
+    header = ahead_.Peek(5);
+    if (header.size() < 5) return Fail("Segment header cut short by the end of the file");
+    const char c = header[0];
+    const int code = c >= '0' && c <= '9' ? c - '0' : 0;
+    const long length = iso2709::NumberOf(header.substr(1)) - 5;
+    ahead_.Consume(5);
     if (code == 0 || code == 1) joined.clear();
     if (length > 0) {
       const auto wanted = static_cast<std::size_t>(length);
-      if (ReadOctets(joined, wanted) < wanted) return Fail("Segment cut short by the end of the file");
+      const std::string_view data = ahead_.Peek(wanted);
+      if (data.size() < wanted) return Fail("Segment cut short by the end of the file");
+      joined.append(data);
+      ahead_.Consume(wanted);
     }
     if (code == 0 || code == 3) break;
   }

@@ -1,7 +1,10 @@
 #pragma once
 // Reads a file of ISO 2709 records, plain or segmented, one record text at a
 // time. Record boundaries come from the record length at the start of each
-// record; separators between records are skipped.
+// record; separators between records are skipped. A file is segmented when
+// it begins (after separators) with segments whose headers and codes hold
+// together; anything else, a few octets in front of the first record
+// included, is read as a plain file.
 //
 // Bad input: only a regular file is read. Where a plain file holds
 // something that does not begin like a leader (record length and base
@@ -9,12 +12,17 @@
 // it as one stretch, up to the next place where a whole leader and the end
 // of its directory are found, or to the end of the file; it reports the
 // stretch instead of dropping it silently or reading it as many small
-// records.
+// records. A record that does not end where its length says (a cut record,
+// a terminator early or missing) is looked through once for the start of
+// another record: it ends there, so that a cut record never swallows the
+// next one.
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "marc/file_look_ahead.h"
 
 namespace tamsel {
 
@@ -69,30 +77,29 @@ class Utf8MarcFileClass {
 
  private:
   bool Open(const std::string& name);
-  bool Fill();
-  int GetOctet();
-  // Reads up to `count` octets, stopping after the first octet of `stops`.
-  std::size_t ReadOctets(std::string& out, std::size_t count, std::string_view stops = {});
-  void Carry(std::string_view octets);
-  void SkipRestOfRecord();
   // Passes over separators; false at the end of the file or when cancelled.
   bool SkipSeparators();
   // Passes over a stretch that is not a record and reports it; false when
   // cancelled.
   bool SkipStretch();
-  // True when a record begins at the next octet: a leader whose base address
-  // lies behind it and inside the record, with the directory's terminator
-  // just before the base address. Looks at most `limit` octets ahead and
-  // reads nothing.
-  bool RecordBeginsHere(std::size_t limit);
+  // The first place in [from, to), counted from the next octet, where a
+  // record begins (a leader, its directory and the directory's terminator);
+  // npos when none does. Places looked at by an earlier search of this
+  // record's reading or of one before it are not looked at again.
+  std::size_t FindRecordStart(std::size_t from, std::size_t to);
+  // Where the first record terminator stands among the next `limit` octets;
+  // npos when none does. A search goes on from where the last one ended.
+  std::size_t NextTerminator(std::size_t limit);
   // Counts octets passed over and asks the cancel check every 64 KiB.
   bool CancelledAfter(std::size_t octets);
   bool ReadPlain(std::string& sRecord);
   bool ReadSegmented(std::string& sRecord);
   bool Fail(std::string reason);
+  bool IoError() const { return ioError_ || ahead_.ReadError(); }
 
   std::string fileName_;
   std::FILE* file_ = nullptr;
+  FileLookAhead ahead_;
   bool endOfFile_ = true;
   bool segmented_ = false;
   long recordIndex_ = 0;
@@ -102,18 +109,15 @@ class Utf8MarcFileClass {
   std::function<bool()> cancelCheck_;
   std::size_t sinceCancelCheck_ = 0;
   bool cancelled_ = false;
-  std::vector<char> buffer_;
-  std::size_t bufferPos_ = 0;
-  std::size_t bufferEnd_ = 0;
-  // Octets read past the end of a record, handed out before the rest of the file.
-  std::string carried_;
-  std::size_t carriedPos_ = 0;
-  // Position in the file of the next octet handed out, and how far the last
-  // search for a terminator reached and whether it found one there.
-  std::size_t offset_ = 0;
-  std::size_t scanEnd_ = 0;
-  bool scanFoundTerminator_ = false;
   bool ioError_ = false;
+  // File positions: no record terminator stands in [noTerminatorFrom_,
+  // noTerminatorTo_), and one stands at noTerminatorTo_ when
+  // terminatorFound_; no record begins before noRecordStartBefore_ behind
+  // the record being read.
+  std::size_t noTerminatorFrom_ = 0;
+  std::size_t noTerminatorTo_ = 0;
+  bool terminatorFound_ = false;
+  std::size_t noRecordStartBefore_ = 0;
 };
 
 // The file's character set from the letters that its records were given

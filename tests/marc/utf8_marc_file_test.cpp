@@ -157,6 +157,17 @@ std::string OversizedRecord(bool sixDigits) {
   return record;
 }
 
+// `count` digits in no order, as a line of numbers pasted into a file is.
+std::string Digits(std::size_t count) {
+  std::string digits;
+  unsigned value = 20240101;
+  while (digits.size() < count) {
+    value = value * 1103515245u + 12345u;
+    digits.push_back(static_cast<char>('0' + (value >> 16) % 10));
+  }
+  return digits;
+}
+
 TEST(Utf8MarcFile, StretchesThatAreNotRecordsAreSkippedOnceAndReported) {
   const std::string a = Record("First");
   const std::string b = Record("Second");
@@ -183,6 +194,7 @@ TEST(Utf8MarcFile, StretchesThatAreNotRecordsAreSkippedOnceAndReported) {
       {"terminated pieces without a base address", noBaseAddress},
       {"an oversized record stating 00000", OversizedRecord(false)},
       {"zero octets then garbage", std::string(1000, '\0') + "garbage\x1d"},
+      {"a long run of digits", Digits(100000), real},
   };
   for (const Case& c : cases) {
     Utf8MarcFileClass file;
@@ -291,17 +303,118 @@ TEST(Utf8MarcFile, OnlyARegularFileIsRead) {
 }
 
 TEST(Utf8MarcFile, CutShortRecordIsAFailureNotTheEnd) {
-  const std::string a = Record("Whole");
+  const std::string whole = Record("Whole");
+  std::string unterminated = whole;
+  unterminated.back() = ' ';
   const std::string b = Record("Cut short");
-  Utf8MarcFileClass file;
-  file.OpenFile(WriteFile("cut.mrc", a + b.substr(0, b.size() - 20)));
+  // The record before the cut one whole, or without its terminator (its
+  // look for the next terminator has met the end of the file already).
+  for (const std::string& a : {whole, unterminated}) {
+    Utf8MarcFileClass file;
+    file.OpenFile(WriteFile("cut.mrc", a + b.substr(0, b.size() - 20)));
+    std::string record;
+    ASSERT_TRUE(file.ReadNextRecord(record));
+    EXPECT_EQ(record, a);
+    EXPECT_FALSE(file.ReadNextRecord(record));
+    EXPECT_TRUE(file.EndOfFile());
+    EXPECT_TRUE(file.ReadFailed());
+    EXPECT_EQ(file.ReadErrorText(), "Record cut short by the end of the file");
+    EXPECT_FALSE(file.ReadNextRecord(record));  // closed
+  }
+}
+
+// A file read to its end: its records, and the stretches every read passed over.
+struct WholeRead {
+  std::vector<std::string> records;
+  std::vector<std::tuple<std::size_t, std::size_t, bool>> stretches;
+};
+
+WholeRead ReadToTheEnd(Utf8MarcFileClass& file) {
+  WholeRead read;
   std::string record;
-  ASSERT_TRUE(file.ReadNextRecord(record));
-  EXPECT_FALSE(file.ReadNextRecord(record));
-  EXPECT_TRUE(file.EndOfFile());
-  EXPECT_TRUE(file.ReadFailed());
-  EXPECT_EQ(file.ReadErrorText(), "Record cut short by the end of the file");
-  EXPECT_FALSE(file.ReadNextRecord(record));  // closed
+  for (;;) {
+    const bool more = file.ReadNextRecord(record);
+    for (const auto& stretch : Stretches(file)) read.stretches.push_back(stretch);
+    if (!more) return read;
+    read.records.push_back(record);
+  }
+}
+
+std::vector<std::string> SharedRecords(const char* name) {
+  Utf8MarcFileClass file;
+  file.OpenFile(std::string(TAMSEL_SHARED_DATA) + "/records/" + name);
+  return ReadAll(file);
+}
+
+std::string Joined(const std::vector<std::string>& records, std::size_t from, std::size_t to) {
+  std::string joined;
+  for (std::size_t k = from; k < to; ++k) joined += records[k];
+  return joined;
+}
+
+// A few octets in front of the first record leave the file plain: they are
+// one stretch, and every record after them is read.
+TEST(Utf8MarcFile, OctetsInFrontOfTheFirstRecordAreOneStretch) {
+  const std::string prefixes[] = {
+      "\xEF\xBB\xBF",  // a UTF-8 byte-order mark
+      "x", "\x1a", "junk\n", "2024 ", "Page 9\r\n",
+      "7",      // a digit that with the leader makes a longer record length
+      "12345",  // what a segment header looks like
+  };
+  for (const char* name : {"test.mrc", "pride-and-prejudice-fixed.mrc"}) {
+    const std::vector<std::string> records = SharedRecords(name);
+    ASSERT_FALSE(records.empty()) << name;
+    const std::string content = Joined(records, 0, records.size());
+    for (const std::string& prefix : prefixes) {
+      Utf8MarcFileClass file;
+      file.OpenFile(WriteFile("prefixed.mrc", prefix + content));
+      EXPECT_FALSE(file.FileIsSegmented()) << name << " after " << prefix;
+      const WholeRead read = ReadToTheEnd(file);
+      EXPECT_FALSE(file.ReadFailed()) << name << " after " << prefix << ": " << file.ReadErrorText();
+      EXPECT_EQ(read.records, records) << name << " after " << prefix;
+      EXPECT_EQ(read.stretches, (std::vector{std::make_tuple(std::size_t{0}, prefix.size(), false)}))
+          << name << " after " << prefix;
+    }
+  }
+}
+
+// Records 1-3, the start of a longer record, records 4-6: the cut record
+// ends where record 4 begins, and record 4 is read. A piece shorter than a
+// leader is a stretch rather than a record.
+TEST(Utf8MarcFile, ACutRecordEndsWhereTheNextRecordBegins) {
+  const std::vector<std::string> records = SharedRecords("test.mrc");
+  ASSERT_GE(records.size(), 6u);
+  const std::string longer = SharedRecords("chabon-loc.mrc").at(0);
+  ASSERT_EQ(longer.size(), 1488u);
+  ASSERT_GT(longer.size() - 300, records[3].size());
+  const struct {
+    const char* name;
+    std::size_t kept;
+    bool isRecord;
+  } cases[] = {
+      {"its length runs past the next record's end", 300, true},
+      {"its length ends inside the next record", 1200, true},
+      {"cut inside its directory", 40, true},
+      {"cut inside its leader", 20, false},
+  };
+  const std::string before = Joined(records, 0, 3);
+  for (const auto& c : cases) {
+    const std::string piece = longer.substr(0, c.kept);
+    Utf8MarcFileClass file;
+    file.OpenFile(WriteFile("cut-between.mrc", before + piece + Joined(records, 3, 6)));
+    const WholeRead read = ReadToTheEnd(file);
+    EXPECT_FALSE(file.ReadFailed()) << c.name << ": " << file.ReadErrorText();
+    std::vector<std::string> expected(records.begin(), records.begin() + 3);
+    if (c.isRecord) expected.push_back(piece);
+    expected.insert(expected.end(), records.begin() + 3, records.begin() + 6);
+    EXPECT_EQ(read.records, expected) << c.name;
+    if (c.isRecord) {
+      EXPECT_EQ(iso2709::StructureError(read.records.at(3)).empty(), false) << c.name;
+      EXPECT_TRUE(read.stretches.empty()) << c.name;
+    } else {
+      EXPECT_EQ(read.stretches, (std::vector{std::make_tuple(before.size(), c.kept, false)})) << c.name;
+    }
+  }
 }
 
 TEST(Utf8MarcFile, SegmentedRecordIsJoined) {

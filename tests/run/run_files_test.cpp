@@ -107,6 +107,36 @@ TEST_P(RunFilesTest, AStretchThatIsNotMarcIsListedOnce) {
   EXPECT_NE(Summary().find("       1 input records not read as MARC records"), std::string::npos) << Summary();
 }
 
+TEST_P(RunFilesTest, NoRecordIsLostBehindOctetsThatAreNoRecord) {
+  const std::string first = OclcBook(1, "Gardens of the north");
+  const std::string second = OclcBook(2, "Rivers and lakes");
+  const std::string longer = OclcBook(3, "Mountains, valleys and the plains between them");
+  const struct {
+    const char* name;
+    std::string content;
+    int recordsRead;
+    const char* listed;
+  } cases[] = {
+      {"a byte-order mark in front", "\xEF\xBB\xBF" + first + second, 2,
+       "Octets 1 to 3 (3 octets) are not a MARC record and were skipped; reading resumed at octet 4"},
+      {"a line of text in front", "junk\n" + first + second, 2,
+       "Octets 1 to 5 (5 octets) are not a MARC record and were skipped; reading resumed at octet 6"},
+      // The cut record is listed with its fault, the one after it is read.
+      {"a cut record between", first + longer.substr(0, 100) + second, 3,
+       "Input record 2: Record length in leader does not match actual record length"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(state_.Settings.Connection.InputFile, std::ios::binary | std::ios::trunc) << c.content;
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << c.name << ": " << state_.Counters.Tallies.RunErrorText;
+    const RunTallies& tallies = state_.Counters.Tallies;
+    EXPECT_EQ(tallies.RecordsRead, c.recordsRead) << c.name;
+    EXPECT_EQ(tallies.RefusedRecordCount, 1) << c.name;
+    EXPECT_NE(tallies.RefusedRecordList.find(c.listed), std::string::npos) << c.name << ": " << tallies.RefusedRecordList;
+    EXPECT_NE(Summary().find("       1 input records not read as MARC records"), std::string::npos) << c.name;
+  }
+}
+
 TEST_P(RunFilesTest, AFileWithoutARecordIsAnError) {
   const struct {
     const char* name;

@@ -1,0 +1,100 @@
+#include "marc/iso2709_shapes.h"
+
+#include <cstring>
+
+#include "marc/iso2709_structure.h"
+
+namespace tamsel::iso2709 {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of `count` digits at `at`; false when one is not a digit.
+bool DigitsAt(std::string_view text, std::size_t at, std::size_t count, std::size_t& value) {
+  if (text.size() < at + count) return false;
+  value = 0;
+  for (std::size_t k = at; k < at + count; ++k) {
+    if (!IsDigit(text[k])) return false;
+    value = value * 10 + static_cast<std::size_t>(text[k] - '0');
+  }
+  return true;
+}
+
+// Leader/05-09 (status, type, level, control, coding scheme) are letters
+// and blanks in a record: five digits there are a run of digits.
+bool CodesAreDigits(std::string_view leader) {
+  for (std::size_t k = 5; k < 10; ++k) {
+    if (!IsDigit(leader[k])) return false;
+  }
+  return true;
+}
+
+// A directory entry: a tag of anything but a record terminator, then a
+// length and a start of digits.
+bool IsEntry(std::string_view entry) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (entry[k] == kEndOfRecord) return false;
+  }
+  for (std::size_t k = 3; k < kEntryLength; ++k) {
+    if (!IsDigit(entry[k])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LooksLikeLeader(std::string_view text) {
+  std::size_t length = 0;
+  std::size_t base = 0;
+  return DigitsAt(text, 0, 5, length) && DigitsAt(text, 12, 5, base) && length > kLeaderLength &&
+         !CodesAreDigits(text);
+}
+
+std::size_t RecordStartBase(std::string_view text) {
+  // Runs at every octet of a stretch that is passed over: the cheap tests
+  // come first, the directory's entries last.
+  std::size_t length = 0;
+  std::size_t base = 0;
+  if (!DigitsAt(text, 0, 5, length) || !DigitsAt(text, 12, 5, base)) return 0;
+  if (base <= kLeaderLength || base >= length || (base - kLeaderLength - 1) % kEntryLength != 0) return 0;
+  if (text.size() < base || text[base - 1] != kEndOfField || CodesAreDigits(text)) return 0;
+  if (std::memchr(text.data(), kEndOfRecord, kLeaderLength) != nullptr) return 0;
+  for (std::size_t at = kLeaderLength; at + 1 < base; at += kEntryLength) {
+    if (!IsEntry(text.substr(at, kEntryLength))) return 0;
+  }
+  return base;
+}
+
+bool LooksLikeSegments(std::string_view head) {
+  std::size_t at = 0;
+  std::size_t segments = 0;
+  bool inRecord = false;
+  bool statesLength = false;
+  std::size_t stated = 0;
+  std::size_t joined = 0;
+  for (;;) {
+    while (at < head.size() && IsSeparator(head[at])) ++at;
+    std::size_t length = 0;
+    if (head.size() < at + 5) return segments > 0;
+    const char code = head[at];
+    if (code < '0' || code > '3' || !DigitsAt(head, at + 1, 4, length) || length < 5) return false;
+    const bool starts = code == '0' || code == '1';
+    if (starts == inRecord) return false;
+    if (head.size() < at + length) return segments > 0;
+    const std::string_view data = head.substr(at + 5, length - 5);
+    if (starts) {
+      joined = 0;
+      statesLength = DigitsAt(data, 0, 5, stated);
+      std::size_t base = 0;
+      if (segments == 0 && (!statesLength || (data.size() >= 17 && !DigitsAt(data, 12, 5, base)))) return false;
+    }
+    joined += data.size();
+    ++segments;
+    at += length;
+    inRecord = !(code == '0' || code == '3');
+    if (!inRecord && statesLength && joined < stated) return false;
+  }
+}
+
+}  // namespace tamsel::iso2709
