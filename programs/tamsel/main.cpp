@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   // A settings file declined or refused at the start-up: no window at all.
   if (window.Ended()) return window.ExitStatus();
   window.show();
+  const int status = application.exec();
   // 1 after a run that ended with an error.
-  return application.exec();
+  return window.Ended() ? window.ExitStatus() : status;
 }

@@ -205,7 +205,9 @@ void frmCorvelMain::End(int exitStatus) {
   ended_ = true;
   exitStatus_ = exitStatus;
   close();
-  QCoreApplication::exit(exitStatus);
+  // exit() would also end every event loop started later (a dialog's) when
+  // none runs now, as in the tests; main takes the status from ExitStatus.
+  QCoreApplication::quit();
 }
 
 void frmCorvelMain::Exit() {

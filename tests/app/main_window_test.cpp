@@ -123,12 +123,17 @@ TEST_F(MainWindowTest, OpensWithItsMenuTabsAndCaption) {
 // The window manager's close button (and Alt+F4) is Exit: the edits are
 // saved, once, and the program ends.
 TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
+  // Each way says whether the window went.
   const struct {
     const char* name;
-    void (*end)(frmCorvelMain&);
+    bool (*end)(frmCorvelMain&);
   } ways[] = {
-      {"Exit", [](frmCorvelMain& window) { window.Exit(); }},
-      {"close", [](frmCorvelMain& window) { EXPECT_TRUE(window.close()); }},
+      {"Exit",
+       [](frmCorvelMain& window) {
+         window.Exit();
+         return window.Ended();
+       }},
+      {"close", [](frmCorvelMain& window) { return window.close(); }},
   };
   for (const auto& way : ways) {
     std::filesystem::remove(settingsFile_);
@@ -140,7 +145,7 @@ TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
       window.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
       QTest::keyClicks(Control<QLineEdit>(window, "txtSubfield5(2)"), "DLC");
-      way.end(window);
+      EXPECT_TRUE(way.end(window)) << way.name;
       EXPECT_TRUE(window.Ended()) << way.name;
       EXPECT_FALSE(window.isVisible()) << way.name;
     }
@@ -157,7 +162,7 @@ TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
       ASSERT_EQ(std::remove(settingsFile_.c_str()), 0);
       ASSERT_TRUE(std::filesystem::create_directory(settingsFile_));
       prompts_.answers = {false, true};
-      way.end(window);
+      EXPECT_FALSE(way.end(window)) << way.name;
       EXPECT_FALSE(window.Ended()) << way.name;
       EXPECT_TRUE(window.isVisible()) << way.name;
       ASSERT_EQ(prompts_.questions.size(), 1u) << way.name;
@@ -166,7 +171,7 @@ TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
           << prompts_.questions[0].text;
       EXPECT_NE(prompts_.questions[0].text.find("\n\nEnd the program all the same, losing the changes?"),
                 std::string::npos);
-      way.end(window);
+      EXPECT_TRUE(way.end(window)) << way.name;
       EXPECT_TRUE(window.Ended()) << way.name;
       EXPECT_EQ(prompts_.questions.size(), 2u) << way.name;
       EXPECT_TRUE(prompts_.messages.empty()) << way.name << ": " << prompts_.LastMessage();
