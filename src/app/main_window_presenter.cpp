@@ -37,7 +37,7 @@ StartUpOutcome MainWindowPresenter::CheckSettingsFile(bool named) {
       return prompts_.AskYesNo("The settings file " + path.string() +
                                    " does not exist.\n\nA new settings file will be made there, starting from "
                                    "empty settings. Go on?",
-                               kProgramTitle)
+                               kProgramTitle, DefaultAnswer::No)
                  ? StartUpOutcome::Opened
                  : StartUpOutcome::Declined;
     case SettingsFileKind::kUnusable:
@@ -119,7 +119,8 @@ bool MainWindowPresenter::SaveRunOptionsForExit() {
     return true;
   }
   // Ended now, the program would lose every change made since the start.
-  return prompts_.AskYesNo(message + "\n\nEnd the program all the same, losing the changes?", kProgramTitle);
+  return prompts_.AskYesNo(message + "\n\nEnd the program all the same, losing the changes?", kProgramTitle,
+                           DefaultAnswer::No);
 }
 
 std::string MainWindowPresenter::InputFileStartFolder(std::string_view inputFile) {

@@ -171,6 +171,7 @@ TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
           << prompts_.questions[0].text;
       EXPECT_NE(prompts_.questions[0].text.find("\n\nEnd the program all the same, losing the changes?"),
                 std::string::npos);
+      EXPECT_EQ(prompts_.questions[0].preset, DefaultAnswer::No);
       EXPECT_TRUE(way.end(window)) << way.name;
       EXPECT_TRUE(window.Ended()) << way.name;
       EXPECT_EQ(prompts_.questions.size(), 2u) << way.name;

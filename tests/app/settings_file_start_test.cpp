@@ -55,6 +55,8 @@ TEST_F(SettingsFileStartTest, AMissingNamedFileIsAskedAboutWithItsFullPath) {
   ASSERT_EQ(prompts_.questions.size(), 1u);
   EXPECT_EQ(prompts_.questions[0].text, question);
   EXPECT_EQ(prompts_.questions[0].caption, "Tamsel");
+  // Enter, pressed in haste on a mistyped name, makes nothing.
+  EXPECT_EQ(prompts_.questions[0].preset, DefaultAnswer::No);
   EXPECT_TRUE(prompts_.messages.empty());
   EXPECT_EQ(EntriesInFolder(), 0u);
 
