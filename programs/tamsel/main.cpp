@@ -15,7 +15,10 @@ int main(int argc, char** argv) {
   tamsel::SetYieldHook([] { QCoreApplication::processEvents(); });
   tamsel::frmCorvelMain window;
   window.StartUp(tamsel::CommandLine());
+  // A settings file declined or refused at the start-up: no window at all.
+  if (window.Ended()) return window.ExitStatus();
   window.show();
-  if (window.Ended()) return 0;
-  return application.exec();
+  const int status = application.exec();
+  // 1 after a run that ended with an error.
+  return window.Ended() ? window.ExitStatus() : status;
 }

@@ -160,7 +160,11 @@ QWidget* frmCorvelMain::BuildReportsTab() {
 }
 
 void frmCorvelMain::StartUp(std::string_view commandLine) {
-  presenter_.StartUp(commandLine);
+  const StartUpOutcome outcome = presenter_.StartUp(commandLine);
+  if (outcome != StartUpOutcome::Opened) {
+    End(outcome == StartUpOutcome::Refused ? 2 : 0);
+    return;
+  }
   ruleEditor_.ListLoaded();
   reportEditor_->ListLoaded();
   ShowForm();
@@ -197,16 +201,21 @@ void frmCorvelMain::ReadForm() {
   form.Shown.DefaultZerudidBase = ruleEditorWidget_->DefaultZerudidBase();
 }
 
-void frmCorvelMain::End() {
+void frmCorvelMain::End(int exitStatus) {
   ended_ = true;
+  exitStatus_ = exitStatus;
   close();
+  // exit() would also end every event loop started later (a dialog's) when
+  // none runs now, as in the tests; main takes the status from ExitStatus.
   QCoreApplication::quit();
 }
 
 void frmCorvelMain::Exit() {
   if (!presenter_.MenuCommandsAllowed()) return;
   ReadForm();
-  presenter_.SaveRunOptions();
+  // A refused save keeps the window and its edits, unless the cataloguer
+  // chooses to lose them.
+  if (!presenter_.SaveRunOptionsForExit()) return;
   End();
 }
 
@@ -225,7 +234,7 @@ void frmCorvelMain::Perform() {
   // The program ends with its run: the commands stay refused.
   splash_->hide();
   presenter_.ReportRunEnd(outcome);
-  End();
+  End(outcome == PerformOutcome::EndedWithError ? 1 : 0);
 }
 
 void frmCorvelMain::closeEvent(QCloseEvent* event) {

@@ -43,7 +43,9 @@ class frmCorvelMain : public QMainWindow {
   ~frmCorvelMain() override;
 
   // The start-up: settings, locations and run options onto the tabs, the
-  // rule and report editors on the lists just loaded.
+  // rule and report editors on the lists just loaded. A settings file
+  // declined or refused ends the program at once (Ended), before the window
+  // is shown.
   void StartUp(std::string_view commandLine);
 
   // Menu commands.
@@ -56,8 +58,11 @@ class frmCorvelMain : public QMainWindow {
   // The Options dialog while it is open; nullptr otherwise.
   frmCorvelOptions* OptionsDialog() const { return optionsDialog_.get(); }
   frmCorvelSplash& ProgressWindow() const { return *splash_; }
-  // True once Exit or a performed run has ended the program.
+  // True once Exit, a performed run or the start-up has ended the program.
   bool Ended() const { return ended_; }
+  // The program's exit status once it has ended: 1 after a run that ended
+  // with an error, 2 when the settings file was refused, 0 otherwise.
+  int ExitStatus() const { return exitStatus_; }
   // The outside components a run uses; nullptr (the default) uses ours.
   void SetRunComponents(RunComponents* components) { components_ = components; }
 
@@ -73,7 +78,7 @@ class frmCorvelMain : public QMainWindow {
   QWidget* BuildHowToCopyTab();
   QWidget* BuildReportsTab();
   void OptionsClosed(int outcome);
-  void End();
+  void End(int exitStatus = 0);
 
   RunState state_;
   CatalogueSession session_;
@@ -104,6 +109,7 @@ class frmCorvelMain : public QMainWindow {
   std::unique_ptr<frmCorvelOptions> closedDialog_;
   RunComponents* components_ = nullptr;
   bool ended_ = false;
+  int exitStatus_ = 0;
 };
 
 }  // namespace tamsel

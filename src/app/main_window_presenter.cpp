@@ -1,12 +1,16 @@
 #include "app/main_window_presenter.h"
 
+#include <filesystem>
+
 #include "app/prompts_for_run.h"
 #include "app/settings_command_line.h"
 #include "catalogue/table_name_prefix.h"
+#include "platform/folders.h"
 #include "platform/program_version.h"
 #include "platform/raised_error.h"
 #include "run/loop/run_end.h"
 #include "run/settings/connection_settings_storage.h"
+#include "run/settings/settings_files.h"
 
 namespace tamsel {
 
@@ -15,10 +19,43 @@ MainWindowPresenter::MainWindowPresenter(RunState& state, CatalogueSession& sess
 
 std::string MainWindowPresenter::VersionCaption() { return "Program version: " + ProgramVersionText(); }
 
-void MainWindowPresenter::StartUp(std::string_view commandLine) {
+StartUpOutcome MainWindowPresenter::CheckSettingsFile(bool named) {
+  const std::string& name = state_.Settings.Connection.SettingsFile;
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(ResolveSettingsPath(name), error);
+  if (error) path = ResolveSettingsPath(name);
+  path = path.lexically_normal();
+  std::string reason;
+  switch (InspectSettingsFile(path.string(), reason)) {
+    case SettingsFileKind::kRegularFile:
+      return StartUpOutcome::Opened;
+    case SettingsFileKind::kMissing:
+    case SettingsFileKind::kNoFolder:
+      // First use: the default file is made on the first save, its folder
+      // with it.
+      if (!named) return StartUpOutcome::Opened;
+      if (!reason.empty()) break;
+      return prompts_.AskYesNo("The settings file " + path.string() +
+                                   " does not exist.\n\nA new settings file will be made there, starting from "
+                                   "empty settings. Go on?",
+                               kProgramTitle, DefaultAnswer::No)
+                 ? StartUpOutcome::Opened
+                 : StartUpOutcome::Declined;
+    case SettingsFileKind::kUnusable:
+      break;
+  }
+  prompts_.ShowMessage("The settings file " + path.string() + " " + reason +
+                           ", so it cannot be used as a settings file. The program ends.",
+                       kProgramTitle, MessageButtons::Ok);
+  return StartUpOutcome::Refused;
+}
+
+StartUpOutcome MainWindowPresenter::StartUp(std::string_view commandLine) {
   session_.ResetReader();
   ConnectionSettings& connection = state_.Settings.Connection;
   connection.SettingsFile = SettingsFileFromCommandLine(commandLine);
+  const bool named = connection.SettingsFile != kDefaultSettingsFile;
+  if (const StartUpOutcome checked = CheckSettingsFile(named); checked != StartUpOutcome::Opened) return checked;
   LoadConnectionSettings(connection);
   allLocations_.clear();
   if (const std::string tooLong = ConnectionValueTooLong(connection); !tooLong.empty()) {
@@ -30,7 +67,16 @@ void MainWindowPresenter::StartUp(std::string_view commandLine) {
     ReadLocationList();
   }
   InputFileText = connection.InputFile;
+  if (const std::string tooLong = InputFileTooLong(InputFileText); !tooLong.empty()) {
+    prompts_.ShowMessage(tooLong + "; it was read whole. Supply a shorter name before Perform.", kProgramTitle,
+                         MessageButtons::Ok);
+  }
   LoadRunOptions(connection.SettingsFile, form_, state_.Settings);
+  if (const std::string tooLong = RunOptionValueTooLong(form_); !tooLong.empty()) {
+    prompts_.ShowMessage(tooLong + "; it was read whole, and no run starts until it is shortened.", kProgramTitle,
+                         MessageButtons::Ok);
+  }
+  return StartUpOutcome::Opened;
 }
 
 void MainWindowPresenter::ReadLocationList() {
@@ -64,6 +110,18 @@ bool MainWindowPresenter::SaveRunOptions() {
   }
   prompts_.ShowMessage(message, kProgramTitle, MessageButtons::Ok);
   return false;
+}
+
+bool MainWindowPresenter::SaveRunOptionsForExit() {
+  locations_.StoreShownList();
+  std::string message;
+  if (tamsel::SaveRunOptions(state_.Settings.Connection.SettingsFile, form_, state_.RuleKindByCode, state_.Settings,
+                             message)) {
+    return true;
+  }
+  // Ended now, the program would lose every change made since the start.
+  return prompts_.AskYesNo(message + "\n\nEnd the program all the same, losing the changes?", kProgramTitle,
+                           DefaultAnswer::No);
 }
 
 std::string MainWindowPresenter::InputFileStartFolder(std::string_view inputFile) {

@@ -18,6 +18,13 @@
 
 namespace tamsel {
 
+// How the start-up ended.
+enum class StartUpOutcome {
+  Opened,    // the window opens on the settings
+  Declined,  // the cataloguer would not have a new settings file made
+  Refused,   // the name is no settings file (a folder, a device, ...)
+};
+
 class MainWindowPresenter {
  public:
   MainWindowPresenter(RunState& state, CatalogueSession& session, ShellPrompts& prompts);
@@ -26,8 +33,15 @@ class MainWindowPresenter {
   // settings, the sign-on and the location list when all four sign-on values
   // are there, the input file name and the run options. A catalogue that
   // cannot be read gives a message and an empty location list; the window
-  // still opens.
-  void StartUp(std::string_view commandLine);
+  // still opens. A value longer than the settings file keeps is named in a
+  // message (a connection value stops the sign-on).
+  //
+  // First the settings file itself: a name given with -i that is not there
+  // asks whether a new settings file is to be made there (No: Declined); a
+  // name that is no regular file is refused with a message (Refused). Either
+  // way nothing is read or written. The default file starts without asking
+  // when it is missing (first use).
+  StartUpOutcome StartUp(std::string_view commandLine);
 
   RunState& State() { return state_; }
   CatalogueSession& Session() { return session_; }
@@ -44,6 +58,10 @@ class MainWindowPresenter {
   // The shown location list stored, then the run values made from the form
   // and written. A failed write is shown; false then.
   bool SaveRunOptions();
+  // Exit's save: as SaveRunOptions, and when the save failed, its message
+  // and the question whether to end without saving. True when the program
+  // may end: saved, or the cataloguer chose to lose the changes.
+  bool SaveRunOptionsForExit();
 
   // "Browse ..." beside the input file: a chosen file's full name replaces
   // the text; a cancelled dialog changes nothing.
@@ -73,6 +91,7 @@ class MainWindowPresenter {
 
  private:
   void ReadLocationList();
+  StartUpOutcome CheckSettingsFile(bool named);
 
   RunState& state_;
   CatalogueSession& session_;

@@ -365,6 +365,9 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
   next.NucCode = nucCode;
   next.ValidationPath = validation;
   next.Happening = dialogLocations_[static_cast<std::size_t>(happeningIndex)].LocationId;
+  // Every value read too long was replaced above, and the save refuses any
+  // that still does not fit.
+  next.ValueReadTooLong.clear();
   std::string failure;
   if (!SaveConnectionSettings(next, fileName, failure)) {
     Message(failure, MessageButtons::Ok);

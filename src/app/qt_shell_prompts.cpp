@@ -48,9 +48,10 @@ void QtShellPrompts::ShowMessage(std::string_view text, std::string_view caption
   box.exec();
 }
 
-bool QtShellPrompts::AskYesNo(std::string_view text, std::string_view caption) {
+bool QtShellPrompts::AskYesNo(std::string_view text, std::string_view caption, DefaultAnswer preset) {
   QMessageBox box(QMessageBox::Question, Caption(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No, parent_);
   box.setObjectName(QStringLiteral("ShellQuestion"));
+  box.setDefaultButton(preset == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -10,7 +10,8 @@ class QtShellPrompts : public ShellPrompts {
  public:
   explicit QtShellPrompts(QWidget* parent) : parent_(parent) {}
   void ShowMessage(std::string_view text, std::string_view caption, MessageButtons buttons) override;
-  bool AskYesNo(std::string_view text, std::string_view caption) override;
+  bool AskYesNo(std::string_view text, std::string_view caption,
+                DefaultAnswer preset = DefaultAnswer::Yes) override;
   bool ChooseFile(std::string_view title, std::string_view startFolder, std::string_view filter,
                   std::string& chosen) override;
 

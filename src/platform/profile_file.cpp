@@ -7,8 +7,6 @@
 #include <cerrno>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/folders.h"
@@ -121,17 +119,34 @@ std::size_t FindKey(const std::vector<ProfileLine>& lines, const SectionRange& r
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
+// Only a regular file is read: opened without waiting (a FIFO would block the
+// opening) and checked before the first octet is read (a device would never
+// end), so a name that is anything else fails, and a write refuses it rather
+// than replace it with a regular file.
 ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   text.clear();
   std::error_code error;
   const auto status = fs::status(path, error);
   if (!fs::exists(status)) return ReadResult::kMissing;
-  if (fs::is_directory(status)) return ReadResult::kFailed;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadResult::kFailed;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return ReadResult::kFailed;
-  return ReadResult::kRead;
+  if (!fs::is_regular_file(status)) return ReadResult::kFailed;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadResult::kFailed;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) text.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[8192];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) text.clear();
+  return ok ? ReadResult::kRead : ReadResult::kFailed;
 }
 
 // Replaces the file through a temporary file beside it, so that a failed

@@ -76,6 +76,43 @@ TEST_P(MainWindowPresenterTest, AConnectionValueTooLongIsRefusedAtStartUp) {
   EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), 0);
 }
 
+// Any other value longer than its room is said too: read whole, it stops
+// the run (and a connection value the sign-on) until it is shortened.
+TEST_P(MainWindowPresenterTest, ValuesTooLongAreSaidAtStartUpAndRefusedAtPerform) {
+  settingsFile_ = configFolder_ + "/shell.ini";
+  const std::string folder = "/" + std::string(300, 'r');
+  const std::string input = "/" + std::string(260, 'i');
+  std::ofstream(settingsFile_) << "[Read]\nUID=reader\nPWD=pw\n[Connection]\nDSN=" << db_.dsn
+                               << "\nTNP=main.\n[Folders]\nFolderForReports=" << folder << "\n[File]\nName=" << input
+                               << "\n[General]\nTest0=TAG " << std::string(400, '5') << "\n";
+  presenter_.StartUp("-i " + settingsFile_);
+  ASSERT_EQ(prompts_.messages.size(), 3u);
+  EXPECT_EQ(prompts_.messages[0].text,
+            "The value of [Folders] FolderForReports has 301 characters, more than the 259 that can be kept; the "
+            "list of locations stays empty. Correct it in the Options.");
+  EXPECT_EQ(prompts_.messages[1].text,
+            "The value of [File] Name has 261 characters, more than the 254 that can be kept; it was read whole. "
+            "Supply a shorter name before Perform.");
+  EXPECT_EQ(prompts_.messages[2].text,
+            "The value of [General] Test0 has 404 characters, more than the 299 that can be kept; it was read "
+            "whole, and no run starts until it is shortened.");
+  EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), 0);
+  EXPECT_EQ(state_.Settings.Connection.FolderForReports, folder);
+  EXPECT_EQ(presenter_.InputFileText, input);
+  const std::string before = [&] {
+    std::ifstream in(settingsFile_, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  SilentProgress progress;
+  NeverCancel cancel;
+  EXPECT_EQ(presenter_.Perform(progress, cancel), PerformOutcome::NotStarted);
+  EXPECT_EQ(prompts_.LastMessage(),
+            "The value of [Folders] FolderForReports has 301 characters, more than the 259 that can be kept; "
+            "correct it in the Options. The run was not started.");
+  std::ifstream in(settingsFile_, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), before);
+}
+
 TEST_P(MainWindowPresenterTest, AnUnreachableCatalogueGivesAMessageAndKeepsTheStoredLists) {
   settingsFile_ = configFolder_ + "/shell.ini";
   Ini::WriteProfileString(settingsFile_, "General", "LocationsThatMeanOnline", "57 99");
@@ -152,7 +189,7 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
     bool reportsFolder;  // false: the reports folder does not exist
     PerformOutcome outcome;
     std::string message;  // how the only message begins
-    const char* caption;  // "": the window's own
+    const char* caption;
     bool namesSummary;
   } cases[] = {
       {"missing input", configFolder_ + "/absent.mrc", true, PerformOutcome::EndedWithError,
@@ -161,7 +198,8 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
        "The run ended with an error:\n\nError opening your input file: ", "Tamsel", true},
       {"no reports folder", configFolder_ + "/absent.mrc", false, PerformOutcome::EndedWithError,
        "Cannot create summary report ", "Tamsel", false},
-      {"no input named", "   ", true, PerformOutcome::NotStarted, "Supply a file name", "", false},
+      {"no input named", "   ", true, PerformOutcome::NotStarted, "Supply a file name", "Tamsel", false},
+      {"only a tab named", "\t", true, PerformOutcome::NotStarted, "Supply a file name", "Tamsel", false},
   };
   int row = 0;
   for (const auto& c : cases) {

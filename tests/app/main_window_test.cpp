@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "app/progress_window.h"
+#include "app/qt_text.h"
 #include "marc/ini.h"
 #include "platform/folders.h"
 #include "platform/profile_file.h"
@@ -71,7 +72,12 @@ void WriteRunOptions(const std::string& file) {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { settingsFile_ = ConfigurationFolder() + "/window-" + std::to_string(++counter_) + ".ini"; }
+  // An empty settings file: one named with -i that is not there would be
+  // asked about first.
+  void SetUp() override {
+    settingsFile_ = ConfigurationFolder() + "/window-" + std::to_string(++counter_) + ".ini";
+    std::ofstream created(settingsFile_);
+  }
   void TearDown() override { std::remove(settingsFile_.c_str()); }
 
   std::string settingsFile_;
@@ -117,15 +123,21 @@ TEST_F(MainWindowTest, OpensWithItsMenuTabsAndCaption) {
 // The window manager's close button (and Alt+F4) is Exit: the edits are
 // saved, once, and the program ends.
 TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
+  // Each way says whether the window went.
   const struct {
     const char* name;
-    void (*end)(frmCorvelMain&);
+    bool (*end)(frmCorvelMain&);
   } ways[] = {
-      {"Exit", [](frmCorvelMain& window) { window.Exit(); }},
-      {"close", [](frmCorvelMain& window) { EXPECT_TRUE(window.close()); }},
+      {"Exit",
+       [](frmCorvelMain& window) {
+         window.Exit();
+         return window.Ended();
+       }},
+      {"close", [](frmCorvelMain& window) { return window.close(); }},
   };
   for (const auto& way : ways) {
-    std::remove(settingsFile_.c_str());
+    std::filesystem::remove(settingsFile_);
+    { std::ofstream created(settingsFile_); }
     prompts_ = ScriptedPrompts();
     {
       frmCorvelMain window(&prompts_);
@@ -133,14 +145,15 @@ TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
       window.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
       QTest::keyClicks(Control<QLineEdit>(window, "txtSubfield5(2)"), "DLC");
-      way.end(window);
+      EXPECT_TRUE(way.end(window)) << way.name;
       EXPECT_TRUE(window.Ended()) << way.name;
       EXPECT_FALSE(window.isVisible()) << way.name;
     }
     EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "6", 200), "TDLC") << way.name;
     EXPECT_TRUE(prompts_.messages.empty()) << way.name << ": " << prompts_.LastMessage();
 
-    // A settings file that takes nothing says so at each save: one message.
+    // A settings file that takes nothing says so at each save, and asks
+    // before the edits are lost: No keeps the window, Yes ends.
     {
       frmCorvelMain window(&prompts_);
       window.StartUp("-i " + settingsFile_);
@@ -148,9 +161,21 @@ TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
       ASSERT_EQ(std::remove(settingsFile_.c_str()), 0);
       ASSERT_TRUE(std::filesystem::create_directory(settingsFile_));
-      way.end(window);
+      prompts_.answers = {false, true};
+      EXPECT_FALSE(way.end(window)) << way.name;
+      EXPECT_FALSE(window.Ended()) << way.name;
+      EXPECT_TRUE(window.isVisible()) << way.name;
+      ASSERT_EQ(prompts_.questions.size(), 1u) << way.name;
+      EXPECT_EQ(prompts_.questions[0].text.rfind("Cannot write ", 0), 0u) << prompts_.questions[0].text;
+      EXPECT_NE(prompts_.questions[0].text.find(settingsFile_ + ": it is a folder."), std::string::npos)
+          << prompts_.questions[0].text;
+      EXPECT_NE(prompts_.questions[0].text.find("\n\nEnd the program all the same, losing the changes?"),
+                std::string::npos);
+      EXPECT_EQ(prompts_.questions[0].preset, DefaultAnswer::No);
+      EXPECT_TRUE(way.end(window)) << way.name;
       EXPECT_TRUE(window.Ended()) << way.name;
-      EXPECT_EQ(prompts_.messages.size(), 1u) << way.name;
+      EXPECT_EQ(prompts_.questions.size(), 2u) << way.name;
+      EXPECT_TRUE(prompts_.messages.empty()) << way.name << ": " << prompts_.LastMessage();
     }
     std::filesystem::remove(settingsFile_);
   }
@@ -403,6 +428,8 @@ TEST_F(MainWindowTest, WhilePerformRunsTheProgressWindowIsTheOnlyWindowAndNoComm
   EXPECT_TRUE(otherWindows.isEmpty()) << otherWindows.join(QStringLiteral(", ")).toStdString();
   EXPECT_EQ(window.OptionsDialog(), nullptr);
   EXPECT_TRUE(window.Ended());
+  // The program's exit status tells that the run ended with an error.
+  EXPECT_EQ(window.ExitStatus(), 1);
   EXPECT_FALSE(splash.isVisible());
   // The missing input file is said, with the summary report, before the end.
   ASSERT_EQ(prompts_.messages.size(), 1u);
@@ -412,18 +439,69 @@ TEST_F(MainWindowTest, WhilePerformRunsTheProgressWindowIsTheOnlyWindowAndNoComm
       << prompts_.LastMessage();
 }
 
-TEST_F(MainWindowTest, AValueCutAtItsRoomIsSavedBackWithoutABrokenCharacter) {
-  // 202 octets where 199 fit: the cut would fall inside the last e acute.
+// A value longer than the settings file keeps is read whole, said at the
+// start, and never saved cut: Exit asks before it ends without saving.
+TEST_F(MainWindowTest, AValueOverItsRoomIsShownWholeAndNeverSavedCut) {
+  // 202 octets where 199 fit.
   std::string accents;
   for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";
   ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Subfield5", "5", "TD" + accents));
   {
     frmCorvelMain window(&prompts_);
     window.StartUp("-i " + settingsFile_);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.LastMessage(),
+              "The value of [Subfield5] 5 has 202 characters, more than the 199 that can be kept; it was read "
+              "whole, and no run starts until it is shortened.");
     EXPECT_TRUE(Control<QCheckBox>(window, "chkSubfield5(1)")->isChecked());
+    EXPECT_EQ(FromQt(Control<QLineEdit>(window, "txtSubfield5(1)")->text()), "D" + accents);
+    prompts_.answers = {false};
     window.Exit();
+    EXPECT_FALSE(window.Ended());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "The settings were not saved: the value of [Subfield5] 5 has 202 characters, more than the 199 that "
+              "can be kept.\n\nEnd the program all the same, losing the changes?");
+    // Shortened, it is saved and the program ends.
+    Control<QLineEdit>(window, "txtSubfield5(1)")->setText(QStringLiteral("DLC"));
+    window.Exit();
+    EXPECT_TRUE(window.Ended());
+    EXPECT_EQ(prompts_.questions.size(), 1u);
   }
-  EXPECT_EQ(ReadProfileValue(settingsFile_, "Subfield5", "5"), "TD" + accents.substr(0, 2 * 98));
+  EXPECT_EQ(ReadProfileValue(settingsFile_, "Subfield5", "5"), "TDLC");
+  // Given up on, nothing is written.
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Subfield5", "5", "TD" + accents));
+  const std::string whole = FileText(settingsFile_);
+  prompts_ = ScriptedPrompts();
+  {
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i " + settingsFile_);
+    prompts_.answers = {true};
+    window.Exit();
+    EXPECT_TRUE(window.Ended());
+    EXPECT_EQ(window.ExitStatus(), 0);
+  }
+  EXPECT_EQ(FileText(settingsFile_), whole);
+}
+
+// The program ends at once, with no window, on a settings file that is no
+// regular file (status 2) or one the cataloguer would not have made (0).
+TEST_F(MainWindowTest, ASettingsFileRefusedOrDeclinedEndsTheProgramAtOnce) {
+  {
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i /dev/null");
+    EXPECT_TRUE(window.Ended());
+    EXPECT_EQ(window.ExitStatus(), 2);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+  }
+  const std::string absent = ConfigurationFolder() + "/absent-" + std::to_string(counter_) + ".ini";
+  frmCorvelMain window(&prompts_);
+  window.StartUp("-i " + absent);
+  EXPECT_TRUE(window.Ended());
+  EXPECT_EQ(window.ExitStatus(), 0);
+  EXPECT_EQ(prompts_.questions.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
 TEST(ProgressWindow, EscapeAndTheCloseButtonAskForCancelAndNeverHideIt) {

@@ -167,6 +167,26 @@ TEST_P(OptionsDialogTest, FoldersGetTheirFinalSeparator) {
   EXPECT_EQ(connection_.FolderForReports, UserProfileFolder() + "/");
 }
 
+// A value read longer than its room is shown whole and refused on OK, never
+// saved cut; shortened, it is saved and the note of the load goes.
+TEST_P(OptionsDialogTest, AValueReadTooLongIsRefusedUntilShortened) {
+  const std::string folder = "/" + std::string(300, 'r') + "/";
+  connection_.FolderForReports = folder;
+  connection_.ValueReadTooLong =
+      "The value of [Folders] FolderForReports has 302 characters, more than the 259 that can be kept";
+  dialog_.Open();
+  EXPECT_EQ(dialog_.Fields().FolderForReports, folder);
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(prompts_.LastMessage(),
+            "The settings were not saved: the value of [Folders] FolderForReports has 302 characters, more than the "
+            "259 that can be kept.");
+  EXPECT_EQ(Stored("Folders", "FolderForReports"), "");
+  dialog_.Fields().FolderForReports = "/srv/reports";
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  EXPECT_EQ(connection_.FolderForReports, "/srv/reports/");
+  EXPECT_EQ(connection_.ValueReadTooLong, "");
+}
+
 TEST_P(OptionsDialogTest, FileNameOptionsAndBits) {
   dialog_.Open();
   dialog_.Fields().FileNameOption = 4;

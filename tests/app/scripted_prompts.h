@@ -15,13 +15,15 @@ class ScriptedPrompts : public ShellPrompts {
     std::string text;
     std::string caption;
     MessageButtons buttons;
+    DefaultAnswer preset = DefaultAnswer::Yes;  // questions only
   };
 
   void ShowMessage(std::string_view text, std::string_view caption, MessageButtons buttons) override {
     messages.push_back({std::string(text), std::string(caption), buttons});
   }
-  bool AskYesNo(std::string_view text, std::string_view caption) override {
-    questions.push_back({std::string(text), std::string(caption), MessageButtons::Ok});
+  bool AskYesNo(std::string_view text, std::string_view caption,
+                DefaultAnswer preset = DefaultAnswer::Yes) override {
+    questions.push_back({std::string(text), std::string(caption), MessageButtons::Ok, preset});
     if (answers.empty()) return false;
     const bool yes = answers.front();
     answers.pop_front();

@@ -1,6 +1,7 @@
 #include "platform/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -198,6 +199,20 @@ TEST_F(ProfileFileTest, FailedWritesAreReportedAndChangeNothing) {
   EXPECT_FALSE(WritePrivateProfileString("Connection", ";DataSource", "a", sample_));
   EXPECT_EQ(ReadFile(sample_), original_);
   EXPECT_FALSE(fs::exists(folder_ / "no"));
+}
+
+// Only a regular file is read or written: a FIFO neither blocks the reading
+// nor is replaced by a file, and a device is not read without end.
+TEST_F(ProfileFileTest, ANameThatIsNoRegularFileIsNeitherReadNorReplaced) {
+  const fs::path fifo = folder_ / "fifo.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {fifo.string(), std::string("/dev/zero"), std::string("/dev/null")}) {
+    EXPECT_EQ(ReadProfileValue(name, "Connection", "DataSource"), std::nullopt) << name;
+    EXPECT_EQ(GetPrivateProfileString("Connection", "DataSource", "default", 100, name), "default") << name;
+    EXPECT_TRUE(GetPrivateProfileSection("Connection", name).empty()) << name;
+  }
+  EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "x", fifo.string()));
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(ProfileFileTest, UnwritableFileIsReportedAndKept) {

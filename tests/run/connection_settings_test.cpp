@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/password.h"
@@ -66,11 +68,13 @@ TEST_F(ConnectionSettingsTest, EachGroupFallsBackAsTheLoadSays) {
          s.ZerudidPath = "";
        })},
       // Cut, a name could be another catalogue's or account's: they stay
-      // whole, for the run to refuse (ConnectionValueTooLong).
+      // whole, and the first one read is noted for the run to refuse
+      // (ConnectionValueTooLong).
       {"a data source, prefix and user ids longer than their room are kept whole",
        "[Connection]\nDSN=abcdefghijabcdefghijabcdefghijXYZ\nTNP=abcdefghijabcdefghijabcdefghijklmnopqrs.\n"
        "[Read]\nUID=readerreaderreaderreaderreader1\nPWD=rpw\n[Write]\nUID=writerwriterwriterwriterwriter2\n",
        make([](auto& s) {
+         s.ValueReadTooLong = "The value of [Read] UID has 31 characters, more than the 29 that can be kept";
          s.Dsn = "abcdefghijabcdefghijabcdefghijXYZ";
          s.TableNamePrefix = "abcdefghijabcdefghijabcdefghijklmnopqrs.";
          s.ZerudidPath = "";
@@ -219,6 +223,11 @@ TEST_F(ConnectionSettingsTest, ASaveThatWouldNotFitIsRefusedAndWritesNothing) {
       {"long user", [](ConnectionSettings& s) { s.WriteUid = std::string(40, 'u'); }},
       {"long read-only user", [](ConnectionSettings& s) { s.ReadUid = std::string(30, 'r'); }},
       {"long prefix", [](ConnectionSettings& s) { s.TableNamePrefix = std::string(29, 'p') + "."; }},
+      {"long reports folder", [](ConnectionSettings& s) { s.FolderForReports = "/" + std::string(259, 'f'); }},
+      {"long validation folder", [](ConnectionSettings& s) { s.ValidationPath = "/" + std::string(259, 'v'); }},
+      {"long Zerudid folder", [](ConnectionSettings& s) { s.ZerudidPath = "/" + std::string(259, 'z'); }},
+      {"long owning-library list", [](ConnectionSettings& s) { s.OwningLibraryString = " " + std::string(260, '1') + " "; }},
+      {"long NUC code", [](ConnectionSettings& s) { s.NucCode = std::string(25, 'N'); }},
       {"long password", [](ConnectionSettings& s) { s.ReadPwd = std::string(65, 'p'); }},
       {"password with an end blank", [](ConnectionSettings& s) { s.WritePwd = "secret "; }},
       {"password with a line break", [](ConnectionSettings& s) { s.WritePwd = "sec\nret"; }},
@@ -230,18 +239,32 @@ TEST_F(ConnectionSettingsTest, ASaveThatWouldNotFitIsRefusedAndWritesNothing) {
     EXPECT_FALSE(SaveConnectionSettings(s, file, message)) << c.name;
     EXPECT_NE(message, "") << c.name;
     // What the save refuses, the run refuses as it stands in the file.
-    if (s.Dsn.size() > 29 || s.TableNamePrefix.size() > 29 || s.ReadUid.size() > 29 || s.WriteUid.size() > 29) {
-      EXPECT_EQ("The settings were not saved: t" + ConnectionValueTooLong(s).substr(1) + ".", message) << c.name;
+    // Passwords have their own check, on entry.
+    const std::string tooLong = ConnectionValueTooLong(s);
+    EXPECT_EQ(tooLong.empty(), std::string_view(c.name).find("password") != std::string_view::npos) << c.name;
+    if (!tooLong.empty()) {
+      EXPECT_EQ("The settings were not saved: t" + tooLong.substr(1) + ".", message) << c.name;
     }
     EXPECT_EQ(ReadWhole(file), "[Read]\nUID=old\n") << c.name;
   }
 }
 
+// A settings file that cannot be written says so, and why: it is not the
+// file's privacy that failed.
 TEST_F(ConnectionSettingsTest, AWriteFailureIsReported) {
   std::filesystem::create_directories(PathOf("folder.INI"));
   std::string message;
   EXPECT_FALSE(SaveConnectionSettings(Sample(), PathOf("folder.INI"), message));
-  EXPECT_NE(message, "");
+  EXPECT_EQ(message, "Cannot write the settings file " + PathOf("folder.INI") + ": it is a folder.");
+  EXPECT_FALSE(SaveConnectionSettings(Sample(), PathOf("absent/Tamsel.INI"), message));
+  EXPECT_EQ(message, "Cannot write the settings file " + PathOf("absent/Tamsel.INI") +
+                         ": it cannot be made, as its folder " + PathOf("absent") + " does not exist.");
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  WriteWhole(PathOf("read-only.INI"), "[Read]\nUID=old\n");
+  std::filesystem::permissions(PathOf("read-only.INI"), std::filesystem::perms::owner_read);
+  EXPECT_FALSE(SaveConnectionSettings(Sample(), PathOf("read-only.INI"), message));
+  EXPECT_EQ(message, "Cannot write the settings file " + PathOf("read-only.INI") + ": Permission denied.");
+  EXPECT_EQ(ReadWhole(PathOf("read-only.INI")), "[Read]\nUID=old\n");
 }
 
 }  // namespace

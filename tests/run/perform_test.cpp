@@ -58,6 +58,8 @@ TEST_F(PerformChecks, EmptyNameAndFolderOnlyAreRefusedWithTheirMessages) {
   } cases[] = {
       {"", "Supply a file name"},
       {"   ", "Supply a file name"},
+      {"\t", "Supply a file name"},
+      {" \t\r\n\v\f ", "Supply a file name"},
       {"c:\\oclc\\", "Supply a file name, not just a folder name"},
       {"/data/oclc/  ", "Supply a file name, not just a folder name"},
   };
@@ -65,7 +67,7 @@ TEST_F(PerformChecks, EmptyNameAndFolderOnlyAreRefusedWithTheirMessages) {
     messages_ = RecordedMessages();
     EXPECT_EQ(Run(c.text), PerformOutcome::NotStarted) << c.text;
     EXPECT_EQ(messages_.Last, c.message);
-    EXPECT_EQ(messages_.LastCaption, "");
+    EXPECT_EQ(messages_.LastCaption, "Tamsel");
     EXPECT_EQ(state_.ReportFilePrefix, "");
   }
   EXPECT_FALSE(std::filesystem::exists(PathOf("Tamsel.INI")));
@@ -118,6 +120,56 @@ TEST_F(PerformChecks, ConnectionValuesThatCannotBeUsedAreRefusedBeforeTheRun) {
     EXPECT_EQ(state_.Settings.Connection.*c.field, c.value) << c.name;
     EXPECT_EQ(reader_.SqlStatementsSubmitted(), 0) << c.name;
     state_.Settings.Connection = before;
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Tamsel.INI")));
+}
+
+// Run options and an input file name that the settings file could keep only
+// cut: refused before anything is written, the key and its room named.
+TEST_F(PerformChecks, ValuesLongerThanTheSettingsFileKeepsAreRefusedBeforeTheRun) {
+  state_.Settings.Connection.SettingsFile = PathOf("Tamsel.INI");
+  const std::string input = PathOf("oclc.D130315.T1200.001.mrc");
+  const struct {
+    const char* name;
+    void (*edit)(PerformRequest&);
+    std::string message;
+  } cases[] = {
+      {"040 list", [](PerformRequest& r) { r.Form.Omit040Text = std::string(1000, 'a'); },
+       "The value of [General] OmitRecordsWithCertain040Codes has 1000 characters, more than the 999 that can be "
+       "kept; shorten it. The run was not started."},
+      {"selection rule", [](PerformRequest& r) { r.Form.RuleLines = {"TAG " + std::string(296, '5')}; },
+       "The value of [General] Test0 has 300 characters, more than the 299 that can be kept; shorten it. The run "
+       "was not started."},
+      {"$5 group", [](PerformRequest& r) {
+         r.Form.Subfield5Boxes[3] = true;
+         r.Form.Subfield5Texts[3] = std::string(199, 'D');
+       },
+       "The value of [Subfield5] 7 has 200 characters, more than the 199 that can be kept; shorten it. The run was "
+       "not started."},
+      {"report line", [](PerformRequest& r) { r.Form.Reports = {{"Weekly", std::string(4993, '1')}}; },
+       "The value of [Reports] 1 has 5000 characters, more than the 4999 that can be kept; shorten it. The run was "
+       "not started."},
+      {"online locations", [](PerformRequest& r) { r.Form.Shown.LocationsThatMeanOnline = " " + std::string(1000, '5') + " "; },
+       "The value of [General] LocationsThatMeanOnline has 1000 characters, more than the 999 that can be kept; "
+       "shorten it. The run was not started."},
+      {"fields to remove", [](PerformRequest& r) { r.Form.OclcBaseTab.RemoveThese = std::string(1000, '9'); },
+       "The value of [OBase] RemoveThese has 1000 characters, more than the 999 that can be kept; shorten it. The "
+       "run was not started."},
+      {"input file", [](PerformRequest& r) { r.InputFileText = "/" + std::string(254, 'i'); },
+       "The value of [File] Name has 255 characters, more than the 254 that can be kept; supply a shorter name. "
+       "The run was not started."},
+  };
+  for (const auto& c : cases) {
+    PerformRequest request;
+    request.InputFileText = input;
+    c.edit(request);
+    messages_ = RecordedMessages();
+    RunUi ui{progress_, cancel_, messages_, files_};
+    EXPECT_EQ(Perform(request, state_, reader_, ui), PerformOutcome::NotStarted) << c.name;
+    EXPECT_EQ(messages_.Count, 1) << c.name;
+    EXPECT_EQ(messages_.Last, c.message) << c.name;
+    EXPECT_EQ(messages_.LastCaption, "Tamsel") << c.name;
+    EXPECT_EQ(reader_.SqlStatementsSubmitted(), 0) << c.name;
   }
   EXPECT_FALSE(std::filesystem::exists(PathOf("Tamsel.INI")));
 }

@@ -99,6 +99,17 @@ TEST_F(RunCommandLineTest, WhatPerformOrTheSettingsFileRefusesEndsWith2) {
   } cases[] = {
       {"empty --input", {"-i", s, "--test", "--input", ""}, "", "Tamsel: Supply a file name\n"},
       {"blank --input", {"-i", s, "--test", "--input", "   "}, "", "Tamsel: Supply a file name\n"},
+      {"white-space --input", {"-i", s, "--test", "--input", " \t\n"}, "", "Tamsel: Supply a file name\n"},
+      {"long input file in the settings", {"-i", s, "--test"}, withLine("Name", "/" + std::string(260, 'n')),
+       "tamsel-run: The value of [File] Name has 261 characters, more than the 254 that can be kept; the run was "
+       "not started\n"},
+      {"long reports folder", {"-i", s, "--test"}, withLine("FolderForReports", "/" + std::string(300, 'r')),
+       "Tamsel: The value of [Folders] FolderForReports has 301 characters, more than the 259 that can be kept; "
+       "correct it in the Options. The run was not started.\n"},
+      {"long 040 list", {"-i", s, "--test", "--input", "given.mrc"},
+       before + "OmitRecordsWithCertain040Codes=" + std::string(1000, 'a') + "\n",
+       "Tamsel: The value of [General] OmitRecordsWithCertain040Codes has 1000 characters, more than the 999 that "
+       "can be kept; shorten it. The run was not started.\n"},
       {"a device as settings file", {"-i", "/dev/zero", "--test"}, "",
        "tamsel-run: the settings file /dev/zero is not a regular file\n"},
       {"a folder as settings file", {"-i", PathOf("folder.INI"), "--test"}, "",

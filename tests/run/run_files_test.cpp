@@ -5,7 +5,12 @@
 // and the counts always those of the catalogue.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +89,34 @@ TEST_P(RunFilesTest, OnlyARegularInputFileIsRead) {
     EXPECT_EQ(state_.Counters.Tallies.RunErrorText, c.error);
     EXPECT_NE(Summary().find(c.error), std::string::npos) << Summary();
   }
+}
+
+// A reports folder that fills up while the summary is written: the message
+// gives the run's own error, which the summary would have told, as well as
+// the summary's failure.
+TEST_P(RunFilesTest, ASummaryThatCannotBeWrittenStillShowsTheRunsError) {
+  state_.Settings.Connection.InputFile = db_.folder + "/no such file.mrc";
+  // Files of this process may grow to a few octets only: the summary's
+  // writing fails as on a full disk (EFBIG in place of ENOSPC).
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const PerformOutcome outcome = Run();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(outcome, PerformOutcome::EndedWithError);
+  EXPECT_EQ(messages_.Count, 1);
+  EXPECT_EQ(messages_.Last.rfind("The run ended with an error:\n\nError opening your input file: No such file or "
+                                 "directory\n\nCannot write summary report " + reports_,
+                                 0),
+            0u)
+      << messages_.Last;
+  EXPECT_NE(messages_.Last.find(std::strerror(EFBIG)), std::string::npos) << messages_.Last;
+  EXPECT_TRUE(state_.SummaryReportPath.empty());
 }
 
 TEST_P(RunFilesTest, AStretchThatIsNotMarcIsListedOnce) {

@@ -42,16 +42,28 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
     ui.Messages.ShowMessage(tooLong + "; correct it in the Options. The run was not started.", "Tamsel");
     return PerformOutcome::NotStarted;
   }
+  // Lists, rules and report lines are read whole; cut on the save, they
+  // would select or leave out something else.
+  if (const std::string tooLong = RunOptionValueTooLong(request.Form); !tooLong.empty()) {
+    ui.Messages.ShowMessage(tooLong + "; shorten it. The run was not started.", "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
 
-  const std::string inputFile = Trim(request.InputFileText);
+  std::string inputFile = Trim(request.InputFileText);
+  // A name of white space alone (a tab) names no file either.
+  if (inputFile.find_first_not_of(" \t\r\n\v\f") == std::string::npos) inputFile.clear();
   settings.Connection.InputFile = inputFile;
   if (inputFile.empty()) {
-    ui.Messages.ShowMessage("Supply a file name", "");
+    ui.Messages.ShowMessage("Supply a file name", "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
+  if (const std::string tooLong = InputFileTooLong(inputFile); !tooLong.empty() && request.SaveInputFile) {
+    ui.Messages.ShowMessage(tooLong + "; supply a shorter name. The run was not started.", "Tamsel");
     return PerformOutcome::NotStarted;
   }
   const std::string name = InputFileName(inputFile);
   if (name.empty()) {
-    ui.Messages.ShowMessage("Supply a file name, not just a folder name", "");
+    ui.Messages.ShowMessage("Supply a file name, not just a folder name", "Tamsel");
     return PerformOutcome::NotStarted;
   }
   const RunOptions& shown = request.Form.Shown;

@@ -12,6 +12,7 @@
 #include "run/loop/perform.h"
 #include "run/loop/run_end.h"
 #include "run/settings/run_options_storage.h"
+#include "run/settings/settings_files.h"
 #include "run/reports/summary_report.h"
 #include "run/loop/terminal_progress.h"
 
@@ -108,6 +109,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   LoadRunOptions(settingsFile, request.Form, state.Settings);
   request.ProductionRun = arguments.production < 0 ? request.Form.ProductionRunBox : arguments.production == 1;
   request.InputFileText = arguments.inputFile.value_or(state.Settings.Connection.InputFile);
+  // The settings file's input file, read whole; cut, it would name another.
+  if (const std::string tooLong = InputFileTooLong(state.Settings.Connection.InputFile);
+      !arguments.inputFile && !tooLong.empty()) {
+    err << "tamsel-run: " << tooLong << "; the run was not started\n";
+    return kRunExitNotStarted;
+  }
   // The settings file keeps its own input file: --input is for this run.
   request.SaveInputFile = false;
 

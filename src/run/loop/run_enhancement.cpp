@@ -250,7 +250,12 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
   }
   WriteSummaryReport(summary, values, state.Counters, startText, endText);
   if (!summary.close()) {
-    ui.Messages.ShowMessage("Cannot write summary report " + summary.Path() + ": " + summary.ErrorText(), "Tamsel");
+    // The summary would have told the run's own error: say it here, or a
+    // full reports folder would hide it.
+    const std::string runError =
+        tallies.RunErrorText.empty() ? std::string() : "The run ended with an error:\n\n" + tallies.RunErrorText + "\n\n";
+    ui.Messages.ShowMessage(runError + "Cannot write summary report " + summary.Path() + ": " + summary.ErrorText(),
+                            "Tamsel");
     return PerformOutcome::EndedWithError;
   }
   state.SummaryReportPath = summary.Path();

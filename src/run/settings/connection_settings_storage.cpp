@@ -1,7 +1,5 @@
 #include "run/settings/connection_settings_storage.h"
 
-#include <limits>
-
 #include "marc/ini.h"
 #include "platform/numeric_value.h"
 #include "platform/password.h"
@@ -11,8 +9,9 @@
 namespace tamsel {
 namespace {
 
-// Rooms the keys are read with (characters kept + 1). The password rooms hold
-// the stored line of the longest password that is accepted.
+// Rooms the keys are kept with in the settings file (characters kept + 1).
+// The password rooms hold the stored line of the longest password that is
+// accepted.
 constexpr int kUidRoom = 30;
 constexpr int kPwdRoom = static_cast<int>(Password::kMaxStoredLength) + 1;
 constexpr int kShortRoom = 30;  // DSN, TNP, Happening
@@ -20,98 +19,104 @@ constexpr int kPathRoom = 260;  // folders and the owning-library list
 constexpr int kNucCodeRoom = 25;
 constexpr int kFlagRoom = 20;
 
-// The data source, the prefix and the user ids name a catalogue and an
-// account: a cut value could name another one. They are read whole, and one
-// longer than its room is refused before anything signs on with it.
-constexpr int kWholeValueRoom = std::numeric_limits<int>::max();
-
 constexpr std::string_view kAllTrueFlags = "TTTTTTTTTT";
 
-std::string Read(std::string_view file, std::string_view section, std::string_view key, int room) {
-  return Ini::ReadProfileStringOrEmpty(file, section, key, room);
-}
+// Every value but the flag string is read whole: cut, a name could be
+// another catalogue's, account's, file's or folder's, a list could leave out
+// a library. One longer than its room is noted, and refused before anything
+// signs on or runs with it. Only the flag string's first letter counts, so
+// it is read cut.
+class WholeValues {
+ public:
+  explicit WholeValues(std::string& firstTooLong) : firstTooLong_(firstTooLong) {}
 
-std::string ReadWhole(std::string_view file, std::string_view section, std::string_view key) {
-  return Ini::ReadProfileStringOrEmpty(file, section, key, kWholeValueRoom);
-}
+  std::string operator()(std::string_view file, std::string_view section, std::string_view key, int room) {
+    std::string value = Ini::ReadProfileStringOrEmpty(file, section, key, kWholeValueRoom);
+    if (firstTooLong_.empty() && value.size() + 1 > static_cast<std::size_t>(room)) {
+      firstTooLong_ = ValueTooLongSentence(section, key, value.size(), room);
+    }
+    return value;
+  }
+
+ private:
+  std::string& firstTooLong_;
+};
 
 }  // namespace
 
 void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile) {
   const std::string& file = s.SettingsFile;
+  s.ValueReadTooLong.clear();
+  WholeValues read(s.ValueReadTooLong);
 
-  s.ReadUid = ReadWhole(file, "Read", "UID");
+  s.ReadUid = read(file, "Read", "UID", kUidRoom);
   if (!s.ReadUid.empty()) {
-    s.ReadPwd = Password::UnscramblePassword(Read(file, "Read", "PWD", kPwdRoom));
+    s.ReadPwd = Password::UnscramblePassword(read(file, "Read", "PWD", kPwdRoom));
   } else {
-    s.ReadUid = ReadWhole(fallbackFile, "Read", "UID");
-    if (!s.ReadUid.empty()) s.ReadPwd = Password::UnscramblePassword(Read(fallbackFile, "Read", "PWD", kPwdRoom));
+    s.ReadUid = read(fallbackFile, "Read", "UID", kUidRoom);
+    if (!s.ReadUid.empty()) s.ReadPwd = Password::UnscramblePassword(read(fallbackFile, "Read", "PWD", kPwdRoom));
   }
 
-  s.InputFile = Read(file, "File", "Name", kInputFileRoom);
+  // The input file is the window's to replace before a run, so its length
+  // is checked where it is used (InputFileTooLong).
+  s.InputFile = Ini::ReadProfileStringOrEmpty(file, "File", "Name", kWholeValueRoom);
 
   // The connection group comes whole from the file that has a data source.
-  s.Dsn = ReadWhole(file, "Connection", "DSN");
+  s.Dsn = read(file, "Connection", "DSN", kShortRoom);
   std::string_view connectionFile = file;
   if (s.Dsn.empty()) {
     connectionFile = fallbackFile;
-    s.Dsn = ReadWhole(connectionFile, "Connection", "DSN");
+    s.Dsn = read(connectionFile, "Connection", "DSN", kShortRoom);
   }
-  s.TableNamePrefix = ReadWhole(connectionFile, "Connection", "TNP");
-  s.ZerudidPath = Read(connectionFile, "Connection", "ZerudidPath", kPathRoom);
+  s.TableNamePrefix = read(connectionFile, "Connection", "TNP", kShortRoom);
+  s.ZerudidPath = read(connectionFile, "Connection", "ZerudidPath", kPathRoom);
 
-  s.OwningLibraryString = Read(file, "Miscellaneous", "OwningLibraryString", kPathRoom);
+  s.OwningLibraryString = read(file, "Miscellaneous", "OwningLibraryString", kPathRoom);
   if (s.OwningLibraryString.empty()) {
-    s.OwningLibraryString = Read(fallbackFile, "Miscellaneous", "OwningLibraryString", kPathRoom);
+    s.OwningLibraryString = read(fallbackFile, "Miscellaneous", "OwningLibraryString", kPathRoom);
   }
   s.OwningLibraryString = " " + s.OwningLibraryString + " ";
 
-  s.NucCode = Read(file, "Miscellaneous", "NucCode", kNucCodeRoom);
+  s.NucCode = read(file, "Miscellaneous", "NucCode", kNucCodeRoom);
 
-  s.ValidationPath = Read(file, "Miscellaneous", "ValidationPath", kPathRoom);
-  if (s.ValidationPath.empty()) s.ValidationPath = Read(fallbackFile, "Miscellaneous", "ValidationPath", kPathRoom);
+  s.ValidationPath = read(file, "Miscellaneous", "ValidationPath", kPathRoom);
+  if (s.ValidationPath.empty()) s.ValidationPath = read(fallbackFile, "Miscellaneous", "ValidationPath", kPathRoom);
 
-  s.Happening = ValInt(Read(file, "Miscellaneous", "Happening", kShortRoom));
-  if (s.Happening == 0) s.Happening = ValInt(Read(fallbackFile, "Miscellaneous", "Happening", kShortRoom));
+  s.Happening = ValInt(read(file, "Miscellaneous", "Happening", kShortRoom));
+  if (s.Happening == 0) s.Happening = ValInt(read(fallbackFile, "Miscellaneous", "Happening", kShortRoom));
 
-  std::string flags = Read(file, "Miscellaneous", "BooleansDefaultTrue", kFlagRoom);
+  std::string flags = Ini::ReadProfileStringOrEmpty(file, "Miscellaneous", "BooleansDefaultTrue", kFlagRoom);
   if (flags.empty()) {
     flags = Ini::ReadProfileString(fallbackFile, "Miscellaneous", "BooleansDefaultTrue", kAllTrueFlags, kFlagRoom);
   }
   s.AllOwningLibraries = !flags.empty() && IsTruthText(flags.substr(0, 1));
 
-  s.FolderForReports = Read(file, "Folders", "FolderForReports", kPathRoom);
-  if (s.FolderForReports.empty()) s.FolderForReports = Read(fallbackFile, "Folders", "FolderForReports", kPathRoom);
+  s.FolderForReports = read(file, "Folders", "FolderForReports", kPathRoom);
+  if (s.FolderForReports.empty()) s.FolderForReports = read(fallbackFile, "Folders", "FolderForReports", kPathRoom);
 
-  s.WriteUid = ReadWhole(file, "Write", "UID");
+  s.WriteUid = read(file, "Write", "UID", kUidRoom);
   std::string_view writeFile = file;
   if (s.WriteUid.empty()) {
     writeFile = fallbackFile;
-    s.WriteUid = ReadWhole(writeFile, "Write", "UID");
+    s.WriteUid = read(writeFile, "Write", "UID", kUidRoom);
   }
-  s.WritePwd = Password::UnscramblePassword(Read(writeFile, "Write", "PWD", kPwdRoom));
+  s.WritePwd = Password::UnscramblePassword(read(writeFile, "Write", "PWD", kPwdRoom));
 }
 
 std::string ConnectionValueTooLong(const ConnectionSettings& s) {
-  const struct {
-    std::string_view section;
-    std::string_view key;
-    const std::string& value;
-    int room;
-  } named[] = {
-      {"Connection", "DSN", s.Dsn, kShortRoom},
-      {"Connection", "TNP", s.TableNamePrefix, kShortRoom},
-      {"Read", "UID", s.ReadUid, kUidRoom},
-      {"Write", "UID", s.WriteUid, kUidRoom},
-  };
-  for (const auto& n : named) {
-    if (n.value.size() + 1 > static_cast<std::size_t>(n.room)) {
-      std::string text = ValueTooLongText(n.section, n.key, n.value.size(), n.room);
-      text.front() = 'T';
-      return text;
-    }
-  }
-  return {};
+  if (!s.ValueReadTooLong.empty()) return s.ValueReadTooLong;
+  // Values set since the load, as they would be stored.
+  SettingsWrite stored;
+  stored.Add("Connection", "DSN", s.Dsn, kShortRoom);
+  stored.Add("Connection", "TNP", s.TableNamePrefix, kShortRoom);
+  stored.Add("Read", "UID", s.ReadUid, kUidRoom);
+  stored.Add("Write", "UID", s.WriteUid, kUidRoom);
+  stored.Add("Connection", "ZerudidPath", s.ZerudidPath, kPathRoom);
+  stored.Add("Folders", "FolderForReports", s.FolderForReports, kPathRoom);
+  stored.Add("Miscellaneous", "OwningLibraryString", Trim(s.OwningLibraryString), kPathRoom);
+  stored.Add("Miscellaneous", "ValidationPath", s.ValidationPath, kPathRoom);
+  stored.Add("Miscellaneous", "NucCode", s.NucCode, kNucCodeRoom);
+  return stored.FirstValueTooLong();
 }
 
 bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileName, std::string& message) {

@@ -10,17 +10,17 @@
 namespace tamsel {
 
 // Fills every field but `SettingsFile` from the file `settings.SettingsFile`
-// names and from `fallbackFile`. Values are used as stored; the data source,
-// the table-name prefix and the two user ids are never cut to their room
-// (ConnectionValueTooLong tells when one is too long).
+// names and from `fallbackFile`. Values are used as stored, never cut to
+// their room (only the flag string is): the first one longer than its room
+// goes into `ValueReadTooLong`, for ConnectionValueTooLong to tell.
 void LoadConnectionSettings(ConnectionSettings& settings,
                             std::string_view fallbackFile = kFallbackConnectionFile);
 
 // "The value of [Connection] DSN has 35 characters, more than the 29 that
-// can be kept" for the first of the data source, the table-name prefix and
-// the two user ids that is longer than the settings file can keep; "" when
-// all fit. Nothing may sign on with such a value: cut, it could name another
-// catalogue or account.
+// can be kept" for the first connection value, as loaded or as set since,
+// that is longer than the settings file can keep; "" when all fit. Nothing
+// may sign on or run with such a value: cut, it could name another catalogue,
+// account or folder, or leave out a library.
 std::string ConnectionValueTooLong(const ConnectionSettings& settings);
 
 // Writes the connection keys of `settings` to `fileName`, in their fixed

@@ -9,6 +9,8 @@
 namespace tamsel {
 namespace {
 
+// Room the lists are kept with. They are read whole: cut, a list would
+// transfer or remove other fields; one too long is refused before a run.
 constexpr int kTextRoom = 1000;
 
 // Flag-string positions of the boxes.
@@ -44,10 +46,10 @@ void LoadDirectionOptions(std::string_view file, char direction, DirectionTab& t
   LoadBoxes(flags, kNotePosition, tab.Notes);
   LoadBoxes(flags, k33xPosition, tab.Fields33x);
   LoadBoxes(flags, kSubjectPosition, tab.Subjects);
-  tab.SubjectCodes = Ini::ReadProfileStringOrEmpty(file, section, "SubjectSubfield2", kTextRoom);
-  tab.OtherFields = Ini::ReadProfileStringOrEmpty(file, section, "OtherFields", kTextRoom);
-  tab.RemoveThese = Ini::ReadProfileStringOrEmpty(file, section, "RemoveThese", kTextRoom);
-  tab.Note040Copy = Ini::ReadProfileStringOrEmpty(file, section, "Note040Copy", kTextRoom);
+  tab.SubjectCodes = Ini::ReadProfileStringOrEmpty(file, section, "SubjectSubfield2", kWholeValueRoom);
+  tab.OtherFields = Ini::ReadProfileStringOrEmpty(file, section, "OtherFields", kWholeValueRoom);
+  tab.RemoveThese = Ini::ReadProfileStringOrEmpty(file, section, "RemoveThese", kWholeValueRoom);
+  tab.Note040Copy = Ini::ReadProfileStringOrEmpty(file, section, "Note040Copy", kWholeValueRoom);
   LoadBoxes(flags, kCipPosition, cip);
   tab.TocUrl = direction == 'V' && flags.IsSet(kTocUrlPosition);
 }

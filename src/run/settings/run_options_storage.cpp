@@ -17,7 +17,12 @@ constexpr std::string_view kSubfield5 = "Subfield5";
 constexpr std::string_view kReports = "Reports";
 constexpr std::string_view kEndOfList = "NONE";
 
-// Rooms the keys are read with (characters kept + 1).
+// Rooms the keys are kept with in the settings file (characters kept + 1).
+// Lists, rules, $5 groups and report lines are read whole: cut, they would
+// select, keep or leave out something else (a cut report line can lose an
+// element). Whoever runs refuses one longer than its room
+// (RunOptionValueTooLong); the save refuses it too. Numbers and flag strings
+// are read with their room.
 constexpr int kNumberRoom = 15;
 constexpr int kTextRoom = 1000;
 constexpr int kIncludeBitsRoom = 10;
@@ -26,6 +31,10 @@ constexpr int kSubfield5Room = 200;
 constexpr int kReportRoom = 5000;
 
 constexpr std::string_view kMinimumIncludeBits = "FFFFFF";
+
+std::string ReadWhole(std::string_view file, std::string_view section, std::string_view key) {
+  return Ini::ReadProfileStringOrEmpty(file, section, key, kWholeValueRoom);
+}
 
 // The switches of the flag string "BooleansDefaultTrue" and their positions.
 struct SwitchPosition {
@@ -75,8 +84,7 @@ void LoadSubfield5Rules(std::string_view file, RunOptionsForm& form, RunSettings
   for (Subfield5Rule& row : settings.Subfield5Rules) row = Subfield5Rule{};
   for (std::size_t i = 0; i < kSubfield5Groups.size(); ++i) {
     YieldToEvents();
-    const std::string value =
-        Ini::ReadProfileStringOrEmpty(file, kSubfield5, std::to_string(kSubfield5Groups[i]), kSubfield5Room);
+    const std::string value = ReadWhole(file, kSubfield5, std::to_string(kSubfield5Groups[i]));
     Subfield5Rule& row = settings.Subfield5Rules[static_cast<std::size_t>(kSubfield5Groups[i])];
     const bool on = !value.empty() && IsTruthText(value.substr(0, 1));
     form.Subfield5Boxes[i] = on;
@@ -89,7 +97,7 @@ void LoadRuleLines(std::string_view file, RunOptionsForm& form) {
   form.RuleLines.clear();
   for (std::size_t n = 0;; ++n) {
     YieldToEvents();
-    const std::string value = ReadGeneral(file, RuleKey(n), kRuleRoom);
+    const std::string value = ReadWhole(file, kGeneral, RuleKey(n));
     if (value.empty() || value == kEndOfList) break;
     form.RuleLines.push_back(Replace(value, " $b ", " "));
   }
@@ -99,7 +107,7 @@ void LoadReports(std::string_view file, RunOptionsForm& form, RunSettings& setti
   form.Reports.clear();
   for (int k = 1; k <= kMaxReports; ++k) {
     YieldToEvents();
-    const std::string value = Ini::ReadProfileStringOrEmpty(file, kReports, std::to_string(k), kReportRoom);
+    const std::string value = ReadWhole(file, kReports, std::to_string(k));
     if (value.empty() || value == kEndOfList) break;
     const std::size_t tab = value.find('\t');
     ReportDefinition report{value.substr(0, tab), tab == std::string::npos ? std::string() : value.substr(tab + 1)};
@@ -159,9 +167,9 @@ void LoadRunOptions(std::string_view file, RunOptionsForm& form, RunSettings& se
   options.ProductionDefault = !production.empty() && IsTruthText(production);
   form.ProductionRunBox = options.ProductionDefault;
 
-  options.LocationsThatMeanOnline = AsCodeList(ReadGeneral(file, "LocationsThatMeanOnline", kTextRoom));
-  options.LocationsThatMeanMicroform = AsCodeList(ReadGeneral(file, "LocationsThatMeanMicroform", kTextRoom));
-  form.Omit040Text = ReadGeneral(file, "OmitRecordsWithCertain040Codes", kTextRoom);
+  options.LocationsThatMeanOnline = AsCodeList(ReadWhole(file, kGeneral, "LocationsThatMeanOnline"));
+  options.LocationsThatMeanMicroform = AsCodeList(ReadWhole(file, kGeneral, "LocationsThatMeanMicroform"));
+  form.Omit040Text = ReadWhole(file, kGeneral, "OmitRecordsWithCertain040Codes");
 
   const std::string fileNameOption = ReadGeneral(file, "FileNameOption", kNumberRoom);
   options.FileNameOption = fileNameOption.empty() ? 2 : ValInt(fileNameOption);
@@ -188,9 +196,11 @@ void LoadRunOptions(std::string_view file, RunOptionsForm& form, RunSettings& se
   shown.CancelledOclcRetention = options.CancelledOclcRetention;
 }
 
-bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, const RuleKindDictionary& kinds,
-                    RunSettings& settings, std::string& message) {
-  SettingsWrite write;
+namespace {
+
+// The run values made from the form, and the keys that store them.
+void AddRunOptionKeys(const RunOptionsForm& form, const RuleKindDictionary& kinds, RunSettings& settings,
+                     SettingsWrite& write) {
   SaveDirectionOptions('O', form.OclcBaseTab, form.Cip, settings.Directions[kOclcBaseRow], write);
   SaveDirectionOptions('V', form.CatalogueBaseTab, form.Cip, settings.Directions[kCatalogueBaseRow], write);
 
@@ -260,8 +270,22 @@ bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, const Rul
               OneLineValue(report.ReportName) + "\t" + OneLineValue(report.ElementIds), kReportRoom);
   }
   write.Add(kReports, std::to_string(settings.Reports.size() + 1), kEndOfList, kReportRoom);
+}
 
+}  // namespace
+
+bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, const RuleKindDictionary& kinds,
+                    RunSettings& settings, std::string& message) {
+  SettingsWrite write;
+  AddRunOptionKeys(form, kinds, settings, write);
   return write.WriteTo(file, message);
+}
+
+std::string RunOptionValueTooLong(const RunOptionsForm& form) {
+  RunSettings scratch;
+  SettingsWrite write;
+  AddRunOptionKeys(form, RuleKindDictionary{}, scratch, write);
+  return write.FirstValueTooLong();
 }
 
 void LoadRunOptions(std::string_view file, RunOptionsForm& form, RunState& state) {

@@ -46,6 +46,12 @@ void LoadRunOptions(std::string_view settingsFile, RunOptionsForm& form, RunSett
 bool SaveRunOptions(std::string_view settingsFile, const RunOptionsForm& form, const RuleKindDictionary& kinds,
                     RunSettings& settings, std::string& message);
 
+// "The value of [General] Test2 has 320 characters, more than the 299 that
+// can be kept" for the first run-option value of the form that is longer
+// than the settings file keeps it; "" when all fit. The load reads such a
+// value whole; no run may start on it, nor may the save cut it.
+std::string RunOptionValueTooLong(const RunOptionsForm& form);
+
 // The shell's load and save: as above on the state's settings (the rule
 // kinds from its table), and then the element use is put in its editing
 // phase (MarkUsedReportElements) from the reports as they now stand, so that

@@ -1,6 +1,14 @@
 #include "run/settings/settings_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "marc/ini.h"
+#include "platform/folders.h"
 #include "platform/profile_file.h"
 #include "platform/string_basics.h"
 
@@ -13,7 +21,65 @@ bool IsPassword(std::string_view key, std::string_view value) {
   return EqualsNoCase(TrimView(key), kPasswordKey) && !TrimView(value).empty();
 }
 
+std::string KindOfNode(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder";
+  if (S_ISFIFO(mode)) return "is a FIFO (named pipe)";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
+  if (S_ISSOCK(mode)) return "is a socket";
+  return "is not a regular file";
+}
+
 }  // namespace
+
+std::string WriteProblem(std::string_view fileName) {
+  const std::string path = ResolveSettingsPath(fileName);
+  std::string reason;
+  switch (InspectSettingsFile(path, reason)) {
+    case SettingsFileKind::kUnusable:
+    case SettingsFileKind::kNoFolder:
+      return "it " + reason;
+    case SettingsFileKind::kRegularFile:
+      if (::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+      break;
+    case SettingsFileKind::kMissing:
+      break;
+  }
+  // A write replaces the file through a new one beside it.
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return "its folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+  }
+  return {};
+}
+
+SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reason) {
+  reason.clear();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return SettingsFileKind::kRegularFile;
+    reason = KindOfNode(st.st_mode);
+    return SettingsFileKind::kUnusable;
+  }
+  const int error = errno;
+  if (error != ENOENT) {
+    reason = std::string("cannot be reached: ") + std::strerror(error);
+    return SettingsFileKind::kUnusable;
+  }
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0) {
+    reason = "is a link to a file that does not exist";
+    return SettingsFileKind::kUnusable;
+  }
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat folderStat {};
+  if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)) {
+    reason = "cannot be made, as its folder " + folder.string() + " does not exist";
+    return SettingsFileKind::kNoFolder;
+  }
+  return SettingsFileKind::kMissing;
+}
 
 bool SettingsHoldPassword(std::string_view fileName) {
   for (const std::string_view section : {"Read", "Write", "Login"}) {
@@ -26,6 +92,17 @@ bool SettingsHoldPassword(std::string_view fileName) {
 std::string ValueTooLongText(std::string_view section, std::string_view key, std::size_t length, int room) {
   return "the value of [" + std::string(section) + "] " + std::string(key) + " has " + std::to_string(length) +
          " characters, more than the " + std::to_string(room - 1) + " that can be kept";
+}
+
+std::string ValueTooLongSentence(std::string_view section, std::string_view key, std::size_t length, int room) {
+  std::string text = ValueTooLongText(section, key, length, room);
+  text.front() = 'T';
+  return text;
+}
+
+std::string InputFileTooLong(std::string_view inputFile) {
+  if (inputFile.size() < static_cast<std::size_t>(kInputFileRoom)) return {};
+  return ValueTooLongSentence("File", "Name", inputFile.size(), kInputFileRoom);
 }
 
 std::string OneLineValue(std::string_view text) {
@@ -47,6 +124,15 @@ void SettingsWrite::Add(std::string_view section, std::string_view key, std::str
   entries_.push_back({std::string(section), std::string(key), std::string(value), room});
 }
 
+std::string SettingsWrite::FirstValueTooLong() const {
+  for (const Entry& entry : entries_) {
+    if (entry.value.size() + 1 > static_cast<std::size_t>(entry.room)) {
+      return ValueTooLongSentence(entry.section, entry.key, entry.value.size(), entry.room);
+    }
+  }
+  return {};
+}
+
 bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, bool ownerOnly) const {
   message.clear();
   for (const Entry& entry : entries_) {
@@ -61,13 +147,16 @@ bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, boo
   bool password = ownerOnly || SettingsHoldPassword(fileName);
   for (const Entry& entry : entries_) password = password || IsPassword(entry.key, entry.value);
   if (password && !KeepProfileFilePrivate(fileName)) {
-    message = "Cannot make the settings file " + std::string(fileName) + " private to its owner.";
+    const std::string problem = WriteProblem(fileName);
+    message = problem.empty() ? "Cannot make the settings file " + std::string(fileName) + " private to its owner."
+                              : "Cannot write the settings file " + std::string(fileName) + ": " + problem + ".";
     return false;
   }
   for (const Entry& entry : entries_) {
     if (!Ini::WriteProfileString(fileName, entry.section, entry.key, entry.value)) {
+      const std::string problem = WriteProblem(fileName);
       message = "Cannot write [" + entry.section + "] " + entry.key + " to the settings file " +
-                std::string(fileName) + ".";
+                std::string(fileName) + (problem.empty() ? "" : ": " + problem) + ".";
       return false;
     }
   }

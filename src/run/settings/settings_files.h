@@ -2,6 +2,7 @@
 // The settings files of the program and the writing of a group of keys to
 // one of them: every value checked against the room it is read back with
 // before anything is written, every failed write reported.
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@ namespace tamsel {
 inline constexpr std::string_view kDefaultSettingsFile = "Tamsel.INI";
 // Room [File] Name is read back with.
 inline constexpr int kInputFileRoom = 255;
+// Room to read a value whole with: values whose cut would change what a run
+// reads, writes, selects or leaves out are read so, and one longer than the
+// room the file keeps it in is refused rather than cut.
+inline constexpr int kWholeValueRoom = std::numeric_limits<int>::max();
 // Connection values that the settings file lacks come from here.
 inline constexpr std::string_view kFallbackConnectionFile = "DravikDefaultConnection.ini";
 
@@ -23,6 +28,32 @@ std::string OneLineValue(std::string_view text);
 // kept", where M is room - 1.
 std::string ValueTooLongText(std::string_view section, std::string_view key, std::size_t length, int room);
 
+// The same text as a sentence's start: "The value of ...".
+std::string ValueTooLongSentence(std::string_view section, std::string_view key, std::size_t length, int room);
+
+// "The value of [File] Name has ..." when the input file name is longer than
+// the settings file keeps it; "" when it fits. Cut, it would name another
+// file.
+std::string InputFileTooLong(std::string_view inputFile);
+
+// What a settings file name stands for, found without opening it (a FIFO
+// would block the opening, a device never end the reading).
+enum class SettingsFileKind {
+  kRegularFile,  // a regular file, or a link to one
+  kMissing,      // nothing there yet; a new file can be made in its folder
+  kNoFolder,     // nothing there, nor its folder (`reason` says so)
+  kUnusable,     // anything else: `reason` says what it is
+};
+// `path` is the name as the profile functions take it (ResolveSettingsPath).
+// `reason` reads after the name: "is a folder", "is a FIFO (named pipe)",
+// "is a device", "cannot be made: its folder does not exist", ...
+SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reason);
+
+// Why the settings file cannot be written, as far as can be told without
+// writing it ("Permission denied", "it is a folder", "its folder ... cannot
+// be written (...)"); "" when nothing is seen. Said after a write failed.
+std::string WriteProblem(std::string_view fileName);
+
 // True when a group of the file ([Read], [Write], [Login]) has a PWD key
 // with a value.
 bool SettingsHoldPassword(std::string_view fileName);
@@ -32,6 +63,10 @@ class SettingsWrite {
  public:
   // `room` is the room the key is read back with: at most room - 1 octets.
   void Add(std::string_view section, std::string_view key, std::string_view value, int room);
+
+  // The first value added that is longer than its room, as
+  // ValueTooLongSentence says it; "" when every value fits.
+  std::string FirstValueTooLong() const;
 
   // Writes every key to the file, in order. Nothing is written when a value
   // would not fit its room; the first failure stops the writing. With

@@ -25,6 +25,11 @@ struct ConnectionSettings {
   std::string FolderForReports;
   std::string WriteUid;
   std::string WritePwd;  // in clear
+  // Set by the load: "The value of [Folders] FolderForReports has 300
+  // characters, more than ..." for the first stored value (the input file's
+  // aside) longer than its room; nothing signs on or runs while it is set.
+  // Saved afresh from the Options dialog, the values fit and it is cleared.
+  std::string ValueReadTooLong;
 
   bool operator==(const ConnectionSettings&) const = default;
 };
