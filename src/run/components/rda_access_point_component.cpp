@@ -1,6 +1,8 @@
 #include "run/components/rda_access_point_component.h"
 
+#include "charsets/decomposition.h"
 #include "platform/folders.h"
+#include "run/transfer/field_lines.h"
 #include "run/settings/truth_text.h"
 
 namespace tamsel {
@@ -12,6 +14,15 @@ namespace {
 constexpr std::string_view kOutcomeNotTold = ", not told whether saved";
 
 std::string_view OnOff(bool value) { return value ? "on" : "off"; }
+
+// A field line as OclcChangesAmong compares it: without $6, precomposed
+// letters decomposed.
+std::string ComparisonLine(std::string_view line) {
+  std::string out = LineWithoutLinkage(line);
+  if (!MayNeedDecomposition(out)) return out;
+  bool changed = false;
+  return DecomposeUnicodeCharactersInString(out, changed);
+}
 
 }  // namespace
 
@@ -150,7 +161,10 @@ bool RdaAccessPointComponent::ProcessRecord() {
   changes_.clear();
   changeLogged_.clear();
   HeldChanges* held = HeldFor(kind_);
-  if (held) held->Changes.clear();
+  if (held) {
+    held->Changes.clear();
+    held->WentTo.clear();
+  }
   AccessPointOutcome outcome = ChangeAccessFields(record_, rules_);
   controlNumber_ = std::move(outcome.ControlNumber);
   if (!outcome.LeftAlone.empty()) {
@@ -166,6 +180,7 @@ bool RdaAccessPointComponent::ProcessRecord() {
   if (held) {
     held->Record = RecordWithControlNumber();
     held->Changes = changes_;
+    held->WentTo.assign(changes_.size(), std::string());
   }
   ++recordsChanged_;
   fieldsChanged_ += static_cast<long>(changes_.size());
@@ -194,9 +209,11 @@ void RdaAccessPointComponent::WriteHeld(AccessRecordKind kind, std::string_view 
   HeldChanges* held = HeldFor(kind);
   if (!held) return;
   for (std::size_t i = 0; i < held->Changes.size(); ++i) {
-    LogChange(held->Record, i, held->Changes[i], held->Changes.size(), mark);
+    const std::string& wentTo = held->WentTo[i];
+    LogChange(held->Record, i, held->Changes[i], held->Changes.size(), wentTo.empty() ? mark : wentTo);
   }
   held->Changes.clear();
+  held->WentTo.clear();
 }
 
 void RdaAccessPointComponent::RecordSaved(AccessRecordKind kind, std::string_view how) {
@@ -205,6 +222,42 @@ void RdaAccessPointComponent::RecordSaved(AccessRecordKind kind, std::string_vie
 
 void RdaAccessPointComponent::RecordNotSaved(AccessRecordKind kind, std::string_view why) {
   WriteHeld(kind, ", not saved: " + std::string(why));
+}
+
+void RdaAccessPointComponent::RecordNotUsed(AccessRecordKind kind, std::string_view why) {
+  WriteHeld(kind, ", not used: " + std::string(why));
+}
+
+std::vector<std::size_t> RdaAccessPointComponent::OclcChangesAmong(const std::vector<std::string>& fieldLines) const {
+  std::vector<std::size_t> found;
+  if (heldOclc_.Changes.empty() || fieldLines.empty()) return found;
+  std::vector<std::string> held;
+  held.reserve(fieldLines.size());
+  for (const std::string& line : fieldLines) held.push_back(ComparisonLine(line));
+  for (std::size_t i = 0; i < heldOclc_.Changes.size(); ++i) {
+    const AccessFieldChange& change = heldOclc_.Changes[i];
+    const std::string wanted = ComparisonLine(change.Tag + change.After);
+    for (const std::string& line : held) {
+      if (line == wanted) {
+        found.push_back(i);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+void RdaAccessPointComponent::OclcChangesUsed(const std::vector<std::size_t>& changes, std::string_view number,
+                                              bool asBase, bool saved, std::string_view why) {
+  std::string where = (asBase ? "taken into catalogue record " : "copied into catalogue record ") +
+                      VisibleForLog(number) + (asBase ? " as part of its base record" : "") +
+                      (saved ? " and saved there" : ", not saved: " + std::string(why));
+  for (const std::size_t i : changes) {
+    if (i >= heldOclc_.WentTo.size()) continue;
+    std::string& wentTo = heldOclc_.WentTo[i];
+    wentTo += wentTo.empty() ? ", " : "; ";
+    wentTo += where;
+  }
 }
 
 void RdaAccessPointComponent::HandleItem(int index) {
