@@ -66,7 +66,7 @@ void RdaAccessPointComponent::SetSetting(int order, std::string_view value) {
 
 void RdaAccessPointComponent::SetChangeVioloncello(bool value) {
   rules_.Violoncello655 = value;
-  SetUpCall(7, "ChangeVioloncello", OnOff(value));
+  SetUpCall(7, "ChangeVioloncello (in 655)", OnOff(value));
 }
 
 void RdaAccessPointComponent::SetValidationFolder(std::string_view value) {
@@ -110,7 +110,8 @@ void RdaAccessPointComponent::SetLogFileName(std::string_view value) {
   if (file->is_open()) {
     log_ = std::move(file);
     *log_ << "RDA access-point component: standard RDA changes to access fields, each change listed with its "
-             "record and whether that record was saved; control characters are shown as \\xHH\n"
+             "record and whether that record was saved; control characters are shown as escapes, \\xHH "
+             "(C0 controls, DEL) or \\uHHHH (C1 controls, line and paragraph separators)\n"
           << pendingLog_;
   } else {
     logError_ = "cannot create " + logPath_ + ": " + file->ErrorText();
