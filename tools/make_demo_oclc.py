@@ -121,6 +121,8 @@ def oclc_version(leader, fields, number, n):
         insert(fields, "630", b"00" + sf("a", "Bible.") + sf("p", "N.T.") + sf("p", "Romans")
                + sf("v", "Commentaries."))
         insert(fields, "655", b" 7" + sf("a", "Violoncello music.") + sf("2", "lcgft"))
+        # A FAST heading the run copies into the catalogue record as changed.
+        insert(fields, "600", b"17" + sf("a", "Knight, Paul,") + sf("d", "b. 1920.") + sf("2", "fast"))
     return build(leader, fields)
 
 

@@ -41,6 +41,12 @@ const HeadingCase kHeadings[] = {
     {"630", "00$aBible.$pOld Testament$xHistory.", "00$aBible.$pOld Testament$xHistory."},
     {"630", "00$aBible.$pGenesis$vCommentaries.", "00$aBible.$pGenesis$vCommentaries."},
     {"630", "00$aBiblical texts.$pO.T.", "00$aBiblical texts.$pO.T."},
+    // The apocryphal books of either testament are entered under no
+    // "Bible" heading RDA knows: left alone. The Apocrypha are a book.
+    {"630", "00$aBible.$pN.T.$pApocryphal books$xCriticism, interpretation, etc.",
+     "00$aBible.$pN.T.$pApocryphal books$xCriticism, interpretation, etc."},
+    {"730", "02$aBible.$pO.T.$pApocryphal books.$lEnglish.", "02$aBible.$pO.T.$pApocryphal books.$lEnglish."},
+    {"630", "00$aBible.$pO.T.$pApocrypha$vCommentaries.", "00$aBible.$pApocrypha$vCommentaries."},
     // The heading is read from its $a, whatever relationship or control
     // subfield stands before it.
     {"730", "02$iContainer of (work):$aBible.$pN.T.$pJohn.", "02$iContainer of (work):$aBible.$pJohn."},
@@ -84,6 +90,14 @@ const HeadingCase kHeadings[] = {
     {"100", "1 $aSmith, John,$dfl.1850-1870.", "1 $aSmith, John,$dactive 1850-1870."},
     {"100", "1 $aSmith, John,$dca.1920-", "1 $aSmith, John,$dapproximately 1920-"},
     {"100", "1 $aSmith, John,$db.1920.", "1 $aSmith, John,$d1920-"},
+    {"100", "1 $aSmith, John,$db.ca. 1920.", "1 $aSmith, John,$dapproximately 1920-"},
+    {"100", "0 $aJohn,$cof Salisbury,$dd.ca.1180.", "0 $aJohn,$cof Salisbury,$d-approximately 1180."},
+    {"600", "10$aJones, Mary,$dfl.ca. 1850.", "10$aJones, Mary,$dactive approximately 1850."},
+    // A blank keyed before the final stop goes with it; a $d ending in a
+    // mark no rule puts there is left alone.
+    {"100", "1 $aSmith, John,$db. 1920 .", "1 $aSmith, John,$d1920-"},
+    {"100", "1 $aSmith, John,$db. 1920;", "1 $aSmith, John,$db. 1920;"},
+    {"700", "1 $aJones, Mary,$dfl. 1850-1870 :", "1 $aJones, Mary,$dfl. 1850-1870 :"},
     // RDA's words are lower case wherever they stand in $d.
     {"100", "1 $aSmith, John,$dCa. 1920-", "1 $aSmith, John,$dapproximately 1920-"},
     {"100", "1 $aSmith, John,$dFl. 1850-1870.", "1 $aSmith, John,$dactive 1850-1870."},
@@ -228,17 +242,37 @@ TEST(AccessPointChanges, RecordKeepsEveryOtherField) {
   EXPECT_EQ(again.Record, "");
 }
 
-// MARC-8: the alif stands for the modifier letter apostrophe, and a text
-// that changes character sets is left as it is.
+// MARC-8: the alif stands for the modifier letter apostrophe; a text that
+// changes character sets, or one read in the set an escape before it named
+// (it holds across subfields until an escape takes it back), is left as it
+// is; the next field starts in Basic Latin again.
 TEST(AccessPointChanges, Marc8Record) {
   const std::string cyrillic = "1 $aSmith, John,$d\x1B(Nb. 1920.\x1B(B";
-  const std::string record = MakeRecord({{"001", "m8"}, {"130", "0 $aKoran.$lEnglish."}, {"700", cyrillic}},
+  const std::string heldOver = "1 $a\x1B(NSmit,$db. 1920.$eavtor\x1B(B.";
+  const std::string neverBack = "1 $aSmith, John,$d\x1B(N1920-";
+  const std::string latinAgain = "1 $aSmith, John,$db. 1920.";
+  const std::string record = MakeRecord({{"001", "m8"},
+                                         {"100", heldOver},
+                                         {"130", "0 $aKoran.$lEnglish."},
+                                         {"700", cyrillic},
+                                         {"700", neverBack},
+                                         {"700", latinAgain}},
                                         "nam  ");
   const AccessPointOutcome outcome = ChangeAccessFields(record, {});
-  ASSERT_EQ(outcome.Changes.size(), 1u);
+  ASSERT_EQ(outcome.Changes.size(), 2u);
   EXPECT_EQ(FieldDataForLog(outcome.Changes[0].After), "0 $aQur\xAE" "an.$lEnglish.");
-  EXPECT_EQ(outcome.Record, MakeRecord({{"001", "m8"}, {"130", "0 $aQur\xAE" "an.$lEnglish."}, {"700", cyrillic}},
+  EXPECT_EQ(FieldDataForLog(outcome.Changes[1].After), "1 $aSmith, John,$d1920-");
+  EXPECT_EQ(outcome.Record, MakeRecord({{"001", "m8"},
+                                        {"100", heldOver},
+                                        {"130", "0 $aQur\xAE" "an.$lEnglish."},
+                                        {"700", cyrillic},
+                                        {"700", neverBack},
+                                        {"700", "1 $aSmith, John,$d1920-"}},
                                        "nam  "));
+  // ESC s takes the text back to Basic Latin as ESC ( B does.
+  std::string data = Delimiters("1 $a\x1B(NSmit,\x1Bs$db. 1920.");
+  EXPECT_TRUE(ChangeAccessField("100", data, {}, true));
+  EXPECT_EQ(data, Delimiters("1 $a\x1B(NSmit,\x1Bs$d1920-"));
 }
 
 TEST(AccessPointChanges, BrokenRecordsAreLeftAloneWithTheReason) {

@@ -5,6 +5,8 @@
 // a second run saves nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "run/components/access_point_setup.h"
 #include "run_fixture.h"
 
@@ -92,10 +94,11 @@ TEST_P(AccessPointRunTest, TestRunSavesTheRecordOnlyForTheComponentsChanges) {
   EXPECT_EQ(CatalogueRecord(), before);
 
   // Both records' changes are in the component's log, each named as the
-  // run knows it and marked as not saved.
+  // run knows it and marked as not saved; the OCLC record's changed field
+  // went into the catalogue record as a field of its base record.
   const std::string log = Log();
   EXPECT_NE(log.find("OCLC record 1 of the input file (001 ocm00001001), change 1 of 1, field 700, "
-                     "not saved: test run\n"),
+                     "taken into catalogue record 1 as part of its base record, not saved: test run\n"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 1 of 1, field 700, "
@@ -117,7 +120,7 @@ TEST_P(AccessPointRunTest, ProductionRunWritesTheChangeAndASecondRunSavesNothing
   // The OCLC record, the base record, went into the catalogue record.
   const std::string log = Log();
   EXPECT_NE(log.find("OCLC record 1 of the input file (001 ocm00001001), change 1 of 1, field 700, "
-                     "saved as catalogue record 1\n"),
+                     "taken into catalogue record 1 as part of its base record and saved there\n"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 1 of 1, field 700, "
@@ -134,6 +137,48 @@ TEST_P(AccessPointRunTest, ProductionRunWritesTheChangeAndASecondRunSavesNothing
   EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 0);
   EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
   EXPECT_EQ(CatalogueRecord(), written);
+}
+
+// With the catalogue record as base, the OCLC record's changed fields that
+// the transfer copies are logged as copied into that catalogue record and
+// saved there, whatever $6 the copy took; one not copied, and those of an
+// OCLC record that matched nothing, as not used.
+TEST_P(AccessPointRunTest, ProductionRunLogsWhereEachChangedOclcFieldWent) {
+  RunOptions& o = state_.Settings.Options;
+  o.ProductionRun = true;
+  o.DefaultZerudidBase = true;
+  DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+  catalogueBase.SubjectKinds = "7 fast";
+  catalogueBase.OtherFieldsExpanded = "100";
+  Fields fields = BookFields("Interviews with writers");
+  fields.insert(fields.begin(), {{"001", "ocm00001001"}, {"003", "OCoLC"}});
+  fields.insert(fields.begin() + 4, {"100", "1 $6880-01$aSmith, Thomas,$dfl. 1850-1870."});
+  fields.push_back({"600", "17$aKnight, Paul,$db. 1920.$2fast"});
+  fields.push_back({"880", "1 $6100-01$a\xD0\xA1\xD0\xBC\xD0\xB8\xD1\x82, \xD0\xA2\xD0\xBE\xD0\xBC\xD0\xB0\xD1\x81."});
+  std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  WriteInput({MakeRecord(fields), OclcBook(9, "Nowhere in the catalogue")});
+
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_NE(Summary().find("       1 records updated"), std::string::npos) << Summary();
+  const std::string written = CatalogueRecord();
+  EXPECT_NE(written.find(Delimiters("17$aKnight, Paul,$d1920-$2fast")), std::string::npos) << written;
+  EXPECT_NE(written.find(Delimiters("$aSmith, Thomas,$dactive 1850-1870.")), std::string::npos) << written;
+  EXPECT_NE(written.find(Delimiters(kRdaHeading)), std::string::npos) << written;
+
+  const std::string log = Log();
+  const std::string oclc = "OCLC record 1 of the input file (001 ocm00001001), ";
+  for (const std::string& line :
+       {oclc + "change 1 of 3, field 100, copied into catalogue record 1 and saved there\n",
+        oclc + "change 2 of 3, field 600, copied into catalogue record 1 and saved there\n"
+               "  was: 17$aKnight, Paul,$db. 1920.$2fast\n"
+               "  now: 17$aKnight, Paul,$d1920-$2fast\n",
+        oclc + "change 3 of 3, field 700, not used: copied into no catalogue record it matched\n",
+        std::string("catalogue record 1 (001 cat1), change 1 of 1, field 700, saved\n"),
+        std::string("OCLC record 2 of the input file (001 ocm00001009), change 1 of 1, field 700, "
+                    "not used: no catalogue record matched\n")}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(log.find("not the base record"), std::string::npos) << log;
 }
 
 TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {
@@ -154,6 +199,46 @@ TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {
   EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
   EXPECT_NE(Log().find("0 record(s) examined, 0 changed"), std::string::npos) << Log();
 }
+
+// A catalogue record held in MARC-8 (filled by another program than the
+// loader, which stores UTF-8): its 100 names the author in Cyrillic, and the
+// set its $a names holds through "$db. 1920." (Cyrillic "б. 1920.") until
+// the escape in $e. Only the Latin 700 is changed.
+class AccessPointMarc8CatalogueTest : public AccessPointRunTest {
+ protected:
+  void AddRows() override {
+    AccessPointRunTest::AddRows();
+    Fields fields = BookFields("Interviews with writers");
+    fields.insert(fields.begin(), {{"001", "cat1"}, {"035", "  $a(OCoLC)1001"}});
+    fields.insert(fields.begin() + 4, {"100", kCyrillicHeading});
+    std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    writer_->Execute("DELETE FROM " + writer_->Table("BIB_DATA") + " WHERE BIB_ID = 1");
+    writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"},
+                    {1LL, 1LL, SqlRaw{MakeRecord(fields, "nam  ")}});
+  }
+
+  static constexpr const char* kCyrillicHeading = "1 $a\x1B(NSmit,$db. 1920.$eavtor\x1B(B.";
+};
+
+TEST_P(AccessPointMarc8CatalogueTest, TextInAnotherSetIsLeftAsItIs) {
+  state_.Settings.Options.DefaultZerudidBase = true;
+  ASSERT_NE(CatalogueRecord().find(Delimiters(kCyrillicHeading)), std::string::npos) << "not stored in MARC-8";
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 1 of 1, field 700, not saved: test run\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("field 100"), std::string::npos) << log;
+  // The changed record, the catalogue record as base: the 700 in RDA form,
+  // the Cyrillic date as it was.
+  const std::string changed = ReportFile(".mrc");
+  EXPECT_NE(changed.find(Delimiters(kRdaHeading)), std::string::npos) << changed;
+  EXPECT_EQ(changed.find("1920-"), std::string::npos) << changed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccessPointMarc8CatalogueTest,
+                         ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccessPointRunTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);

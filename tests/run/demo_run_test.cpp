@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "marc/utf8_marc_record.h"
@@ -110,6 +111,20 @@ TEST_P(DemoRunTest, Runs) {
   EXPECT_NE(summary.find("       1 record saved only because of RDA-related changes to access fields"),
             std::string::npos)
       << summary;
+  // The access-point log says where each changed OCLC field went: the FAST
+  // heading of the first OCLC record into its catalogue record, the others
+  // nowhere.
+  std::string log;
+  for (const auto& entry : std::filesystem::directory_iterator(reports_)) {
+    if (entry.path().extension() == ".RDA") log = ReadFile(entry.path().string());
+  }
+  const std::size_t knight = log.find("OCLC record 1 of the input file (001 ocm10699329), change 1 of 3, field 600, "
+                                      "copied into catalogue record ");
+  ASSERT_NE(knight, std::string::npos) << log;
+  const std::string line = log.substr(knight, log.find('\n', knight) - knight);
+  EXPECT_TRUE(line.ends_with(", not saved: test run")) << line;
+  EXPECT_NE(log.find("field 655, not used: copied into no catalogue record it matched\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("not the base record"), std::string::npos) << log;
 
   ASSERT_EQ(RunCommand("--production", output), kRunExitOk) << output;
   EXPECT_NE(output.find("Production run ended: 27 records read"), std::string::npos) << output;

@@ -58,7 +58,11 @@ TEST_F(RdaAccessPointComponentTest, LogsTheSetUpAndLeavesAnRdaRecordAlone) {
   const std::string log = ReadWhole(PathOf(logName));
   EXPECT_NE(log.find("each change listed"), std::string::npos) << log;
   EXPECT_NE(log.find("set-up 1 ChangeVioloncello650: off\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("set-up 7 ChangeVioloncello: on\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("set-up 7 ChangeVioloncello (in 655): on\n"), std::string::npos) << log;
+  // The first line names both escape forms the log uses.
+  const std::string first = log.substr(0, log.find('\n'));
+  EXPECT_NE(first.find("\\xHH"), std::string::npos) << first;
+  EXPECT_NE(first.find("\\uHHHH"), std::string::npos) << first;
   EXPECT_NE(log.find("set-up 11 DataSourceName: catalogue\n"), std::string::npos) << log;
   EXPECT_NE(log.find("set-up 14 UserId: reader\n"), std::string::npos) << log;
   // The rows the run fixes are no cataloguer's choice: not logged.
@@ -193,6 +197,48 @@ TEST_F(RdaAccessPointComponentTest, LogNamesEachRecordAndWhetherItWasSaved) {
   EXPECT_EQ(log.find("\xC2\x85"), std::string::npos) << log;
   EXPECT_EQ(log.find("\xE2\x80\xA8"), std::string::npos) << log;
   EXPECT_NE(log.find("4 record(s) examined, 4 changed, 4 access field(s) changed"), std::string::npos) << log;
+}
+
+// Where each changed OCLC field went: found among a catalogue record's
+// fields whatever $6 they took and however their letters are composed,
+// copied into one record and taken into another as part of its base
+// record; a change that went nowhere is not used, and why.
+TEST_F(RdaAccessPointComponentTest, LogSaysWhereEachChangedOclcFieldWent) {
+  const std::string oclc = testing::MakeRecord({{"001", "ocm7"},
+                                                {"100", "1 $6880-01$aSmith, Thomas,$dfl. 1850-1870."},
+                                                {"600", "17$aKnight, Ren\xC3\xA9,$db. 1920.$2fast"},
+                                                {"700", "1 $aModisane, Bloke,$dd. 1986."}});
+  {
+    RdaAccessPointComponent c;
+    c.SetReportsFolder(folder_.string() + "/");
+    c.SetLogFileName("run.RDA");
+    EXPECT_TRUE(c.OclcChangesAmong({"100  $aSmith"}).empty()) << "no OCLC record yet";
+    c.RecordIn(oclc, AccessRecordKind::kOclc, "1");
+    ASSERT_TRUE(c.ProcessRecord());
+    ASSERT_TRUE(c.HasOclcChanges());
+    // As the transfer copies them: the 100 with another link, the 600 with
+    // its letters decomposed; a 700 of other text is another field.
+    const std::vector<std::size_t> copied =
+        c.OclcChangesAmong({"1001 \x1F" "6880-02\x1F" "aSmith, Thomas,\x1F" "dactive 1850-1870.",
+                            "60017\x1F" "aKnight, Rene\xCC\x81,\x1F" "d1920-\x1F" "2fast",
+                            "7001 \x1F" "aModisane, Bloke,\x1F" "d1986-"});
+    EXPECT_EQ(copied, (std::vector<std::size_t>{0, 1}));
+    c.OclcChangesUsed(copied, "432", false, true, "");
+    c.OclcChangesUsed({1, 9}, "433", true, false, "test run");
+    c.RecordNotUsed(AccessRecordKind::kOclc, "no catalogue record matched");
+    EXPECT_FALSE(c.HasOclcChanges());
+  }
+  const std::string log = ReadWhole(PathOf("run.RDA"));
+  const std::string record = "OCLC record 1 of the input file (001 ocm7), ";
+  EXPECT_NE(log.find(record + "change 1 of 3, field 100, copied into catalogue record 432 and saved there\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(record + "change 2 of 3, field 600, copied into catalogue record 432 and saved there; "
+                              "taken into catalogue record 433 as part of its base record, not saved: test run\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(record + "change 3 of 3, field 700, not used: no catalogue record matched\n"), std::string::npos)
+      << log;
 }
 
 TEST_F(RdaAccessPointComponentTest, VioloncelloIn650OnlyWithRowOne) {

@@ -1,5 +1,7 @@
 #include "run/components/access_point_changes.h"
 
+#include "chardata/marc8_escape.h"
+#include "charsets/marc8_sets_in_force.h"
 #include "marc/iso2709_structure.h"
 #include "marc/iso2709_writer.h"
 #include "platform/hex_digits.h"
@@ -40,6 +42,15 @@ bool SameLetters(std::string_view text, std::size_t at, std::string_view wanted)
   return true;
 }
 
+// Whether `wanted` (given in lower case) stands anywhere in `text`, in any
+// case.
+bool ContainsLetters(std::string_view text, std::string_view wanted) {
+  for (std::size_t at = 0; at + wanted.size() <= text.size(); ++at) {
+    if (SameLetters(text, at, wanted)) return true;
+  }
+  return false;
+}
+
 // `replacement` (given in lower case) in the case of `source`: all capitals,
 // a capital first letter, or as given.
 std::string InCaseOf(std::string_view source, std::string_view replacement) {
@@ -65,6 +76,9 @@ struct Subfield {
   char Code = 0;
   std::string Text;
   bool Removed = false;
+  // Read wholly in Basic and extended Latin: the rules may look at its
+  // letters. Only MARC-8 text may be in another set.
+  bool Latin = true;
 };
 
 struct FieldParts {
@@ -129,8 +143,8 @@ enum class CaseRule { kFollowSource, kAsGiven };
 // Replaces each `abbreviation` (ending in its full stop) that starts a word
 // by `expansion`. When nothing but blanks follows, the stop is kept after
 // the expansion when `keepFinalStop`; a stop in the middle of the text only
-// marked the abbreviation and goes. A number keyed straight after the stop
-// ("fl.1850") gets the blank it lacked.
+// marked the abbreviation and goes. A number or a "ca." keyed straight after
+// the stop ("fl.1850", "fl.ca. 1850") gets the blank it lacked.
 bool ExpandAbbreviation(std::string& text, std::string_view abbreviation, std::string_view expansion,
                         bool keepFinalStop, CaseRule rule = CaseRule::kFollowSource) {
   bool changed = false;
@@ -141,7 +155,8 @@ bool ExpandAbbreviation(std::string& text, std::string_view abbreviation, std::s
       continue;
     }
     const std::size_t end = at + abbreviation.size();
-    if (end < text.size() && IsLetter(text[end])) {
+    const bool glued = end < text.size() && (IsDigit(text[end]) || SameLetters(text, end, "ca."));
+    if (end < text.size() && IsLetter(text[end]) && !glued) {
       ++at;
       continue;
     }
@@ -149,7 +164,7 @@ bool ExpandAbbreviation(std::string& text, std::string_view abbreviation, std::s
                                   ? InCaseOf(std::string_view(text).substr(at, abbreviation.size()), expansion)
                                   : std::string(expansion);
     if (keepFinalStop && OnlyBlanks(std::string_view(text).substr(end))) replacement.push_back('.');
-    if (end < text.size() && IsDigit(text[end])) replacement.push_back(' ');
+    if (glued) replacement.push_back(' ');
     text.replace(at, abbreviation.size(), replacement);
     at += replacement.size();
     changed = true;
@@ -157,19 +172,27 @@ bool ExpandAbbreviation(std::string& text, std::string_view abbreviation, std::s
   return changed;
 }
 
-// "b." or "d." opening a date, followed by a blank or a digit: its length
+// Whether what follows a date word's full stop may follow it directly: a
+// blank, a digit or a "ca." keyed without its blank ("b.ca. 1920").
+bool FollowsDateWord(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return true;
+  return text[at] == ' ' || IsDigit(text[at]) || SameLetters(text, at, "ca.");
+}
+
+// "b." or "d." opening a date, followed as FollowsDateWord says: its length
 // with the blanks after it, or 0.
 std::size_t DatePrefix(std::string_view text, std::size_t at, char letter) {
   if (at + 1 >= text.size() || LCaseChar(text[at]) != letter || text[at + 1] != '.') return 0;
   std::size_t end = at + 2;
-  if (end < text.size() && text[end] != ' ' && !IsDigit(text[end])) return 0;
+  if (!FollowsDateWord(text, end)) return 0;
   while (end < text.size() && text[end] == ' ') ++end;
   return end - at;
 }
 
-// One year and nothing after it but the field's punctuation: "1920",
+// One year and nothing after it but blanks, a full stop or a comma: "1920",
 // "ca. 1920?", "45 B.C.". What follows "b." or "d." must read so; anything
-// else ("d. 1955-", "b. 1920 or 1921") is no date form the rules know.
+// else ("d. 1955-", "b. 1920 or 1921", "b. 1920;") is no date form the rules
+// know.
 bool SingleYear(std::string_view text) {
   std::size_t at = text.find_first_not_of(' ');
   if (at == std::string_view::npos) return false;
@@ -183,7 +206,16 @@ bool SingleYear(std::string_view text) {
   if (at < text.size() && text[at] == '?') ++at;
   const std::size_t era = text.find_first_not_of(' ', at);
   if (era != std::string_view::npos && SameLetters(text, era, "B.C.")) at = era + 4;
-  return OnlyPunctuation(text.substr(at));
+  return text.find_first_not_of(" .,", at) == std::string_view::npos;
+}
+
+// A $d whose last mark is none a date or the field's punctuation puts there
+// (";" or ":" say) is left as it is: no rule knows where that mark belongs.
+bool EndsInForeignMark(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  if (last == std::string_view::npos) return false;
+  const char c = text[last];
+  return !(IsLetter(c) || IsDigit(c) || c == '.' || c == ',' || c == '-' || c == '?');
 }
 
 // $d of a personal name: "b. 1920" 1920-, "d. 1990" -1990, "fl." active,
@@ -192,7 +224,7 @@ bool SingleYear(std::string_view text) {
 // it is.
 bool ChangeDates(std::string& text, bool keepFinalStop) {
   const std::size_t lead = text.find_first_not_of(' ');
-  if (lead == std::string::npos) return false;
+  if (lead == std::string::npos || EndsInForeignMark(text)) return false;
   bool changed = false;
   bool open = false;
   const std::size_t born = DatePrefix(text, lead, 'b');
@@ -212,10 +244,17 @@ bool ChangeDates(std::string& text, bool keepFinalStop) {
   changed = ExpandAbbreviation(text, "ca.", "approximately", keep, CaseRule::kAsGiven) | changed;
   changed = ExpandAbbreviation(text, "cent.", "century", keep, CaseRule::kAsGiven) | changed;
   if (open) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.pop_back();
+    const auto dropBlanksAndCommas = [&text] {
+      while (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.pop_back();
+    };
+    dropBlanksAndCommas();
     const std::size_t n = text.size();
-    // A full stop that only ended the field goes; one of "B.C." stays.
-    if (n > 0 && text[n - 1] == '.' && !(n >= 3 && IsLetter(text[n - 2]) && text[n - 3] == '.')) text.pop_back();
+    // A full stop that only ended the field goes, with a blank keyed before
+    // it; one of "B.C." stays.
+    if (n > 0 && text[n - 1] == '.' && !(n >= 3 && IsLetter(text[n - 2]) && text[n - 3] == '.')) {
+      text.pop_back();
+      dropBlanksAndCommas();
+    }
     if (text.empty() || text.back() != '-') text.push_back('-');
   }
   return changed;
@@ -243,14 +282,19 @@ bool ChangeBible(std::string_view tag, HeadingKind kind, FieldParts& parts) {
   for (const Subfield& sf : parts.Subfields) {
     // A relationship ($i) or a control subfield ($3, $6, $8) may come first.
     if (!IsLetter(sf.Code) || sf.Code == 'i') continue;
-    bible = sf.Code == 'a' && sf.Text.compare(0, 5, "Bible") == 0 && (sf.Text.size() == 5 || !IsLetter(sf.Text[5]));
+    bible = sf.Code == 'a' && sf.Latin && sf.Text.compare(0, 5, "Bible") == 0 && (sf.Text.size() == 5 || !IsLetter(sf.Text[5]));
     break;
   }
   if (!bible) return false;
+  // RDA enters neither testament's apocryphal books under "Bible": such a
+  // heading has no form the rules can give it and keeps its own.
+  for (const Subfield& sf : parts.Subfields) {
+    if (sf.Code == 'p' && ContainsLetters(sf.Text, "apocryphal books")) return false;
+  }
   bool changed = false;
   for (std::size_t i = 0; i < parts.Subfields.size(); ++i) {
     Subfield& sf = parts.Subfields[i];
-    if (sf.Removed || sf.Code != 'p') continue;
+    if (sf.Removed || !sf.Latin || sf.Code != 'p') continue;
     const std::size_t lead = sf.Text.find_first_not_of(' ');
     if (lead == std::string::npos) continue;
     const std::string_view text = std::string_view(sf.Text).substr(lead);
@@ -330,11 +374,20 @@ bool HasPreferredTitleMedium(std::string_view tag) {
   return type == "00" || type == "10" || type == "11" || type == "30";
 }
 
-bool EditableText(const Subfield& sf, bool marc8) {
-  // A MARC-8 text that switches character sets may hold other letters in
-  // the octets of ASCII ones.
-  return !sf.Removed && IsLetter(sf.Code) && !(marc8 && sf.Text.find('\x1B') != std::string::npos);
+// MARC-8: a subfield in another set, or one that switches sets, may hold
+// other letters in the octets of ASCII ones. The set an escape names holds
+// into the subfields after it until an escape takes the field back.
+void MarkLatinSubfields(FieldParts& parts) {
+  Marc8SetsInForce sets;
+  sets.Read(parts.Lead);
+  for (Subfield& sf : parts.Subfields) {
+    const bool escapes = sf.Text.find(kMarc8Escape) != std::string::npos;
+    sf.Latin = sets.Default() && !escapes;
+    if (escapes) sets.Read(sf.Text);
+  }
 }
+
+bool EditableText(const Subfield& sf) { return !sf.Removed && sf.Latin && IsLetter(sf.Code); }
 
 }  // namespace
 
@@ -351,6 +404,7 @@ bool ChangeAccessField(std::string_view tag, std::string& data, const AccessPoin
   const HeadingKind kind = KindOf(tag);
   FieldParts parts = Split(data);
   if (tag[0] == '6' && !LcFormsThesaurus(tag, parts)) return false;
+  if (marc8) MarkLatinSubfields(parts);
   const bool titleMedium = HasPreferredTitleMedium(tag);
   bool changed = false;
   if (kind == HeadingKind::kUniformTitle) changed = ChangeBible(tag, kind, parts);
@@ -358,7 +412,7 @@ bool ChangeAccessField(std::string_view tag, std::string& data, const AccessPoin
                      (kind == HeadingKind::kTopical && rules.Violoncello650);
   for (std::size_t i = 0; i < parts.Subfields.size(); ++i) {
     Subfield& sf = parts.Subfields[i];
-    if (!EditableText(sf, marc8)) continue;
+    if (!EditableText(sf)) continue;
     const bool keepStop = StopStaysAfterExpansion(tag, kind, NextLetterCode(parts, i));
     switch (kind) {
       case HeadingKind::kPersonal:

@@ -2,11 +2,14 @@
 // The standard changes that bring AACR2 access points to their RDA form, as
 // libraries applied them to headings in bibliographic records:
 // - Bible: "O.T." / "N.T." become "Old Testament" / "New Testament"; a book
-//   (or group of books) then follows "Bible." directly;
+//   (or group of books) then follows "Bible." directly; a heading of the
+//   apocryphal books is left alone (RDA names them under no "Bible" form);
 // - "Koran" as a uniform title becomes "Qurʼan" (with the modifier letter
 //   apostrophe U+02BC of the authorized form);
 // - dates of personal names ($d): "b. 1920" 1920-, "d. 1990" -1990, "fl."
-//   active, "ca." approximately, "cent." century (the words in lower case);
+//   active, "ca." approximately, "cent." century (the words in lower case;
+//   "b.", "d." and "fl." are read before "ca." with or without a blank); a
+//   $d ending in a mark other than a full stop or comma is left alone;
 // - "Dept." becomes "Department" in corporate and meeting names;
 // - "arr." becomes "arranged" in $o;
 // - "violoncello(s)" becomes "cello(s)" in the medium of performance ($m)
@@ -21,8 +24,11 @@
 // over a changed record changes nothing.
 //
 // Bad input: a record whose structure cannot be walked is left as it is,
-// with the reason; a MARC-8 subfield that switches character sets is left as
-// it is (its octets need not be ASCII letters).
+// with the reason. In a MARC-8 record only subfields read wholly in the
+// default (Latin) sets are looked at: one that switches sets, or one that
+// an escape earlier in the field put in another set (it holds across
+// subfields until an escape takes it back), is left as it is, since its
+// octets need not be ASCII letters.
 #include <string>
 #include <string_view>
 #include <vector>

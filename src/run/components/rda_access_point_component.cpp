@@ -1,6 +1,8 @@
 #include "run/components/rda_access_point_component.h"
 
+#include "charsets/decomposition.h"
 #include "platform/folders.h"
+#include "run/transfer/field_lines.h"
 #include "run/settings/truth_text.h"
 
 namespace tamsel {
@@ -12,6 +14,15 @@ namespace {
 constexpr std::string_view kOutcomeNotTold = ", not told whether saved";
 
 std::string_view OnOff(bool value) { return value ? "on" : "off"; }
+
+// A field line as OclcChangesAmong compares it: without $6, precomposed
+// letters decomposed.
+std::string ComparisonLine(std::string_view line) {
+  std::string out = LineWithoutLinkage(line);
+  if (!MayNeedDecomposition(out)) return out;
+  bool changed = false;
+  return DecomposeUnicodeCharactersInString(out, changed);
+}
 
 }  // namespace
 
@@ -55,7 +66,7 @@ void RdaAccessPointComponent::SetSetting(int order, std::string_view value) {
 
 void RdaAccessPointComponent::SetChangeVioloncello(bool value) {
   rules_.Violoncello655 = value;
-  SetUpCall(7, "ChangeVioloncello", OnOff(value));
+  SetUpCall(7, "ChangeVioloncello (in 655)", OnOff(value));
 }
 
 void RdaAccessPointComponent::SetValidationFolder(std::string_view value) {
@@ -99,7 +110,8 @@ void RdaAccessPointComponent::SetLogFileName(std::string_view value) {
   if (file->is_open()) {
     log_ = std::move(file);
     *log_ << "RDA access-point component: standard RDA changes to access fields, each change listed with its "
-             "record and whether that record was saved; control characters are shown as \\xHH\n"
+             "record and whether that record was saved; control characters are shown as escapes, \\xHH "
+             "(C0 controls, DEL) or \\uHHHH (C1 controls, line and paragraph separators)\n"
           << pendingLog_;
   } else {
     logError_ = "cannot create " + logPath_ + ": " + file->ErrorText();
@@ -150,7 +162,10 @@ bool RdaAccessPointComponent::ProcessRecord() {
   changes_.clear();
   changeLogged_.clear();
   HeldChanges* held = HeldFor(kind_);
-  if (held) held->Changes.clear();
+  if (held) {
+    held->Changes.clear();
+    held->WentTo.clear();
+  }
   AccessPointOutcome outcome = ChangeAccessFields(record_, rules_);
   controlNumber_ = std::move(outcome.ControlNumber);
   if (!outcome.LeftAlone.empty()) {
@@ -166,6 +181,7 @@ bool RdaAccessPointComponent::ProcessRecord() {
   if (held) {
     held->Record = RecordWithControlNumber();
     held->Changes = changes_;
+    held->WentTo.assign(changes_.size(), std::string());
   }
   ++recordsChanged_;
   fieldsChanged_ += static_cast<long>(changes_.size());
@@ -194,9 +210,11 @@ void RdaAccessPointComponent::WriteHeld(AccessRecordKind kind, std::string_view 
   HeldChanges* held = HeldFor(kind);
   if (!held) return;
   for (std::size_t i = 0; i < held->Changes.size(); ++i) {
-    LogChange(held->Record, i, held->Changes[i], held->Changes.size(), mark);
+    const std::string& wentTo = held->WentTo[i];
+    LogChange(held->Record, i, held->Changes[i], held->Changes.size(), wentTo.empty() ? mark : wentTo);
   }
   held->Changes.clear();
+  held->WentTo.clear();
 }
 
 void RdaAccessPointComponent::RecordSaved(AccessRecordKind kind, std::string_view how) {
@@ -205,6 +223,42 @@ void RdaAccessPointComponent::RecordSaved(AccessRecordKind kind, std::string_vie
 
 void RdaAccessPointComponent::RecordNotSaved(AccessRecordKind kind, std::string_view why) {
   WriteHeld(kind, ", not saved: " + std::string(why));
+}
+
+void RdaAccessPointComponent::RecordNotUsed(AccessRecordKind kind, std::string_view why) {
+  WriteHeld(kind, ", not used: " + std::string(why));
+}
+
+std::vector<std::size_t> RdaAccessPointComponent::OclcChangesAmong(const std::vector<std::string>& fieldLines) const {
+  std::vector<std::size_t> found;
+  if (heldOclc_.Changes.empty() || fieldLines.empty()) return found;
+  std::vector<std::string> held;
+  held.reserve(fieldLines.size());
+  for (const std::string& line : fieldLines) held.push_back(ComparisonLine(line));
+  for (std::size_t i = 0; i < heldOclc_.Changes.size(); ++i) {
+    const AccessFieldChange& change = heldOclc_.Changes[i];
+    const std::string wanted = ComparisonLine(change.Tag + change.After);
+    for (const std::string& line : held) {
+      if (line == wanted) {
+        found.push_back(i);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+void RdaAccessPointComponent::OclcChangesUsed(const std::vector<std::size_t>& changes, std::string_view number,
+                                              bool asBase, bool saved, std::string_view why) {
+  std::string where = (asBase ? "taken into catalogue record " : "copied into catalogue record ") +
+                      VisibleForLog(number) + (asBase ? " as part of its base record" : "") +
+                      (saved ? " and saved there" : ", not saved: " + std::string(why));
+  for (const std::size_t i : changes) {
+    if (i >= heldOclc_.WentTo.size()) continue;
+    std::string& wentTo = heldOclc_.WentTo[i];
+    wentTo += wentTo.empty() ? ", " : "; ";
+    wentTo += where;
+  }
 }
 
 void RdaAccessPointComponent::HandleItem(int index) {

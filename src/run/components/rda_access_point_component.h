@@ -17,8 +17,9 @@
 namespace tamsel {
 
 // Which record the run hands in. Changes of a named record wait in the log
-// until the run says whether the record was saved; those of an unnamed one
-// are written as they are handled.
+// until the run says whether the record was saved (and, for the OCLC
+// record, where each changed field went); those of an unnamed one are
+// written as they are handled.
 enum class AccessRecordKind { kUnnamed, kOclc, kCatalogue };
 
 class RdaAccessPointComponent {
@@ -58,6 +59,23 @@ class RdaAccessPointComponent {
   // never given an outcome are written as such at the end.
   void RecordSaved(AccessRecordKind kind, std::string_view how = "");
   void RecordNotSaved(AccessRecordKind kind, std::string_view why);
+  // The same for a record none of whose changes went anywhere, such as an
+  // OCLC record that matched no catalogue record.
+  void RecordNotUsed(AccessRecordKind kind, std::string_view why);
+
+  // Where the changed fields of the OCLC record in hand went. A change
+  // told of here is written with where it went instead of the mark its
+  // record's outcome gives.
+  bool HasOclcChanges() const { return !heldOclc_.Changes.empty(); }
+  // Which of its changes (0-based) the fields given as field lines (tag,
+  // indicators, text) hold. A $6, which copying renumbers, and precomposed
+  // letters, which the record class decomposes, do not count.
+  std::vector<std::size_t> OclcChangesAmong(const std::vector<std::string>& fieldLines) const;
+  // Those changes went into catalogue record `number`, copied into it or as
+  // fields of its base record (`asBase`), and that record was saved or not
+  // (`why`). A change may go into several records.
+  void OclcChangesUsed(const std::vector<std::size_t>& changes, std::string_view number, bool asBase, bool saved,
+                       std::string_view why);
   // True when the record was changed.
   bool ProcessRecord();
   // The record as it stands: the changed record after a change, else the
@@ -83,6 +101,8 @@ class RdaAccessPointComponent {
   struct HeldChanges {
     std::string Record;  // as the log names it
     std::vector<AccessFieldChange> Changes;
+    // For each change, where it went ("" when nobody said).
+    std::vector<std::string> WentTo;
   };
 
   void SetUpCall(int order, std::string_view name, std::string_view shown);

@@ -28,28 +28,24 @@ std::string InUtf8(RunContext& run, const std::string& text) {
   return conversion.MarcRecordOut();
 }
 
-// Tells the access-point component, however the work on the OCLC record
-// ends, whether its changes were saved: only where it became the base
-// record of a catalogue record that was replaced.
+// Tells the access-point component, when the work on the OCLC record ends,
+// that its changed fields that went into no catalogue record were not used,
+// and why. The matches have told where the others went.
 class OclcRecordVerdict {
  public:
-  explicit OclcRecordVerdict(RunContext& run) : run_(run) {}
+  explicit OclcRecordVerdict(RdaAccessPointComponent& component) : component_(component) {}
   ~OclcRecordVerdict() {
-    RdaAccessPointComponent& component = run_.AccessPoints();
-    const std::string& saved = run_.Record.SavedAsCatalogueRecords;
-    if (!saved.empty()) {
-      component.RecordSaved(AccessRecordKind::kOclc, "as catalogue record " + saved);
-    } else {
-      component.RecordNotSaved(AccessRecordKind::kOclc, run_.State.Settings.Options.ProductionRun
-                                                            ? "not the base record of a replaced catalogue record"
-                                                            : "test run");
-    }
+    component_.RecordNotUsed(AccessRecordKind::kOclc, matched_ ? "copied into no catalogue record it matched"
+                                                               : "no catalogue record matched");
   }
   OclcRecordVerdict(const OclcRecordVerdict&) = delete;
   OclcRecordVerdict& operator=(const OclcRecordVerdict&) = delete;
 
+  void Matched() { matched_ = true; }
+
  private:
-  RunContext& run_;
+  RdaAccessPointComponent& component_;
+  bool matched_ = false;
 };
 
 // Why the record class refused the record, for the summary's list.
@@ -104,7 +100,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   if (options.StandardRdaAccessChanges) {
     RdaAccessPointComponent& component = run.AccessPoints();
     component.RecordIn(state.OclcRecordText, AccessRecordKind::kOclc, std::to_string(run.Record.InputPosition));
-    verdict.emplace(run);
+    verdict.emplace(component);
     if (component.ProcessRecord()) {
       state.OclcRecordText = component.RecordOut();
       state.CurrentOclcRecordText = state.OclcRecordText;
@@ -127,6 +123,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   run.Record.PrimaryOclcNumber = run.Search.PrimaryOclcNumber();
   run.Record.Collected019Fields = run.Search.Collected019Fields();
   std::string_view ids = TrimView(matching);
+  if (verdict && !ids.empty()) verdict->Matched();
 
   if (ids.empty()) {
     if (!OmittedBy040Codes(oclc, options.OmitRecordsWithCertain040Codes)) {

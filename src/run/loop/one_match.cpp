@@ -3,6 +3,8 @@
 #include <climits>
 #include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "catalogue/odbc_diagnostics.h"
 #include "catalogue/zerudid_reader_class7.h"
@@ -14,6 +16,7 @@
 #include "run/loop/base_record_choice.h"
 #include "run/components/batch_cataloging_component.h"
 #include "run/components/bib_dates_read.h"
+#include "run/transfer/field_lines.h"
 #include "run/transfer/field_transfer.h"
 #include "run/loop/library_counters_setup.h"
 #include "run/transfer/linked_880.h"
@@ -103,40 +106,50 @@ struct RetrievedValues {
 };
 
 // Tells the access-point component, however the work on the match ends,
-// what became of the catalogue record's changes: saved only when the record
-// was replaced with itself as the base record.
+// what became of the catalogue record's changes (saved only when the record
+// was replaced with itself as the base record) and of the OCLC record's
+// changed fields that went into it.
 class CatalogueRecordVerdict {
  public:
-  explicit CatalogueRecordVerdict(RdaAccessPointComponent& component) : component_(&component) {}
+  CatalogueRecordVerdict(RdaAccessPointComponent& component, std::string_view number)
+      : component_(&component), number_(number) {}
   ~CatalogueRecordVerdict() {
-    if (saved_) {
+    const bool stopped = std::uncaught_exceptions() > exceptions_;
+    const std::string_view why = stopped ? "the run stopped on an error" : why_;
+    if (saved_ && !oclcBase_) {
       component_->RecordSaved(AccessRecordKind::kCatalogue);
     } else {
-      component_->RecordNotSaved(AccessRecordKind::kCatalogue, std::uncaught_exceptions() > exceptions_
-                                                                   ? "the run stopped on an error"
-                                                                   : why_);
+      component_->RecordNotSaved(AccessRecordKind::kCatalogue,
+                                 oclcBase_ && !stopped ? "the OCLC record was the base record" : why);
     }
+    if (!oclcChanges_.empty()) component_->OclcChangesUsed(oclcChanges_, number_, oclcBase_, saved_, why);
   }
   CatalogueRecordVerdict(const CatalogueRecordVerdict&) = delete;
   CatalogueRecordVerdict& operator=(const CatalogueRecordVerdict&) = delete;
 
-  // The OCLC record as the base record outweighs any later reason.
-  void OclcRecordIsBase() {
-    why_ = "the OCLC record was the base record";
-    oclcBase_ = true;
-  }
-  void NotSaved(std::string_view why) {
-    if (!oclcBase_) why_ = why;
-  }
-  void Saved() { saved_ = !oclcBase_; }
+  void OclcRecordIsBase() { oclcBase_ = true; }
+  void NotSaved(std::string_view why) { why_ = why; }
+  void Saved() { saved_ = true; }
+  // The OCLC record's changes that the record now holds: copied into it, or
+  // as fields of the base record when that is the OCLC record.
+  void OclcChangesIn(std::vector<std::size_t> changes) { oclcChanges_ = std::move(changes); }
 
  private:
   RdaAccessPointComponent* component_;
+  std::string number_;
   std::string_view why_ = "match rejected";
   bool oclcBase_ = false;
   bool saved_ = false;
+  std::vector<std::size_t> oclcChanges_;
   int exceptions_ = std::uncaught_exceptions();
 };
+
+// The fields of a record as field lines.
+std::vector<std::string> AllFieldLines(const Utf8MarcRecordClass& record) {
+  std::vector<std::string> lines;
+  for (const RecordField& field : record.LiveFields()) lines.push_back(FieldLine(field));
+  return lines;
+}
 
 }  // namespace
 
@@ -193,7 +206,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   if (options.StandardRdaAccessChanges) {
     RdaAccessPointComponent& component = run.AccessPoints();
     component.RecordIn(catalogueRecordText, AccessRecordKind::kCatalogue, number);
-    verdict.emplace(component);
+    verdict.emplace(component, number);
     if (component.ProcessRecord()) {
       catalogueRecordText = component.RecordOut();
       CountFormat(state, oclcFormat, C::ZerudidRdaAccessPointChanges);
@@ -280,8 +293,17 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   const MatchCounts before(state.Counters, state.CurrentLibraryId);
 
   bool transferFlag = false;
+  // Which of the OCLC record's changed fields the transfer copies, for the
+  // access-point log.
+  const bool followOclcChanges = verdict && run.AccessPoints().HasOclcChanges();
+  std::vector<std::string> copiedFields;
   TransferFields(state, results, oclc, base, run.Record.PrimaryOclcNumber, run.Record.Collected019Fields,
-                 transferFlag, run.CatalogueFormatIndex);
+                 transferFlag, run.CatalogueFormatIndex,
+                 followOclcChanges && state.CatalogueIsBase ? &copiedFields : nullptr);
+  if (followOclcChanges) {
+    verdict->OclcChangesIn(
+        run.AccessPoints().OclcChangesAmong(state.CatalogueIsBase ? copiedFields : AllFieldLines(base)));
+  }
 
   if (!transferFlag) {
     const bool baseChangedByComponent =
@@ -420,10 +442,6 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
   if (verdict) verdict->Saved();
-  if (!state.CatalogueIsBase) {
-    std::string& saved = run.Record.SavedAsCatalogueRecords;
-    saved += (saved.empty() ? "" : ", ") + number;
-  }
   results.WriteResult(format, kModifiedText, "", "");
   results.WriteResult(format, kModifiedRtf, "", "");
   return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;

@@ -25,9 +25,6 @@ struct OclcRecordInHand {
   bool OclcChangedByComponent = false;
   bool BaseStageReached = false;
   bool CatalogueRetrieved = false;  // a catalogue record was retrieved for it
-  // Catalogue records replaced with it as the base record, for the
-  // access-point log: "12" or "12, 15".
-  std::string SavedAsCatalogueRecords;
   std::string PrimaryOclcNumber;
   std::string Collected019Fields;
 };

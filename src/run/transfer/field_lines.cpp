@@ -26,6 +26,19 @@ std::string FieldLineWithoutLinkage(const RecordField& field) {
   return line;
 }
 
+std::string LineWithoutLinkage(std::string_view line) {
+  constexpr char kDelimiter = Utf8MarcRecordClass::kDelimiter;
+  std::size_t at = line.find(kDelimiter);
+  std::string out(line.substr(0, at));
+  while (at != std::string_view::npos) {
+    const std::size_t next = line.find(kDelimiter, at + 1);
+    const std::string_view subfield = line.substr(at, next == std::string_view::npos ? next : next - at);
+    if (subfield.size() < 2 || subfield[1] != '6') out += subfield;
+    at = next;
+  }
+  return out;
+}
+
 FieldLineParts SplitFieldLine(std::string_view line) {
   FieldLineParts parts;
   parts.Tag = line.substr(0, std::min<std::size_t>(3, line.size()));

@@ -18,6 +18,9 @@ std::string FieldLine(const RecordField& field);
 // another record takes it over and its links are made again.
 std::string FieldLineWithoutLinkage(const RecordField& field);
 
+// The same for a field line: its $6 subfields left out.
+std::string LineWithoutLinkage(std::string_view line);
+
 struct FieldLineParts {
   std::string_view Tag;
   std::string_view Indicators;

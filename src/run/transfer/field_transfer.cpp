@@ -17,7 +17,8 @@ namespace tamsel {
 
 void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass& sourceRecord,
                     Utf8MarcRecordClass& baseRecord, std::string_view primaryOclcNumber,
-                    std::string_view collected019Fields, bool& transferFlag, int& formatIndex) {
+                    std::string_view collected019Fields, bool& transferFlag, int& formatIndex,
+                    std::vector<std::string>* copiedFields) {
   transferFlag = false;
   // Holdings, authority and other records without a format number are left
   // as they are.
@@ -26,6 +27,7 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   formatIndex = index;
 
   TransferWork work{state, state.TransferOptions, sourceRecord, baseRecord, index};
+  work.CopiedFields = copiedFields;
   RemoveReplacedFastHeadings(work);
 
   const bool resequenced = RenumberLinks(baseRecord, work.Running880Number);

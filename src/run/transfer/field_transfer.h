@@ -2,7 +2,9 @@
 // The field transfer of one match: information carried from the source
 // record (the record of the match that is not the base) into the base
 // record, as the chosen direction's options and the run options say.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/state/run_state.h"
 
@@ -28,8 +30,11 @@ class ResultWriter;
 // renumbered before anything else, and again at the end when what the
 // transfer deleted left them in a numbering the first step would change,
 // so that a second transfer of the same record changes nothing.
+// `copiedFields`, when given, receives every source field added to the base
+// record as a field line (tag, indicators, text as the source has it).
 void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass& sourceRecord,
                     Utf8MarcRecordClass& baseRecord, std::string_view primaryOclcNumber,
-                    std::string_view collected019Fields, bool& transferFlag, int& formatIndex);
+                    std::string_view collected019Fields, bool& transferFlag, int& formatIndex,
+                    std::vector<std::string>* copiedFields = nullptr);
 
 }  // namespace tamsel

@@ -1,5 +1,7 @@
 #include "run/transfer/transfer_work.h"
 
+#include <algorithm>
+
 #include "marc/utf8_marc_record.h"
 #include "run/transfer/field_lines.h"
 #include "run/transfer/linked_880_copy.h"
@@ -33,6 +35,11 @@ void TransferWork::AddField(std::string_view line) {
 void TransferWork::AddField(std::string_view tag, std::string_view indicators, std::string_view text) {
   Base.FldAdd(tag, indicators, text);
   Changed = true;
+  if (CopiedFields) {
+    std::string line(tag);
+    line.append(indicators.substr(0, 2)).append(2 - std::min<std::size_t>(indicators.size(), 2), ' ');
+    CopiedFields->push_back(line.append(text));
+  }
   CopyLinked880ForCurrent();
 }
 

@@ -2,6 +2,9 @@
 // What the steps of one field transfer share: the two records, the options
 // and counters of the run, the format index, the running 880 number and what
 // the steps have done so far.
+#include <string>
+#include <vector>
+
 #include "run/state/run_state.h"
 
 namespace tamsel {
@@ -29,6 +32,8 @@ struct TransferWork {
   bool Linked880Copied = false;
   bool Added505 = false;
   bool Added520 = false;
+  // When set, every source field added to the base record, as a field line.
+  std::vector<std::string>* CopiedFields = nullptr;
 
   // Counts in the format row and the owning library's row.
   void Count(Counter counter);
