@@ -110,8 +110,7 @@ long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::
                         std::string(origin) + ": refused when written again: " + e.Description());
     }
     const bool undoneAlone = UndoRecord();
-    // Only the record's own rows are undone; a connection that cannot even
-    // end the transaction ends the load.
+    // A connection that cannot even end the transaction ends the load.
     if (!undoneAlone) writer_.Rollback();
     ++report_.refused;
     report_.skipped.push_back(std::string(origin) + ": the database refused it: " + e.Description());

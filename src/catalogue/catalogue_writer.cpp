@@ -40,7 +40,17 @@ void CatalogueWriter::Execute(std::string_view sql) {
 
 void CatalogueWriter::Commit() { layer_.Commit(); }
 
-void CatalogueWriter::Rollback() { layer_.Rollback(); }
+void CatalogueWriter::Rollback() {
+  try {
+    layer_.Rollback();
+  } catch (const RaisedError&) {
+    // SQLite's driver still counts a transaction that a trigger's
+    // RAISE(ROLLBACK) ended, and refuses to end it: a new one makes its count
+    // true again, so that the next commit or rollback ends that one.
+    if (layer_.Dialect() != SqlDialect::SQLite) throw;
+    Execute("BEGIN");
+  }
+}
 
 long long CatalogueWriter::Highest(std::string_view table, std::string_view column) {
   Execute("SELECT MAX(" + std::string(column) + ") FROM " + Table(table));

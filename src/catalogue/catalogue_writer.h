@@ -37,6 +37,7 @@ class CatalogueWriter {
   // Any statement (its values already safe).
   void Execute(std::string_view sql);
   void Commit();
+  // Undoes the open transaction, also one the engine itself already ended.
   void Rollback();
 
   // The highest value of a whole-number column of a table; 0 when it has no rows.

@@ -57,6 +57,34 @@ class CatalogueLoaderTest : public ReaderTest {
  protected:
   void AddRows() override {}
 
+  // How the database refuses a row: the statement alone, with the whole
+  // transaction, or by ending the connection (PostgreSQL).
+  enum class Refusal { Statement, Transaction, Connection };
+
+  // A trigger that refuses the rows of `table` for which `condition` (on NEW) holds.
+  void Refuse(const std::string& table, const std::string& condition, Refusal how) {
+    const std::string name = "refuse_" + table;
+    if (GetParam() == Engine::SQLite) {
+      const std::string raise = how == Refusal::Statement ? "ABORT" : "ROLLBACK";
+      Exec("CREATE TRIGGER " + db_.prefix + name + " BEFORE INSERT ON " + table + " WHEN " + condition +
+           " BEGIN SELECT RAISE(" + raise + ", 'refused by the test'); END");
+      return;
+    }
+    const std::string body = how == Refusal::Connection
+                                 ? "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END"
+                                 : "BEGIN RAISE EXCEPTION 'refused by the test'; END";
+    Exec("CREATE FUNCTION " + db_.prefix + name + "() RETURNS trigger LANGUAGE plpgsql AS $$ " + body + " $$");
+    Exec("CREATE TRIGGER " + name + " BEFORE INSERT ON " + db_.prefix + table + " FOR EACH ROW WHEN (" + condition +
+         ") EXECUTE FUNCTION " + db_.prefix + name + "()");
+  }
+
+  // COUNT(*) of a table, with any condition after its name.
+  std::string Count(const std::string& tableAndCondition) {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + tableAndCondition, set);
+    return Reader().GetNextRow(set) ? Reader().CurrentRow(set, 1) : std::string("none");
+  }
+
   // The record of a data table, rebuilt from its segments read through a
   // pass-through query.
   std::string ReadBack(const std::string& table, const std::string& key, long id) {
@@ -184,12 +212,15 @@ TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {
 }
 
 // A record whose rows the database refuses is undone alone: the records
-// before and after it are kept whole, and the report says why it was left out.
+// before and after it are kept whole, and the report says why it was left
+// out. Refusals one after another, and one that is the first statement after
+// a commit (psqlODBC then undoes the whole transaction, savepoint and all),
+// poison nothing.
 TEST_P(CatalogueLoaderTest, ARecordTheDatabaseRefusesIsUndoneAlone) {
   AddDemoCatalogueRows(*writer_);
-  // A row that the second record's first segment collides with.
-  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {2LL, 1LL, SqlRaw{"taken"}});
-  writer_->Commit();
+  // Record 2 is refused after its segments were written, 3 and 5 at their first row.
+  Refuse("BIB_MASTER", "NEW.BIB_ID = 2", Refusal::Statement);
+  Refuse("BIB_DATA", "NEW.BIB_ID IN (3, 5)", Refusal::Statement);
   CatalogueLoadSettings settings = DemoLoadSettings();
   settings.recordsPerCommit = 2;
   CatalogueLoader loader(*writer_, settings);
@@ -199,24 +230,101 @@ TEST_P(CatalogueLoaderTest, ARecordTheDatabaseRefusesIsUndoneAlone) {
   ASSERT_FALSE(more.empty());
   EXPECT_EQ(loader.AddRecord(records[0], 1, "first"), 1);
   EXPECT_EQ(loader.AddRecord(more[0], 1, "second"), 0);
-  EXPECT_EQ(loader.AddRecord(more[0], 1, "third"), 3);
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "third"), 0);
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "fourth"), 4);  // the second kept: committed
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "fifth"), 0);
+  EXPECT_EQ(loader.AddRecord(records[0], 1, "sixth"), 6);
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "seventh"), 7);
   loader.Commit();
-  EXPECT_EQ(loader.Report().bibliographic, 2);
-  ASSERT_EQ(loader.Report().skipped.size(), 1u);
-  EXPECT_EQ(loader.Report().skipped[0].rfind("second: the database refused it: ", 0), 0u) << loader.Report().skipped[0];
-  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 1), records[0]);
-  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 2), "taken");
-  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), more[0]);
-  // Nothing else of the refused record stayed: no master, history or index rows.
-  int set = 0;
-  for (const char* table : {"BIB_MASTER", "BIB_HISTORY", "BIB_INDEX"}) {
-    Reader().ExecuteSQL(std::string("SELECT COUNT(*) FROM ") + db_.prefix + table + " WHERE BIB_ID = 2", set);
-    ASSERT_TRUE(Reader().GetNextRow(set));
-    EXPECT_EQ(Reader().CurrentRow(set, 1), "0") << table;
+  EXPECT_EQ(loader.Report().bibliographic, 4);
+  EXPECT_EQ(loader.Report().refused, 3);
+  ASSERT_EQ(loader.Report().skipped.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string origin[] = {"second", "third", "fifth"};
+    EXPECT_EQ(loader.Report().skipped[i].rfind(origin[i] + ": the database refused it: ", 0), 0u)
+        << loader.Report().skipped[i];
   }
-  Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + "BIB_MASTER", set);
-  ASSERT_TRUE(Reader().GetNextRow(set));
-  EXPECT_EQ(Reader().CurrentRow(set, 1), "2");
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 1), records[0]);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 4), more[0]);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 6), records[0]);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 7), more[0]);
+  // Nothing else of the refused records stayed: no segment, master, history or index rows.
+  for (const char* table : {"BIB_DATA", "BIB_MASTER", "BIB_HISTORY", "BIB_INDEX"}) {
+    EXPECT_EQ(Count(std::string(table) + " WHERE BIB_ID IN (2, 3, 5)"), "0") << table;
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "4");
+}
+
+// A driver that undoes the whole transaction when a record is refused (a
+// psqlODBC data source set up so, a trigger's RAISE(ROLLBACK) on SQLite)
+// takes the records added since the last commit with it: they are written
+// again under their numbers, and the load goes on.
+TEST_P(CatalogueLoaderTest, RecordsARefusalUndidWithItsTransactionAreWrittenAgain) {
+  AddDemoCatalogueRows(*writer_);
+  Refuse("BIB_MASTER", "NEW.BIB_ID = 4", Refusal::Transaction);
+  writer_.reset();
+  CatalogueWriter writer(db_.rollbackDsn, db_.user, db_.password, Schema());
+  CatalogueLoadSettings settings = DemoLoadSettings();
+  settings.recordsPerCommit = 3;
+  CatalogueLoader loader(writer, settings);
+  const std::string bib = RecordsOf(kRecords + "rec1.mrc").at(0);
+  const std::string other = RecordsOf(kRecords + "rec2.mrc").at(0);
+  std::string holdings;
+  for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
+    if (record[6] == 'x' && holdings.empty()) holdings = record;
+  }
+  ASSERT_FALSE(holdings.empty());
+  // Records 1-3 are committed; the holdings record is not when record 4 is refused.
+  for (long id = 1; id <= 3; ++id) EXPECT_EQ(loader.AddRecord(bib, 1, "bib"), id);
+  EXPECT_EQ(loader.AddRecord(holdings, 1, "holdings"), 1);
+  EXPECT_EQ(loader.AddRecord(bib, 1, "refused"), 0);
+  EXPECT_EQ(loader.AddRecord(other, 1, "after"), 5);
+  loader.Commit();
+  EXPECT_EQ(loader.Report().bibliographic, 4);
+  EXPECT_EQ(loader.Report().holdings, 1);
+  EXPECT_EQ(loader.Report().refused, 1);
+  ASSERT_EQ(loader.Report().skipped.size(), 1u);
+  EXPECT_EQ(loader.Report().skipped[0].rfind("refused: the database refused it: ", 0), 0u) << loader.Report().skipped[0];
+  EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 1), holdings);
+  EXPECT_EQ(Count("MFHD_MASTER"), "1");
+  EXPECT_EQ(Count("MFHD_HISTORY"), "1");
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), bib);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 5), other);
+  EXPECT_EQ(Count("BIB_MASTER"), "4");
+  EXPECT_EQ(Count("BIB_DATA WHERE BIB_ID = 4"), "0");
+}
+
+// A catalogue that already holds records gets the new ones after its
+// highest numbers, of each kind, whichever table holds the highest.
+TEST_P(CatalogueLoaderTest, ALoadAddsToACatalogueThatHoldsRecords) {
+  AddDemoCatalogueRows(*writer_);
+  std::string authority = RecordsOf(kRecords + "rec1.mrc").at(0);
+  authority[6] = 'z';
+  {
+    CatalogueLoader first(*writer_, DemoLoadSettings());
+    first.LoadFile(kRecords + "sample1.mrc");
+    EXPECT_EQ(first.AddRecord(authority, 1, "authority"), 1);
+    first.Commit();
+    ASSERT_EQ(first.Report().bibliographic, 4);
+    ASSERT_EQ(first.Report().holdings, 4);
+  }
+  // A history row without its master still holds its number.
+  writer_->Insert("BIB_HISTORY", {"BIB_ID", "OPERATOR_ID"}, {9LL, std::string("someone")});
+  writer_->Commit();
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  loader.LoadFile(kRecords + "sample1.mrc");
+  EXPECT_EQ(loader.AddRecord(authority, 1, "authority"), 2);
+  loader.Commit();
+  EXPECT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
+  EXPECT_EQ(loader.Report().bibliographic, 4);
+  EXPECT_EQ(loader.Report().holdings, 4);
+  EXPECT_EQ(Count("BIB_MASTER"), "8");
+  EXPECT_EQ(Count("BIB_MASTER WHERE BIB_ID BETWEEN 10 AND 13"), "4");
+  EXPECT_EQ(Count("MFHD_MASTER WHERE MFHD_ID BETWEEN 5 AND 8"), "4");
+  EXPECT_EQ(Count("AUTH_MASTER"), "2");
+  // The new holdings records link to the new bibliographic records.
+  EXPECT_NE(Count("BIB_MFHD WHERE BIB_ID < 10"), "0");
+  EXPECT_EQ(Count("BIB_MFHD WHERE BIB_ID >= 10 AND MFHD_ID >= 5"), Count("BIB_MFHD WHERE BIB_ID < 10"));
 }
 
 // The holdings rows name the settings' operator, date and locations.
