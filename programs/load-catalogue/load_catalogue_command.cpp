@@ -109,8 +109,12 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
       }
       const CatalogueLoadReport& report = loader->Report();
       for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
-      err << "The load stopped: " << CountsText(report.committed)
-          << " had been loaded and committed; the catalogue is partly loaded (nothing after them was loaded)\n";
+      if (Total(report.committed) == 0) {
+        err << "The load stopped: no record of it had been committed\n";
+      } else {
+        err << "The load stopped: " << CountsText(report.committed)
+            << " had been loaded and committed; the catalogue is partly loaded (nothing after them was loaded)\n";
+      }
     }
     return 1;
   }

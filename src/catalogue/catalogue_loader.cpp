@@ -110,8 +110,8 @@ long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::
                         std::string(origin) + ": refused when written again: " + e.Description());
     }
     const bool undoneAlone = UndoRecord();
-    // A connection that cannot even end the transaction ends the load.
-    if (!undoneAlone) writer_.Rollback();
+    // A lost connection ends the load, with the driver's word on the record.
+    if (!undoneAlone && !StartAfterLostTransaction()) throw;
     ++report_.refused;
     report_.skipped.push_back(std::string(origin) + ": the database refused it: " + e.Description());
     if (!undoneAlone) WritePendingAgain();
@@ -132,6 +132,19 @@ bool CatalogueLoader::UndoRecord() {
     return true;
   } catch (const RaisedError&) {
     // The savepoint went with the transaction the driver undid.
+    return false;
+  }
+}
+
+bool CatalogueLoader::StartAfterLostTransaction() {
+  try {
+    writer_.Rollback();
+    // A driver may take the rollback of a lost connection for done; a
+    // statement shows whether the connection still answers.
+    writer_.Savepoint(kSavepoint);
+    writer_.ReleaseSavepoint(kSavepoint);
+    return true;
+  } catch (const RaisedError&) {
     return false;
   }
 }

@@ -95,6 +95,9 @@ class CatalogueLoader {
   long WriteRecord(std::string_view record, long libraryId, std::string_view origin, long id);
   // Undoes a refused record alone; false when the transaction is gone.
   bool UndoRecord();
+  // Ends the transaction the driver undid and starts the next; false when
+  // the connection is lost.
+  bool StartAfterLostTransaction();
   // Writes again the records the lost transaction took with it.
   void WritePendingAgain();
   // Numbers new records after those the catalogue holds (once).

@@ -3,12 +3,16 @@
 // octet, its index rows, and records that are left out.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue_loader.h"
+#include "catalogue/zerudid_reader_dll_class6.h"
+#include "platform/raised_error.h"
 #include "demo_catalogue.h"
 #include "load_catalogue_command.h"
 #include "marc/iso2709_structure.h"
@@ -402,6 +406,181 @@ TEST_P(CatalogueLoaderTest, CommandLineTakesAPasswordOfDashFromTheEnvironment) {
   EXPECT_EQ(RunCatalogueLoader(6, argv, out, err), 0) << err.str();
   unsetenv("TAMSEL_DB_PASSWORD");
   EXPECT_EQ(out.str(), "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+}
+
+// The command line with the data source of the test catalogue, the schema
+// given, and the arguments after it; the exit status and what it wrote.
+struct CommandResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+CommandResult RunCommand(const testing::TestDatabase& db, const std::string& schema,
+                         const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"load-catalogue", db.dsn.c_str(), db.user.c_str(), db.password.c_str(),
+                                   schema.c_str()};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream out, err;
+  CommandResult result;
+  result.status = RunCatalogueLoader(static_cast<int>(argv.size()), argv.data(), out, err);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+// A second load adds to the catalogue: no record is refused for a number
+// the first load gave.
+TEST_P(CatalogueLoaderTest, CommandLineAddsToACatalogueThatHoldsRecords) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string chabon = kRecords + "chabon.mrc";
+  for (int run = 1; run <= 2; ++run) {
+    const CommandResult result = RunCommand(db_, Schema(), {chabon});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "4");
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), RecordsOf(chabon).at(0));
+}
+
+// A file that is missing or a folder is named as such, the other files are
+// loaded, and the exit status says that not everything was; so does a
+// record the database refused. Records that are not sound MARC leave it 0.
+TEST_P(CatalogueLoaderTest, CommandLineFailsForAFileNotReadOrARecordRefused) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string chabon = kRecords + "chabon.mrc";
+  const std::string missing = kRecords + "no-such-file.mrc";
+  const std::string folder = db_.folder;
+  CommandResult result = RunCommand(db_, Schema(), {missing, chabon, folder});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_EQ(result.err, "left out: " + missing + ": not read: the file does not exist\n" +
+                            "left out: " + folder + ": not read: it is a folder, not a file\n" +
+                            "Not everything was loaded: 2 file(s) could not be read and 0 record(s) were refused "
+                            "by the database\n");
+  Refuse("BIB_MASTER", "NEW.BIB_ID = 3", Refusal::Statement);
+  result = RunCommand(db_, Schema(), {chabon});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_NE(result.err.find("left out: " + chabon + " #1: the database refused it: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("0 file(s) could not be read and 1 record(s) were refused"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(Count("BIB_MASTER"), "3");
+}
+
+// A schema name goes into SQL unquoted, so only a plain name is taken, and
+// nothing is done with one that is not.
+TEST_P(CatalogueLoaderTest, CommandLineRefusesASchemaThatIsNoPlainName) {
+  const std::string chabon = kRecords + "chabon.mrc";
+  for (const std::string& schema : {std::string("cat_d; CREATE TABLE public.injected(x int)"), std::string("\"CAT_A\""),
+                                    std::string(), std::string("1cat"), std::string("cat.a"), std::string("cat-a"),
+                                    std::string("main."), std::string(64, 'c')}) {
+    const CommandResult result = RunCommand(db_, schema, {"--create", chabon});
+    EXPECT_EQ(result.status, 2) << schema;
+    EXPECT_EQ(result.err, "The schema name \"" + schema +
+                              "\" is not a plain name (a letter or \"_\", then letters, digits and \"_\", at most 63)\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_THROW(CatalogueWriter(db_.dsn, db_.user, db_.password, schema), RaisedError) << schema;
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "0");
+  if (GetParam() == Engine::PostgreSQL) {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = 'injected'", set);
+    ASSERT_TRUE(Reader().GetNextRow(set));
+    EXPECT_EQ(Reader().CurrentRow(set, 1), "0");
+  }
+}
+
+// The schema is taken in any case, everywhere as the same name: the tables,
+// the rows and the grants (PostgreSQL folds it to lower case, as it does the
+// reader's table-name prefix).
+TEST_P(CatalogueLoaderTest, CommandLineTakesTheSchemaInAnyCase) {
+  std::string upper = Schema();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::vector<std::string> arguments = {"--grant", db_.readUser, db_.writeUser, kRecords + "chabon.mrc"};
+  if (GetParam() == Engine::PostgreSQL) {
+    // A catalogue made anew under the upper-case name.
+    Exec("DROP SCHEMA " + Schema() + " CASCADE");
+    arguments.insert(arguments.begin(), "--create");
+  } else {
+    AddDemoCatalogueRows(*writer_);
+  }
+  const CommandResult result = RunCommand(db_, upper, arguments);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_EQ(Count("BIB_MASTER"), "2");
+  if (GetParam() == Engine::PostgreSQL) {
+    // The read account reads the catalogue through the upper-case prefix.
+    ZerudidReaderClass7 reader;
+    reader.SetDSN(db_.dsn);
+    reader.SetTableNamePrefix(upper + ".");
+    reader.SetuID(db_.readUser);
+    reader.SetPWD(db_.readPassword);
+    int set = 0;
+    reader.ExecuteSQL("SELECT COUNT(*) FROM " + upper + ".BIB_DATA", set);
+    ASSERT_TRUE(reader.GetNextRow(set));
+    EXPECT_EQ(reader.CurrentRow(set, 1), "2");
+  }
+}
+
+// "public" names every account: never granted to, in any case.
+TEST_P(CatalogueLoaderTest, CommandLineRefusesToGrantToPublic) {
+  for (const char* account : {"public", "PUBLIC", "Public"}) {
+    for (const std::vector<std::string>& grant : {std::vector<std::string>{"--grant", account, db_.writeUser},
+                                                  std::vector<std::string>{"--grant", db_.readUser, account}}) {
+      const CommandResult result = RunCommand(db_, Schema(), grant);
+      EXPECT_EQ(result.status, 2) << account;
+      EXPECT_EQ(result.err, "--grant: \"" + std::string(account) + "\" names every account of the server, not one account\n");
+    }
+    EXPECT_THROW(writer_->GrantAccounts(account, db_.writeUser), RaisedError);
+  }
+  const CommandResult result = RunCommand(db_, Schema(), {"--grant", db_.readUser});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "--grant needs a read account and a write account\n");
+  if (GetParam() == Engine::PostgreSQL) {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM information_schema.role_table_grants WHERE grantee = 'PUBLIC' AND "
+                        "table_schema = '" + Schema() + "'",
+                        set);
+    ASSERT_TRUE(Reader().GetNextRow(set));
+    EXPECT_EQ(Reader().CurrentRow(set, 1), "0");
+  }
+}
+
+// A load that stops midway (the connection lost on PostgreSQL; on SQLite the
+// commit cannot be written while another connection reads) says how much of
+// it the catalogue holds.
+TEST_P(CatalogueLoaderTest, CommandLineSaysHowMuchAStoppedLoadLeftInTheCatalogue) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string chabon = kRecords + "chabon.mrc";
+  const std::string rec1 = kRecords + "rec1.mrc";
+  std::unique_ptr<ZerudidReaderDllClass6> holder;
+  std::string stopped =
+      "The load stopped: 2 bibliographic, 0 authority and 0 holdings records had been loaded and committed; the "
+      "catalogue is partly loaded (nothing after them was loaded)\n";
+  if (GetParam() == Engine::PostgreSQL) {
+    Refuse("BIB_MASTER", "NEW.BIB_ID = 3", Refusal::Connection);
+  } else {
+    // A read transaction kept open: the loader's commit waits for it in vain.
+    holder = std::make_unique<ZerudidReaderDllClass6>();
+    holder->SetDSN(db_.dsn);
+    holder->SetAutoCommit(false);
+    holder->SetSQLString("SELECT COUNT(*) FROM " + db_.prefix + "LOCATION");
+    holder->ExecuteSQL(-1);
+    holder->GetNextRow(-1);
+    stopped = "The load stopped: no record of it had been committed\n";
+  }
+  const CommandResult result = RunCommand(db_, Schema(), {chabon, rec1});
+  holder.reset();
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  // The driver's message, after the record it came at.
+  const std::string place = GetParam() == Engine::PostgreSQL ? rec1 + " #1: " : chabon + " #2: ";
+  EXPECT_EQ(result.err.rfind(place, 0), 0u) << result.err;
+  EXPECT_EQ(result.err.find("left out: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("\n" + stopped), std::string::npos) << result.err;
+  EXPECT_EQ(Count("BIB_MASTER"), GetParam() == Engine::PostgreSQL ? "2" : "0");
 }
 
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {
