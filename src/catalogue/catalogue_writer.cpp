@@ -11,7 +11,10 @@ namespace tamsel {
 CatalogueWriter::CatalogueWriter(std::string_view dsn, std::string_view user, std::string_view password,
                                  std::string_view schema)
     : schema_(schema) {
-  if (!IsPlainSchemaName(schema_)) throw RaisedError(kObjectErrorBase + 1073, "CatalogueWriter", SchemaNameRefusal(schema_));
+  // Checked before connecting: the name goes into every statement as it is.
+  if (!IsPlainSchemaName(schema_)) {
+    throw RaisedError(kObjectErrorBase + 1073, "CatalogueWriter", SchemaNameRefusal(schema_));
+  }
   layer_.SetDSN(dsn);
   layer_.SetuID(user);
   layer_.SetPWD(password);

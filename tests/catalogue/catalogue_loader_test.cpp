@@ -204,8 +204,11 @@ TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {
     badBase = badBase || line == kRecords + "bad_records.mrc #2: Base address of data longer than record length";
     noFields = noFields ||
                line == kRecords + "bad_records.mrc #5: cannot be written in UTF-8: Record has no field to write";
-    missingFile = missingFile || line.rfind(kRecords + "no-such-file.mrc: ", 0) == 0;
+    missingFile = missingFile || line == kRecords + "no-such-file.mrc: not read: the file does not exist";
   }
+  // Only the missing file is a file not read; the records are not sound MARC.
+  EXPECT_EQ(loader.Report().filesNotRead, 1);
+  EXPECT_EQ(loader.Report().refused, 0);
   EXPECT_TRUE(badBase);
   EXPECT_TRUE(noFields);
   EXPECT_TRUE(missingFile);
