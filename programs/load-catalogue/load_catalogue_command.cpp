@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "catalogue/catalogue_loader.h"
+#include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"
+#include "catalogue/table_name_prefix.h"
 #include "demo_catalogue.h"
 #include "platform/numeric_value.h"
 #include "platform/raised_error.h"
@@ -15,6 +18,33 @@ namespace tamsel {
 namespace {
 
 constexpr const char* kPasswordVariable = "TAMSEL_DB_PASSWORD";
+
+long Total(const CatalogueLoadCounts& counts) { return counts.bibliographic + counts.authority + counts.holdings; }
+
+std::string CountsText(const CatalogueLoadCounts& counts) {
+  return std::to_string(counts.bibliographic) + " bibliographic, " + std::to_string(counts.authority) +
+         " authority and " + std::to_string(counts.holdings) + " holdings records";
+}
+
+// Why the arguments after the schema cannot be acted on; "" when they can.
+// Checked before anything is done, so that a mistake changes nothing.
+std::string OptionsRefusal(int argc, const char* const* argv) {
+  for (int i = 5; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--grant") {
+      if (i + 2 >= argc) return "--grant needs a read account and a write account";
+      for (int k = 1; k <= 2; ++k) {
+        const std::string refusal = AccountNameRefusal(argv[i + k]);
+        if (!refusal.empty()) return "--grant: " + refusal;
+      }
+      i += 2;
+    } else if (arg == "--library") {
+      if (i + 1 >= argc) return "--library needs a library number";
+      ++i;
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -26,6 +56,16 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
         << ", which keeps it out of process lists\n";
     return 2;
   }
+  const std::string schema = argv[4];
+  if (!IsPlainSchemaName(schema)) {
+    err << SchemaNameRefusal(schema) << "\n";
+    return 2;
+  }
+  const std::string refusal = OptionsRefusal(argc, argv);
+  if (!refusal.empty()) {
+    err << refusal << "\n";
+    return 2;
+  }
   std::string password = argv[3];
   if (password == "-") {
     const char* fromEnvironment = std::getenv(kPasswordVariable);
@@ -35,33 +75,58 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
     }
     password = fromEnvironment;
   }
+  std::unique_ptr<CatalogueWriter> writer;
+  std::unique_ptr<CatalogueLoader> loader;
+  bool loading = false;  // records were being loaded when a failure came
   try {
-    CatalogueWriter writer(argv[1], argv[2], password, argv[4]);
-    CatalogueLoader loader(writer, DemoLoadSettings());
+    writer = std::make_unique<CatalogueWriter>(argv[1], argv[2], password, schema);
+    loader = std::make_unique<CatalogueLoader>(*writer, DemoLoadSettings());
     long library = 1;
     for (int i = 5; i < argc; ++i) {
       const std::string arg = argv[i];
       if (arg == "--create") {
-        writer.CreateTables();
-        AddDemoCatalogueRows(writer);
-      } else if (arg == "--grant" && i + 2 < argc) {
-        writer.GrantAccounts(argv[i + 1], argv[i + 2]);
+        writer->CreateTables();
+        AddDemoCatalogueRows(*writer);
+      } else if (arg == "--grant") {
+        writer->GrantAccounts(argv[i + 1], argv[i + 2]);
         i += 2;
-      } else if (arg == "--library" && i + 1 < argc) {
+      } else if (arg == "--library") {
         library = std::max(1L, static_cast<long>(ValInt(argv[++i])));
       } else {
-        loader.LoadFile(arg, library);
+        loading = true;
+        loader->LoadFile(arg, library);
+        loading = false;
       }
     }
-    const CatalogueLoadReport& report = loader.Report();
-    out << report.bibliographic << " bibliographic, " << report.authority << " authority and " << report.holdings
-        << " holdings records loaded\n";
-    for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
-    return 0;
   } catch (const RaisedError& e) {
     err << e.Description() << "\n";
+    if (loader != nullptr && (loading || Total(loader->Report().committed) > 0)) {
+      // What was not committed is undone, so that the count below is what
+      // the catalogue holds (the writer would commit it on closing).
+      try {
+        writer->Rollback();
+      } catch (const RaisedError&) {
+      }
+      const CatalogueLoadReport& report = loader->Report();
+      for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
+      if (Total(report.committed) == 0) {
+        err << "The load stopped: no record of it had been committed\n";
+      } else {
+        err << "The load stopped: " << CountsText(report.committed)
+            << " had been loaded and committed; the catalogue is partly loaded (nothing after them was loaded)\n";
+      }
+    }
     return 1;
   }
+  const CatalogueLoadReport& report = loader->Report();
+  out << CountsText(report) << " loaded\n";
+  for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
+  if (report.filesNotRead > 0 || report.refused > 0) {
+    err << "Not everything was loaded: " << report.filesNotRead << " file(s) could not be read and "
+        << report.refused << " record(s) were refused by the database\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace tamsel

@@ -5,7 +5,14 @@
 // the read account R SELECT only and the write account W the rights to
 // replace bibliographic records (PostgreSQL; SQLite has no accounts). A password of
 // "-" is taken from the environment variable TAMSEL_DB_PASSWORD instead, so
-// that it need not show in process lists.
+// that it need not show in process lists. The schema is a plain name, taken
+// unquoted (PostgreSQL folds it to lower case, as it does the reader's
+// table-name prefix); "public" is no account to grant to.
+//
+// Exit status: 0 when every record was loaded or left out only because it
+// is not sound MARC (each listed); 1 when a named file could not be read, the
+// database refused a record, or the load stopped (the records committed
+// until then are counted); 2 when the arguments are refused.
 #include <iosfwd>
 
 namespace tamsel {

@@ -1,5 +1,5 @@
 // Builds a catalogue database from files of ISO 2709 records:
-//   tamsel-load-catalogue <dsn> <user> <password> <schema> [--create] [--library N] <file>...
+//   tamsel-load-catalogue <dsn> <user> <password> <schema> [--create] [--grant R W] [--library N] <file>...
 // A password of "-" is read from the environment variable TAMSEL_DB_PASSWORD.
 #include <iostream>
 

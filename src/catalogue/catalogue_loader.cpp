@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ostream>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
 
 #include "catalogue/bib_catalogue_rows.h"
 #include "marc/iso2709_structure.h"
@@ -15,6 +17,9 @@
 
 namespace tamsel {
 namespace {
+
+// The point each record's rows can be undone to.
+constexpr std::string_view kSavepoint = "tamsel_record";
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -74,23 +79,42 @@ long CatalogueLoader::AddRecord(std::string_view record, long libraryId, std::st
     report_.skipped.push_back(std::string(origin) + ": " + error);
     return 0;
   }
+  NumberAfterCatalogue();
+  const long id = WriteRecord(record, libraryId, origin, 0);
+  if (id == 0) return 0;
+  // Kept until committed, in a slot whose buffers earlier records left.
+  if (pending_.size() <= static_cast<std::size_t>(uncommitted_)) pending_.emplace_back();
+  PendingRecord& kept = pending_[static_cast<std::size_t>(uncommitted_)];
+  kept.text.assign(record);
+  kept.libraryId = libraryId;
+  kept.origin.assign(origin);
+  kept.id = id;
+  if (++uncommitted_ >= settings_.recordsPerCommit) Commit();
+  return id;
+}
+
+long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::string_view origin, long id) {
+  const bool again = id != 0;
   // The record's rows stand or fall together; a refused record keeps its
   // number (the database may have refused that very number) but is not counted.
-  const CatalogueLoadReport counts = {report_.bibliographic, report_.authority, report_.holdings, {}};
-  static constexpr std::string_view kSavepoint = "tamsel_record";
+  const CatalogueLoadCounts counts = report_;
   writer_.Savepoint(kSavepoint);
-  long id = 0;
   try {
-    id = AddTranslatedRecord(record, libraryId);
+    id = AddTranslatedRecord(record, libraryId, id);
   } catch (const RaisedError& e) {
-    // Only the record's own rows are undone; a database that cannot even do
-    // that ends the load.
-    writer_.RollbackToSavepoint(kSavepoint);
-    writer_.ReleaseSavepoint(kSavepoint);
-    report_.bibliographic = counts.bibliographic;
-    report_.authority = counts.authority;
-    report_.holdings = counts.holdings;
+    static_cast<CatalogueLoadCounts&>(report_) = counts;
+    // A record the database took before and refuses now: something else
+    // changed the catalogue meanwhile, and the load cannot be kept whole.
+    if (again) {
+      throw RaisedError(e.Number(), e.Source(),
+                        std::string(origin) + ": refused when written again: " + e.Description());
+    }
+    const bool undoneAlone = UndoRecord();
+    // A lost connection ends the load, with the driver's word on the record.
+    if (!undoneAlone && !StartAfterLostTransaction()) throw;
+    ++report_.refused;
     report_.skipped.push_back(std::string(origin) + ": the database refused it: " + e.Description());
+    if (!undoneAlone) WritePendingAgain();
     return 0;
   }
   writer_.ReleaseSavepoint(kSavepoint);
@@ -98,16 +122,63 @@ long CatalogueLoader::AddRecord(std::string_view record, long libraryId, std::st
     report_.skipped.push_back(std::string(origin) + ": cannot be written in UTF-8: " + translationError_);
     return 0;
   }
-  if (++uncommitted_ >= settings_.recordsPerCommit) Commit();
   return id;
+}
+
+bool CatalogueLoader::UndoRecord() {
+  try {
+    writer_.RollbackToSavepoint(kSavepoint);
+    writer_.ReleaseSavepoint(kSavepoint);
+    return true;
+  } catch (const RaisedError&) {
+    // The savepoint went with the transaction the driver undid.
+    return false;
+  }
+}
+
+bool CatalogueLoader::StartAfterLostTransaction() {
+  try {
+    writer_.Rollback();
+    // A driver may take the rollback of a lost connection for done; a
+    // statement shows whether the connection still answers.
+    writer_.Savepoint(kSavepoint);
+    writer_.ReleaseSavepoint(kSavepoint);
+    return true;
+  } catch (const RaisedError&) {
+    return false;
+  }
+}
+
+void CatalogueLoader::WritePendingAgain() {
+  static_cast<CatalogueLoadCounts&>(report_) = report_.committed;
+  for (long i = 0; i < uncommitted_; ++i) {
+    const PendingRecord& kept = pending_[static_cast<std::size_t>(i)];
+    WriteRecord(kept.text, kept.libraryId, kept.origin, kept.id);
+  }
+}
+
+void CatalogueLoader::NumberAfterCatalogue() {
+  if (numbered_) return;
+  // Every table the loader writes a record's number to: a stray row of any
+  // of them would otherwise clash with, or be taken for, a new record's.
+  const auto after = [this](std::initializer_list<const char*> tables, const char* key, long next) {
+    long long highest = 0;
+    for (const char* table : tables) highest = std::max(highest, writer_.Highest(table, key));
+    return std::max(next, static_cast<long>(highest + 1));
+  };
+  nextBib_ = after({"BIB_MASTER", "BIB_DATA", "BIB_HISTORY", "BIB_INDEX", "BIB_MFHD"}, "BIB_ID", nextBib_);
+  nextAuth_ = after({"AUTH_MASTER", "AUTH_DATA", "AUTH_HISTORY", "AUTH_INDEX"}, "AUTH_ID", nextAuth_);
+  nextHoldings_ = after({"MFHD_MASTER", "MFHD_DATA", "MFHD_HISTORY", "BIB_MFHD"}, "MFHD_ID", nextHoldings_);
+  numbered_ = true;
 }
 
 void CatalogueLoader::Commit() {
   writer_.Commit();
   uncommitted_ = 0;
+  report_.committed = report_;
 }
 
-long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryId) {
+long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryId, long id) {
   record_.SetMarcRecordIn(record);
   // The catalogue keeps UTF-8: a UTF-8 record is stored exactly as given,
   // any other as its translation.
@@ -122,15 +193,11 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
     stored = translated_;
   }
   const char type = stored[6];
-  long id;
-  if (type == 'z') {
-    id = AddAuthority(stored);
-  } else if (type == 'u' || type == 'v' || type == 'x' || type == 'y') {
-    id = AddHoldings(stored);
-  } else {
-    id = AddBibliographic(stored, libraryId);
+  if (type == 'z') return AddAuthority(stored, id != 0 ? id : nextAuth_++);
+  if (type == 'u' || type == 'v' || type == 'x' || type == 'y') {
+    return AddHoldings(stored, id != 0 ? id : nextHoldings_++);
   }
-  return id;
+  return AddBibliographic(stored, libraryId, id != 0 ? id : nextBib_++);
 }
 
 std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
@@ -140,8 +207,7 @@ std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
   return {};
 }
 
-long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId) {
-  const long id = nextBib_++;
+long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, long id) {
   const std::string created = [&] {
     std::string t = TimestampOf008(FirstFieldText("008"));
     return t.empty() ? settings_.defaultDate : t;
@@ -175,8 +241,7 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId) 
   return id;
 }
 
-long CatalogueLoader::AddAuthority(std::string_view record) {
-  const long id = nextAuth_++;
+long CatalogueLoader::AddAuthority(std::string_view record, long id) {
   std::string created = TimestampOf008(FirstFieldText("008"));
   if (created.empty()) created = settings_.defaultDate;
   const std::string updated = TimestampOf005(FirstFieldText("005"));
@@ -208,8 +273,7 @@ long CatalogueLoader::AddAuthority(std::string_view record) {
   return id;
 }
 
-long CatalogueLoader::AddHoldings(std::string_view record) {
-  const long id = nextHoldings_++;
+long CatalogueLoader::AddHoldings(std::string_view record, long id) {
   std::string created = TimestampOf008(FirstFieldText("008"));
   if (created.empty()) created = settings_.defaultDate;
   const std::string bibControlNumber = Trim(FirstFieldText("004"));
@@ -251,15 +315,27 @@ long CatalogueLoader::AddHoldings(std::string_view record) {
 void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
   Utf8MarcFileClass file;
   file.OpenFile(path);
+  if (!file.OpenErrorText().empty()) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    report_.skipped.push_back(path + ": not read: " + (exists ? file.OpenErrorText() : "the file does not exist"));
+    ++report_.filesNotRead;
+    return;
+  }
   std::string record;
   long n = 0;
-  while (file.ReadNextRecord(record)) {
-    ++n;
-    AddRecord(record, libraryId, path + " #" + std::to_string(n));
+  try {
+    while (file.ReadNextRecord(record)) {
+      ++n;
+      AddRecord(record, libraryId, path + " #" + std::to_string(n));
+    }
+    Commit();
+  } catch (const RaisedError& e) {
+    throw RaisedError(e.Number(), e.Source(), path + " #" + std::to_string(n) + ": " + e.Description());
   }
   if (file.ReadFailed()) report_.skipped.push_back(path + ": " + file.ReadErrorText());
+  if (file.ReadFailedOnTheFile()) ++report_.filesNotRead;
   if (n == 0 && !file.ReadFailed()) report_.skipped.push_back(path + ": no record could be read");
-  Commit();
 }
 
 }  // namespace tamsel

@@ -5,13 +5,22 @@
 // a MARC-8 one as its UTF-8 translation (the catalogue keeps UTF-8). The
 // catalogue's own rows (libraries, locations, operators) are the caller's.
 //
+// Numbering: new records are numbered after the highest record number the
+// catalogue already holds (bibliographic, authority and holdings each), so
+// that a load adds to a catalogue that holds records.
+//
 // Transactions: the rows of each record are written under a savepoint. A
 // record that fails the structural check or cannot be translated writes
 // nothing; a record whose rows the database refuses is undone to its
-// savepoint alone. Either way the record is reported as left out, with the
-// reason, and the load goes on; every other record is kept. The work is
-// committed after every `recordsPerCommit` records, at the end of each file,
-// and by Commit.
+// savepoint alone. A driver that undoes the whole transaction instead
+// (psqlODBC does when the refusal is the transaction's first statement, or
+// always when so set up) takes the records added since the last commit with
+// it: the loader keeps those and writes them again under their numbers.
+// Either way the refused record is reported as left out, with the reason,
+// and the load goes on; every other record is kept. The work is committed
+// after every `recordsPerCommit` records, at the end of each file, and by
+// Commit. A failure that is no refusal of one record (a lost connection)
+// raises; Report().committed then says what the catalogue holds of the load.
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,11 +32,18 @@
 
 namespace tamsel {
 
-struct CatalogueLoadReport {
+struct CatalogueLoadCounts {
   long bibliographic = 0;
   long authority = 0;
   long holdings = 0;
-  // One line per record left out: the file, its place in the file, why.
+};
+
+struct CatalogueLoadReport : CatalogueLoadCounts {
+  long refused = 0;       // records the database refused
+  long filesNotRead = 0;  // files that could not be read, or not to their end
+  CatalogueLoadCounts committed;  // the records of the counts above committed so far
+  // One line per record or file left out: the file, the record's place in
+  // the file, why.
   std::vector<std::string> skipped;
 };
 
@@ -51,7 +67,9 @@ class CatalogueLoader {
   // with the reason in the report.
   long AddRecord(std::string_view record, long libraryId = 1, std::string_view origin = {});
 
-  // Adds every record of a file and commits; a file that cannot be read is reported.
+  // Adds every record of a file and commits; a file that cannot be read is
+  // reported. A failure that ends the load raises with the record's place in
+  // front of the driver's message.
   void LoadFile(const std::string& path, long libraryId = 1);
 
   // Commits the records added since the last commit.
@@ -64,10 +82,30 @@ class CatalogueLoader {
   static constexpr std::size_t kHoldingsSegment = 300;
 
  private:
-  long AddBibliographic(std::string_view record, long libraryId);
-  long AddAuthority(std::string_view record);
-  long AddHoldings(std::string_view record);
-  long AddTranslatedRecord(std::string_view record, long libraryId);
+  // A record added since the last commit, kept to be written again.
+  struct PendingRecord {
+    std::string text;
+    long libraryId = 1;
+    std::string origin;
+    long id = 0;
+  };
+
+  // Writes a record under its savepoint (under `id` when not 0); its number,
+  // or 0 when it was refused or cannot be translated (reported).
+  long WriteRecord(std::string_view record, long libraryId, std::string_view origin, long id);
+  // Undoes a refused record alone; false when the transaction is gone.
+  bool UndoRecord();
+  // Ends the transaction the driver undid and starts the next; false when
+  // the connection is lost.
+  bool StartAfterLostTransaction();
+  // Writes again the records the lost transaction took with it.
+  void WritePendingAgain();
+  // Numbers new records after those the catalogue holds (once).
+  void NumberAfterCatalogue();
+  long AddBibliographic(std::string_view record, long libraryId, long id);
+  long AddAuthority(std::string_view record, long id);
+  long AddHoldings(std::string_view record, long id);
+  long AddTranslatedRecord(std::string_view record, long libraryId, long id);
   // Text of the first field with the tag in the record object; "" if none.
   std::string FirstFieldText(std::string_view tag);
   void AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
@@ -79,10 +117,14 @@ class CatalogueLoader {
   Utf8MarcRecordClass record_;  // the record being added
   std::string translated_;      // its UTF-8 text when it came in another set
   std::string translationError_;  // why the last translation could not be written
+  bool numbered_ = false;  // the next numbers follow the catalogue's
   long nextBib_ = 1;
   long nextAuth_ = 1;
   long nextHoldings_ = 1;
   long uncommitted_ = 0;  // records added since the last commit
+  // The first `uncommitted_` entries are those records; the entries after
+  // them keep their buffers for the next ones.
+  std::vector<PendingRecord> pending_;
   // 001 of each bibliographic record loaded, for the holdings' 004 links.
   std::map<std::string, long> bibByControlNumber_;
 };

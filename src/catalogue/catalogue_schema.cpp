@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/string_basics.h"
+
 namespace tamsel {
 
 std::vector<std::string> CatalogueSchemaStatements(SqlDialect dialect) {
@@ -23,6 +25,12 @@ std::vector<std::string> CatalogueSchemaStatements(SqlDialect dialect) {
 std::span<const char* const> BibWriteTables() {
   static constexpr const char* kTables[] = {"BIB_DATA", "BIB_MASTER", "BIB_HISTORY", "BIB_INDEX", "ELINK_INDEX"};
   return kTables;
+}
+
+std::string AccountNameRefusal(std::string_view account) {
+  if (account.empty()) return "An account name is empty";
+  if (EqualsNoCase(account, "public")) return "\"" + std::string(account) + "\" names every account of the server, not one account";
+  return {};
 }
 
 std::vector<std::string> CatalogueAccountGrants(SqlDialect dialect, std::string_view schema,

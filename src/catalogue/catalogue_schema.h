@@ -30,4 +30,9 @@ std::span<const char* const> BibWriteTables();
 std::vector<std::string> CatalogueAccountGrants(SqlDialect dialect, std::string_view schema,
                                                 std::string_view readAccount, std::string_view writeAccount);
 
+// Why an account cannot be given rights, in a sentence; "" when it can. An
+// empty name is no account, and "public" in any case names every account
+// of the server.
+std::string AccountNameRefusal(std::string_view account);
+
 }  // namespace tamsel

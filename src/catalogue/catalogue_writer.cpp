@@ -1,12 +1,20 @@
 #include "catalogue/catalogue_writer.h"
 
+#include <charconv>
+
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/table_name_prefix.h"
+#include "platform/raised_error.h"
 
 namespace tamsel {
 
 CatalogueWriter::CatalogueWriter(std::string_view dsn, std::string_view user, std::string_view password,
                                  std::string_view schema)
     : schema_(schema) {
+  // Checked before connecting: the name goes into every statement as it is.
+  if (!IsPlainSchemaName(schema_)) {
+    throw RaisedError(kObjectErrorBase + 1073, "CatalogueWriter", SchemaNameRefusal(schema_));
+  }
   layer_.SetDSN(dsn);
   layer_.SetuID(user);
   layer_.SetPWD(password);
@@ -34,6 +42,27 @@ void CatalogueWriter::Execute(std::string_view sql) {
 }
 
 void CatalogueWriter::Commit() { layer_.Commit(); }
+
+void CatalogueWriter::Rollback() {
+  try {
+    layer_.Rollback();
+  } catch (const RaisedError&) {
+    // SQLite's driver still counts a transaction that a trigger's
+    // RAISE(ROLLBACK) ended, and refuses to end it: a new one makes its count
+    // true again, so that the next commit or rollback ends that one.
+    if (layer_.Dialect() != SqlDialect::SQLite) throw;
+    Execute("BEGIN");
+  }
+}
+
+long long CatalogueWriter::Highest(std::string_view table, std::string_view column) {
+  Execute("SELECT MAX(" + std::string(column) + ") FROM " + Table(table));
+  layer_.GetNextRow(-1);
+  const std::string value = layer_.CurrentRow(1, -1);
+  long long highest = 0;
+  std::from_chars(value.data(), value.data() + value.size(), highest);
+  return highest;
+}
 
 PreparedStatement& CatalogueWriter::Prepared(const std::string& sql) {
   auto found = prepared_.find(sql);
@@ -68,6 +97,10 @@ void CatalogueWriter::CreateTables() {
 }
 
 void CatalogueWriter::GrantAccounts(std::string_view readAccount, std::string_view writeAccount) {
+  for (std::string_view account : {readAccount, writeAccount}) {
+    const std::string refusal = AccountNameRefusal(account);
+    if (!refusal.empty()) throw RaisedError(kObjectErrorBase + 1074, "CatalogueWriter", refusal);
+  }
   for (const std::string& grant : CatalogueAccountGrants(layer_.Dialect(), schema_, readAccount, writeAccount)) {
     Execute(grant);
   }

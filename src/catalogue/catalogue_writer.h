@@ -20,7 +20,9 @@ namespace tamsel {
 class CatalogueWriter {
  public:
   // schema: the name the tables are prefixed with ("main" for SQLite, a
-  // PostgreSQL schema name), without the final ".".
+  // PostgreSQL schema name), without the final "."; a plain name only
+  // (IsPlainSchemaName), used unquoted everywhere, so that PostgreSQL folds
+  // it to lower case as it does the reader's table-name prefix.
   CatalogueWriter(std::string_view dsn, std::string_view user, std::string_view password, std::string_view schema);
   ~CatalogueWriter();
 
@@ -28,12 +30,18 @@ class CatalogueWriter {
   void CreateTables();
   // Gives the read account SELECT only and the write account the rights to
   // replace bibliographic records (nothing on an engine without accounts).
+  // An account that AccountNameRefusal refuses raises before anything is granted.
   void GrantAccounts(std::string_view readAccount, std::string_view writeAccount);
   // One row; an empty text is stored as NULL, as the catalogue does.
   void Insert(std::string_view table, const std::vector<std::string>& columns, const std::vector<SqlValue>& values);
   // Any statement (its values already safe).
   void Execute(std::string_view sql);
   void Commit();
+  // Undoes the open transaction, also one the engine itself already ended.
+  void Rollback();
+
+  // The highest value of a whole-number column of a table; 0 when it has no rows.
+  long long Highest(std::string_view table, std::string_view column);
 
   // A named point inside the open transaction that the work since can be
   // undone to, alone (the loader sets one before each record). Sent as plain

@@ -31,4 +31,14 @@ std::string TableNamePrefixRefusal(std::string_view prefix) {
          "\" is not a plain name (letters, digits and \"_\", followed by one \".\")";
 }
 
+bool IsPlainSchemaName(std::string_view name) {
+  if (name.empty() || name.size() > 63 || (name[0] >= '0' && name[0] <= '9')) return false;
+  return IsTableNamePrefixIdentifier(name) && name.back() != '.';
+}
+
+std::string SchemaNameRefusal(std::string_view name) {
+  return "The schema name \"" + std::string(name) +
+         "\" is not a plain name (a letter or \"_\", then letters, digits and \"_\", at most 63)";
+}
+
 }  // namespace tamsel

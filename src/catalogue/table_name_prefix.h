@@ -1,6 +1,7 @@
 #pragma once
-// The table-name prefix goes into SQL text as it is, so only a plain
-// identifier is ever taken.
+// The table-name prefix and the loader's schema name go into SQL text as
+// they are, unquoted, so only a plain identifier is ever taken (PostgreSQL
+// folds it to lower case; SQLite ignores case).
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,12 @@ bool IsUsableTableNamePrefix(std::string_view prefix);
 
 // Why a prefix is refused, in a sentence naming it (or saying it is empty).
 std::string TableNamePrefixRefusal(std::string_view prefix);
+
+// True when a schema name is a plain identifier: a letter or "_", then
+// letters, digits or "_", at most 63 in all (PostgreSQL's longest name).
+bool IsPlainSchemaName(std::string_view name);
+
+// Why a schema name is refused, in a sentence naming it.
+std::string SchemaNameRefusal(std::string_view name);
 
 }  // namespace tamsel

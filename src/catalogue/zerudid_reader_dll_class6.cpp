@@ -458,6 +458,15 @@ void ZerudidReaderDllClass6::Commit() {
   }
 }
 
+void ZerudidReaderDllClass6::Rollback() {
+  if (!connected_) return;
+  const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, databaseHandle_, SQL_ROLLBACK);
+  if (!Succeeded(rc)) {
+    CollectOdbcErrorText();
+    Raise(1000, lastErrorText_);
+  }
+}
+
 void ZerudidReaderDllClass6::ResetCounters() {
   sqlStatementsSubmitted_ = 0;
   retrievalRequestsSubmitted_ = 0;

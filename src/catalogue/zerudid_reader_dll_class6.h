@@ -116,6 +116,8 @@ class ZerudidReaderDllClass6 {
   // rows of each result (0: all), freed when the owner goes.
   OdbcStatementOwner OpenStatement(long maxRows);
   void Commit();
+  // Undoes the open transaction.
+  void Rollback();
   // Called with every statement text handed to the driver, before dialect
   // rendering (tests and the debug log use it).
   void SetStatementObserver(std::function<void(std::string_view)> observer) {

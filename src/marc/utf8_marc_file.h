@@ -62,6 +62,8 @@ class Utf8MarcFileClass {
   // than at the end of the file; ReadErrorText says what happened.
   bool ReadFailed() const { return !readError_.empty(); }
   const std::string& ReadErrorText() const { return readError_; }
+  // True when that failure was the file system's, not the file's contents.
+  bool ReadFailedOnTheFile() const { return ReadFailed() && ioError_; }
 
   // The stretches the last ReadNextRecord passed over before the record it
   // gave (or before the end), in file order.

@@ -3,12 +3,16 @@
 // octet, its index rows, and records that are left out.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue_loader.h"
+#include "catalogue/zerudid_reader_dll_class6.h"
+#include "platform/raised_error.h"
 #include "demo_catalogue.h"
 #include "load_catalogue_command.h"
 #include "marc/iso2709_structure.h"
@@ -56,6 +60,34 @@ std::vector<std::string> RecordsOf(const std::string& path) {
 class CatalogueLoaderTest : public ReaderTest {
  protected:
   void AddRows() override {}
+
+  // How the database refuses a row: the statement alone, with the whole
+  // transaction, or by ending the connection (PostgreSQL).
+  enum class Refusal { Statement, Transaction, Connection };
+
+  // A trigger that refuses the rows of `table` for which `condition` (on NEW) holds.
+  void Refuse(const std::string& table, const std::string& condition, Refusal how) {
+    const std::string name = "refuse_" + table;
+    if (GetParam() == Engine::SQLite) {
+      const std::string raise = how == Refusal::Statement ? "ABORT" : "ROLLBACK";
+      Exec("CREATE TRIGGER " + db_.prefix + name + " BEFORE INSERT ON " + table + " WHEN " + condition +
+           " BEGIN SELECT RAISE(" + raise + ", 'refused by the test'); END");
+      return;
+    }
+    const std::string body = how == Refusal::Connection
+                                 ? "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END"
+                                 : "BEGIN RAISE EXCEPTION 'refused by the test'; END";
+    Exec("CREATE FUNCTION " + db_.prefix + name + "() RETURNS trigger LANGUAGE plpgsql AS $$ " + body + " $$");
+    Exec("CREATE TRIGGER " + name + " BEFORE INSERT ON " + db_.prefix + table + " FOR EACH ROW WHEN (" + condition +
+         ") EXECUTE FUNCTION " + db_.prefix + name + "()");
+  }
+
+  // COUNT(*) of a table, with any condition after its name.
+  std::string Count(const std::string& tableAndCondition) {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + tableAndCondition, set);
+    return Reader().GetNextRow(set) ? Reader().CurrentRow(set, 1) : std::string("none");
+  }
 
   // The record of a data table, rebuilt from its segments read through a
   // pass-through query.
@@ -172,8 +204,11 @@ TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {
     badBase = badBase || line == kRecords + "bad_records.mrc #2: Base address of data longer than record length";
     noFields = noFields ||
                line == kRecords + "bad_records.mrc #5: cannot be written in UTF-8: Record has no field to write";
-    missingFile = missingFile || line.rfind(kRecords + "no-such-file.mrc: ", 0) == 0;
+    missingFile = missingFile || line == kRecords + "no-such-file.mrc: not read: the file does not exist";
   }
+  // Only the missing file is a file not read; the records are not sound MARC.
+  EXPECT_EQ(loader.Report().filesNotRead, 1);
+  EXPECT_EQ(loader.Report().refused, 0);
   EXPECT_TRUE(badBase);
   EXPECT_TRUE(noFields);
   EXPECT_TRUE(missingFile);
@@ -184,12 +219,15 @@ TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {
 }
 
 // A record whose rows the database refuses is undone alone: the records
-// before and after it are kept whole, and the report says why it was left out.
+// before and after it are kept whole, and the report says why it was left
+// out. Refusals one after another, and one that is the first statement after
+// a commit (psqlODBC then undoes the whole transaction, savepoint and all),
+// poison nothing.
 TEST_P(CatalogueLoaderTest, ARecordTheDatabaseRefusesIsUndoneAlone) {
   AddDemoCatalogueRows(*writer_);
-  // A row that the second record's first segment collides with.
-  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {2LL, 1LL, SqlRaw{"taken"}});
-  writer_->Commit();
+  // Record 2 is refused after its segments were written, 3 and 5 at their first row.
+  Refuse("BIB_MASTER", "NEW.BIB_ID = 2", Refusal::Statement);
+  Refuse("BIB_DATA", "NEW.BIB_ID IN (3, 5)", Refusal::Statement);
   CatalogueLoadSettings settings = DemoLoadSettings();
   settings.recordsPerCommit = 2;
   CatalogueLoader loader(*writer_, settings);
@@ -199,24 +237,101 @@ TEST_P(CatalogueLoaderTest, ARecordTheDatabaseRefusesIsUndoneAlone) {
   ASSERT_FALSE(more.empty());
   EXPECT_EQ(loader.AddRecord(records[0], 1, "first"), 1);
   EXPECT_EQ(loader.AddRecord(more[0], 1, "second"), 0);
-  EXPECT_EQ(loader.AddRecord(more[0], 1, "third"), 3);
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "third"), 0);
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "fourth"), 4);  // the second kept: committed
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "fifth"), 0);
+  EXPECT_EQ(loader.AddRecord(records[0], 1, "sixth"), 6);
+  EXPECT_EQ(loader.AddRecord(more[0], 1, "seventh"), 7);
   loader.Commit();
-  EXPECT_EQ(loader.Report().bibliographic, 2);
-  ASSERT_EQ(loader.Report().skipped.size(), 1u);
-  EXPECT_EQ(loader.Report().skipped[0].rfind("second: the database refused it: ", 0), 0u) << loader.Report().skipped[0];
-  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 1), records[0]);
-  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 2), "taken");
-  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), more[0]);
-  // Nothing else of the refused record stayed: no master, history or index rows.
-  int set = 0;
-  for (const char* table : {"BIB_MASTER", "BIB_HISTORY", "BIB_INDEX"}) {
-    Reader().ExecuteSQL(std::string("SELECT COUNT(*) FROM ") + db_.prefix + table + " WHERE BIB_ID = 2", set);
-    ASSERT_TRUE(Reader().GetNextRow(set));
-    EXPECT_EQ(Reader().CurrentRow(set, 1), "0") << table;
+  EXPECT_EQ(loader.Report().bibliographic, 4);
+  EXPECT_EQ(loader.Report().refused, 3);
+  ASSERT_EQ(loader.Report().skipped.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string origin[] = {"second", "third", "fifth"};
+    EXPECT_EQ(loader.Report().skipped[i].rfind(origin[i] + ": the database refused it: ", 0), 0u)
+        << loader.Report().skipped[i];
   }
-  Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + "BIB_MASTER", set);
-  ASSERT_TRUE(Reader().GetNextRow(set));
-  EXPECT_EQ(Reader().CurrentRow(set, 1), "2");
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 1), records[0]);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 4), more[0]);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 6), records[0]);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 7), more[0]);
+  // Nothing else of the refused records stayed: no segment, master, history or index rows.
+  for (const char* table : {"BIB_DATA", "BIB_MASTER", "BIB_HISTORY", "BIB_INDEX"}) {
+    EXPECT_EQ(Count(std::string(table) + " WHERE BIB_ID IN (2, 3, 5)"), "0") << table;
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "4");
+}
+
+// A driver that undoes the whole transaction when a record is refused (a
+// psqlODBC data source set up so, a trigger's RAISE(ROLLBACK) on SQLite)
+// takes the records added since the last commit with it: they are written
+// again under their numbers, and the load goes on.
+TEST_P(CatalogueLoaderTest, RecordsARefusalUndidWithItsTransactionAreWrittenAgain) {
+  AddDemoCatalogueRows(*writer_);
+  Refuse("BIB_MASTER", "NEW.BIB_ID = 4", Refusal::Transaction);
+  writer_.reset();
+  CatalogueWriter writer(db_.rollbackDsn, db_.user, db_.password, Schema());
+  CatalogueLoadSettings settings = DemoLoadSettings();
+  settings.recordsPerCommit = 3;
+  CatalogueLoader loader(writer, settings);
+  const std::string bib = RecordsOf(kRecords + "rec1.mrc").at(0);
+  const std::string other = RecordsOf(kRecords + "rec2.mrc").at(0);
+  std::string holdings;
+  for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
+    if (record[6] == 'x' && holdings.empty()) holdings = record;
+  }
+  ASSERT_FALSE(holdings.empty());
+  // Records 1-3 are committed; the holdings record is not when record 4 is refused.
+  for (long id = 1; id <= 3; ++id) EXPECT_EQ(loader.AddRecord(bib, 1, "bib"), id);
+  EXPECT_EQ(loader.AddRecord(holdings, 1, "holdings"), 1);
+  EXPECT_EQ(loader.AddRecord(bib, 1, "refused"), 0);
+  EXPECT_EQ(loader.AddRecord(other, 1, "after"), 5);
+  loader.Commit();
+  EXPECT_EQ(loader.Report().bibliographic, 4);
+  EXPECT_EQ(loader.Report().holdings, 1);
+  EXPECT_EQ(loader.Report().refused, 1);
+  ASSERT_EQ(loader.Report().skipped.size(), 1u);
+  EXPECT_EQ(loader.Report().skipped[0].rfind("refused: the database refused it: ", 0), 0u) << loader.Report().skipped[0];
+  EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 1), holdings);
+  EXPECT_EQ(Count("MFHD_MASTER"), "1");
+  EXPECT_EQ(Count("MFHD_HISTORY"), "1");
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), bib);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 5), other);
+  EXPECT_EQ(Count("BIB_MASTER"), "4");
+  EXPECT_EQ(Count("BIB_DATA WHERE BIB_ID = 4"), "0");
+}
+
+// A catalogue that already holds records gets the new ones after its
+// highest numbers, of each kind, whichever table holds the highest.
+TEST_P(CatalogueLoaderTest, ALoadAddsToACatalogueThatHoldsRecords) {
+  AddDemoCatalogueRows(*writer_);
+  std::string authority = RecordsOf(kRecords + "rec1.mrc").at(0);
+  authority[6] = 'z';
+  {
+    CatalogueLoader first(*writer_, DemoLoadSettings());
+    first.LoadFile(kRecords + "sample1.mrc");
+    EXPECT_EQ(first.AddRecord(authority, 1, "authority"), 1);
+    first.Commit();
+    ASSERT_EQ(first.Report().bibliographic, 4);
+    ASSERT_EQ(first.Report().holdings, 4);
+  }
+  // A history row without its master still holds its number.
+  writer_->Insert("BIB_HISTORY", {"BIB_ID", "OPERATOR_ID"}, {9LL, std::string("someone")});
+  writer_->Commit();
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  loader.LoadFile(kRecords + "sample1.mrc");
+  EXPECT_EQ(loader.AddRecord(authority, 1, "authority"), 2);
+  loader.Commit();
+  EXPECT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
+  EXPECT_EQ(loader.Report().bibliographic, 4);
+  EXPECT_EQ(loader.Report().holdings, 4);
+  EXPECT_EQ(Count("BIB_MASTER"), "8");
+  EXPECT_EQ(Count("BIB_MASTER WHERE BIB_ID BETWEEN 10 AND 13"), "4");
+  EXPECT_EQ(Count("MFHD_MASTER WHERE MFHD_ID BETWEEN 5 AND 8"), "4");
+  EXPECT_EQ(Count("AUTH_MASTER"), "2");
+  // The new holdings records link to the new bibliographic records.
+  EXPECT_NE(Count("BIB_MFHD WHERE BIB_ID < 10"), "0");
+  EXPECT_EQ(Count("BIB_MFHD WHERE BIB_ID >= 10 AND MFHD_ID >= 5"), Count("BIB_MFHD WHERE BIB_ID < 10"));
 }
 
 // The holdings rows name the settings' operator, date and locations.
@@ -294,6 +409,181 @@ TEST_P(CatalogueLoaderTest, CommandLineTakesAPasswordOfDashFromTheEnvironment) {
   EXPECT_EQ(RunCatalogueLoader(6, argv, out, err), 0) << err.str();
   unsetenv("TAMSEL_DB_PASSWORD");
   EXPECT_EQ(out.str(), "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+}
+
+// The command line with the data source of the test catalogue, the schema
+// given, and the arguments after it; the exit status and what it wrote.
+struct CommandResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+CommandResult RunCommand(const testing::TestDatabase& db, const std::string& schema,
+                         const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"load-catalogue", db.dsn.c_str(), db.user.c_str(), db.password.c_str(),
+                                   schema.c_str()};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream out, err;
+  CommandResult result;
+  result.status = RunCatalogueLoader(static_cast<int>(argv.size()), argv.data(), out, err);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+// A second load adds to the catalogue: no record is refused for a number
+// the first load gave.
+TEST_P(CatalogueLoaderTest, CommandLineAddsToACatalogueThatHoldsRecords) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string chabon = kRecords + "chabon.mrc";
+  for (int run = 1; run <= 2; ++run) {
+    const CommandResult result = RunCommand(db_, Schema(), {chabon});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "4");
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), RecordsOf(chabon).at(0));
+}
+
+// A file that is missing or a folder is named as such, the other files are
+// loaded, and the exit status says that not everything was; so does a
+// record the database refused. Records that are not sound MARC leave it 0.
+TEST_P(CatalogueLoaderTest, CommandLineFailsForAFileNotReadOrARecordRefused) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string chabon = kRecords + "chabon.mrc";
+  const std::string missing = kRecords + "no-such-file.mrc";
+  const std::string folder = db_.folder;
+  CommandResult result = RunCommand(db_, Schema(), {missing, chabon, folder});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_EQ(result.err, "left out: " + missing + ": not read: the file does not exist\n" +
+                            "left out: " + folder + ": not read: it is a folder, not a file\n" +
+                            "Not everything was loaded: 2 file(s) could not be read and 0 record(s) were refused "
+                            "by the database\n");
+  Refuse("BIB_MASTER", "NEW.BIB_ID = 3", Refusal::Statement);
+  result = RunCommand(db_, Schema(), {chabon});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_NE(result.err.find("left out: " + chabon + " #1: the database refused it: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("0 file(s) could not be read and 1 record(s) were refused"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(Count("BIB_MASTER"), "3");
+}
+
+// A schema name goes into SQL unquoted, so only a plain name is taken, and
+// nothing is done with one that is not.
+TEST_P(CatalogueLoaderTest, CommandLineRefusesASchemaThatIsNoPlainName) {
+  const std::string chabon = kRecords + "chabon.mrc";
+  for (const std::string& schema : {std::string("cat_d; CREATE TABLE public.injected(x int)"), std::string("\"CAT_A\""),
+                                    std::string(), std::string("1cat"), std::string("cat.a"), std::string("cat-a"),
+                                    std::string("main."), std::string(64, 'c')}) {
+    const CommandResult result = RunCommand(db_, schema, {"--create", chabon});
+    EXPECT_EQ(result.status, 2) << schema;
+    EXPECT_EQ(result.err, "The schema name \"" + schema +
+                              "\" is not a plain name (a letter or \"_\", then letters, digits and \"_\", at most 63)\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_THROW(CatalogueWriter(db_.dsn, db_.user, db_.password, schema), RaisedError) << schema;
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "0");
+  if (GetParam() == Engine::PostgreSQL) {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = 'injected'", set);
+    ASSERT_TRUE(Reader().GetNextRow(set));
+    EXPECT_EQ(Reader().CurrentRow(set, 1), "0");
+  }
+}
+
+// The schema is taken in any case, everywhere as the same name: the tables,
+// the rows and the grants (PostgreSQL folds it to lower case, as it does the
+// reader's table-name prefix).
+TEST_P(CatalogueLoaderTest, CommandLineTakesTheSchemaInAnyCase) {
+  std::string upper = Schema();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::vector<std::string> arguments = {"--grant", db_.readUser, db_.writeUser, kRecords + "chabon.mrc"};
+  if (GetParam() == Engine::PostgreSQL) {
+    // A catalogue made anew under the upper-case name.
+    Exec("DROP SCHEMA " + Schema() + " CASCADE");
+    arguments.insert(arguments.begin(), "--create");
+  } else {
+    AddDemoCatalogueRows(*writer_);
+  }
+  const CommandResult result = RunCommand(db_, upper, arguments);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_EQ(Count("BIB_MASTER"), "2");
+  if (GetParam() == Engine::PostgreSQL) {
+    // The read account reads the catalogue through the upper-case prefix.
+    ZerudidReaderClass7 reader;
+    reader.SetDSN(db_.dsn);
+    reader.SetTableNamePrefix(upper + ".");
+    reader.SetuID(db_.readUser);
+    reader.SetPWD(db_.readPassword);
+    int set = 0;
+    reader.ExecuteSQL("SELECT COUNT(*) FROM " + upper + ".BIB_DATA", set);
+    ASSERT_TRUE(reader.GetNextRow(set));
+    EXPECT_EQ(reader.CurrentRow(set, 1), "2");
+  }
+}
+
+// "public" names every account: never granted to, in any case.
+TEST_P(CatalogueLoaderTest, CommandLineRefusesToGrantToPublic) {
+  for (const char* account : {"public", "PUBLIC", "Public"}) {
+    for (const std::vector<std::string>& grant : {std::vector<std::string>{"--grant", account, db_.writeUser},
+                                                  std::vector<std::string>{"--grant", db_.readUser, account}}) {
+      const CommandResult result = RunCommand(db_, Schema(), grant);
+      EXPECT_EQ(result.status, 2) << account;
+      EXPECT_EQ(result.err, "--grant: \"" + std::string(account) + "\" names every account of the server, not one account\n");
+    }
+    EXPECT_THROW(writer_->GrantAccounts(account, db_.writeUser), RaisedError);
+  }
+  const CommandResult result = RunCommand(db_, Schema(), {"--grant", db_.readUser});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "--grant needs a read account and a write account\n");
+  if (GetParam() == Engine::PostgreSQL) {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM information_schema.role_table_grants WHERE grantee = 'PUBLIC' AND "
+                        "table_schema = '" + Schema() + "'",
+                        set);
+    ASSERT_TRUE(Reader().GetNextRow(set));
+    EXPECT_EQ(Reader().CurrentRow(set, 1), "0");
+  }
+}
+
+// A load that stops midway (the connection lost on PostgreSQL; on SQLite the
+// commit cannot be written while another connection reads) says how much of
+// it the catalogue holds.
+TEST_P(CatalogueLoaderTest, CommandLineSaysHowMuchAStoppedLoadLeftInTheCatalogue) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string chabon = kRecords + "chabon.mrc";
+  const std::string rec1 = kRecords + "rec1.mrc";
+  std::unique_ptr<ZerudidReaderDllClass6> holder;
+  std::string stopped =
+      "The load stopped: 2 bibliographic, 0 authority and 0 holdings records had been loaded and committed; the "
+      "catalogue is partly loaded (nothing after them was loaded)\n";
+  if (GetParam() == Engine::PostgreSQL) {
+    Refuse("BIB_MASTER", "NEW.BIB_ID = 3", Refusal::Connection);
+  } else {
+    // A read transaction kept open: the loader's commit waits for it in vain.
+    holder = std::make_unique<ZerudidReaderDllClass6>();
+    holder->SetDSN(db_.dsn);
+    holder->SetAutoCommit(false);
+    holder->SetSQLString("SELECT COUNT(*) FROM " + db_.prefix + "LOCATION");
+    holder->ExecuteSQL(-1);
+    holder->GetNextRow(-1);
+    stopped = "The load stopped: no record of it had been committed\n";
+  }
+  const CommandResult result = RunCommand(db_, Schema(), {chabon, rec1});
+  holder.reset();
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  // The driver's message, after the record it came at.
+  const std::string place = GetParam() == Engine::PostgreSQL ? rec1 + " #1: " : chabon + " #2: ";
+  EXPECT_EQ(result.err.rfind(place, 0), 0u) << result.err;
+  EXPECT_EQ(result.err.find("left out: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("\n" + stopped), std::string::npos) << result.err;
+  EXPECT_EQ(Count("BIB_MASTER"), GetParam() == Engine::PostgreSQL ? "2" : "0");
 }
 
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {

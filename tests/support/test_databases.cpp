@@ -108,7 +108,10 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     // Rows fetched one at a time through a server cursor, so that a row can
     // fail when it is fetched.
     ini << "[tamsel_pg_cursor]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
-        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nUseDeclareFetch=1\nFetch=1\n";
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nUseDeclareFetch=1\nFetch=1\n\n";
+    // A driver that undoes the whole transaction when a statement fails.
+    ini << "[tamsel_pg_rollback]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nProtocol=7.4-1\n";
     return true;
   }();
   (void)written;
@@ -122,6 +125,7 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     std::filesystem::remove(db.file);
     db.dsn = "tamsel_sqlite_" + std::to_string(counter);
     db.readOnlyDsn = "tamsel_sqlite_ro_" + std::to_string(counter);
+    db.rollbackDsn = db.dsn;
     db.user = "reader";
     db.password = "secret";
     db.readUser = "reader";
@@ -132,6 +136,7 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     KeepDriverLoaded(db);
   } else {
     db.dsn = "tamsel_pg";
+    db.rollbackDsn = "tamsel_pg_rollback";
     db.user = Env("TAMSEL_PG_USER");
     db.password = Env("TAMSEL_PG_PASSWORD");
     db.readUser = Env("TAMSEL_PG_READ_USER");

@@ -28,6 +28,9 @@ struct TestDatabase {
   std::string writePassword;
   // SQLite: a data source that opens the same file read-only.
   std::string readOnlyDsn;
+  // PostgreSQL: a data source whose driver undoes the whole transaction when
+  // a statement fails (SQLite: dsn; a trigger's RAISE(ROLLBACK) does that).
+  std::string rollbackDsn;
   std::string folder;  // the test's own folder
   std::string file;    // the SQLite database file
 };
