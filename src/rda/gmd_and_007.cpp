@@ -82,8 +82,9 @@ bool Is007ConsistentWithRecord(std::string_view text007, std::string_view typePa
 
 bool Is007DescribedByText(Utf8MarcRecordClass& record, std::string_view text007, std::string_view mainText,
                           std::string_view secondaryText, bool onlineValue) {
-  // The Parts' "contains", save the longer words that hide a carrier word
-  // ("albumen" holds no album; carrier_words.h).
+  // Carrier words count inside longer words ("videocassettes"), save in
+  // those that mean something else ("albumen" holds no album;
+  // carrier_words.h).
   const auto mainHas = [&](std::initializer_list<std::string_view> words) {
     return carrier_words::ContainsAny(mainText, words, true);
   };

@@ -112,10 +112,6 @@ void RemoveWithPair(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRec
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Nothing but punctuation follows the designation of the current 245 $h
 // (or of its 880): after its last "]", or, without one, after the last
 // occurrence of its last letter in either case.
