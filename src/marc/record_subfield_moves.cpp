@@ -43,11 +43,26 @@ void Utf8MarcRecordClass::SfdShift(bool right) {
   }
 }
 
+namespace {
+
+// An 880 whose first $6 names a 245: the title statement in another script.
+bool IsVernacularTitle(const FieldEntry& f) {
+  if (f.Tag != "880") return false;
+  for (int i = f.FirstSubfield; i != -1; i = f.Subfields[static_cast<size_t>(i)].NextSubfield) {
+    const SubfieldEntry& s = f.Subfields[static_cast<size_t>(i)];
+    if (!s.Deleted && s.Code == "6") return s.Text.compare(0, 4, "245-") == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
 void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
   FieldEntry* f = CurrentField();
   SubfieldEntry* s = CurrentSubfield();
   if (f == nullptr || s == nullptr) return;
-  const bool punctuation = bConsider245HPunctuation && f->Tag == "245" && s->Code == "h";
+  const bool punctuation =
+      bConsider245HPunctuation && s->Code == "h" && (f->Tag == "245" || IsVernacularTitle(*f));
   std::string tail;
   if (punctuation) {
     long p = Rat(s->Text, "]");

@@ -362,6 +362,8 @@ class Utf8MarcRecordClass {
   // ---------------------------------------- subfield deletion and moving
   void SfdShiftLeft();
   void SfdShiftRight();
+  // With bConsider245HPunctuation, deleting the $h of a 245, or of the 880
+  // that holds the 245 in another script, repairs the punctuation around it.
   void SfdDelete(bool bConsider245HPunctuation = false);
   void SfdUndelete();
 

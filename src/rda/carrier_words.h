@@ -1,37 +1,28 @@
 #pragma once
-// Words that name a carrier or a medium, found in descriptive text (300,
-// 305, 533, 500) as words of their own: "album" names a carrier, "albumen"
-// does not.
+// Words that name a carrier, a medium or an extent, found in descriptive
+// text (300, 305, 533, 500) wherever they stand, inside other words too:
+// "phonodisc" holds "disc", "broadsheet" "sheet", "videocassettes"
+// "cassette". Only a longer word that means something else hides one:
+// "albumen" is no album. Those words are the rows of one table
+// (carrier_words.cpp).
 #include <initializer_list>
 #include <string_view>
 
 namespace tamsel::carrier_words {
 
-// `word` stands in `text` as a word of its own, not inside another one. Its
-// plural ("s", "es") counts, and so does its run-on form after a medium
-// prefix ("videocassette", "audiotape", "microfiche"), as the carrier terms
-// themselves are written. Letters and digits are word characters each of
-// their own kind, so "410p." holds "p."; a word that begins or ends with a
-// character of neither kind (" s.", "p.") needs no boundary on that side.
-// In a field text the code of a subfield does not join its first word.
-bool HasWord(std::string_view text, std::string_view word, bool ignoreCase);
+// `word` occurs in `text`, outside the longer words of the table that hide
+// it.
+bool Contains(std::string_view text, std::string_view word, bool ignoreCase);
 
-// `stem` begins a word of `text`: "microf" is in "microfiche" and
-// "microform", not in "photomicrofilm".
-bool HasWordStem(std::string_view text, std::string_view stem, bool ignoreCase);
-
-inline bool HasAnyWord(std::string_view text, std::initializer_list<std::string_view> words, bool ignoreCase) {
+inline bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> words, bool ignoreCase) {
   for (const std::string_view word : words) {
-    if (HasWord(text, word, ignoreCase)) return true;
+    if (Contains(text, word, ignoreCase)) return true;
   }
   return false;
 }
 
-inline bool HasAnyWordStem(std::string_view text, std::initializer_list<std::string_view> stems, bool ignoreCase) {
-  for (const std::string_view stem : stems) {
-    if (HasWordStem(text, stem, ignoreCase)) return true;
-  }
-  return false;
-}
+// The extent names online resources ("1 online resource (250 pages)",
+// "1 Online resource"), in any case, so that every 33X test of it agrees.
+inline bool NamesOnlineResource(std::string_view extent) { return Contains(extent, "online resource", true); }
 
 }  // namespace tamsel::carrier_words

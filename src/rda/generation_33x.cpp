@@ -10,8 +10,6 @@
 namespace tamsel::RdaAbbreviations1 {
 namespace {
 
-using carrier_words::HasAnyWord;
-using carrier_words::HasWord;
 using rda_access::Contains;
 using rda_access::ContainsNoCase;
 
@@ -125,8 +123,7 @@ int MovingImageKind(Utf8MarcRecordClass& record, std::string_view agreeing007, s
     if (OneOf(c, "mv")) return 1;
   }
   for (bool found = record.FldFindFirst("300"); found; found = record.FldFindNext("300")) {
-    const std::string text = record.FldText();
-    if (ContainsNoCase(text, "cassette") || ContainsNoCase(text, "reel") || ContainsNoCase(text, "disc")) return 1;
+    if (carrier_words::ContainsAny(record.FldText(), {"cassette", "reel", "disc"}, true)) return 1;
   }
   return gmd == "VIDEORECORDING" ? 1 : 0;
 }
@@ -194,8 +191,9 @@ void Generate336(Utf8MarcRecordClass& record, std::string_view gmd, bool useBoth
         case 3: first = {"still image", "sti"}; break;
         default: {
           std::string a;
-          first = First300a(record, a) && Contains(a, "film") ? Choice{"two-dimensional moving image", "tdi"}
-                                                              : Choice{"still image", "sti"};
+          first = First300a(record, a) && carrier_words::Contains(a, "film", false)
+                      ? Choice{"two-dimensional moving image", "tdi"}
+                      : Choice{"still image", "sti"};
         }
       }
       break;
@@ -257,11 +255,11 @@ Choice MediaOf007(std::string_view agreeing007) {
 // An extent of online resources needs a computer and is carried online,
 // whatever the type of record (a map, a sound, a picture), when neither the
 // designation nor a 007 names the medium. The 337 and the 338 both ask this,
-// so that they agree.
+// in any case of the words, so that they agree.
 bool OnlineByExtent(Utf8MarcRecordClass& record, std::string_view gmd, std::string_view agreeing007) {
   std::string a;
   return MediaOfGmd(gmd).term.empty() && MediaOf007(agreeing007).term.empty() && First300a(record, a) &&
-         HasWord(a, "online resource", false);
+         carrier_words::NamesOnlineResource(a);
 }
 
 }  // namespace
@@ -287,24 +285,24 @@ void Generate337(Utf8MarcRecordClass& record, std::string_view gmd, bool useBoth
 
 namespace {
 
-// Carrier words are whole words ("album" is not in "albumen"); see
-// carrier_words.h for the plural and run-on forms that count.
+// Carrier words are found inside other words ("phonodisc", "broadsheet"),
+// except in the longer words that mean something else (carrier_words.h).
 bool AnyNoCase(std::string_view text, std::initializer_list<std::string_view> words) {
-  return HasAnyWord(text, words, true);
+  return carrier_words::ContainsAny(text, words, true);
 }
 bool Any(std::string_view text, std::initializer_list<std::string_view> words) {
-  return HasAnyWord(text, words, false);
+  return carrier_words::ContainsAny(text, words, false);
 }
-bool WordNoCase(std::string_view text, std::string_view word) { return HasWord(text, word, true); }
-bool Word(std::string_view text, std::string_view word) { return HasWord(text, word, false); }
+bool HasNoCase(std::string_view text, std::string_view word) { return carrier_words::Contains(text, word, true); }
+bool Has(std::string_view text, std::string_view word) { return carrier_words::Contains(text, word, false); }
 
 // Microform carriers named in 300 or 533 text.
 bool MicroformFromTexts(const std::string& text300, const std::string& text533, Choice& choice, bool opaqueToo) {
   if (AnyNoCase(text300, {"film", "reel"})) return choice = {"microfilm reel", "hd"}, true;
-  if (WordNoCase(text300, "fiche")) return choice = {"microfiche", "he"}, true;
+  if (HasNoCase(text300, "fiche")) return choice = {"microfiche", "he"}, true;
   if (AnyNoCase(text533, {"film", "reel"})) return choice = {"microfilm reel", "hd"}, true;
-  if (WordNoCase(text533, "fiche")) return choice = {"microfiche", "he"}, true;
-  if (WordNoCase(text533, "microcard") || (opaqueToo && WordNoCase(text533, "opaque"))) {
+  if (HasNoCase(text533, "fiche")) return choice = {"microfiche", "he"}, true;
+  if (HasNoCase(text533, "microcard") || (opaqueToo && HasNoCase(text533, "opaque"))) {
     return choice = {"microopaque", "hg"}, true;
   }
   return false;
@@ -320,12 +318,12 @@ Choice SoundCarrier(Utf8MarcRecordClass& record, bool gmdRule) {
   } else {
     return {"other", "sz"};
   }
-  if (Word(text, "cassette")) return {"audiocassette", "ss"};
-  if (Word(text, "reel")) return {"audiotape reel", "st"};
+  if (Has(text, "cassette")) return {"audiocassette", "ss"};
+  if (Has(text, "reel")) return {"audiotape reel", "st"};
   if (gmdRule ? Any(text, {"disc", "side", " s.", "disk", "4 3/4", "33 1", "12 in"}) : Any(text, {"disc", "side", "disk"})) {
     return {"audio disc", "sd"};
   }
-  if (Word(text, "cylinder")) return {"audio cylinder", "se"};
+  if (Has(text, "cylinder")) return {"audio cylinder", "se"};
   return {"other", "sz"};
 }
 
@@ -432,9 +430,9 @@ bool MicroformRule(Utf8MarcRecordClass& record, Choice& choice) {
     record.SetFldPointer(note);
     std::string a;
     if (!rda_access::FirstSubfieldText(record, "a", a)) continue;
-    if (WordNoCase(a, "microfilm")) return choice = {"microfilm reel", "hd"}, true;
-    if (WordNoCase(a, "microfiche")) return choice = {"microfiche", "he"}, true;
-    if (WordNoCase(record.FldText(), "microcard")) return choice = {"microopaque", "hg"}, true;
+    if (HasNoCase(a, "microfilm")) return choice = {"microfilm reel", "hd"}, true;
+    if (HasNoCase(a, "microfiche")) return choice = {"microfiche", "he"}, true;
+    if (HasNoCase(record.FldText(), "microcard")) return choice = {"microopaque", "hg"}, true;
   }
   if ((format == "B" || format == "D" || format == "F" || format == "P" || format == "S") && At008(record, 17) == 'u' &&
       At008(record, 28) == 'f') {
@@ -450,7 +448,7 @@ bool MicroformRule(Utf8MarcRecordClass& record, Choice& choice) {
 
 bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choice) {
   if (gmd == "ELECTRONIC RESOURCE") {
-    if (WordNoCase(FirstFieldText(record, "300"), "CD-ROM")) return choice = {"computer disc", "cd"}, true;
+    if (HasNoCase(FirstFieldText(record, "300"), "CD-ROM")) return choice = {"computer disc", "cd"}, true;
     return false;
   }
   if (gmd == "MICROFORM") return MicroformRule(record, choice);
@@ -458,13 +456,11 @@ bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choic
   if (gmd == "GRAPHIC") {
     if (!record.FldFindFirst("300")) return choice = {"other", "nz"}, true;
     const std::string text = record.FldText();
-    // A postcard is a card and a scroll a roll, though neither word holds
-    // the other as a word of its own.
-    if (AnyNoCase(text, {"card", "postcard"})) return choice = {"card", "no"}, true;
+    if (HasNoCase(text, "card")) return choice = {"card", "no"}, true;
     if (AnyNoCase(text, {"album", "portfolio"})) return choice = {"volume", "nc"}, true;
     if (AnyNoCase(text, {"flipchart", "flip chart"})) return choice = {"flipchart", "nn"}, true;
-    if (AnyNoCase(text, {"roll", "scroll"})) return choice = {"roll", "na"}, true;
-    if (WordNoCase(text, "sheet")) return choice = {"sheet", "nb"}, true;
+    if (HasNoCase(text, "roll")) return choice = {"roll", "na"}, true;
+    if (HasNoCase(text, "sheet")) return choice = {"sheet", "nb"}, true;
     if (AnyNoCase(text, {"drawing", "map", "print", "wall chart", "pictures", "photograph", "poster"})) {
       return choice = {"sheet", "nb"}, true;
     }
@@ -475,9 +471,9 @@ bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choic
   if (gmd == "VIDEORECORDING") {
     if (record.FldFindFirst("300")) {
       const std::string text = record.FldText();
-      if (WordNoCase(text, "cassette")) return choice = {"videocassette", "vf"}, true;
-      if (WordNoCase(text, "reel")) return choice = {"videotape reel", "vr"}, true;
-      if (AnyNoCase(text, {"disc", "dvd"}) || Word(record.FldNorm(), "BLU RAY")) {
+      if (HasNoCase(text, "cassette")) return choice = {"videocassette", "vf"}, true;
+      if (HasNoCase(text, "reel")) return choice = {"videotape reel", "vr"}, true;
+      if (AnyNoCase(text, {"disc", "dvd"}) || Has(record.FldNorm(), "BLU RAY")) {
         return choice = {"videodisc", "vd"}, true;
       }
     }
@@ -498,26 +494,25 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   if (!First300a(record, a)) return false;
   // "1 online resource (352 p.)" counts its pages but is no volume, and
   // "1 online resource (1 map)" is no sheet.
-  if (Word(a, "online resource")) return choice = {"online resource", ""}, true;
+  if (carrier_words::NamesOnlineResource(a)) return choice = {"online resource", ""}, true;
   if (OneOf(type, "act")) {
-    // "unpaged" is a whole word of its own, not "page" run on.
-    if (AnyNoCase(a, {"number", "leaves", "page", "p.", "unpaged"}) || AnyNoCase(a, {"v.", "volume"})) {
+    if (AnyNoCase(a, {"number", "leaves", "page", "p."}) || AnyNoCase(a, {"v.", "volume"})) {
       return choice = {"volume", "nc"}, true;
     }
     if (AnyNoCase(a, {"broadside", "sheet"})) return choice = {"sheet", "nb"}, true;
-    if (WordNoCase(a, "score")) return choice = {"volume", "nc"}, true;
-    if (WordNoCase(a, "computer")) {
-      if (WordNoCase(a, "cartridge")) {
-        if (WordNoCase(a, "chip")) return choice = {"computer chip cartridge", ""}, true;
-        if (WordNoCase(a, "disc")) return choice = {"computer disc cartridge", ""}, true;
-        if (WordNoCase(a, "tape")) return choice = {"computer tape cartridge", ""}, true;
+    if (HasNoCase(a, "score")) return choice = {"volume", "nc"}, true;
+    if (HasNoCase(a, "computer")) {
+      if (HasNoCase(a, "cartridge")) {
+        if (HasNoCase(a, "chip")) return choice = {"computer chip cartridge", ""}, true;
+        if (HasNoCase(a, "disc")) return choice = {"computer disc cartridge", ""}, true;
+        if (HasNoCase(a, "tape")) return choice = {"computer tape cartridge", ""}, true;
         return false;
       }
-      const bool tape = WordNoCase(a, "tape");
-      if (Word(a, "cassette") && tape) return choice = {"computer tape cassette", ""}, true;
-      if (Word(a, "reel") && tape) return choice = {"computer tape reel", ""}, true;
-      if (Word(a, "card")) return choice = {"computer card", ""}, true;
-      if (Any(a, {"disc", "disk", "diskette"})) return choice = {"computer disc", ""}, true;
+      const bool tape = HasNoCase(a, "tape");
+      if (Has(a, "cassette") && tape) return choice = {"computer tape cassette", ""}, true;
+      if (Has(a, "reel") && tape) return choice = {"computer tape reel", ""}, true;
+      if (Has(a, "card")) return choice = {"computer card", ""}, true;
+      if (Any(a, {"disc", "disk"})) return choice = {"computer disc", ""}, true;
     }
     return false;
   }
@@ -527,9 +522,9 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
       if (c >= '0' && c <= '9') c = ' ';
     }
     if (Any(norm, {"ELECTRONIC", "REMOTE", "ONLINE"})) return false;
-    if (Word(norm, "PORTFOLIO")) return choice = {"sheet", ""}, true;
+    if (Has(norm, "PORTFOLIO")) return choice = {"sheet", ""}, true;
     if (Any(norm, {" ATLAS ", " ATLASES "})) return choice = {"volume", ""}, true;
-    if (Word(norm, " POSTER ")) return choice = {"sheet", ""}, true;
+    if (Has(norm, " POSTER ")) return choice = {"sheet", ""}, true;
     if (Any(norm, {" SHEET ", " SHEETS ", " MAP ", " MAPS ", " CHART ", " CHARTS "})) return choice = {"sheet", ""}, true;
     if (Any(norm, {" P ", " PAGE ", " PAGES ", " LEAF ", " LEAVES ", " V ", " VOLUME ", " VOLUMES "})) {
       return choice = {"volume", ""}, true;
@@ -537,13 +532,13 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
     return false;
   }
   if (OneOf(type, "ij")) {
-    if (Word(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
-    if (Word(a, "cylinder")) return choice = {"audio cylinder", ""}, true;
-    if (Word(a, "disc")) return choice = {"audio disc", ""}, true;
-    if (Word(a, "roll")) return choice = {"audio roll", ""}, true;
-    if (Word(a, "cassette")) return choice = {"audiocassette", ""}, true;
-    if (Word(a, "reel") && Word(a, "tape")) return choice = {"audiotape reel", ""}, true;
-    if (Word(a, "reel") && Word(a, "track") && Word(a, "sound")) return choice = {"sound-track reel", ""}, true;
+    if (Has(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
+    if (Has(a, "cylinder")) return choice = {"audio cylinder", ""}, true;
+    if (Has(a, "disc")) return choice = {"audio disc", ""}, true;
+    if (Has(a, "roll")) return choice = {"audio roll", ""}, true;
+    if (Has(a, "cassette")) return choice = {"audiocassette", ""}, true;
+    if (Has(a, "reel") && Has(a, "tape")) return choice = {"audiotape reel", ""}, true;
+    if (Has(a, "reel") && Has(a, "track") && Has(a, "sound")) return choice = {"sound-track reel", ""}, true;
   }
   return false;
 }

@@ -82,37 +82,33 @@ bool Is007ConsistentWithRecord(std::string_view text007, std::string_view typePa
 
 bool Is007DescribedByText(Utf8MarcRecordClass& record, std::string_view text007, std::string_view mainText,
                           std::string_view secondaryText, bool onlineValue) {
-  // Carrier words are whole words ("album" is not in "albumen"); the
-  // stems "microf", "computer dis" and "computer las", and "audio" and
-  // "video", begin a word ("microfiche", "computer diskette", "videodisc").
+  // Carrier words count inside longer words ("videocassettes"), save in
+  // those that mean something else ("albumen" holds no album;
+  // carrier_words.h).
   const auto mainHas = [&](std::initializer_list<std::string_view> words) {
-    return carrier_words::HasAnyWord(mainText, words, true);
-  };
-  const auto mainHasStem = [&](std::initializer_list<std::string_view> stems) {
-    return carrier_words::HasAnyWordStem(mainText, stems, true);
+    return carrier_words::ContainsAny(mainText, words, true);
   };
   const auto framedHasCd = [&] {
     const std::string framed = " " + record.NormString(mainText, true, "V") + " ";
     return Contains(framed, " CD ");
   };
   switch (Category(text007)) {
-    case 'a': return mainHas({"map", "atlas"}) || carrier_words::HasWord(secondaryText, "map", true);
+    case 'a': return mainHas({"map", "atlas"}) || carrier_words::Contains(secondaryText, "map", true);
     case 'c':
-      if (mainHasStem({"computer dis", "computer las"}) || mainHas({"disc", "disk"}) || framedHasCd() ||
-          mainHas({"dvd"}) || carrier_words::HasWord(secondaryText, "digital", true) ||
-          carrier_words::HasWord(secondaryText, "PDF", false)) {
+      if (mainHas({"computer dis", "disc", "disk", "computer las"}) || framedHasCd() || mainHas({"dvd"}) ||
+          carrier_words::Contains(secondaryText, "digital", true) ||
+          carrier_words::Contains(secondaryText, "PDF", false)) {
         return true;
       }
       return onlineValue;
     case 'g': return mainHas({"slide", "filmstrip", "fr.", "frame", "transparency"});
-    case 'h': return mainHasStem({"microf"});
+    case 'h': return mainHas({"microf"});
     case 'k':
       return mainHas({"poster", "picture", "graphic", "chart", "drawing", "program", "decal", "post card", "postcard",
                       "print", "sheet", "photograph", "album"});
     case 'm': return mainHas({"dvd", "film"});
-    case 's': return mainHas({"sound", "dvd", "cassette", "disc", "disk"}) || mainHasStem({"audio"}) || framedHasCd();
-    case 'v':
-      return mainHasStem({"video"}) || mainHas({"dvd"}) || framedHasCd() || mainHas({"cassette", "disc", "disk"});
+    case 's': return mainHas({"sound", "audio", "dvd", "cassette", "disc", "disk"}) || framedHasCd();
+    case 'v': return mainHas({"video", "dvd"}) || framedHasCd() || mainHas({"cassette", "disc", "disk"});
     default: return false;
   }
 }

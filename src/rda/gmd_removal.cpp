@@ -1,4 +1,5 @@
 // Removal of general material designations ($h) from 245 and access fields.
+#include <algorithm>
 #include <vector>
 
 #include "platform/string_basics.h"
@@ -111,7 +112,40 @@ void RemoveWithPair(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRec
   }
 }
 
+// Nothing but punctuation follows the designation of the current 245 $h
+// (or of its 880): after its last "]", or, without one, after the last
+// occurrence of its last letter in either case.
+bool OnlyPunctuationFollows(Utf8MarcRecordClass& record, std::string_view norm) {
+  const std::string text = record.SfdText();
+  std::size_t cut = text.rfind(']');
+  if (cut == std::string::npos && !norm.empty()) {
+    // The designation's last letter, in either case.
+    const std::size_t lower = text.rfind(LCaseChar(norm.back()));
+    const std::size_t upper = text.rfind(UCaseChar(norm.back()));
+    cut = lower == std::string::npos ? upper : upper == std::string::npos ? lower : std::max(lower, upper);
+  }
+  const std::string_view tail = cut == std::string::npos ? std::string_view(text) : std::string_view(text).substr(cut + 1);
+  return record.NormString(tail, true, "V").empty();
+}
+
 }  // namespace
+
+void DeleteTitleGmdFromPaired880(Utf8MarcRecordClass& record, std::string_view gmdNorm) {
+  if (record.FldPointer() < 0 || record.FldTag() != "245") return;
+  const Utf8MarcRecordClass::CursorKeeper keeper(record);
+  std::string linkage;
+  if (!LinkageText(record, linkage)) return;
+  const std::size_t dash = linkage.find('-');
+  if (dash == std::string::npos) return;
+  const std::string key = "245" + linkage.substr(dash);
+  for (bool found = record.FldFindFirst("880"); found; found = record.FldFindNext("880")) {
+    YieldToEvents();
+    std::string other;
+    if (!LinkageText(record, other) || other != key) continue;
+    if (record.SfdFindFirst("h", gmdNorm) && OnlyPunctuationFollows(record, gmdNorm)) record.SfdDelete(true);
+    return;
+  }
+}
 
 int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, bool& /*unused*/) {
   if (!record.FldFindFirst("245")) return 0;
@@ -119,17 +153,10 @@ int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, boo
   while (record.FldFindFirst("245") && record.SfdFindFirst("h")) {
     const std::string norm = record.SfdNorm();
     if (!IsListed(listOfTerms, norm)) return -1;
-    const std::string text = record.SfdText();
-    std::size_t cut = text.rfind(']');
-    if (cut == std::string::npos && !norm.empty()) {
-      // The designation's last letter, in either case.
-      const std::size_t lower = text.rfind(LCaseChar(norm.back()));
-      const std::size_t upper = text.rfind(UCaseChar(norm.back()));
-      cut = lower == std::string::npos ? upper : upper == std::string::npos ? lower : std::max(lower, upper);
-    }
-    const std::string_view tail = cut == std::string::npos ? std::string_view(text) : std::string_view(text).substr(cut + 1);
-    if (!record.NormString(tail, true, "V").empty()) return -1;
+    if (!OnlyPunctuationFollows(record, norm)) return -1;
     record.SfdDelete(true);
+    // The title in another script loses the same designation.
+    DeleteTitleGmdFromPaired880(record, norm);
     result = 1;
   }
   return result;

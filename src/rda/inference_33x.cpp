@@ -62,7 +62,7 @@ bool RecordIsOnline(Utf8MarcRecordClass& record, std::string_view typePair, std:
   const char type = At(typePair, 0);
   const char form = At(text008, std::string_view("efgkor").find(type) != std::string_view::npos ? 29 : 23);
   if (type != '\0' && (form == 'o' || form == 's')) return true;
-  if (carrier_words::HasWord(extent, "online resource", true)) return true;
+  if (carrier_words::NamesOnlineResource(extent)) return true;
   for (bool found = record.FldFindFirst("007"); found; found = record.FldFindNext("007")) {
     if (record.FldText().starts_with("cr")) return true;
   }
@@ -159,7 +159,12 @@ bool Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online
     if (gmdField >= 0) {
       record.SetFldPointer(gmdField);
       record.SetSfdPointer(gmdSubfield);
-      if (record.SfdCode() == "h") record.SfdDelete(true);
+      if (record.SfdCode() == "h") {
+        const std::string norm = record.SfdNorm();
+        record.SfdDelete(true);
+        // The title in another script loses the same designation.
+        DeleteTitleGmdFromPaired880(record, norm);
+      }
     }
   }
 

@@ -31,6 +31,11 @@ int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, boo
 int RemoveAccessFieldSubfieldH(std::string_view tagPattern, std::string_view listOfTerms,
                                Utf8MarcRecordClass& record, bool& unused);
 
+// The current field, a 245 whose $h of normalized text `gmdNorm` went: the
+// 880 paired with it (its $6 names 245 and the same occurrence) loses the
+// same designation, when nothing but punctuation follows it there.
+void DeleteTitleGmdFromPaired880(Utf8MarcRecordClass& record, std::string_view gmdNorm);
+
 // The 300 extent of an online resource written as an online-resource extent.
 void RecastOnlineExtent(Utf8MarcRecordClass& record, bool& useNumeral);
 

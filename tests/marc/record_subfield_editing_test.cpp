@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "marc/utf8_marc_record.h"
 #include "record_test_access.h"
 
@@ -316,6 +318,20 @@ TEST(SubfieldDeleting, SubfieldHPunctuation) {
   EXPECT_EQ(f.SfdPointer(), 0);
   EXPECT_TRUE(f.SfdDeleted());
   EXPECT_EQ(Shown(f.FldText()), "$aTitle");
+  // The 880 of a 245 reads as the 245 does; another 880 is plain.
+  const std::pair<const char*, const char*> vernacular[] = {
+      {"$6245-01/(N$aTitle$h[electronic resource] :$bsub", "$6245-01/(N$aTitle :$bsub"},
+      {"$6245-01/(2$aTitle$h[electronic resource]", "$6245-01/(2$aTitle."},
+      {"$6246-01/(N$aTitle$h[electronic resource] :$bsub", "$6246-01/(N$aTitle$bsub"},
+  };
+  for (const auto& [field, expected] : vernacular) {
+    Utf8MarcRecordClass v;
+    v.SetIgnoreSfdOrder(true);
+    v.FldAdd("880", "10", D(field));
+    ASSERT_TRUE(v.SfdFindFirst("h"));
+    v.SfdDelete(true);
+    EXPECT_EQ(Shown(v.FldText()), expected) << field;
+  }
   Utf8MarcRecordClass plain;
   plain.FldAdd("245", "10", D("$aTitle$h[sound recording] :$bsub"));
   ASSERT_TRUE(plain.SfdFindFirst("h"));

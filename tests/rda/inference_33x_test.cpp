@@ -207,7 +207,37 @@ TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
        {"$astill image$bsti$2rdacontent"}, {computer}, {online}},
       {"online object", "r", {{"300", "  ", "$a1 online resource (1 3D model)"}},
        {"$athree-dimensional form$btdf$2rdacontent"}, {computer}, {online}},
-      // Carrier words are whole words: "albumen" holds no album.
+      // An online extent in any case: the 336, 337 and 338 tests agree.
+      {"online extent with 008/23 o", "a",
+       {{"008", "", F008("o", 23)}, {"300", "  ", "$a1 online resource (250 pages)"}}, {txt}, {computer}, {online}},
+      {"Online extent with 008/23 o", "a",
+       {{"008", "", F008("o", 23)}, {"300", "  ", "$a1 Online resource (250 pages)"}}, {txt}, {computer}, {online}},
+      {"ONLINE extent of a map", "e", {{"300", "  ", "$a1 ONLINE RESOURCE (1 map)"}},
+       {"$acartographic image$bcri$2rdacontent"}, {computer}, {online}},
+      // Carrier words inside longer words count ("phonodisc"), save where
+      // the longer word means something else ("albumen" holds no album).
+      {"phonodisc", "j", {{"300", "  ", "$a1 phonodisc (ca. 45 min.) :$b33 1/3 rpm"}},
+       {"$aperformed music$bprm$2rdacontent"}, {"$aaudio$bs$2rdamedia"}, {"$aaudio disc$bsd$2rdacarrier"}},
+      {"broadsheet", "a", {{"300", "  ", "$a1 broadsheet ;$c45 x 30 cm."}}, {txt}, {unmediated},
+       {"$asheet$bnb$2rdacarrier"}},
+      {"graphic blueprints", "k",
+       {{"245", "10", "$aPlans$h[graphic]"}, {"300", "  ", "$a2 blueprints ;$c60 x 90 cm."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"graphic flipcharts", "k",
+       {{"245", "10", "$aLessons$h[graphic]"}, {"300", "  ", "$a3 flipcharts (24 sheets each) :$bcol."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$aflipchart$bnn$2rdacarrier"}},
+      {"videocassettes", "g",
+       {{"245", "10", "$aLectures$h[videorecording]"}, {"300", "  ", "$a2 videocassettes (120 min.) :$bsd., col."}},
+       {"$atwo-dimensional moving image$btdi$2rdacontent"}, {"$avideo$bv$2rdamedia"},
+       {"$avideocassette$bvf$2rdacarrier"}},
+      {"microfiches", "a",
+       {{"245", "10", "$aReport$h[microform]"}, {"300", "  ", "$a3 microfiches ;$c11 x 15 cm."}}, {txt},
+       {"$amicroform$bh$2rdamedia"}, {"$amicrofiche$bhe$2rdacarrier"}},
+      {"microfiche run on in 533", "a",
+       {{"245", "10", "$aReport$h[microform]"}, {"300", "  ", "$a120 p."},
+        {"533", "  ", "$aMicrofiche.$bWashington :$cService,$d1980.$e2 microfiches."}},
+       {txt}, {"$amicroform$bh$2rdamedia"}, {"$amicrofiche$bhe$2rdacarrier"}},
+      // "albumen" holds no album.
       {"albumen print", "k",
        {{"245", "10", "$aPortrait$h[graphic]"}, {"300", "  ", "$a1 photographic print :$balbumen ;$c20 x 25 cm."}},
        {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
@@ -254,6 +284,12 @@ TEST_F(Inference33x, DesignationsDecideAndNonStandardOnesGo) {
   EXPECT_EQ(Fields(record, "245"), std::vector<std::string>{"$aFilm :$bpart"});
   EXPECT_EQ(Fields(record, "337"), std::vector<std::string>{"$avideo$bv$2rdamedia"});
   EXPECT_EQ(Fields(record, "338"), std::vector<std::string>{"$avideocassette$bvf$2rdacarrier"});
+  // The title in another script loses the replaced designation with it.
+  BuildRecord(record, {{"008", "", F008("98")}, {"245", "10", "$6880-01$aFilm$h[DVD] :$bpart"},
+                       {"880", "10", "$6245-01/(2$aVernacular$h[DVD] :$bpart"}}, "g");
+  Infer();
+  EXPECT_EQ(Fields(record, "245"), std::vector<std::string>{"$6880-01$aFilm :$bpart"});
+  EXPECT_EQ(Fields(record, "880"), std::vector<std::string>{"$6245-01/(2$aVernacular :$bpart"});
 }
 
 TEST_F(Inference33x, MapsAndMicroforms) {
@@ -280,26 +316,48 @@ TEST_F(Inference33x, TidiesOtherWithMicroform) {
   EXPECT_EQ(WrittenFields(record, "336"), std::vector<std::string>{"$atext$btxt$2rdacontent"});
 }
 
-TEST(CarrierWords, WholeWordsWithTheirPluralAndRunOnForms) {
-  using carrier_words::HasWord;
-  using carrier_words::HasWordStem;
-  EXPECT_FALSE(HasWord("1 photographic print : albumen", "album", true));
-  EXPECT_TRUE(HasWord("1 album", "album", true));
-  EXPECT_TRUE(HasWord("2 Albums.", "album", true));
-  EXPECT_TRUE(HasWord("3 atlases", "atlas", true));
-  EXPECT_TRUE(HasWord("1 videocassette", "cassette", true));
-  EXPECT_TRUE(HasWord("8 microfiches", "fiche", true));
-  EXPECT_FALSE(HasWord("1 photomicrofilm", "film", true));
-  EXPECT_FALSE(HasWord("Filmed from a copy", "film", true));
-  EXPECT_FALSE(HasWord("outside", "side", false));
-  EXPECT_TRUE(HasWord("410p. ; 20cm", "p.", true));
-  EXPECT_FALSE(HasWord("Op. 27", "p.", true));
-  EXPECT_TRUE(HasWord("1 sound disc, 12 in.", "12 in", false));
-  EXPECT_FALSE(HasWord("1 sound disc, 112 in.", "12 in", false));
-  EXPECT_FALSE(HasWord("1 Online resource", "online resource", false));
-  EXPECT_TRUE(HasWord("\x1f" "a1 score +\x1f" "eatlas", "atlas", true));  // a field text: code before the word
-  EXPECT_TRUE(HasWordStem("1 computer diskette", "computer dis", true));
-  EXPECT_FALSE(HasWordStem("1 photomicrofilm", "microf", true));
+// Carrier words are found wherever they stand, inside longer words too,
+// save in the longer words of the table that mean something else.
+TEST(CarrierWords, ContainedSaveInWordsThatMeanSomethingElse) {
+  struct Case {
+    const char* text;
+    const char* word;
+    bool ignoreCase;
+    bool found;
+  } cases[] = {
+      // The words that hide a carrier word.
+      {"1 photographic print : albumen", "album", true, false},
+      {"2 albums (96 photographic prints) : ALBUMEN", "album", true, true},
+      {"1 sound cylinder ; outside 5 cm.", "side", false, false},
+      {"Outside and inside", "side", false, false},
+      {"1 sound disc (2 sides)", "side", false, true},
+      {"1 box (unnumbered items)", "number", true, false},
+      {"12 numbers", "number", true, true},
+      // Run-on and plural forms, older wordings.
+      {"1 phonodisc (ca. 45 min.)", "disc", false, true},
+      {"1 broadsheet", "sheet", true, true},
+      {"2 blueprints", "print", true, true},
+      {"3 flipcharts", "flipchart", true, true},
+      {"2 videocassettes", "cassette", true, true},
+      {"1 videocassette", "cassette", true, true},
+      {"8 microfiches", "fiche", true, true},
+      {"1 microfiche", "fiche", true, true},
+      {"unpaged", "page", true, true},
+      {"410p. ; 20cm", "p.", true, true},
+      {"1 photomicrofilm", "film", true, true},
+      {"3 atlases", "atlas", true, true},
+      {"\x1f" "a1 score +\x1f" "eatlas", "atlas", true, true},
+      // Case.
+      {"1 Online resource", "online resource", false, false},
+      {"1 Online resource", "online resource", true, true},
+      {"", "disc", true, false},
+      {"1 disc", "", true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(carrier_words::Contains(c.text, c.word, c.ignoreCase), c.found) << c.text << " / " << c.word;
+  }
+  EXPECT_TRUE(carrier_words::NamesOnlineResource("1 ONLINE RESOURCE (250 pages)"));
+  EXPECT_FALSE(carrier_words::NamesOnlineResource("1 online map"));
 }
 
 TEST(AgreementOf007, ClassifiesByRecordAndTexts) {

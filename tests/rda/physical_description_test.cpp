@@ -96,6 +96,13 @@ TEST_F(PhysicalDescription, WordsOfOneSubfield) {
       {"a", "lv.", "1 volume."},  // no blank before the full stop
       {"a", "2 lea.", "2 leaves."},
       {"a", "2 lea", "2 lea"},
+      // Older carrier words stay as they are, for the 33X fields to find.
+      {"a", "1 phonodisc (ca. 45 min.) :", "1 phonodisc (approximately 45 min.) :"},
+      {"a", "1 broadsheet.", "1 broadsheet."},
+      {"a", "2 blueprints.", "2 blueprints."},
+      {"a", "3 flipcharts.", "3 flipcharts."},
+      {"a", "2 videocassettes (ca. 120 min.) :", "2 videocassettes (approximately 120 min.) :"},
+      {"a", "8 microfiches.", "8 microfiches."},
   };
   for (const WordCase& c : cases) {
     ClearErrorList();

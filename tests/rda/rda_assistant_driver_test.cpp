@@ -203,6 +203,26 @@ TEST_F(RdaAssistantDriver, TheTitleDesignationGoesOnlyWithItsReplacement) {
   }
 }
 
+// The title in another script loses the designation with the 245, and a
+// second pass finds nothing left to do.
+TEST_F(RdaAssistantDriver, TheTitlesVernacularLosesTheDesignationToo) {
+  assistant.SetBibAdd33xFields(true);
+  assistant.SetBibRemove245SubfieldH(true);
+  for (const std::string script : {"/(2", "/(N", "/r"}) {
+    BuildRecord(record, {{"245", "10", "$6880-01$aTitle$h[electronic resource] :$bsubtitle"},
+                         {"300", "  ", "$a1 online resource (352 p.)"},
+                         {"880", "10", "$6245-01" + script + "$aVernacular$h[electronic resource] :$bsub"}});
+    Run();
+    EXPECT_EQ(Field("245"), "$6880-01$aTitle :$bsubtitle") << script;
+    EXPECT_EQ(Field("880"), "$6245-01" + script + "$aVernacular :$bsub") << script;
+    EXPECT_TRUE(assistant.Bib245HWasRemoved()) << script;
+    const std::string once = record.MarcRecordOut();
+    Run();
+    EXPECT_FALSE(assistant.MarcRecordChanged()) << script;
+    EXPECT_EQ(record.MarcRecordOut(), once) << script;
+  }
+}
+
 // Records without holdings (OCLC records) come with both hints false: the
 // record's own online evidence still gives its 33X fields.
 TEST_F(RdaAssistantDriver, AnOnlineRecordGetsIts33xFieldsWithoutTheHint) {

@@ -54,6 +54,31 @@ TEST(GeneralMaterialDesignationRemoval, TitleStatement) {
   }
 }
 
+// The 880 of the 245 loses the designation the 245 lost, whatever script
+// part its $6 has; an 880 of another link, or with another designation,
+// keeps its own.
+TEST(GeneralMaterialDesignationRemoval, TitleStatementInAnotherScript) {
+  struct Case {
+    std::string vernacular;
+    std::string expected;
+  } cases[] = {
+      {"$6245-01/(N$aVernacular$h[electronic resource] :$bsub", "$6245-01/(N$aVernacular :$bsub"},
+      {"$6245-01/(2$aVernacular$h[electronic resource]", "$6245-01/(2$aVernacular."},
+      {"$6245-01$aVernacular$h[electronic resource] /$cby", "$6245-01$aVernacular /$cby"},
+      {"$6245-02/(N$aVernacular$h[electronic resource]", "$6245-02/(N$aVernacular$h[electronic resource]"},
+      {"$6245-01/(N$aVernacular$h[videorecording]", "$6245-01/(N$aVernacular$h[videorecording]"},
+      {"$6245-01/(N$aVernacular$h[electronic resource] : part two", "$6245-01/(N$aVernacular$h[electronic resource] : part two"},
+  };
+  Utf8MarcRecordClass record;
+  for (const Case& c : cases) {
+    BuildRecord(record, {{"245", "10", "$6880-01$aTitle$h[electronic resource] :$bsubtitle"}, {"880", "10", c.vernacular}});
+    bool unused = false;
+    EXPECT_EQ(StripTitleGmd(kList, record, unused), 1) << c.vernacular;
+    EXPECT_EQ(Fields(record, "245")[0], "10$6880-01$aTitle :$bsubtitle") << c.vernacular;
+    EXPECT_EQ(Fields(record, "880")[0], "10" + c.expected) << c.vernacular;
+  }
+}
+
 TEST(GeneralMaterialDesignationRemoval, AccessFields) {
   Utf8MarcRecordClass record;
   bool unused = false;

@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "linkage_check.h"
+#include "run/loop/oclc_record_cleanup.h"
 #include "run/transfer/cip_records.h"
 #include "run/transfer/collected_fields.h"
 #include "run/transfer/toc_urls.h"
@@ -52,11 +54,20 @@ TEST(TransferFields, RenumbersTheBaseRecordsLinks) {
        {{"245", "10$6880-02$aTitle."}, {"260", "  $6880$aPlace."}},
        {"245 10$6880-02$aTitle.", "260   $6880$aPlace."},
        false},
-      {"text after the number: a field and its 880 keep one link",
+      {"text after the number: a field and its 880 keep one link and what follows the number",
        {{"245", "10$6880-02$aTitle."}, {"500", "  $6880-03.$aNote."}, {"880", "10$6245-02/(N$aTitle."},
         {"880", "  $6500-03/(N$aNote."}},
-       {"245 10$6880-01$aTitle.", "500   $6880-02$aNote.", "880 10$6245-01/(N$aTitle.",
+       {"245 10$6880-01$aTitle.", "500   $6880-02.$aNote.", "880 10$6245-01/(N$aTitle.",
         "880   $6500-02/(N$aNote."},
+       true},
+      {"an 880 whose tag names no field keeps its field's number",
+       {{"245", "10$6880-02$aTitle."}, {"500", "  $6880-03.$aNote."}, {"880", "10$6245-02/r$aTitle."},
+        {"880", "  $6998-03/(N$aNote."}},
+       {"245 10$6880-01$aTitle.", "500   $6880-02.$aNote.", "880 10$6245-01/r$aTitle.", "880   $6998-02/(N$aNote."},
+       true},
+      {"a number of one digit, blanks before it",
+       {{"245", "10$6880- 3$aTitle."}, {"880", "10$6245-3/(N$aTitle."}},
+       {"245 10$6880- 01$aTitle.", "880 10$6245-01/(N$aTitle."},
        true},
       {"links that share a number are told apart by tag",
        {{"100", "1 $6880-02$aName."}, {"245", "10$6880-02$aTitle."}, {"880", "1 $6100-02$aName."},
@@ -84,6 +95,74 @@ TEST(TransferFields, RenumbersTheBaseRecordsLinks) {
     }
     // The renumbered record must be saved.
     EXPECT_EQ(run.flag, c.reported) << c.why;
+  }
+}
+
+// A run deletes the fields of the remove list from the base record and the
+// transfer brings them back with their 880s. Each row is a pair: a first
+// run, then a second with the same remove list, which must give the same
+// octets and renumber nothing.
+TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
+  struct Case {
+    const char* why;
+    Fields base;
+    Fields source;
+    const char* removeList;
+    const char* otherFields;
+    LineList linked;  // the lines with $6 after the first run
+  } cases[] = {
+      {"a FAST heading with its 880 comes back before the 880 pairing",
+       WithTitle({}),
+       {{"001", "1"}, {"245", "10$6880-01$aTitle."}, {"650", " 7$6880-02$aFowl.$2fast"},
+        {"880", "10$6245-01/(N$aVernacular title."}, {"880", " 7$6650-02/(N$aVernacular fowl.$2fast"}},
+       "650", "880",
+       {"245 10$6880-01$aTitle.", "650  7$6880-02$aFowl.$2fast", "880  7$6650-02/(N$aVernacular fowl.$2fast",
+        "880 10$6245-01/(N$aVernacular title."}},
+      {"numbers an earlier run left: the heading held 01",
+       {{"001", "1"}, {"245", "10$6880-02$aTitle."}, {"650", " 7$6880-01$aFowl.$2fast"},
+        {"880", "10$6245-02/(N$aVernacular title."}, {"880", " 7$6650-01/(N$aVernacular fowl.$2fast"}},
+       {{"001", "1"}, {"245", "10$6880-01$aTitle."}, {"650", " 7$6880-02$aFowl.$2fast"},
+        {"880", "10$6245-01/(N$aVernacular title."}, {"880", " 7$6650-02/(N$aVernacular fowl.$2fast"}},
+       "650", "880",
+       {"245 10$6880-01$aTitle.", "650  7$6880-02$aFowl.$2fast", "880  7$6650-02/(N$aVernacular fowl.$2fast",
+        "880 10$6245-01/(N$aVernacular title."}},
+      {"a 505 under other fields, between two kept links",
+       {{"001", "1"}, {"245", "10$6880-01$aTitle."}, {"505", "0 $6880-02$aContents."}, {"700", "1 $6880-03$aName."},
+        {"880", "10$6245-01/(N$aVernacular title."}, {"880", "0 $6505-02/(N$aVernacular contents."},
+        {"880", "1 $6700-03/(N$aVernacular name."}},
+       {{"001", "1"}, {"245", "10$aTitle."}, {"505", "0 $6880-05.$aContents."},
+        {"880", "0 $6505-05/(N$aVernacular contents."}},
+       "505", "505 880",
+       {"245 10$6880-01$aTitle.", "505 0 $6880-02.$aContents.", "700 1 $6880-03$aName.",
+        "880 0 $6505-02/(N$aVernacular contents.", "880 1 $6700-03/(N$aVernacular name.",
+        "880 10$6245-01/(N$aVernacular title."}},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.state.CatalogueIsBase = true;
+    run.Options().SubjectKinds = "7 fast";
+    run.Options().OtherFieldsExpanded = c.otherFields;
+    // Fields in the run's order: an added field and its 880 go to their
+    // places, not to the end.
+    run.base.ClearFldOrder("B");
+    run.Load(c.source, c.base);
+    DeleteListedFields(run.base, c.removeList);
+    run.Transfer();
+    LineList linked;
+    for (const std::string& line : Lines(run.base, "245 505 650 700 880")) {
+      if (line.find("$6") != std::string::npos) linked.push_back(line);
+    }
+    EXPECT_EQ(linked, c.linked) << c.why;
+    EXPECT_TRUE(testing::BrokenLinks(run.base).empty()) << c.why;
+
+    const std::string once = run.base.MarcRecordOut();
+    run.results.results.clear();
+    DeleteListedFields(run.base, c.removeList);
+    run.Transfer();
+    EXPECT_EQ(run.base.MarcRecordOut(), once) << c.why << ": the second run changed the record";
+    for (const testing::WrittenResult& result : run.results.results) {
+      EXPECT_NE(result.category, 9) << c.why << ": the second run renumbered the links";
+    }
   }
 }
 
@@ -233,12 +312,10 @@ TEST(TransferFields, CipReplacementKeepsLinks) {
   EXPECT_EQ(vernacular, (std::vector<std::string>{"New vernacular place", "vernacular extent"}));
 
   // The links of the replaced fields (01, 02) went: the new ones are
-  // numbered from 01 again, as a second transfer would number them.
+  // numbered from 01 again, as a second transfer would number them. No link
+  // the record kept got another number, so no renumbering is reported.
   for (const auto& [number, tag] : regularByNumber) EXPECT_TRUE(number == "01" || number == "02") << tag;
-  EXPECT_EQ(run.results.results.size(), 1u);
-  if (!run.results.results.empty()) {
-    EXPECT_EQ(run.results.results[0].category, 9);
-  }
+  EXPECT_TRUE(run.results.results.empty());
 
   // A second transfer of the same record changes nothing and reports nothing.
   const std::string once = run.base.MarcRecordOut();
@@ -369,8 +446,13 @@ TEST(TransferFields, LinkedFieldArrivesWithACopyOfIts880) {
       // The record's subfield order puts an 050's $6 last.
       {"running number 0", {}, {"050 00$aQL1$6880-01", "880 00$6050-01/(N$aQL1 vernacular"}},
       {"running number 3",
-       {{"100", "1 $6880-01$aA."}, {"245", "10$6880-03$aT."}},
+       {{"100", "1 $6880-01$aA."}, {"245", "10$6880-02$aT."}, {"246", "1 $6880-03$aT."}},
        {"050 00$aQL1$6880-04", "880 00$6050-04/(N$aQL1 vernacular"}},
+      // With a new link the record's links are numbered in record order:
+      // the gap left by a link that went is closed.
+      {"running number 3 with a gap",
+       {{"100", "1 $6880-01$aA."}, {"245", "10$6880-03$aT."}},
+       {"050 00$aQL1$6880-03", "880 00$6050-03/(N$aQL1 vernacular"}},
   };
   for (const Case& c : cases) {
     TransferRun run;
@@ -401,7 +483,7 @@ TEST(TransferFields, AddedFieldFindsIts880WhateverFollowsTheNumber) {
   run.Options().OtherFieldsExpanded = "500";
   run.Load(WithTitle({{"500", "  $6880-02.$aNote."}, {"880", "  $6500-02/(N$aVernacular."}}), WithTitle({}));
   run.Transfer();
-  EXPECT_EQ(Lines(run.base, "500 880"), (LineList{"500   $6880-01$aNote.", "880   $6500-01/(N$aVernacular."}));
+  EXPECT_EQ(Lines(run.base, "500 880"), (LineList{"500   $6880-01.$aNote.", "880   $6500-01/(N$aVernacular."}));
   EXPECT_EQ(run.Count(Counter::Added880Fields), 1);
 }
 

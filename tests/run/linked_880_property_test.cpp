@@ -15,6 +15,7 @@
 
 #include "display/field_text_forms.h"
 #include "linkage_check.h"
+#include "run/loop/oclc_record_cleanup.h"
 #include "run/transfer/field_lines.h"
 #include "run/transfer/field_transfer.h"
 #include "run/transfer/linkage_subfields.h"
@@ -191,6 +192,48 @@ TEST(Linked880Property, LinksHoldAndNo880IsLostSilently) {
   }
   EXPECT_GE(pairs, 60) << "every shared record with 880 fields, both ways";
   EXPECT_GT(linksMade, pairs) << "the pairs give the 880 transfer work";
+}
+
+// Each linked tag of each shared record with 880 fields on the remove list:
+// the run deletes those fields and their 880s from the base record and the
+// transfer brings them back from the source record. A second run with the
+// same remove list gives the same octets and renumbers nothing.
+TEST(Linked880Property, ASecondRunWithTheSameRemoveListChangesNothing) {
+  int runs = 0;
+  for (const testing::SharedRecordText& shared : testing::SharedRecordFileTexts()) {
+    if (shared.text.find("880") == std::string::npos) continue;
+    Utf8MarcRecordClass probe;
+    probe.SetMarcRecordIn(shared.text);
+    if (probe.FldCount() == 0 || !probe.FldFindFirst("880")) continue;
+    std::set<std::string> tags;
+    for (const RecordField& field : probe.LiveFields()) {
+      if (field.Tag() != "880" && FirstSubfieldText(field, "6") != nullptr) tags.insert(field.Tag());
+    }
+    const std::string original = probe.MarcRecordOut();
+    for (const std::string& tag : tags) {
+      const std::string where = shared.file + " " + std::string(probe.FldFindFirst("001") ? probe.FldText() : "") +
+                                ", remove list " + tag;
+      testing::TransferRun run;
+      run.Options().OtherFieldsExpanded = tag + " 880";
+      // Fields in the run's order: a field that comes back takes its place.
+      run.base.ClearFldOrder("B");
+      run.source.SetMarcRecordIn(original);
+      run.base.SetMarcRecordIn(original);
+      DeleteListedFields(run.base, tag);
+      run.Transfer();
+      const std::string once = run.base.MarcRecordOut();
+      run.results.results.clear();
+      DeleteListedFields(run.base, tag);
+      run.Transfer();
+      ++runs;
+      EXPECT_EQ(run.base.MarcRecordOut(), once) << where;
+      for (const testing::WrittenResult& result : run.results.results) {
+        EXPECT_NE(result.category, 9) << where << ": renumbered again";
+      }
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GE(runs, 60) << "every linked tag of every shared record with 880 fields";
 }
 
 }  // namespace

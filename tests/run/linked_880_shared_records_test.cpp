@@ -96,6 +96,54 @@ TEST(Linked880SharedRecords, RenumberingKeepsLinksWithTextAfterTheNumber) {
   }
 }
 
+// The $6 texts of the record's fields with the tag, in record order.
+std::vector<std::string> Subfield6Texts(const Utf8MarcRecordClass& record, std::string_view tag) {
+  std::vector<std::string> texts;
+  for (const RecordField& field : record.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (field.Tag() == tag && subfield6 != nullptr) texts.push_back(*subfield6);
+  }
+  return texts;
+}
+
+// Record 318: "500 $6880-21." answers "880 $6998-21/$1" (the 880 names a tag
+// the record lacks) and "500 $6880-22." answers "880 $6500-22/$1". Renumbered,
+// each pair keeps one number, and every octet after the number stays.
+TEST(Linked880SharedRecords, RenumberingKeepsWhatFollowsTheNumberAndAPairWhoseTagDiffers) {
+  const std::string text = SharedRecord("pride-and-prejudice-fixed.mrc", 318);
+  testing::TransferRun run;
+  run.source.SetMarcRecordIn(testing::MakeRecord({{"001", "1"}, {"245", "10$aOther."}}));
+  run.base.SetMarcRecordIn(text);
+  ASSERT_EQ(Subfield6Texts(run.base, "500"), (std::vector<std::string>{"880-21.", "880-22."}));
+  // Link 01 gone, the numbering starts again.
+  for (const RecordField& field : run.base.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 != nullptr && OccurrenceNumber(SplitLinkage(*subfield6).Key) == 1) {
+      run.base.SetFldPointer(field.Index());
+      run.base.FldDelete();
+    }
+  }
+  run.Transfer();
+  const std::vector<std::string> notes = Subfield6Texts(run.base, "500");
+  ASSERT_EQ(notes.size(), 2u);
+  std::vector<std::string> vernacular = Subfield6Texts(run.base, "880");
+  std::sort(vernacular.begin(), vernacular.end());
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    const std::string number = notes[i].substr(4, 2);
+    EXPECT_EQ(notes[i], "880-" + number + ".") << "the full stop stays";
+    const std::string tag = i == 0 ? "998" : "500";
+    EXPECT_TRUE(std::binary_search(vernacular.begin(), vernacular.end(), tag + "-" + number + "/$1"))
+        << notes[i] << ": its 880 has another number";
+  }
+  EXPECT_NE(notes[0], notes[1]);
+  // The same numbers through a second transfer.
+  const std::string once = run.base.MarcRecordOut();
+  run.results.results.clear();
+  run.Transfer();
+  EXPECT_EQ(run.base.MarcRecordOut(), once);
+  EXPECT_TRUE(run.results.results.empty());
+}
+
 TEST(Linked880SharedRecords, TransferFindsThe880OfADottedLink) {
   for (const RealRecord& real : kRecords) {
     const std::string text = SharedRecord("pride-and-prejudice-fixed.mrc", real.number);

@@ -3,7 +3,7 @@
 #include "marc/utf8_marc_record.h"
 #include "run/transfer/call_number_transfer.h"
 #include "run/transfer/cip_records.h"
-#include "run/transfer/linked_880_copy.h"
+#include "run/transfer/link_numbering.h"
 #include "run/transfer/oclc_number_transfer.h"
 #include "run/state/record_formats.h"
 #include "run/state/report_elements.h"
@@ -30,11 +30,9 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   work.CopiedFields = copiedFields;
   RemoveReplacedFastHeadings(work);
 
-  const bool resequenced = RenumberLinks(baseRecord, work.Running880Number);
-  if (resequenced) {
-    work.Changed = true;
-    results.WriteResult(index, k880Resequenced, "880 fields resequenced", "");
-  }
+  // New links take the numbers above the record's own until the end.
+  const int highestLink = HighestOccurrenceNumber(baseRecord);
+  work.Running880Number = highestLink;
   TransferOclcNumbers(work, primaryOclcNumber, collected019Fields);
   const std::vector<CallNumberGroup> groups = CallNumberGroupsOn(work.Options);
   ReplaceCipData(work);
@@ -44,14 +42,12 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   TransferWholeFields(work, results);
   CopyNote040Codes(work);
   if (work.Linked880Copied) work.Count(Counter::Added880Records);
-  // A field of link 01 deleted on the way (CIP data replaced, say) leaves
-  // numbers a later transfer would renumber; renumbered now, the saved
-  // record is one a second transfer of the same record leaves alone.
-  int highestLink = 0;
-  if (RenumberLinks(baseRecord, highestLink)) {
-    work.Changed = true;
-    if (!resequenced) results.WriteResult(index, k880Resequenced, "880 fields resequenced", "");
-  }
+  // Links are numbered once, now that every field has come or gone, so
+  // that a second transfer (the remove list taking the same fields away and
+  // this one bringing them back) finds nothing to renumber.
+  const LinkNumbering numbering = NumberLinks(baseRecord, highestLink);
+  if (numbering.Rewritten) work.Changed = true;
+  if (numbering.OwnRenumbered) results.WriteResult(index, k880Resequenced, "880 fields resequenced", "");
 
   transferFlag = work.Changed;
 }

@@ -27,11 +27,10 @@ class ResultWriter;
 // (holdings, authority) is left unchanged, with the index unchanged.
 // Counters go to state.Counters; the "880 fields resequenced" and
 // "unmatched 880" results go to `results`. The base record's links are
-// renumbered before anything else, and again at the end when what the
-// transfer deleted left them in a numbering the first step would change,
-// so that a second transfer of the same record changes nothing.
-// `copiedFields`, when given, receives every source field added to the base
-// record as a field line (tag, indicators, text as the source has it).
+// numbered once, at the end (see NumberLinks), so that a second transfer of
+// the same record changes nothing. `copiedFields`, when given, receives every
+// source field added to the base record as a field line (tag, indicators,
+// text as the source has it).
 void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass& sourceRecord,
                     Utf8MarcRecordClass& baseRecord, std::string_view primaryOclcNumber,
                     std::string_view collected019Fields, bool& transferFlag, int& formatIndex,

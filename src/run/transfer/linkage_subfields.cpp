@@ -40,6 +40,42 @@ std::string OccurrenceText(int number) {
   return text;
 }
 
+namespace {
+
+struct NumberSpan {
+  std::size_t Start = std::string_view::npos;  // npos: no number
+  std::size_t End = std::string_view::npos;
+};
+
+// Where the digits of the occurrence number stand in a $6 text.
+NumberSpan OccurrenceDigits(std::string_view text) {
+  const std::size_t hyphen = text.find('-');
+  if (hyphen == std::string_view::npos) return {};
+  std::size_t start = hyphen + 1;
+  while (start < text.size() && text[start] == ' ') ++start;
+  std::size_t end = start;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == start) return {};
+  return {start, end};
+}
+
+}  // namespace
+
+std::string WithOccurrenceNumber(std::string_view subfield6, int number) {
+  const NumberSpan digits = OccurrenceDigits(subfield6);
+  if (digits.Start == std::string_view::npos) return std::string(subfield6);
+  std::string text(subfield6.substr(0, digits.Start));
+  text += OccurrenceText(number);
+  text += subfield6.substr(digits.End);
+  return text;
+}
+
+std::string_view AfterOccurrenceNumber(std::string_view subfield6) {
+  const NumberSpan digits = OccurrenceDigits(subfield6);
+  if (digits.Start == std::string_view::npos) return SplitLinkage(subfield6).Script;
+  return subfield6.substr(digits.End);
+}
+
 LinkId LinkOf(std::string_view fieldTag, std::string_view subfield6) {
   const LinkageParts parts = SplitLinkage(subfield6);
   LinkId id;

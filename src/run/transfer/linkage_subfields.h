@@ -24,6 +24,16 @@ int OccurrenceNumber(std::string_view key);
 // The number as at least two digits ("04", "123").
 std::string OccurrenceText(int number);
 
+// The $6 text with its occurrence number (the digits after the first "-"
+// and any blanks) written as `number`; every other octet stays, before the
+// number and after it ("880-21." gives "880-04.", "998-21/$1" gives
+// "998-04/$1"). A text without digits there comes back as it is.
+std::string WithOccurrenceNumber(std::string_view subfield6, int number);
+
+// What follows the occurrence number in a $6 text (".", "/(N", ""); the
+// script part when the text has no number.
+std::string_view AfterOccurrenceNumber(std::string_view subfield6);
+
 // One link between a regular field and its 880, named by the regular
 // field's tag and the occurrence number. "500 $6880-03." and
 // "880 $6500-03/$1" are the same link: what follows the number does not

@@ -292,8 +292,8 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       // count is its own.
       sourceRecord.SetFldPointer(linked880->Index);
       const std::string indicators = sourceRecord.FldInd();
-      const std::string script(SplitLinkage(linked880->Subfield6).Script);
-      const std::string text = Copy880Text(sourceRecord, linked880->Index, partnerTag + "-" + number + script);
+      const std::string after(AfterOccurrenceNumber(linked880->Subfield6));
+      const std::string text = Copy880Text(sourceRecord, linked880->Index, partnerTag + "-" + number + after);
       baseRecord.FldAdd("880", indicators, text);
       broughtOver = true;
       continue;

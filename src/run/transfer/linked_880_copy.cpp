@@ -1,6 +1,5 @@
 #include "run/transfer/linked_880_copy.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,7 @@ std::string Copy880Text(const RecordField& linked, std::string_view newSubfield6
 }  // namespace
 
 bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,
-                   int& running880Number, int formatIndex) {
+                   int& running880Number, int formatIndex, std::string_view sourceSubfield6) {
   if (baseRecord.FldPointer() < 0) return false;
   Utf8MarcRecordClass::CursorKeeper keepSource(sourceRecord);
   if (!baseRecord.SfdFindFirst("6")) {
@@ -46,7 +45,6 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
     return false;
   }
   const std::string subfield6 = baseRecord.SfdText();
-  const LinkageParts link = SplitLinkage(subfield6);
   const std::string tag = baseRecord.FldTag();
   // A $6 that links to no 880 of the source record goes.
   const auto dropLink = [&baseRecord] {
@@ -54,7 +52,8 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
     baseRecord.SetFldPointer(baseRecord.FldPointer());
     return false;
   };
-  const LinkId wanted = LinkOf(tag, subfield6);  // number 0 without a hyphen
+  // Number 0 without a hyphen.
+  const LinkId wanted = LinkOf(tag, sourceSubfield6.empty() ? std::string_view(subfield6) : sourceSubfield6);
   if (wanted.Number <= 0) return dropLink();
   for (const RecordField& field : sourceRecord.LiveFields()) {
     YieldToEvents();
@@ -62,12 +61,13 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
     const std::string* linked6 = FirstSubfieldText(field, "6");
     if (linked6 == nullptr || LinkOf("880", *linked6) != wanted) continue;
 
+    // Both ends keep what follows the number ("880-02.", "500-02/(N").
     ++running880Number;
-    const std::string number = OccurrenceText(running880Number);
-    const std::size_t hyphen = subfield6.find('-');
-    baseRecord.SetSfdText(subfield6.substr(0, hyphen + 1) + number + std::string(link.Script));
+    const std::string numbered = WithOccurrenceNumber(subfield6, running880Number);
+    if (numbered != subfield6) baseRecord.SetSfdText(numbered);
     const std::string indicators = field.Indicators();
-    const std::string text = Copy880Text(field, tag + "-" + number + std::string(SplitLinkage(*linked6).Script));
+    const std::string text = Copy880Text(
+        field, tag + "-" + OccurrenceText(running880Number) + std::string(AfterOccurrenceNumber(*linked6)));
     {
       // Kept after the change of subfield, which may have moved the field.
       const Utf8MarcRecordClass::CursorKeeper keeper(baseRecord);
@@ -139,54 +139,6 @@ void DeleteFieldAndLinked880(Utf8MarcRecordClass& record) {
     DeleteLinked880(record);
   }
   record.FldDelete();
-}
-
-bool RenumberLinks(Utf8MarcRecordClass& record, int& running880Number) {
-  bool linkWithoutHyphen = false;
-  int highest = 0;
-  int lowest = 0;
-  std::vector<int> linkedFields;
-  for (const RecordField& field : record.LiveFields()) {
-    YieldToEvents();
-    const std::string* subfield6 = FirstSubfieldText(field, "6");
-    if (subfield6 == nullptr) continue;
-    linkedFields.push_back(field.Index());
-    const LinkageParts link = SplitLinkage(*subfield6);
-    if (!link.HasHyphen) {
-      linkWithoutHyphen = true;
-      continue;
-    }
-    const int number = OccurrenceNumber(link.Key);
-    if (number > highest) highest = number;
-    if (number > 0 && (lowest == 0 || number < lowest)) lowest = number;
-  }
-  running880Number = highest;
-  if (lowest <= 1 || linkWithoutHyphen) return false;
-
-  running880Number = 0;
-  // A regular field and its 880 share one link; keyed by tag and number,
-  // they get one new number whatever else their $6 texts hold.
-  std::map<LinkId, int> numberByLink;
-  bool rewritten = false;
-  Utf8MarcRecordClass::CursorKeeper keep(record);
-  for (const int index : linkedFields) {
-    YieldToEvents();
-    record.SetFldPointer(index);
-    if (!record.SfdFindFirst("6")) continue;
-    const std::string subfield6 = record.SfdText();
-    const LinkageParts link = SplitLinkage(subfield6);
-    const LinkId id = LinkOf(record.FldTag(), subfield6);
-    if (id.Number <= 0) continue;
-    auto found = numberByLink.find(id);
-    if (found == numberByLink.end()) found = numberByLink.emplace(id, ++running880Number).first;
-    const std::string renumbered =
-        std::string(link.LinkTag) + "-" + OccurrenceText(found->second) + std::string(link.Script);
-    if (renumbered != subfield6) {
-      record.SetSfdText(renumbered);
-      rewritten = true;
-    }
-  }
-  return rewritten;
 }
 
 }  // namespace tamsel

@@ -1,6 +1,7 @@
 #pragma once
 // The 880 that goes with a field just added to the base record, and the
-// renumbering of the base record's links before anything is added.
+// deletion of a base field together with its 880.
+#include <string_view>
 #include <vector>
 
 #include "run/state/run_state.h"
@@ -16,8 +17,10 @@ class Utf8MarcRecordClass;
 // the base record: true. Otherwise the added field loses its $6 (a link that
 // points nowhere in the base record) and the result is false. Both records'
 // current fields are where they were. Counts `Added880Fields`.
+// `sourceSubfield6`, when given, is the $6 the field had in the source
+// record (the added field may carry another number already).
 bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,
-                   int& running880Number, int formatIndex);
+                   int& running880Number, int formatIndex, std::string_view sourceSubfield6 = {});
 
 // The indexes of the record's 880 fields whose $6 names `link`, in record
 // order; none for a link without a number.
@@ -35,13 +38,5 @@ int DeleteLinked880(Utf8MarcRecordClass& record);
 // the $6 off the regular field it names (when no other 880 answers it). The
 // field cursor stays on the deleted field.
 void DeleteFieldAndLinked880(Utf8MarcRecordClass& record);
-
-// The highest $6 occurrence number of the record, and whether the links
-// were renumbered: when the lowest number above 0 is above 1 and every $6
-// has a hyphen, the links are numbered again from 01 in record order, each
-// field and its 880 keeping one number (a link is the regular field's tag
-// and the occurrence number, whatever else the $6 texts hold).
-// `running880Number` becomes the highest number in use afterwards.
-bool RenumberLinks(Utf8MarcRecordClass& record, int& running880Number);
 
 }  // namespace tamsel

@@ -1,0 +1,101 @@
+#include "run/transfer/link_numbering.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "marc/utf8_marc_record.h"
+#include "platform/yield_to_events.h"
+#include "run/transfer/field_lines.h"
+#include "run/transfer/linkage_subfields.h"
+
+namespace tamsel {
+namespace {
+
+struct LinkedField {
+  int Index;
+  bool Is880;
+  LinkId Link;  // number 0: no link (occurrence 00, no number)
+};
+
+// The link each field keeps its number with. An 880 that names no regular
+// field by its tag goes with the first regular field of its number that no
+// 880 names, when there is one.
+class LinkGroups {
+ public:
+  explicit LinkGroups(const std::vector<LinkedField>& fields) {
+    std::set<LinkId> named;
+    for (const LinkedField& field : fields) {
+      if (field.Link.Number <= 0) continue;
+      (field.Is880 ? named : regular_).insert(field.Link);
+    }
+    for (const LinkedField& field : fields) {
+      if (field.Is880 || field.Link.Number <= 0 || named.count(field.Link) > 0) continue;
+      unansweredByNumber_.emplace(field.Link.Number, field.Link);
+    }
+  }
+
+  const LinkId& Of(const LinkedField& field) const {
+    if (!field.Is880 || regular_.count(field.Link) > 0) return field.Link;
+    const auto unanswered = unansweredByNumber_.find(field.Link.Number);
+    return unanswered == unansweredByNumber_.end() ? field.Link : unanswered->second;
+  }
+
+ private:
+  std::set<LinkId> regular_;
+  std::map<int, LinkId> unansweredByNumber_;  // the first in record order
+};
+
+}  // namespace
+
+int HighestOccurrenceNumber(const Utf8MarcRecordClass& record) {
+  int highest = 0;
+  for (const RecordField& field : record.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 == nullptr) continue;
+    const LinkageParts parts = SplitLinkage(*subfield6);
+    if (parts.HasHyphen) highest = std::max(highest, OccurrenceNumber(parts.Key));
+  }
+  return highest;
+}
+
+LinkNumbering NumberLinks(Utf8MarcRecordClass& record, int highestBefore) {
+  std::vector<LinkedField> fields;
+  int lowest = 0;
+  bool linksAdded = false;
+  for (const RecordField& field : record.LiveFields()) {
+    YieldToEvents();
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 == nullptr) continue;
+    // A link without a hyphen: the record's numbering is left alone.
+    if (!SplitLinkage(*subfield6).HasHyphen) return {};
+    const LinkId link = LinkOf(field.Tag(), *subfield6);
+    if (link.Number > 0 && (lowest == 0 || link.Number < lowest)) lowest = link.Number;
+    if (link.Number > highestBefore) linksAdded = true;
+    fields.push_back({field.Index(), field.Tag() == "880", link});
+  }
+  if (lowest == 0 || (!linksAdded && lowest == 1)) return {};
+
+  const LinkGroups groups(fields);
+  std::map<LinkId, int> numberOf;
+  LinkNumbering outcome;
+  const Utf8MarcRecordClass::CursorKeeper keep(record);
+  for (const LinkedField& field : fields) {
+    YieldToEvents();
+    if (field.Link.Number <= 0) continue;
+    const auto given = numberOf.emplace(groups.Of(field), static_cast<int>(numberOf.size()) + 1).first;
+    record.SetFldPointer(field.Index);
+    if (!record.SfdFindFirst("6")) continue;
+    const std::string text = record.SfdText();
+    const std::string numbered = WithOccurrenceNumber(text, given->second);
+    if (numbered == text) continue;
+    record.SetSfdText(numbered);
+    outcome.Rewritten = true;
+    if (field.Link.Number <= highestBefore) outcome.OwnRenumbered = true;
+  }
+  return outcome;
+}
+
+}  // namespace tamsel
