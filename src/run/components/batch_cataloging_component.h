@@ -38,7 +38,8 @@ class BatchCatalogingComponent {
   // with the component). Returns kBatchSuccess or the reason's code.
   int SignOn(std::string_view zerudidPath, std::string_view userId, std::string_view password);
 
-  // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8).
+  // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8),
+  // its 005 set to the moment of the replacement (added when it has none).
   // `dateLastModified` is the date the caller read with the record: when the
   // record's latest change is later, nothing is written and the code is
   // kBatchUpdatedSinceRead. `owningLibraryId` must be a library of the
