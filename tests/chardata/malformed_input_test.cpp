@@ -133,7 +133,11 @@ std::size_t WellFormedPrefix(std::string_view s) {
   std::size_t pos = 0;
   while (pos < s.size()) {
     const auto lead = static_cast<unsigned char>(s[pos]);
-    const std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    const std::size_t n = lead < 0x80             ? 1
+                          : (lead & 0xE0) == 0xC0 ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                          : (lead & 0xF8) == 0xF0 ? 4
+                                                  : 0;
     if (n == 0 || pos + n > s.size()) return pos;
     char32_t value = n == 1 ? lead : n == 2 ? (lead & 0x1Fu) : n == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
     for (std::size_t k = 1; k < n; ++k) {
