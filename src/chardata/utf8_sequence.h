@@ -42,4 +42,20 @@ inline std::size_t Utf8WellFormedLength(std::string_view text, std::size_t pos) 
   return want;
 }
 
+// Where the first octet is that does not begin a well-formed character (by
+// Utf8WellFormedLength), or npos when the whole text is well-formed UTF-8.
+inline std::size_t FirstIllFormedUtf8(std::string_view text) noexcept {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const std::size_t n = Utf8WellFormedLength(text, pos);
+    if (n == 0) return pos;
+    pos += n;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace tamsel

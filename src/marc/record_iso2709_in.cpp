@@ -52,6 +52,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   CharacterEncodingScheme_.assign(1, ' ');
   FldsWithSfdsOutOfOrder_.clear();
   FieldsNotLoaded_.clear();
+  FieldsNotHeld_.clear();
   if (sMarcRecord.empty()) return;
 
   // 2-4. Leader repair, then the structural check.
@@ -163,6 +164,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     if (FldCount_ == countBefore) {
       // The field adder refused the entry or merged it into the 008.
       MarcRecordModified_ = true;
+      FieldsNotHeld_.emplace_back(tag);
       FieldsNotLoaded_.append(tag);
       if (tag == "008" && had008) {
         FieldsNotLoaded_.append(": a second 008 was written over the first\n");
@@ -185,6 +187,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     if (length < 1) continue;
     if (start < 0) {
       FieldsNotLoaded_.append(tag).append(": field left out (negative start)\n");
+      FieldsNotHeld_.emplace_back(tag);
       MarcRecordModified_ = true;
       continue;
     }

@@ -1,6 +1,7 @@
 // Subfield adding and changing: the subfield loader, the one door through
 // which subfields enter (SfdAdd and the two insertions), the stored
 // comparison forms, and changing the current subfield.
+#include "chardata/utf8_sequence.h"
 #include "charsets/combining_marks.h"
 #include "marc/record_subfield_chain.h"
 #include "marc/subfield_code.h"
@@ -64,6 +65,7 @@ void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view
   if (first == std::string_view::npos) return;
   const bool exact = f.Tag < "011";
   const bool marc8Marks = InputSet() != CharacterSet::kWindows1252 && CharacterSetOut_ != CharacterSet::kWindows1252;
+  const bool utf8 = CharacterSetOut_ == CharacterSet::kUtf8;
   size_t pos = first + 1;  // start of the segment after a delimiter
   while (pos <= text.size()) {
     size_t next = text.find(kDelimiter, pos);
@@ -71,8 +73,12 @@ void Utf8MarcRecordClass::LoadSubfieldsFromText(int fieldIndex, std::string_view
     const std::string_view segment = text.substr(pos, end - pos);
     // A delimiter that ends the text starts no subfield.
     if (segment.empty() && next == std::string_view::npos) break;
-    std::string_view code = segment.substr(0, std::min<size_t>(1, segment.size()));
-    std::string_view sfdText = segment.size() > 1 ? segment.substr(1) : std::string_view();
+    // In UTF-8 the code is the whole character after the delimiter: a code
+    // of more than one octet becomes "9" in SfdAdd, and none of its octets
+    // is left behind in the text.
+    const size_t codeLength = utf8 ? Utf8CharOctetsPresent(segment, 0) : std::min<size_t>(1, segment.size());
+    std::string_view code = segment.substr(0, codeLength);
+    std::string_view sfdText = segment.substr(codeLength);
     if (!exact) {
       if (code == " ") code = {};
       sfdText = TrimmedKeepingMarkedBlank(sfdText, marc8Marks);

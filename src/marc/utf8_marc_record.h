@@ -498,6 +498,13 @@ class Utf8MarcRecordClass {
   // Directory entries of the last load that did not become fields, one line
   // each; "" when every entry was loaded.
   const std::string& FieldsNotLoaded() const { return FieldsNotLoaded_; }
+  // The tags of the fields of the last load whose data the record could not
+  // hold (a tag that is not three digits, a second 008 written over the
+  // first, an entry whose start is not a place in the data), one per field
+  // in directory order. Written back in place of the text read, the record
+  // would lose them; fields left out on purpose (a duplicative 035) or that
+  // held no data are not among them.
+  const std::vector<std::string>& FieldsNotHeld() const { return FieldsNotHeld_; }
 
   // ISO 2709 output: a record that passes the structural check, or "" (for a
   // record without fields, one with nothing left to write, one that the fixed
@@ -588,6 +595,7 @@ class Utf8MarcRecordClass {
   void LoadFieldsFromDirectory();
   void MarkIfReordered();
   std::string FieldsNotLoaded_;
+  std::vector<std::string> FieldsNotHeld_;
   std::string MarcRecordOutError_;
   iso2709::RecordWriter writer_;  // keeps its buffers from record to record
 

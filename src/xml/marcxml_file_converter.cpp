@@ -1,5 +1,6 @@
 #include "xml/marcxml_file_converter.h"
 
+#include "chardata/utf8_sequence.h"
 #include "marc/iso2709_structure.h"
 #include "marc/subfield_code.h"
 #include "xml/marcxml_schema_values.h"
@@ -17,17 +18,20 @@ std::string_view FormatForTranslation(char type) {
 }
 
 void AppendSubfields(std::string& out, std::string_view text) {
-  // text: delimiter, code, data of each subfield.
+  // text: delimiter, code, data of each subfield, in UTF-8: the code is the
+  // whole character after the delimiter, so a multi-octet one leaves no
+  // octet of itself in the data.
   std::size_t at = text.find(iso2709::kDelimiter);
   while (at != std::string_view::npos) {
     const std::size_t next = text.find(iso2709::kDelimiter, at + 1);
     const std::string_view subfield = text.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
     if (!subfield.empty()) {
       out.append(sCrlfTabTabTab).append("<marc:subfield code=");
-      const char code = MarcXmlSubfieldCode(subfield.substr(0, 1));
+      const std::size_t codeLength = Utf8CharOctetsPresent(subfield, 0);
+      const char code = MarcXmlSubfieldCode(subfield.substr(0, codeLength));
       AppendQuotedAttribute(out, std::string_view(&code, 1));
       out.push_back('>');
-      AppendXmlConditioned(out, subfield.substr(1));
+      AppendXmlConditioned(out, subfield.substr(codeLength));
       out.append("</marc:subfield>");
     }
     at = next;

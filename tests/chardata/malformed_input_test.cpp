@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chardata/utf8_char.h"
+#include "chardata/utf8_sequence.h"
 
 namespace tamsel {
 namespace {
@@ -123,6 +124,58 @@ TEST(MalformedInputTest, HexadecimalTextOfAnyLength) {
     Utf8CharClass c;
     c.SetUcsHex(block.view());
     EXPECT_EQ(c.Utf8Char(), utf8.substr(0, static_cast<std::size_t>(c.Utf8CharOctets(""))));
+  }
+}
+
+// The well-formed UTF-8 prefix of a text, decoded the plain way: each
+// character's value, its shortest form, no surrogate, nothing past U+10FFFF.
+std::size_t WellFormedPrefix(std::string_view s) {
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const auto lead = static_cast<unsigned char>(s[pos]);
+    const std::size_t n = lead < 0x80             ? 1
+                          : (lead & 0xE0) == 0xC0 ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                          : (lead & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+    if (n == 0 || pos + n > s.size()) return pos;
+    char32_t value = n == 1 ? lead : n == 2 ? (lead & 0x1Fu) : n == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto octet = static_cast<unsigned char>(s[pos + k]);
+      if ((octet & 0xC0) != 0x80) return pos;
+      value = value << 6 | (octet & 0x3Fu);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < least[n] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return pos;
+    pos += n;
+  }
+  return pos;
+}
+
+TEST(MalformedInputTest, FirstIllFormedOctetOfAnyShortText) {
+  const struct {
+    std::string_view text;
+    std::size_t at;
+  } rows[] = {
+      {"", std::string_view::npos},
+      {"plain", std::string_view::npos},
+      {"\x1F\xEF\xBF\xBD" "bAssociation", std::string_view::npos},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", std::string_view::npos},
+      {"\x1F\xBF\xBD" "bAssociation", 1},  // what is left of a character split after its first octet
+      {"ab\xC3", 2},                          // cut short by the end
+      {"\xC0\xAF", 0},                       // overlong
+      {"x\xED\xA0\x80", 1},                 // surrogate
+      {"\xF4\x90\x80\x80", 0},             // past U+10FFFF
+      {"ok\xF8\x88\x80\x80\x80", 2},
+  };
+  for (const auto& row : rows) EXPECT_EQ(FirstIllFormedUtf8(row.text), row.at) << row.text;
+  for (const std::string& text : ShortTexts()) {
+    for (const std::string& framed : {text, "a" + text + "z"}) {
+      const ExactBlock block(framed);
+      const std::size_t prefix = WellFormedPrefix(block.view());
+      ASSERT_EQ(FirstIllFormedUtf8(block.view()), prefix == framed.size() ? std::string_view::npos : prefix)
+          << HexOctets(framed);
+    }
   }
 }
 

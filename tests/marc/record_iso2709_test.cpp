@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chardata/utf8_sequence.h"
 #include "marc/iso2709_writer.h"
 #include "marc/utf8_marc_file.h"
 #include "marc/utf8_marc_record.h"
@@ -225,10 +226,25 @@ TEST(RecordIso2709, RefusedFieldIsReported) {
   record.SetMarcRecordIn(text);
   EXPECT_EQ(record.FldCount(), 2);
   EXPECT_NE(record.FieldsNotLoaded().find("24A"), std::string::npos);
+  EXPECT_EQ(record.FieldsNotHeld(), std::vector<std::string>{"24A"});
   EXPECT_TRUE(record.MarcRecordModified());
   record.SetMarcRecordIn(Build({{"001", "1"}, {"245", "10\x1f" "aT."}}));
   EXPECT_EQ(record.FieldsNotLoaded(), "");
+  EXPECT_TRUE(record.FieldsNotHeld().empty());
   EXPECT_FALSE(record.MarcRecordModified());
+
+  // Every field whose data the record cannot hold is named, in directory
+  // order; a duplicative 035 left out on purpose and an empty field are not.
+  std::string odd = Build({{"001", "1"},
+                           {"0 2", "  \x1f" "a9780253325525 (alk. paper)"},
+                           {"008", std::string(40, 'a')},
+                           {"008", std::string(40, 'b')},
+                           {"035", "  \x1f" "a1"},
+                           {"245", "10\x1f" "aT."},
+                           {"500", "  \x1e"},
+                           {"CAT", "  \x1f" "aLocal."}});
+  record.SetMarcRecordIn(odd);
+  EXPECT_EQ(record.FieldsNotHeld(), (std::vector<std::string>{"0 2", "008", "CAT"})) << record.FieldsNotLoaded();
 }
 
 TEST(RecordIso2709, EntryPastTheEndOfTheDataIsReported) {
@@ -407,10 +423,29 @@ TEST(RecordIso2709, EverySharedRecordLoadsOrIsRefused) {
         EXPECT_TRUE(!record.IsMarcErrorText().empty() || !record.FieldsNotLoaded().empty()) << name;
       } else {
         EXPECT_EQ(record.IsMarcErrorText(), "") << name;
-        (void)record.MarcRecordOut();
+        const std::string out = record.MarcRecordOut();
+        // What came in as well-formed UTF-8 goes out so.
+        if (text[9] == 'a' && FirstIllFormedUtf8(text) == std::string::npos) {
+          EXPECT_EQ(FirstIllFormedUtf8(out), std::string::npos) << name;
+        }
       }
     }
   }
+}
+
+// utf8_invalid.mrc: a 260 subfield whose code is U+FFFD. The code is the
+// whole character, given up for "9"; the text after it is whole.
+TEST(RecordIso2709, SubfieldCodeOfSeveralOctetsIsTakenWhole) {
+  const std::vector<std::string> texts = RecordsOf("utf8_invalid.mrc");
+  ASSERT_EQ(texts.size(), 1u);
+  ASSERT_NE(texts[0].find("\x1F\xEF\xBF\xBD" "bAssociation"), std::string::npos);
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(texts[0]);
+  ASSERT_TRUE(record.FldFindFirst("260"));
+  EXPECT_EQ(record.FldText(), "\x1F" "a[Washington, D.C.:\x1F" "c1994.\x1F" "9bAssociation of Teacher Educators]");
+  const std::string out = record.MarcRecordOut();
+  EXPECT_EQ(FirstIllFormedUtf8(out), std::string::npos);
+  EXPECT_NE(out.find("\x1F" "9bAssociation of Teacher Educators]"), std::string::npos);
 }
 
 TEST(RecordIso2709, KnownBrokenRecordsGiveTheirMessages) {

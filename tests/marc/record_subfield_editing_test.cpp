@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "marc/utf8_marc_record.h"
+#include "platform/hex_digits.h"
 #include "record_test_access.h"
 
 namespace tamsel {
@@ -30,10 +31,12 @@ TEST(SubfieldAdding, BlankCodesBecomeNine) {
 // A code octet that is no graphic ASCII character is given up for "9" as a
 // blank one is, and the text stays whole: in a MARC-8 record held in UTF-8
 // the octet is never translated into a character (nor the next octet taken
-// for the code).
+// for the code). In a UTF-8 record the code is the whole character after the
+// delimiter (what there is of it), so no octet of it is left in the text.
 TEST(SubfieldAdding, UnreadableCodesBecomeNine) {
-  for (const char* octet : {"\x14", "\x1B", "\x7F", "\x80", "\xC3", "\xFF"}) {
-    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(octet[0])));
+  for (const std::string octet : {"\x14", "\x1B", "\x7F", "\x80", "\xC3", "\xFF", "\xC3\xA9", "\xEF\xBF\xBD",
+                                  "\xF0\x9F\x98\x80", "\xE2\x82", "\xF8\x88\x80\x80"}) {
+    SCOPED_TRACE(HexOctets(octet));
     Utf8MarcRecordClass r;
     r.FldAdd("500", "  ", D("$aNote$") + octet + "Kept whole");
     EXPECT_EQ(CodesOfCurrent(r), "a9");
@@ -41,15 +44,17 @@ TEST(SubfieldAdding, UnreadableCodesBecomeNine) {
     EXPECT_EQ(r.SfdText(), "Kept whole");
     EXPECT_TRUE(r.MarcRecordModified());
     // Written with a stand-in code, then given the octet in the record text.
-    for (const char* set : {"U", "M"}) {
+    for (const std::string set : {"U", "M"}) {
+      // In MARC-8 the code is one octet whatever follows it.
+      if (set == "M" && octet.size() > 1) continue;
       Utf8MarcRecordClass m;
       m.SetCharacterSetOut(set);
       m.NewRecord("a", "m");
-      m.FldAdd("010", "  ", D("$Q  85012345 "));
+      m.FldAdd("010", "  ", D("$") + std::string(octet.size(), 'Q') + "  85012345 ");
       std::string iso = m.MarcRecordOut();
       const std::size_t at = iso.find("\x1FQ");
       ASSERT_NE(at, std::string::npos);
-      iso[at + 1] = octet[0];
+      iso.replace(at + 1, octet.size(), octet);
       Utf8MarcRecordClass loaded;
       loaded.SetCharacterSetOut("U");
       loaded.SetMarcRecordIn(iso);

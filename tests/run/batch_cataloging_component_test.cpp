@@ -11,6 +11,7 @@
 
 #include "batch_cataloging_fixture.h"
 #include "catalogue/odbc_session.h"
+#include "marc/iso2709_control_field.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "run/loop/oclc_searching.h"
 
@@ -86,6 +87,29 @@ TEST_P(BatchCataloging, ReplacementIsSeenThroughTheReader) {
   EXPECT_FALSE(Reader().BibRecordIsSuppressed());
   EXPECT_EQ(Search(Reader(), 2002), "2");
   EXPECT_EQ(Search(Reader(), 2001), "");
+}
+
+// A replacement dates the record in its 005 at the moment of its history
+// row: a 005 the text has is set, one it lacks is added; a refused
+// replacement leaves the 005 as it was.
+TEST_P(BatchCataloging, ReplacementSetsThe005ToItsMoment) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  std::string error;
+  const std::string old005 = iso2709::WithControlField(Version(2, 2), "005", "20080115002730.0", error);
+  ASSERT_EQ(error, "");
+  for (const std::string& given : {old005, Version(2, 1)}) {
+    ASSERT_EQ(Update(2, given, DateRead(2)), kBatchSuccess) << detailText_;
+    const std::string stored = StoredAsItIs(2);
+    EXPECT_EQ(Field005(stored), FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyymmddhhnnss") + ".0");
+    EXPECT_EQ(Undated(stored), Undated(given));
+    int entries = 0;
+    for (const auto& field : DirectoryFields(stored)) entries += field.first == "005" ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+  }
+  const std::string before = StoredAsItIs(2);
+  EXPECT_EQ(Update(2, Version(2, 3), DateTimeValue{2000, 1, 1, 0, 0, 0}), kBatchUpdatedSinceRead);
+  EXPECT_EQ(StoredAsItIs(2), before);
+  EXPECT_EQ(Field005(StoredAsItIs(1)), "");  // never replaced: as loaded
 }
 
 // The run's reader may leave a query with rows still to read while the

@@ -3,9 +3,12 @@
 // granted their rights, and the batch-cataloguing component for it.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/catalogue_loader.h"
 #include "demo_catalogue.h"
+#include "marc/iso2709_writer.h"
 #include "reader_fixture.h"
 #include "run/components/batch_cataloging_component.h"
 #include "run/components/bib_dates_read.h"
@@ -73,11 +76,55 @@ class BatchCatalogingTest : public ReaderTest {
     return Component().UpdateBibRecord(bibId, record, date, library, location, suppressed, resultText_, detailText_);
   }
 
-  // The record text as the reader rebuilds it.
+  // The record text as the reader rebuilds it, less the 005 that a
+  // replacement gave it: the text the component was given (no version has a
+  // 005). That 005 must be the moment of the record's last change.
   std::string Stored(int bibId) {
+    const std::string text = StoredAsItIs(bibId);
+    const std::string undated = Undated(text);
+    if (undated != text) {
+      EXPECT_EQ(Field005(text), FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyymmddhhnnss") + ".0")
+          << "record " << bibId;
+    }
+    return undated;
+  }
+
+  std::string StoredAsItIs(int bibId) {
     Reader().RetrieveBibRecord(std::to_string(bibId));
     return Reader().BibRecord();
   }
+
+ public:
+  // The fields of a sound record text in directory order: tag and data with
+  // its terminator.
+  static std::vector<std::pair<std::string, std::string>> DirectoryFields(const std::string& record) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    const std::size_t base = std::stoul(record.substr(12, 5));
+    for (std::size_t at = 24; at + 12 < base; at += 12) {
+      fields.emplace_back(record.substr(at, 3), record.substr(base + std::stoul(record.substr(at + 7, 5)),
+                                                              std::stoul(record.substr(at + 3, 4))));
+    }
+    return fields;
+  }
+
+  // The text of the record's 005 (its first), "" when it has none.
+  static std::string Field005(const std::string& record) {
+    for (const auto& [tag, data] : DirectoryFields(record)) {
+      if (tag == "005") return data.substr(0, data.size() - 1);
+    }
+    return {};
+  }
+
+  // The record without its 005 fields, rebuilt by the writer.
+  static std::string Undated(const std::string& record) {
+    iso2709::RecordWriter writer;
+    for (const auto& [tag, data] : DirectoryFields(record)) {
+      if (tag != "005") writer.AddField(tag, "", data);
+    }
+    return writer.Finish(record.substr(0, 24));
+  }
+
+ protected:
 
   std::unique_ptr<BatchCatalogingComponent> component_;
   std::string resultText_;

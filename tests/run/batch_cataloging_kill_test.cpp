@@ -54,7 +54,8 @@ using BatchCatalogingKill = BatchCatalogingTest;
 // version, and the flag and the index rows that version's.
 int CheckWhole(ZerudidReaderClass7& reader, int n, int highestVersion) {
   reader.RetrieveBibRecord(std::to_string(n));
-  const std::string text = reader.BibRecord();
+  // A replaced version is dated in its 005, which the given text had not.
+  const std::string text = BatchCatalogingTest::Undated(reader.BibRecord());
   int version = -1;
   for (int v = 0; v <= highestVersion; ++v) {
     if (text == BatchCatalogingTest::Version(n, v)) version = v;

@@ -54,6 +54,12 @@ TEST(BibRecordTextCheckTest, Codes) {
       {"no record terminator", noEnd, kBatchStructureIncorrect},
       {"entry past the data", WithBrokenEntry(good), kBatchStructureIncorrect},
       {"MARC-8", marc8, kBatchStructureIncorrect},
+      {"UTF-8 letters of two to four octets",
+       MakeRecord({{"001", "1"}, {"245", "10$aCaf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80."}}), kBatchSuccess},
+      {"not well-formed UTF-8", MakeRecord({{"001", "1"}, {"245", "10$aFran\xF8\xBF\xBF\xBF\xB9ise."}}),
+       kBatchStructureIncorrect},
+      {"a character split after its first octet",
+       MakeRecord({{"001", "1"}, {"245", "10$aT$9\xBF\xBD" "bTitle."}}), kBatchStructureIncorrect},
       {"authority", authority, kBatchWrongRecordType},
       {"holdings", holdings, kBatchWrongRecordType},
       {"unknown type", unknownType, kBatchWrongRecordType},
@@ -85,6 +91,9 @@ TEST(BibRecordTextCheckTest, DetailSaysWhatWasWrong) {
   EXPECT_EQ(CheckBibRecordText(MakeRecord({{"001", "1"}, {"001", "2"}, {"001", "3"}, {"245", "10$aThe title of a record."}}), loaded, detail),
             kBatchMoreThanOne001);
   EXPECT_EQ(detail, "3 001 fields");
+  const std::string illFormed = MakeRecord({{"001", "1"}, {"245", "10$aFran\xF8ise."}});
+  EXPECT_EQ(CheckBibRecordText(illFormed, loaded, detail), kBatchStructureIncorrect);
+  EXPECT_EQ(detail, "not well-formed UTF-8: octet 0xF8 at offset " + std::to_string(illFormed.find('\xF8')));
 }
 
 }  // namespace

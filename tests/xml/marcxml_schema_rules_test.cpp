@@ -10,6 +10,7 @@
 
 #include "charsets/field_translator.h"
 #include "marc/utf8_marc_record.h"
+#include "platform/hex_digits.h"
 #include "xml/marcxml_file_converter.h"
 #include "xml/marcxml_schema_values.h"
 #include "xml/marcxml_writer.h"
@@ -174,15 +175,21 @@ TEST(MarcXmlSchemaRules, CodesOfBrokenRecords) {
   for (const char* leader : {"00000nam  2200000 a 4500", "00000nam a2200000 a 4500"}) {
     // Controls (ESC among them), blank, markup, the two graphic characters
     // the schema leaves out, DEL, and octets of multi-octet characters.
+    std::vector<std::string> codes;
     for (int octet : {0x00, 0x09, 0x14, 0x1B, 0x20, 0x21, 0x22, 0x26, 0x3C, 0x3E, 0x40, 0x7C, 0x7E, 0x61, 0x5A, 0x39,
-                      0x7F, 0x80, 0xA1, 0xC3, 0xE2, 0xFF}) {
-      const char code = static_cast<char>(octet);
-      SCOPED_TRACE(std::string(leader[9] == 'a' ? "UTF-8" : "MARC-8") + " code octet " + std::to_string(octet));
+                      0x7F, 0x80, 0xA1, 0xC3, 0xE2, 0xFF})
+      codes.emplace_back(1, static_cast<char>(octet));
+    // In a UTF-8 record the code is the whole character, what there is of it.
+    if (leader[9] == 'a') codes.insert(codes.end(), {"\xC3\xA9", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80", "\xE2\x82"});
+    for (const std::string& codeText : codes) {
+      const char code = codeText[0];
+      const int octet = static_cast<unsigned char>(code);
+      SCOPED_TRACE(std::string(leader[9] == 'a' ? "UTF-8" : "MARC-8") + " code octets " + HexOctets(codeText));
       const std::string iso =
           IsoRecord(leader, {{"001", "rec1"},
-                             {"010", std::string("  \x1F") + code + "  85012345 "},
-                             {"245", std::string("10\x1F" "aTitle /\x1F") + code + "Kept whole."}});
-      const bool kept = octet > 0x20 && octet < 0x7F && code != '@' && code != '|';
+                             {"010", "  \x1F" + codeText + "  85012345 "},
+                             {"245", "10\x1F" "aTitle /\x1F" + codeText + "Kept whole."}});
+      const bool kept = codeText.size() == 1 && octet > 0x20 && octet < 0x7F && code != '@' && code != '|';
       const std::string written = kept ? xmltest::Escaped(std::string(1, code)) : "9";
       for (const std::string& doc : Documents(iso)) {
         EXPECT_EQ(SchemaError(doc, "MARC21slim.xsd"), "") << doc;

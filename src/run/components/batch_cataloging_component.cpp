@@ -12,6 +12,7 @@
 #include "catalogue/odbc_session.h"
 #include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_class7.h"
+#include "marc/iso2709_control_field.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "run/components/bib_record_text_check.h"
 
@@ -39,6 +40,17 @@ DateTimeValue OneSecondLater(const DateTimeValue& value) {
 }
 
 std::string TimestampText(const DateTimeValue& value) { return FormatDateTime(value, "yyyy-mm-dd hh:mm:ss"); }
+
+// The record as stored: its 005 says when it was replaced, the moment of its
+// history row, as a catalogue dates every save. It is set here, at the write,
+// so that a caller deciding whether its record changed never sees it. False,
+// with the reason, when the record cannot take the field.
+bool DatedRecord(std::string_view record, const DateTimeValue& when, std::string& dated, std::string& detail) {
+  std::string error;
+  dated = iso2709::WithControlField(record, "005", FormatDateTime(when, "yyyymmddhhnnss") + ".0", error);
+  if (dated.empty()) detail = "the 005 could not be set: " + error;
+  return !dated.empty();
+}
 
 // A date column as a date; nullopt when it is NULL or not a date.
 std::optional<DateTimeValue> DateOf(const std::optional<std::string>& column) {
@@ -334,12 +346,14 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   DateTimeValue now = Now();
   if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);
   const BoundValue stamp = BoundValue::Timestamp(TimestampText(now));
+  std::string dated;
+  if (!DatedRecord(record, now, dated, detail)) return kBatchStructureIncorrect;
 
   Step("segments");
   db.Execute("DELETE FROM " + Table("BIB_DATA") + " WHERE BIB_ID = ?", idOnly);
   const std::string insertSegment = "INSERT INTO " + Table("BIB_DATA") + " (BIB_ID, SEQNUM, RECORD_SEGMENT) VALUES (?, ?, ?)";
   long long seqnum = 0;
-  const std::vector<std::string_view> segments = RecordSegments(record, kBibSegmentLength);
+  const std::vector<std::string_view> segments = RecordSegments(dated, kBibSegmentLength);
   for (std::string_view segment : segments) {
     db.Execute(insertSegment, std::vector<BoundValue>{id, BoundValue::Integer(++seqnum), BoundValue::Octets(segment)});
   }

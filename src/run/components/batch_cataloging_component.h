@@ -39,7 +39,8 @@ class BatchCatalogingComponent {
   // with the component). Returns kBatchSuccess or the reason's code.
   int SignOn(std::string_view zerudidPath, std::string_view userId, std::string_view password);
 
-  // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8).
+  // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8),
+  // its 005 set to the moment of the replacement (added when it has none).
   // `datesRead` are the dates the caller read with the record: when either
   // is not the same at the write, nothing is written and the code is
   // kBatchUpdatedSinceRead. A lost connection gives kBatchCannotConnect and

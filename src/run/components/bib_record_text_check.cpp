@@ -1,6 +1,8 @@
 #include "run/components/bib_record_text_check.h"
 
+#include "chardata/utf8_sequence.h"
 #include "marc/iso2709_structure.h"
+#include "platform/hex_digits.h"
 #include "run/components/batch_return_codes.h"
 
 namespace tamsel {
@@ -61,6 +63,11 @@ int CheckBibRecordText(std::string_view record, Utf8MarcRecordClass& loaded, std
     detail = "leader/09 is not \"a\": the catalogue holds UTF-8 records only";
     return kBatchStructureIncorrect;
   }
+  detail = IllFormedUtf8Detail(record);
+  if (!detail.empty()) {
+    detail.insert(0, "not well-formed UTF-8: ");
+    return kBatchStructureIncorrect;
+  }
   if (kBibliographicTypes.find(record[6]) == std::string_view::npos) {
     detail = std::string("leader/06 is \"") + record[6] + "\", not a bibliographic record type";
     return kBatchWrongRecordType;
@@ -84,6 +91,14 @@ int CheckBibRecordText(std::string_view record, Utf8MarcRecordClass& loaded, std
   }
   if (!Has245a(loaded)) return kBatchNo245a;
   return kBatchSuccess;
+}
+
+std::string IllFormedUtf8Detail(std::string_view text) {
+  const std::size_t at = FirstIllFormedUtf8(text);
+  if (at == std::string_view::npos) return {};
+  std::string detail = "octet 0x";
+  AppendHexOctets(detail, text.substr(at, 1));
+  return detail.append(" at offset ").append(std::to_string(at));
 }
 
 }  // namespace tamsel

@@ -22,6 +22,7 @@
 #include "run/transfer/linked_880.h"
 #include "run/loop/location_hints.h"
 #include "run/loop/match_counts.h"
+#include "run/loop/record_write_checks.h"
 #include "run/loop/oclc_record_cleanup.h"
 #include "run/components/rda_access_point_component.h"
 #include "run/state/record_formats.h"
@@ -199,6 +200,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   retrieved.OwningLibraryText = Trim(reader.BibOwningLibraryNumber());
   retrieved.OwningLibrary = LibraryNumber(retrieved.OwningLibraryText);
   base.SetMarcRecordIn(catalogueRecordText);
+  // Fields of the catalogue record that no record object here can hold: the
+  // record is not to be replaced without them.
+  const std::vector<std::string> catalogueFieldsNotHeld = base.FieldsNotHeld();
 
   // The access-point component.
   bool catalogueChangedByComponent = false;
@@ -365,6 +369,14 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     // Nothing that could be written: neither a report nor the catalogue gets it.
     before.Restore(state.Counters);
     ListFailedUpdate(state, number, "the changed record cannot be written (" + base.MarcRecordOutError() + ")");
+    return MatchEnd::NextNumber;
+  }
+  std::string refusal = FieldsNotHeldRefusal(catalogueFieldsNotHeld);
+  if (refusal.empty()) refusal = Utf8Refusal(newRecordText);
+  if (!refusal.empty()) {
+    if (verdict) verdict->NotSaved("the changed record may not be written");
+    before.Restore(state.Counters);
+    ListFailedUpdate(state, number, refusal);
     return MatchEnd::NextNumber;
   }
   CountBoth(state, format, C::RecordsChanged);

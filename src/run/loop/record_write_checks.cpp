@@ -1,0 +1,43 @@
+#include "run/loop/record_write_checks.h"
+
+#include "platform/hex_digits.h"
+#include "run/components/bib_record_text_check.h"
+
+namespace tamsel {
+namespace {
+
+// A tag as the summary can show it: octets outside printable ASCII in hex.
+void AppendShownTag(std::string& out, std::string_view tag) {
+  out.push_back('"');
+  for (char c : tag) {
+    if (c >= ' ' && c < '\x7F') {
+      out.push_back(c);
+    } else {
+      out.append("\\x");
+      AppendHexOctets(out, std::string_view(&c, 1));
+    }
+  }
+  out.push_back('"');
+}
+
+}  // namespace
+
+std::string FieldsNotHeldRefusal(const std::vector<std::string>& tags) {
+  if (tags.empty()) return {};
+  std::string reason = tags.size() == 1 ? "the catalogue record has a field that cannot be kept (tag "
+                                        : "the catalogue record has fields that cannot be kept (tags ";
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    if (i > 0) reason.append(", ");
+    AppendShownTag(reason, tags[i]);
+  }
+  reason.append("); the record is left as it is so that nothing of it is lost");
+  return reason;
+}
+
+std::string Utf8Refusal(std::string_view record) {
+  if (record.size() < 10 || record[9] != 'a') return {};
+  const std::string where = IllFormedUtf8Detail(record);
+  return where.empty() ? std::string() : "the changed record is not well-formed UTF-8 (" + where + ")";
+}
+
+}  // namespace tamsel
