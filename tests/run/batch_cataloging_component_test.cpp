@@ -107,7 +107,9 @@ TEST_P(BatchCataloging, ReplacementSetsThe005ToItsMoment) {
     EXPECT_EQ(entries, 1);
   }
   const std::string before = StoredAsItIs(2);
-  EXPECT_EQ(Update(2, Version(2, 3), DateTimeValue{2000, 1, 1, 0, 0, 0}), kBatchUpdatedSinceRead);
+  BibDatesRead stale = DateRead(2);
+  stale.LastModified = DateTimeValue{2000, 1, 1, 0, 0, 0};
+  EXPECT_EQ(Update(2, Version(2, 3), stale), kBatchUpdatedSinceRead);
   EXPECT_EQ(StoredAsItIs(2), before);
   EXPECT_EQ(Field005(StoredAsItIs(1)), "");  // never replaced: as loaded
 }
