@@ -43,6 +43,14 @@ TEST(InsertMissingBlanks, PutsBlanksWhereWordsRunTogether) {
       {"(a", "(a"},
       {"2]x", "2] x"},
       {"", ""},
+      {"13.5 hrs.", "13.5 hrs."},  // a decimal stays whole
+      {"4.75cm/s", "4.75 cm/s"},
+      {"v.2", "v. 2"},
+      {"2.x", "2. x"},
+      {"digital, .flv file", "digital, .flv file"},  // a file extension
+      {".flv", ".flv"},
+      {"a .5", "a . 5"},
+      {"a.flv", "a. flv"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(InsertMissingBlanks(in), out) << in;
 }
