@@ -79,6 +79,14 @@ int LeadingCount(std::string_view word) {
 
 bool IsLowerRomanLetter(char c) { return c == 'i' || c == 'v' || c == 'x' || c == 'l' || c == 'c'; }
 
+// "1.25" and "1.0": a count with a decimal fraction takes the plural even
+// where it rounds to one.
+bool HasDecimalFraction(std::string_view word) {
+  std::size_t at = 0;
+  while (at < word.size() && IsDigit(word[at])) ++at;
+  return at > 0 && at + 1 < word.size() && word[at] == '.' && IsDigit(word[at + 1]);
+}
+
 }  // namespace
 
 void DetermineGrammaticalNumber(int& result, std::string_view precedingText, std::string_view word) {
@@ -86,6 +94,10 @@ void DetermineGrammaticalNumber(int& result, std::string_view precedingText, std
   if (n > 0) {
     result = n;
     if (n != 1) return;
+    if (HasDecimalFraction(word)) {
+      result = 2;
+      return;
+    }
     for (std::size_t k = precedingText.size(); k-- > 0;) {
       const char c = precedingText[k];
       if (IsDigit(c)) {

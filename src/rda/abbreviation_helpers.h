@@ -22,7 +22,8 @@ std::string InsertMissingBlanks(std::string_view text);
 
 // Decides from a word and the text produced before it whether the term that
 // follows takes the singular (1) or the plural (any other positive value).
-// `result` is left as it was when neither tells.
+// `result` is left as it was when neither tells. A count with a decimal
+// fraction ("1.25") takes the plural.
 void DetermineGrammaticalNumber(int& result, std::string_view precedingText, std::string_view word);
 
 }  // namespace tamsel::RdaAbbreviations1

@@ -81,6 +81,10 @@ TEST(DetermineGrammaticalNumber, ReadsCountsAndRomanNumerals) {
       {0, "", "a-i", 1},
       {0, "abc, x", "1", 2},
       {0, "abc", "1", 1},
+      {0, "", "1.25", 2},  // a decimal fraction takes the plural
+      {0, "", "1.0", 2},
+      {0, "", "2.5", 2},
+      {0, "", "1.", 1},
   };
   for (const NumberCase& c : cases) {
     int result = c.before;

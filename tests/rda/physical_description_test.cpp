@@ -175,6 +175,8 @@ TEST_F(PhysicalDescription, OnePassDoesItAll) {
       {"i", "$a9 sound cassettes (ca. 13.5 hrs.) :$b4.75 cm/s, mono.",
        "$a9 sound cassettes (approximately 13.5 hr.) :$b4.75 cm/s, mono."},
       {"p", "$a2.5 linear ft.", "$a2.5 linear feet."},
+      {"p", "$a1.25 linear ft.", "$a1.25 linear feet."},
+      {"p", "$a1 linear ft.", "$a1 linear foot."},
       {"e", "$a1 map ;$c45.5 x 60.25 cm.", "$a1 map ;$c45.5 x 60.25 cm."},
       {"m", "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color",
        "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color"},
