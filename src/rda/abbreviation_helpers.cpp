@@ -27,6 +27,20 @@ void ReplaceEveryOccurrence(std::string& text, std::string_view searchText, std:
   }
 }
 
+namespace {
+
+// "13.5", "4.75": a blank would split the number.
+bool IsDecimalPoint(std::string_view text, std::size_t at) {
+  return at > 0 && at + 1 < text.size() && IsDigit(text[at - 1]) && IsDigit(text[at + 1]);
+}
+
+// ".flv" in "digital, .flv file": the full stop is part of the word after it.
+bool BeginsWord(std::string_view text, std::size_t at) {
+  return (at == 0 || text[at - 1] == ' ') && at + 1 < text.size() && rda_text::IsAsciiLetter(text[at + 1]);
+}
+
+}  // namespace
+
 std::string InsertMissingBlanks(std::string_view input) {
   std::string text(input);
   const std::size_t length = text.size();
@@ -40,7 +54,10 @@ std::string InsertMissingBlanks(std::string_view input) {
         if (next >= 'A' && next <= 'Z') text.insert(i + 1, 1, ' ');
       }
     } else if (c == '.') {
-      if (hasNext && !rda_text::IsOneOf(text[i + 1], " );:")) text.insert(i + 1, 1, ' ');
+      if (hasNext && !rda_text::IsOneOf(text[i + 1], " );:") && !IsDecimalPoint(text, i) &&
+          !BeginsWord(text, i)) {
+        text.insert(i + 1, 1, ' ');
+      }
     } else if (c == ';' || c == ':') {
       if (hasNext && text[i + 1] != ' ') text.insert(i + 1, 1, ' ');
     } else if (c == '(') {
@@ -62,6 +79,14 @@ int LeadingCount(std::string_view word) {
 
 bool IsLowerRomanLetter(char c) { return c == 'i' || c == 'v' || c == 'x' || c == 'l' || c == 'c'; }
 
+// "1.25" and "1.0": a count with a decimal fraction takes the plural even
+// where it rounds to one.
+bool HasDecimalFraction(std::string_view word) {
+  std::size_t at = 0;
+  while (at < word.size() && IsDigit(word[at])) ++at;
+  return at > 0 && at + 1 < word.size() && word[at] == '.' && IsDigit(word[at + 1]);
+}
+
 }  // namespace
 
 void DetermineGrammaticalNumber(int& result, std::string_view precedingText, std::string_view word) {
@@ -69,6 +94,10 @@ void DetermineGrammaticalNumber(int& result, std::string_view precedingText, std
   if (n > 0) {
     result = n;
     if (n != 1) return;
+    if (HasDecimalFraction(word)) {
+      result = 2;
+      return;
+    }
     for (std::size_t k = precedingText.size(); k-- > 0;) {
       const char c = precedingText[k];
       if (IsDigit(c)) {

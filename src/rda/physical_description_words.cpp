@@ -139,7 +139,9 @@ void JoinPlainly(std::string& group, std::string_view prefix, std::string_view c
   } else {
     if (prefix[0] != ')' && prefix[0] != ']') group.push_back(' ');
     group.append(prefix);
-    if (prefix.back() != '[' && prefix.back() != '(') group.push_back(' ');
+    // A word that begins with a full stop before a letter (".flv") keeps it.
+    const bool fullStopStartsCore = prefix == "." && !core.empty() && rda_text::IsAsciiLetter(core.front());
+    if (prefix.back() != '[' && prefix.back() != '(' && !fullStopStartsCore) group.push_back(' ');
     group.append(core).append(suffix);
   }
   rda_text::TrimInPlace(group);

@@ -43,6 +43,14 @@ TEST(InsertMissingBlanks, PutsBlanksWhereWordsRunTogether) {
       {"(a", "(a"},
       {"2]x", "2] x"},
       {"", ""},
+      {"13.5 hrs.", "13.5 hrs."},  // a decimal stays whole
+      {"4.75cm/s", "4.75 cm/s"},
+      {"v.2", "v. 2"},
+      {"2.x", "2. x"},
+      {"digital, .flv file", "digital, .flv file"},  // a file extension
+      {".flv", ".flv"},
+      {"a .5", "a . 5"},
+      {"a.flv", "a. flv"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(InsertMissingBlanks(in), out) << in;
 }
@@ -73,6 +81,10 @@ TEST(DetermineGrammaticalNumber, ReadsCountsAndRomanNumerals) {
       {0, "", "a-i", 1},
       {0, "abc, x", "1", 2},
       {0, "abc", "1", 1},
+      {0, "", "1.25", 2},  // a decimal fraction takes the plural
+      {0, "", "1.0", 2},
+      {0, "", "2.5", 2},
+      {0, "", "1.", 1},
   };
   for (const NumberCase& c : cases) {
     int result = c.before;

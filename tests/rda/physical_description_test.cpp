@@ -171,6 +171,15 @@ TEST_F(PhysicalDescription, OnePassDoesItAll) {
       {"a", "$a376 s. ;$c21 cm.", "$a376 s. ;$c21 cm."},
       {"j", "$a1 sound disc (2 s.) ;$c12 in.", "$a1 sound disc (2 sides) ;$c12 in."},
       {"i", "$a2 s.", "$a2 sides."},
+      // Decimals and file extensions stay whole.
+      {"i", "$a9 sound cassettes (ca. 13.5 hrs.) :$b4.75 cm/s, mono.",
+       "$a9 sound cassettes (approximately 13.5 hr.) :$b4.75 cm/s, mono."},
+      {"p", "$a2.5 linear ft.", "$a2.5 linear feet."},
+      {"p", "$a1.25 linear ft.", "$a1.25 linear feet."},
+      {"p", "$a1 linear ft.", "$a1 linear foot."},
+      {"e", "$a1 map ;$c45.5 x 60.25 cm.", "$a1 map ;$c45.5 x 60.25 cm."},
+      {"m", "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color",
+       "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color"},
   };
   for (const WordCase& c : cases) {  // code: leader/06
     record.NewRecord(c.code, "m");

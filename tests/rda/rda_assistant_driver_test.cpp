@@ -66,6 +66,28 @@ TEST_F(RdaAssistantDriver, ExpandsEachFieldUnderItsSwitch) {
   EXPECT_EQ(text, once);
 }
 
+// A 300 that the expansion would change only by a blank inside a decimal or
+// before a file extension is neither changed nor counted.
+TEST_F(RdaAssistantDriver, DecimalsAndFileExtensionsAloneChangeNothing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"i", "$a9 sound cassettes (approximately 13.5 hr.) :$b4.75 cm/s, mono."},
+      {"p", "$a2.5 linear feet."},
+      {"e", "$a1 map ;$c45.5 x 60.25 cm."},
+      {"m", "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color"},
+  };
+  for (const auto& [type, field300] : cases) {
+    BuildRecord(record, {{"040", "  ", "$aDLC$beng$cDLC"}, {"245", "00", "$aTitle."}, {"300", "  ", field300}}, type);
+    assistant.SetBibExpandAbbreviation300(true);
+    text = record.MarcRecordOut();
+    const std::string before = text;
+    Run();
+    EXPECT_FALSE(assistant.Bib300WasExpanded()) << field300;
+    EXPECT_FALSE(assistant.MarcRecordChanged()) << field300;
+    EXPECT_EQ(Field("300"), field300);
+    EXPECT_EQ(text, before) << field300;
+  }
+}
+
 TEST_F(RdaAssistantDriver, LoadsTheRecordTextWhenAsked) {
   BuildRecord(record, kAbbreviatedBook);
   text = record.MarcRecordOut();
