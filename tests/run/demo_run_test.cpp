@@ -126,8 +126,14 @@ TEST_P(DemoRunTest, Runs) {
   EXPECT_NE(log.find("field 655, not used: copied into no catalogue record it matched\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("not the base record"), std::string::npos) << log;
 
-  ASSERT_EQ(RunCommand("--production", output), kRunExitOk) << output;
+  // One catalogue record of the shared files already holds an octet that is
+  // not UTF-8: the run never writes it back, lists it, and ends with 1.
+  ASSERT_EQ(RunCommand("--production", output), kRunExitRunError) << output << SummaryOf(output);
   EXPECT_NE(output.find("Production run ended: 27 records read"), std::string::npos) << output;
+  EXPECT_NE(output.find("\n1 record could not be updated"), std::string::npos) << output;
+  EXPECT_NE(SummaryOf(output).find("Reason: the changed record is not well-formed UTF-8 (octet 0xF8"),
+            std::string::npos)
+      << SummaryOf(output);
   EXPECT_EQ(output.find(" 0 records updated"), std::string::npos) << output;
   // Every catalogue record is whole and readable, and the changes are there.
   long expanded = 0;
@@ -149,8 +155,9 @@ TEST_P(DemoRunTest, Runs) {
   EXPECT_GT(expanded, 10);
   EXPECT_EQ(headingsChanged, 1);
 
-  ASSERT_EQ(RunCommand("--production", output), kRunExitOk) << output;
+  ASSERT_EQ(RunCommand("--production", output), kRunExitRunError) << output;
   EXPECT_NE(output.find(" 0 records updated"), std::string::npos) << output;
+  EXPECT_NE(output.find("\n1 record could not be updated"), std::string::npos) << output;
 }
 
 // Ctrl-C in the program: the run stops after the record in hand, and the
