@@ -100,13 +100,16 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
     }
   } catch (const RaisedError& e) {
     err << e.Description() << "\n";
-    if (loader != nullptr && (loading || Total(loader->Report().committed) > 0)) {
-      // What was not committed is undone, so that the count below is what
-      // the catalogue holds (the writer would commit it on closing).
+    // What was not committed is undone, whatever step failed: the writer
+    // would commit it on closing (half of --create's tables, say), and the
+    // count below is what the catalogue holds.
+    if (writer != nullptr) {
       try {
         writer->Rollback();
       } catch (const RaisedError&) {
       }
+    }
+    if (loader != nullptr && (loading || Total(loader->Report().committed) > 0)) {
       const CatalogueLoadReport& report = loader->Report();
       for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
       if (Total(report.committed) == 0) {

@@ -21,6 +21,13 @@ namespace {
 // The point each record's rows can be undone to.
 constexpr std::string_view kSavepoint = "tamsel_record";
 
+// A record refused when written again: its message names that record, so
+// the file's loop does not put the record it came at in front again.
+class RefusedWhenWrittenAgain : public RaisedError {
+ public:
+  using RaisedError::RaisedError;
+};
+
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
@@ -106,8 +113,8 @@ long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::
     // A record the database took before and refuses now: something else
     // changed the catalogue meanwhile, and the load cannot be kept whole.
     if (again) {
-      throw RaisedError(e.Number(), e.Source(),
-                        std::string(origin) + ": refused when written again: " + e.Description());
+      throw RefusedWhenWrittenAgain(e.Number(), e.Source(),
+                                    std::string(origin) + ": refused when written again: " + e.Description());
     }
     const bool undoneAlone = UndoRecord();
     // A lost connection ends the load, with the driver's word on the record.
@@ -330,6 +337,8 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
       AddRecord(record, libraryId, path + " #" + std::to_string(n));
     }
     Commit();
+  } catch (const RefusedWhenWrittenAgain&) {
+    throw;
   } catch (const RaisedError& e) {
     throw RaisedError(e.Number(), e.Source(), path + " #" + std::to_string(n) + ": " + e.Description());
   }

@@ -551,6 +551,52 @@ TEST_P(CatalogueLoaderTest, CommandLineRefusesToGrantToPublic) {
   }
 }
 
+// A record that the database refuses when it is written again (after a later
+// record's refusal undid the transaction) stops the load, named once: by
+// its own place in the file.
+TEST_P(CatalogueLoaderTest, CommandLineNamesARecordRefusedWhenWrittenAgainOnce) {
+  const std::string chabon = kRecords + "chabon.mrc";
+  Refuse("BIB_MASTER", "NEW.BIB_ID = 2", Refusal::Transaction);
+  // Record 1's first segment is the load's first change: written again, it
+  // comes after changes that its transaction's end did not take back.
+  if (GetParam() == Engine::SQLite) {
+    Refuse("BIB_DATA", "NEW.BIB_ID = 1 AND NEW.SEQNUM = 1 AND total_changes() > 0", Refusal::Statement);
+  } else {
+    Exec("CREATE SEQUENCE " + db_.prefix + "written_again");
+    Refuse("BIB_DATA", "NEW.BIB_ID = 1 AND NEW.SEQNUM = 1 AND nextval('" + db_.prefix + "written_again') > 1",
+           Refusal::Statement);
+  }
+  testing::TestDatabase rollback = db_;
+  rollback.dsn = db_.rollbackDsn;
+  const CommandResult result = RunCommand(rollback, Schema(), {chabon});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  const std::string first = result.err.substr(0, result.err.find('\n'));
+  EXPECT_EQ(first.rfind(chabon + " #1: refused when written again: ", 0), 0u) << result.err;
+  EXPECT_EQ(first.find(chabon, 1), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("\nleft out: " + chabon + " #2: the database refused it: "), std::string::npos)
+      << result.err;
+  EXPECT_EQ(Count("BIB_DATA"), "0");
+}
+
+// A --create that fails partway leaves none of its tables: VERSIONS, made
+// first, is undone when BIB_DATA, already there, stops it.
+TEST_P(CatalogueLoaderTest, CommandLineLeavesNothingOfACreateThatFailed) {
+  Exec("DROP TABLE " + db_.prefix + "VERSIONS");
+  const CommandResult result = RunCommand(db_, Schema(), {"--create"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.find("The load stopped"), std::string::npos) << result.err;
+  int set = 0;
+  Reader().ExecuteSQL(GetParam() == Engine::SQLite
+                          ? "SELECT COUNT(*) FROM main.sqlite_master WHERE name = 'VERSIONS'"
+                          : "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '" + Schema() +
+                                "' AND table_name = 'versions'",
+                      set);
+  ASSERT_TRUE(Reader().GetNextRow(set));
+  EXPECT_EQ(Reader().CurrentRow(set, 1), "0");
+}
+
 // A load that stops midway (the connection lost on PostgreSQL; on SQLite the
 // commit cannot be written while another connection reads) says how much of
 // it the catalogue holds.

@@ -100,7 +100,7 @@ TEST_P(BatchCataloging, ReplacementSetsThe005ToItsMoment) {
   for (const std::string& given : {old005, Version(2, 1)}) {
     ASSERT_EQ(Update(2, given, DateRead(2)), kBatchSuccess) << detailText_;
     const std::string stored = StoredAsItIs(2);
-    EXPECT_EQ(Field005(stored), FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyymmddhhnnss") + ".0");
+    EXPECT_EQ(FieldText(stored, "005"), FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyymmddhhnnss") + ".0");
     EXPECT_EQ(Undated(stored), Undated(given));
     int entries = 0;
     for (const auto& field : DirectoryFields(stored)) entries += field.first == "005" ? 1 : 0;
@@ -111,7 +111,7 @@ TEST_P(BatchCataloging, ReplacementSetsThe005ToItsMoment) {
   stale.LastModified = DateTimeValue{2000, 1, 1, 0, 0, 0};
   EXPECT_EQ(Update(2, Version(2, 3), stale), kBatchUpdatedSinceRead);
   EXPECT_EQ(StoredAsItIs(2), before);
-  EXPECT_EQ(Field005(StoredAsItIs(1)), "");  // never replaced: as loaded
+  EXPECT_EQ(FieldText(StoredAsItIs(1), "005"), "(none)");  // never replaced: as loaded
 }
 
 // The run's reader may leave a query with rows still to read while the

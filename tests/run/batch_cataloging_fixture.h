@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue_loader.h"
 #include "demo_catalogue.h"
+#include "directory_fields.h"
 #include "marc/iso2709_writer.h"
 #include "reader_fixture.h"
 #include "run/components/batch_cataloging_component.h"
@@ -83,7 +84,7 @@ class BatchCatalogingTest : public ReaderTest {
     const std::string text = StoredAsItIs(bibId);
     const std::string undated = Undated(text);
     if (undated != text) {
-      EXPECT_EQ(Field005(text), FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyymmddhhnnss") + ".0")
+      EXPECT_EQ(FieldText(text, "005"), FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyymmddhhnnss") + ".0")
           << "record " << bibId;
     }
     return undated;
@@ -95,26 +96,6 @@ class BatchCatalogingTest : public ReaderTest {
   }
 
  public:
-  // The fields of a sound record text in directory order: tag and data with
-  // its terminator.
-  static std::vector<std::pair<std::string, std::string>> DirectoryFields(const std::string& record) {
-    std::vector<std::pair<std::string, std::string>> fields;
-    const std::size_t base = std::stoul(record.substr(12, 5));
-    for (std::size_t at = 24; at + 12 < base; at += 12) {
-      fields.emplace_back(record.substr(at, 3), record.substr(base + std::stoul(record.substr(at + 7, 5)),
-                                                              std::stoul(record.substr(at + 3, 4))));
-    }
-    return fields;
-  }
-
-  // The text of the record's 005 (its first), "" when it has none.
-  static std::string Field005(const std::string& record) {
-    for (const auto& [tag, data] : DirectoryFields(record)) {
-      if (tag == "005") return data.substr(0, data.size() - 1);
-    }
-    return {};
-  }
-
   // The record without its 005 fields, rebuilt by the writer.
   static std::string Undated(const std::string& record) {
     iso2709::RecordWriter writer;

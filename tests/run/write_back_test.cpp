@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chardata/utf8_sequence.h"
+#include "directory_fields.h"
 #include "marc/iso2709_writer.h"
 #include "marc/utf8_marc_record.h"
 #include "run_fixture.h"
@@ -28,41 +29,17 @@ std::string SharedRecord(const std::string& file, std::size_t index) {
   return {};
 }
 
-// The fields of a sound record as its directory gives them: tag, then data
-// with its terminator.
-std::vector<std::pair<std::string, std::string>> RawFields(const std::string& record) {
-  std::vector<std::pair<std::string, std::string>> fields;
-  const std::size_t base = std::stoul(record.substr(12, 5));
-  for (std::size_t at = 24; at + 12 < base; at += 12) {
-    const std::size_t length = std::stoul(record.substr(at + 3, 4));
-    const std::size_t start = std::stoul(record.substr(at + 7, 5));
-    fields.emplace_back(record.substr(at, 3), record.substr(base + start, length));
-  }
-  return fields;
-}
-
 // The record with one more field, put before the first field whose tag
 // sorts after it.
 std::string WithField(const std::string& record, const std::string& tag, const std::string& data) {
   iso2709::RecordWriter writer;
   bool added = false;
-  for (const auto& [fieldTag, fieldData] : RawFields(record)) {
+  for (const auto& [fieldTag, fieldData] : DirectoryFields(record)) {
     if (!added && fieldTag > tag) added = writer.AddField(tag, "", data);
     writer.AddField(fieldTag, "", fieldData);
   }
   if (!added) writer.AddField(tag, "", data);
   return writer.Finish(record.substr(0, 24));
-}
-
-// The data of the record's first field with the tag, without its terminator,
-// cut before `cut` when that is given; "(none)" when there is no such field.
-std::string RawField(const std::string& record, const std::string& tag, const std::string& cut = "") {
-  for (const auto& [fieldTag, data] : RawFields(record)) {
-    if (fieldTag != tag) continue;
-    const std::string text = data.substr(0, data.size() - 1);
-    return cut.empty() ? text : text.substr(0, text.find(cut));
-  }
-  return "(none)";
 }
 
 // The OCLC record of a catalogue record: its OCLC number, title (without
@@ -71,8 +48,8 @@ std::string OclcSide(const std::string& number, const std::string& catalogueReco
   return MakeRecord({{"001", "ocm" + number},
                      {"003", "OCoLC"},
                      {"040", "  $aDLC$beng$cDLC$dOCLCQ"},
-                     {"245", RawField(catalogueRecord, "245", "\x1F" "c")},
-                     {"300", RawField(catalogueRecord, "300")}});
+                     {"245", FieldText(catalogueRecord, "245", "\x1F" "c")},
+                     {"300", FieldText(catalogueRecord, "300")}});
 }
 
 class WriteBackTest : public RunTest {
@@ -122,7 +99,7 @@ TEST_P(WriteBackTest, ProductionRunKeepsEveryFieldWritesUtf8AndDatesWhatItReplac
   ASSERT_NE(OddTag().find("0 2"), std::string::npos);
   ASSERT_NE(ThreeOctetCode().find("\x1F\xEF\xBF\xBD" "bAssociation"), std::string::npos);
   ASSERT_NE(FirstIllFormedUtf8(IllFormed()), std::string::npos);
-  ASSERT_EQ(RawField(ThreeOctetCode(), "005"), "20021009092157.0");
+  ASSERT_EQ(FieldText(ThreeOctetCode(), "005"), "20021009092157.0");
   const std::vector<std::string> before = {Stored(1), Stored(2), Stored(3), Stored(4)};
 
   state_.Settings.Options.ProductionRun = true;
@@ -151,17 +128,17 @@ TEST_P(WriteBackTest, ProductionRunKeepsEveryFieldWritesUtf8AndDatesWhatItReplac
   const std::string replaced = Stored(2);
   ASSERT_NE(replaced, before[1]);
   EXPECT_EQ(FirstIllFormedUtf8(replaced), std::string::npos);
-  EXPECT_NE(RawField(replaced, "260").find("\x1F" "9bAssociation of Teacher Educators]"), std::string::npos)
-      << RawField(replaced, "260");
+  EXPECT_NE(FieldText(replaced, "260").find("\x1F" "9bAssociation of Teacher Educators]"), std::string::npos)
+      << FieldText(replaced, "260");
   // Its 005 is the moment of its history row; the archive keeps the 005 it
   // had. The record without one gets one.
-  EXPECT_EQ(RawField(replaced, "005"), LastChangeAs005(2));
-  EXPECT_NE(RawField(replaced, "005"), "20021009092157.0");
-  EXPECT_EQ(RawField(before[3], "005"), "(none)");
-  EXPECT_EQ(RawField(Stored(4), "005"), LastChangeAs005(4));
+  EXPECT_EQ(FieldText(replaced, "005"), LastChangeAs005(2));
+  EXPECT_NE(FieldText(replaced, "005"), "20021009092157.0");
+  EXPECT_EQ(FieldText(before[3], "005"), "(none)");
+  EXPECT_EQ(FieldText(Stored(4), "005"), LastChangeAs005(4));
   const std::string archive = ReportFile(".archive.mrc");
   EXPECT_EQ(archive, before[1] + before[3]);
-  EXPECT_EQ(RawField(archive.substr(0, before[1].size()), "005"), "20021009092157.0");
+  EXPECT_EQ(FieldText(archive.substr(0, before[1].size()), "005"), "20021009092157.0");
 
   // A second run changes nothing, and the 005s stay as the first run set them.
   const std::vector<std::string> after = {Stored(1), Stored(2), Stored(3), Stored(4)};

@@ -52,11 +52,6 @@ bool DatedRecord(std::string_view record, const DateTimeValue& when, std::string
   return !dated.empty();
 }
 
-// A date column as a date; nullopt when it is NULL or not a date.
-std::optional<DateTimeValue> DateOf(const std::optional<std::string>& column) {
-  return column ? CatalogueDate(*column) : std::nullopt;
-}
-
 std::string DateText(const std::optional<DateTimeValue>& value) {
   return value ? TimestampText(*value) : std::string("no date");
 }
@@ -326,7 +321,7 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
       firstColumn(history + " AND ACTION_TYPE_ID <> 1 AND ACTION_DATE IS NOT NULL ORDER BY ACTION_DATE DESC");
   if (lastChangeText.empty()) lastChangeText = firstColumn(history + " AND ACTION_TYPE_ID = 1");
   const DateTimeValue lastChange = CatalogueDate(lastChangeText).value_or(ZerudidReaderClass7::ZeroDate());
-  if (!(lastChange == datesRead.LastModified)) {
+  if (lastChange != datesRead.LastModified) {
     detail = "changed " + TimestampText(lastChange) + ", read as of " + TimestampText(datesRead.LastModified);
     return kBatchUpdatedSinceRead;
   }
@@ -341,7 +336,7 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   std::optional<DateTimeValue> newestRow;
   for (const OdbcRow& row : db.Query("SELECT MAX(ACTION_DATE) FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?",
                                      idOnly)) {
-    newestRow = DateOf(row[0]);
+    newestRow = row[0] ? CatalogueDate(*row[0]) : std::nullopt;  // NULL: no dated row
   }
   DateTimeValue now = Now();
   if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);

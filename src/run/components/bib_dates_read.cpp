@@ -8,7 +8,7 @@
 namespace tamsel {
 
 std::optional<DateTimeValue> CatalogueDate(std::string_view text) {
-  if (Trim(text).empty()) return std::nullopt;
+  if (TrimView(text).empty()) return std::nullopt;
   try {
     return ZerudidReaderClass7::TextToDate(text);
   } catch (const RaisedError&) {
@@ -21,7 +21,7 @@ bool ReadBibMasterDate(ZerudidReaderClass7& reader, int& resultSet, std::string_
   masterUpdated.reset();
   // Only a record number goes into the statement; the number column comes
   // first so that a row without a date is still a row.
-  if (bibId.empty() || !IsAllDigits(bibId)) return false;
+  if (!IsAllDigits(bibId)) return false;
   reader.ExecuteSQL("SELECT BIB_ID, UPDATE_DATE FROM " + reader.TableNamePrefix() + "BIB_MASTER WHERE BIB_ID = " +
                         std::string(bibId),
                     resultSet);
