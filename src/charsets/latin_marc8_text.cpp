@@ -1,6 +1,8 @@
 // Latin MARC-8 text to UTF-8 in one pass.
 #include "charsets/latin_marc8_text.h"
 
+#include <algorithm>
+
 #include "chardata/marc8_escape.h"
 #include "charsets/field_translator.h"
 #include "charsets/marc8_to_unicode.h"
@@ -77,32 +79,14 @@ void AppendMark(std::string& pending, unsigned char c) {
 // End of a run in the sets in force from i: the next escape that starts a
 // sequence or the next subfield delimiter, or the end of the text.
 std::size_t RunEnd(std::string_view t, std::size_t i) {
-  const std::size_t delim = t.find(kDelim, i);
-  const std::size_t esc = FindMarc8Escape(t.substr(0, delim == std::string_view::npos ? t.size() : delim), i);
-  return esc != std::string_view::npos ? esc : delim != std::string_view::npos ? delim : t.size();
+  const std::size_t delim = std::min(t.find(kDelim, i), t.size());
+  return std::min(FindMarc8Escape(t.substr(0, delim), i), delim);
 }
 
 void Place(std::string& out, std::string& pending) {
   if (!pending.empty()) {
     out += pending;
     pending.clear();
-  }
-}
-
-// The sets in force after one known escape sequence (its designation without
-// the escape), as the field translation reads them: G0 and G1 each named on
-// its own, a change of G0 also bringing the G1 set that belongs with it, a
-// multi-octet designation naming both.
-void ApplyDesignation(std::string_view designation, std::string& g0, std::string& g1) {
-  Marc8SetChange change = ReadMarc8SetChange(designation);
-  if (change.g0 && change.g1) {
-    g0 = change.code;
-    g1 = std::move(change.code);
-  } else if (change.g1) {
-    g1 = std::move(change.code);
-  } else if (change.code != g0) {
-    g0 = std::move(change.code);
-    g1 = g0 == "(N" ? ")Q" : g0 == "(3" ? ")4" : g0 == "(2" || g0 == "(S" ? ")!E" : "s";
   }
 }
 
@@ -124,7 +108,7 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
       // An escape that starts no known sequence is dropped alone, like any
       // octet without a character; the sets in force go on.
       const std::size_t len = Marc8DesignationLength(t, i);
-      if (len > 0) ApplyDesignation(t.substr(i + 1, len), g0, g1);
+      if (len > 0) ApplyMarc8Designation(t.substr(i + 1, len), g0, g1);
       i += 1 + len;
       continue;
     }
@@ -193,7 +177,7 @@ std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet
     if (c == kEsc) {
       // An escape that starts no sequence is dropped alone.
       const std::size_t len = Marc8DesignationLength(sIn, i);
-      if (len > 0) ApplyDesignation(sIn.substr(i + 1, len), g0, g1);
+      if (len > 0) ApplyMarc8Designation(sIn.substr(i + 1, len), g0, g1);
       i += 1 + len;
       continue;
     }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "charsets/eacc_table.h"
 #include "charsets/utf8_octets.h"
@@ -241,6 +242,19 @@ Marc8SetChange ReadMarc8SetChange(std::string_view d) {
     change.code += f;
   }
   return change;
+}
+
+void ApplyMarc8Designation(std::string_view designation, std::string& g0, std::string& g1) {
+  Marc8SetChange change = ReadMarc8SetChange(designation);
+  if (change.g0 && change.g1) {
+    g0 = change.code;
+    g1 = std::move(change.code);
+  } else if (change.g1) {
+    g1 = std::move(change.code);
+  } else if (change.code != g0) {
+    g0 = std::move(change.code);
+    g1 = g0 == "(N" ? ")Q" : g0 == "(3" ? ")4" : g0 == "(2" || g0 == "(S" ? ")!E" : "s";
+  }
 }
 
 char32_t Marc8OctetToCodePoint(Marc8Set set, unsigned char octet, bool variantV) {

@@ -52,6 +52,13 @@ struct Marc8SetChange {
 // designation: the octets of a known sequence after its escape.
 Marc8SetChange ReadMarc8SetChange(std::string_view designation);
 
+// The set codes in force (g0, g1, as above) after one known escape sequence
+// (its designation without the escape), as the field translation reads
+// them: G0 and G1 each named on its own, a change of G0 also bringing the G1
+// set that belongs with it, a multi-octet designation naming both. Naming
+// into G0 the set it already holds leaves G1 as it is.
+void ApplyMarc8Designation(std::string_view designation, std::string& g0, std::string& g1);
+
 // Code point of one octet (already shifted) in a one-octet set; 0 when the
 // set does not hold it. variantV selects the single-byte variant "V" codes
 // of the Latin set.

@@ -60,11 +60,11 @@ std::string AdjustCode(std::string_view code, std::size_t e, std::string_view& r
 // where it is marked, and the octets after it are read in the sets in force.
 void FindBreak(std::string_view& rest, std::string_view& piece, const std::string& g0, std::string& next0,
                std::string& next1) {
-  const std::string remembered0 = next0;
-  const std::string remembered1 = next1;
   const std::size_t esc = FindMarc8Escape(rest);
   const std::size_t limit = esc == std::string_view::npos ? rest.size() : esc;
-  if (esc == std::string_view::npos && g0 == "s") {
+  // Both default sets and no escape ahead: a delimiter changes nothing, so
+  // the rest is one piece. A set named into G1 still ends at a delimiter.
+  if (esc == std::string_view::npos && g0 == "s" && next1 == "s") {
     piece = rest;
     rest = {};
     return;
@@ -82,23 +82,8 @@ void FindBreak(std::string_view& rest, std::string_view& piece, const std::strin
   } else {
     piece = rest.substr(0, esc);
     const std::size_t length = Marc8DesignationLength(rest, esc);
-    Marc8SetChange change = ReadMarc8SetChange(rest.substr(esc + 1, length));
+    ApplyMarc8Designation(rest.substr(esc + 1, length), next0, next1);
     rest = rest.substr(esc + 1 + length);
-    if (change.g0 && change.g1) next1 = change.code;
-    if (change.g0)
-      next0 = std::move(change.code);
-    else
-      next1 = std::move(change.code);
-  }
-  if (next0 != remembered0 && next1 == remembered1) {
-    if (next0 == "(N")
-      next1 = ")Q";
-    else if (next0 == "(3")
-      next1 = ")4";
-    else if (next0 == "(2" || next0 == "(S")
-      next1 = ")!E";
-    else
-      next1 = "s";
   }
 }
 

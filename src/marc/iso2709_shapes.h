@@ -6,9 +6,6 @@
 
 namespace tamsel::iso2709 {
 
-// The longest record ISO 2709 can state.
-inline constexpr std::size_t kLongestRecord = 99999;
-
 // True when `text` begins like a leader: five digits of record length that
 // leave room for more than a leader, five digits of base address, and
 // leader/05-09 not all digits (there a run of digits is not a leader).

@@ -64,6 +64,11 @@ bool Utf8MarcFileClass::Open(const std::string& name) {
   ahead_.Reset(file_);
   const std::string_view head = ahead_.Peek(kSegmentTestLength);
   if (head.size() < kShortestFile) {
+    // A file whose first octets cannot be read did not open either.
+    if (ahead_.ReadError()) {
+      openError_ = "the file cannot be read";
+      readError_ = "The file could not be read";
+    }
     CloseFile();
     return false;
   }
@@ -231,7 +236,7 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
     std::size_t end = terminator + 1;
     std::size_t beyond = npos;  // the terminator after the stated length
     if (terminator == npos) {
-      end = std::min(ahead_.Peek(stated).size(), stated);
+      end = ahead_.Peek(stated).size();
       if (end == stated) {
         // Past a file's end, or past the look's limit only the stated
         // length, which the look covers in full.

@@ -42,7 +42,8 @@ class Utf8MarcFileClass {
 
   // Opens a file for reading; "", a file that cannot be opened, anything but
   // a regular file, or a file shorter than 29 octets leaves the reader
-  // without a file (OpenErrorText says why when the file did not open).
+  // without a file (OpenErrorText says why when the file did not open or its
+  // first octets could not be read).
   void OpenFile(std::string_view sMarcFileName);
   const std::string& OpenErrorText() const { return openError_; }
   void SetMarcFileName(std::string_view sMarcFileName) { OpenFile(sMarcFileName); }
@@ -63,7 +64,7 @@ class Utf8MarcFileClass {
   bool ReadFailed() const { return !readError_.empty(); }
   const std::string& ReadErrorText() const { return readError_; }
   // True when that failure was the file system's, not the file's contents.
-  bool ReadFailedOnTheFile() const { return ReadFailed() && ioError_; }
+  bool ReadFailedOnTheFile() const { return ReadFailed() && IoError(); }
 
   // The stretches the last ReadNextRecord passed over before the record it
   // gave (or before the end), in file order.

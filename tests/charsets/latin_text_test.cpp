@@ -158,6 +158,8 @@ TEST(Marc8Roads, AgreeOnDelimitersMarksAndSetsNamedIntoG1) {
       {"1F 61 1B 24 2D 31 41 A1 B0 A1 42 1B 28 42 A1 B0 A1 1B 29 21 45 E2 65", false},
       {"1F 61 1B 28 4E 41 1F 62 41 E2 1F 63 42", false},
       {"1F 61 1B 24 31 21 30 21 1F 62 41", false},
+      // a set named into G1 with no escape after it ends at the delimiter
+      {"1F 61 1B 29 51 C1 1F 62 C1", false},
   };
   for (const Case& c : cases) {
     FieldTextTranslator t;

@@ -409,7 +409,7 @@ TEST(Utf8MarcFile, ACutRecordEndsWhereTheNextRecordBegins) {
     expected.insert(expected.end(), records.begin() + 3, records.begin() + 6);
     EXPECT_EQ(read.records, expected) << c.name;
     if (c.isRecord) {
-      EXPECT_EQ(iso2709::StructureError(read.records.at(3)).empty(), false) << c.name;
+      EXPECT_NE(iso2709::StructureError(read.records.at(3)), "") << c.name;
       EXPECT_TRUE(read.stretches.empty()) << c.name;
     } else {
       EXPECT_EQ(read.stretches, (std::vector{std::make_tuple(before.size(), c.kept, false)})) << c.name;

@@ -275,6 +275,23 @@ TEST(AccessPointChanges, Marc8Record) {
   EXPECT_EQ(data, Delimiters("1 $a\x1B(NSmit,\x1Bs$d1920-"));
 }
 
+// MARC-8 with another set named into G1 and Basic Latin still in G0 (ESC ( B
+// names G0 alone): a text wholly below 80 is read in Basic Latin and
+// changed; octets from 80 up are read in that set, so a text with them is
+// left alone, and no alif is written where it would be read in that set.
+TEST(AccessPointChanges, Marc8SetNamedIntoG1) {
+  std::string data = Delimiters("1 $a\x1B)QSmit\xC1,\x1B(B$db. 1920.");
+  EXPECT_TRUE(ChangeAccessField("100", data, {}, true));
+  EXPECT_EQ(data, Delimiters("1 $a\x1B)QSmit\xC1,\x1B(B$d1920-"));
+  data = Delimiters("1 $a\x1B)QSmit,\x1B(B$d\xC1 b. 1920.");
+  EXPECT_FALSE(ChangeAccessField("100", data, {}, true));
+  data = Delimiters("0 $i\x1B)Q\xC1\x1B(B$aKoran.");
+  EXPECT_FALSE(ChangeAccessField("130", data, {}, true));
+  data = Delimiters("0 $i\x1B)Q\xC1\x1B)E$aKoran.");
+  EXPECT_TRUE(ChangeAccessField("130", data, {}, true));
+  EXPECT_EQ(data, Delimiters("0 $i\x1B)Q\xC1\x1B)E$aQur\xAE" "an."));
+}
+
 TEST(AccessPointChanges, BrokenRecordsAreLeftAloneWithTheReason) {
   const std::string good = MakeRecord({{"001", "x"}, {"100", "1 $aSmith, John,$db. 1920."}});
   std::vector<std::string> broken = {"", "short", std::string(60, 'x'), good.substr(0, good.size() - 1)};

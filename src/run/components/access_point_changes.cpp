@@ -1,5 +1,7 @@
 #include "run/components/access_point_changes.h"
 
+#include <algorithm>
+
 #include "chardata/marc8_escape.h"
 #include "charsets/marc8_sets_in_force.h"
 #include "marc/iso2709_structure.h"
@@ -79,6 +81,9 @@ struct Subfield {
   // Read wholly in Basic and extended Latin: the rules may look at its
   // letters. Only MARC-8 text may be in another set.
   bool Latin = true;
+  // Octets from 80 up are read in extended Latin, so an alif written into
+  // the text is one. Only MARC-8 text may have another set there.
+  bool UpperHalfLatin = true;
 };
 
 struct FieldParts {
@@ -374,15 +379,22 @@ bool HasPreferredTitleMedium(std::string_view tag) {
   return type == "00" || type == "10" || type == "11" || type == "30";
 }
 
+bool HasUpperHalfOctet(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 // MARC-8: a subfield in another set, or one that switches sets, may hold
 // other letters in the octets of ASCII ones. The set an escape names holds
-// into the subfields after it until an escape takes the field back.
+// into the subfields after it until an escape takes the field back. With
+// Basic Latin in G0 and another set in G1 only a text wholly below 80 is
+// read in Latin.
 void MarkLatinSubfields(FieldParts& parts) {
   Marc8SetsInForce sets;
   sets.Read(parts.Lead);
   for (Subfield& sf : parts.Subfields) {
     const bool escapes = sf.Text.find(kMarc8Escape) != std::string::npos;
-    sf.Latin = sets.Default() && !escapes;
+    sf.UpperHalfLatin = sets.ExtendedLatinFrom80();
+    sf.Latin = !escapes && sets.BasicLatinBelow80() && (sf.UpperHalfLatin || !HasUpperHalfOctet(sf.Text));
     if (escapes) sets.Read(sf.Text);
   }
 }
@@ -429,7 +441,7 @@ bool ChangeAccessField(std::string_view tag, std::string& data, const AccessPoin
         }
         break;
       case HeadingKind::kUniformTitle:
-        if (sf.Code == 'a') changed = ChangeKoran(sf.Text, marc8) || changed;
+        if (sf.Code == 'a' && sf.UpperHalfLatin) changed = ChangeKoran(sf.Text, marc8) || changed;
         break;
       default:
         break;

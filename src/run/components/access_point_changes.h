@@ -25,10 +25,11 @@
 //
 // Bad input: a record whose structure cannot be walked is left as it is,
 // with the reason. In a MARC-8 record only subfields read wholly in the
-// default (Latin) sets are looked at: one that switches sets, or one that
-// an escape earlier in the field put in another set (it holds across
-// subfields until an escape takes it back), is left as it is, since its
-// octets need not be ASCII letters.
+// Latin sets (Basic Latin below 80, extended Latin from 80 up) are looked
+// at: one that switches sets, or one with octets that an escape earlier in
+// the field put in another set (it holds across subfields until an escape
+// takes it back), is left as it is, since its octets need not be ASCII
+// letters.
 #include <string>
 #include <string_view>
 #include <vector>
