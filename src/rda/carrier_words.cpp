@@ -1,5 +1,6 @@
 #include "rda/carrier_words.h"
 
+#include "platform/string_basics.h"
 #include "rda/rda_text.h"
 
 namespace tamsel::carrier_words {
@@ -19,14 +20,10 @@ constexpr HidingWord kHidingWords[] = {
     {"number", "unnumbered"},     // "unnumbered items" counts no volumes
 };
 
-bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && rda_text::MatchesAtNoCase(a, 0, b);
-}
-
 // The hit of `word` at `at` lies inside a longer word of the table.
 bool Hidden(std::string_view text, std::size_t at, std::string_view word) {
   for (const HidingWord& row : kHidingWords) {
-    if (!SameWord(row.word, word)) continue;
+    if (!EqualsNoCase(row.word, word)) continue;
     const std::size_t offset = rda_text::FindNoCase(row.longer, row.word);
     if (offset <= at && rda_text::MatchesAtNoCase(text, at - offset, row.longer)) return true;
   }

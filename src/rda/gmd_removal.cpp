@@ -92,24 +92,34 @@ void RemoveFieldSubfieldH(std::string_view listOfTerms, bool uniformTitle, Utf8M
   }
 }
 
-// The field and, through its $6, its paired 880.
-void RemoveWithPair(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRecordClass& record, Outcome& outcome) {
-  RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome);
+// The index of the 880 paired with the current field: the first 880 whose
+// $6, up to any "/", is the field's tag and what follows the "-" of the
+// field's own $6 ("245-01"). -1 for an 880, a field without such a $6, or
+// no such 880. The field stays current (its subfield cursor on its $6).
+int Paired880(Utf8MarcRecordClass& record) {
   const std::string tag = record.FldTag();
   std::string linkage;
-  if (tag == "880" || !LinkageText(record, linkage)) return;
+  if (tag == "880" || !LinkageText(record, linkage)) return -1;
   const std::size_t dash = linkage.find('-');
-  if (dash == std::string::npos) return;
+  if (dash == std::string::npos) return -1;
   const std::string key = tag + linkage.substr(dash);
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
   for (bool found = record.FldFindFirst("880"); found; found = record.FldFindNext("880")) {
     YieldToEvents();
     std::string other;
-    if (LinkageText(record, other) && other == key) {
-      RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome);
-      break;
-    }
+    if (LinkageText(record, other) && other == key) return record.FldPointer();
   }
+  return -1;
+}
+
+// The field and, through its $6, its paired 880.
+void RemoveWithPair(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRecordClass& record, Outcome& outcome) {
+  RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome);
+  const int paired = Paired880(record);
+  if (paired < 0) return;
+  const Utf8MarcRecordClass::CursorKeeper keeper(record);
+  record.SetFldPointer(paired);
+  RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome);
 }
 
 // Nothing but punctuation follows the designation of the current 245 $h
@@ -130,21 +140,16 @@ bool OnlyPunctuationFollows(Utf8MarcRecordClass& record, std::string_view norm) 
 
 }  // namespace
 
-void DeleteTitleGmdFromPaired880(Utf8MarcRecordClass& record, std::string_view gmdNorm) {
+void DeleteTitleGmd(Utf8MarcRecordClass& record) {
+  const std::string norm = record.SfdNorm();
+  record.SfdDelete(true);
+  // The title in another script loses the same designation.
   if (record.FldPointer() < 0 || record.FldTag() != "245") return;
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
-  std::string linkage;
-  if (!LinkageText(record, linkage)) return;
-  const std::size_t dash = linkage.find('-');
-  if (dash == std::string::npos) return;
-  const std::string key = "245" + linkage.substr(dash);
-  for (bool found = record.FldFindFirst("880"); found; found = record.FldFindNext("880")) {
-    YieldToEvents();
-    std::string other;
-    if (!LinkageText(record, other) || other != key) continue;
-    if (record.SfdFindFirst("h", gmdNorm) && OnlyPunctuationFollows(record, gmdNorm)) record.SfdDelete(true);
-    return;
-  }
+  const int paired = Paired880(record);
+  if (paired < 0) return;
+  record.SetFldPointer(paired);
+  if (record.SfdFindFirst("h", norm) && OnlyPunctuationFollows(record, norm)) record.SfdDelete(true);
 }
 
 int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, bool& /*unused*/) {
@@ -154,9 +159,7 @@ int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, boo
     const std::string norm = record.SfdNorm();
     if (!IsListed(listOfTerms, norm)) return -1;
     if (!OnlyPunctuationFollows(record, norm)) return -1;
-    record.SfdDelete(true);
-    // The title in another script loses the same designation.
-    DeleteTitleGmdFromPaired880(record, norm);
+    DeleteTitleGmd(record);
     result = 1;
   }
   return result;

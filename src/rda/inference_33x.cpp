@@ -159,12 +159,7 @@ bool Infer33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online
     if (gmdField >= 0) {
       record.SetFldPointer(gmdField);
       record.SetSfdPointer(gmdSubfield);
-      if (record.SfdCode() == "h") {
-        const std::string norm = record.SfdNorm();
-        record.SfdDelete(true);
-        // The title in another script loses the same designation.
-        DeleteTitleGmdFromPaired880(record, norm);
-      }
+      if (record.SfdCode() == "h") DeleteTitleGmd(record);
     }
   }
 

@@ -31,10 +31,10 @@ int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, boo
 int RemoveAccessFieldSubfieldH(std::string_view tagPattern, std::string_view listOfTerms,
                                Utf8MarcRecordClass& record, bool& unused);
 
-// The current field, a 245 whose $h of normalized text `gmdNorm` went: the
-// 880 paired with it (its $6 names 245 and the same occurrence) loses the
-// same designation, when nothing but punctuation follows it there.
-void DeleteTitleGmdFromPaired880(Utf8MarcRecordClass& record, std::string_view gmdNorm);
+// Deletes the current subfield, the $h of the current 245, and with it the
+// same designation from the 880 paired with the 245 (its $6 names 245 and
+// the same occurrence), when nothing but punctuation follows it there.
+void DeleteTitleGmd(Utf8MarcRecordClass& record);
 
 // The 300 extent of an online resource written as an online-resource extent.
 void RecastOnlineExtent(Utf8MarcRecordClass& record, bool& useNumeral);

@@ -345,6 +345,14 @@ TEST(CarrierWords, ContainedSaveInWordsThatMeanSomethingElse) {
       {"unpaged", "page", true, true},
       {"410p. ; 20cm", "p.", true, true},
       {"1 photomicrofilm", "film", true, true},
+      {"1 photomicrofilm", "microf", true, true},
+      {"1 computer diskette", "computer dis", true, true},
+      // Contained anywhere, even where a cataloguer reads another word: a
+      // verb, an opus number, a longer number.
+      {"Filmed from a copy", "film", true, true},
+      {"Op. 27", "p.", true, true},
+      {"1 sound disc, 12 in.", "12 in", false, true},
+      {"1 sound disc, 112 in.", "12 in", false, true},
       {"3 atlases", "atlas", true, true},
       {"\x1f" "a1 score +\x1f" "eatlas", "atlas", true, true},
       // Case.

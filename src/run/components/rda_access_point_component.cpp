@@ -1,5 +1,7 @@
 #include "run/components/rda_access_point_component.h"
 
+#include <algorithm>
+
 #include "charsets/decomposition.h"
 #include "platform/folders.h"
 #include "run/transfer/field_lines.h"
@@ -232,9 +234,14 @@ void RdaAccessPointComponent::RecordNotUsed(AccessRecordKind kind, std::string_v
 std::vector<std::size_t> RdaAccessPointComponent::OclcChangesAmong(const std::vector<std::string>& fieldLines) const {
   std::vector<std::size_t> found;
   if (heldOclc_.Changes.empty() || fieldLines.empty()) return found;
+  // Only lines that begin with a change's tag can match one; the others
+  // (most of a whole base record) are not made into comparison lines.
   std::vector<std::string> held;
-  held.reserve(fieldLines.size());
-  for (const std::string& line : fieldLines) held.push_back(ComparisonLine(line));
+  for (const std::string& line : fieldLines) {
+    const bool tagged = std::any_of(heldOclc_.Changes.begin(), heldOclc_.Changes.end(),
+                                    [&line](const AccessFieldChange& change) { return line.starts_with(change.Tag); });
+    if (tagged) held.push_back(ComparisonLine(line));
+  }
   for (std::size_t i = 0; i < heldOclc_.Changes.size(); ++i) {
     const AccessFieldChange& change = heldOclc_.Changes[i];
     const std::string wanted = ComparisonLine(change.Tag + change.After);

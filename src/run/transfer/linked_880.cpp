@@ -287,7 +287,9 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       CountInFormatRow(state.Counters, formatIndex, Counter::Own880NonZeroFields);
       baseRecord.SetFldPointer(partner);
       const std::string partnerTag = baseRecord.FldTag();
-      baseRecord.SfdAdd("6", "880-" + number);
+      // Only the number changes: what follows it in the source field's $6
+      // ("880-21." gives "880-04.") stays, as on the 880.
+      baseRecord.SfdAdd("6", WithOccurrenceNumber(field.Subfield6, running880Number));
       // The 880 keeps its own indicators: a vernacular title's nonfiling
       // count is its own.
       sourceRecord.SetFldPointer(linked880->Index);
