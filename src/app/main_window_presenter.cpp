@@ -20,21 +20,23 @@ MainWindowPresenter::MainWindowPresenter(RunState& state, CatalogueSession& sess
 std::string MainWindowPresenter::VersionCaption() { return "Program version: " + ProgramVersionText(); }
 
 StartUpOutcome MainWindowPresenter::CheckSettingsFile(bool named) {
-  const std::string& name = state_.Settings.Connection.SettingsFile;
+  const std::filesystem::path resolved = ResolveSettingsPath(state_.Settings.Connection.SettingsFile);
   std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(ResolveSettingsPath(name), error);
-  if (error) path = ResolveSettingsPath(name);
+  std::filesystem::path path = std::filesystem::absolute(resolved, error);
+  if (error) path = resolved;
   path = path.lexically_normal();
   std::string reason;
   switch (InspectSettingsFile(path.string(), reason)) {
     case SettingsFileKind::kRegularFile:
       return StartUpOutcome::Opened;
-    case SettingsFileKind::kMissing:
     case SettingsFileKind::kNoFolder:
       // First use: the default file is made on the first save, its folder
-      // with it.
+      // with it; a named file is made only in a folder that is there.
       if (!named) return StartUpOutcome::Opened;
-      if (!reason.empty()) break;
+      break;
+    case SettingsFileKind::kMissing:
+      // First use: the default file is made on the first save.
+      if (!named) return StartUpOutcome::Opened;
       return prompts_.AskYesNo("The settings file " + path.string() +
                                    " does not exist.\n\nA new settings file will be made there, starting from "
                                    "empty settings. Go on?",
@@ -101,24 +103,22 @@ void MainWindowPresenter::ReadLocationList() {
   }
 }
 
-bool MainWindowPresenter::SaveRunOptions() {
+bool MainWindowPresenter::WriteRunOptions(std::string& message) {
   locations_.StoreShownList();
+  return tamsel::SaveRunOptions(state_.Settings.Connection.SettingsFile, form_, state_.RuleKindByCode,
+                                state_.Settings, message);
+}
+
+bool MainWindowPresenter::SaveRunOptions() {
   std::string message;
-  if (tamsel::SaveRunOptions(state_.Settings.Connection.SettingsFile, form_, state_.RuleKindByCode, state_.Settings,
-                             message)) {
-    return true;
-  }
+  if (WriteRunOptions(message)) return true;
   prompts_.ShowMessage(message, kProgramTitle, MessageButtons::Ok);
   return false;
 }
 
 bool MainWindowPresenter::SaveRunOptionsForExit() {
-  locations_.StoreShownList();
   std::string message;
-  if (tamsel::SaveRunOptions(state_.Settings.Connection.SettingsFile, form_, state_.RuleKindByCode, state_.Settings,
-                             message)) {
-    return true;
-  }
+  if (WriteRunOptions(message)) return true;
   // Ended now, the program would lose every change made since the start.
   return prompts_.AskYesNo(message + "\n\nEnd the program all the same, losing the changes?", kProgramTitle,
                            DefaultAnswer::No);

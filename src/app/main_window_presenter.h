@@ -92,6 +92,9 @@ class MainWindowPresenter {
  private:
   void ReadLocationList();
   StartUpOutcome CheckSettingsFile(bool named);
+  // The shown location list stored, then the run values made from the form
+  // and written; false with `message` set when the write failed.
+  bool WriteRunOptions(std::string& message);
 
   RunState& state_;
   CatalogueSession& session_;

@@ -96,7 +96,14 @@ ZerudidReaderClass7::~ZerudidReaderClass7() {
 }
 
 void ZerudidReaderClass7::SetDSN(std::string_view value) {
-  if (value.empty()) throw RaisedError(380, kSource, "Invalid value for DSN property");
+  if (value.empty()) {
+    // Refused, and no earlier data source stays in its place: the next query
+    // fails rather than read the catalogue the old one named.
+    if (!dsn_.empty()) DropConnection();
+    dsn_.clear();
+    connectionDataTested_ = false;
+    throw RaisedError(380, kSource, "Invalid value for DSN property");
+  }
   if (value != dsn_) DropConnection();
   dsn_ = value;
   connectionDataTested_ = false;

@@ -3,7 +3,6 @@
 // is no regular file is refused. Neither reads nor writes anything.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

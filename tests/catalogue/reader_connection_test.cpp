@@ -111,6 +111,12 @@ TEST_P(ReaderConnectionTest, NewConnectionValuesConnectAnewAtTheNextQuery) {
   signOn(db_);
   EXPECT_EQ(library(), "Library of A");
   EXPECT_EQ(reader.DatabaseHandle(), connection);
+  // An empty data source is refused and leaves none: the next query fails
+  // instead of reading the catalogue still connected.
+  ExpectRaised(380, [&] { reader.SetDSN(""); });
+  EXPECT_THROW(library(), RaisedError);
+  signOn(db_);
+  EXPECT_EQ(library(), "Library of A");
   if (GetParam() == Engine::PostgreSQL) {
     // The server checks the account: a password changed while connected is
     // the one the next query connects with.
@@ -127,7 +133,7 @@ TEST_P(ReaderConnectionTest, NewConnectionValuesConnectAnewAtTheNextQuery) {
   testing::DropTestDatabase(b);
 }
 
-TEST_P(ReaderConnectionTest, EmptyDsnIsRefusedAndKeepsTheOldOne) {
+TEST_P(ReaderConnectionTest, EmptyDsnIsRefusedAndLeavesNone) {
   ZerudidReaderClass7 reader;
   reader.SetDSN("first");
   {
@@ -135,7 +141,7 @@ TEST_P(ReaderConnectionTest, EmptyDsnIsRefusedAndKeepsTheOldOne) {
     EXPECT_EQ(e.Source(), "ZerudidRead");
     EXPECT_EQ(e.Description(), "Invalid value for DSN property");
   }
-  EXPECT_EQ(reader.DSN(), "first");
+  EXPECT_EQ(reader.DSN(), "");
 }
 
 TEST_P(ReaderConnectionTest, VersionTextsGiveTheirMajorNumbers) {

@@ -149,7 +149,8 @@ TEST_F(PerformChecks, ValuesLongerThanTheSettingsFileKeepsAreRefusedBeforeTheRun
       {"report line", [](PerformRequest& r) { r.Form.Reports = {{"Weekly", std::string(4993, '1')}}; },
        "The value of [Reports] 1 has 5000 characters, more than the 4999 that can be kept; shorten it. The run was "
        "not started."},
-      {"online locations", [](PerformRequest& r) { r.Form.Shown.LocationsThatMeanOnline = " " + std::string(1000, '5') + " "; },
+      {"online locations",
+       [](PerformRequest& r) { r.Form.Shown.LocationsThatMeanOnline = " " + std::string(1000, '5') + " "; },
        "The value of [General] LocationsThatMeanOnline has 1000 characters, more than the 999 that can be kept; "
        "shorten it. The run was not started."},
       {"fields to remove", [](PerformRequest& r) { r.Form.OclcBaseTab.RemoveThese = std::string(1000, '9'); },

@@ -165,7 +165,8 @@ TEST_P(RunFilesTest, NoRecordIsLostBehindOctetsThatAreNoRecord) {
     const RunTallies& tallies = state_.Counters.Tallies;
     EXPECT_EQ(tallies.RecordsRead, c.recordsRead) << c.name;
     EXPECT_EQ(tallies.RefusedRecordCount, 1) << c.name;
-    EXPECT_NE(tallies.RefusedRecordList.find(c.listed), std::string::npos) << c.name << ": " << tallies.RefusedRecordList;
+    EXPECT_NE(tallies.RefusedRecordList.find(c.listed), std::string::npos)
+        << c.name << ": " << tallies.RefusedRecordList;
     EXPECT_NE(Summary().find("       1 input records not read as MARC records"), std::string::npos) << c.name;
   }
 }

@@ -29,7 +29,9 @@ BatchCatalogingComponent& RunContext::Batch() {
   if (lent_.Batch) return *lent_.Batch;
   // The catalogue the settings name, which the reader was signed on to.
   const ConnectionSettings& connection = State.Settings.Connection;
-  if (!ownBatch_) ownBatch_ = std::make_unique<BatchCatalogingComponent>(connection.Dsn, WithFinalPoint(connection.TableNamePrefix));
+  if (!ownBatch_) {
+    ownBatch_ = std::make_unique<BatchCatalogingComponent>(connection.Dsn, WithFinalPoint(connection.TableNamePrefix));
+  }
   return *ownBatch_;
 }
 

@@ -252,8 +252,9 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
   if (!summary.close()) {
     // The summary would have told the run's own error: say it here, or a
     // full reports folder would hide it.
-    const std::string runError =
-        tallies.RunErrorText.empty() ? std::string() : "The run ended with an error:\n\n" + tallies.RunErrorText + "\n\n";
+    const std::string runError = tallies.RunErrorText.empty()
+                                     ? std::string()
+                                     : "The run ended with an error:\n\n" + tallies.RunErrorText + "\n\n";
     ui.Messages.ShowMessage(runError + "Cannot write summary report " + summary.Path() + ": " + summary.ErrorText(),
                             "Tamsel");
     return PerformOutcome::EndedWithError;

@@ -21,33 +21,46 @@ constexpr int kFlagRoom = 20;
 
 constexpr std::string_view kAllTrueFlags = "TTTTTTTTTT";
 
-// Every value but the flag string is read whole: cut, a name could be
-// another catalogue's, account's, file's or folder's, a list could leave out
-// a library. One longer than its room is noted, and refused before anything
-// signs on or runs with it. Only the flag string's first letter counts, so
-// it is read cut.
-class WholeValues {
- public:
-  explicit WholeValues(std::string& firstTooLong) : firstTooLong_(firstTooLong) {}
+// The connection keys in the order they are stored. The passwords go in
+// scrambled when `withPasswords`; otherwise they are left out: an entered
+// one is checked as it is entered, and a stored one as it is read.
+void AddConnectionKeys(const ConnectionSettings& s, SettingsWrite& write, bool withPasswords) {
+  std::string flags(kAllTrueFlags);
+  if (!s.AllOwningLibraries) flags[0] = 'F';
 
-  std::string operator()(std::string_view file, std::string_view section, std::string_view key, int room) {
-    std::string value = Ini::ReadProfileStringOrEmpty(file, section, key, kWholeValueRoom);
-    if (firstTooLong_.empty() && value.size() + 1 > static_cast<std::size_t>(room)) {
-      firstTooLong_ = ValueTooLongSentence(section, key, value.size(), room);
-    }
-    return value;
-  }
-
- private:
-  std::string& firstTooLong_;
-};
+  write.Add("Read", "UID", s.ReadUid, kUidRoom);
+  if (withPasswords) write.Add("Read", "PWD", Password::ScramblePassword(s.ReadPwd), kPwdRoom);
+  write.Add("Connection", "DSN", s.Dsn, kShortRoom);
+  write.Add("Connection", "TNP", s.TableNamePrefix, kShortRoom);
+  write.Add("Connection", "ZerudidPath", s.ZerudidPath, kPathRoom);
+  write.Add("Folders", "FolderForReports", s.FolderForReports, kPathRoom);
+  write.Add("Miscellaneous", "OwningLibraryString", Trim(s.OwningLibraryString), kPathRoom);
+  write.Add("Miscellaneous", "BooleansDefaultTrue", flags, kFlagRoom);
+  write.Add("Miscellaneous", "Happening", std::to_string(s.Happening), kShortRoom);
+  write.Add("Miscellaneous", "ValidationPath", s.ValidationPath, kPathRoom);
+  write.Add("Miscellaneous", "NucCode", s.NucCode, kNucCodeRoom);
+  write.Add("Write", "UID", s.WriteUid, kUidRoom);
+  if (withPasswords) write.Add("Write", "PWD", Password::ScramblePassword(s.WritePwd), kPwdRoom);
+}
 
 }  // namespace
 
 void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile) {
   const std::string& file = s.SettingsFile;
   s.ValueReadTooLong.clear();
-  WholeValues read(s.ValueReadTooLong);
+  // Every value but the flag string is read whole: cut, a name could be
+  // another catalogue's, account's, file's or folder's, a list could leave
+  // out a library. One longer than its room is noted, and refused before
+  // anything signs on or runs with it. Only the flag string's first letter
+  // counts, so it is read cut.
+  const auto read = [&firstTooLong = s.ValueReadTooLong](std::string_view from, std::string_view section,
+                                                         std::string_view key, int room) {
+    std::string value = Ini::ReadProfileStringOrEmpty(from, section, key, kWholeValueRoom);
+    if (firstTooLong.empty() && value.size() + 1 > static_cast<std::size_t>(room)) {
+      firstTooLong = ValueTooLongSentence(section, key, value.size(), room);
+    }
+    return value;
+  };
 
   s.ReadUid = read(file, "Read", "UID", kUidRoom);
   if (!s.ReadUid.empty()) {
@@ -107,15 +120,7 @@ std::string ConnectionValueTooLong(const ConnectionSettings& s) {
   if (!s.ValueReadTooLong.empty()) return s.ValueReadTooLong;
   // Values set since the load, as they would be stored.
   SettingsWrite stored;
-  stored.Add("Connection", "DSN", s.Dsn, kShortRoom);
-  stored.Add("Connection", "TNP", s.TableNamePrefix, kShortRoom);
-  stored.Add("Read", "UID", s.ReadUid, kUidRoom);
-  stored.Add("Write", "UID", s.WriteUid, kUidRoom);
-  stored.Add("Connection", "ZerudidPath", s.ZerudidPath, kPathRoom);
-  stored.Add("Folders", "FolderForReports", s.FolderForReports, kPathRoom);
-  stored.Add("Miscellaneous", "OwningLibraryString", Trim(s.OwningLibraryString), kPathRoom);
-  stored.Add("Miscellaneous", "ValidationPath", s.ValidationPath, kPathRoom);
-  stored.Add("Miscellaneous", "NucCode", s.NucCode, kNucCodeRoom);
+  AddConnectionKeys(s, stored, /*withPasswords=*/false);
   return stored.FirstValueTooLong();
 }
 
@@ -124,23 +129,8 @@ bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileNa
     message = Password::CheckEnteredPassword(*password);
     if (!message.empty()) return false;
   }
-  std::string flags(kAllTrueFlags);
-  if (!s.AllOwningLibraries) flags[0] = 'F';
-
   SettingsWrite write;
-  write.Add("Read", "UID", s.ReadUid, kUidRoom);
-  write.Add("Read", "PWD", Password::ScramblePassword(s.ReadPwd), kPwdRoom);
-  write.Add("Connection", "DSN", s.Dsn, kShortRoom);
-  write.Add("Connection", "TNP", s.TableNamePrefix, kShortRoom);
-  write.Add("Connection", "ZerudidPath", s.ZerudidPath, kPathRoom);
-  write.Add("Folders", "FolderForReports", s.FolderForReports, kPathRoom);
-  write.Add("Miscellaneous", "OwningLibraryString", Trim(s.OwningLibraryString), kPathRoom);
-  write.Add("Miscellaneous", "BooleansDefaultTrue", flags, kFlagRoom);
-  write.Add("Miscellaneous", "Happening", std::to_string(s.Happening), kShortRoom);
-  write.Add("Miscellaneous", "ValidationPath", s.ValidationPath, kPathRoom);
-  write.Add("Miscellaneous", "NucCode", s.NucCode, kNucCodeRoom);
-  write.Add("Write", "UID", s.WriteUid, kUidRoom);
-  write.Add("Write", "PWD", Password::ScramblePassword(s.WritePwd), kPwdRoom);
+  AddConnectionKeys(s, write, /*withPasswords=*/true);
   return write.WriteTo(fileName, message, /*ownerOnly=*/true);
 }
 
