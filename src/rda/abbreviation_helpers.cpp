@@ -79,8 +79,8 @@ int LeadingCount(std::string_view word) {
 
 bool IsLowerRomanLetter(char c) { return c == 'i' || c == 'v' || c == 'x' || c == 'l' || c == 'c'; }
 
-// "1.25" and "1.0": a count with a decimal fraction takes the plural even
-// where it rounds to one.
+// "1.25", "1.0" and "0.5": a count with a decimal fraction takes the plural
+// even where it rounds to one or to nothing.
 bool HasDecimalFraction(std::string_view word) {
   std::size_t at = 0;
   while (at < word.size() && IsDigit(word[at])) ++at;
@@ -91,6 +91,10 @@ bool HasDecimalFraction(std::string_view word) {
 
 void DetermineGrammaticalNumber(int& result, std::string_view precedingText, std::string_view word) {
   const int n = LeadingCount(word);
+  if (n == 0 && HasDecimalFraction(word) && Val(word) > 0) {
+    result = 2;
+    return;
+  }
   if (n > 0) {
     result = n;
     if (n != 1) return;

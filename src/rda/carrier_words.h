@@ -3,8 +3,8 @@
 // text (300, 305, 533, 500) wherever they stand, inside other words too:
 // "phonodisc" holds "disc", "broadsheet" "sheet", "videocassettes"
 // "cassette". Only a longer word that means something else hides one:
-// "albumen" is no album. Those words are the rows of one table
-// (carrier_words.cpp).
+// "albumen" is no album, "cardboard" no card. Those words are the rows of
+// one table (carrier_words.cpp); a number likewise hides in a longer number.
 #include <initializer_list>
 #include <string_view>
 

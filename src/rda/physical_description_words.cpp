@@ -148,12 +148,13 @@ void JoinPlainly(std::string& group, std::string_view prefix, std::string_view c
 }
 
 void JoinWord(const WordContext& context, std::string& group, int& number, std::string_view resultSoFar,
-              std::string_view word, std::string& upper);
+              std::string_view word, std::string_view nextWord, std::string& upper);
 
 // A word the table lacks: a count sets the group's number; a Roman page
 // number run into "p." is parted; anything else with a full stop is reported.
 void JoinUnlisted(const WordContext& context, std::string& group, int& number, std::string_view resultSoFar,
-                  std::string_view prefix, std::string_view core, std::string_view suffix) {
+                  std::string_view prefix, std::string_view core, std::string_view suffix,
+                  std::string_view nextWord) {
   DetermineGrammaticalNumber(number, resultSoFar, core);
   if (number == 0) {
     if (core.size() > 2 && core.substr(core.size() - 2) == "p.") {
@@ -162,8 +163,8 @@ void JoinUnlisted(const WordContext& context, std::string& group, int& number, s
         // The two words read as if keyed apart, so that "xiip." becomes
         // "xii pages" in one pass.
         std::string upper;
-        JoinWord(context, group, number, resultSoFar, std::string(prefix).append(part), upper);
-        JoinWord(context, group, number, resultSoFar, std::string("p.").append(suffix), upper);
+        JoinWord(context, group, number, resultSoFar, std::string(prefix).append(part), "p.", upper);
+        JoinWord(context, group, number, resultSoFar, std::string("p.").append(suffix), nextWord, upper);
         return;
       }
     }
@@ -177,7 +178,7 @@ std::string_view ByNumber(int number, std::string_view zero, std::string_view on
 }
 
 void JoinWord(const WordContext& context, std::string& group, int& number, std::string_view resultSoFar,
-              std::string_view word, std::string& upper) {
+              std::string_view word, std::string_view nextWord, std::string& upper) {
   std::size_t start = 0;
   while (start < word.size() && IsOneOf(word[start], "<>'([{)]}.: ")) ++start;
   std::size_t end = word.size();
@@ -196,7 +197,7 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
   rda_text::UpperInto(core, upper);
   const PhysicalWordRow* row = FindPhysicalWord(upper);
   if (row == nullptr) {
-    JoinUnlisted(context, group, number, resultSoFar, prefix, core, suffix);
+    JoinUnlisted(context, group, number, resultSoFar, prefix, core, suffix, nextWord);
     return;
   }
   const char code = context.code;
@@ -225,6 +226,10 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
     case PhysicalWordKind::TermByNumber:
       if (upper == "S." && core != "s.") {
         unrecognized();
+      } else if (upper == "NO." && number == 0 && rda_text::IsDigit(rda_text::At(nextWord, 0))) {
+        // "(Op. 27, no. 2)": the number after it names one item and counts
+        // nothing, so no plural; the designation stays as written.
+        JoinTerm(group, prefix, core, suffix);
       } else if (upper == "S." && !context.soundRecording) {
         // Sides only on a sound recording; elsewhere, in several cataloguing
         // languages, "s." means pages and stays as written.
@@ -263,7 +268,7 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
     if (group.size() >= 6 && group.compare(group.size() - 6, 6, " (some") == 0) {
       JoinTerm(group, prefix, "color", suffix);
     } else {
-      JoinUnlisted(context, group, number, resultSoFar, prefix, core, suffix);
+      JoinUnlisted(context, group, number, resultSoFar, prefix, core, suffix, nextWord);
     }
   } else {  // CM., MM., RPM.
     JoinTerm(group, prefix, core, suffix);
@@ -290,7 +295,12 @@ std::string ExpandGroups(const WordContext& context, std::string_view text) {
       const std::size_t blank = trimmed.find(' ', wordStart);
       const std::string_view word =
           trimmed.substr(wordStart, blank == std::string_view::npos ? std::string_view::npos : blank - wordStart);
-      JoinWord(context, group, number, result, word, upper);
+      std::string_view nextWord;
+      if (blank != std::string_view::npos) {
+        nextWord = trimmed.substr(blank + 1);
+        nextWord = nextWord.substr(0, nextWord.find(' '));
+      }
+      JoinWord(context, group, number, result, word, nextWord, upper);
       if (blank == std::string_view::npos) break;
       wordStart = blank + 1;
     }
@@ -343,7 +353,9 @@ std::string ExpandPhysicalDescriptionWords(std::string_view subfieldCode, std::s
   const char code = subfieldCode[0];
 
   std::string text(trimmedInput);
-  while (!text.empty() && IsOneOf(text[0], ".,:; ")) {
+  // A full stop before a letter begins the word (".mp4 file") and stays.
+  while (!text.empty() && IsOneOf(text[0], ".,:; ") &&
+         !(text[0] == '.' && rda_text::IsAsciiLetter(rda_text::At(text, 1)))) {
     text.erase(0, 1);
     rda_text::TrimInPlace(text);
   }

@@ -84,6 +84,8 @@ TEST(DetermineGrammaticalNumber, ReadsCountsAndRomanNumerals) {
       {0, "", "1.25", 2},  // a decimal fraction takes the plural
       {0, "", "1.0", 2},
       {0, "", "2.5", 2},
+      {0, "", "0.5", 2},
+      {0, "", "0.0", 0},
       {0, "", "1.", 1},
   };
   for (const NumberCase& c : cases) {

@@ -103,6 +103,12 @@ TEST_F(PhysicalDescription, WordsOfOneSubfield) {
       {"a", "3 flipcharts.", "3 flipcharts."},
       {"a", "2 videocassettes (ca. 120 min.) :", "2 videocassettes (approximately 120 min.) :"},
       {"a", "8 microfiches.", "8 microfiches."},
+      // A file extension keeps its full stop; a designation's number counts
+      // nothing.
+      {"c", ".mp4 file.", ".mp4 file."},
+      {"a", "1 score (Op. 27, no. 2)", "1 score (Op. 27, no. 2)"},
+      {"a", "(Op. 27, No. 2)", "(Op. 27, No. 2)"},
+      {"a", "3 no.", "3 numbers."},
   };
   for (const WordCase& c : cases) {
     ClearErrorList();
@@ -130,6 +136,10 @@ TEST_F(PhysicalDescription, ReportsWhatItCannotHandle) {
   EXPECT_EQ(ErrorMessages(), std::vector<std::string>{"unrecognized abbreviation: bl."});
   ClearErrorList();
   Words("a", "200 p. bl. ill.");
+  EXPECT_TRUE(ErrorMessages().empty());
+  // A count below one is no abbreviation.
+  ClearErrorList();
+  EXPECT_EQ(Words("a", "0.5 linear ft."), "0.5 linear feet.");
   EXPECT_TRUE(ErrorMessages().empty());
 
   ClearErrorList();
@@ -177,9 +187,13 @@ TEST_F(PhysicalDescription, OnePassDoesItAll) {
       {"p", "$a2.5 linear ft.", "$a2.5 linear feet."},
       {"p", "$a1.25 linear ft.", "$a1.25 linear feet."},
       {"p", "$a1 linear ft.", "$a1 linear foot."},
+      {"p", "$a0.5 linear ft.", "$a0.5 linear feet."},
       {"e", "$a1 map ;$c45.5 x 60.25 cm.", "$a1 map ;$c45.5 x 60.25 cm."},
       {"m", "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color",
        "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color"},
+      {"m", "$a1 online resource (1 video file) :$bdigital ;$c.mp4 file.",
+       "$a1 online resource (1 video file) :$bdigital ;$c.mp4 file."},
+      {"c", "$a1 score (Op. 27, no. 2) ;$c31 cm.", "$a1 score (Op. 27, no. 2) ;$c31 cm."},
   };
   for (const WordCase& c : cases) {  // code: leader/06
     record.NewRecord(c.code, "m");

@@ -67,13 +67,15 @@ TEST_F(RdaAssistantDriver, ExpandsEachFieldUnderItsSwitch) {
 }
 
 // A 300 that the expansion would change only by a blank inside a decimal or
-// before a file extension is neither changed nor counted.
+// before a file extension, or by the extension's full stop, is neither
+// changed nor counted.
 TEST_F(RdaAssistantDriver, DecimalsAndFileExtensionsAloneChangeNothing) {
   const std::pair<std::string, std::string> cases[] = {
       {"i", "$a9 sound cassettes (approximately 13.5 hr.) :$b4.75 cm/s, mono."},
       {"p", "$a2.5 linear feet."},
       {"e", "$a1 map ;$c45.5 x 60.25 cm."},
       {"m", "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color"},
+      {"m", "$a1 online resource (1 video file) :$bdigital ;$c.mp4 file."},
   };
   for (const auto& [type, field300] : cases) {
     BuildRecord(record, {{"040", "  ", "$aDLC$beng$cDLC"}, {"245", "00", "$aTitle."}, {"300", "  ", field300}}, type);

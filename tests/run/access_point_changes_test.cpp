@@ -93,9 +93,14 @@ const HeadingCase kHeadings[] = {
     {"100", "1 $aSmith, John,$db.ca. 1920.", "1 $aSmith, John,$dapproximately 1920-"},
     {"100", "0 $aJohn,$cof Salisbury,$dd.ca.1180.", "0 $aJohn,$cof Salisbury,$d-approximately 1180."},
     {"600", "10$aJones, Mary,$dfl.ca. 1850.", "10$aJones, Mary,$dactive approximately 1850."},
-    // A blank keyed before the final stop goes with it; a $d ending in a
-    // mark no rule puts there is left alone.
+    // A blank keyed before the final stop goes with it, in every date the
+    // rules change; a $d ending in a mark no rule puts there is left alone.
     {"100", "1 $aSmith, John,$db. 1920 .", "1 $aSmith, John,$d1920-"},
+    {"700", "1 $aSmith, John,$dd. 1890 .", "1 $aSmith, John,$d-1890."},
+    {"600", "10$aJones, Mary,$dfl. ca. 1850 .", "10$aJones, Mary,$dactive approximately 1850."},
+    {"100", "1 $aDoe, Jane,$dd. 1890 ,$eauthor.", "1 $aDoe, Jane,$d-1890,$eauthor."},
+    {"100", "0 $aAnonymous,$dd. 45 B.C. .", "0 $aAnonymous,$d-45 B.C."},
+    {"100", "1 $aSmith, John,$d1890-1950 .", "1 $aSmith, John,$d1890-1950 ."},
     {"100", "1 $aSmith, John,$db. 1920;", "1 $aSmith, John,$db. 1920;"},
     {"700", "1 $aJones, Mary,$dfl. 1850-1870 :", "1 $aJones, Mary,$dfl. 1850-1870 :"},
     // RDA's words are lower case wherever they stand in $d.

@@ -223,6 +223,18 @@ bool EndsInForeignMark(std::string_view text) {
   return !(IsLetter(c) || IsDigit(c) || c == '.' || c == ',' || c == '-' || c == '?');
 }
 
+// A changed $d ends as an open one does, without a blank keyed before its
+// final stop or comma ("d. 1890 ." -1890.); a stop after one that ends
+// "B.C." goes with the blank.
+void DropBlanksBeforeFinalMark(std::string& text) {
+  const std::size_t mark = text.find_last_not_of(' ');
+  if (mark == std::string::npos || (text[mark] != '.' && text[mark] != ',')) return;
+  const std::size_t kept = mark == 0 ? std::string::npos : text.find_last_not_of(' ', mark - 1);
+  if (kept == std::string::npos || kept + 1 == mark) return;
+  const bool secondStop = text[mark] == '.' && text[kept] == '.';
+  text.erase(kept + 1, mark - kept - (secondStop ? 0 : 1));
+}
+
 // $d of a personal name: "b. 1920" 1920-, "d. 1990" -1990, "fl." active,
 // "ca." approximately, "cent." century, these three in lower case wherever
 // they stand. A birth or death date that is more than one year is left as
@@ -261,6 +273,8 @@ bool ChangeDates(std::string& text, bool keepFinalStop) {
       dropBlanksAndCommas();
     }
     if (text.empty() || text.back() != '-') text.push_back('-');
+  } else if (changed) {
+    DropBlanksBeforeFinalMark(text);
   }
   return changed;
 }
