@@ -100,6 +100,8 @@ TEST_P(BatchCataloging, ReplacementSetsThe005ToItsMoment) {
   for (const std::string& given : {old005, Version(2, 1)}) {
     ASSERT_EQ(Update(2, given, DateRead(2)), kBatchSuccess) << detailText_;
     const std::string stored = StoredAsItIs(2);
+    // The caller is given the record as stored, for its reports.
+    EXPECT_EQ(Component().WrittenRecord(), stored);
     EXPECT_EQ(FieldText(stored, "005"), FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyymmddhhnnss") + ".0");
     EXPECT_EQ(Undated(stored), Undated(given));
     int entries = 0;
@@ -111,6 +113,7 @@ TEST_P(BatchCataloging, ReplacementSetsThe005ToItsMoment) {
   stale.LastModified = DateTimeValue{2000, 1, 1, 0, 0, 0};
   EXPECT_EQ(Update(2, Version(2, 3), stale), kBatchUpdatedSinceRead);
   EXPECT_EQ(StoredAsItIs(2), before);
+  EXPECT_EQ(Component().WrittenRecord(), "");
   EXPECT_EQ(FieldText(StoredAsItIs(1), "005"), "(none)");  // never replaced: as loaded
 }
 

@@ -240,6 +240,7 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
                                               int owningLibraryId, int catalogingLocationId, bool suppressed,
                                               std::string& resultText, std::string& detailText) {
   detailText.clear();
+  written_.clear();
   int code = kBatchSuccess;
   if (!signedOn_ || !session_) {
     code = kBatchCannotConnect;
@@ -379,6 +380,7 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   Step("commit");
   db.Commit();
   guard.Committed();
+  written_ = std::move(dated);
   detail = "record " + std::to_string(bibId) + " replaced: " + std::to_string(segments.size()) + " segments, " +
            std::to_string(rows.index.size()) + " index rows, dated " + TimestampText(now);
   return kBatchSuccess;

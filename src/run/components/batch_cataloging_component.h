@@ -52,6 +52,10 @@ class BatchCatalogingComponent {
   int UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
                       int catalogingLocationId, bool suppressed, std::string& resultText, std::string& detailText);
 
+  // The record text the last UpdateBibRecord stored, its 005 as set there;
+  // "" when that call replaced nothing.
+  const std::string& WrittenRecord() const { return written_; }
+
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
   const std::string& SignOnText() const { return signOnText_; }
@@ -76,6 +80,7 @@ class BatchCatalogingComponent {
   bool signedOn_ = false;
   std::string signOnText_;
   Utf8MarcRecordClass record_;  // the record being checked and indexed
+  std::string written_;
   std::function<void(std::string_view)> stepHook_;
 };
 
