@@ -432,6 +432,7 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
     const char* state;
     int code;
     const char* words = "";  // more of the driver's message
+    bool silent = false;     // the connection no longer answers afterwards
   } cases[] = {
       {"lock", true, "HY000", kBatchCannotUpdate},     {"segments", true, "HY000", kBatchCannotUpdate},
       {"master", true, "HY000", kBatchCannotUpdate},   {"index", true, "HY000", kBatchCannotUpdate},
@@ -441,9 +442,15 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
       // The connection lost (the server ended the session): signed off.
       {"segments", true, "08S01", kBatchCannotConnect}, {"commit", true, "57P01", kBatchCannotConnect},
       {"master", true, "HY000", kBatchCannotConnect, ": server closed the connection unexpectedly"},
+      // A failure that names no cause is the lost connection only when the
+      // connection no longer answers.
+      {"segments", true, "HY000", kBatchCannotConnect, ": internal SAVEPOINT failed", true},
+      {"history", true, "", kBatchCannotConnect, "", true},
+      {"index", true, "42P01", kBatchCannotUpdate, ": a cause named", true},
   };
   for (const Case& c : cases) {
     Component().SetStepHookForTesting([&c](std::string_view step) {
+      if (step == "probe" && c.silent) throw OdbcFailure("08006", "no answer");
       if (step != c.step) return;
       if (c.database) throw OdbcFailure(c.state, std::string("forced failure") + c.words);
       throw std::runtime_error("forced failure");

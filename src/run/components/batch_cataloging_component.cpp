@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <tuple>
@@ -9,6 +10,7 @@
 
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/odbc_diagnostics.h"
 #include "catalogue/odbc_session.h"
 #include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_class7.h"
@@ -87,6 +89,13 @@ bool ConnectionLost(const OdbcFailure& failure) {
          Contains(text, "connection is closed") || Contains(text, "communication link failure");
 }
 
+// A failure that names no cause (a driver's general error, not a busy
+// catalogue): the connection may have gone from under it.
+bool MayHideALostConnection(const OdbcFailure& failure) {
+  const std::string& state = failure.SqlState();
+  return (state.empty() || state == "HY000") && !failure.Description().starts_with(kCatalogueBusy);
+}
+
 // True when the server was reached and refused the login: SQLSTATE class 28,
 // or a driver that reports it as a failed connection with the server's words.
 bool LoginRefused(const OdbcFailure& failure) {
@@ -119,6 +128,23 @@ BatchCatalogingComponent::~BatchCatalogingComponent() = default;
 
 void BatchCatalogingComponent::Step(std::string_view name) {
   if (stepHook_) stepHook_(name);
+}
+
+bool BatchCatalogingComponent::SessionAnswers(std::string& silence) {
+  silence.clear();
+  try {
+    Step("probe");
+    session_->Query("SELECT COUNT(*) FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = 0");
+    session_->Rollback();
+    return true;
+  } catch (const OdbcFailure& failure) {
+    // A busy catalogue answers, if only to say so.
+    if (failure.Description().starts_with(kCatalogueBusy)) return true;
+    silence = failure.Description();
+    return false;
+  } catch (const std::exception&) {
+    return true;  // not the database's answer: nothing known of the connection
+  }
 }
 
 int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::string_view userId,
@@ -256,7 +282,17 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
         code = Replace(bibId, record, datesRead, owningLibraryId, catalogingLocationId, suppressed, detailText);
       } catch (const OdbcFailure& failure) {
         detailText = failure.Description();
-        if (ConnectionLost(failure)) {
+        // A driver may first answer a dead connection with a failure of its
+        // own making (psqlODBC: HY000 "internal SAVEPOINT failed", or "The
+        // connection has been lost"); it is the lost connection only when the
+        // connection no longer answers.
+        std::string silence;
+        if (ConnectionLost(failure) || (MayHideALostConnection(failure) && !SessionAnswers(silence))) {
+          if (!silence.empty()) {
+            // On the first line, which is what a run shows.
+            const std::size_t lineEnd = std::min(detailText.find('\n'), detailText.size());
+            detailText.insert(lineEnd, "; the connection no longer answers: " + silence.substr(0, silence.find('\n')));
+          }
           // Signed off: the caller ends its run rather than fail every record.
           code = kBatchCannotConnect;
           signedOn_ = false;

@@ -62,7 +62,9 @@ class BatchCatalogingComponent {
 
   // Tests: called with the name of each step of a sign-on ("sign-on") and of
   // a replacement ("lock", "segments", "master", "index", "history",
-  // "commit"); what it throws is handled as a failure of that step.
+  // "commit"), and "probe" before the query that tells, after a failure that
+  // names no cause, whether the connection still answers; what it throws is
+  // handled as a failure of that step.
   void SetStepHookForTesting(std::function<void(std::string_view step)> hook) { stepHook_ = std::move(hook); }
 
  private:
@@ -71,6 +73,9 @@ class BatchCatalogingComponent {
   int Replace(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
               int catalogingLocationId, bool suppressed, std::string& detail);
   void Step(std::string_view name);
+  // Whether the session still answers a query; `silence` gets the answer
+  // that says it does not.
+  bool SessionAnswers(std::string& silence);
   std::string Table(std::string_view name) const { return prefix_ + std::string(name); }
 
   std::string dsn_;
