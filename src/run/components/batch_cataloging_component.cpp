@@ -28,11 +28,16 @@ bool operator<(const DateTimeValue& a, const DateTimeValue& b) {
          std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
 }
 
-DateTimeValue OneSecondLater(const DateTimeValue& value) {
+std::chrono::sys_seconds SecondsOf(const DateTimeValue& value) {
   using namespace std::chrono;
   const sys_days day = year{value.year} / month{static_cast<unsigned>(value.month)} /
                        std::chrono::day{static_cast<unsigned>(value.day)};
-  const sys_seconds next = day + hours{value.hour} + minutes{value.minute} + seconds{value.second + 1};
+  return day + hours{value.hour} + minutes{value.minute} + seconds{value.second};
+}
+
+DateTimeValue OneSecondLater(const DateTimeValue& value) {
+  using namespace std::chrono;
+  const sys_seconds next = SecondsOf(value) + seconds{1};
   const sys_days nextDay = floor<days>(next);
   const year_month_day ymd{nextDay};
   const hh_mm_ss time{next - nextDay};
@@ -376,6 +381,15 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     newestRow = row[0] ? CatalogueDate(*row[0]) : std::nullopt;  // NULL: no dated row
   }
   DateTimeValue now = Now();
+  // A row far ahead of the clock (a date read wrongly by another program)
+  // would date this change, and every later one, ahead of the clock too;
+  // dated before the row, the change would not be the newest, which the
+  // check above needs. A day covers clocks that differ a little.
+  if (newestRow && SecondsOf(*newestRow) > SecondsOf(now) + std::chrono::days{1}) {
+    detail = std::string(kHistoryAheadOfClock) + TimestampText(*newestRow) + ", more than a day ahead of the clock (" +
+             TimestampText(now) + "); the record is left as it is rather than dated after that row";
+    return kBatchCannotUpdate;
+  }
   if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);
   const BoundValue stamp = BoundValue::Timestamp(TimestampText(now));
   std::string dated;

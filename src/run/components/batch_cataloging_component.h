@@ -21,6 +21,12 @@ namespace tamsel {
 
 class OdbcSession;
 
+// How the detail text of a replacement refused with kBatchCannotUpdate
+// begins when the record's history holds a row dated more than a day ahead
+// of the clock: a replacement is dated after every row of the history, and
+// none is dated ahead of the clock, so such a record is left as it is.
+inline constexpr std::string_view kHistoryAheadOfClock = "its history holds a row dated ";
+
 class BatchCatalogingComponent {
  public:
   // The catalogue written to: the reader's data source and table-name prefix
@@ -41,10 +47,12 @@ class BatchCatalogingComponent {
 
   // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8),
   // its 005 set to the moment of the replacement (added when it has none).
-  // `datesRead` are the dates the caller read with the record: when either
-  // is not the same at the write, nothing is written and the code is
-  // kBatchUpdatedSinceRead. A lost connection gives kBatchCannotConnect and
-  // signs off. `owningLibraryId` must be a library of the
+  // `datesRead` are the dates (and the suppression flag) the caller read
+  // with the record: when one is not the same at the write, nothing is
+  // written and the code is kBatchUpdatedSinceRead. A record whose history holds a row dated more
+  // than a day ahead of the clock is not replaced (kBatchCannotUpdate, the
+  // detail beginning kHistoryAheadOfClock). A lost connection gives
+  // kBatchCannotConnect and signs off. `owningLibraryId` must be a library of the
   // catalogue (the record stays with the library it has); the history row
   // records `catalogingLocationId`, which must be a cataloguing location the
   // operator may use; `suppressed` becomes the record's suppression flag.

@@ -439,9 +439,12 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   if (code != kBatchSuccess) {
     run.Outputs->TakeBackArchiveCopy();
     TakeBack(run, before);
-    // A busy catalogue is said so: the record can be run again later.
+    // A busy catalogue is said so: the record can be run again later. So is
+    // a history dated ahead of the clock, with its date.
     std::string reason = CodeAndText(code);
-    if (detailText.starts_with(kCatalogueBusy)) reason += ": " + detailText.substr(0, detailText.find('\n'));
+    if (detailText.starts_with(kCatalogueBusy) || detailText.starts_with(kHistoryAheadOfClock)) {
+      reason += ": " + detailText.substr(0, detailText.find('\n'));
+    }
     ListFailedUpdate(state, number, reason);
     if (code == kBatchCannotConnect) {
       // Like a lost read connection, a lost write connection ends the run:
