@@ -222,7 +222,8 @@ TEST_P(BatchCataloging, MasterDatedAfterTheHistoryIsStillReplaced) {
 // Another tool changes the master row alone (its suppression flag and its
 // date, no history row) between the read and the write: the write is refused
 // and the change kept. A date moved either way, or taken away or given,
-// counts; read again, the record is replaced.
+// counts, and so does the flag changed with no date moved; read again, the
+// record is replaced.
 TEST_P(BatchCataloging, AChangeToTheMasterRowAloneIsRefusedWith41) {
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
   const std::string master = "UPDATE " + db_.prefix + "BIB_MASTER SET ";
@@ -236,6 +237,9 @@ TEST_P(BatchCataloging, AChangeToTheMasterRowAloneIsRefusedWith41) {
       {"an earlier date", "UPDATE_DATE = '2040-01-01 00:00:00'", "UPDATE_DATE = '2031-05-05 05:05:05'", false},
       {"date taken away", "", "SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = NULL", true},
       {"date given", "UPDATE_DATE = NULL", "SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = '2031-05-05 05:05:05'", true},
+      {"flag set alone", "", "SUPPRESS_IN_OPAC = 'Y'", true},
+      {"flag cleared alone", "SUPPRESS_IN_OPAC = 'Y'", "SUPPRESS_IN_OPAC = 'N'", false},
+      {"flag set alone, no date", "UPDATE_DATE = NULL", "SUPPRESS_IN_OPAC = 'Y'", true},
   };
   for (const auto& c : cases) {
     Exec(master + "SUPPRESS_IN_OPAC = 'N', UPDATE_DATE = '2030-03-03 03:03:03' WHERE BIB_ID = 2");

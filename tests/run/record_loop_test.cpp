@@ -90,8 +90,8 @@ TEST_P(RecordLoopTest, ProductionRunReplacesRecordsAndASecondRunChangesNothing) 
 
 // A change saved after the run read the record, before it writes: a
 // cataloguer's replacement, or another tool's change to the master row alone
-// (suppressed, with the master's date and no history row). The change is
-// kept and the record listed with 41.
+// (suppressed, with the master's date and no history row; or the flag alone,
+// no date moved). The change is kept and the record listed with 41.
 TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
   state_.Settings.Options.ProductionRun = true;
   WriteInput({OclcBook(1, "Gardens of the north")});
@@ -115,6 +115,9 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
         Exec("UPDATE " + db_.prefix +
              "BIB_MASTER SET SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = '2031-01-01 00:00:00' WHERE BIB_ID = 1");
       },
+      // The record is suppressed now; the flag is taken away and nothing
+      // else moves.
+      [&] { Exec("UPDATE " + db_.prefix + "BIB_MASTER SET SUPPRESS_IN_OPAC = 'N' WHERE BIB_ID = 1"); },
   };
   for (std::size_t edit = 0; edit < std::size(edits); ++edit) {
     progress_.onChanged = edits[edit];
@@ -132,7 +135,7 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
       EXPECT_NE(Reader().BibRecord().find("Edited by hand."), std::string::npos);
     } else {
       EXPECT_EQ(Reader().BibRecord(), before);
-      EXPECT_TRUE(Reader().BibRecordIsSuppressed());
+      EXPECT_EQ(Reader().BibRecordIsSuppressed(), edit == 1) << edit;
     }
     EXPECT_NE(Summary().find("These records couldn't be updated because of a Zerudid problem"), std::string::npos);
   }

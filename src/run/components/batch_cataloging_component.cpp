@@ -367,11 +367,24 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     detail = "changed " + TimestampText(lastChange) + ", read as of " + TimestampText(datesRead.LastModified);
     return kBatchUpdatedSinceRead;
   }
+  const std::vector<OdbcRow> master =
+      db.Query("SELECT UPDATE_DATE, SUPPRESS_IN_OPAC FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly);
   const std::optional<DateTimeValue> masterUpdated =
-      CatalogueDate(firstColumn("SELECT UPDATE_DATE FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?"));
+      master.empty() || !master.front()[0] ? std::nullopt : CatalogueDate(*master.front()[0]);
   if (masterUpdated != datesRead.MasterUpdated) {
     detail = "master row dated " + DateText(masterUpdated) + ", read as of " + DateText(datesRead.MasterUpdated);
     return kBatchUpdatedSinceRead;
+  }
+  // Another tool may set the flag alone and leave the date: the flag is
+  // compared too, read as the reader reads it.
+  if (datesRead.Suppressed) {
+    const std::string flag = master.empty() ? std::string() : master.front()[1].value_or("");
+    const bool stored = flag.empty() || (flag[0] != 'N' && flag[0] != 'n');
+    if (stored != *datesRead.Suppressed) {
+      detail = std::string("master row's suppression flag ") + (stored ? "set" : "cleared") + ", read as " +
+               (*datesRead.Suppressed ? "set" : "cleared");
+      return kBatchUpdatedSinceRead;
+    }
   }
   // Each change is dated after every row of the history, so that a reader's
   // date always tells whether the record changed since.

@@ -432,7 +432,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
   std::string resultText;
   std::string detailText;
-  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated};
+  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed};
   const int code = batch.UpdateBibRecord(*bibId, newRecordText, datesRead,
                                          static_cast<int>(retrieved.OwningLibrary), settings.Connection.Happening,
                                          retrieved.Suppressed, resultText, detailText);
