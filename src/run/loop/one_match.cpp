@@ -116,7 +116,7 @@ class CatalogueRecordVerdict {
       : component_(&component), number_(number) {}
   ~CatalogueRecordVerdict() {
     const bool stopped = std::uncaught_exceptions() > exceptions_;
-    const std::string_view why = stopped ? "the run stopped on an error" : why_;
+    const std::string_view why = stopped ? std::string_view("the run stopped on an error") : std::string_view(why_);
     if (saved_ && !oclcBase_) {
       component_->RecordSaved(AccessRecordKind::kCatalogue);
     } else {
@@ -138,7 +138,7 @@ class CatalogueRecordVerdict {
  private:
   RdaAccessPointComponent* component_;
   std::string number_;
-  std::string_view why_ = "match rejected";
+  std::string why_ = "match rejected";
   bool oclcBase_ = false;
   bool saved_ = false;
   std::vector<std::size_t> oclcChanges_;
@@ -232,6 +232,17 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
       settings.Connection.OwningLibraryString.find(" " + retrieved.OwningLibraryText + " ") == std::string::npos) {
     if (verdict) verdict->NotSaved("another library's record");
     CountBoth(state, run.CatalogueFormatIndex, C::ExcludedByOwningLibrary);
+    return MatchEnd::NextNumber;
+  }
+
+  // A catalogue record that is not what it says it is: any reading of its
+  // text would be a guess, and a guess written back would stand as the
+  // catalogue's text.
+  if (const std::string refusal = CatalogueTextRefusal(retrievedText); !refusal.empty()) {
+    if (verdict) verdict->NotSaved(refusal);
+    AppendListLine(tallies.IllFormedCatalogueList, "B " + number + ".  Reason: " + refusal);
+    ++tallies.IllFormedCatalogueCount;
+    run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }
 
