@@ -165,19 +165,29 @@ TEST_P(DemoRunTest, Runs) {
 }
 
 // Ctrl-C in the program: the run stops after the record in hand, and the
-// summary is written all the same.
+// summary is written all the same. The line that ends the run says it was
+// cancelled, for a production run as for a test run.
 TEST_P(DemoRunTest, Cancel) {
   class CancelAfter : public CancelQuery {
    public:
     bool CancelRequested() const override { return ++asked > 5; }
     mutable int asked = 0;
-  } cancel;
-  std::string output;
-  ASSERT_EQ(RunCommand("--test", output, cancel), kRunExitOk) << output;
-  EXPECT_NE(output.find("Cancelled: the run stopped after "), std::string::npos) << output;
-  const std::string summary = SummaryOf(output);
-  EXPECT_NE(summary.find("records read"), std::string::npos) << output;
-  EXPECT_EQ(summary.find("      27 records read"), std::string::npos) << summary;
+  };
+  for (const std::string mode : {"--test", "--production"}) {
+    CancelAfter cancel;
+    std::string output;
+    const int code = RunCommand(mode, output, cancel);
+    if (mode == "--test") EXPECT_EQ(code, kRunExitOk) << output;
+    EXPECT_NE(output.find("Cancelled: the run stopped after "), std::string::npos) << output;
+    EXPECT_NE(output.find(mode == "--test" ? "\nTest run cancelled: " : "\nProduction run cancelled: "),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find(" run ended: "), std::string::npos) << output;
+    const std::string summary = SummaryOf(output);
+    EXPECT_NE(summary.find("records read"), std::string::npos) << output;
+    EXPECT_EQ(summary.find("      27 records read"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Run cancelled by the operator"), std::string::npos) << summary;
+  }
 }
 
 // A prefix that is more than a name, none at all, or one too long to be kept
