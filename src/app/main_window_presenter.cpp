@@ -152,14 +152,19 @@ void MainWindowPresenter::ReportRunEnd(PerformOutcome outcome) {
   if (outcome == PerformOutcome::NotStarted || state_.SummaryReportPath.empty()) return;
   const RunTallies& tallies = state_.Counters.Tallies;
   const std::string notReplaced = RecordsNotReplacedText(state_);
+  // A production run stopped part way has replaced only some of the records.
+  const bool cancelledProduction = state_.Settings.Options.ProductionRun && !tallies.CancelledText.empty();
   std::string text;
   if (outcome == PerformOutcome::EndedWithError) {
     text = "The run ended with an error:\n\n" + tallies.RunErrorText;
     if (!notReplaced.empty()) text += "\n\n" + notReplaced + ".";
-  } else if (!notReplaced.empty()) {
+  } else if (!notReplaced.empty() || cancelledProduction) {
     // A production run whose replacements were refused is no success.
-    text = "The production run ended: " + std::to_string(tallies.RecordsRead) + " records read, " +
-           std::to_string(tallies.ChangedRecordCount) + " records updated; " + notReplaced + ".";
+    text = std::string(cancelledProduction ? "The production run was cancelled: " : "The production run ended: ") +
+           std::to_string(tallies.RecordsRead) + " records read, " + std::to_string(tallies.ChangedRecordCount) +
+           " records updated";
+    text += notReplaced.empty() ? "." : "; " + notReplaced + ".";
+    if (cancelledProduction) text += "\n\n" + tallies.CancelledText + ".";
   } else {
     return;
   }

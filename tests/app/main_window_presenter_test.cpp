@@ -238,8 +238,10 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
 
 // A production run that meant to replace records and could not is no
 // success: the window says so with the counts and the summary's path, also
-// after an error; a test run, or a production run that replaced all it
-// meant to, ends without a word.
+// after an error; catalogue records whose own text is not well-formed UTF-8
+// are counted apart from the catalogue's refusals. A cancelled production
+// run says it was cancelled, and where. A test run, or a production run that
+// replaced all it meant to, ends without a word.
 TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
   const struct {
     const char* name;
@@ -247,6 +249,8 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
     std::int32_t failed, notAllowed;
     PerformOutcome outcome;
     std::string message;  // "" none
+    std::int32_t illFormed = 0;
+    bool cancelled = false;
   } cases[] = {
       {"refused", true, 22, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 0 records updated; 22 records could not be updated (22 due to "
@@ -257,7 +261,22 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
       {"after an error", true, 3, 0, PerformOutcome::EndedWithError,
        "The run ended with an error:\n\nlost\n\n3 records could not be updated (3 due to Zerudid errors, 0 not "
        "allowed to the operator).\n\nThe summary report is /r/T.Report.txt"},
+      {"ill-formed catalogue text", true, 1, 0, PerformOutcome::Completed,
+       "The production run ended: 22 records read, 0 records updated; 3 records could not be updated (1 due to "
+       "Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 0 not allowed to the operator).\n\nThe summary "
+       "report is /r/T.Report.txt",
+       2},
+      {"cancelled", true, 0, 0, PerformOutcome::Completed,
+       "The production run was cancelled: 22 records read, 0 records updated.\n\nRun cancelled by the operator "
+       "after input record 22; no later record was read.\n\nThe summary report is /r/T.Report.txt",
+       0, true},
+      {"cancelled with a refusal", true, 1, 0, PerformOutcome::Completed,
+       "The production run was cancelled: 22 records read, 0 records updated; 1 record could not be updated (1 due "
+       "to Zerudid errors, 0 not allowed to the operator).\n\nRun cancelled by the operator after input record 22; "
+       "no later record was read.\n\nThe summary report is /r/T.Report.txt",
+       0, true},
       {"test run", false, 22, 0, PerformOutcome::Completed, ""},
+      {"test run cancelled", false, 0, 0, PerformOutcome::Completed, "", 0, true},
       {"all replaced", true, 0, 0, PerformOutcome::Completed, ""},
   };
   for (const auto& c : cases) {
@@ -270,6 +289,10 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
     tallies.RecordsRead = 22;
     tallies.FailedUpdateCount = c.failed;
     tallies.NotAllowedCount = c.notAllowed;
+    tallies.IllFormedCatalogueCount = c.illFormed;
+    if (c.cancelled) {
+      tallies.CancelledText = "Run cancelled by the operator after input record 22; no later record was read";
+    }
     if (c.outcome == PerformOutcome::EndedWithError) tallies.RunErrorText = "lost";
     state.SummaryReportPath = "/r/T.Report.txt";
     presenter.ReportRunEnd(c.outcome);

@@ -100,6 +100,8 @@ TEST_P(BatchCataloging, ReplacementSetsThe005ToItsMoment) {
   for (const std::string& given : {old005, Version(2, 1)}) {
     ASSERT_EQ(Update(2, given, DateRead(2)), kBatchSuccess) << detailText_;
     const std::string stored = StoredAsItIs(2);
+    // The caller is given the record as stored, for its reports.
+    EXPECT_EQ(Component().WrittenRecord(), stored);
     EXPECT_EQ(FieldText(stored, "005"), FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyymmddhhnnss") + ".0");
     EXPECT_EQ(Undated(stored), Undated(given));
     int entries = 0;
@@ -111,6 +113,7 @@ TEST_P(BatchCataloging, ReplacementSetsThe005ToItsMoment) {
   stale.LastModified = DateTimeValue{2000, 1, 1, 0, 0, 0};
   EXPECT_EQ(Update(2, Version(2, 3), stale), kBatchUpdatedSinceRead);
   EXPECT_EQ(StoredAsItIs(2), before);
+  EXPECT_EQ(Component().WrittenRecord(), "");
   EXPECT_EQ(FieldText(StoredAsItIs(1), "005"), "(none)");  // never replaced: as loaded
 }
 
@@ -146,7 +149,10 @@ TEST_P(BatchCataloging, LongIndexValuesFit) {
   EXPECT_EQ(Search(Reader(), 2005), "2");
 }
 
+// The clock stands a little before the edits (another client's clock a
+// little ahead): each change is dated one second after the newest row.
 TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
+  FixedClock clock(DateTimeValue{2030, 1, 1, 9, 0, 0});
   ASSERT_EQ(SignOn(), kBatchSuccess);
   const BibDatesRead read = DateRead(1);
   // A cataloguer's edit after the run read the record.
@@ -166,6 +172,7 @@ TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 1, 1, 10, 0, 1}));
 
   // A change dated at the last second of a year: the next is the year after.
+  clock.Set(DateTimeValue{2030, 12, 31, 23, 0, 0});
   Exec("INSERT INTO " + db_.prefix +
        "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2030-12-31 "
        "23:59:59', 'someone', 2, 1)");
@@ -215,7 +222,8 @@ TEST_P(BatchCataloging, MasterDatedAfterTheHistoryIsStillReplaced) {
 // Another tool changes the master row alone (its suppression flag and its
 // date, no history row) between the read and the write: the write is refused
 // and the change kept. A date moved either way, or taken away or given,
-// counts; read again, the record is replaced.
+// counts, and so does the flag changed with no date moved; read again, the
+// record is replaced.
 TEST_P(BatchCataloging, AChangeToTheMasterRowAloneIsRefusedWith41) {
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
   const std::string master = "UPDATE " + db_.prefix + "BIB_MASTER SET ";
@@ -229,6 +237,9 @@ TEST_P(BatchCataloging, AChangeToTheMasterRowAloneIsRefusedWith41) {
       {"an earlier date", "UPDATE_DATE = '2040-01-01 00:00:00'", "UPDATE_DATE = '2031-05-05 05:05:05'", false},
       {"date taken away", "", "SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = NULL", true},
       {"date given", "UPDATE_DATE = NULL", "SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = '2031-05-05 05:05:05'", true},
+      {"flag set alone", "", "SUPPRESS_IN_OPAC = 'Y'", true},
+      {"flag cleared alone", "SUPPRESS_IN_OPAC = 'Y'", "SUPPRESS_IN_OPAC = 'N'", false},
+      {"flag set alone, no date", "UPDATE_DATE = NULL", "SUPPRESS_IN_OPAC = 'Y'", true},
   };
   for (const auto& c : cases) {
     Exec(master + "SUPPRESS_IN_OPAC = 'N', UPDATE_DATE = '2030-03-03 03:03:03' WHERE BIB_ID = 2");
@@ -253,6 +264,7 @@ TEST_P(BatchCataloging, AChangeToTheMasterRowAloneIsRefusedWith41) {
 // read with one is dated by its dated rows, and a real change after the read
 // is still refused (PostgreSQL would sort the undated row first and miss it).
 TEST_P(BatchCataloging, AnUndatedHistoryRowOrdersAlikeOnBothEngines) {
+  FixedClock clock(DateTimeValue{2030, 2, 2, 1, 0, 0});
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
   const std::string history =
       "INSERT INTO " + db_.prefix +
@@ -270,6 +282,97 @@ TEST_P(BatchCataloging, AnUndatedHistoryRowOrdersAlikeOnBothEngines) {
   EXPECT_EQ(Update(1, Version(1, 1), again), kBatchSuccess) << detailText_;
   EXPECT_EQ(Stored(1), Version(1, 1));
   EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 2, 2, 2, 2, 3}));
+}
+
+// No replacement is dated ahead of the clock. A history row less than a day
+// ahead (a clock a little out) still dates the change one second after it; a
+// row further ahead (a date read wrongly, "50" as 2050) leaves the record as
+// it is, refused with its date, and nothing of it is written.
+TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  FixedClock clock(DateTimeValue{2030, 6, 1, 12, 0, 0});
+  const std::string history =
+      "INSERT INTO " + db_.prefix +
+      "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (";
+  const auto historyRows = [this](int bibId) {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + "BIB_HISTORY WHERE BIB_ID = " + std::to_string(bibId),
+                        set);
+    return Reader().GetNextRow(set) ? Reader().CurrentRow(set, 1) : std::string("none");
+  };
+
+  Exec(history + "1, '2030-06-02 12:00:00', 'someone', 2, 1)");  // a day ahead, not more
+  ASSERT_EQ(Update(1, Version(1, 1), DateRead(1)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 6, 2, 12, 0, 1}));
+  EXPECT_EQ(Stored(1), Version(1, 1));
+
+  const struct {
+    int bibId;
+    const char* row;  // the newest history row's date
+    std::string sql;  // what puts it there
+  } cases[] = {
+      {2, "2030-06-02 12:00:01", history + "2, '2030-06-02 12:00:01', 'someone', 2, 1)"},
+      {2, "2050-01-01 00:00:00", history + "2, '2050-01-01 00:00:00', 'someone', 2, 1)"},
+      // Created "in 2050" (a two-digit year of its 008 read so), never changed.
+      {3, "2050-01-01 00:00:00",
+       "UPDATE " + db_.prefix + "BIB_HISTORY SET ACTION_DATE = '2050-01-01 00:00:00' WHERE BIB_ID = 3"},
+  };
+  for (const auto& c : cases) {
+    Exec(c.sql);
+    const std::string before = StoredAsItIs(c.bibId);
+    const std::string rows = historyRows(c.bibId);
+    EXPECT_EQ(Update(c.bibId, Version(c.bibId, 1), DateRead(c.bibId)), kBatchCannotUpdate) << c.row << detailText_;
+    EXPECT_EQ(detailText_, std::string(kHistoryAheadOfClock) + c.row +
+                               ", more than a day ahead of the clock (2030-06-01 12:00:00); the record is left as it "
+                               "is rather than dated after that row")
+        << c.row;
+    EXPECT_EQ(StoredAsItIs(c.bibId), before) << c.row;
+    EXPECT_EQ(historyRows(c.bibId), rows) << c.row;
+    EXPECT_EQ(Component().WrittenRecord(), "") << c.row;
+    EXPECT_TRUE(Component().SignedOn()) << c.row;
+  }
+}
+
+// The server ends the writer's session between two replacements (here for
+// being idle; an administrator or a restart alike): the next replacement
+// finds the connection lost, whatever the driver answers first, and signs
+// off; the record is whole.
+TEST_P(BatchCataloging, ASessionEndedBetweenReplacementsIsALostConnection) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the embedded SQLite catalogue has no sessions to end";
+  // The writer's session, once it has written a history row, names itself
+  // and is ended by the server as soon as it is idle.
+  const std::string& p = db_.prefix;
+  Exec("CREATE TABLE " + p + "WRITER_SESSION (PID INTEGER)");
+  Exec("CREATE FUNCTION " + p + "end_when_idle() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $$ BEGIN " +
+       "INSERT INTO " + p + "WRITER_SESSION VALUES (pg_backend_pid()); " +
+       "PERFORM set_config('idle_session_timeout', '50', false); RETURN NEW; END $$");
+  Exec("CREATE TRIGGER end_when_idle AFTER INSERT ON " + p + "BIB_HISTORY FOR EACH ROW EXECUTE FUNCTION " + p +
+       "end_when_idle()");
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  ASSERT_EQ(Update(1, Version(1, 1), DateRead(1)), kBatchSuccess) << detailText_;
+  Exec("DROP TRIGGER end_when_idle ON " + p + "BIB_HISTORY");
+  const BibDatesRead read = DateRead(2);
+  OdbcSession watcher;
+  watcher.Connect(db_.dsn, db_.user, db_.password);
+  const std::string alive = "SELECT COUNT(*) FROM pg_stat_activity WHERE pid IN (SELECT PID FROM " + p +
+                            "WRITER_SESSION)";
+  bool ended = false;
+  for (int tries = 0; tries < 400 && !ended; ++tries) {
+    const std::vector<OdbcRow> rows = watcher.Query(alive);
+    watcher.Rollback();
+    ended = !rows.empty() && rows.front()[0].value_or("") == "0";
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(ended) << "the server did not end the writer's session";
+
+  EXPECT_EQ(Update(2, Version(2, 1), read), kBatchCannotConnect) << detailText_;
+  EXPECT_FALSE(Component().SignedOn());
+  EXPECT_NE(Component().SignOnText().find("lost"), std::string::npos) << Component().SignOnText();
+  EXPECT_EQ(Stored(2), Version(2, 0));
+  // Signed on again, the component writes again.
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  EXPECT_EQ(Update(2, Version(2, 1), DateRead(2)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Stored(2), Version(2, 1));
 }
 
 // Two writers that read the record at the same time: the second one checks
@@ -429,6 +532,7 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
     const char* state;
     int code;
     const char* words = "";  // more of the driver's message
+    bool silent = false;     // the connection no longer answers afterwards
   } cases[] = {
       {"lock", true, "HY000", kBatchCannotUpdate},     {"segments", true, "HY000", kBatchCannotUpdate},
       {"master", true, "HY000", kBatchCannotUpdate},   {"index", true, "HY000", kBatchCannotUpdate},
@@ -438,9 +542,15 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
       // The connection lost (the server ended the session): signed off.
       {"segments", true, "08S01", kBatchCannotConnect}, {"commit", true, "57P01", kBatchCannotConnect},
       {"master", true, "HY000", kBatchCannotConnect, ": server closed the connection unexpectedly"},
+      // A failure that names no cause is the lost connection only when the
+      // connection no longer answers.
+      {"segments", true, "HY000", kBatchCannotConnect, ": internal SAVEPOINT failed", true},
+      {"history", true, "", kBatchCannotConnect, "", true},
+      {"index", true, "42P01", kBatchCannotUpdate, ": a cause named", true},
   };
   for (const Case& c : cases) {
     Component().SetStepHookForTesting([&c](std::string_view step) {
+      if (step == "probe" && c.silent) throw OdbcFailure("08006", "no answer");
       if (step != c.step) return;
       if (c.database) throw OdbcFailure(c.state, std::string("forced failure") + c.words);
       throw std::runtime_error("forced failure");

@@ -10,12 +10,24 @@
 #include "demo_catalogue.h"
 #include "directory_fields.h"
 #include "marc/iso2709_writer.h"
+#include "platform/clock.h"
 #include "reader_fixture.h"
 #include "run/components/batch_cataloging_component.h"
 #include "run/components/bib_dates_read.h"
 #include "test_records.h"
 
 namespace tamsel::testing {
+
+// The clock a test sets for the component, put back to the real one when the
+// test ends.
+class FixedClock {
+ public:
+  explicit FixedClock(const DateTimeValue& now) { SetNowForTesting(now); }
+  ~FixedClock() { SetNowForTesting(std::nullopt); }
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
+  void Set(const DateTimeValue& now) { SetNowForTesting(now); }
+};
 
 class BatchCatalogingTest : public ReaderTest {
  public:
@@ -51,13 +63,14 @@ class BatchCatalogingTest : public ReaderTest {
   }
 
   // The dates a record is read with, as the run reads them: the master's
-  // first, then the record with its history.
+  // first, then the record with its history and its suppression flag.
   static BibDatesRead DatesRead(ZerudidReaderClass7& reader, int bibId) {
     BibDatesRead dates;
     int set = 0;
     EXPECT_TRUE(ReadBibMasterDate(reader, set, std::to_string(bibId), dates.MasterUpdated)) << bibId;
     reader.RetrieveBibRecord(std::to_string(bibId));
     dates.LastModified = reader.BibDateLastModifiedVB();
+    dates.Suppressed = reader.BibRecordIsSuppressed();
     return dates;
   }
 

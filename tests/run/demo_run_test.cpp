@@ -127,11 +127,15 @@ TEST_P(DemoRunTest, Runs) {
   EXPECT_EQ(log.find("not the base record"), std::string::npos) << log;
 
   // One catalogue record of the shared files already holds an octet that is
-  // not UTF-8: the run never writes it back, lists it, and ends with 1.
+  // not UTF-8: the run leaves it as it is, lists it apart from the
+  // catalogue's refusals, and ends with 1.
   ASSERT_EQ(RunCommand("--production", output), kRunExitRunError) << output << SummaryOf(output);
   EXPECT_NE(output.find("Production run ended: 27 records read"), std::string::npos) << output;
-  EXPECT_NE(output.find("\n1 record could not be updated"), std::string::npos) << output;
-  EXPECT_NE(SummaryOf(output).find("Reason: the changed record is not well-formed UTF-8 (octet 0xF8"),
+  EXPECT_TRUE(output.ends_with("\n1 record could not be updated (0 due to Zerudid errors, 1 not well-formed UTF-8 "
+                               "in the catalogue, 0 not allowed to the operator); the summary report lists them.\n"))
+      << output;
+  EXPECT_NE(SummaryOf(output).find("Reason: the catalogue record itself is not well-formed UTF-8 (245 $c: octet 0xF8 "
+                                   "at offset 914 of the catalogue record); it is left as it is"),
             std::string::npos)
       << SummaryOf(output);
   EXPECT_EQ(output.find(" 0 records updated"), std::string::npos) << output;
@@ -161,19 +165,29 @@ TEST_P(DemoRunTest, Runs) {
 }
 
 // Ctrl-C in the program: the run stops after the record in hand, and the
-// summary is written all the same.
+// summary is written all the same. The line that ends the run says it was
+// cancelled, for a production run as for a test run.
 TEST_P(DemoRunTest, Cancel) {
   class CancelAfter : public CancelQuery {
    public:
     bool CancelRequested() const override { return ++asked > 5; }
     mutable int asked = 0;
-  } cancel;
-  std::string output;
-  ASSERT_EQ(RunCommand("--test", output, cancel), kRunExitOk) << output;
-  EXPECT_NE(output.find("Cancelled: the run stopped after "), std::string::npos) << output;
-  const std::string summary = SummaryOf(output);
-  EXPECT_NE(summary.find("records read"), std::string::npos) << output;
-  EXPECT_EQ(summary.find("      27 records read"), std::string::npos) << summary;
+  };
+  for (const std::string mode : {"--test", "--production"}) {
+    CancelAfter cancel;
+    std::string output;
+    const int code = RunCommand(mode, output, cancel);
+    if (mode == "--test") EXPECT_EQ(code, kRunExitOk) << output;
+    EXPECT_NE(output.find("Cancelled: the run stopped after "), std::string::npos) << output;
+    EXPECT_NE(output.find(mode == "--test" ? "\nTest run cancelled: " : "\nProduction run cancelled: "),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find(" run ended: "), std::string::npos) << output;
+    const std::string summary = SummaryOf(output);
+    EXPECT_NE(summary.find("records read"), std::string::npos) << output;
+    EXPECT_EQ(summary.find("      27 records read"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Run cancelled by the operator"), std::string::npos) << summary;
+  }
 }
 
 // A prefix that is more than a name, none at all, or one too long to be kept
@@ -227,7 +241,9 @@ TEST_P(DemoRunTest, NoRight) {
     std::string counts;      // what the last line says in parentheses
   } cases[] = {
       {"no right", "UPDATE " + db_.prefix + "CAT_PROFILE SET BIB_UPDATE = 'N'", "1", "(0 due to Zerudid errors, "},
-      {"refused", "UPDATE " + db_.prefix + "CAT_PROFILE SET BIB_UPDATE = 'Y'", "99", " due to Zerudid errors, 0 "},
+      // The record whose own text is not UTF-8 is counted apart.
+      {"refused", "UPDATE " + db_.prefix + "CAT_PROFILE SET BIB_UPDATE = 'Y'", "99",
+       " due to Zerudid errors, 1 not well-formed UTF-8 in the catalogue, 0 not allowed to the operator)"},
   };
   for (const auto& c : cases) {
     Exec(c.sql);

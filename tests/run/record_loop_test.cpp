@@ -90,8 +90,8 @@ TEST_P(RecordLoopTest, ProductionRunReplacesRecordsAndASecondRunChangesNothing) 
 
 // A change saved after the run read the record, before it writes: a
 // cataloguer's replacement, or another tool's change to the master row alone
-// (suppressed, with the master's date and no history row). The change is
-// kept and the record listed with 41.
+// (suppressed, with the master's date and no history row; or the flag alone,
+// no date moved). The change is kept and the record listed with 41.
 TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
   state_.Settings.Options.ProductionRun = true;
   WriteInput({OclcBook(1, "Gardens of the north")});
@@ -115,6 +115,9 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
         Exec("UPDATE " + db_.prefix +
              "BIB_MASTER SET SUPPRESS_IN_OPAC = 'Y', UPDATE_DATE = '2031-01-01 00:00:00' WHERE BIB_ID = 1");
       },
+      // The record is suppressed now; the flag is taken away and nothing
+      // else moves.
+      [&] { Exec("UPDATE " + db_.prefix + "BIB_MASTER SET SUPPRESS_IN_OPAC = 'N' WHERE BIB_ID = 1"); },
   };
   for (std::size_t edit = 0; edit < std::size(edits); ++edit) {
     progress_.onChanged = edits[edit];
@@ -132,7 +135,7 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
       EXPECT_NE(Reader().BibRecord().find("Edited by hand."), std::string::npos);
     } else {
       EXPECT_EQ(Reader().BibRecord(), before);
-      EXPECT_TRUE(Reader().BibRecordIsSuppressed());
+      EXPECT_EQ(Reader().BibRecordIsSuppressed(), edit == 1) << edit;
     }
     EXPECT_NE(Summary().find("These records couldn't be updated because of a Zerudid problem"), std::string::npos);
   }
@@ -140,30 +143,52 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
 
 // The write connection lost in the middle of a run ends the run with an
 // error, as a lost read connection does: no later record is tried, and the
-// record in hand is listed as not updated.
+// record in hand is listed as not updated. So does a failure that names no
+// cause (psqlODBC's "internal SAVEPOINT failed") when the connection then no
+// longer answers; while it answers, the record alone is not updated.
 TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
   state_.Settings.Options.ProductionRun = true;
-  WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes")});
-  BatchCatalogingComponent batch(db_.dsn, db_.prefix);
-  batch.SetStepHookForTesting([](std::string_view step) {
-    if (step == "segments") throw OdbcFailure("08S01", "server closed the connection unexpectedly");
-  });
-  RunComponents components;
-  components.Batch = &batch;
+  const struct {
+    const char* why;
+    OdbcFailure failure;
+    bool answers;  // the connection answers the probe after the failure
+    std::string listed;
+    std::string error;
+  } cases[] = {
+      {"the server closed the connection", OdbcFailure("08S01", "server closed the connection unexpectedly"), true,
+       "\tB 1.  Reason: 26 (Cannot connect to Zerudid)",
+       "Run stopped at input record 1: the connection for writing to the catalogue was lost (server closed the "
+       "connection unexpectedly)"},
+      {"a savepoint failed, then silence", OdbcFailure("HY000", "internal SAVEPOINT failed"), false,
+       "\tB 1.  Reason: 26 (Cannot connect to Zerudid)",
+       "Run stopped at input record 1: the connection for writing to the catalogue was lost (internal SAVEPOINT "
+       "failed; the connection no longer answers: no connection to the server)"},
+      {"a savepoint failed, the connection answers", OdbcFailure("HY000", "internal SAVEPOINT failed"), true,
+       "\tB 1.  Reason: 42 (Cannot update the record)\r\n\tB 2.  Reason: 42 (Cannot update the record)", ""},
+  };
+  WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
   Reader().RetrieveBibRecord("1");
   const std::string before = Reader().BibRecord();
-  ASSERT_EQ(Run(&components), PerformOutcome::EndedWithError);
-  const RunTallies& tallies = state_.Counters.Tallies;
-  EXPECT_EQ(tallies.RunErrorText,
-            "Run stopped at input record 1: the connection for writing to the catalogue was lost (server closed the "
-            "connection unexpectedly)");
-  EXPECT_EQ(tallies.RecordsRead, 1);
-  EXPECT_EQ(tallies.ChangedRecordCount, 0);
-  EXPECT_EQ(tallies.FailedUpdateCount, 1);
-  EXPECT_EQ(tallies.FailedUpdateList, "\tB 1.  Reason: 26 (Cannot connect to Zerudid)");
-  Reader().RetrieveBibRecord("1");
-  EXPECT_EQ(Reader().BibRecord(), before);
-  EXPECT_NE(Summary().find(tallies.RunErrorText), std::string::npos) << Summary();
+  for (const auto& c : cases) {
+    BatchCatalogingComponent batch(db_.dsn, db_.prefix);
+    batch.SetStepHookForTesting([&c](std::string_view step) {
+      if (step == "segments") throw c.failure;
+      if (step == "probe" && !c.answers) throw OdbcFailure("08S01", "no connection to the server");
+    });
+    RunComponents components;
+    components.Batch = &batch;
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(&components), c.error.empty() ? PerformOutcome::Completed : PerformOutcome::EndedWithError)
+        << c.why;
+    const RunTallies& tallies = state_.Counters.Tallies;
+    EXPECT_EQ(tallies.RunErrorText, c.error) << c.why;
+    EXPECT_EQ(tallies.RecordsRead, c.error.empty() ? 2 : 1) << c.why;
+    EXPECT_EQ(tallies.ChangedRecordCount, 0) << c.why;
+    EXPECT_EQ(tallies.FailedUpdateList, c.listed) << c.why;
+    Reader().RetrieveBibRecord("1");
+    EXPECT_EQ(Reader().BibRecord(), before) << c.why;
+    if (!c.error.empty()) EXPECT_NE(Summary().find(tallies.RunErrorText), std::string::npos) << Summary();
+  }
 }
 
 TEST_P(RecordLoopTest, FailedSignOnEndsTheRunWithItsTextsAndCountsNothingAsChanged) {

@@ -60,6 +60,8 @@ RunCounters Counters(bool production) {
   if (production) {
     t.FailedUpdateCount = 1;
     AppendListLine(t.FailedUpdateList, "B 77 record locked");
+    t.IllFormedCatalogueCount = 1;
+    AppendListLine(t.IllFormedCatalogueList, "B 405.  Reason: the catalogue record itself is not well-formed UTF-8");
     t.NotAllowedCount = 2;
     AppendListLine(t.NotAllowedList, "B 81");
     AppendListLine(t.NotAllowedList, "B 82");

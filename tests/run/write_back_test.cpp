@@ -1,9 +1,12 @@
 // What a run writes back, on each engine, from shared records as catalogue
 // records: one whose directory holds the tag "0 2" is left as it is and
 // listed; one with a subfield code of three octets is replaced with well-
-// formed UTF-8; one that is not well-formed UTF-8 is not written; a replaced
-// record's 005 is the moment of its history row, the archive keeps the old
-// one, and a second run changes nothing.
+// formed UTF-8; one whose own text is not well-formed UTF-8 (an octet F8, or
+// MARC-8 diacritics in a record marked UTF-8) is left as it is and listed
+// apart, with its field, subfield and offset, and never read as a guess; a
+// replaced record's 005 is the moment of its history row, which the reports
+// show, the archive keeps the old one, and a second run changes nothing. No
+// record is dated ahead of the clock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +17,8 @@
 #include "directory_fields.h"
 #include "marc/iso2709_writer.h"
 #include "marc/utf8_marc_record.h"
+#include "run/components/access_point_setup.h"
+#include "run/loop/run_end.h"
 #include "run_fixture.h"
 #include "shared_record_texts.h"
 
@@ -56,9 +61,20 @@ class WriteBackTest : public RunTest {
  protected:
   // 1: "0 2" before its 001 (OCLC number 20854397); 2: a 260 subfield
   // whose code is U+FFFD, given an OCLC number; 3: an octet F8 in its 245
-  // (OCLC number 28219150); 4: a record made here, without a 005.
+  // (OCLC number 28219150); 4: a record made here, without a 005; 5: a
+  // record marked UTF-8 whose text holds MARC-8 diacritics, each before the
+  // letter it marks (E8, the umlaut), with an AACR2 heading.
   std::vector<std::string> CatalogueRecords() override {
-    return {OddTag(), ThreeOctetCode(), IllFormed(), Book(4, "Mountains", "88 p. ;$c20 cm.")};
+    return {OddTag(), ThreeOctetCode(), IllFormed(), Book(4, "Mountains", "88 p. ;$c20 cm."), Marc8Octets()};
+  }
+  static std::string Marc8Octets() {
+    return MakeRecord({{"001", "cat5"},
+                       {"008", "990115s1999    nyua          000 0 eng d"},
+                       {"035", "  $a(OCoLC)1005"},
+                       {"040", "  $aDLC$beng$cDLC"},
+                       {"245", "10$aGosta Berlings saga /$cSelma Lagerl\xE8of ; translated by G\xE8osta Berling."},
+                       {"300", "  $a88 p. ;$c20 cm."},
+                       {"700", "1 $aFlach, Pauline Bancroft,$db. 1853."}});
   }
   static std::string OddTag() { return SharedRecord("bad_indicator.mrc", 0); }
   static std::string ThreeOctetCode() {
@@ -79,7 +95,16 @@ class WriteBackTest : public RunTest {
                         {"003", "OCoLC"},
                         {"040", "  $aDLC$beng$cDLC$dOCLCQ"},
                         {"245", "10$aMountains."},
-                        {"300", "  $a88 p. ;$c20 cm."}})};
+                        {"300", "  $a88 p. ;$c20 cm."}}),
+            OclcSide("1005", Marc8Octets())};
+  }
+
+  // The list lines of the two records whose own text is not well-formed.
+  static std::string IllFormedLines() {
+    return "\tB 3.  Reason: the catalogue record itself is not well-formed UTF-8 (245 $c: octet 0xF8 at offset 914 "
+           "of the catalogue record); it is left as it is\r\n"
+           "\tB 5.  Reason: the catalogue record itself is not well-formed UTF-8 (245 $c: octet 0xE8 at offset " +
+           std::to_string(Marc8Octets().find('\xE8')) + " of the catalogue record); it is left as it is";
   }
 
   std::string Stored(int bibId) {
@@ -100,28 +125,46 @@ TEST_P(WriteBackTest, ProductionRunKeepsEveryFieldWritesUtf8AndDatesWhatItReplac
   ASSERT_NE(ThreeOctetCode().find("\x1F\xEF\xBF\xBD" "bAssociation"), std::string::npos);
   ASSERT_NE(FirstIllFormedUtf8(IllFormed()), std::string::npos);
   ASSERT_EQ(FieldText(ThreeOctetCode(), "005"), "20021009092157.0");
-  const std::vector<std::string> before = {Stored(1), Stored(2), Stored(3), Stored(4)};
+  const std::vector<std::string> before = {Stored(1), Stored(2), Stored(3), Stored(4), Stored(5)};
+  ASSERT_EQ(before[4], Marc8Octets());
 
   state_.Settings.Options.ProductionRun = true;
   WriteInput(OclcRecords());
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
-  EXPECT_EQ(tallies.RecordsRead, 4);
+  EXPECT_EQ(tallies.RecordsRead, 5);
   EXPECT_EQ(tallies.ChangedRecordCount, 2) << tallies.FailedUpdateList;
-  EXPECT_EQ(tallies.FailedUpdateCount, 2);
   // The record with the odd tag is named with the tag, and stays whole.
-  EXPECT_NE(tallies.FailedUpdateList.find("B 1.  Reason: the catalogue record has a field that cannot be kept "
-                                          "(tag \"0 2\"); the record is left as it is"),
-            std::string::npos)
-      << tallies.FailedUpdateList;
+  EXPECT_EQ(tallies.FailedUpdateCount, 1);
+  EXPECT_EQ(tallies.FailedUpdateList,
+            "\tB 1.  Reason: the catalogue record has a field that cannot be kept (tag \"0 2\"); the record is left as "
+            "it is so that nothing of it is lost");
   EXPECT_EQ(Stored(1), before[0]);
-  // The record that is no UTF-8 is not written.
-  EXPECT_NE(tallies.FailedUpdateList.find("B 3.  Reason: the changed record is not well-formed UTF-8 (octet 0xF8 at "
-                                          "offset "),
-            std::string::npos)
-      << tallies.FailedUpdateList;
+  // The records whose own text is no UTF-8 are left as they are, each
+  // listed apart with the field and its place in the catalogue record.
+  EXPECT_EQ(tallies.IllFormedCatalogueCount, 2);
+  EXPECT_EQ(tallies.IllFormedCatalogueList, IllFormedLines());
   EXPECT_EQ(Stored(3), before[2]);
-  EXPECT_NE(Summary().find(tallies.FailedUpdateList), std::string::npos);
+  EXPECT_EQ(Stored(5), before[4]);
+  const std::string summary = Summary();
+  EXPECT_NE(summary.find("       1 could not be updated due to Zerudid errors (listed below)\r\n"
+                         "       2 catalogue records not well-formed UTF-8, left alone (listed below)\r\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("These records couldn't be updated because of a Zerudid problem\r\n" +
+                         tallies.FailedUpdateList + "\r\n\r\nThese catalogue records were left as they are: their "
+                         "own text is not well-formed UTF-8\r\n" + IllFormedLines() + "\r\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_EQ(RecordsNotReplacedText(state_),
+            "3 records could not be updated (1 due to Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 0 not "
+            "allowed to the operator)");
+  // Nothing of them was guessed at: no report holds their text read as
+  // Windows-1252 ("è" for E8).
+  for (const std::string& file : ReportFiles()) {
+    const std::string text = ReadFile(reports_ + file);
+    EXPECT_EQ(text.find("Lagerl"), std::string::npos) << file;
+  }
 
   // The subfield code of three octets is taken whole: the record written is
   // well-formed UTF-8.
@@ -139,36 +182,86 @@ TEST_P(WriteBackTest, ProductionRunKeepsEveryFieldWritesUtf8AndDatesWhatItReplac
   const std::string archive = ReportFile(".archive.mrc");
   EXPECT_EQ(archive, before[1] + before[3]);
   EXPECT_EQ(FieldText(archive.substr(0, before[1].size()), "005"), "20021009092157.0");
+  // The records modified, as MARC, text and RTF, are the records as written,
+  // with the 005 their replacement set.
+  const std::string modified = ReportFile(".mrc");
+  const std::string text = ReportFile(".records modified (text).txt");
+  const std::string rtf = ReportFile(".records modified (rtf).rtf");
+  for (int id : {2, 4}) {
+    const std::string stored = Stored(id);
+    EXPECT_NE(modified.find(stored), std::string::npos) << id;
+    const std::string dated = FieldText(stored, "005");
+    EXPECT_NE(text.find(dated), std::string::npos) << id << ": " << dated << "\n" << text;
+    EXPECT_NE(rtf.find(dated), std::string::npos) << id << ": " << dated;
+  }
+  EXPECT_EQ(text.find("20021009092157.0"), std::string::npos) << text;
 
   // A second run changes nothing, and the 005s stay as the first run set them.
-  const std::vector<std::string> after = {Stored(1), Stored(2), Stored(3), Stored(4)};
+  const std::vector<std::string> after = {Stored(1), Stored(2), Stored(3), Stored(4), Stored(5)};
   state_.Counters = RunCounters();
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
-  EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 4);
-  for (int id = 1; id <= 4; ++id) EXPECT_EQ(Stored(id), after[static_cast<std::size_t>(id - 1)]) << id;
+  EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 5);
+  EXPECT_EQ(state_.Counters.Tallies.IllFormedCatalogueList, IllFormedLines());
+  for (int id = 1; id <= 5; ++id) EXPECT_EQ(Stored(id), after[static_cast<std::size_t>(id - 1)]) << id;
 }
 
-// A test run says the same of the two records it would not write, and
-// counts only the others.
+// A test run says the same of the records it would not write, and counts
+// only the others; the access-point log gives the same reason for the
+// changes it made to a record whose own text is not well-formed.
 TEST_P(WriteBackTest, TestRunListsWhatAProductionRunWouldNotWrite) {
+  state_.Settings.Options.StandardRdaAccessChanges = true;
   WriteInput(OclcRecords());
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.ChangedRecordCount, 2);
-  EXPECT_EQ(tallies.FailedUpdateCount, 2);
+  EXPECT_EQ(tallies.FailedUpdateCount, 1);
   EXPECT_NE(tallies.FailedUpdateList.find("B 1.  Reason: the catalogue record has a field that cannot be kept (tag "
                                           "\"0 2\")"),
             std::string::npos)
       << tallies.FailedUpdateList;
-  EXPECT_NE(tallies.FailedUpdateList.find("B 3.  Reason: the changed record is not well-formed UTF-8"),
-            std::string::npos)
-      << tallies.FailedUpdateList;
+  EXPECT_EQ(tallies.IllFormedCatalogueCount, 2);
+  EXPECT_EQ(tallies.IllFormedCatalogueList, IllFormedLines());
+  // Nothing else is said of them: no "No relevant match found".
+  EXPECT_EQ(ReportFile(".txt").find("No relevant match"), std::string::npos) << ReportFile(".txt");
   // The changed records of the report are well-formed UTF-8, their 005 as
   // they were read (a test run replaces nothing).
   const std::string changed = ReportFile(".mrc");
   EXPECT_EQ(FirstIllFormedUtf8(changed), std::string::npos);
   EXPECT_NE(changed.find("20021009092157.0"), std::string::npos);
+  EXPECT_EQ(changed.find("Lagerl"), std::string::npos);
+
+  const std::string log =
+      ReadFile(reports_ + AccessPointLogFileName(state_.ReportFilePrefix, state_.RunStamp));
+  const std::string reason = IllFormedLines().substr(IllFormedLines().find("B 5.  Reason: ") + 14);
+  EXPECT_NE(log.find("catalogue record 5 (001 cat5), change 1 of 1, field 700, not saved: " + reason + "\n"),
+            std::string::npos)
+      << log;
+}
+
+// A record whose history holds a row dated far ahead of the clock (a date
+// read as 2050) is left as it is and listed with that date rather than
+// dated after it; the run writes no date ahead of the clock.
+TEST_P(WriteBackTest, ARecordWithAHistoryRowOf2050IsLeftAsItIs) {
+  Exec("INSERT INTO " + db_.prefix +
+       "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (4, '2050-01-01 "
+       "00:00:00', 'someone', 2, 1)");
+  const std::string before = Stored(4);
+  const std::string replacedBefore = Stored(2);
+  state_.Settings.Options.ProductionRun = true;
+  WriteInput(OclcRecords());
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  const RunTallies& tallies = state_.Counters.Tallies;
+  EXPECT_EQ(tallies.ChangedRecordCount, 1) << tallies.FailedUpdateList;
+  EXPECT_NE(tallies.FailedUpdateList.find("\tB 4.  Reason: 42 (Cannot update the record): its history holds a row "
+                                          "dated 2050-01-01 00:00:00, more than a day ahead of the clock ("),
+            std::string::npos)
+      << tallies.FailedUpdateList;
+  EXPECT_EQ(Stored(4), before);
+  EXPECT_EQ(LastChangeAs005(4), "20500101000000.0");
+  // Its archive copy went with the refusal; the record replaced is dated now.
+  EXPECT_EQ(ReportFile(".archive.mrc"), replacedBefore);
+  EXPECT_LT(FieldText(Stored(2), "005"), "2049");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WriteBackTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

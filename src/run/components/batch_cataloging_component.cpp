@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <tuple>
@@ -9,6 +10,7 @@
 
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/odbc_diagnostics.h"
 #include "catalogue/odbc_session.h"
 #include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_class7.h"
@@ -26,11 +28,16 @@ bool operator<(const DateTimeValue& a, const DateTimeValue& b) {
          std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
 }
 
-DateTimeValue OneSecondLater(const DateTimeValue& value) {
+std::chrono::sys_seconds SecondsOf(const DateTimeValue& value) {
   using namespace std::chrono;
   const sys_days day = year{value.year} / month{static_cast<unsigned>(value.month)} /
                        std::chrono::day{static_cast<unsigned>(value.day)};
-  const sys_seconds next = day + hours{value.hour} + minutes{value.minute} + seconds{value.second + 1};
+  return day + hours{value.hour} + minutes{value.minute} + seconds{value.second};
+}
+
+DateTimeValue OneSecondLater(const DateTimeValue& value) {
+  using namespace std::chrono;
+  const sys_seconds next = SecondsOf(value) + seconds{1};
   const sys_days nextDay = floor<days>(next);
   const year_month_day ymd{nextDay};
   const hh_mm_ss time{next - nextDay};
@@ -87,6 +94,13 @@ bool ConnectionLost(const OdbcFailure& failure) {
          Contains(text, "connection is closed") || Contains(text, "communication link failure");
 }
 
+// A failure that names no cause (a driver's general error, not a busy
+// catalogue): the connection may have gone from under it.
+bool MayHideALostConnection(const OdbcFailure& failure) {
+  const std::string& state = failure.SqlState();
+  return (state.empty() || state == "HY000") && !failure.Description().starts_with(kCatalogueBusy);
+}
+
 // True when the server was reached and refused the login: SQLSTATE class 28,
 // or a driver that reports it as a failed connection with the server's words.
 bool LoginRefused(const OdbcFailure& failure) {
@@ -119,6 +133,23 @@ BatchCatalogingComponent::~BatchCatalogingComponent() = default;
 
 void BatchCatalogingComponent::Step(std::string_view name) {
   if (stepHook_) stepHook_(name);
+}
+
+bool BatchCatalogingComponent::SessionAnswers(std::string& silence) {
+  silence.clear();
+  try {
+    Step("probe");
+    session_->Query("SELECT COUNT(*) FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = 0");
+    session_->Rollback();
+    return true;
+  } catch (const OdbcFailure& failure) {
+    // A busy catalogue answers, if only to say so.
+    if (failure.Description().starts_with(kCatalogueBusy)) return true;
+    silence = failure.Description();
+    return false;
+  } catch (const std::exception&) {
+    return true;  // not the database's answer: nothing known of the connection
+  }
 }
 
 int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::string_view userId,
@@ -240,6 +271,7 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
                                               int owningLibraryId, int catalogingLocationId, bool suppressed,
                                               std::string& resultText, std::string& detailText) {
   detailText.clear();
+  written_.clear();
   int code = kBatchSuccess;
   if (!signedOn_ || !session_) {
     code = kBatchCannotConnect;
@@ -255,7 +287,17 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
         code = Replace(bibId, record, datesRead, owningLibraryId, catalogingLocationId, suppressed, detailText);
       } catch (const OdbcFailure& failure) {
         detailText = failure.Description();
-        if (ConnectionLost(failure)) {
+        // A driver may first answer a dead connection with a failure of its
+        // own making (psqlODBC: HY000 "internal SAVEPOINT failed", or "The
+        // connection has been lost"); it is the lost connection only when the
+        // connection no longer answers.
+        std::string silence;
+        if (ConnectionLost(failure) || (MayHideALostConnection(failure) && !SessionAnswers(silence))) {
+          if (!silence.empty()) {
+            // On the first line, which is what a run shows.
+            const std::size_t lineEnd = std::min(detailText.find('\n'), detailText.size());
+            detailText.insert(lineEnd, "; the connection no longer answers: " + silence.substr(0, silence.find('\n')));
+          }
           // Signed off: the caller ends its run rather than fail every record.
           code = kBatchCannotConnect;
           signedOn_ = false;
@@ -325,11 +367,24 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     detail = "changed " + TimestampText(lastChange) + ", read as of " + TimestampText(datesRead.LastModified);
     return kBatchUpdatedSinceRead;
   }
+  const std::vector<OdbcRow> master =
+      db.Query("SELECT UPDATE_DATE, SUPPRESS_IN_OPAC FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly);
   const std::optional<DateTimeValue> masterUpdated =
-      CatalogueDate(firstColumn("SELECT UPDATE_DATE FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?"));
+      master.empty() || !master.front()[0] ? std::nullopt : CatalogueDate(*master.front()[0]);
   if (masterUpdated != datesRead.MasterUpdated) {
     detail = "master row dated " + DateText(masterUpdated) + ", read as of " + DateText(datesRead.MasterUpdated);
     return kBatchUpdatedSinceRead;
+  }
+  // Another tool may set the flag alone and leave the date: the flag is
+  // compared too, read as the reader reads it.
+  if (datesRead.Suppressed) {
+    const std::string flag = master.empty() ? std::string() : master.front()[1].value_or("");
+    const bool stored = flag.empty() || (flag[0] != 'N' && flag[0] != 'n');
+    if (stored != *datesRead.Suppressed) {
+      detail = std::string("master row's suppression flag ") + (stored ? "set" : "cleared") + ", read as " +
+               (*datesRead.Suppressed ? "set" : "cleared");
+      return kBatchUpdatedSinceRead;
+    }
   }
   // Each change is dated after every row of the history, so that a reader's
   // date always tells whether the record changed since.
@@ -339,6 +394,15 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     newestRow = row[0] ? CatalogueDate(*row[0]) : std::nullopt;  // NULL: no dated row
   }
   DateTimeValue now = Now();
+  // A row far ahead of the clock (a date read wrongly by another program)
+  // would date this change, and every later one, ahead of the clock too;
+  // dated before the row, the change would not be the newest, which the
+  // check above needs. A day covers clocks that differ a little.
+  if (newestRow && SecondsOf(*newestRow) > SecondsOf(now) + std::chrono::days{1}) {
+    detail = std::string(kHistoryAheadOfClock) + TimestampText(*newestRow) + ", more than a day ahead of the clock (" +
+             TimestampText(now) + "); the record is left as it is rather than dated after that row";
+    return kBatchCannotUpdate;
+  }
   if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);
   const BoundValue stamp = BoundValue::Timestamp(TimestampText(now));
   std::string dated;
@@ -379,6 +443,7 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   Step("commit");
   db.Commit();
   guard.Committed();
+  written_ = std::move(dated);
   detail = "record " + std::to_string(bibId) + " replaced: " + std::to_string(segments.size()) + " segments, " +
            std::to_string(rows.index.size()) + " index rows, dated " + TimestampText(now);
   return kBatchSuccess;

@@ -21,6 +21,12 @@ namespace tamsel {
 
 class OdbcSession;
 
+// How the detail text of a replacement refused with kBatchCannotUpdate
+// begins when the record's history holds a row dated more than a day ahead
+// of the clock: a replacement is dated after every row of the history, and
+// none is dated ahead of the clock, so such a record is left as it is.
+inline constexpr std::string_view kHistoryAheadOfClock = "its history holds a row dated ";
+
 class BatchCatalogingComponent {
  public:
   // The catalogue written to: the reader's data source and table-name prefix
@@ -41,10 +47,12 @@ class BatchCatalogingComponent {
 
   // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8),
   // its 005 set to the moment of the replacement (added when it has none).
-  // `datesRead` are the dates the caller read with the record: when either
-  // is not the same at the write, nothing is written and the code is
-  // kBatchUpdatedSinceRead. A lost connection gives kBatchCannotConnect and
-  // signs off. `owningLibraryId` must be a library of the
+  // `datesRead` are the dates (and the suppression flag) the caller read
+  // with the record: when one is not the same at the write, nothing is
+  // written and the code is kBatchUpdatedSinceRead. A record whose history holds a row dated more
+  // than a day ahead of the clock is not replaced (kBatchCannotUpdate, the
+  // detail beginning kHistoryAheadOfClock). A lost connection gives
+  // kBatchCannotConnect and signs off. `owningLibraryId` must be a library of the
   // catalogue (the record stays with the library it has); the history row
   // records `catalogingLocationId`, which must be a cataloguing location the
   // operator may use; `suppressed` becomes the record's suppression flag.
@@ -52,13 +60,19 @@ class BatchCatalogingComponent {
   int UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
                       int catalogingLocationId, bool suppressed, std::string& resultText, std::string& detailText);
 
+  // The record text the last UpdateBibRecord stored, its 005 as set there;
+  // "" when that call replaced nothing.
+  const std::string& WrittenRecord() const { return written_; }
+
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
   const std::string& SignOnText() const { return signOnText_; }
 
   // Tests: called with the name of each step of a sign-on ("sign-on") and of
   // a replacement ("lock", "segments", "master", "index", "history",
-  // "commit"); what it throws is handled as a failure of that step.
+  // "commit"), and "probe" before the query that tells, after a failure that
+  // names no cause, whether the connection still answers; what it throws is
+  // handled as a failure of that step.
   void SetStepHookForTesting(std::function<void(std::string_view step)> hook) { stepHook_ = std::move(hook); }
 
  private:
@@ -67,6 +81,9 @@ class BatchCatalogingComponent {
   int Replace(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
               int catalogingLocationId, bool suppressed, std::string& detail);
   void Step(std::string_view name);
+  // Whether the session still answers a query; `silence` gets the answer
+  // that says it does not.
+  bool SessionAnswers(std::string& silence);
   std::string Table(std::string_view name) const { return prefix_ + std::string(name); }
 
   std::string dsn_;
@@ -76,6 +93,7 @@ class BatchCatalogingComponent {
   bool signedOn_ = false;
   std::string signOnText_;
   Utf8MarcRecordClass record_;  // the record being checked and indexed
+  std::string written_;
   std::function<void(std::string_view)> stepHook_;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
-// The dates a bibliographic record was read with. Its replacement compares
-// each with the same date at the write: one that moved means someone changed
-// the record in between (a new history row, or another tool that changed the
-// master row alone, say its suppression flag), and the record is left alone.
+// The dates a bibliographic record was read with, and its suppression flag.
+// Its replacement compares each with the same value at the write: one that
+// moved means someone changed the record in between (a new history row, or
+// another tool that changed the master row alone, say its suppression flag,
+// with or without its date), and the record is left alone.
 #include <optional>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct BibDatesRead {
   DateTimeValue LastModified;
   // The master row's UPDATE_DATE; none when the row has no date.
   std::optional<DateTimeValue> MasterUpdated;
+  // The master row's flag as the reader gave it (BibRecordIsSuppressed);
+  // unset, it is not compared.
+  std::optional<bool> Suppressed;
 };
 
 // The master row's UPDATE_DATE of record `bibId` through the reader's

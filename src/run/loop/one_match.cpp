@@ -116,7 +116,7 @@ class CatalogueRecordVerdict {
       : component_(&component), number_(number) {}
   ~CatalogueRecordVerdict() {
     const bool stopped = std::uncaught_exceptions() > exceptions_;
-    const std::string_view why = stopped ? "the run stopped on an error" : why_;
+    const std::string_view why = stopped ? std::string_view("the run stopped on an error") : std::string_view(why_);
     if (saved_ && !oclcBase_) {
       component_->RecordSaved(AccessRecordKind::kCatalogue);
     } else {
@@ -138,7 +138,7 @@ class CatalogueRecordVerdict {
  private:
   RdaAccessPointComponent* component_;
   std::string number_;
-  std::string_view why_ = "match rejected";
+  std::string why_ = "match rejected";
   bool oclcBase_ = false;
   bool saved_ = false;
   std::vector<std::size_t> oclcChanges_;
@@ -232,6 +232,17 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
       settings.Connection.OwningLibraryString.find(" " + retrieved.OwningLibraryText + " ") == std::string::npos) {
     if (verdict) verdict->NotSaved("another library's record");
     CountBoth(state, run.CatalogueFormatIndex, C::ExcludedByOwningLibrary);
+    return MatchEnd::NextNumber;
+  }
+
+  // A catalogue record that is not what it says it is: any reading of its
+  // text would be a guess, and a guess written back would stand as the
+  // catalogue's text.
+  if (const std::string refusal = CatalogueTextRefusal(retrievedText); !refusal.empty()) {
+    if (verdict) verdict->NotSaved(refusal);
+    AppendListLine(tallies.IllFormedCatalogueList, "B " + number + ".  Reason: " + refusal);
+    ++tallies.IllFormedCatalogueCount;
+    run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }
 
@@ -432,16 +443,19 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
   std::string resultText;
   std::string detailText;
-  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated};
+  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed};
   const int code = batch.UpdateBibRecord(*bibId, newRecordText, datesRead,
                                          static_cast<int>(retrieved.OwningLibrary), settings.Connection.Happening,
                                          retrieved.Suppressed, resultText, detailText);
   if (code != kBatchSuccess) {
     run.Outputs->TakeBackArchiveCopy();
     TakeBack(run, before);
-    // A busy catalogue is said so: the record can be run again later.
+    // A busy catalogue is said so: the record can be run again later. So is
+    // a history dated ahead of the clock, with its date.
     std::string reason = CodeAndText(code);
-    if (detailText.starts_with(kCatalogueBusy)) reason += ": " + detailText.substr(0, detailText.find('\n'));
+    if (detailText.starts_with(kCatalogueBusy) || detailText.starts_with(kHistoryAheadOfClock)) {
+      reason += ": " + detailText.substr(0, detailText.find('\n'));
+    }
     ListFailedUpdate(state, number, reason);
     if (code == kBatchCannotConnect) {
       // Like a lost read connection, a lost write connection ends the run:
@@ -454,8 +468,13 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
   if (verdict) verdict->Saved();
+  // The reports show the record as the catalogue now holds it, with the 005
+  // of its replacement.
+  const std::string& written = batch.WrittenRecord();
+  base.SetMarcRecordIn(written);
   results.WriteResult(format, kModifiedText, "", "");
   results.WriteResult(format, kModifiedRtf, "", "");
+  results.WriteResult(format, kModifiedMarc, "", written);
   return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
 }
 

@@ -1,5 +1,7 @@
 #include "run/loop/record_write_checks.h"
 
+#include "chardata/utf8_sequence.h"
+#include "marc/iso2709_place.h"
 #include "platform/hex_digits.h"
 #include "run/components/bib_record_text_check.h"
 
@@ -20,7 +22,22 @@ void AppendShownTag(std::string& out, std::string_view tag) {
   out.push_back('"');
 }
 
+bool SaysUtf8(std::string_view record) { return record.size() >= 10 && record[9] == 'a'; }
+
 }  // namespace
+
+std::string CatalogueTextRefusal(std::string_view record) {
+  if (!SaysUtf8(record)) return {};
+  const std::size_t at = FirstIllFormedUtf8(record);
+  if (at == std::string_view::npos) return {};
+  std::string reason = "the catalogue record itself is not well-formed UTF-8 (";
+  const std::string place = iso2709::PlaceOfOctet(record, at);
+  if (!place.empty()) reason.append(place).append(": ");
+  reason.append("octet 0x");
+  AppendHexOctets(reason, record.substr(at, 1));
+  reason.append(" at offset ").append(std::to_string(at)).append(" of the catalogue record)");
+  return reason.append("; it is left as it is");
+}
 
 std::string FieldsNotHeldRefusal(const std::vector<std::string>& tags) {
   if (tags.empty()) return {};
@@ -35,7 +52,7 @@ std::string FieldsNotHeldRefusal(const std::vector<std::string>& tags) {
 }
 
 std::string Utf8Refusal(std::string_view record) {
-  if (record.size() < 10 || record[9] != 'a') return {};
+  if (!SaysUtf8(record)) return {};
   const std::string where = IllFormedUtf8Detail(record);
   return where.empty() ? std::string() : "the changed record is not well-formed UTF-8 (" + where + ")";
 }

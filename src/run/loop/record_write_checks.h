@@ -1,14 +1,21 @@
 #pragma once
-// What must hold before the run writes a changed record, in a test run and a
-// production run alike: a catalogue record is never replaced by one that has
-// lost a field the record object could not hold, and a record that says it
-// is UTF-8 is well-formed UTF-8. Each check gives "" when the record may be
-// written, else the reason the failed-update list gives.
+// What must hold before the run works on a catalogue record or writes a
+// changed one, in a test run and a production run alike: a catalogue record
+// whose own text is not well-formed UTF-8 is left as it is (no reading of it
+// would be more than a guess), a catalogue record is never replaced by one
+// that has lost a field the record object could not hold, and a record that
+// says it is UTF-8 is well-formed UTF-8. Each check gives "" when the record
+// may be worked on or written, else the reason its list gives.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tamsel {
+
+// `record`: the catalogue record as retrieved. Only a record that says it is
+// UTF-8 (leader/09 "a") is checked; the reason names the field, subfield and
+// offset in that record.
+std::string CatalogueTextRefusal(std::string_view record);
 
 // `tags`: the catalogue record's fields that its load could not hold
 // (Utf8MarcRecordClass::FieldsNotHeld).

@@ -128,10 +128,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
   progress.Finish();
   const RunTallies& tallies = state.Counters.Tallies;
-  if (cancel.CancelRequested()) out << "Cancelled: the run stopped after " << tallies.RecordsRead << " records.\n";
+  // Said as the run saw it: a Ctrl-C after the last record stopped nothing.
+  const bool cancelled = !tallies.CancelledText.empty();
+  if (cancelled) out << "Cancelled: the run stopped after " << tallies.RecordsRead << " records.\n";
   const SummaryValues values{state.Settings, state.ReportFilePrefix, state.RunStamp};
-  out << (request.ProductionRun ? "Production run" : "Test run") << " ended: " << tallies.RecordsRead
-      << " records read, " << tallies.ChangedRecordCount
+  out << (request.ProductionRun ? "Production run" : "Test run") << (cancelled ? " cancelled: " : " ended: ")
+      << tallies.RecordsRead << " records read, " << tallies.ChangedRecordCount
       << (request.ProductionRun ? " records updated" : " records would have been updated") << ".\n";
   if (!state.SummaryReportPath.empty()) {
     out << "Summary report: " << SummaryReportFileName(values) << '\n';

@@ -25,6 +25,9 @@ struct OclcRecordInHand {
   bool OclcChangedByComponent = false;
   bool BaseStageReached = false;
   bool CatalogueRetrieved = false;  // a catalogue record was retrieved for it
+  // A match of its own library was left as it is for a fault of its own
+  // text, and listed: a relevant match all the same.
+  bool CatalogueLeftAlone = false;
   std::string PrimaryOclcNumber;
   std::string Collected019Fields;
 };

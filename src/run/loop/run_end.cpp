@@ -12,15 +12,20 @@ std::string Records(std::int32_t count) {
 std::int32_t RecordsNotReplaced(const RunState& state) {
   if (!state.Settings.Options.ProductionRun) return 0;
   const RunTallies& tallies = state.Counters.Tallies;
-  return tallies.FailedUpdateCount + tallies.NotAllowedCount;
+  return tallies.FailedUpdateCount + tallies.IllFormedCatalogueCount + tallies.NotAllowedCount;
 }
 
 std::string RecordsNotReplacedText(const RunState& state) {
   const std::int32_t count = RecordsNotReplaced(state);
   if (count == 0) return {};
   const RunTallies& tallies = state.Counters.Tallies;
-  return Records(count) + " could not be updated (" + std::to_string(tallies.FailedUpdateCount) +
-         " due to Zerudid errors, " + std::to_string(tallies.NotAllowedCount) + " not allowed to the operator)";
+  std::string text = Records(count) + " could not be updated (" + std::to_string(tallies.FailedUpdateCount) +
+                     " due to Zerudid errors, ";
+  // Named only when there are any: the catalogue did not refuse them.
+  if (tallies.IllFormedCatalogueCount > 0) {
+    text += std::to_string(tallies.IllFormedCatalogueCount) + " not well-formed UTF-8 in the catalogue, ";
+  }
+  return text + std::to_string(tallies.NotAllowedCount) + " not allowed to the operator)";
 }
 
 }  // namespace tamsel

@@ -59,6 +59,10 @@ struct RunTallies {
   std::int32_t NotAllowedCount = 0;
   std::string FailedUpdateList;
   std::int32_t FailedUpdateCount = 0;
+  // Catalogue records that say they are UTF-8 and are not well-formed
+  // UTF-8: left as they are, in test and production runs alike.
+  std::string IllFormedCatalogueList;
+  std::int32_t IllFormedCatalogueCount = 0;
   // Input records the record class refused (not ISO 2709): never matched.
   std::string RefusedRecordList;
   std::int32_t RefusedRecordCount = 0;
