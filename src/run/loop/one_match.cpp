@@ -468,13 +468,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
   if (verdict) verdict->Saved();
-  // The reports show the record as the catalogue now holds it, with the 005
-  // of its replacement.
-  const std::string& written = batch.WrittenRecord();
-  base.SetMarcRecordIn(written);
+  // The text and RTF displays show the record as the catalogue now holds it,
+  // with the 005 of its replacement; the MARC copy belongs to test runs only.
+  base.SetMarcRecordIn(batch.WrittenRecord());
   results.WriteResult(format, kModifiedText, "", "");
   results.WriteResult(format, kModifiedRtf, "", "");
-  results.WriteResult(format, kModifiedMarc, "", written);
   return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
 }
 
