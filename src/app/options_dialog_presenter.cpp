@@ -80,6 +80,14 @@ void OptionsDialogPresenter::RefreshOptionLists() {
   }
   // A prefix that is no plain identifier never reaches SQL; the OK check says why.
   if (!IsTableNamePrefixIdentifier(connection_.TableNamePrefix)) return;
+  // Nor does a sign-on value the settings file could keep only cut, as at
+  // the start; OK names it.
+  ConnectionSettings signOn;
+  signOn.Dsn = connection_.Dsn;
+  signOn.TableNamePrefix = connection_.TableNamePrefix;
+  signOn.ReadUid = connection_.ReadUid;
+  signOn.WriteUid = connection_.WriteUid;
+  if (OverlongConnectionValue(signOn)) return;
   std::string message;
   if (!LoadOwningLibraries(session_, storedLibraries_, message)) {
     prompts_.ShowMessage(message, "", MessageButtons::Ok);

@@ -264,6 +264,19 @@ TEST_P(OptionsDialogTest, ATypedValueOverItsRoomIsRefusedBeforeAnythingConnects)
     EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), statements) << c.name;
     EXPECT_EQ(Stored("Connection", "DSN"), "") << c.name;
   }
+  // Read so from the settings file, such a value is not signed on with when
+  // the dialog opens either; OK names it.
+  connection_.Dsn = std::string(30, 'd');
+  prompts_ = ScriptedPrompts();
+  dialog_.Open();
+  EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), 0);
+  EXPECT_TRUE(dialog_.Fields().LibraryItems.empty());
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(dialog_.FocusControl(), "txtDSN");
+  EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), 0);
+  connection_.Dsn = db_.dsn;
+
   // At their room, with the added character counted, folders are stored.
   dialog_.Open();
   dialog_.Fields().FolderForReports = "/" + std::string(257, 'f');
