@@ -83,18 +83,33 @@ BooleanString=$(flags 40 1 2 10 11 20)
 INI
 }
 
-# run <name> <mode>: one run, its rate and its largest resident set.
+# run <name> <mode>: one run, its rate and its largest resident set, then
+# the runner's closing lines (the counts, and in a production run the
+# records not updated). The runner ends with 1 also when a production run
+# could not replace every record (the catalogue refused it, or the run left
+# it alone): that is a result to report, not a failure. Only a run that did
+# not start (2) or ended with an error (said on its error stream as
+# "tamsel-run: ...") stops the benchmark.
 run() {
   local dir=$work/$1 prefix=()
   [ "${3:-}" = profile ] && prefix=(perf record -g -o "$work/perf.data" --)
-  local start end
+  local start end status=0
   start=$(date +%s.%N)
-  /usr/bin/time -f '%M' -o "$dir/rss.txt" "${prefix[@]}" "$runner" -i "$dir/Tamsel.INI" "$2" > "$dir/run.txt" 2>&1 || {
-    cat "$dir/run.txt" >&2; exit 1; }
+  /usr/bin/time -f '%M' -o "$dir/rss.txt" "${prefix[@]}" "$runner" -i "$dir/Tamsel.INI" "$2" \
+    > "$dir/run.txt" 2> "$dir/errors.txt" || status=$?
   end=$(date +%s.%N)
+  if [ "$status" != 0 ] && { [ "$status" != 1 ] || grep -q '^tamsel-run: ' "$dir/errors.txt"; }; then
+    echo "the ${2#--} run on catalogue $1 failed (exit $status):" >&2
+    cat "$dir/run.txt" "$dir/errors.txt" >&2
+    exit 1
+  fi
   python3 -c "import sys; s=float(sys.argv[2])-float(sys.argv[1]); n=int(sys.argv[3]); print(f'  {sys.argv[5]} run: {n:,} OCLC records in {s:.1f} s: {n/s:,.0f} records/s, {s/n*1e3:.2f} ms a record, max RSS {int(sys.argv[4])//1024} MB')" \
-    "$start" "$end" "$oclc" "$(tail -n 1 "$dir/rss.txt")" "${2#--}"
-  grep -E 'ended' "$dir/run.txt" | sed 's/^/    /'
+    "$start" "$end" "$oclc" "$(grep -E '^[0-9]+$' "$dir/rss.txt" | tail -n 1)" "${2#--}"
+  # From the end line on, less the summary's path (the folder is removed).
+  sed -n '/ ended: /,$p' "$dir/run.txt" | grep -v '^Summary report: ' | sed 's/^/    /'
+  if [ "$2" = --production ] && [ "$status" = 0 ]; then
+    echo "    0 records not updated"
+  fi
 }
 
 catalogue large "$count"

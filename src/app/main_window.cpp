@@ -278,7 +278,7 @@ void frmCorvelMain::OptionsClosed(int outcome) {
   const auto ended = static_cast<OptionsOutcome>(outcome);
   if (ended == OptionsOutcome::Saved || ended == OptionsOutcome::Abandoned) {
     ReadForm();
-    presenter_.SaveRunOptions();
+    presenter_.SaveRunOptions(ended == OptionsOutcome::Saved ? "The connection settings were saved." : "");
   }
   show();
   setEnabled(true);

@@ -109,9 +109,11 @@ bool MainWindowPresenter::WriteRunOptions(std::string& message) {
                                 state_.Settings, message);
 }
 
-bool MainWindowPresenter::SaveRunOptions() {
+bool MainWindowPresenter::SaveRunOptions(std::string_view savedBefore) {
   std::string message;
   if (WriteRunOptions(message)) return true;
+  // Said alone, the failure would read as if nothing had been saved.
+  if (!savedBefore.empty()) message = std::string(savedBefore) + " " + message;
   prompts_.ShowMessage(message, kProgramTitle, MessageButtons::Ok);
   return false;
 }

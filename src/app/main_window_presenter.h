@@ -56,8 +56,10 @@ class MainWindowPresenter {
   static std::string VersionCaption();
 
   // The shown location list stored, then the run values made from the form
-  // and written. A failed write is shown; false then.
-  bool SaveRunOptions();
+  // and written. A failed write is shown, after `savedBefore` when another
+  // part of the settings was saved just before ("The connection settings
+  // were saved."); false then.
+  bool SaveRunOptions(std::string_view savedBefore = {});
   // Exit's save: as SaveRunOptions, and when the save failed, its message
   // and the question whether to end without saving. True when the program
   // may end: saved, or the cataloguer chose to lose the changes.

@@ -2,6 +2,7 @@
 
 #include "catalogue/table_name_prefix.h"
 #include "platform/folders.h"
+#include "platform/password.h"
 #include "platform/string_basics.h"
 #include "run/settings/connection_settings_storage.h"
 #include "run/settings/settings_files.h"
@@ -19,6 +20,31 @@ std::string WithFinalSeparator(std::string path) {
   if (!EndsWithSeparator(path)) path += '/';
   return path;
 }
+
+// The boxes whose text is stored under a key of the settings file, named as
+// the dialog labels them; `end` is the character the store adds when the
+// text lacks it, and which counts against the room.
+struct TypedBox {
+  std::string_view section;
+  std::string_view key;
+  std::string_view label;
+  const char* control;
+  std::string OptionsDialogFields::*field;
+  std::string_view end;
+};
+const TypedBox kTypedBoxes[] = {
+    {"Connection", "DSN", "ODBC connection name", "txtDSN", &OptionsDialogFields::Dsn, ""},
+    {"Connection", "TNP", "Zerudid database prefix", "txtTNP", &OptionsDialogFields::TableNamePrefix, "."},
+    {"Read", "UID", "ODBC read-only signon", "txtReadUID", &OptionsDialogFields::ReadUid, ""},
+    {"Write", "UID", "Zerudid cat/acq signon", "txtWriteUID", &OptionsDialogFields::WriteUid, ""},
+    {"Connection", "ZerudidPath", "Folder that contains 'Zerudid.INI'", "txtZerudidPath",
+     &OptionsDialogFields::ZerudidPath, "/"},
+    {"Folders", "FolderForReports", "Folder for reports", "txtFolderForReports",
+     &OptionsDialogFields::FolderForReports, "/"},
+    {"Miscellaneous", "ValidationPath", "Folder for validation files", "txtValidationPath",
+     &OptionsDialogFields::ValidationPath, "/"},
+    {"Miscellaneous", "NucCode", "NUC code", "txtNUC", &OptionsDialogFields::NucCode, ""},
+};
 
 }  // namespace
 
@@ -54,6 +80,14 @@ void OptionsDialogPresenter::RefreshOptionLists() {
   }
   // A prefix that is no plain identifier never reaches SQL; the OK check says why.
   if (!IsTableNamePrefixIdentifier(connection_.TableNamePrefix)) return;
+  // Nor does a sign-on value the settings file could keep only cut, as at
+  // the start; OK names it.
+  ConnectionSettings signOn;
+  signOn.Dsn = connection_.Dsn;
+  signOn.TableNamePrefix = connection_.TableNamePrefix;
+  signOn.ReadUid = connection_.ReadUid;
+  signOn.WriteUid = connection_.WriteUid;
+  if (OverlongConnectionValue(signOn)) return;
   std::string message;
   if (!LoadOwningLibraries(session_, storedLibraries_, message)) {
     prompts_.ShowMessage(message, "", MessageButtons::Ok);
@@ -170,6 +204,34 @@ bool OptionsDialogPresenter::ReloadLocations() {
   return loaded;
 }
 
+bool OptionsDialogPresenter::TypedValuesFit(const ConnectionSettings& typed) {
+  const std::pair<const std::string*, const char*> passwords[] = {{&typed.ReadPwd, "txtReadPWD"},
+                                                                   {&typed.WritePwd, "txtWritePWD"}};
+  for (const auto& [password, control] : passwords) {
+    if (const std::string refusal = Password::CheckEnteredPassword(*password); !refusal.empty()) {
+      Message(refusal + " Nothing was saved.", MessageButtons::Ok, control);
+      return false;
+    }
+  }
+  const std::optional<OverlongValue> overlong = OverlongConnectionValue(typed);
+  if (!overlong) return true;
+  for (const TypedBox& box : kTypedBoxes) {
+    if (box.section != overlong->Section || box.key != overlong->Key) continue;
+    // The character the store adds counts too: say so, or a text of exactly
+    // its room would seem refused for one character it does not have.
+    const bool endAdded = !box.end.empty() && Trim(fields_.*box.field).size() < overlong->Length;
+    Message("The value of \"" + std::string(box.label) + "\" has " + std::to_string(overlong->Length) +
+                " characters" +
+                (endAdded ? " with the \"" + std::string(box.end) + "\" added at its end" : std::string()) +
+                ", more than the " + std::to_string(overlong->Room - 1) +
+                " that the settings file can keep. Nothing was saved.",
+            MessageButtons::Ok, box.control);
+    return false;
+  }
+  Message(ValueTooLongSentence(*overlong) + ". Nothing was saved.", MessageButtons::Ok);
+  return false;
+}
+
 OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName) {
   focus_.clear();
   if (!fields_.LibraryListEnabled && !fields_.AllOwningLibraries) fields_.LibraryListEnabled = true;
@@ -205,6 +267,32 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
             MessageButtons::Ok, "txtTNP");
     return OptionsOutcome::Stay;
   }
+
+  // Folders and codes as they would be stored.
+  std::string reports = Trim(fields_.FolderForReports);
+  reports = reports.empty() ? UserProfileFolder() + "/" : WithFinalSeparator(reports);
+  std::string validation = Trim(fields_.ValidationPath);
+  if (!validation.empty()) validation = WithFinalSeparator(validation);
+  std::string zerudidPath = Trim(fields_.ZerudidPath);
+  if (!zerudidPath.empty()) zerudidPath = WithFinalSeparator(zerudidPath);
+  const std::string nucCode = Trim(fields_.NucCode);
+
+  ConnectionSettings next = connection_;
+  next.AllOwningLibraries = fields_.AllOwningLibraries;
+  next.OwningLibraryString = "  ";  // made from the list below
+  next.FolderForReports = reports;
+  next.ReadUid = readUid;
+  next.ReadPwd = readPwd;
+  next.Dsn = dsn;
+  next.TableNamePrefix = prefix;
+  next.WriteUid = writeUid;
+  next.WritePwd = writePwd;
+  next.ZerudidPath = zerudidPath;
+  next.NucCode = nucCode;
+  next.ValidationPath = validation;
+  // Nothing connects with a value the settings file could keep only cut: it
+  // could name another catalogue or account.
+  if (!TypedValuesFit(next)) return OptionsOutcome::Stay;
 
   bool listsReloaded = false;
   bool problem = false;
@@ -303,19 +391,21 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
             MessageButtons::Ok);
     return OptionsOutcome::Stay;
   }
+  next.OwningLibraryString = owningLibraryString;
+  if (const std::optional<OverlongValue> overlong = OverlongConnectionValue(next)) {
+    // Only a choice of libraries can be too long here: every typed value
+    // was checked before the lists were read.
+    Message("The owning libraries selected take " + std::to_string(overlong->Length) +
+                " characters in the settings file, more than the " + std::to_string(overlong->Room - 1) +
+                " that can be kept. Select fewer, or check the 'all owning libraries' box. Nothing was saved.",
+            MessageButtons::Ok);
+    return OptionsOutcome::Stay;
+  }
 
-  // Folders and codes.
-  std::string reports = Trim(fields_.FolderForReports);
-  reports = reports.empty() ? UserProfileFolder() + "/" : WithFinalSeparator(reports);
-  std::string validation = Trim(fields_.ValidationPath);
-  if (!validation.empty()) validation = WithFinalSeparator(validation);
-  std::string zerudidPath = Trim(fields_.ZerudidPath);
   if (zerudidPath.empty()) {
     Message("You must supply a path to Zerudid.INI.", MessageButtons::OkCancel, "txtZerudidPath");
     return OptionsOutcome::Stay;
   }
-  zerudidPath = WithFinalSeparator(zerudidPath);
-  const std::string nucCode = Trim(fields_.NucCode);
 
   if (fields_.FileNameOption == 4 && !fields_.IncludeBits[0] && !fields_.IncludeBits[1] && !fields_.IncludeBits[2]) {
     Message("If you want the program to use selected parts of the file name, you must check a box for at least one "
@@ -338,10 +428,11 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
   selectedLibraryNames_.clear();
   StoreRunOptions();
   if (listsReloaded) {
-    Message("Everything you've supplied is fine, and the changes you've made up to this point have been saved.  "
-            "You've changed some important parts of this definition, and some parts of the Options display have "
-            "been changed to correspond.\n\nPlease consider all of the options once final time.  Pay special "
-            "attention to the lists of owning libraries and happening locations.",
+    // Nothing is written before the next OK: say so, not "saved".
+    Message("Everything you've supplied so far is fine, but nothing has been saved yet.  You've changed some "
+            "important parts of this definition, and some parts of the Options display have been changed to "
+            "correspond.\n\nPlease consider all of the options one final time, paying special attention to the "
+            "lists of owning libraries and happening locations, then press OK again to save them.",
             MessageButtons::OkCancel);
     return OptionsOutcome::Stay;
   }
@@ -351,19 +442,6 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
     return OptionsOutcome::Stay;
   }
 
-  ConnectionSettings next = connection_;
-  next.AllOwningLibraries = allLibraries;
-  next.OwningLibraryString = owningLibraryString;
-  next.FolderForReports = reports;
-  next.ReadUid = readUid;
-  next.ReadPwd = readPwd;
-  next.Dsn = dsn;
-  next.TableNamePrefix = prefix;
-  next.WriteUid = writeUid;
-  next.WritePwd = writePwd;
-  next.ZerudidPath = zerudidPath;
-  next.NucCode = nucCode;
-  next.ValidationPath = validation;
   next.Happening = dialogLocations_[static_cast<std::size_t>(happeningIndex)].LocationId;
   // Every value read too long was replaced above, and the save refuses any
   // that still does not fit.

@@ -80,6 +80,9 @@ class OptionsDialogPresenter {
 
  private:
   OptionsOutcome CheckAndSave(const std::string& fileName);
+  // Whether the typed values, as they would be stored, fit the settings file
+  // (the passwords as entered ones); otherwise says which box is too long.
+  bool TypedValuesFit(const ConnectionSettings& typed);
   // The production default and the file-name options from the fields into
   // the shown run options.
   void StoreRunOptions();

@@ -94,8 +94,8 @@ TEST_P(MainWindowPresenterTest, ValuesTooLongAreSaidAtStartUpAndRefusedAtPerform
             "The value of [File] Name has 261 characters, more than the 254 that can be kept; it was read whole. "
             "Supply a shorter name before Perform.");
   EXPECT_EQ(prompts_.messages[2].text,
-            "The value of [General] Test0 has 404 characters, more than the 299 that can be kept; it was read "
-            "whole, and no run starts until it is shortened.");
+            "Selection rule 1 on the \"Select the base record\" tab ([General] Test0) has 404 characters, more "
+            "than the 299 that can be kept; it was read whole, and no run starts until it is shortened.");
   EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), 0);
   EXPECT_EQ(state_.Settings.Connection.FolderForReports, folder);
   EXPECT_EQ(presenter_.InputFileText, input);

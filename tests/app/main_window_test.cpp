@@ -166,7 +166,8 @@ TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
       EXPECT_FALSE(window.Ended()) << way.name;
       EXPECT_TRUE(window.isVisible()) << way.name;
       ASSERT_EQ(prompts_.questions.size(), 1u) << way.name;
-      EXPECT_EQ(prompts_.questions[0].text.rfind("Cannot write ", 0), 0u) << prompts_.questions[0].text;
+      EXPECT_EQ(prompts_.questions[0].text.rfind("The run options were not saved: cannot write ", 0), 0u)
+          << prompts_.questions[0].text;
       EXPECT_NE(prompts_.questions[0].text.find(settingsFile_ + ": it is a folder."), std::string::npos)
           << prompts_.questions[0].text;
       EXPECT_NE(prompts_.questions[0].text.find("\n\nEnd the program all the same, losing the changes?"),
@@ -460,7 +461,7 @@ TEST_F(MainWindowTest, AValueOverItsRoomIsShownWholeAndNeverSavedCut) {
     EXPECT_FALSE(window.Ended());
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(prompts_.questions[0].text,
-              "The settings were not saved: the value of [Subfield5] 5 has 202 characters, more than the 199 that "
+              "The run options were not saved: the value of [Subfield5] 5 has 202 characters, more than the 199 that "
               "can be kept.\n\nEnd the program all the same, losing the changes?");
     // Shortened, it is saved and the program ends.
     Control<QLineEdit>(window, "txtSubfield5(1)")->setText(QStringLiteral("DLC"));

@@ -4,6 +4,7 @@
 
 #include "marc/ini.h"
 #include "platform/folders.h"
+#include "platform/string_basics.h"
 #include "run/settings/connection_settings_storage.h"
 #include "run/settings/settings_files.h"
 #include "scripted_prompts.h"
@@ -123,7 +124,13 @@ TEST_P(OptionsDialogTest, ANewOperatorReloadsTheLocationsAndTheSecondOkStores) {
   dialog_.Open();
   dialog_.Fields().WriteUid = "cat2";
   EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
-  EXPECT_EQ(prompts_.LastMessage().rfind("Everything you've supplied is fine", 0), 0u);
+  // Nothing is written before the second OK, and the message says so.
+  EXPECT_EQ(prompts_.LastMessage().rfind("Everything you've supplied so far is fine, but nothing has been saved yet.",
+                                         0),
+            0u)
+      << prompts_.LastMessage();
+  EXPECT_EQ(prompts_.LastMessage().find("have been saved"), std::string::npos) << prompts_.LastMessage();
+  EXPECT_EQ(Stored("Write", "UID"), "");
   EXPECT_EQ(dialog_.Fields().HappeningItems, (std::vector<std::string>{"MAIN Main stacks"}));
   EXPECT_EQ(connection_.WriteUid, "cat1");
   EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
@@ -178,13 +185,149 @@ TEST_P(OptionsDialogTest, AValueReadTooLongIsRefusedUntilShortened) {
   EXPECT_EQ(dialog_.Fields().FolderForReports, folder);
   EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
   EXPECT_EQ(prompts_.LastMessage(),
-            "The settings were not saved: the value of [Folders] FolderForReports has 302 characters, more than the "
-            "259 that can be kept.");
+            "The value of \"Folder for reports\" has 302 characters, more than the 259 that the settings file can "
+            "keep. Nothing was saved.");
+  EXPECT_EQ(dialog_.FocusControl(), "txtFolderForReports");
   EXPECT_EQ(Stored("Folders", "FolderForReports"), "");
   dialog_.Fields().FolderForReports = "/srv/reports";
   ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
   EXPECT_EQ(connection_.FolderForReports, "/srv/reports/");
   EXPECT_EQ(connection_.ValueReadTooLong, "");
+}
+
+// Every typed value is checked against the room the settings file keeps it
+// in before anything connects with it: a data source or account over its
+// room is never signed on with, a prefix over its room never queried. The
+// character the store adds at the end (the prefix's "." and the folders'
+// "/") counts, and the message says so.
+TEST_P(OptionsDialogTest, ATypedValueOverItsRoomIsRefusedBeforeAnythingConnects) {
+  const struct {
+    const char* name;
+    std::string OptionsDialogFields::*field;
+    std::string value;
+    std::string message;
+    const char* control;
+  } cases[] = {
+      {"data source that does not exist", &OptionsDialogFields::Dsn, "tamsel_no_such_source_of_33_chars",
+       "The value of \"ODBC connection name\" has 33 characters, more than the 29 that the settings file can keep.",
+       "txtDSN"},
+      {"data source one over", &OptionsDialogFields::Dsn, std::string(30, 'd'),
+       "The value of \"ODBC connection name\" has 30 characters, more than the 29 that the settings file can keep.",
+       "txtDSN"},
+      {"prefix whose point is added", &OptionsDialogFields::TableNamePrefix, std::string(29, 'p'),
+       "The value of \"Zerudid database prefix\" has 30 characters with the \".\" added at its end, more than the "
+       "29 that the settings file can keep.",
+       "txtTNP"},
+      {"prefix typed with its point", &OptionsDialogFields::TableNamePrefix, std::string(29, 'p') + ".",
+       "The value of \"Zerudid database prefix\" has 30 characters, more than the 29 that the settings file can "
+       "keep.",
+       "txtTNP"},
+      {"read-only signon", &OptionsDialogFields::ReadUid, std::string(30, 'r'),
+       "The value of \"ODBC read-only signon\" has 30 characters, more than the 29 that the settings file can keep.",
+       "txtReadUID"},
+      {"operator", &OptionsDialogFields::WriteUid, std::string(40, 'w'),
+       "The value of \"Zerudid cat/acq signon\" has 40 characters, more than the 29 that the settings file can "
+       "keep.",
+       "txtWriteUID"},
+      {"reports folder whose / is added", &OptionsDialogFields::FolderForReports, "/" + std::string(258, 'f'),
+       "The value of \"Folder for reports\" has 260 characters with the \"/\" added at its end, more than the 259 "
+       "that the settings file can keep.",
+       "txtFolderForReports"},
+      {"Zerudid folder whose / is added", &OptionsDialogFields::ZerudidPath, "/" + std::string(258, 'z'),
+       "The value of \"Folder that contains 'Zerudid.INI'\" has 260 characters with the \"/\" added at its end, "
+       "more than the 259 that the settings file can keep.",
+       "txtZerudidPath"},
+      {"validation folder far over", &OptionsDialogFields::ValidationPath, "/" + std::string(400, 'v') + "/",
+       "The value of \"Folder for validation files\" has 402 characters, more than the 259 that the settings file "
+       "can keep.",
+       "txtValidationPath"},
+      {"NUC code", &OptionsDialogFields::NucCode, std::string(25, 'N'),
+       "The value of \"NUC code\" has 25 characters, more than the 24 that the settings file can keep.", "txtNUC"},
+      {"read-only password", &OptionsDialogFields::ReadPwd, std::string(65, 'x'),
+       "A password can have at most 64 characters.", "txtReadPWD"},
+      {"operator password", &OptionsDialogFields::WritePwd, "sec\tret",
+       "A password cannot hold control characters.", "txtWritePWD"},
+  };
+  for (const auto& c : cases) {
+    dialog_.Open();
+    prompts_ = ScriptedPrompts();
+    const ZerudidReaderClass7* reader = &session_.Reader();
+    const long statements = session_.Reader().SqlStatementsSubmitted();
+    dialog_.Fields().*c.field = c.value;
+    dialog_.ConnectionFieldChanged();
+    EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay) << c.name;
+    ASSERT_EQ(prompts_.messages.size(), 1u) << c.name << ": " << prompts_.LastMessage();
+    EXPECT_EQ(prompts_.LastMessage(), c.message + " Nothing was saved.") << c.name;
+    EXPECT_EQ(dialog_.FocusControl(), c.control) << c.name;
+    EXPECT_TRUE(prompts_.questions.empty()) << c.name;
+    EXPECT_EQ(&session_.Reader(), reader) << c.name;
+    EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), statements) << c.name;
+    EXPECT_EQ(Stored("Connection", "DSN"), "") << c.name;
+  }
+  // Read so from the settings file, such a value is not signed on with when
+  // the dialog opens either; OK names it.
+  connection_.Dsn = std::string(30, 'd');
+  prompts_ = ScriptedPrompts();
+  dialog_.Open();
+  EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), 0);
+  EXPECT_TRUE(dialog_.Fields().LibraryItems.empty());
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(dialog_.FocusControl(), "txtDSN");
+  EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), 0);
+  connection_.Dsn = db_.dsn;
+
+  // At their room, with the added character counted, folders are stored.
+  dialog_.Open();
+  dialog_.Fields().FolderForReports = "/" + std::string(257, 'f');
+  dialog_.Fields().ZerudidPath = "/" + std::string(257, 'z') + "/";
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  EXPECT_EQ(Stored("Folders", "FolderForReports").size(), 259u);
+  EXPECT_EQ(connection_.ZerudidPath.size(), 259u);
+}
+
+// With every owning library included the run reads no list of them: a
+// catalogue whose library ids take more than the settings file's room for
+// the list neither stops the save nor the run, and the dialog shows the
+// choice again. Chosen one by one, such a list is refused, saying why.
+TEST_P(OptionsDialogTest, AllOwningLibrariesOfALargeCatalogueAreSavedAndRun) {
+  std::string ids = "3 17 9";
+  for (long long id = 1000001; id <= 1000040; ++id) {
+    AddLibrary(id, "Branch " + std::to_string(id));
+    ids += " " + std::to_string(id);
+  }
+  writer_->Commit();
+  ASSERT_GT(ids.size(), 259u);
+  dialog_.Open();
+  ASSERT_EQ(dialog_.Fields().LibraryItems.size(), 43u);
+  dialog_.Fields().LibrarySelected.assign(43, true);
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(prompts_.LastMessage(),
+            "The owning libraries selected take " + std::to_string(ids.size()) +
+                " characters in the settings file, more than the 259 that can be kept. Select fewer, or check the "
+                "'all owning libraries' box. Nothing was saved.");
+  EXPECT_EQ(Stored("Connection", "DSN"), "");
+
+  dialog_.Fields().AllOwningLibraries = true;
+  dialog_.AllLibrariesClicked();
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  EXPECT_TRUE(connection_.AllOwningLibraries);
+
+  // What the run and the next start read from the file.
+  ConnectionSettings loaded;
+  loaded.SettingsFile = connection_.SettingsFile;
+  LoadConnectionSettings(loaded, configFolder_ + "/no fallback.ini");
+  EXPECT_TRUE(loaded.AllOwningLibraries);
+  EXPECT_EQ(ConnectionValueTooLong(loaded), "");
+  EXPECT_EQ(Trim(loaded.OwningLibraryString), Trim(connection_.OwningLibraryString));
+
+  // The dialog opens on the choice again.
+  connection_ = loaded;
+  dialog_.Open();
+  EXPECT_TRUE(dialog_.Fields().AllOwningLibraries);
+  EXPECT_FALSE(dialog_.Fields().LibraryListEnabled);
+  EXPECT_EQ(dialog_.Fields().LibrarySelected, std::vector<bool>(43, true));
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
 }
 
 TEST_P(OptionsDialogTest, FileNameOptionsAndBits) {

@@ -124,7 +124,7 @@ TEST_P(OptionsThenPerform, Dialog) {
     dialog.Fields().TableNamePrefix = b.prefix;
     dialog.ConnectionFieldChanged();
     ASSERT_EQ(dialog.Ok(), OptionsOutcome::Stay);
-    ASSERT_EQ(prompts.LastMessage().rfind("Everything you've supplied is fine", 0), 0u) << prompts.LastMessage();
+    ASSERT_EQ(prompts.LastMessage().rfind("Everything you've supplied so far is fine", 0), 0u) << prompts.LastMessage();
     if (!cancel) {
       dialog.Fields().Dsn = "tamsel_no_such_source";
       dialog.ConnectionFieldChanged();

@@ -168,6 +168,23 @@ TEST_P(OptionsWindowTest, GivingUpAfterAFailedListKeepsTheConnectionAndSavesTheR
             ticked ? "True" : "False");
 }
 
+// The connection part saved and the run options refused on the same OK: the
+// message says which part was saved and which was not.
+TEST_P(OptionsWindowTest, TheConnectionSavedAndTheRunOptionsRefusedSaysWhichPartWasSaved) {
+  Control<QCheckBox>(*window_, "chkSubfield5(1)")->setChecked(true);
+  Control<QLineEdit>(*window_, "txtSubfield5(1)")->setText(QString(199, QLatin1Char('D')));
+  frmCorvelOptions& dialog = OpenDialog();
+  QTest::keyClicks(Control<QLineEdit>(dialog, "txtNUC"), "XYZ");
+  QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+  EXPECT_EQ(window_->OptionsDialog(), nullptr);
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.LastMessage(),
+            "The connection settings were saved. The run options were not saved: the value of [Subfield5] 5 has 200 "
+            "characters, more than the 199 that can be kept.");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "NucCode", 100), "XYZ");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 300), "");
+}
+
 TEST_P(OptionsWindowTest, EscapeOrClosingEndsTheDialogAsCancelDoesAndTheProgramGoesOn) {
   QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
   auto* input = Control<QLineEdit>(*window_, "txtInputFile");

@@ -244,7 +244,7 @@ TEST_F(ConnectionSettingsTest, ASaveThatWouldNotFitIsRefusedAndWritesNothing) {
     const std::string tooLong = ConnectionValueTooLong(s);
     EXPECT_EQ(tooLong.empty(), std::string_view(c.name).find("password") != std::string_view::npos) << c.name;
     if (!tooLong.empty()) {
-      EXPECT_EQ("The settings were not saved: t" + tooLong.substr(1) + ".", message) << c.name;
+      EXPECT_EQ("The connection settings were not saved: t" + tooLong.substr(1) + ".", message) << c.name;
     }
     EXPECT_EQ(ReadWhole(file), "[Read]\nUID=old\n") << c.name;
   }
@@ -256,16 +256,38 @@ TEST_F(ConnectionSettingsTest, AWriteFailureIsReported) {
   std::filesystem::create_directories(PathOf("folder.INI"));
   std::string message;
   EXPECT_FALSE(SaveConnectionSettings(Sample(), PathOf("folder.INI"), message));
-  EXPECT_EQ(message, "Cannot write the settings file " + PathOf("folder.INI") + ": it is a folder.");
+  EXPECT_EQ(message, "The connection settings were not saved: cannot write the settings file " +
+                         PathOf("folder.INI") + ": it is a folder.");
   EXPECT_FALSE(SaveConnectionSettings(Sample(), PathOf("absent/Tamsel.INI"), message));
-  EXPECT_EQ(message, "Cannot write the settings file " + PathOf("absent/Tamsel.INI") +
-                         ": it cannot be made, as its folder " + PathOf("absent") + " does not exist.");
+  EXPECT_EQ(message, "The connection settings were not saved: cannot write the settings file " +
+                         PathOf("absent/Tamsel.INI") + ": it cannot be made, as its folder " + PathOf("absent") +
+                         " does not exist.");
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   WriteWhole(PathOf("read-only.INI"), "[Read]\nUID=old\n");
   std::filesystem::permissions(PathOf("read-only.INI"), std::filesystem::perms::owner_read);
   EXPECT_FALSE(SaveConnectionSettings(Sample(), PathOf("read-only.INI"), message));
-  EXPECT_EQ(message, "Cannot write the settings file " + PathOf("read-only.INI") + ": Permission denied.");
+  EXPECT_EQ(message, "The connection settings were not saved: cannot write the settings file " +
+                         PathOf("read-only.INI") + ": Permission denied.");
   EXPECT_EQ(ReadWhole(PathOf("read-only.INI")), "[Read]\nUID=old\n");
+}
+
+// A settings file of another account's, writable to this one: its mode
+// cannot be narrowed, so no password goes into it, and the message says why.
+TEST_F(ConnectionSettingsTest, AFileOfAnotherAccountIsRefusedSayingWhy) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another account";
+  const std::string file = PathOf("theirs.INI");
+  WriteWhole(file, "[Read]\nUID=old\n");
+  std::filesystem::permissions(file, std::filesystem::perms(0666));
+  constexpr uid_t kOther = 65534;
+  ASSERT_EQ(::chown(file.c_str(), kOther, kOther), 0);
+  std::string message;
+  EXPECT_FALSE(SaveConnectionSettings(Sample(), file, message));
+  const std::string start = "The connection settings were not saved: cannot make the settings file " + file +
+                            " private to its owner: it belongs to the account ";
+  EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+  EXPECT_NE(message.find("65534"), std::string::npos) << message;
+  EXPECT_EQ(message.substr(message.size() - 39), ", so its permissions cannot be changed.") << message;
+  EXPECT_EQ(ReadWhole(file), "[Read]\nUID=old\n");
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ TEST_F(PerformChecks, ValuesLongerThanTheSettingsFileKeepsAreRefusedBeforeTheRun
        "The value of [General] OmitRecordsWithCertain040Codes has 1000 characters, more than the 999 that can be "
        "kept; shorten it. The run was not started."},
       {"selection rule", [](PerformRequest& r) { r.Form.RuleLines = {"TAG " + std::string(296, '5')}; },
-       "The value of [General] Test0 has 300 characters, more than the 299 that can be kept; shorten it. The run "
-       "was not started."},
+       "Selection rule 1 on the \"Select the base record\" tab ([General] Test0) has 300 characters, more than the "
+       "299 that can be kept; shorten it. The run was not started."},
       {"$5 group", [](PerformRequest& r) {
          r.Form.Subfield5Boxes[3] = true;
          r.Form.Subfield5Texts[3] = std::string(199, 'D');

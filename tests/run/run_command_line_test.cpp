@@ -13,6 +13,7 @@
 
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/ini.h"
+#include "platform/clock.h"
 #include "platform/folders.h"
 #include "run/loop/perform.h"
 #include "scoped_current_folder.h"
@@ -101,8 +102,8 @@ TEST_F(RunCommandLineTest, WhatPerformOrTheSettingsFileRefusesEndsWith2) {
       {"blank --input", {"-i", s, "--test", "--input", "   "}, "", "Tamsel: Supply a file name\n"},
       {"white-space --input", {"-i", s, "--test", "--input", " \t\n"}, "", "Tamsel: Supply a file name\n"},
       {"long input file in the settings", {"-i", s, "--test"}, withLine("Name", "/" + std::string(260, 'n')),
-       "tamsel-run: The value of [File] Name has 261 characters, more than the 254 that can be kept; the run was "
-       "not started\n"},
+       "Tamsel: The value of [File] Name has 261 characters, more than the 254 that can be kept; supply a shorter "
+       "name. The run was not started.\n"},
       {"long reports folder", {"-i", s, "--test"}, withLine("FolderForReports", "/" + std::string(300, 'r')),
        "Tamsel: The value of [Folders] FolderForReports has 301 characters, more than the 259 that can be kept; "
        "correct it in the Options. The run was not started.\n"},
@@ -196,7 +197,39 @@ TEST_F(RunCommandLineTest, ASummaryReportNotWrittenIsSaidSo) {
   EXPECT_EQ(Run({"-i", s, "--test"}, output), kRunExitRunError) << output;
   EXPECT_EQ(output.find("Summary report: "), std::string::npos) << output;
   EXPECT_NE(output.find("No summary report: " + PathOf("absent") + "/"), std::string::npos) << output;
-  EXPECT_NE(output.find(" was not written.\n"), std::string::npos) << output;
+  EXPECT_NE(output.find(" was not written. This run changed nothing.\n"), std::string::npos) << output;
+}
+
+// Two runs with the same report names in the same second: the second finds
+// the first one's summary under its own summary's name. It never names that
+// report as its own, and says that it changed nothing.
+TEST_F(RunCommandLineTest, ARunWhoseSummaryNameIsTakenSaysItIsAnotherRunsAndItChangedNothing) {
+  const std::string s = WriteSettings();
+  struct FixedClock {
+    FixedClock() { SetNowForTesting(DateTimeValue{2024, 1, 2, 3, 4, 5}); }
+    ~FixedClock() { SetNowForTesting(std::nullopt); }
+  } sameSecond;
+  std::string first;
+  EXPECT_EQ(Run({"-i", s, "--test"}, first), kRunExitRunError) << first;
+  const std::size_t at = first.find("Summary report: ");
+  ASSERT_NE(at, std::string::npos) << first;
+  const std::string summary = first.substr(at + 16, first.find('\n', at) - at - 16);
+  const std::string firstReport = ReadWhole(summary);
+  std::string second;
+  EXPECT_EQ(Run({"-i", s, "--test"}, second), kRunExitRunError) << second;
+  EXPECT_EQ(second.find("Summary report: "), std::string::npos) << second;
+  EXPECT_EQ(second.find(" was not written"), std::string::npos) << second;
+  EXPECT_NE(second.find("No summary report: " + summary + " is another run's or another file's; this run changed "
+                        "nothing.\n"),
+            std::string::npos)
+      << second;
+  EXPECT_NE(second.find("tamsel-run: Cannot create summary report " + summary +
+                        ": a file or link of that name already exists, most likely the summary of another run with "
+                        "the same report names, started in the same second. This run stopped before it read or "
+                        "changed anything.\n"),
+            std::string::npos)
+      << second;
+  EXPECT_EQ(ReadWhole(summary), firstReport);
 }
 
 TEST_F(RunCommandLineTest, InputIsForThisRunOnlyAndTheSettingsStayPrivate) {

@@ -117,6 +117,8 @@ TEST_P(RunFilesTest, ASummaryThatCannotBeWrittenStillShowsTheRunsError) {
       << messages_.Last;
   EXPECT_NE(messages_.Last.find(std::strerror(EFBIG)), std::string::npos) << messages_.Last;
   EXPECT_TRUE(state_.SummaryReportPath.empty());
+  // Made and then not written: the run went on past it.
+  EXPECT_FALSE(state_.SummaryReportNotCreated);
 }
 
 TEST_P(RunFilesTest, AStretchThatIsNotMarcIsListedOnce) {
@@ -236,8 +238,14 @@ TEST_P(RunFilesTest, ATakenNameStopsTheRunBeforeAnyChange) {
       EXPECT_EQ(ReadFile(planted), "precious") << label;
       EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << label;
       EXPECT_FALSE(CatalogueRecordChanged("1")) << label;
+      // The summary's name taken is said as such: the file there is not
+      // this run's report, and this run changed nothing.
+      EXPECT_EQ(state_.SummaryReportNameTaken, ending == ".Report.txt") << label;
       if (ending == ".Report.txt") {
         EXPECT_EQ(messages_.Last, error) << label;
+        EXPECT_NE(error.find("another run with the same report names"), std::string::npos) << error;
+        EXPECT_NE(error.find("This run stopped before it read or changed anything."), std::string::npos) << error;
+        EXPECT_TRUE(state_.SummaryReportPath.empty()) << label;
       }
     }
   }

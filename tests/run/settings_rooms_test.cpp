@@ -52,6 +52,7 @@ TEST_F(SettingsRoomsTest, AValueLongerThanItsRoomIsNamedNeverCut) {
     const char* key;
     int room;  // characters kept + 1
     const char* prefix = "";  // what the stored form puts before the text
+    const char* named = "";   // how the message names it, when not by its key
   } rows[] = {
       {"File", "Name", 255},
       {"Connection", "DSN", 30},
@@ -69,7 +70,8 @@ TEST_F(SettingsRoomsTest, AValueLongerThanItsRoomIsNamedNeverCut) {
       {"General", "OmitRecordsWithCertain040Codes", 1000},
       {"General", "LocationsThatMeanOnline", 1000},
       {"General", "LocationsThatMeanMicroform", 1000},
-      {"General", "Test0", 300, "TAG "},
+      {"General", "Test0", 300, "TAG ", "Selection rule 1 on the \"Select the base record\" tab ([General] Test0)"},
+      {"General", "Test1", 300, "TAG ", "Selection rule 2 on the \"Select the base record\" tab ([General] Test1)"},
       {"Subfield5", "2", 200, "T"},
       {"Subfield5", "8", 200, "T"},
       {"Reports", "1", 5000, "Everything\t"},
@@ -80,21 +82,24 @@ TEST_F(SettingsRoomsTest, AValueLongerThanItsRoomIsNamedNeverCut) {
   };
   for (const auto& row : rows) {
     const std::string name = std::string("[") + row.section + "] " + row.key;
-    // The sign-on groups are read from the file that names their user.
-    const std::string users = "[Read]\nUID=reader\n[Write]\nUID=writer\n[Connection]\nDSN=catalogue\n";
+    const std::string named = *row.named != '\0' ? std::string(row.named) : "The value of " + name;
+    // The sign-on groups are read from the file that names their user; a
+    // second rule needs a first; the owning libraries are chosen one by one
+    // (with all of them included their list has no room).
+    const std::string users =
+        "[Read]\nUID=reader\n[Write]\nUID=writer\n[Connection]\nDSN=catalogue\n[General]\nTest0=TAG 500\n"
+        "[Miscellaneous]\nBooleansDefaultTrue=FTTTTTTTTT\n";
     auto check = [&](std::size_t length) {
       const std::string prefix = row.prefix;
       return LoadAndCheck(users, row.section, row.key, prefix + Filler(length - prefix.size()));
     };
     const std::size_t room = static_cast<std::size_t>(row.room);
     EXPECT_EQ(check(room - 1), "") << name << " at its room";
-    EXPECT_EQ(check(room), "The value of " + name + " has " + std::to_string(room) +
-                                                 " characters, more than the " + std::to_string(room - 1) +
-                                                 " that can be kept")
+    EXPECT_EQ(check(room), named + " has " + std::to_string(room) + " characters, more than the " +
+                               std::to_string(room - 1) + " that can be kept")
         << name << " one over";
-    EXPECT_EQ(check(room + 300), "The value of " + name + " has " + std::to_string(room + 300) +
-                                                       " characters, more than the " + std::to_string(room - 1) +
-                                                       " that can be kept")
+    EXPECT_EQ(check(room + 300), named + " has " + std::to_string(room + 300) + " characters, more than the " +
+                                     std::to_string(room - 1) + " that can be kept")
         << name << " far over";
   }
 }
@@ -119,6 +124,43 @@ TEST_F(SettingsRoomsTest, ValuesOverTheirRoomAreReadWhole) {
   EXPECT_EQ(form.RuleLines[0], rule);
   ASSERT_EQ(settings.Reports.size(), 1u);
   EXPECT_EQ(settings.Reports[0].ElementIds, Filler(6000));
+}
+
+// With every owning library included the run reads no list of them: the
+// list is no reason to refuse the file, however long, and is saved and read
+// back whole; with the box off, the list decides and keeps its room.
+TEST_F(SettingsRoomsTest, WithAllOwningLibrariesTheirListHasNoRoom) {
+  const std::string libraries = Filler(1000);
+  for (const bool all : {true, false}) {
+    const std::string flags = all ? "TTTTTTTTTT" : "FTTTTTTTTT";
+    const std::string refused = all ? std::string()
+                                    : "The value of [Miscellaneous] OwningLibraryString has 1000 characters, more "
+                                      "than the 259 that can be kept";
+    EXPECT_EQ(LoadAndCheck("[Miscellaneous]\nBooleansDefaultTrue=" + flags + "\nOwningLibraryString=" + libraries +
+                           "\n"),
+              refused)
+        << flags;
+    // The flag may come from the fallback file too.
+    WriteWhole(PathOf("fallback.ini"), "[Miscellaneous]\nBooleansDefaultTrue=" + flags + "\n");
+    WriteWhole(PathOf("Tamsel.INI"), "[Miscellaneous]\nOwningLibraryString=" + libraries + "\n");
+    ConnectionSettings fromFallback;
+    fromFallback.SettingsFile = PathOf("Tamsel.INI");
+    LoadConnectionSettings(fromFallback, PathOf("fallback.ini"));
+    EXPECT_EQ(ConnectionValueTooLong(fromFallback), refused) << flags;
+
+    ConnectionSettings saved;
+    saved.AllOwningLibraries = all;
+    saved.OwningLibraryString = " " + libraries + " ";
+    std::string message;
+    EXPECT_EQ(SaveConnectionSettings(saved, PathOf("saved.INI"), message), all) << message;
+    if (!all) continue;
+    ConnectionSettings loaded;
+    loaded.SettingsFile = PathOf("saved.INI");
+    LoadConnectionSettings(loaded, PathOf("no fallback.ini"));
+    EXPECT_TRUE(loaded.AllOwningLibraries);
+    EXPECT_EQ(loaded.OwningLibraryString, " " + libraries + " ");
+    EXPECT_EQ(ConnectionValueTooLong(loaded), "");
+  }
 }
 
 // Flag strings stand for nothing past their letters: they stay as read.

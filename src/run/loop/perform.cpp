@@ -75,7 +75,7 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
   const std::string& settingsFile = settings.Connection.SettingsFile;
   std::string message;
   if (request.SaveInputFile) {
-    SettingsWrite write;
+    SettingsWrite write("The input file name was not saved");
     write.Add("File", "Name", inputFile, kInputFileRoom);
     if (!write.WriteTo(settingsFile, message)) {
       ui.Messages.ShowMessage(message, "Tamsel");

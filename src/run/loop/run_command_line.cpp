@@ -112,7 +112,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   // The settings file's input file, read whole; cut, it would name another.
   if (const std::string tooLong = InputFileTooLong(state.Settings.Connection.InputFile);
       !arguments.inputFile && !tooLong.empty()) {
-    err << "tamsel-run: " << tooLong << "; the run was not started\n";
+    err << "Tamsel: " << tooLong << "; supply a shorter name. The run was not started.\n";
     return kRunExitNotStarted;
   }
   // The settings file keeps its own input file: --input is for this run.
@@ -137,8 +137,13 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
       << (request.ProductionRun ? " records updated" : " records would have been updated") << ".\n";
   if (!state.SummaryReportPath.empty()) {
     out << "Summary report: " << SummaryReportFileName(values) << '\n';
+  } else if (state.SummaryReportNameTaken) {
+    // The file of that name is not this run's: never name it as its report.
+    out << "No summary report: " << SummaryReportFileName(values)
+        << " is another run's or another file's; this run changed nothing.\n";
   } else {
-    out << "No summary report: " << SummaryReportFileName(values) << " was not written.\n";
+    out << "No summary report: " << SummaryReportFileName(values) << " was not written."
+        << (state.SummaryReportNotCreated ? " This run changed nothing." : "") << '\n';
   }
   // Records the run meant to replace and could not make it a failed run too.
   const std::string notReplaced = RecordsNotReplacedText(state);

@@ -52,6 +52,8 @@ void LabelFormatRows(RunCounters& counters) {
 void ResetRunValues(RunState& state) {
   state.Counters = RunCounters();
   state.SummaryReportPath.clear();
+  state.SummaryReportNotCreated = false;
+  state.SummaryReportNameTaken = false;
   state.OclcRecordText.clear();
   state.CurrentOclcRecordText.clear();
   state.CurrentZerudidBibId.clear();
@@ -212,7 +214,16 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
   NewFileStream summary(SummaryReportFileName(values));
   std::string reason;
   if (!summary.is_open()) {
-    tallies.RunErrorText = "Cannot create summary report " + summary.Path() + ": " + summary.ErrorText();
+    state.SummaryReportNotCreated = true;
+    state.SummaryReportNameTaken = NameIsTaken(summary.Path());
+    // A name already there is most often the summary of a run with the same
+    // names: that report is the other run's, not this one's.
+    tallies.RunErrorText = "Cannot create summary report " + summary.Path() + ": " + summary.ErrorText() +
+                           (state.SummaryReportNameTaken
+                                ? ", most likely the summary of another run with the same report names, started "
+                                  "in the same second"
+                                : "") +
+                           ". This run stopped before it read or changed anything.";
   } else if (!IsUsableTableNamePrefix(connection.TableNamePrefix)) {
     // Refused before anything connects; the reader would refuse it too.
     tallies.RunErrorText = TableNamePrefixRefusal(connection.TableNamePrefix);

@@ -21,6 +21,11 @@ constexpr int kFlagRoom = 20;
 
 constexpr std::string_view kAllTrueFlags = "TTTTTTTTTT";
 
+// With every owning library included, the run reads no list of them: the
+// list is kept whole, however long, for the summary and for the Options to
+// show the libraries again, and is no reason to refuse the settings.
+int OwningLibraryRoom(bool allOwningLibraries) { return allOwningLibraries ? kWholeValueRoom : kPathRoom; }
+
 // The connection keys in the order they are stored. The passwords go in
 // scrambled when `withPasswords`; otherwise they are left out: an entered
 // one is checked as it is entered, and a stored one as it is read.
@@ -34,7 +39,8 @@ void AddConnectionKeys(const ConnectionSettings& s, SettingsWrite& write, bool w
   write.Add("Connection", "TNP", s.TableNamePrefix, kShortRoom);
   write.Add("Connection", "ZerudidPath", s.ZerudidPath, kPathRoom);
   write.Add("Folders", "FolderForReports", s.FolderForReports, kPathRoom);
-  write.Add("Miscellaneous", "OwningLibraryString", Trim(s.OwningLibraryString), kPathRoom);
+  write.Add("Miscellaneous", "OwningLibraryString", Trim(s.OwningLibraryString),
+            OwningLibraryRoom(s.AllOwningLibraries));
   write.Add("Miscellaneous", "BooleansDefaultTrue", flags, kFlagRoom);
   write.Add("Miscellaneous", "Happening", std::to_string(s.Happening), kShortRoom);
   write.Add("Miscellaneous", "ValidationPath", s.ValidationPath, kPathRoom);
@@ -84,9 +90,17 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   s.TableNamePrefix = read(connectionFile, "Connection", "TNP", kShortRoom);
   s.ZerudidPath = read(connectionFile, "Connection", "ZerudidPath", kPathRoom);
 
-  s.OwningLibraryString = read(file, "Miscellaneous", "OwningLibraryString", kPathRoom);
+  // The flag first: it decides whether the list of libraries has a room.
+  std::string flags = Ini::ReadProfileStringOrEmpty(file, "Miscellaneous", "BooleansDefaultTrue", kFlagRoom);
+  if (flags.empty()) {
+    flags = Ini::ReadProfileString(fallbackFile, "Miscellaneous", "BooleansDefaultTrue", kAllTrueFlags, kFlagRoom);
+  }
+  s.AllOwningLibraries = !flags.empty() && IsTruthText(flags.substr(0, 1));
+
+  const int librariesRoom = OwningLibraryRoom(s.AllOwningLibraries);
+  s.OwningLibraryString = read(file, "Miscellaneous", "OwningLibraryString", librariesRoom);
   if (s.OwningLibraryString.empty()) {
-    s.OwningLibraryString = read(fallbackFile, "Miscellaneous", "OwningLibraryString", kPathRoom);
+    s.OwningLibraryString = read(fallbackFile, "Miscellaneous", "OwningLibraryString", librariesRoom);
   }
   s.OwningLibraryString = " " + s.OwningLibraryString + " ";
 
@@ -97,12 +111,6 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
 
   s.Happening = ValInt(read(file, "Miscellaneous", "Happening", kShortRoom));
   if (s.Happening == 0) s.Happening = ValInt(read(fallbackFile, "Miscellaneous", "Happening", kShortRoom));
-
-  std::string flags = Ini::ReadProfileStringOrEmpty(file, "Miscellaneous", "BooleansDefaultTrue", kFlagRoom);
-  if (flags.empty()) {
-    flags = Ini::ReadProfileString(fallbackFile, "Miscellaneous", "BooleansDefaultTrue", kAllTrueFlags, kFlagRoom);
-  }
-  s.AllOwningLibraries = !flags.empty() && IsTruthText(flags.substr(0, 1));
 
   s.FolderForReports = read(file, "Folders", "FolderForReports", kPathRoom);
   if (s.FolderForReports.empty()) s.FolderForReports = read(fallbackFile, "Folders", "FolderForReports", kPathRoom);
@@ -116,12 +124,17 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   s.WritePwd = Password::UnscramblePassword(read(writeFile, "Write", "PWD", kPwdRoom));
 }
 
+std::optional<OverlongValue> OverlongConnectionValue(const ConnectionSettings& s) {
+  SettingsWrite stored;
+  AddConnectionKeys(s, stored, /*withPasswords=*/false);
+  return stored.FirstOverlong();
+}
+
 std::string ConnectionValueTooLong(const ConnectionSettings& s) {
   if (!s.ValueReadTooLong.empty()) return s.ValueReadTooLong;
   // Values set since the load, as they would be stored.
-  SettingsWrite stored;
-  AddConnectionKeys(s, stored, /*withPasswords=*/false);
-  return stored.FirstValueTooLong();
+  const std::optional<OverlongValue> overlong = OverlongConnectionValue(s);
+  return overlong ? ValueTooLongSentence(*overlong) : std::string();
 }
 
 bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileName, std::string& message) {
@@ -129,7 +142,7 @@ bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileNa
     message = Password::CheckEnteredPassword(*password);
     if (!message.empty()) return false;
   }
-  SettingsWrite write;
+  SettingsWrite write("The connection settings were not saved");
   AddConnectionKeys(s, write, /*withPasswords=*/true);
   return write.WriteTo(fileName, message, /*ownerOnly=*/true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Loading and saving of the connection settings: the settings file first,
 // the fallback connection file for what it lacks, by key group.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@ namespace tamsel {
 // Fills every field but `SettingsFile` from the file `settings.SettingsFile`
 // names and from `fallbackFile`. Values are used as stored, never cut to
 // their room (only the flag string is): the first one longer than its room
-// goes into `ValueReadTooLong`, for ConnectionValueTooLong to tell.
+// goes into `ValueReadTooLong`, for ConnectionValueTooLong to tell. The list
+// of owning libraries has no room while all of them are included.
 void LoadConnectionSettings(ConnectionSettings& settings,
                             std::string_view fallbackFile = kFallbackConnectionFile);
 
@@ -22,6 +24,11 @@ void LoadConnectionSettings(ConnectionSettings& settings,
 // may sign on or run with such a value: cut, it could name another catalogue,
 // account or folder, or leave out a library.
 std::string ConnectionValueTooLong(const ConnectionSettings& settings);
+
+// The first connection value of `settings`, as it would be stored, that is
+// longer than its room (the passwords aside: CheckEnteredPassword); nullopt
+// when all fit. With all owning libraries included, their list has no room.
+std::optional<OverlongValue> OverlongConnectionValue(const ConnectionSettings& settings);
 
 // Writes the connection keys of `settings` to `fileName`, in their fixed
 // order, and makes the file readable by its owner only (it holds the

@@ -80,6 +80,11 @@ std::string AsCodeList(std::string_view stored) { return stored.empty() ? std::s
 
 std::string RuleKey(std::size_t n) { return "Test" + std::to_string(n); }
 
+// A rule as its tab lists it: the key counts from 0, the list from 1.
+std::string RuleLabel(std::size_t n) {
+  return "selection rule " + std::to_string(n + 1) + " on the \"Select the base record\" tab";
+}
+
 void LoadSubfield5Rules(std::string_view file, RunOptionsForm& form, RunSettings& settings) {
   for (Subfield5Rule& row : settings.Subfield5Rules) row = Subfield5Rule{};
   for (std::size_t i = 0; i < kSubfield5Groups.size(); ++i) {
@@ -257,7 +262,7 @@ void AddRunOptionKeys(const RunOptionsForm& form, const RuleKindDictionary& kind
   settings.SelectionRules.clear();
   for (std::size_t i = 0; i < form.RuleLines.size(); ++i) {
     const std::string line = OneLineValue(form.RuleLines[i]);
-    write.Add(kGeneral, RuleKey(i), line, kRuleRoom);
+    write.Add(kGeneral, RuleKey(i), line, kRuleRoom, RuleLabel(i));
     settings.SelectionRules.push_back(SelectionRuleFromLine(line, kinds));
   }
   write.Add(kGeneral, RuleKey(form.RuleLines.size()), kEndOfList, kRuleRoom);
@@ -276,7 +281,7 @@ void AddRunOptionKeys(const RunOptionsForm& form, const RuleKindDictionary& kind
 
 bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, const RuleKindDictionary& kinds,
                     RunSettings& settings, std::string& message) {
-  SettingsWrite write;
+  SettingsWrite write("The run options were not saved");
   AddRunOptionKeys(form, kinds, settings, write);
   return write.WriteTo(file, message);
 }

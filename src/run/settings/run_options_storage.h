@@ -46,10 +46,12 @@ void LoadRunOptions(std::string_view settingsFile, RunOptionsForm& form, RunSett
 bool SaveRunOptions(std::string_view settingsFile, const RunOptionsForm& form, const RuleKindDictionary& kinds,
                     RunSettings& settings, std::string& message);
 
-// "The value of [General] Test2 has 320 characters, more than the 299 that
-// can be kept" for the first run-option value of the form that is longer
+// "The value of [Reports] 2 has 5020 characters, more than the 4999 that can
+// be kept" for the first run-option value of the form that is longer
 // than the settings file keeps it; "" when all fit. The load reads such a
-// value whole; no run may start on it, nor may the save cut it.
+// value whole; no run may start on it, nor may the save cut it. A selection
+// rule is named as its tab lists it: "Selection rule 3 on the \"Select the
+// base record\" tab ([General] Test2) has ...".
 std::string RunOptionValueTooLong(const RunOptionsForm& form);
 
 // The shell's load and save: as above on the state's settings (the rule

@@ -1,5 +1,6 @@
 #include "run/settings/settings_files.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,21 @@ std::string WriteProblem(std::string_view fileName) {
   return {};
 }
 
+std::string PrivacyProblem(std::string_view fileName) {
+  const std::string path = ResolveSettingsPath(fileName);
+  struct stat st {};
+  // The narrowing follows a link to its file, and so does this.
+  if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid()) return {};
+  std::string account = std::to_string(st.st_uid);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+    account = std::string(found->pw_name) + " (" + account + ")";
+  }
+  return "it belongs to the account " + account + ", so its permissions cannot be changed";
+}
+
 SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reason) {
   reason.clear();
   struct stat st {};
@@ -94,9 +110,21 @@ std::string ValueTooLongText(std::string_view section, std::string_view key, std
          " characters, more than the " + std::to_string(room - 1) + " that can be kept";
 }
 
+std::string ValueTooLongText(const OverlongValue& value) {
+  if (value.Label.empty()) return ValueTooLongText(value.Section, value.Key, value.Length, value.Room);
+  return value.Label + " ([" + value.Section + "] " + value.Key + ") has " + std::to_string(value.Length) +
+         " characters, more than the " + std::to_string(value.Room - 1) + " that can be kept";
+}
+
 std::string ValueTooLongSentence(std::string_view section, std::string_view key, std::size_t length, int room) {
   std::string text = ValueTooLongText(section, key, length, room);
   text.front() = 'T';
+  return text;
+}
+
+std::string ValueTooLongSentence(const OverlongValue& value) {
+  std::string text = ValueTooLongText(value);
+  text.front() = UCaseChar(text.front());
   return text;
 }
 
@@ -120,43 +148,51 @@ std::string OneLineValue(std::string_view text) {
   return line;
 }
 
-void SettingsWrite::Add(std::string_view section, std::string_view key, std::string_view value, int room) {
-  entries_.push_back({std::string(section), std::string(key), std::string(value), room});
+void SettingsWrite::Add(std::string_view section, std::string_view key, std::string_view value, int room,
+                        std::string_view label) {
+  entries_.push_back({std::string(section), std::string(key), std::string(value), room, std::string(label)});
+}
+
+std::optional<OverlongValue> SettingsWrite::FirstOverlong() const {
+  for (const Entry& entry : entries_) {
+    if (entry.value.size() + 1 > static_cast<std::size_t>(entry.room)) {
+      return OverlongValue{entry.section, entry.key, entry.label, entry.value.size(), entry.room};
+    }
+  }
+  return std::nullopt;
 }
 
 std::string SettingsWrite::FirstValueTooLong() const {
-  for (const Entry& entry : entries_) {
-    if (entry.value.size() + 1 > static_cast<std::size_t>(entry.room)) {
-      return ValueTooLongSentence(entry.section, entry.key, entry.value.size(), entry.room);
-    }
-  }
-  return {};
+  const std::optional<OverlongValue> overlong = FirstOverlong();
+  return overlong ? ValueTooLongSentence(*overlong) : std::string();
 }
 
 bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, bool ownerOnly) const {
   message.clear();
-  for (const Entry& entry : entries_) {
-    if (entry.value.size() + 1 > static_cast<std::size_t>(entry.room)) {
-      message = "The settings were not saved: " +
-                ValueTooLongText(entry.section, entry.key, entry.value.size(), entry.room) + ".";
-      return false;
-    }
+  if (const std::optional<OverlongValue> overlong = FirstOverlong()) {
+    message = notSaved_ + ": " + ValueTooLongText(*overlong) + ".";
+    return false;
   }
+  const std::string file(fileName);
   // A file that holds a password, or is about to, is its owner's alone
   // after every write, whoever made it readable to others before.
   bool password = ownerOnly || SettingsHoldPassword(fileName);
   for (const Entry& entry : entries_) password = password || IsPassword(entry.key, entry.value);
   if (password && !KeepProfileFilePrivate(fileName)) {
-    const std::string problem = WriteProblem(fileName);
-    message = problem.empty() ? "Cannot make the settings file " + std::string(fileName) + " private to its owner."
-                              : "Cannot write the settings file " + std::string(fileName) + ": " + problem + ".";
+    if (const std::string problem = WriteProblem(fileName); !problem.empty()) {
+      message = notSaved_ + ": cannot write the settings file " + file + ": " + problem + ".";
+    } else {
+      const std::string why = PrivacyProblem(fileName);
+      message = notSaved_ + ": cannot make the settings file " + file + " private to its owner" +
+                (why.empty() ? "" : ": " + why) + ".";
+    }
     return false;
   }
   for (const Entry& entry : entries_) {
     if (!Ini::WriteProfileString(fileName, entry.section, entry.key, entry.value)) {
       const std::string problem = WriteProblem(fileName);
-      message = "Cannot write [" + entry.section + "] " + entry.key + " to the settings file " +
-                std::string(fileName) + (problem.empty() ? "" : ": " + problem) + ".";
+      message = notSaved_ + ": cannot write [" + entry.section + "] " + entry.key + " to the settings file " + file +
+                (problem.empty() ? "" : ": " + problem) + ".";
       return false;
     }
   }

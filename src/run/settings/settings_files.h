@@ -3,6 +3,7 @@
 // one of them: every value checked against the room it is read back with
 // before anything is written, every failed write reported.
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +25,26 @@ inline constexpr std::string_view kFallbackConnectionFile = "DravikDefaultConnec
 // LF) becomes one blank.
 std::string OneLineValue(std::string_view text);
 
+// A value longer than the room the settings file keeps it in.
+struct OverlongValue {
+  std::string Section;
+  std::string Key;
+  // How the window names the value ("selection rule 1 on the ... tab"); ""
+  // when the key alone names it.
+  std::string Label;
+  std::size_t Length = 0;
+  int Room = 0;  // characters kept + 1
+};
+
 // "the value of [section] key has N characters, more than the M that can be
-// kept", where M is room - 1.
+// kept", where M is room - 1. With a label: "selection rule 1 on the ... tab
+// ([General] Test0) has N characters, ...".
 std::string ValueTooLongText(std::string_view section, std::string_view key, std::size_t length, int room);
+std::string ValueTooLongText(const OverlongValue& value);
 
 // The same text as a sentence's start: "The value of ...".
 std::string ValueTooLongSentence(std::string_view section, std::string_view key, std::size_t length, int room);
+std::string ValueTooLongSentence(const OverlongValue& value);
 
 // "The value of [File] Name has ..." when the input file name is longer than
 // the settings file keeps it; "" when it fits. Cut, it would name another
@@ -54,6 +69,11 @@ SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reaso
 // be written (...)"); "" when nothing is seen. Said after a write failed.
 std::string WriteProblem(std::string_view fileName);
 
+// Why the settings file cannot be made its owner's alone although it can be
+// written: "it belongs to the account nobody (65534), so its permissions
+// cannot be changed"; "" when nothing is seen.
+std::string PrivacyProblem(std::string_view fileName);
+
 // True when a group of the file ([Read], [Write], [Login]) has a PWD key
 // with a value.
 bool SettingsHoldPassword(std::string_view fileName);
@@ -61,18 +81,27 @@ bool SettingsHoldPassword(std::string_view fileName);
 // Keys to write to one settings file, in the order they are added.
 class SettingsWrite {
  public:
-  // `room` is the room the key is read back with: at most room - 1 octets.
-  void Add(std::string_view section, std::string_view key, std::string_view value, int room);
+  // `notSaved` names the part of the settings these keys are, as a failed
+  // write's message begins: "The run options were not saved".
+  explicit SettingsWrite(std::string_view notSaved = "The settings were not saved") : notSaved_(notSaved) {}
 
-  // The first value added that is longer than its room, as
-  // ValueTooLongSentence says it; "" when every value fits.
+  // `room` is the room the key is read back with: at most room - 1 octets.
+  // `label` is how the window names the value, for the messages.
+  void Add(std::string_view section, std::string_view key, std::string_view value, int room,
+           std::string_view label = {});
+
+  // The first value added that is longer than its room; nullopt when every
+  // value fits.
+  std::optional<OverlongValue> FirstOverlong() const;
+  // The same as ValueTooLongSentence says it; "" when every value fits.
   std::string FirstValueTooLong() const;
 
   // Writes every key to the file, in order. Nothing is written when a value
   // would not fit its room; the first failure stops the writing. With
   // `ownerOnly`, and whenever the file holds a password or the keys bring
   // one, the file is made readable by its owner only first. On failure
-  // `message` says what failed and false is returned.
+  // `message` says which part was not saved and why ("The run options were
+  // not saved: cannot write ...") and false is returned.
   bool WriteTo(std::string_view fileName, std::string& message, bool ownerOnly = false) const;
 
  private:
@@ -81,7 +110,9 @@ class SettingsWrite {
     std::string key;
     std::string value;
     int room;
+    std::string label;
   };
+  std::string notSaved_;
   std::vector<Entry> entries_;
 };
 

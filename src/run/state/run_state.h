@@ -26,6 +26,12 @@ struct RunState {
   // The summary report the last run wrote; empty when it could not write one
   // (the run said so in a message).
   std::string SummaryReportPath;
+  // The last run could not even create its summary report, and so stopped
+  // before it read or changed anything; `SummaryReportNameTaken` when its
+  // name was there already (the report of another run with the same names,
+  // started in the same second, or another file).
+  bool SummaryReportNotCreated = false;
+  bool SummaryReportNameTaken = false;
 
   // The OCLC record in hand as read, as the run currently holds it, and the
   // catalogue record number of the match being worked on ("" while none is).
