@@ -177,7 +177,9 @@ TEST_P(DemoRunTest, Cancel) {
     CancelAfter cancel;
     std::string output;
     const int code = RunCommand(mode, output, cancel);
-    if (mode == "--test") EXPECT_EQ(code, kRunExitOk) << output;
+    if (mode == "--test") {
+      EXPECT_EQ(code, kRunExitOk) << output;
+    }
     EXPECT_NE(output.find("Cancelled: the run stopped after "), std::string::npos) << output;
     EXPECT_NE(output.find(mode == "--test" ? "\nTest run cancelled: " : "\nProduction run cancelled: "),
               std::string::npos)

@@ -187,7 +187,9 @@ TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
     EXPECT_EQ(tallies.FailedUpdateList, c.listed) << c.why;
     Reader().RetrieveBibRecord("1");
     EXPECT_EQ(Reader().BibRecord(), before) << c.why;
-    if (!c.error.empty()) EXPECT_NE(Summary().find(tallies.RunErrorText), std::string::npos) << Summary();
+    if (!c.error.empty()) {
+      EXPECT_NE(Summary().find(tallies.RunErrorText), std::string::npos) << Summary();
+    }
   }
 }
 
