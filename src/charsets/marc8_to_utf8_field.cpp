@@ -151,6 +151,9 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
   // East Asian as G1 alone: three octets from 80 up make a character, and
   // the octets below 80 stay one-octet characters of G0.
   const bool multi1 = !multi && d1.set == Marc8Set::kEastAsian;
+  // East Asian in G0 and named into G1 as well: three octets from 80 up are
+  // a character of G1.
+  const bool eastAsianG1 = multi && d1.set == Marc8Set::kEastAsian && d1.shift == Marc8Shift::kLower;
   const bool is880 = sTag == "880";
   const bool moves0 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode0) || HasScriptMarks(d0.set);
   const bool moves1 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode1) || HasScriptMarks(d1.set);
@@ -204,7 +207,8 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
       continue;
     }
     if (multi && t.size() - pos < 3) break;  // the tail is marked below
-    const bool low = multi || c < 0x80;
+    const bool low = c < 0x80 || (multi && !(eastAsianG1 && static_cast<unsigned char>(t[pos + 1]) >= 0x80 &&
+                                              static_cast<unsigned char>(t[pos + 2]) >= 0x80));
     std::size_t length = step;
     if (multi1 && !low) {
       // A G1 character is three upper-half octets; one that falls short is
