@@ -11,7 +11,44 @@ namespace {
 
 constexpr char kDelim = '\x1F';
 
+// Appends the escapes that take a reader from the sets (g0, g1) to (to0,
+// to1), and follows them in g0 and g1. Every code is the designation it was
+// read from, but for the default sets, named with ESC ( B and ESC ) E.
+void NameSets(std::string& g0, std::string& g1, const std::string& to0, const std::string& to1, std::string& out) {
+  auto name = [&](std::string_view designation) {
+    out += kMarc8Escape;
+    out += designation;
+    ApplyMarc8Designation(designation, g0, g1);
+  };
+  if (g0 != to0) name(to0 == "s" ? std::string_view("(B") : std::string_view(to0));
+  if (g1 != to1) name(to1 == "s" ? std::string_view(")E") : std::string_view(to1));
+}
+
 }  // namespace
+
+std::string Marc8SubfieldsReadAlone(std::string_view fieldText) {
+  if (FindMarc8Escape(fieldText) == std::string_view::npos) return std::string(fieldText);
+  static const std::string kDefault = "s";
+  std::string out;
+  out.reserve(fieldText.size() + 16);
+  std::string g0 = kDefault, g1 = kDefault;  // as a reader of the output has them
+  for (Marc8FieldPieces pieces(fieldText);; pieces.Next()) {
+    const std::string_view piece = pieces.Piece();
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      if (piece[i] == kDelim) {
+        NameSets(g0, g1, kDefault, kDefault, out);
+        out += kDelim;
+        if (i + 1 < piece.size()) out += piece[++i];  // the code
+        continue;
+      }
+      NameSets(g0, g1, pieces.G0(), pieces.G1(), out);
+      out += piece[i];
+    }
+    if (pieces.Last()) break;
+  }
+  NameSets(g0, g1, kDefault, kDefault, out);
+  return out;
+}
 
 Marc8FieldPieces::Marc8FieldPieces(std::string_view fieldText) : text_(fieldText) { Cut(); }
 

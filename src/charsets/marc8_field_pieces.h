@@ -50,6 +50,15 @@ class Marc8FieldPieces {
   std::string next1_ = "s";
 };
 
+// The field's text with each subfield readable alone, from the default
+// sets, as it reads in the field: for a reader that sees only some
+// subfields, or keeps the sets across a delimiter shown as another
+// character (the displays). The escapes are written anew: each subfield
+// names the sets its octets are read in where they change, and names the
+// default sets again before it ends. Text without an escape comes back as
+// it is.
+std::string Marc8SubfieldsReadAlone(std::string_view fieldText);
+
 // Whether a G0 code reads the octets below 80 as Basic Latin.
 inline bool Marc8BasicLatinBelow80(std::string_view g0) { return g0 == "s"; }
 // Whether a G1 code reads the octets from 80 up as extended Latin (ANSEL),

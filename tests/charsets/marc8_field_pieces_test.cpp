@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "charsets/field_translator.h"
+
 namespace tamsel {
 namespace {
 
@@ -101,6 +103,49 @@ TEST(Marc8FieldPieces, CutsAtEscapesAndAtDelimitersInAnotherSet) {
   EXPECT_EQ(Pieces(""), (std::vector<Piece>{{"", "s", "s"}}));
   // escapes side by side leave empty pieces; one at the end leaves none
   EXPECT_EQ(Pieces("\x1B(N\x1B(Bx\x1Bs"), (std::vector<Piece>{{"", "s", "s"}, {"", "(N", ")Q"}, {"x", "s", "s"}}));
+}
+
+// The field's text with each subfield read alone: the field translation
+// reads it as it reads the field, and each subfield alone as it reads that
+// subfield in the field.
+TEST(Marc8SubfieldsReadAlone, EachSubfieldReadsAloneAsInTheField) {
+  EXPECT_EQ(Marc8SubfieldsReadAlone("\x1F" "aSmith,\x1F" "db. 1920."), "\x1F" "aSmith,\x1F" "db. 1920.");
+  EXPECT_EQ(Marc8SubfieldsReadAlone("\x1F" "a\x1B(NSmit,\x1F" "db. 1920.\x1F" "eavtor\x1B(B."),
+            "\x1F" "a\x1B(NSmit,\x1B(B\x1F" "db. 1920.\x1F" "eavtor.");
+  EXPECT_EQ(Marc8SubfieldsReadAlone("\x1F" "aSmit\x1B(N\x1F" "dxyz\x1F" "e1"),
+            "\x1F" "aSmit\x1F" "d\x1B(Nxyz\x1B(B\x1F" "e1");
+  EXPECT_EQ(Marc8SubfieldsReadAlone("\x1F" "a\x1B)Q\xC1\x1B(B\x1F" "b\xC1"),
+            "\x1F" "a\x1B)Q\xC1\x1B)E\x1F" "b\x1B)Q\xC1\x1B)E");
+  const char* const fields[] = {
+      "\x1F" "a\x1B(NSmit,\x1F" "db. 1920.\x1F" "eavtor\x1B(B.",
+      "\x1F" "aSmit\x1B(N\x1F" "dxyz\x1F" "e1",
+      "\x1F" "a\x1B)Q\xC1\x1B(B\x1F" "b\xC1\x1F" "c\xC1",
+      "\x1F" "a\x1Bg\x1F" "bab\x1Bs\x1F" "cab",
+      "\x1F" "a\x1B$1!0!\x1B$)1\xA1\xB0\xA1\x1F" "b!0!",
+      "\x1F" "a\x1B(2``\x1B(B\x1F" "bx\xE2" "e\x1B(NA\x1B" "Z\x1F" "cB",
+      "\x1F" "aLatin \xE2\x1Bse only",
+  };
+  for (const char* field : fields) {
+    SCOPED_TRACE(testing::PrintToString(std::string(field)));
+    const std::string alone = Marc8SubfieldsReadAlone(field);
+    auto translated = [](std::string text) {
+      FieldTextTranslator translator;
+      std::string indicators = "  ";
+      bool changed = false, error = false;
+      translator.TranslateMarc2Utf8OneField("B", "500", indicators, text, changed, error);
+      return text;
+    };
+    const std::string whole = translated(field);
+    EXPECT_EQ(translated(alone), whole);
+    // subfield by subfield
+    std::string bySubfield;
+    for (std::size_t at = alone.find('\x1F'); at != std::string::npos;) {
+      const std::size_t next = alone.find('\x1F', at + 1);
+      bySubfield += translated(alone.substr(at, next == std::string::npos ? next : next - at));
+      at = next;
+    }
+    EXPECT_EQ(bySubfield, whole);
+  }
 }
 
 TEST(Marc8FieldPieces, LatinHalves) {
