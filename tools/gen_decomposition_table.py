@@ -61,9 +61,12 @@ def decomposition(cp):
     return nfd
 
 
+# Characters given plain substitutes. The sharp s is not one of them:
+# MARC-8 holds it (extended Latin C7), and a name spelled with "ss"
+# would no longer match its authority heading.
 SUBSTITUTES = {
     0x0096: "-", 0x0097: "--", 0x0099: "[TM]", 0x00A0: " ", 0x00AD: "",
-    0x00BC: " 1/4 ", 0x00BD: " 1/2 ", 0x00BE: " 3/4 ", 0x00DF: "ss", 0x01C2: "\x1f",
+    0x00BC: " 1/4 ", 0x00BD: " 1/2 ", 0x00BE: " 3/4 ", 0x01C2: "\x1f",
     0x2010: "-", 0x2011: "-", 0x2012: "-", 0x2013: "-", 0x2014: "--", 0x2015: "--",
     0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'",
     0x201C: '"', 0x201D: '"', 0x201E: '"', 0x201F: '"',

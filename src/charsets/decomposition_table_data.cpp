@@ -1,12 +1,12 @@
 // GENERATED FILE - do not edit.
 // Generator: tools/gen_decomposition_table.py
 // Source: Python unicodedata.ucd_3_2_0 (Unicode 3.2.0 canonical decompositions)
-// 501 decompositions and 26 substitutes, sorted by code point.
+// 501 decompositions and 25 substitutes, sorted by code point.
 #include "charsets/decomposition_table.h"
 
 namespace tamsel::decomposition_detail {
 
-extern const Replacement kReplacements[527] = {
+extern const Replacement kReplacements[526] = {
     {0x0096, std::string_view("-", 1)},
     {0x0097, std::string_view("--", 2)},
     {0x0099, std::string_view("[TM]", 4)},
@@ -41,7 +41,6 @@ extern const Replacement kReplacements[527] = {
     {0x00DB, std::string_view("U\xCC\x82", 3)},
     {0x00DC, std::string_view("U\xCC\x88", 3)},
     {0x00DD, std::string_view("Y\xCC\x81", 3)},
-    {0x00DF, std::string_view("ss", 2)},
     {0x00E0, std::string_view("a\xCC\x80", 3)},
     {0x00E1, std::string_view("a\xCC\x81", 3)},
     {0x00E2, std::string_view("a\xCC\x82", 3)},
@@ -535,7 +534,7 @@ extern const Replacement kReplacements[527] = {
     {0x2026, std::string_view("...", 3)},
     {0x2122, std::string_view("[TM]", 4)},
 };
-extern const int kReplacementCount = 527;
+extern const int kReplacementCount = 526;
 extern const int kDecompositionCount = 501;
 
 }  // namespace tamsel::decomposition_detail

@@ -1,10 +1,9 @@
 // Latin MARC-8 text to UTF-8 in one pass.
 #include "charsets/latin_marc8_text.h"
 
-#include <algorithm>
-
 #include "chardata/marc8_escape.h"
 #include "charsets/field_translator.h"
+#include "charsets/marc8_field_pieces.h"
 #include "charsets/marc8_to_unicode.h"
 #include "charsets/utf8_octets.h"
 
@@ -76,13 +75,6 @@ void AppendMark(std::string& pending, unsigned char c) {
   if (cp) utf8::AppendCodePoint(pending, cp);
 }
 
-// End of a run in the sets in force from i: the next escape that starts a
-// sequence or the next subfield delimiter, or the end of the text.
-std::size_t RunEnd(std::string_view t, std::size_t i) {
-  const std::size_t delim = std::min(t.find(kDelim, i), t.size());
-  return std::min(FindMarc8Escape(t.substr(0, delim), i), delim);
-}
-
 void Place(std::string& out, std::string& pending) {
   if (!pending.empty()) {
     out += pending;
@@ -90,56 +82,33 @@ void Place(std::string& out, std::string& pending) {
   }
 }
 
-}  // namespace
+// A subfield code is the same octet in every set: it stays as it is.
+bool IsSubfieldCode(char c) { return c > 0x20 && c < 0x7F; }
 
-void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& text, bool& changed) {
-  const LatinVariant v = VariantOf(translator.characterSetIn);
-  const std::string_view t = text;
-  std::string out;
-  out.reserve(t.size() + t.size() / 4 + 8);
-  std::string pending;
-  std::string g0 = "s", g1 = "s";
-  bool any = false;
-  std::size_t i = 0;
-  while (i < t.size()) {
-    const auto c = static_cast<unsigned char>(t[i]);
+// The delimiter at p[i - 1] and the code after it; marks read before the
+// delimiter stay in their subfield rather than become its code.
+std::size_t CopyDelimiter(std::string_view p, std::size_t i, std::string& out, std::string& pending) {
+  Place(out, pending);
+  out.push_back(kDelim);
+  if (i < p.size() && IsSubfieldCode(p[i])) out.push_back(p[i++]);
+  return i;
+}
+
+// A piece read in Basic Latin, or in Greek symbols, subscripts or
+// superscripts (`script`: 'g', 'b' or 'p'), below 80 and in extended Latin
+// from 80 up, octet by octet.
+void LatinPiece(std::string_view p, char script, LatinVariant v, std::string& out, std::string& pending,
+                bool& any) {
+  for (std::size_t i = 0; i < p.size();) {
+    const auto c = static_cast<unsigned char>(p[i++]);
     if (c == kEsc) {
-      any = true;  // an escape never stays in UTF-8 text
       // An escape that starts no known sequence is dropped alone, like any
       // octet without a character; the sets in force go on.
-      const std::size_t len = Marc8DesignationLength(t, i);
-      if (len > 0) ApplyMarc8Designation(t.substr(i + 1, len), g0, g1);
-      i += 1 + len;
-      continue;
-    }
-    if (c == kDelim) {
-      // A subfield delimiter ends a run in another set, as it does in the
-      // field translation, and marks read before it stay in their subfield.
-      Place(out, pending);
-      out.push_back(kDelim);
-      g0 = g1 = "s";
-      ++i;
-      continue;
-    }
-    const bool script0 = g0 == "g" || g0 == "p" || g0 == "b";
-    if ((g0 != "s" && !script0) || (g1 != "s" && g1 != ")!E")) {
-      // Another set in G0 or G1: the run up to the next escape or delimiter
-      // in those sets, through the field translation.
-      const std::size_t runEnd = RunEnd(t, i);
-      Place(out, pending);
-      std::string piece(t.substr(i, runEnd - i));
-      bool ignoredChanged = false, ignoredError = false;
-      translator.TranslateMarc2Utf8Text(g0, g1, "", piece, ignoredChanged, ignoredError);
-      out += piece;
       any = true;
-      i = runEnd;
-      continue;
-    }
-    // Basic Latin, Greek symbols, subscripts or superscripts below 80 and
-    // extended Latin above: read octet by octet.
-    ++i;
-    if (c < 0x80 && script0) {
-      if (const char32_t cp = ScriptEscapeChar(g0[0], c)) utf8::AppendCodePoint(out, cp);
+    } else if (c == kDelim) {
+      i = CopyDelimiter(p, i, out, pending);
+    } else if (c < 0x80 && script != 0) {
+      if (const char32_t cp = ScriptEscapeChar(script, c)) utf8::AppendCodePoint(out, cp);
       any = true;
       Place(out, pending);
     } else if (c < 0x80) {
@@ -158,6 +127,37 @@ void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& t
       any = true;
     }
   }
+}
+
+char ScriptOf(const std::string& g0) { return g0 == "g" || g0 == "p" || g0 == "b" ? g0[0] : 0; }
+
+}  // namespace
+
+void TranslateMarc2Utf8LatinText(FieldTextTranslator& translator, std::string& text, bool& changed) {
+  const LatinVariant v = VariantOf(translator.characterSetIn);
+  const std::string_view t = text;
+  std::string out;
+  out.reserve(t.size() + t.size() / 4 + 8);
+  std::string pending;
+  // An escape never stays in UTF-8 text.
+  bool any = FindMarc8Escape(t) != std::string_view::npos;
+  // The sets in force as the field translation reads them.
+  for (Marc8FieldPieces pieces(t);; pieces.Next()) {
+    const std::string_view p = pieces.Piece();
+    const char script = ScriptOf(pieces.G0());
+    if ((Marc8BasicLatinBelow80(pieces.G0()) || script != 0) && Marc8ExtendedLatinFrom80(pieces.G1())) {
+      LatinPiece(p, script, v, out, pending, any);
+    } else if (!p.empty()) {
+      // Another set in G0 or G1: the piece through the field translation.
+      Place(out, pending);
+      std::string piece(p);
+      bool ignoredChanged = false, ignoredError = false;
+      translator.TranslateMarc2Utf8Text(pieces.G0(), pieces.G1(), "", piece, ignoredChanged, ignoredError);
+      out += piece;
+      any = true;
+    }
+    if (pieces.Last()) break;
+  }
   Place(out, pending);
   if (any) changed = true;
   if (changed) text = std::move(out);
@@ -168,59 +168,53 @@ std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet
   std::string out;
   out.reserve(sIn.size() + sIn.size() / 4);
   std::string pending;
-  // The sets in force, read as every MARC-8 road reads them; only Latin and
+  // The sets in force as the field translation reads them; only Latin and
   // the three sets of the one-character escapes are converted.
-  std::string g0 = "s", g1 = "s";
-  std::size_t i = 0;
-  while (i < sIn.size()) {
-    const auto c = static_cast<unsigned char>(sIn[i]);
-    if (c == kEsc) {
-      // An escape that starts no sequence is dropped alone.
-      const std::size_t len = Marc8DesignationLength(sIn, i);
-      if (len > 0) ApplyMarc8Designation(sIn.substr(i + 1, len), g0, g1);
-      i += 1 + len;
-      continue;
-    }
-    ++i;
-    if (c == kDelim) {
-      // A delimiter ends a run in another set; marks before it stay in
-      // their subfield rather than become its code.
-      Place(out, pending);
-      out.push_back(kDelim);
-      g0 = g1 = "s";
-      continue;
-    }
-    if (c < 0x80) {
-      if (g0 == "s") {
-        out.push_back(static_cast<char>(c));
-        Place(out, pending);
-      } else if (g0 == "p" || g0 == "b" || g0 == "g") {
-        if (const char32_t cp = ScriptEscapeChar(g0[0], c)) utf8::AppendCodePoint(out, cp);
-        Place(out, pending);
+  for (Marc8FieldPieces pieces(sIn);; pieces.Next()) {
+    const std::string_view p = pieces.Piece();
+    const bool basicLatin = Marc8BasicLatinBelow80(pieces.G0());
+    const char script = ScriptOf(pieces.G0());
+    const bool extendedLatin = Marc8ExtendedLatinFrom80(pieces.G1());
+    for (std::size_t i = 0; i < p.size();) {
+      const auto c = static_cast<unsigned char>(p[i++]);
+      if (c == kEsc) continue;  // an escape that starts no sequence is dropped alone
+      if (c == kDelim) {
+        i = CopyDelimiter(p, i, out, pending);
+        continue;
       }
-      continue;  // text in any other set is not converted
+      if (c < 0x80) {
+        if (basicLatin) {
+          out.push_back(static_cast<char>(c));
+          Place(out, pending);
+        } else if (script != 0) {
+          if (const char32_t cp = ScriptEscapeChar(script, c)) utf8::AppendCodePoint(out, cp);
+          Place(out, pending);
+        }
+        continue;  // text in any other set is not converted
+      }
+      if (!extendedLatin) continue;  // nor is an upper half in another set
+      if (c <= 0x9F) {
+        if (c == 0x88 || c == 0x89 || c == 0x8D || c == 0x8E)
+          utf8::AppendCodePoint(out, Marc8OctetToCodePoint(Marc8Set::kLatin, c, false));
+        Place(out, pending);
+      } else if (c <= 0xDF) {
+        char32_t cp = 0;
+        if ((c >= 0xA1 && c <= 0xAE) || (c >= 0xB0 && c <= 0xBA) || c == 0xBC || c == 0xBD || c == 0xBE)
+          cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, false);
+        else if (c >= 0xC0 && c <= 0xC6)
+          cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, variantV);
+        else if (c == 0xC7 || c == 0xC8)
+          // sharp s and euro sign in MARC-8; superscript seven and eight in "V"
+          cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, variantV);
+        else if ((c >= 0xC9 && c <= 0xCD) || (c >= 0xD0 && c <= 0xDD))
+          cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, true);
+        if (cp) utf8::AppendCodePoint(out, cp);
+        Place(out, pending);
+      } else if (c != 0xFC && c != 0xFD && c != 0xFF) {
+        AppendMark(pending, c);
+      }
     }
-    if (g1 != "s" && g1 != ")!E") continue;  // nor is an upper half in another set
-    if (c <= 0x9F) {
-      if (c == 0x88 || c == 0x89 || c == 0x8D || c == 0x8E)
-        utf8::AppendCodePoint(out, Marc8OctetToCodePoint(Marc8Set::kLatin, c, false));
-      Place(out, pending);
-    } else if (c <= 0xDF) {
-      char32_t cp = 0;
-      if ((c >= 0xA1 && c <= 0xAE) || (c >= 0xB0 && c <= 0xBA) || c == 0xBC || c == 0xBD || c == 0xBE)
-        cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, false);
-      else if (c >= 0xC0 && c <= 0xC6)
-        cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, variantV);
-      else if (c == 0xC7 || c == 0xC8)
-        // sharp s and euro sign in MARC-8; superscript seven and eight in "V"
-        cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, variantV);
-      else if ((c >= 0xC9 && c <= 0xCD) || (c >= 0xD0 && c <= 0xDD))
-        cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, true);
-      if (cp) utf8::AppendCodePoint(out, cp);
-      Place(out, pending);
-    } else if (c != 0xFC && c != 0xFD && c != 0xFF) {
-      AppendMark(pending, c);
-    }
+    if (pieces.Last()) break;
   }
   Place(out, pending);
   return out;

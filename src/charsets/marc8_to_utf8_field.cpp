@@ -7,6 +7,7 @@
 #include "chardata/octets.h"
 #include "charsets/double_width_diacritics.h"
 #include "charsets/field_translator.h"
+#include "charsets/marc8_field_pieces.h"
 #include "charsets/marc8_repertoire.h"
 #include "charsets/marc8_to_unicode.h"
 #include "charsets/utf8_octets.h"
@@ -53,38 +54,6 @@ std::string AdjustCode(std::string_view code, std::size_t e, std::string_view& r
   // Arabic set.
   if (code == "(B" || code == ")B" || code == ")E") return "s";
   return std::string(code);
-}
-
-// Cuts the next piece off the front of rest and sets the set codes in force
-// after the cut. An escape that starts no known sequence stays in the piece,
-// where it is marked, and the octets after it are read in the sets in force.
-void FindBreak(std::string_view& rest, std::string_view& piece, const std::string& g0, std::string& next0,
-               std::string& next1) {
-  const std::size_t esc = FindMarc8Escape(rest);
-  const std::size_t limit = esc == std::string_view::npos ? rest.size() : esc;
-  // Both default sets and no escape ahead: a delimiter changes nothing, so
-  // the rest is one piece. A set named into G1 still ends at a delimiter.
-  if (esc == std::string_view::npos && g0 == "s" && next1 == "s") {
-    piece = rest;
-    rest = {};
-    return;
-  }
-  const std::size_t prefix = (limit > 0 && rest[0] == kDelim) ? std::min<std::size_t>(2, limit) : 0;
-  const std::size_t delim = rest.substr(0, limit).find(kDelim, prefix);
-  if (delim != std::string_view::npos) {
-    piece = rest.substr(0, delim);
-    rest = rest.substr(delim);
-    next0 = "s";
-    next1 = "s";
-  } else if (esc == std::string_view::npos) {
-    piece = rest;
-    rest = {};
-  } else {
-    piece = rest.substr(0, esc);
-    const std::size_t length = Marc8DesignationLength(rest, esc);
-    ApplyMarc8Designation(rest.substr(esc + 1, length), next0, next1);
-    rest = rest.substr(esc + 1 + length);
-  }
 }
 
 // Set codes under which a combining mark waits for its base character.
@@ -182,6 +151,9 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
   // East Asian as G1 alone: three octets from 80 up make a character, and
   // the octets below 80 stay one-octet characters of G0.
   const bool multi1 = !multi && d1.set == Marc8Set::kEastAsian;
+  // East Asian in G0 and named into G1 as well: three octets from 80 up are
+  // a character of G1.
+  const bool eastAsianG1 = multi && d1.set == Marc8Set::kEastAsian && d1.shift == Marc8Shift::kLower;
   const bool is880 = sTag == "880";
   const bool moves0 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode0) || HasScriptMarks(d0.set);
   const bool moves1 = multi || is880 || IsMarkMovingCode(sMarc8CharacterSetCode1) || HasScriptMarks(d1.set);
@@ -235,7 +207,8 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
       continue;
     }
     if (multi && t.size() - pos < 3) break;  // the tail is marked below
-    const bool low = multi || c < 0x80;
+    const bool low = c < 0x80 || (multi && !(eastAsianG1 && static_cast<unsigned char>(t[pos + 1]) >= 0x80 &&
+                                              static_cast<unsigned char>(t[pos + 2]) >= 0x80));
     std::size_t length = step;
     if (multi1 && !low) {
       // A G1 character is three upper-half octets; one that falls short is
@@ -353,15 +326,13 @@ void FieldTextTranslator::TranslateMarc2Utf8OneField(std::string_view sMarcRecor
 
 void FieldTextTranslator::TranslatePieces(std::string_view sTag, std::string_view sField, std::string& output,
                                           bool& bError) {
-  std::string g0 = "s", g1 = "s", next0 = "s", next1 = "s";
   output.reserve(sField.size() + sField.size() / 2 + 8);
   std::string held, endMarks, pieceText;
-  std::string_view rest = sField;
-  std::string_view piece;
-  FindBreak(rest, piece, g0, next0, next1);
-  for (;;) {
+  for (Marc8FieldPieces pieces(sField);; pieces.Next()) {
+    const std::string& g0 = pieces.G0();
+    const std::string& g1 = pieces.G1();
     endMarks.clear();
-    std::string_view p = piece;
+    std::string_view p = pieces.Piece();
     // Marks at the end of a piece wait for the first character of the next:
     // the Latin ones when G1 is extended Latin, and those of a Greek, Hebrew
     // or Arabic set in force.
@@ -389,7 +360,7 @@ void FieldTextTranslator::TranslatePieces(std::string_view sTag, std::string_vie
     bool ignored = false;
     TranslateMarc2Utf8Text(g0, g1, sTag, pieceText, ignored, bError);
     if (!held.empty()) {
-      if (pieceText.empty() && !rest.empty()) {
+      if (pieceText.empty() && !pieces.Last()) {
         endMarks.insert(0, held);  // nothing to attach to yet: keep them waiting
       } else if (!pieceText.empty() && pieceText[0] == kDelim) {
         pieceText.insert(0, held);
@@ -404,13 +375,10 @@ void FieldTextTranslator::TranslatePieces(std::string_view sTag, std::string_vie
       output += AdjustDoubleHalfDiacritics(pieceText, useDoubleWidthDiacritics);
     else
       output += pieceText;
-    if (rest.empty()) {
+    if (pieces.Last()) {
       output += endMarks;
       break;
     }
-    g0 = next0;
-    g1 = next1;
-    FindBreak(rest, piece, g0, next0, next1);
     held.swap(endMarks);
   }
 }

@@ -3,6 +3,8 @@
 #include "display/field_text_forms.h"
 
 #include "cathelpers/saco_proposal.h"
+#include "chardata/marc8_escape.h"
+#include "charsets/marc8_field_pieces.h"
 #include "display/hex_display.h"
 #include "display/plain_text.h"
 #include "encodings/diacritic_labels.h"
@@ -44,9 +46,35 @@ bool SpaceDelimiters(std::string_view text, char delimiter, std::string& out) {
   return true;
 }
 
+// The subfields a form shows. The Windows-1252 forms of a field held in
+// MARC-8 with escapes (`readAlone`) pick subfields and show the delimiter as
+// another character, so each subfield is made to read alone as it reads in
+// the field.
+std::string Subfields(Utf8MarcRecordClass& record, std::string_view include, std::string_view exclude,
+                      bool readAlone) {
+  if (!readAlone || record.Utf8Output() || record.FldIsControl())
+    return record.FldTextWithOnlyCertainSubfields(include, exclude);
+  const std::string text = record.FldText();
+  if (text.find(kMarc8Escape) == std::string::npos) return record.FldTextWithOnlyCertainSubfields(include, exclude);
+  const std::string alone = Marc8SubfieldsReadAlone(text);
+  // Picked as FldTextWithOnlyCertainSubfields picks them.
+  const std::string_view in = include.empty() ? std::string_view("0123456789abcdefghijklmnopqrstuvwxyz") : include;
+  std::string out;
+  for (std::size_t at = alone.find(kDelimiter); at != std::string::npos;) {
+    const std::size_t next = alone.find(kDelimiter, at + 1);
+    const std::string_view subfield = std::string_view(alone).substr(at, next == std::string::npos ? next : next - at);
+    if (subfield.size() >= 2 && in.find(subfield[1]) != std::string_view::npos &&
+        exclude.find(subfield[1]) == std::string_view::npos)
+      out += subfield;
+    at = next;
+  }
+  return out;
+}
+
 // Selected text with blanks around the delimiters ("selected text").
-std::string SelectedText(Utf8MarcRecordClass& record, std::string_view include, std::string_view exclude) {
-  const std::string selected = record.FldTextWithOnlyCertainSubfields(include, exclude);
+std::string SelectedText(Utf8MarcRecordClass& record, std::string_view include, std::string_view exclude,
+                         bool readAlone = false) {
+  const std::string selected = Subfields(record, include, exclude, readAlone);
   std::string spaced;
   if (SpaceDelimiters(selected, kDelimiter, spaced)) return spaced;
   return record.AddSpacesAroundDelimiters(selected);
@@ -54,8 +82,9 @@ std::string SelectedText(Utf8MarcRecordClass& record, std::string_view include, 
 
 // Selected text with blanks around the delimiters and each delimiter shown
 // as "|" ("selected text, bar codes").
-std::string SelectedTextWithBars(Utf8MarcRecordClass& record, std::string_view include, std::string_view exclude) {
-  const std::string selected = record.FldTextWithOnlyCertainSubfields(include, exclude);
+std::string SelectedTextWithBars(Utf8MarcRecordClass& record, std::string_view include, std::string_view exclude,
+                                 bool readAlone = false) {
+  const std::string selected = Subfields(record, include, exclude, readAlone);
   std::string spaced;
   if (SpaceDelimiters(selected, '|', spaced)) return spaced;
   return record.RemoveDelimiters(record.AddSpacesAroundDelimiters(selected), "|");
@@ -135,9 +164,10 @@ std::string FldTextFormatted(Utf8MarcRecordClass& record, int iOutput, bool bInc
       return out;
     }
     case 1:
-      return Trimmed(Marc2MsoftAscii(record, Squeezed(record, SelectedTextWithBars(record, include, exclude)), 1));
+      return Trimmed(
+          Marc2MsoftAscii(record, Squeezed(record, SelectedTextWithBars(record, include, exclude, true)), 1));
     case 2:
-      return Marc2MsoftAscii(record, SelectedTextWithBars(record, include, exclude), 2);
+      return Marc2MsoftAscii(record, SelectedTextWithBars(record, include, exclude, true), 2);
     case 3:
       return SelectedTextWithBars(record, include, exclude);
     case 4:
@@ -147,12 +177,12 @@ std::string FldTextFormatted(Utf8MarcRecordClass& record, int iOutput, bool bInc
                               include, exclude);
     case 7:
       return Marc2MsoftAscii(
-          record, Squeezed(record, BlankCodes(record, SelectedText(record, include, exclude))), 1);
+          record, Squeezed(record, BlankCodes(record, SelectedText(record, include, exclude, true))), 1);
     case 8:
       return Trimmed(Marc2MsoftAscii(
-          record, Squeezed(record, BlankCodes(record, SelectedText(record, include, exclude))), 1));
+          record, Squeezed(record, BlankCodes(record, SelectedText(record, include, exclude, true))), 1));
     case 9:
-      return Marc2MsoftAscii(record, SelectedTextWithBars(record, include, exclude), 9);
+      return Marc2MsoftAscii(record, SelectedTextWithBars(record, include, exclude, true), 9);
     case 10:
       if (bIncludeRtfWrapper) RtfHalfPoints(iRtfFontSizeInPoints);
       return Wrapped(TranslateMarc2RTF(record, SelectedText(record, include, exclude)), bIncludeRtfWrapper,
@@ -178,19 +208,55 @@ std::string FldTextFormatted(Utf8MarcRecordClass& record, int iOutput, bool bInc
   }
 }
 
+namespace {
+
+// The current subfield's text as a Windows-1252 form shows it: in a field
+// held in MARC-8 with escapes, read alone as it reads in the field.
+std::string SubfieldTextReadAlone(Utf8MarcRecordClass& record) {
+  const std::string text = record.SfdText();
+  if (record.Utf8Output()) return text;
+  const std::string field = record.FldText();
+  if (field.find(kMarc8Escape) == std::string::npos) return text;
+  // Which live subfield of the field's text is the current one.
+  std::size_t index = 0;
+  {
+    using Keeper = Utf8MarcRecordClass::CursorKeeper;
+    const Keeper keep(record, Keeper::kSubfield | Keeper::kSubfieldSearch);
+    const int current = record.SfdPointer();
+    bool found = false;
+    for (bool more = record.SfdMoveFirst(true); more && !found; more = record.SfdMoveNext(true)) {
+      if (record.SfdPointer() == current)
+        found = true;
+      else
+        ++index;
+    }
+    if (!found) return text;
+  }
+  const std::string alone = Marc8SubfieldsReadAlone(field);
+  std::size_t at = alone.find(kDelimiter);
+  for (; at != std::string::npos && index > 0; --index) at = alone.find(kDelimiter, at + 1);
+  if (at == std::string::npos || at + 2 > alone.size()) return text;
+  const std::size_t next = alone.find(kDelimiter, at + 1);
+  return alone.substr(at + 2, next == std::string::npos ? next : next - at - 2);
+}
+
+}  // namespace
+
 std::string SfdTextFormatted(Utf8MarcRecordClass& record, int iOutput) {
   if (record.FldPointer() < 0 || record.SfdPointer() < 0) return {};
   const std::string code = record.SfdCode();
   if (code.empty()) return {};  // the cursor stands before the first subfield
   auto subfieldText = [&] { return record.AddSpacesAroundDelimiters(record.SfdText()); };
+  auto shownText = [&] { return record.AddSpacesAroundDelimiters(SubfieldTextReadAlone(record)); };
+  auto shownWithBars = [&] { return record.RemoveDelimiters(shownText(), "|"); };
   auto withBars = [&] { return record.RemoveDelimiters(subfieldText(), "|"); };
   switch (static_cast<unsigned>(iOutput)) {
     case 0:
       return Marc2HexDisplay(record, withBars());
     case 1:
-      return Marc2MsoftAscii(record, withBars(), 1);
+      return Marc2MsoftAscii(record, shownWithBars(), 1);
     case 2:
-      return Marc2MsoftAscii(record, withBars(), 2);
+      return Marc2MsoftAscii(record, shownWithBars(), 2);
     case 3:
       return withBars();
     case 4:
@@ -200,9 +266,9 @@ std::string SfdTextFormatted(Utf8MarcRecordClass& record, int iOutput) {
     case 7:
       return Marc2PlainText(record, record.SfdText());
     case 8:
-      return Marc2MsoftAscii(record, BlankCodes(record, subfieldText()), 1);
+      return Marc2MsoftAscii(record, BlankCodes(record, shownText()), 1);
     case 9:
-      return Marc2MsoftAscii(record, withBars(), 9);
+      return Marc2MsoftAscii(record, shownWithBars(), 9);
     case 15:
       return Marc2Utf16Display(record, record.SfdText());
     default:

@@ -4,9 +4,9 @@
 #include <array>
 #include <unordered_map>
 
-#include "chardata/marc8_escape.h"
 #include "chardata/utf8_append.h"
 #include "charsets/field_translator.h"
+#include "charsets/marc8_field_pieces.h"
 #include "charsets/utf8_octets.h"
 #include "charsets/utf8_to_marc8.h"
 #include "encodings/diacritic_label_names.h"
@@ -110,39 +110,28 @@ void LabelUtf8(std::string_view text, std::string& out) {
 }
 
 // MARC-8 text: Latin octets are labelled; escape sequences and the octets
-// of pieces in other scripts are copied.
+// of pieces in other scripts are copied. The sets hold where the field
+// translation reads them.
 void LabelMarc8(std::string_view text, CharacterSet set, std::string& out) {
   const auto& index = Marc8IndexFor(set);
   const GeneralLabel* g = labels::GeneralLabels();
-  bool latinG0 = true, latinG1 = true;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    // An escape sequence: ESC and its intermediate and final octets. An
-    // escape that starts none is copied alone as an ordinary octet.
-    if (const std::size_t len = c == 0x1B ? Marc8DesignationLength(text, i) : 0; len > 0) {
-      const std::size_t n = 1 + len;
-      const char k = text[i + 1];
-      if (k == 's') {
-        latinG0 = true;
-      } else if (k == 'g' || k == 'b' || k == 'p') {
-        latinG0 = false;
-      } else {
-        const char second = text[i + 2];
-        const bool g1 = k == ')' || k == '-' || (k == '$' && (second == ')' || second == '-'));
-        const char f = text[i + len];
-        (g1 ? latinG1 : latinG0) = k != '$' && (f == 'B' || f == 'E');
-      }
-      out += text.substr(i, n);
-      i += n;
-      continue;
+  std::size_t copied = 0;
+  for (Marc8FieldPieces pieces(text);; pieces.Next()) {
+    out += text.substr(copied, pieces.Offset() - copied);  // the escape sequence before the piece
+    const bool latinG0 = Marc8BasicLatinBelow80(pieces.G0());
+    const bool latinG1 = Marc8ExtendedLatinFrom80(pieces.G1());
+    for (const char octet : pieces.Piece()) {
+      const auto c = static_cast<unsigned char>(octet);
+      const int at = (c < 0x80 ? latinG0 : latinG1) ? index[c] : -1;
+      if (at >= 0)
+        AppendLabel(out, "", g[at].name);
+      else
+        out.push_back(octet);
     }
-    const int at = (c < 0x80 ? latinG0 : latinG1) ? index[c] : -1;
-    if (at >= 0)
-      AppendLabel(out, "", g[at].name);
-    else
-      out.push_back(static_cast<char>(c));
-    ++i;
+    copied = pieces.Offset() + pieces.Piece().size();
+    if (pieces.Last()) break;
   }
+  out += text.substr(copied);  // an escape sequence that ends the text
 }
 
 std::string OneScriptCharacter(const Utf8CharClass& object, std::string_view script,

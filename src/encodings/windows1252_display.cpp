@@ -3,9 +3,16 @@
 // still to be visited and converted text is never converted again.
 #include "encodings/windows1252_display.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "chardata/marc8_escape.h"
 #include "chardata/utf8_append.h"
 #include "chardata/utf8_char.h"
 #include "chardata/utf8_sequence.h"
+#include "charsets/field_translator.h"
+#include "charsets/marc8_field_pieces.h"
 #include "charsets/windows_code_pages.h"
 #include "encodings/windows1252_display_tables.h"
 #include "marc/utf8_marc_record.h"
@@ -29,8 +36,94 @@ void ShowDelimiter(std::string& t, std::size_t p) {
   if (p > 0 && t[p - 1] != ' ') t.insert(p, 1, ' ');
 }
 
-void EightBit(std::string& t, std::string_view unmatched, bool marc8Specials) {
+// The code page 1252 octet of a well-formed UTF-8 character, or 0.
+unsigned char Windows1252OctetOfCharacter(std::string_view ch) {
+  if (Utf8WellFormedLength(ch, 0) != ch.size()) return 0;
+  return Windows1252OctetOf(Utf8Decode(ch));
+}
+
+// A character other than ASCII in the Windows-1252 column, as UTF-8 text
+// shows it when its mark does not make a 1252 letter with the letter before.
+std::string ShownIn1252(std::string_view ch, std::string_view unmatched) {
+  if (const auto named = NamedDisplay(ch, true)) return std::string(*named);
+  if (const unsigned char octet = Windows1252OctetOfCharacter(ch)) return std::string(1, static_cast<char>(octet));
+  return std::string(unmatched);
+}
+
+// 8-bit text whose escapes name other sets, made ready for the walk: the
+// sets hold where the field translation reads them; octets read in the
+// Latin sets stay as they are, each character of another set is read as
+// the field translation reads it and becomes one stand-in octet, shown as
+// UTF-8 text shows that character; the escape sequences go. An escape that
+// names no set is no character: it is unmatched.
+struct OtherSets {
+  std::string text;
+  std::vector<std::pair<std::size_t, std::string>> shown;  // stand-ins by position
+};
+
+constexpr char kStandIn = '\x1B';
+
+OtherSets ReadOtherSets(std::string_view t, CharacterSet set, std::string_view unmatched) {
+  OtherSets out;
+  out.text.reserve(t.size());
+  auto standIn = [&out](std::string shown) {
+    out.shown.emplace_back(out.text.size(), std::move(shown));
+    out.text.push_back(kStandIn);
+  };
+  FieldTextTranslator translator;
+  translator.characterSetIn = set;
+  std::string utf8;
+  for (Marc8FieldPieces pieces(t);; pieces.Next()) {
+    const std::string_view piece = pieces.Piece();
+    if (Marc8BasicLatinBelow80(pieces.G0()) && Marc8ExtendedLatinFrom80(pieces.G1())) {
+      for (char c : piece) {
+        if (c == kStandIn)
+          standIn(std::string(unmatched));
+        else
+          out.text.push_back(c);
+      }
+    } else {
+      for (std::size_t from = 0; from < piece.size();) {
+        const std::size_t esc = std::min(piece.find(kStandIn, from), piece.size());
+        utf8.assign(piece.substr(from, esc - from));
+        bool changed = false, error = false;
+        translator.TranslateMarc2Utf8Text(pieces.G0(), pieces.G1(), "", utf8, changed, error);
+        for (std::size_t i = 0; i < utf8.size();) {
+          const std::size_t n = std::max<std::size_t>(1, Utf8CharOctetsPresent(utf8, i));
+          const std::string_view ch = std::string_view(utf8).substr(i, n);
+          i += n;
+          if (static_cast<unsigned char>(ch[0]) < 0x80)
+            out.text.push_back(ch[0]);
+          else
+            standIn(ShownIn1252(ch, unmatched));
+        }
+        if (esc < piece.size()) standIn(std::string(unmatched));
+        from = esc + 1;
+      }
+    }
+    if (pieces.Last()) break;
+  }
+  return out;
+}
+
+// 8-bit text in the record's set. In MARC-8 proper (not "O" or "V") 0xC0 to
+// 0xC8 are MARC-8's own signs.
+void EightBit(std::string& t, std::string_view unmatched, CharacterSet set) {
+  const bool marc8Specials = set == CharacterSet::kMarc8;
+  OtherSets other;
+  if (t.find(kMarc8Escape) != std::string::npos) {
+    other = ReadOtherSets(t, set, unmatched);
+    t = std::move(other.text);
+  }
+  std::size_t next = other.shown.size();  // stand-ins still to come, from the end
+  std::size_t standInAt = std::string::npos;
   for (std::size_t p = t.size(); p-- > 0;) {
+    if (next > 0 && other.shown[next - 1].first == p) {
+      --next;
+      t.replace(p, 1, other.shown[next].second);
+      standInAt = p;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(t[p]);
     if (c == 0x1F) {
       ShowDelimiter(t, p);
@@ -39,7 +132,9 @@ void EightBit(std::string& t, std::string_view unmatched, bool marc8Specials) {
     if (c < 0x80) continue;
     const int mark = MarkOfOctet(c);
     if (mark >= 0) {
-      const unsigned char composed = p + 1 < t.size() && IsAsciiLetter(t[p + 1]) ? Combined(mark, t[p + 1]) : 0;
+      // A mark before a character of another set makes no 1252 letter.
+      const bool letterAfter = p + 1 < t.size() && p + 1 != standInAt && IsAsciiLetter(t[p + 1]);
+      const unsigned char composed = letterAfter ? Combined(mark, t[p + 1]) : 0;
       if (composed != 0)
         t.replace(p, 2, 1, static_cast<char>(composed));
       else
@@ -58,12 +153,6 @@ std::size_t CharacterOctets(const std::string& t, std::size_t q) {
   int n = 1;
   while (n < want && q + n < t.size() && (static_cast<unsigned char>(t[q + n]) & 0xC0) == 0x80) ++n;
   return n == want ? static_cast<std::size_t>(n) : 1;
-}
-
-// The code page 1252 octet of a well-formed UTF-8 character, or 0.
-unsigned char Windows1252OctetOfCharacter(std::string_view ch) {
-  if (Utf8WellFormedLength(ch, 0) != ch.size()) return 0;
-  return Windows1252OctetOf(Utf8Decode(ch));
 }
 
 void Utf8Text(std::string& t, int flavor, std::string_view unmatched) {
@@ -119,7 +208,7 @@ std::string Marc2MsoftAscii(const Utf8MarcRecordClass& record, std::string_view 
   if (record.Utf8Output())
     Utf8Text(t, sFlavor, unmatched);
   else
-    EightBit(t, unmatched, record.OutputSet() == CharacterSet::kMarc8);
+    EightBit(t, unmatched, record.OutputSet());
   return t;
 }
 

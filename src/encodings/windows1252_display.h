@@ -20,7 +20,11 @@ inline constexpr char kUnmatchedMarker = '\x95';
 // mark that make a 1252 letter are that letter in every flavour, so a record
 // shows alike whether it is held in MARC-8 or in UTF-8. A UTF-8 character
 // that code page 1252 holds and no table names is its own 1252 octet in
-// flavours 1 and 9 and stays as it is in the others.
+// flavours 1 and 9 and stays as it is in the others. In 8-bit text an
+// escape to another set is no character: the characters of that set (read
+// where the field translation reads them) show as the UTF-8 text of the
+// record shows them, in the 1252 column, and an escape that names no set
+// is unmatched.
 std::string Marc2MsoftAscii(const Utf8MarcRecordClass& record, std::string_view sIn, int sFlavor);
 
 }  // namespace tamsel

@@ -41,7 +41,7 @@ TEST(SubstituteUtf8Char, Replacements) {
       {0x0099, "5B 54 4D 5D"},
       {0x201E, "22"},
       {0x2014, "2D 2D"},
-      {0x00DF, "73 73"},
+      {0x00DF, "SAME"},  // MARC-8 holds the sharp s
       {0xE930, "E4 BA 99"},
       {0xE9A7, "E7 A7 B0"},
       {0xE9A8, "E7 B0 A7"},

@@ -160,6 +160,10 @@ TEST(Marc8Roads, AgreeOnDelimitersMarksAndSetsNamedIntoG1) {
       {"1F 61 1B 24 31 21 30 21 1F 62 41", false},
       // a set named into G1 with no escape after it ends at the delimiter
       {"1F 61 1B 29 51 C1 1F 62 C1", false},
+      // a set named straight before a delimiter holds into its subfield
+      {"1F 61 1B 28 4E 1F 62 41 1F 63 42", false},
+      {"1F 61 1B 67 1F 62 61 62 1F 63 61", true},
+      {"1F 61 1B 29 51 C1 1B 28 42 1F 62 C1 1F 63 C1", false},
   };
   for (const Case& c : cases) {
     FieldTextTranslator t;

@@ -102,6 +102,11 @@ TEST(Marc8FieldTranslation, EscapesToOtherSets) {
   r = Translate(Hex("1F 61 1B 24 2D 31 41 A1 B0 A1 42 1B 28 42 A1 B0 A1 1B 29 21 45 E2 65"), "880");
   EXPECT_EQ(ToHex(r.text), "1F 61 41 E4 B8 80 42 E4 B8 80 65 CC 81");
   EXPECT_FALSE(r.error);
+  // East Asian in G0 and named into G1 as well: three octets from A1 up are
+  // a character of G1
+  r = Translate(Hex("1F 61 1B 24 31 21 30 21 1B 24 29 31 A1 B0 A1 21 30 21 1B 28 42 2E"), "880");
+  EXPECT_EQ(ToHex(r.text), "1F 61 E4 B8 80 E4 B8 80 E4 B8 80 2E");
+  EXPECT_FALSE(r.error);
 }
 
 TEST(Marc8FieldTranslation, DelimiterInsideAnotherSetStaysADelimiter) {

@@ -60,6 +60,48 @@ TEST(FldTextFormatted, Windows1252FormsOfMarc8ShowSharpSAndEuro) {
   for (const auto& c : cases) EXPECT_EQ(FldTextFormatted(r, c.form), c.text) << c.form;
 }
 
+// A field held in MARC-8 whose Cyrillic set ends at the delimiter, as the
+// field translation reads it, and one whose set an escape names straight
+// before a delimiter: the Windows-1252 forms show each subfield as the same
+// field held in UTF-8 shows it, also when they pick subfields.
+TEST(FldTextFormatted, Windows1252FormsOfMarc8ReadTheSetsAsTheFieldTranslation) {
+  for (const char* field : {"\x1F" "a\x1B(NSmit,\x1F" "db. 1920.\x1F" "eavtor\x1B(B.",
+                            "\x1F" "aSmith\x1B(N\x1F" "dxyz\x1F" "e1920\x1B(B\x1F" "f\x1B(S0\x1B(B"}) {
+    SCOPED_TRACE(field);
+    Utf8MarcRecordClass marc8, utf8;
+    marc8.SetCharacterSetOut("M");
+    marc8.FldAdd("001", "", "1", false);
+    marc8.FldAdd("100", "1 ", field, false);
+    utf8.SetMarcRecordIn(marc8.MarcRecordOut());
+    ASSERT_TRUE(marc8.FldFindFirst("100"));
+    ASSERT_TRUE(utf8.FldFindFirst("100"));
+    ASSERT_TRUE(utf8.Utf8Output());
+    ASSERT_EQ(utf8.FldText().find('\x1B'), std::string::npos);
+    for (int form : {1, 7, 8, 9}) {
+      EXPECT_EQ(FldTextFormatted(marc8, form), FldTextFormatted(utf8, form)) << form;
+      EXPECT_EQ(FldTextFormatted(marc8, form, false, 10, "d", ""), FldTextFormatted(utf8, form, false, 10, "d", ""))
+          << form;
+      EXPECT_EQ(FldTextFormatted(marc8, form, false, 10, "", "a"), FldTextFormatted(utf8, form, false, 10, "", "a"))
+          << form;
+    }
+    // and each subfield alone, the cursor staying on it
+    for (const char* code : {"a", "d", "e"}) {
+      if (!marc8.SfdFindFirst(code)) continue;
+      ASSERT_TRUE(utf8.SfdFindFirst(code));
+      for (int form : {1, 8, 9}) EXPECT_EQ(SfdTextFormatted(marc8, form), SfdTextFormatted(utf8, form)) << code << form;
+      EXPECT_EQ(marc8.SfdCode(), code);
+    }
+  }
+  Utf8MarcRecordClass marc8;
+  marc8.SetCharacterSetOut("M");
+  marc8.FldAdd("100", "1 ", "\x1F" "a\x1B(NSmit,\x1F" "db. 1920.\x1F" "eavtor\x1B(B.", false);
+  // flavour 9 marks each Cyrillic letter; the set ends at the delimiter
+  EXPECT_EQ(FldTextFormatted(marc8, 9), "|a \x95\x95\x95\x95, |d b. 1920. |e avtor.");
+  EXPECT_EQ(FldTextFormatted(marc8, 9, false, 10, "d", ""), "|d b. 1920.");
+  // form 3 shows the text as it is held
+  EXPECT_EQ(FldTextFormatted(marc8, 3), "|a \x1B(NSmit, |d b. 1920. |e avtor\x1B(B.");
+}
+
 // Form 4 walks the live subfields but the control ones ($0 to $9, $w) and
 // gives the SACO proposal text with its parentheses written plainly.
 TEST(FldTextFormatted, SacoForm) {

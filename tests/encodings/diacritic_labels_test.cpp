@@ -49,7 +49,12 @@ TEST(TranslateDiacriticsIntoLabels, Examples) {
       {"U", "1F 61 20 54 69 74 6C 65", "\x1F" "a Title"},
       // in a Cyrillic or Hebrew piece of MARC-8 text nothing is a Latin mark
       {"M", "1B 28 4E 5F 1B 28 42 5F", "\x1B(N_\x1B(B<-underscore (spacing)->"},
-      {"M", "1B 28 4E 45 E8 61", "\x1B(NE<-umlaut->a"},  // G1 is still Latin
+      // G1 holds extended Cyrillic with it, up to the delimiter
+      {"M", "1B 28 4E 45 E8 61 1F 62 E8 61", "\x1B(NE\xE8" "a\x1F" "b<-umlaut->a"},
+      // a set named into G1 ends at the delimiter too, unless an escape just
+      // before it named the set
+      {"M", "1B 29 51 E8 1F 62 E8", "\x1B)Q\xE8\x1F" "b<-umlaut->"},
+      {"M", "1B 29 51 E8 1B 28 42 1F 62 E8", "\x1B)Q\xE8\x1B(B\x1F" "b\xE8"},
       {"M", "1B 29 51 E8 1B 29 45 E8", "\x1B)Q\xE8\x1B)E<-umlaut->"},
       {"M", "1B 28 32 5F 1B 28 42 5F", "\x1B(2_\x1B(B<-underscore (spacing)->"},
       {"M", "1B 24 31 21 5F 21 1B 28 42", "\x1B$1!_!\x1B(B"},

@@ -3,6 +3,7 @@
 
 #include "chardata/octets.h"
 #include "charsets/utf8_to_marc8.h"
+#include "charsets/windows1252.h"
 #include "charsets/windows_code_pages.h"
 #include "encodings/windows1252_display.h"
 #include "marc/iso2709_writer.h"
@@ -54,6 +55,29 @@ TEST(Marc2MsoftAscii, Examples) {
       {"M", 2, "C7 C8", "DF 80"},
       {"M", 9, "C7 C8", "DF 80"},
       {"V", 1, "C7 C8", "37 38"},
+      // other sets named with escapes: each character as the UTF-8 record
+      // shows it, never the escape
+      {"M", 1, "61 1B 28 53 30 1B 28 42 62", "61 AB 62"},
+      {"M", 9, "1B 28 53 31 1B 28 42", "BB"},
+      {"M", 2, "1B 70 31 32 33 1B 73", "B9 B2 B3"},
+      {"M", 9, "1B 70 34 1B 73", "34"},
+      {"M", 1, "1B 28 33 7A 79 1B 28 42", "93 94"},
+      {"M", 1, "1B 67 61 1B 73", "61 6C 70 68 61"},
+      {"M", 1, "61 1B 28 4E 41 1B 28 42 62", "61 62"},
+      {"M", 9, "61 1B 28 4E 41 1B 28 42 62", "61 95 62"},
+      {"M", 2, "1B 24 31 21 30 21 1B 28 42 2E", "95 2E"},
+      // East Asian in G0 and in G1 of one text: two characters
+      {"M", 9, "1B 24 31 21 30 21 1B 24 29 31 A1 B0 A1 1B 28 42 2E", "95 95 2E"},
+      // a mark before an escape belongs to the letter after it, and makes
+      // no 1252 letter with a character of another set
+      {"M", 1, "E2 1B 73 65", "E9"},
+      {"M", 9, "E2 1B 28 4E 41 1B 28 42", "95 95"},
+      // a delimiter ends a set, unless an escape names the set just before it
+      {"M", 9, "1B 28 4E 41 1F 62 41", "95 20 7C 62 20 41"},
+      {"M", 9, "1B 28 4E 1F 62 41", "7C 62 20 95"},
+      // an escape that names no set is no character
+      {"M", 9, "61 1B 1F 62 63", "61 95 20 7C 62 20 63"},
+      {"M", 1, "61 1B 1F 62 63", "61 20 7C 62 20 63"},
       // UTF-8 text
       {"U", 1, "65 CC 81", "E9"},
       {"U", 2, "65 CC 81", "C3 A9"},
@@ -136,19 +160,40 @@ TEST(Marc2MsoftAscii, EveryWindows1252CharacterHeldInUtf8) {
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 2)), ToHex(kept));
 }
 
-// The UTF-8 form of Windows-1252 text.
-std::string Utf8Of1252(std::string_view text) {
+// What flavour 2 of a UTF-8 record shows where a MARC-8 record shows the
+// 1252 text `shown`: the same characters in UTF-8, the ligatures spelled.
+std::string Flavour2OfUtf8(const std::string& shown) {
   std::string out;
-  for (char c : text) AppendUtf8(out, Windows1252CodePointOf(static_cast<unsigned char>(c)));
+  for (char c : shown) {
+    if (c == '\x8C' || c == '\x9C')
+      out += c == '\x8C' ? "OE" : "oe";
+    else
+      AppendUtf8(out, Windows1252CodePointOf(static_cast<unsigned char>(c)));
+  }
   return out;
 }
 
+// The same text shown alike by a record held in UTF-8 and one held in
+// MARC-8, in every flavour.
+void ExpectShownAlike(const Utf8MarcRecordClass& utf8, std::string_view u, const Utf8MarcRecordClass& marc8,
+                      std::string_view m) {
+  SCOPED_TRACE(ToHex(u) + " / " + ToHex(m));
+  EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 1)), ToHex(Marc2MsoftAscii(marc8, m, 1)));
+  EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 9)), ToHex(Marc2MsoftAscii(marc8, m, 9)));
+  const std::string shown = Marc2MsoftAscii(marc8, m, 2);
+  EXPECT_EQ(shown.find(kUnmatchedMarker), std::string::npos);
+  EXPECT_EQ(shown.find('\x1B'), std::string::npos);
+  EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 2)), ToHex(Flavour2OfUtf8(shown)));
+}
+
 // Every character of code page 1252 from 0x80 on, one field each, in a
-// record read from ISO 2709 once into UTF-8 (which holds its letters
-// decomposed) and once into MARC-8: wherever MARC-8 holds the character
-// itself (no reference, no escape to another set), both show it alike in
-// every flavour, flavour 2 of the UTF-8 record in UTF-8. Only the
-// ligatures, which flavour 2 spells, differ.
+// record read from ISO 2709 once into UTF-8 and once into MARC-8, both with
+// the decomposition of UTF-8 input (which holds the letters decomposed and
+// gives the typographic marks their plain substitutes) and without it:
+// wherever MARC-8 holds the character, in its Latin sets or through an
+// escape to another set, both show it alike in every flavour, flavour 2 of
+// the UTF-8 record in UTF-8. Only the ligatures, which flavour 2 spells,
+// differ. Characters MARC-8 lacks travel as references.
 TEST(Marc2MsoftAscii, EveryWindows1252CharacterShowsAlikeHeldInUtf8OrMarc8) {
   iso2709::RecordWriter writer;
   writer.AddField("008", "", std::string(40, ' '));
@@ -161,32 +206,69 @@ TEST(Marc2MsoftAscii, EveryWindows1252CharacterShowsAlikeHeldInUtf8OrMarc8) {
   }
   const std::string iso = writer.Finish("00000nam a2200000 a 4500");
   ASSERT_FALSE(iso.empty());
+  for (const bool decompose : {true, false}) {
+    SCOPED_TRACE(decompose ? "decomposed" : "as written");
+    Utf8MarcRecordClass utf8, marc8;
+    utf8.SetCharacterSetOut("U");
+    marc8.SetCharacterSetOut("M");
+    utf8.SetDisableUtf8Decomposition(!decompose);
+    marc8.SetDisableUtf8Decomposition(!decompose);
+    utf8.SetMarcRecordIn(iso);
+    marc8.SetMarcRecordIn(iso);
+    ASSERT_EQ(utf8.FldCount(), 1 + 27 + 96);
+    ASSERT_EQ(marc8.FldCount(), utf8.FldCount());
+    int compared = 0, decomposed = 0, throughEscape = 0;
+    std::string escaped;
+    for (bool more = utf8.FldMoveTop() && marc8.FldMoveTop(); more; more = utf8.FldMoveNext() && marc8.FldMoveNext()) {
+      const std::string u = utf8.FldText(), m = marc8.FldText();
+      if (utf8.FldTag() != "500" || m.find("&#") != std::string::npos) continue;
+      ++compared;
+      if (m.find('\x1B') != std::string::npos) {
+        ++throughEscape;
+        escaped += u.substr(2);
+      }
+      const bool markAfterLetter =
+          static_cast<unsigned char>(u.back()) >= 0x80 && static_cast<unsigned char>(u[2]) < 0x80;
+      if (u.size() > 3 && markAfterLetter) ++decomposed;
+      ExpectShownAlike(utf8, u, marc8, m);
+    }
+    // the letters with marks (S, Z, s, z with caron and Y with diaeresis
+    // among them), and the special letters and signs MARC-8 holds
+    if (decompose) {
+      EXPECT_EQ(decomposed, 58);
+      EXPECT_GT(compared, decomposed + 20);
+      EXPECT_EQ(escaped, "\xC2\xAB\xC2\xB2\xC2\xB3\xC2\xB9\xC2\xBB");  // « ² ³ ¹ »
+    } else {
+      // and the quotation marks that the decomposition replaces
+      EXPECT_NE(escaped.find("\xE2\x80\x9C\xE2\x80\x9D"), std::string::npos) << ToHex(escaped);  // “ ”
+    }
+    EXPECT_GT(throughEscape, 4);
+  }
+}
+
+// The same characters as another MARC-8 writer writes them: Greek for the
+// guillemets, superscripts, and Arabic for the double quotation marks.
+TEST(Marc2MsoftAscii, CharactersOfOtherSetsAsAnotherWriterWritesThem) {
+  struct Case {
+    const char* utf8;
+    const char* marc8;
+  } cases[] = {
+      {"C2 AB", "1B 28 53 30 1B 28 42"},          {"C2 BB", "1B 28 53 31 1B 28 42"},
+      {"C2 B9", "1B 70 31 1B 73"},                {"C2 B2", "1B 70 32 1B 73"},
+      {"C2 B3", "1B 70 33 1B 73"},                {"E2 80 9C", "1B 28 33 7A 1B 28 42"},
+      {"E2 80 9D", "1B 28 33 79 1B 28 42"},       {"E2 80 9C", "1B 28 53 32 1B 28 42"},
+      {"E2 80 9D", "1B 28 53 33 1B 28 42"},
+  };
   Utf8MarcRecordClass utf8, marc8;
   utf8.SetCharacterSetOut("U");
   marc8.SetCharacterSetOut("M");
-  utf8.SetMarcRecordIn(iso);
-  marc8.SetMarcRecordIn(iso);
-  ASSERT_EQ(utf8.FldCount(), 1 + 27 + 96);
-  ASSERT_EQ(marc8.FldCount(), utf8.FldCount());
-  int compared = 0, decomposed = 0;
-  for (bool more = utf8.FldMoveTop() && marc8.FldMoveTop(); more; more = utf8.FldMoveNext() && marc8.FldMoveNext()) {
-    const std::string u = utf8.FldText(), m = marc8.FldText();
-    if (utf8.FldTag() != "500" || m.find('\x1B') != std::string::npos || m.find("&#") != std::string::npos) continue;
-    SCOPED_TRACE(ToHex(u) + " / " + ToHex(m));
-    ++compared;
-    const bool markAfterLetter = static_cast<unsigned char>(u.back()) >= 0x80 && static_cast<unsigned char>(u[2]) < 0x80;
-    if (u.size() > 3 && markAfterLetter) ++decomposed;
-    EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 1)), ToHex(Marc2MsoftAscii(marc8, m, 1)));
-    EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 9)), ToHex(Marc2MsoftAscii(marc8, m, 9)));
-    const std::string shown = Marc2MsoftAscii(marc8, m, 2);
-    EXPECT_EQ(shown.find(kUnmatchedMarker), std::string::npos);
-    const std::string expected = shown == "|a \x8C" ? "|a OE" : shown == "|a \x9C" ? "|a oe" : Utf8Of1252(shown);
-    EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 2)), ToHex(expected));
+  for (const Case& c : cases) {
+    const std::string u = "\x1F" "ax" + Hex(c.utf8) + "y";
+    const std::string m = "\x1F" "ax" + Hex(c.marc8) + "y";
+    ExpectShownAlike(utf8, u, marc8, m);
+    // the UTF-8 record shows it as its code page 1252 octet
+    EXPECT_EQ(Marc2MsoftAscii(marc8, m, 1), "|a x" + Utf8ToWindows1252(Hex(c.utf8)) + "y");
   }
-  // the letters with marks (S, Z, s, z with caron and Y with diaeresis
-  // among them), and the special letters and signs MARC-8 holds
-  EXPECT_EQ(decomposed, 58);
-  EXPECT_GT(compared, decomposed + 20);
 }
 
 }  // namespace

@@ -117,6 +117,28 @@ TEST(RecordCharacterSets, BlankCarryingAMarkKeepsItsMarkInMarc8) {
   EXPECT_EQ(FieldText(r, "245"), "\x1f" "axx\x1f" "bz");
 }
 
+// The sharp s is a MARC-8 character (C7): UTF-8 input keeps it, the MARC-8
+// writer holds it as C7 and reads it back, and a name keeps its spelling.
+TEST(RecordCharacterSets, SharpSIsKeptThroughMarc8) {
+  const std::string title = "\x1f" "aDie Stra\xC3\x9F" "e der O\xCC\x88lsucher /\x1f" "cHans Gro\xC3\x9F.";
+  Utf8MarcRecordClass r;
+  Prepare(r);
+  r.SetMarcRecordIn(Build({{"001", "1"}, {"245", "10\x1f" "aDie Stra\xC3\x9F" "e der \xC3\x96lsucher /\x1f"
+                                                        "cHans Gro\xC3\x9F."}},
+                          'a'));
+  EXPECT_EQ(FieldText(r, "245"), title);
+  r.SetCharacterSetOut("M");
+  const std::string marc8Title = "\x1f" "aDie Stra\xC7" "e der \xE8Olsucher /\x1f" "cHans Gro\xC7.";
+  EXPECT_EQ(FieldText(r, "245"), marc8Title);
+  const std::string marc8 = r.MarcRecordOut();
+  EXPECT_NE(marc8.find(marc8Title), std::string::npos);
+  Utf8MarcRecordClass again;
+  Prepare(again);
+  again.SetMarcRecordIn(marc8);
+  EXPECT_EQ(again.CharacterSetIn(), "M");
+  EXPECT_EQ(FieldText(again, "245"), title);
+}
+
 TEST(RecordCharacterSets, SettingTheSameSetTranslatesNothing) {
   Utf8MarcRecordClass r;
   Prepare(r);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "charsets/field_translator.h"
 #include "iso2709_fields.h"
 #include "marc/utf8_marc_record.h"
 #include "shared_record_texts.h"
@@ -248,27 +249,29 @@ TEST(AccessPointChanges, RecordKeepsEveryOtherField) {
 }
 
 // MARC-8: the alif stands for the modifier letter apostrophe; a text that
-// changes character sets, or one read in the set an escape before it named
-// (it holds across subfields until an escape takes it back), is left as it
-// is; the next field starts in Basic Latin again.
+// changes character sets, or one read in the set an escape before it named,
+// is left as it is. A set ends at the subfield delimiter, as the field
+// translation that writes the record reads it, and the next field starts in
+// Basic Latin again.
 TEST(AccessPointChanges, Marc8Record) {
   const std::string cyrillic = "1 $aSmith, John,$d\x1B(Nb. 1920.\x1B(B";
-  const std::string heldOver = "1 $a\x1B(NSmit,$db. 1920.$eavtor\x1B(B.";
+  const std::string cyrillicName = "1 $a\x1B(NSmit,$db. 1920.$eavtor\x1B(B.";
   const std::string neverBack = "1 $aSmith, John,$d\x1B(N1920-";
   const std::string latinAgain = "1 $aSmith, John,$db. 1920.";
   const std::string record = MakeRecord({{"001", "m8"},
-                                         {"100", heldOver},
+                                         {"100", cyrillicName},
                                          {"130", "0 $aKoran.$lEnglish."},
                                          {"700", cyrillic},
                                          {"700", neverBack},
                                          {"700", latinAgain}},
                                         "nam  ");
   const AccessPointOutcome outcome = ChangeAccessFields(record, {});
-  ASSERT_EQ(outcome.Changes.size(), 2u);
-  EXPECT_EQ(FieldDataForLog(outcome.Changes[0].After), "0 $aQur\xAE" "an.$lEnglish.");
-  EXPECT_EQ(FieldDataForLog(outcome.Changes[1].After), "1 $aSmith, John,$d1920-");
+  ASSERT_EQ(outcome.Changes.size(), 3u);
+  EXPECT_EQ(FieldDataForLog(outcome.Changes[0].After), "1 $a\\x1B(NSmit,$d1920-$eavtor\\x1B(B.");
+  EXPECT_EQ(FieldDataForLog(outcome.Changes[1].After), "0 $aQur\xAE" "an.$lEnglish.");
+  EXPECT_EQ(FieldDataForLog(outcome.Changes[2].After), "1 $aSmith, John,$d1920-");
   EXPECT_EQ(outcome.Record, MakeRecord({{"001", "m8"},
-                                        {"100", heldOver},
+                                        {"100", "1 $a\x1B(NSmit,$d1920-$eavtor\x1B(B."},
                                         {"130", "0 $aQur\xAE" "an.$lEnglish."},
                                         {"700", cyrillic},
                                         {"700", neverBack},
@@ -295,6 +298,52 @@ TEST(AccessPointChanges, Marc8SetNamedIntoG1) {
   data = Delimiters("0 $i\x1B)Q\xC1\x1B)E$aKoran.");
   EXPECT_TRUE(ChangeAccessField("130", data, {}, true));
   EXPECT_EQ(data, Delimiters("0 $i\x1B)Q\xC1\x1B)E$aQur\xAE" "an."));
+}
+
+// The field's data in UTF-8, as the field translation writes it.
+std::string TranslatedData(const std::string& tag, const std::string& data) {
+  FieldTextTranslator translator;
+  std::string indicators = data.substr(0, 2), text = data.substr(2);
+  bool changed = false, error = false;
+  translator.TranslateMarc2Utf8OneField("B", tag, indicators, text, changed, error);
+  return indicators + text;
+}
+
+// A MARC-8 subfield is read in Latin exactly where the field translation,
+// which makes the UTF-8 record that is written back, reads it so: changing
+// the MARC-8 field and translating it gives what changing its translation
+// gives, for a set that ends at a delimiter and for one named straight
+// before a delimiter, which holds into the subfield after it.
+TEST(AccessPointChanges, Marc8SetsEndWhereTheFieldTranslationEndsThem) {
+  struct Case {
+    const char* tag;
+    const char* data;
+    bool changed;
+  } cases[] = {
+      // each set the roads read ending at a delimiter
+      {"100", "1 $a\x1B(NSmit,$db. 1920.$eavtor\x1B(B.", true},  // Basic Cyrillic
+      {"100", "1 $aSmith, J.\x1Bgab$db. 1920.", true},          // Greek symbols
+      {"100", "1 $aSmith, J.\x1B" "b2$db. 1920.", true},        // subscripts
+      {"100", "1 $aSmith, J.\x1Bp2$db. 1920.", true},           // superscripts
+      {"100", "1 $a\x1B$1!0!$db. 1920.", true},                 // East Asian
+      {"100", "1 $a\x1B)QSmit\xC1$db. 1920.", true},            // a set named into G1
+      {"100", "1 $a\x1B)QSmit\xC1$d\xC1 1920-", false},
+      {"110", "2 $aSmith \x1B(2``$bDept. of History.", true},   // Hebrew
+      // a set named straight before a delimiter holds into that subfield
+      {"100", "1 $aSmit\x1B(N$db. 1920.", false},
+      {"100", "1 $aSmith, J.\x1Bg$dab. 1920.", false},
+      {"100", "1 $a\x1B)QSmit,\x1B(B$d\xC1 b. 1920.", false},
+      {"100", "1 $a\x1B)QSmit,\x1B(B$db. 1920.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    const std::string before = Delimiters(c.data);
+    std::string after = before;
+    EXPECT_EQ(ChangeAccessField(c.tag, after, {}, true), c.changed);
+    std::string utf8 = TranslatedData(c.tag, before);
+    EXPECT_EQ(ChangeAccessField(c.tag, utf8, {}, false), c.changed);
+    EXPECT_EQ(TranslatedData(c.tag, after), utf8);
+  }
 }
 
 TEST(AccessPointChanges, BrokenRecordsAreLeftAloneWithTheReason) {

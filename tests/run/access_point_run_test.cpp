@@ -201,9 +201,10 @@ TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {
 }
 
 // A catalogue record held in MARC-8 (filled by another program than the
-// loader, which stores UTF-8): its 100 names the author in Cyrillic, and the
-// set its $a names holds through "$db. 1920." (Cyrillic "б. 1920.") until
-// the escape in $e. Only the Latin 700 is changed.
+// loader, which stores UTF-8): its 100 names the author in Cyrillic in $a.
+// The set ends at the delimiter, as the field translation that writes the
+// record back in UTF-8 reads it, so "$db. 1920." is Latin and is changed in
+// the first run, with the 700; a second run finds nothing left to change.
 class AccessPointMarc8CatalogueTest : public AccessPointRunTest {
  protected:
   void AddRows() override {
@@ -220,21 +221,46 @@ class AccessPointMarc8CatalogueTest : public AccessPointRunTest {
   static constexpr const char* kCyrillicHeading = "1 $a\x1B(NSmit,$db. 1920.$eavtor\x1B(B.";
 };
 
-TEST_P(AccessPointMarc8CatalogueTest, TextInAnotherSetIsLeftAsItIs) {
+TEST_P(AccessPointMarc8CatalogueTest, SetEndsAtTheDelimiterAsTheRecordWrittenReadsIt) {
   state_.Settings.Options.DefaultZerudidBase = true;
   ASSERT_NE(CatalogueRecord().find(Delimiters(kCyrillicHeading)), std::string::npos) << "not stored in MARC-8";
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 1);
-  const std::string log = Log();
-  EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 1 of 1, field 700, not saved: test run\n"),
+  std::string log = Log();
+  EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 1 of 2, field 100, not saved: test run\n"
+                     "  was: 1 $a\\x1B(NSmit,$db. 1920.$eavtor\\x1B(B.\n"
+                     "  now: 1 $a\\x1B(NSmit,$d1920-$eavtor\\x1B(B.\n"),
             std::string::npos)
       << log;
-  EXPECT_EQ(log.find("field 100"), std::string::npos) << log;
-  // The changed record, the catalogue record as base: the 700 in RDA form,
-  // the Cyrillic date as it was.
+  EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 2 of 2, field 700, not saved: test run\n"),
+            std::string::npos)
+      << log;
+  // The changed record, the catalogue record as base: both headings in RDA
+  // form, the name in Cyrillic.
   const std::string changed = ReportFile(".mrc");
   EXPECT_NE(changed.find(Delimiters(kRdaHeading)), std::string::npos) << changed;
-  EXPECT_EQ(changed.find("1920-"), std::string::npos) << changed;
+  EXPECT_NE(changed.find(Delimiters(",$d1920-$e")), std::string::npos) << changed;
+  EXPECT_EQ(changed.find("b. 1920"), std::string::npos) << changed;
+
+  // A production run writes it back in UTF-8 as the test run showed it.
+  state_.Settings.Options.ProductionRun = true;
+  state_.Counters = RunCounters();
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1) << state_.Counters.Tallies.FailedUpdateList;
+  const std::string written = CatalogueRecord();
+  EXPECT_EQ(written[9], 'a');
+  EXPECT_EQ(written.find('\x1B'), std::string::npos) << written;
+  EXPECT_NE(written.find(Delimiters(",$d1920-$e")), std::string::npos) << written;
+  EXPECT_NE(written.find(Delimiters(kRdaHeading)), std::string::npos) << written;
+
+  // A second run finds nothing left to change.
+  state_.Counters = RunCounters();
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+  EXPECT_EQ(CatalogueRecord(), written);
+  log = Log();
+  EXPECT_EQ(log.find("field 100"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccessPointMarc8CatalogueTest,

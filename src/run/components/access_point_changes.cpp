@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "chardata/marc8_escape.h"
-#include "charsets/marc8_sets_in_force.h"
+#include "charsets/marc8_field_pieces.h"
 #include "marc/iso2709_structure.h"
 #include "marc/iso2709_writer.h"
 #include "platform/hex_digits.h"
@@ -393,23 +393,33 @@ bool HasPreferredTitleMedium(std::string_view tag) {
   return type == "00" || type == "10" || type == "11" || type == "30";
 }
 
-bool HasUpperHalfOctet(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // MARC-8: a subfield in another set, or one that switches sets, may hold
-// other letters in the octets of ASCII ones. The set an escape names holds
-// into the subfields after it until an escape takes the field back. With
-// Basic Latin in G0 and another set in G1 only a text wholly below 80 is
-// read in Latin.
-void MarkLatinSubfields(FieldParts& parts) {
-  Marc8SetsInForce sets;
-  sets.Read(parts.Lead);
-  for (Subfield& sf : parts.Subfields) {
-    const bool escapes = sf.Text.find(kMarc8Escape) != std::string::npos;
-    sf.UpperHalfLatin = sets.ExtendedLatinFrom80();
-    sf.Latin = !escapes && sets.BasicLatinBelow80() && (sf.UpperHalfLatin || !HasUpperHalfOctet(sf.Text));
-    if (escapes) sets.Read(sf.Text);
+// other letters in the octets of ASCII ones. The sets hold where the field
+// translation reads them, which makes the UTF-8 record that is written: a
+// subfield is read in Latin when its octets below 80 are read in Basic
+// Latin and those from 80 up, if any, in extended Latin. `text` is the
+// field's data after the indicators, from which the parts were split.
+void MarkLatinSubfields(std::string_view text, FieldParts& parts) {
+  std::vector<std::size_t> delimiters;
+  for (std::size_t at = text.find(kDelimiter); at != std::string_view::npos; at = text.find(kDelimiter, at + 1))
+    delimiters.push_back(at);
+  for (Subfield& sf : parts.Subfields) sf.Latin = sf.Text.find(kMarc8Escape) == std::string::npos;
+  for (Marc8FieldPieces pieces(text);; pieces.Next()) {
+    const bool low = Marc8BasicLatinBelow80(pieces.G0());
+    const bool high = Marc8ExtendedLatinFrom80(pieces.G1());
+    const std::size_t end = pieces.Offset() + pieces.Piece().size();
+    for (std::size_t at = pieces.Offset(); !(low && high) && at < end; ++at) {
+      // The subfield the octet is in; the delimiter and code are the same in
+      // every set, and the text before the first delimiter is no subfield.
+      const auto after = std::upper_bound(delimiters.begin(), delimiters.end(), at);
+      if (after == delimiters.begin()) continue;
+      const std::size_t delimiter = *(after - 1);
+      if (at <= delimiter + 1) continue;
+      Subfield& sf = parts.Subfields[static_cast<std::size_t>(after - delimiters.begin() - 1)];
+      if (!high) sf.UpperHalfLatin = false;
+      if (static_cast<unsigned char>(text[at]) < 0x80 ? !low : !high) sf.Latin = false;
+    }
+    if (pieces.Last()) break;
   }
 }
 
@@ -430,7 +440,7 @@ bool ChangeAccessField(std::string_view tag, std::string& data, const AccessPoin
   const HeadingKind kind = KindOf(tag);
   FieldParts parts = Split(data);
   if (tag[0] == '6' && !LcFormsThesaurus(tag, parts)) return false;
-  if (marc8) MarkLatinSubfields(parts);
+  if (marc8) MarkLatinSubfields(std::string_view(data).substr(2), parts);
   const bool titleMedium = HasPreferredTitleMedium(tag);
   bool changed = false;
   if (kind == HeadingKind::kUniformTitle) changed = ChangeBible(tag, kind, parts);
