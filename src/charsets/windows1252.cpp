@@ -77,12 +77,8 @@ constexpr TextRow kTexts[] = {
     {0x80, "euro"}, {0x85, "..."}, {0x89, "0/00"}, {0x8B, "<"},    {0x9B, ">"},  {0x93, "\""},
     {0xAB, "\""},   {0xBB, "\""},  {0x96, "-"},    {0xAD, "-"},    {0x97, "--"}, {0x99, "(TM)"},
     {0xA2, "cent"}, {0xA5, "yen"}, {0xAA, "a"},    {0xB5, "mu"},   {0xB7, "*"},  {0xBC, "1/4"},
-    {0xBD, "1/2"},  {0xBE, "3/4"}, {0xD7, "x"},
+    {0xBD, "1/2"},  {0xBE, "3/4"}, {0xD7, "x"},    {0xDF, "ss"},
 };
-
-// The sharp s is kept: MARC-8 holds it (C7) like UTF-8. The variant "V" has
-// superscript seven at C7, so there it is spelled.
-constexpr unsigned char kSharpS = 0xDF;
 
 // The forms of octets 0x80 to 0xFF: UTF-8, MARC-8, and MARC-8 of "V".
 struct InputForms {
@@ -128,9 +124,6 @@ InputForms BuildForms() {
         break;
     }
   }
-  f.utf8[kSharpS - 0x80] = "\xC3\x9F";
-  f.marc8[kSharpS - 0x80] = "\xC7";
-  f.variantV[kSharpS - 0x80] = "ss";
   return f;
 }
 

@@ -172,7 +172,9 @@ TEST(Marc8Roads, AgreeOnDelimitersMarksAndSetsNamedIntoG1) {
     t.TranslateMarc2Utf8OneField("B", "500", indicators, field, changed, error);
     EXPECT_FALSE(error) << c.in;
     EXPECT_EQ(Latin(c.in), ToHex(field)) << c.in;
-    if (c.wholeConverts) EXPECT_EQ(ToHex(Marc82Utf8(Hex(c.in), "M")), ToHex(field)) << c.in;
+    if (c.wholeConverts) {
+      EXPECT_EQ(ToHex(Marc82Utf8(Hex(c.in), "M")), ToHex(field)) << c.in;
+    }
   }
 }
 
