@@ -473,16 +473,20 @@ TEST_P(CatalogueLoaderTest, CommandLineFailsForAFileNotReadOrARecordRefused) {
 }
 
 // A schema name goes into SQL unquoted, so only a plain name is taken, and
-// nothing is done with one that is not.
+// nothing is done with one that is not. A keyword either engine reserves,
+// in any case, is no plain name: the server would take it for syntax.
 TEST_P(CatalogueLoaderTest, CommandLineRefusesASchemaThatIsNoPlainName) {
   const std::string chabon = kRecords + "chabon.mrc";
-  for (const std::string& schema : {std::string("cat_d; CREATE TABLE public.injected(x int)"), std::string("\"CAT_A\""),
-                                    std::string(), std::string("1cat"), std::string("cat.a"), std::string("cat-a"),
-                                    std::string("main."), std::string(64, 'c')}) {
+  for (const std::string& schema :
+       {std::string("cat_d; CREATE TABLE public.injected(x int)"), std::string("\"CAT_A\""), std::string(),
+        std::string("1cat"), std::string("cat.a"), std::string("cat-a"), std::string("main."), std::string(64, 'c'),
+        std::string("order"), std::string("USER"), std::string("Select"), std::string("current_user"),
+        std::string("CURRENT_USER"), std::string("tablesample"), std::string("pragma"), std::string("Temp")}) {
     const CommandResult result = RunCommand(db_, schema, {"--create", chabon});
     EXPECT_EQ(result.status, 2) << schema;
     EXPECT_EQ(result.err, "The schema name \"" + schema +
-                              "\" is not a plain name (a letter or \"_\", then letters, digits and \"_\", at most 63)\n");
+                              "\" is not a plain name (a letter or \"_\", then letters, digits and \"_\", at most 63, "
+                              "and no SQL keyword)\n");
     EXPECT_EQ(result.out, "");
     EXPECT_THROW(CatalogueWriter(db_.dsn, db_.user, db_.password, schema), RaisedError) << schema;
   }
