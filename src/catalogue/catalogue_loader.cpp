@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "catalogue/bib_catalogue_rows.h"
+#include "catalogue/loaded_record_dates.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_file.h"
 #include "normalize/call_number.h"
@@ -28,38 +29,6 @@ class RefusedWhenWrittenAgain : public RaisedError {
   using RaisedError::RaisedError;
 };
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-// 005 (yyyymmddhhmmss.f) as a timestamp text; "" when it is not one.
-std::string TimestampOf005(std::string_view f005) {
-  if (f005.size() < 14 || !AllDigits(f005.substr(0, 14))) return {};
-  const std::string s(f005.substr(0, 14));
-  const auto two = [&s](std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); };
-  if (s.substr(0, 4) < "1000" || two(4) < 1 || two(4) > 12 || two(6) < 1 || two(6) > 31 || two(8) > 23 ||
-      two(10) > 59 || two(12) > 59) {
-    return {};
-  }
-  return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) + " " + s.substr(8, 2) + ":" +
-         s.substr(10, 2) + ":" + s.substr(12, 2);
-}
-
-// 008/00-05 (yymmdd, date entered) as a timestamp text; "" when it is not one.
-std::string TimestampOf008(std::string_view f008) {
-  if (f008.size() < 6 || !AllDigits(f008.substr(0, 6))) return {};
-  const int yy = (f008[0] - '0') * 10 + (f008[1] - '0');
-  const std::string year = (yy >= 60 ? "19" : "20") + std::string(f008.substr(0, 2));
-  const std::string month(f008.substr(2, 2));
-  const std::string day(f008.substr(4, 2));
-  if (month < "01" || month > "12" || day < "01" || day > "31") return {};
-  return year + "-" + month + "-" + day + " 00:00:00";
-}
-
 }  // namespace
 
 void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
@@ -72,7 +41,7 @@ void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, 
 }
 
 CatalogueLoader::CatalogueLoader(CatalogueWriter& writer, CatalogueLoadSettings settings)
-    : writer_(writer), settings_(std::move(settings)) {
+    : writer_(writer), settings_(std::move(settings)), today_(Now()) {
   // Records are read in whatever set they came and held in UTF-8; a UTF-8
   // record is held as it came, so that its index texts are its own octets.
   record_.SetCharacterSetIn("U");
@@ -216,13 +185,13 @@ std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
 
 long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, long id) {
   const std::string created = [&] {
-    std::string t = TimestampOf008(FirstFieldText("008"));
+    std::string t = TimestampOf008(FirstFieldText("008"), today_);
     return t.empty() ? settings_.defaultDate : t;
   }();
   // The master's last change is the latest history date: a 005 older than
   // the date entered is no change (the batch-cataloguing component compares
   // the date a reader read with the history).
-  std::string updated = TimestampOf005(FirstFieldText("005"));
+  std::string updated = TimestampOf005(FirstFieldText("005"), today_);
   if (updated <= created) updated.clear();
   const std::string controlNumber = Trim(FirstFieldText("001"));
   AddSegments("BIB_DATA", "BIB_ID", id, record, kBibSegment);
@@ -249,9 +218,9 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, 
 }
 
 long CatalogueLoader::AddAuthority(std::string_view record, long id) {
-  std::string created = TimestampOf008(FirstFieldText("008"));
+  std::string created = TimestampOf008(FirstFieldText("008"), today_);
   if (created.empty()) created = settings_.defaultDate;
-  const std::string updated = TimestampOf005(FirstFieldText("005"));
+  const std::string updated = TimestampOf005(FirstFieldText("005"), today_);
   AddSegments("AUTH_DATA", "AUTH_ID", id, record, kBibSegment);
   writer_.Insert("AUTH_MASTER", {"AUTH_ID", "CREATE_DATE", "UPDATE_DATE"},
                  {static_cast<long long>(id), created, updated});
@@ -281,7 +250,7 @@ long CatalogueLoader::AddAuthority(std::string_view record, long id) {
 }
 
 long CatalogueLoader::AddHoldings(std::string_view record, long id) {
-  std::string created = TimestampOf008(FirstFieldText("008"));
+  std::string created = TimestampOf008(FirstFieldText("008"), today_);
   if (created.empty()) created = settings_.defaultDate;
   const std::string bibControlNumber = Trim(FirstFieldText("004"));
   AddSegments("MFHD_DATA", "MFHD_ID", id, record, kHoldingsSegment);

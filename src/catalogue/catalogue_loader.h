@@ -9,6 +9,9 @@
 // catalogue already holds (bibliographic, authority and holdings each), so
 // that a load adds to a catalogue that holds records.
 //
+// Dates: the date entered (008/00-05) and the latest transaction (005) date
+// the master and history rows, never after today (loaded_record_dates.h).
+//
 // Transactions: the rows of each record are written under a savepoint. A
 // record that fails the structural check or cannot be translated writes
 // nothing; a record whose rows the database refuses is undone to its
@@ -29,6 +32,7 @@
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/catalogue_writer.h"
 #include "marc/utf8_marc_record.h"
+#include "platform/clock.h"
 
 namespace tamsel {
 
@@ -117,6 +121,7 @@ class CatalogueLoader {
   Utf8MarcRecordClass record_;  // the record being added
   std::string translated_;      // its UTF-8 text when it came in another set
   std::string translationError_;  // why the last translation could not be written
+  DateTimeValue today_;  // no loaded date is later
   bool numbered_ = false;  // the next numbers follow the catalogue's
   long nextBib_ = 1;
   long nextAuth_ = 1;

@@ -15,10 +15,12 @@
 #include "platform/raised_error.h"
 #include "demo_catalogue.h"
 #include "load_catalogue_command.h"
+#include "marc/iso2709_control_field.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_record.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "marc/utf8_marc_file.h"
+#include "platform/clock.h"
 #include "reader_fixture.h"
 
 namespace tamsel {
@@ -634,6 +636,65 @@ TEST_P(CatalogueLoaderTest, CommandLineSaysHowMuchAStoppedLoadLeftInTheCatalogue
   EXPECT_EQ(result.err.find("left out: "), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("\n" + stopped), std::string::npos) << result.err;
   EXPECT_EQ(Count("BIB_MASTER"), GetParam() == Engine::PostgreSQL ? "2" : "0");
+}
+
+// The record with its 008 date entered and its 005 replaced.
+std::string WithDates(const std::string& record, const std::string& entered, const std::string& f005) {
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetIn("U");
+  r.SetCharacterSetOut("U");
+  r.SetMarcRecordIn(record);
+  r.Change008Value(0, entered);
+  std::string error;
+  const std::string out = iso2709::WithControlField(r.MarcRecordOut(), "005", f005, error);
+  EXPECT_EQ(error, "");
+  return out;
+}
+
+// Today as the platform clock gives it, fixed for one test.
+struct FixedToday {
+  explicit FixedToday(const DateTimeValue& today) { SetNowForTesting(today); }
+  ~FixedToday() { SetNowForTesting(std::nullopt); }
+};
+
+// A two-digit year of the date entered that would put it after today is
+// 19yy, and a 005 after today dates no change: no row of a loaded record
+// is dated after today, so a later change is never dated after it.
+TEST_P(CatalogueLoaderTest, NoLoadedDateIsAfterToday) {
+  AddDemoCatalogueRows(*writer_);
+  const FixedToday today(DateTimeValue{2026, 12, 13, 18, 30, 0});
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  const std::string record = RecordsOf(kRecords + "rec1.mrc").at(0);
+  ASSERT_EQ(loader.AddRecord(WithDates(record, "500101", "20500101000000.0"), 1, "2050"), 1);
+  ASSERT_EQ(loader.AddRecord(WithDates(record, "261213", "20261213120000.0"), 1, "today"), 2);
+  ASSERT_EQ(loader.AddRecord(WithDates(record, "261214", "19950302101112.0"), 1, "tomorrow"), 3);
+  loader.Commit();
+  ASSERT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
+  int set = 0;
+  Reader().ExecuteSQL("SELECT BIB_ID, ACTION_TYPE_ID, ACTION_DATE FROM " + db_.prefix +
+                          "BIB_HISTORY ORDER BY BIB_ID, ACTION_TYPE_ID",
+                      set);
+  std::string history;
+  while (Reader().GetNextRow(set)) {
+    history += Reader().CurrentRow(set, 1) + " " + Reader().CurrentRow(set, 2) + " " +
+               Reader().CurrentRow(set, 3).substr(0, 19) + "\n";
+  }
+  EXPECT_EQ(history,
+            "1 1 1950-01-01 00:00:00\n"
+            "2 1 2026-12-13 00:00:00\n"
+            "2 2 2026-12-13 12:00:00\n"
+            "3 1 1926-12-14 00:00:00\n"
+            "3 2 1995-03-02 10:11:12\n");
+  Reader().ExecuteSQL("SELECT BIB_ID, CREATE_DATE, UPDATE_DATE FROM " + db_.prefix + "BIB_MASTER ORDER BY BIB_ID", set);
+  std::string master;
+  while (Reader().GetNextRow(set)) {
+    master += Reader().CurrentRow(set, 1) + " " + Reader().CurrentRow(set, 2).substr(0, 19) + " [" +
+              Reader().CurrentRow(set, 3).substr(0, 19) + "]\n";
+  }
+  EXPECT_EQ(master,
+            "1 1950-01-01 00:00:00 []\n"
+            "2 2026-12-13 00:00:00 [2026-12-13 12:00:00]\n"
+            "3 1926-12-14 00:00:00 [1995-03-02 10:11:12]\n");
 }
 
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {
