@@ -137,14 +137,21 @@ void CatalogueLoader::NumberAfterCatalogue() {
   if (numbered_) return;
   // Every table the loader writes a record's number to: a stray row of any
   // of them would otherwise clash with, or be taken for, a new record's.
-  const auto after = [this](std::initializer_list<const char*> tables, const char* key, long next) {
-    long long highest = 0;
+  // ELINK_INDEX numbers records of every kind: its rows of a kind's type
+  // count for that kind, a row whose type names no kind for every kind.
+  const auto after = [this](std::initializer_list<const char*> tables, const char* key, const char* links,
+                            long next) {
+    long long highest = writer_.Highest("ELINK_INDEX", "RECORD_ID", links);
     for (const char* table : tables) highest = std::max(highest, writer_.Highest(table, key));
     return std::max(next, static_cast<long>(highest + 1));
   };
-  nextBib_ = after({"BIB_MASTER", "BIB_DATA", "BIB_HISTORY", "BIB_INDEX", "BIB_MFHD"}, "BIB_ID", nextBib_);
-  nextAuth_ = after({"AUTH_MASTER", "AUTH_DATA", "AUTH_HISTORY", "AUTH_INDEX"}, "AUTH_ID", nextAuth_);
-  nextHoldings_ = after({"MFHD_MASTER", "MFHD_DATA", "MFHD_HISTORY", "BIB_MFHD"}, "MFHD_ID", nextHoldings_);
+  nextBib_ = after({"BIB_MASTER", "BIB_DATA", "BIB_HISTORY", "BIB_INDEX", "BIB_MFHD", "BIB_ITEM", "BIB_HEADING",
+                    "BIB_SUBDIVISION"},
+                   "BIB_ID", "RECORD_TYPE IS NULL OR RECORD_TYPE NOT IN ('A', 'M')", nextBib_);
+  nextAuth_ = after({"AUTH_MASTER", "AUTH_DATA", "AUTH_HISTORY", "AUTH_INDEX", "AUTH_HEADING", "AUTH_SUBDIVISION"},
+                    "AUTH_ID", "RECORD_TYPE IS NULL OR RECORD_TYPE NOT IN ('B', 'M')", nextAuth_);
+  nextHoldings_ = after({"MFHD_MASTER", "MFHD_DATA", "MFHD_HISTORY", "BIB_MFHD", "MFHD_ITEM"}, "MFHD_ID",
+                        "RECORD_TYPE IS NULL OR RECORD_TYPE NOT IN ('A', 'B')", nextHoldings_);
   numbered_ = true;
 }
 

@@ -6,8 +6,9 @@
 // catalogue's own rows (libraries, locations, operators) are the caller's.
 //
 // Numbering: new records are numbered after the highest record number the
-// catalogue already holds (bibliographic, authority and holdings each), so
-// that a load adds to a catalogue that holds records.
+// catalogue already shows anywhere (bibliographic, authority and holdings
+// each; the links of ELINK_INDEX included), so that a load adds to a
+// catalogue that holds records and no new record takes over a stale row.
 //
 // Dates: the date entered (008/00-05) and the latest transaction (005) date
 // the master and history rows, never after today (loaded_record_dates.h).

@@ -697,6 +697,42 @@ TEST_P(CatalogueLoaderTest, NoLoadedDateIsAfterToday) {
             "3 1926-12-14 00:00:00 [1995-03-02 10:11:12]\n");
 }
 
+// A record whose rows were deleted may have left rows behind (its links):
+// a new record is numbered after them, so that it takes over none.
+TEST_P(CatalogueLoaderTest, NewRecordsAreNumberedAfterTheLinksOfDeletedOnes) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string withLink = RecordsOf(kRecords + "rec1.mrc").at(0);
+  {
+    CatalogueLoader first(*writer_, DemoLoadSettings());
+    EXPECT_EQ(first.AddRecord(withLink, 1, "first"), 1);
+    first.Commit();
+  }
+  ASSERT_EQ(Count("ELINK_INDEX WHERE RECORD_ID = 1"), "1");
+  for (const char* table : {"BIB_DATA", "BIB_MASTER", "BIB_HISTORY", "BIB_INDEX"}) {
+    Exec(std::string("DELETE FROM ") + db_.prefix + table + " WHERE BIB_ID = 1");
+  }
+  // Stale links of a holdings and an authority record too.
+  Exec("INSERT INTO " + db_.prefix + "ELINK_INDEX (RECORD_ID, RECORD_TYPE, LINK) VALUES (6, 'M', 'http://x.example/m')");
+  Exec("INSERT INTO " + db_.prefix + "ELINK_INDEX (RECORD_ID, RECORD_TYPE, LINK) VALUES (4, 'A', 'http://x.example/a')");
+  std::string authority = withLink;
+  authority[6] = 'z';
+  std::string bib;
+  std::string holdings;
+  for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
+    if (record[6] == 'x' && holdings.empty()) holdings = record;
+    if (record[6] != 'x' && holdings.empty()) bib = record;
+  }
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  EXPECT_EQ(loader.AddRecord(withLink, 1, "again"), 2);
+  EXPECT_EQ(loader.AddRecord(bib, 1, "bib"), 3);
+  EXPECT_EQ(loader.AddRecord(holdings, 1, "holdings"), 7);
+  EXPECT_EQ(loader.AddRecord(authority, 1, "authority"), 5);
+  loader.Commit();
+  EXPECT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
+  EXPECT_EQ(Count("ELINK_INDEX WHERE RECORD_ID = 1"), "1");
+  EXPECT_EQ(Count("ELINK_INDEX WHERE RECORD_ID = 2 AND RECORD_TYPE = 'B'"), "1");
+}
+
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {
   std::ostringstream out, err;
   const char* argv[] = {"load-catalogue"};
