@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "catalogue/bib_catalogue_rows.h"
+#include "catalogue/catalogue_control_numbers.h"
 #include "catalogue/loaded_record_dates.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_file.h"
@@ -94,11 +95,14 @@ long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::
     return 0;
   }
   writer_.ReleaseSavepoint(kSavepoint);
-  if (id == 0) {
-    report_.skipped.push_back(std::string(origin) + ": cannot be written in UTF-8: " + translationError_);
+  if (id != 0) return id;
+  if (bibliographicNotFound_ && holdBackInto_ != nullptr) {
+    holdBackInto_->push_back({std::string(record), libraryId, std::string(origin), 0});
     return 0;
   }
-  return id;
+  if (bibliographicNotFound_) ++report_.holdingsUnlinked;
+  report_.skipped.push_back(std::string(origin) + ": " + leftOutWhy_);
+  return 0;
 }
 
 bool CatalogueLoader::UndoRecord() {
@@ -162,6 +166,7 @@ void CatalogueLoader::Commit() {
 }
 
 long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryId, long id) {
+  bibliographicNotFound_ = false;
   record_.SetMarcRecordIn(record);
   // The catalogue keeps UTF-8: a UTF-8 record is stored exactly as given,
   // any other as its translation.
@@ -170,7 +175,7 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
     translated_ = record_.MarcRecordOut();
     if (translated_.empty()) {
       const std::string& why = record_.MarcRecordOutError();
-      translationError_ = why.empty() ? std::string("no field could be read") : why;
+      leftOutWhy_ = "cannot be written in UTF-8: " + (why.empty() ? std::string("no field could be read") : why);
       return 0;
     }
     stored = translated_;
@@ -178,9 +183,33 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
   const char type = stored[6];
   if (type == 'z') return AddAuthority(stored, id != 0 ? id : nextAuth_++);
   if (type == 'u' || type == 'v' || type == 'x' || type == 'y') {
-    return AddHoldings(stored, id != 0 ? id : nextHoldings_++);
+    const long bibId = BibOfHoldings();
+    if (bibId == 0) return 0;
+    return AddHoldings(stored, bibId, id != 0 ? id : nextHoldings_++);
   }
   return AddBibliographic(stored, libraryId, id != 0 ? id : nextBib_++);
+}
+
+long CatalogueLoader::BibOfHoldings() {
+  const std::string controlNumber = Trim(FirstFieldText("004"));
+  if (controlNumber.empty()) {
+    bibliographicNotFound_ = true;
+    leftOutWhy_ = "the holdings record has no 004 naming its bibliographic record";
+    return 0;
+  }
+  // A record of the load comes first, as records of one file are linked.
+  const auto loaded = bibByControlNumber_.find(controlNumber);
+  if (loaded != bibByControlNumber_.end()) return loaded->second;
+  if (!catalogueBibsRead_) {
+    catalogueBibByControlNumber_ = BibIdsByControlNumber(writer_);
+    catalogueBibsRead_ = true;
+  }
+  const auto held = catalogueBibByControlNumber_.find(controlNumber);
+  if (held != catalogueBibByControlNumber_.end()) return held->second;
+  bibliographicNotFound_ = true;
+  leftOutWhy_ = "the holdings record's bibliographic record (004 " + controlNumber +
+                ") is neither in this load nor in the catalogue";
+  return 0;
 }
 
 std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
@@ -256,10 +285,9 @@ long CatalogueLoader::AddAuthority(std::string_view record, long id) {
   return id;
 }
 
-long CatalogueLoader::AddHoldings(std::string_view record, long id) {
+long CatalogueLoader::AddHoldings(std::string_view record, long bibId, long id) {
   std::string created = TimestampOf008(FirstFieldText("008"), today_);
   if (created.empty()) created = settings_.defaultDate;
-  const std::string bibControlNumber = Trim(FirstFieldText("004"));
   AddSegments("MFHD_DATA", "MFHD_ID", id, record, kHoldingsSegment);
   long long location = settings_.defaultHoldingsLocation;
   std::string callNumberType = "8";
@@ -286,11 +314,7 @@ long CatalogueLoader::AddHoldings(std::string_view record, long id) {
                   RTrim(NormalizeCallNumber(display, callNumberType)), created});
   writer_.Insert("MFHD_HISTORY", {"MFHD_ID", "ACTION_DATE", "OPERATOR_ID", "ACTION_TYPE_ID", "LOCATION_ID"},
                  {static_cast<long long>(id), created, settings_.operatorId, 1LL, location});
-  const auto bib = bibByControlNumber_.find(bibControlNumber);
-  if (bib != bibByControlNumber_.end()) {
-    writer_.Insert("BIB_MFHD", {"BIB_ID", "MFHD_ID"},
-                   {static_cast<long long>(bib->second), static_cast<long long>(id)});
-  }
+  writer_.Insert("BIB_MFHD", {"BIB_ID", "MFHD_ID"}, {static_cast<long long>(bibId), static_cast<long long>(id)});
   ++report_.holdings;
   return id;
 }
@@ -307,16 +331,32 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
   }
   std::string record;
   long n = 0;
+  long at = 0;  // the place of the record being added
+  std::vector<HeldRecord> held;
+  struct HoldBack {
+    std::vector<HeldRecord>*& into;
+    ~HoldBack() { into = nullptr; }
+  } holdBack{holdBackInto_};
+  holdBackInto_ = &held;
   try {
     while (file.ReadNextRecord(record)) {
-      ++n;
+      at = ++n;
+      const std::size_t before = held.size();
       AddRecord(record, libraryId, path + " #" + std::to_string(n));
+      if (held.size() > before) held.back().place = n;  // held back: its place is the loop's
     }
+    // The holdings records that came before their bibliographic record.
+    holdBackInto_ = nullptr;
+    for (const HeldRecord& h : held) {
+      at = h.place;
+      AddRecord(h.text, h.libraryId, h.origin);
+    }
+    at = n;
     Commit();
   } catch (const RefusedWhenWrittenAgain&) {
     throw;
   } catch (const RaisedError& e) {
-    throw RaisedError(e.Number(), e.Source(), path + " #" + std::to_string(n) + ": " + e.Description());
+    throw RaisedError(e.Number(), e.Source(), path + " #" + std::to_string(at) + ": " + e.Description());
   }
   if (file.ReadFailed()) report_.skipped.push_back(path + ": " + file.ReadErrorText());
   if (file.ReadFailedOnTheFile()) ++report_.filesNotRead;

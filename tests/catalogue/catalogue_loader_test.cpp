@@ -21,7 +21,9 @@
 #include "marc/utli_misc_non_utf8.h"
 #include "marc/utf8_marc_file.h"
 #include "platform/clock.h"
+#include "platform/new_file.h"
 #include "reader_fixture.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -278,13 +280,18 @@ TEST_P(CatalogueLoaderTest, RecordsARefusalUndidWithItsTransactionAreWrittenAgai
   CatalogueLoader loader(writer, settings);
   const std::string bib = RecordsOf(kRecords + "rec1.mrc").at(0);
   const std::string other = RecordsOf(kRecords + "rec2.mrc").at(0);
+  // The first holdings record of a file and, first, the record it belongs to.
   std::string holdings;
+  std::string holdingsBib;
   for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
     if (record[6] == 'x' && holdings.empty()) holdings = record;
+    if (record[6] != 'x' && holdings.empty()) holdingsBib = record;
   }
   ASSERT_FALSE(holdings.empty());
+  ASSERT_FALSE(holdingsBib.empty());
   // Records 1-3 are committed; the holdings record is not when record 4 is refused.
-  for (long id = 1; id <= 3; ++id) EXPECT_EQ(loader.AddRecord(bib, 1, "bib"), id);
+  EXPECT_EQ(loader.AddRecord(holdingsBib, 1, "bib"), 1);
+  for (long id = 2; id <= 3; ++id) EXPECT_EQ(loader.AddRecord(bib, 1, "bib"), id);
   EXPECT_EQ(loader.AddRecord(holdings, 1, "holdings"), 1);
   EXPECT_EQ(loader.AddRecord(bib, 1, "refused"), 0);
   EXPECT_EQ(loader.AddRecord(other, 1, "after"), 5);
@@ -297,6 +304,8 @@ TEST_P(CatalogueLoaderTest, RecordsARefusalUndidWithItsTransactionAreWrittenAgai
   EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 1), holdings);
   EXPECT_EQ(Count("MFHD_MASTER"), "1");
   EXPECT_EQ(Count("MFHD_HISTORY"), "1");
+  EXPECT_EQ(Count("BIB_MFHD"), "1");
+  EXPECT_EQ(Count("BIB_MFHD WHERE BIB_ID = 1 AND MFHD_ID = 1"), "1");
   EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), bib);
   EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 5), other);
   EXPECT_EQ(Count("BIB_MASTER"), "4");
@@ -462,14 +471,15 @@ TEST_P(CatalogueLoaderTest, CommandLineFailsForAFileNotReadOrARecordRefused) {
   EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
   EXPECT_EQ(result.err, "left out: " + missing + ": not read: the file does not exist\n" +
                             "left out: " + folder + ": not read: it is a folder, not a file\n" +
-                            "Not everything was loaded: 2 file(s) could not be read and 0 record(s) were refused "
-                            "by the database\n");
+                            "Not everything was loaded: 2 file(s) could not be read, 0 record(s) were refused by "
+                            "the database and 0 holdings record(s) name a bibliographic record found neither in the "
+                            "load nor in the catalogue\n");
   Refuse("BIB_MASTER", "NEW.BIB_ID = 3", Refusal::Statement);
   result = RunCommand(db_, Schema(), {chabon});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 0 holdings records loaded\n");
   EXPECT_NE(result.err.find("left out: " + chabon + " #1: the database refused it: "), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("0 file(s) could not be read and 1 record(s) were refused"), std::string::npos)
+  EXPECT_NE(result.err.find("0 file(s) could not be read, 1 record(s) were refused"), std::string::npos)
       << result.err;
   EXPECT_EQ(Count("BIB_MASTER"), "3");
 }
@@ -697,6 +707,69 @@ TEST_P(CatalogueLoaderTest, NoLoadedDateIsAfterToday) {
             "3 1926-12-14 00:00:00 [1995-03-02 10:11:12]\n");
 }
 
+// The records of a file of one's own, written into the test's folder.
+std::string WriteRecordFile(const ScopedTempFolder& folder, const std::string& name,
+                            const std::vector<std::string>& records) {
+  NewFile file(folder.PathOf(name));
+  EXPECT_TRUE(file.IsOpen()) << file.ErrorText();
+  for (const std::string& record : records) EXPECT_TRUE(file.Write(record)) << file.ErrorText();
+  EXPECT_TRUE(file.Close()) << file.ErrorText();
+  return file.Path();
+}
+
+// A holdings record is linked to the record its 004 names wherever that
+// record is: loaded before into the catalogue, or later in its own file.
+// One whose record is found nowhere, or that names none, is left out and
+// makes the load end with 1.
+TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInTheLoadOrTheCatalogue) {
+  AddDemoCatalogueRows(*writer_);
+  std::vector<std::string> bibs;
+  std::vector<std::string> holdings;
+  for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
+    (record[6] == 'x' ? holdings : bibs).push_back(record);
+  }
+  ASSERT_EQ(bibs.size(), 4u);
+  ASSERT_EQ(holdings.size(), 4u);
+  {
+    CatalogueLoader first(*writer_, DemoLoadSettings());
+    EXPECT_EQ(first.AddRecord(bibs[0], 1, "first"), 1);
+    EXPECT_EQ(first.AddRecord(bibs[1], 1, "second"), 2);
+    first.Commit();
+  }
+  std::string error;
+  const std::string nowhere = iso2709::WithControlField(holdings[3], "004", "999999999", error);
+  ASSERT_EQ(error, "");
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetIn("U");
+  r.SetCharacterSetOut("U");
+  r.SetMarcRecordIn(holdings[3]);
+  ASSERT_TRUE(r.FldFindFirst("004"));
+  r.FldDelete();
+  const std::string none = r.MarcRecordOut();
+  ScopedTempFolder folder("holdings-links");
+  // #1 and #5 belong to records of the catalogue, #2 to #3, which follows it.
+  const std::string file =
+      WriteRecordFile(folder, "holdings.mrc", {holdings[0], holdings[2], bibs[2], nowhere, holdings[1], none});
+  const CommandResult result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 3 holdings records loaded\n");
+  EXPECT_EQ(result.err,
+            "left out: " + file + " #4: the holdings record's bibliographic record (004 999999999) is neither in "
+            "this load nor in the catalogue\n" +
+            "left out: " + file + " #6: the holdings record has no 004 naming its bibliographic record\n" +
+            "Not everything was loaded: 0 file(s) could not be read, 0 record(s) were refused by the database and "
+            "2 holdings record(s) name a bibliographic record found neither in the load nor in the catalogue\n");
+  // Holdings 1 and 2 in file order; the one held back for its record comes last.
+  int set = 0;
+  Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD ORDER BY MFHD_ID, BIB_ID", set);
+  std::string links;
+  while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + "-" + Reader().CurrentRow(set, 2) + " ";
+  EXPECT_EQ(links, "1-1 2-2 3-3 ");
+  EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 3), holdings[2]);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), bibs[2]);
+  EXPECT_EQ(Count("MFHD_MASTER"), "3");
+}
+
 // A record whose rows were deleted may have left rows behind (its links):
 // a new record is numbered after them, so that it takes over none.
 TEST_P(CatalogueLoaderTest, NewRecordsAreNumberedAfterTheLinksOfDeletedOnes) {
@@ -712,8 +785,9 @@ TEST_P(CatalogueLoaderTest, NewRecordsAreNumberedAfterTheLinksOfDeletedOnes) {
     Exec(std::string("DELETE FROM ") + db_.prefix + table + " WHERE BIB_ID = 1");
   }
   // Stale links of a holdings and an authority record too.
-  Exec("INSERT INTO " + db_.prefix + "ELINK_INDEX (RECORD_ID, RECORD_TYPE, LINK) VALUES (6, 'M', 'http://x.example/m')");
-  Exec("INSERT INTO " + db_.prefix + "ELINK_INDEX (RECORD_ID, RECORD_TYPE, LINK) VALUES (4, 'A', 'http://x.example/a')");
+  for (const char* row : {"6, 'M', 'http://x.example/m'", "4, 'A', 'http://x.example/a'"}) {
+    Exec("INSERT INTO " + db_.prefix + "ELINK_INDEX (RECORD_ID, RECORD_TYPE, LINK) VALUES (" + row + ")");
+  }
   std::string authority = withLink;
   authority[6] = 'z';
   std::string bib;
