@@ -248,7 +248,8 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, 
   for (const std::string& link : rows.links) {
     writer_.Insert("ELINK_INDEX", {"RECORD_ID", "RECORD_TYPE", "LINK"}, {static_cast<long long>(id), std::string("B"), link});
   }
-  if (!controlNumber.empty()) bibByControlNumber_.emplace(controlNumber, id);
+  // Of records sharing a 001, the latest: the one a holdings record after it follows.
+  if (!controlNumber.empty()) bibByControlNumber_[controlNumber] = id;
   ++report_.bibliographic;
   return id;
 }

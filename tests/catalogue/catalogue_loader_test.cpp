@@ -747,27 +747,29 @@ TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInTheLoadOrTheCatalogu
   r.FldDelete();
   const std::string none = r.MarcRecordOut();
   ScopedTempFolder folder("holdings-links");
-  // #1 and #5 belong to records of the catalogue, #2 to #3, which follows it.
-  const std::string file =
-      WriteRecordFile(folder, "holdings.mrc", {holdings[0], holdings[2], bibs[2], nowhere, holdings[1], none});
+  // #1 and #5 belong to records of the catalogue, #2 to #3, which follows
+  // it, #9 to the latest of the two records before it that share its 001.
+  const std::string file = WriteRecordFile(
+      folder, "holdings.mrc",
+      {holdings[0], holdings[2], bibs[2], nowhere, holdings[1], none, bibs[0], bibs[0], holdings[0]});
   const CommandResult result = RunCommand(db_, Schema(), {file});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 3 holdings records loaded\n");
+  EXPECT_EQ(result.out, "3 bibliographic, 0 authority and 4 holdings records loaded\n");
   EXPECT_EQ(result.err,
             "left out: " + file + " #4: the holdings record's bibliographic record (004 999999999) is neither in "
             "this load nor in the catalogue\n" +
             "left out: " + file + " #6: the holdings record has no 004 naming its bibliographic record\n" +
             "Not everything was loaded: 0 file(s) could not be read, 0 record(s) were refused by the database and "
             "2 holdings record(s) name a bibliographic record found neither in the load nor in the catalogue\n");
-  // Holdings 1 and 2 in file order; the one held back for its record comes last.
+  // Holdings in file order; the one held back for its record comes last.
   int set = 0;
   Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD ORDER BY MFHD_ID, BIB_ID", set);
   std::string links;
   while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + "-" + Reader().CurrentRow(set, 2) + " ";
-  EXPECT_EQ(links, "1-1 2-2 3-3 ");
-  EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 3), holdings[2]);
+  EXPECT_EQ(links, "1-1 2-2 5-3 3-4 ");
+  EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 4), holdings[2]);
   EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), bibs[2]);
-  EXPECT_EQ(Count("MFHD_MASTER"), "3");
+  EXPECT_EQ(Count("MFHD_MASTER"), "4");
 }
 
 // A record whose rows were deleted may have left rows behind (its links):
