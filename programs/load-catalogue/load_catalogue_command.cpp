@@ -124,9 +124,10 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
   const CatalogueLoadReport& report = loader->Report();
   out << CountsText(report) << " loaded\n";
   for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
-  if (report.filesNotRead > 0 || report.refused > 0) {
-    err << "Not everything was loaded: " << report.filesNotRead << " file(s) could not be read and "
-        << report.refused << " record(s) were refused by the database\n";
+  if (report.filesNotRead > 0 || report.refused > 0 || report.holdingsUnlinked > 0) {
+    err << "Not everything was loaded: " << report.filesNotRead << " file(s) could not be read, " << report.refused
+        << " record(s) were refused by the database and " << report.holdingsUnlinked
+        << " holdings record(s) name a bibliographic record found neither in the load nor in the catalogue\n";
     return 1;
   }
   return 0;

@@ -11,8 +11,9 @@
 //
 // Exit status: 0 when every record was loaded or left out only because it
 // is not sound MARC (each listed); 1 when a named file could not be read, the
-// database refused a record, or the load stopped (the records committed
-// until then are counted); 2 when the arguments are refused.
+// database refused a record, a holdings record's bibliographic record is
+// neither in the load nor in the catalogue, or the load stopped (the records
+// committed until then are counted); 2 when the arguments are refused.
 #include <iosfwd>
 
 namespace tamsel {

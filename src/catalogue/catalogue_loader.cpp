@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "catalogue/bib_catalogue_rows.h"
+#include "catalogue/catalogue_control_numbers.h"
+#include "catalogue/loaded_record_dates.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_file.h"
 #include "normalize/call_number.h"
@@ -28,38 +30,6 @@ class RefusedWhenWrittenAgain : public RaisedError {
   using RaisedError::RaisedError;
 };
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-// 005 (yyyymmddhhmmss.f) as a timestamp text; "" when it is not one.
-std::string TimestampOf005(std::string_view f005) {
-  if (f005.size() < 14 || !AllDigits(f005.substr(0, 14))) return {};
-  const std::string s(f005.substr(0, 14));
-  const auto two = [&s](std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); };
-  if (s.substr(0, 4) < "1000" || two(4) < 1 || two(4) > 12 || two(6) < 1 || two(6) > 31 || two(8) > 23 ||
-      two(10) > 59 || two(12) > 59) {
-    return {};
-  }
-  return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) + " " + s.substr(8, 2) + ":" +
-         s.substr(10, 2) + ":" + s.substr(12, 2);
-}
-
-// 008/00-05 (yymmdd, date entered) as a timestamp text; "" when it is not one.
-std::string TimestampOf008(std::string_view f008) {
-  if (f008.size() < 6 || !AllDigits(f008.substr(0, 6))) return {};
-  const int yy = (f008[0] - '0') * 10 + (f008[1] - '0');
-  const std::string year = (yy >= 60 ? "19" : "20") + std::string(f008.substr(0, 2));
-  const std::string month(f008.substr(2, 2));
-  const std::string day(f008.substr(4, 2));
-  if (month < "01" || month > "12" || day < "01" || day > "31") return {};
-  return year + "-" + month + "-" + day + " 00:00:00";
-}
-
 }  // namespace
 
 void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
@@ -72,7 +42,7 @@ void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, 
 }
 
 CatalogueLoader::CatalogueLoader(CatalogueWriter& writer, CatalogueLoadSettings settings)
-    : writer_(writer), settings_(std::move(settings)) {
+    : writer_(writer), settings_(std::move(settings)), today_(Now()) {
   // Records are read in whatever set they came and held in UTF-8; a UTF-8
   // record is held as it came, so that its index texts are its own octets.
   record_.SetCharacterSetIn("U");
@@ -125,11 +95,14 @@ long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::
     return 0;
   }
   writer_.ReleaseSavepoint(kSavepoint);
-  if (id == 0) {
-    report_.skipped.push_back(std::string(origin) + ": cannot be written in UTF-8: " + translationError_);
+  if (id != 0) return id;
+  if (bibliographicNotFound_ && holdBackInto_ != nullptr) {
+    holdBackInto_->push_back({std::string(record), libraryId, std::string(origin), 0});
     return 0;
   }
-  return id;
+  if (bibliographicNotFound_) ++report_.holdingsUnlinked;
+  report_.skipped.push_back(std::string(origin) + ": " + leftOutWhy_);
+  return 0;
 }
 
 bool CatalogueLoader::UndoRecord() {
@@ -168,14 +141,21 @@ void CatalogueLoader::NumberAfterCatalogue() {
   if (numbered_) return;
   // Every table the loader writes a record's number to: a stray row of any
   // of them would otherwise clash with, or be taken for, a new record's.
-  const auto after = [this](std::initializer_list<const char*> tables, const char* key, long next) {
-    long long highest = 0;
+  // ELINK_INDEX numbers records of every kind: its rows of a kind's type
+  // count for that kind, a row whose type names no kind for every kind.
+  const auto after = [this](std::initializer_list<const char*> tables, const char* key, const char* links,
+                            long next) {
+    long long highest = writer_.Highest("ELINK_INDEX", "RECORD_ID", links);
     for (const char* table : tables) highest = std::max(highest, writer_.Highest(table, key));
     return std::max(next, static_cast<long>(highest + 1));
   };
-  nextBib_ = after({"BIB_MASTER", "BIB_DATA", "BIB_HISTORY", "BIB_INDEX", "BIB_MFHD"}, "BIB_ID", nextBib_);
-  nextAuth_ = after({"AUTH_MASTER", "AUTH_DATA", "AUTH_HISTORY", "AUTH_INDEX"}, "AUTH_ID", nextAuth_);
-  nextHoldings_ = after({"MFHD_MASTER", "MFHD_DATA", "MFHD_HISTORY", "BIB_MFHD"}, "MFHD_ID", nextHoldings_);
+  nextBib_ = after({"BIB_MASTER", "BIB_DATA", "BIB_HISTORY", "BIB_INDEX", "BIB_MFHD", "BIB_ITEM", "BIB_HEADING",
+                    "BIB_SUBDIVISION"},
+                   "BIB_ID", "RECORD_TYPE IS NULL OR RECORD_TYPE NOT IN ('A', 'M')", nextBib_);
+  nextAuth_ = after({"AUTH_MASTER", "AUTH_DATA", "AUTH_HISTORY", "AUTH_INDEX", "AUTH_HEADING", "AUTH_SUBDIVISION"},
+                    "AUTH_ID", "RECORD_TYPE IS NULL OR RECORD_TYPE NOT IN ('B', 'M')", nextAuth_);
+  nextHoldings_ = after({"MFHD_MASTER", "MFHD_DATA", "MFHD_HISTORY", "BIB_MFHD", "MFHD_ITEM"}, "MFHD_ID",
+                        "RECORD_TYPE IS NULL OR RECORD_TYPE NOT IN ('A', 'B')", nextHoldings_);
   numbered_ = true;
 }
 
@@ -186,6 +166,7 @@ void CatalogueLoader::Commit() {
 }
 
 long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryId, long id) {
+  bibliographicNotFound_ = false;
   record_.SetMarcRecordIn(record);
   // The catalogue keeps UTF-8: a UTF-8 record is stored exactly as given,
   // any other as its translation.
@@ -194,7 +175,7 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
     translated_ = record_.MarcRecordOut();
     if (translated_.empty()) {
       const std::string& why = record_.MarcRecordOutError();
-      translationError_ = why.empty() ? std::string("no field could be read") : why;
+      leftOutWhy_ = "cannot be written in UTF-8: " + (why.empty() ? std::string("no field could be read") : why);
       return 0;
     }
     stored = translated_;
@@ -202,9 +183,33 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
   const char type = stored[6];
   if (type == 'z') return AddAuthority(stored, id != 0 ? id : nextAuth_++);
   if (type == 'u' || type == 'v' || type == 'x' || type == 'y') {
-    return AddHoldings(stored, id != 0 ? id : nextHoldings_++);
+    const long bibId = BibOfHoldings();
+    if (bibId == 0) return 0;
+    return AddHoldings(stored, bibId, id != 0 ? id : nextHoldings_++);
   }
   return AddBibliographic(stored, libraryId, id != 0 ? id : nextBib_++);
+}
+
+long CatalogueLoader::BibOfHoldings() {
+  const std::string controlNumber = Trim(FirstFieldText("004"));
+  if (controlNumber.empty()) {
+    bibliographicNotFound_ = true;
+    leftOutWhy_ = "the holdings record has no 004 naming its bibliographic record";
+    return 0;
+  }
+  // A record of the load comes first, as records of one file are linked.
+  const auto loaded = bibByControlNumber_.find(controlNumber);
+  if (loaded != bibByControlNumber_.end()) return loaded->second;
+  if (!catalogueBibsRead_) {
+    catalogueBibByControlNumber_ = BibIdsByControlNumber(writer_);
+    catalogueBibsRead_ = true;
+  }
+  const auto held = catalogueBibByControlNumber_.find(controlNumber);
+  if (held != catalogueBibByControlNumber_.end()) return held->second;
+  bibliographicNotFound_ = true;
+  leftOutWhy_ = "the holdings record's bibliographic record (004 " + controlNumber +
+                ") is neither in this load nor in the catalogue";
+  return 0;
 }
 
 std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
@@ -216,13 +221,13 @@ std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
 
 long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, long id) {
   const std::string created = [&] {
-    std::string t = TimestampOf008(FirstFieldText("008"));
+    std::string t = TimestampOf008(FirstFieldText("008"), today_);
     return t.empty() ? settings_.defaultDate : t;
   }();
   // The master's last change is the latest history date: a 005 older than
   // the date entered is no change (the batch-cataloguing component compares
   // the date a reader read with the history).
-  std::string updated = TimestampOf005(FirstFieldText("005"));
+  std::string updated = TimestampOf005(FirstFieldText("005"), today_);
   if (updated <= created) updated.clear();
   const std::string controlNumber = Trim(FirstFieldText("001"));
   AddSegments("BIB_DATA", "BIB_ID", id, record, kBibSegment);
@@ -243,15 +248,16 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, 
   for (const std::string& link : rows.links) {
     writer_.Insert("ELINK_INDEX", {"RECORD_ID", "RECORD_TYPE", "LINK"}, {static_cast<long long>(id), std::string("B"), link});
   }
-  if (!controlNumber.empty()) bibByControlNumber_.emplace(controlNumber, id);
+  // Of records sharing a 001, the latest: the one a holdings record after it follows.
+  if (!controlNumber.empty()) bibByControlNumber_[controlNumber] = id;
   ++report_.bibliographic;
   return id;
 }
 
 long CatalogueLoader::AddAuthority(std::string_view record, long id) {
-  std::string created = TimestampOf008(FirstFieldText("008"));
+  std::string created = TimestampOf008(FirstFieldText("008"), today_);
   if (created.empty()) created = settings_.defaultDate;
-  const std::string updated = TimestampOf005(FirstFieldText("005"));
+  const std::string updated = TimestampOf005(FirstFieldText("005"), today_);
   AddSegments("AUTH_DATA", "AUTH_ID", id, record, kBibSegment);
   writer_.Insert("AUTH_MASTER", {"AUTH_ID", "CREATE_DATE", "UPDATE_DATE"},
                  {static_cast<long long>(id), created, updated});
@@ -280,10 +286,9 @@ long CatalogueLoader::AddAuthority(std::string_view record, long id) {
   return id;
 }
 
-long CatalogueLoader::AddHoldings(std::string_view record, long id) {
-  std::string created = TimestampOf008(FirstFieldText("008"));
+long CatalogueLoader::AddHoldings(std::string_view record, long bibId, long id) {
+  std::string created = TimestampOf008(FirstFieldText("008"), today_);
   if (created.empty()) created = settings_.defaultDate;
-  const std::string bibControlNumber = Trim(FirstFieldText("004"));
   AddSegments("MFHD_DATA", "MFHD_ID", id, record, kHoldingsSegment);
   long long location = settings_.defaultHoldingsLocation;
   std::string callNumberType = "8";
@@ -310,11 +315,7 @@ long CatalogueLoader::AddHoldings(std::string_view record, long id) {
                   RTrim(NormalizeCallNumber(display, callNumberType)), created});
   writer_.Insert("MFHD_HISTORY", {"MFHD_ID", "ACTION_DATE", "OPERATOR_ID", "ACTION_TYPE_ID", "LOCATION_ID"},
                  {static_cast<long long>(id), created, settings_.operatorId, 1LL, location});
-  const auto bib = bibByControlNumber_.find(bibControlNumber);
-  if (bib != bibByControlNumber_.end()) {
-    writer_.Insert("BIB_MFHD", {"BIB_ID", "MFHD_ID"},
-                   {static_cast<long long>(bib->second), static_cast<long long>(id)});
-  }
+  writer_.Insert("BIB_MFHD", {"BIB_ID", "MFHD_ID"}, {static_cast<long long>(bibId), static_cast<long long>(id)});
   ++report_.holdings;
   return id;
 }
@@ -331,16 +332,32 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
   }
   std::string record;
   long n = 0;
+  long at = 0;  // the place of the record being added
+  std::vector<HeldRecord> held;
+  struct HoldBack {
+    std::vector<HeldRecord>*& into;
+    ~HoldBack() { into = nullptr; }
+  } holdBack{holdBackInto_};
+  holdBackInto_ = &held;
   try {
     while (file.ReadNextRecord(record)) {
-      ++n;
+      at = ++n;
+      const std::size_t before = held.size();
       AddRecord(record, libraryId, path + " #" + std::to_string(n));
+      if (held.size() > before) held.back().place = n;  // held back: its place is the loop's
     }
+    // The holdings records that came before their bibliographic record.
+    holdBackInto_ = nullptr;
+    for (const HeldRecord& h : held) {
+      at = h.place;
+      AddRecord(h.text, h.libraryId, h.origin);
+    }
+    at = n;
     Commit();
   } catch (const RefusedWhenWrittenAgain&) {
     throw;
   } catch (const RaisedError& e) {
-    throw RaisedError(e.Number(), e.Source(), path + " #" + std::to_string(n) + ": " + e.Description());
+    throw RaisedError(e.Number(), e.Source(), path + " #" + std::to_string(at) + ": " + e.Description());
   }
   if (file.ReadFailed()) report_.skipped.push_back(path + ": " + file.ReadErrorText());
   if (file.ReadFailedOnTheFile()) ++report_.filesNotRead;

@@ -6,8 +6,17 @@
 // catalogue's own rows (libraries, locations, operators) are the caller's.
 //
 // Numbering: new records are numbered after the highest record number the
-// catalogue already holds (bibliographic, authority and holdings each), so
-// that a load adds to a catalogue that holds records.
+// catalogue already shows anywhere (bibliographic, authority and holdings
+// each; the links of ELINK_INDEX included), so that a load adds to a
+// catalogue that holds records and no new record takes over a stale row.
+//
+// Holdings: a holdings record is linked (BIB_MFHD) to the bibliographic
+// record its 004 names by 001: one of the load, else one the catalogue
+// already holds. Within a file it may come before that record; one whose
+// bibliographic record is found nowhere is left out and counted apart.
+//
+// Dates: the date entered (008/00-05) and the latest transaction (005) date
+// the master and history rows, never after today (loaded_record_dates.h).
 //
 // Transactions: the rows of each record are written under a savepoint. A
 // record that fails the structural check or cannot be translated writes
@@ -24,11 +33,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/catalogue_writer.h"
 #include "marc/utf8_marc_record.h"
+#include "platform/clock.h"
 
 namespace tamsel {
 
@@ -40,6 +51,9 @@ struct CatalogueLoadCounts {
 
 struct CatalogueLoadReport : CatalogueLoadCounts {
   long refused = 0;       // records the database refused
+  // Holdings records left out because their bibliographic record is neither
+  // in the load nor in the catalogue (or their 004 names none).
+  long holdingsUnlinked = 0;
   long filesNotRead = 0;  // files that could not be read, or not to their end
   CatalogueLoadCounts committed;  // the records of the counts above committed so far
   // One line per record or file left out: the file, the record's place in
@@ -68,8 +82,9 @@ class CatalogueLoader {
   long AddRecord(std::string_view record, long libraryId = 1, std::string_view origin = {});
 
   // Adds every record of a file and commits; a file that cannot be read is
-  // reported. A failure that ends the load raises with the record's place in
-  // front of the driver's message.
+  // reported. Holdings records whose bibliographic record is not known when
+  // they come are added after the file's other records. A failure that ends
+  // the load raises with the record's place in front of the driver's message.
   void LoadFile(const std::string& path, long libraryId = 1);
 
   // Commits the records added since the last commit.
@@ -89,9 +104,17 @@ class CatalogueLoader {
     std::string origin;
     long id = 0;
   };
+  // A holdings record waiting for the end of its file.
+  struct HeldRecord {
+    std::string text;
+    long libraryId = 1;
+    std::string origin;
+    long place = 0;  // in the file
+  };
 
   // Writes a record under its savepoint (under `id` when not 0); its number,
-  // or 0 when it was refused or cannot be translated (reported).
+  // or 0 when it was refused, cannot be translated or names a bibliographic
+  // record found nowhere (reported, or held back while a file is read).
   long WriteRecord(std::string_view record, long libraryId, std::string_view origin, long id);
   // Undoes a refused record alone; false when the transaction is gone.
   bool UndoRecord();
@@ -104,7 +127,11 @@ class CatalogueLoader {
   void NumberAfterCatalogue();
   long AddBibliographic(std::string_view record, long libraryId, long id);
   long AddAuthority(std::string_view record, long id);
-  long AddHoldings(std::string_view record, long id);
+  long AddHoldings(std::string_view record, long bibId, long id);
+  // The number of the bibliographic record the holdings record in the
+  // record object names (004): the load's own, else the catalogue's; 0 when
+  // found nowhere, with the reason in leftOutWhy_.
+  long BibOfHoldings();
   long AddTranslatedRecord(std::string_view record, long libraryId, long id);
   // Text of the first field with the tag in the record object; "" if none.
   std::string FirstFieldText(std::string_view tag);
@@ -116,7 +143,12 @@ class CatalogueLoader {
   CatalogueLoadReport report_;
   Utf8MarcRecordClass record_;  // the record being added
   std::string translated_;      // its UTF-8 text when it came in another set
-  std::string translationError_;  // why the last translation could not be written
+  // Why the last record was not written although sound: it cannot be
+  // translated, or (bibliographicNotFound_) it is a holdings record whose
+  // bibliographic record was found nowhere.
+  std::string leftOutWhy_;
+  bool bibliographicNotFound_ = false;
+  DateTimeValue today_;  // no loaded date is later
   bool numbered_ = false;  // the next numbers follow the catalogue's
   long nextBib_ = 1;
   long nextAuth_ = 1;
@@ -127,6 +159,12 @@ class CatalogueLoader {
   std::vector<PendingRecord> pending_;
   // 001 of each bibliographic record loaded, for the holdings' 004 links.
   std::map<std::string, long> bibByControlNumber_;
+  // 001 of each bibliographic record the catalogue held, read on first need.
+  std::unordered_map<std::string, long> catalogueBibByControlNumber_;
+  bool catalogueBibsRead_ = false;
+  // Set while a file is read: holdings records whose bibliographic record
+  // is not known yet go here instead of being left out.
+  std::vector<HeldRecord>* holdBackInto_ = nullptr;
 };
 
 }  // namespace tamsel

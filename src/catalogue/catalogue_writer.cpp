@@ -55,13 +55,25 @@ void CatalogueWriter::Rollback() {
   }
 }
 
-long long CatalogueWriter::Highest(std::string_view table, std::string_view column) {
-  Execute("SELECT MAX(" + std::string(column) + ") FROM " + Table(table));
+long long CatalogueWriter::Highest(std::string_view table, std::string_view column, std::string_view condition) {
+  std::string sql = "SELECT MAX(" + std::string(column) + ") FROM " + Table(table);
+  if (!condition.empty()) sql.append(" WHERE ").append(condition);
+  Execute(sql);
   layer_.GetNextRow(-1);
   const std::string value = layer_.CurrentRow(1, -1);
   long long highest = 0;
   std::from_chars(value.data(), value.data() + value.size(), highest);
   return highest;
+}
+
+void CatalogueWriter::ForEachRow(std::string_view sql, int columns,
+                                 const std::function<void(const std::vector<std::string>&)>& row) {
+  Execute(sql);
+  std::vector<std::string> values(static_cast<std::size_t>(columns));
+  for (layer_.GetNextRow(-1); layer_.LastFetchFoundRow(); layer_.GetNextRow(-1)) {
+    for (int c = 1; c <= columns; ++c) values[static_cast<std::size_t>(c - 1)] = layer_.CurrentRow(c, -1);
+    row(values);
+  }
 }
 
 PreparedStatement& CatalogueWriter::Prepared(const std::string& sql) {

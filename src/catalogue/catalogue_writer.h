@@ -5,6 +5,7 @@
 // and the database parses each kind once. Nothing is committed until Commit
 // (or the writer's end). Used by the catalogue loader and by tests that need
 // rows of their own.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,8 +41,14 @@ class CatalogueWriter {
   // Undoes the open transaction, also one the engine itself already ended.
   void Rollback();
 
-  // The highest value of a whole-number column of a table; 0 when it has no rows.
-  long long Highest(std::string_view table, std::string_view column);
+  // The highest value of a whole-number column of a table, of the rows the
+  // condition (SQL of the caller's own, no outside values) holds for when
+  // given; 0 when there are none.
+  long long Highest(std::string_view table, std::string_view column, std::string_view condition = {});
+
+  // Runs a query (its values already safe) and hands the text of each row's
+  // first `columns` columns to `row`, in order.
+  void ForEachRow(std::string_view sql, int columns, const std::function<void(const std::vector<std::string>&)>& row);
 
   // A named point inside the open transaction that the work since can be
   // undone to, alone (the loader sets one before each record). Sent as plain

@@ -1,5 +1,7 @@
 #include "catalogue/table_name_prefix.h"
 
+#include "catalogue/sql_keywords.h"
+
 namespace tamsel {
 
 std::string WithFinalPoint(std::string_view prefix) {
@@ -33,12 +35,12 @@ std::string TableNamePrefixRefusal(std::string_view prefix) {
 
 bool IsPlainSchemaName(std::string_view name) {
   if (name.empty() || name.size() > 63 || (name[0] >= '0' && name[0] <= '9')) return false;
-  return IsTableNamePrefixIdentifier(name) && name.back() != '.';
+  return IsTableNamePrefixIdentifier(name) && name.back() != '.' && !IsSqlKeyword(name);
 }
 
 std::string SchemaNameRefusal(std::string_view name) {
   return "The schema name \"" + std::string(name) +
-         "\" is not a plain name (a letter or \"_\", then letters, digits and \"_\", at most 63)";
+         "\" is not a plain name (a letter or \"_\", then letters, digits and \"_\", at most 63, and no SQL keyword)";
 }
 
 }  // namespace tamsel

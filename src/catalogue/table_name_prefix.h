@@ -22,7 +22,8 @@ bool IsUsableTableNamePrefix(std::string_view prefix);
 std::string TableNamePrefixRefusal(std::string_view prefix);
 
 // True when a schema name is a plain identifier: a letter or "_", then
-// letters, digits or "_", at most 63 in all (PostgreSQL's longest name).
+// letters, digits or "_", at most 63 in all (PostgreSQL's longest name), and
+// no SQL keyword (IsSqlKeyword), which the server would take for syntax.
 bool IsPlainSchemaName(std::string_view name);
 
 // Why a schema name is refused, in a sentence naming it.

@@ -15,11 +15,15 @@
 #include "platform/raised_error.h"
 #include "demo_catalogue.h"
 #include "load_catalogue_command.h"
+#include "marc/iso2709_control_field.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_record.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "marc/utf8_marc_file.h"
+#include "platform/clock.h"
+#include "platform/new_file.h"
 #include "reader_fixture.h"
+#include "scoped_temp_folder.h"
 
 namespace tamsel {
 namespace {
@@ -276,13 +280,18 @@ TEST_P(CatalogueLoaderTest, RecordsARefusalUndidWithItsTransactionAreWrittenAgai
   CatalogueLoader loader(writer, settings);
   const std::string bib = RecordsOf(kRecords + "rec1.mrc").at(0);
   const std::string other = RecordsOf(kRecords + "rec2.mrc").at(0);
+  // The first holdings record of a file and, first, the record it belongs to.
   std::string holdings;
+  std::string holdingsBib;
   for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
     if (record[6] == 'x' && holdings.empty()) holdings = record;
+    if (record[6] != 'x' && holdings.empty()) holdingsBib = record;
   }
   ASSERT_FALSE(holdings.empty());
+  ASSERT_FALSE(holdingsBib.empty());
   // Records 1-3 are committed; the holdings record is not when record 4 is refused.
-  for (long id = 1; id <= 3; ++id) EXPECT_EQ(loader.AddRecord(bib, 1, "bib"), id);
+  EXPECT_EQ(loader.AddRecord(holdingsBib, 1, "bib"), 1);
+  for (long id = 2; id <= 3; ++id) EXPECT_EQ(loader.AddRecord(bib, 1, "bib"), id);
   EXPECT_EQ(loader.AddRecord(holdings, 1, "holdings"), 1);
   EXPECT_EQ(loader.AddRecord(bib, 1, "refused"), 0);
   EXPECT_EQ(loader.AddRecord(other, 1, "after"), 5);
@@ -295,6 +304,8 @@ TEST_P(CatalogueLoaderTest, RecordsARefusalUndidWithItsTransactionAreWrittenAgai
   EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 1), holdings);
   EXPECT_EQ(Count("MFHD_MASTER"), "1");
   EXPECT_EQ(Count("MFHD_HISTORY"), "1");
+  EXPECT_EQ(Count("BIB_MFHD"), "1");
+  EXPECT_EQ(Count("BIB_MFHD WHERE BIB_ID = 1 AND MFHD_ID = 1"), "1");
   EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), bib);
   EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 5), other);
   EXPECT_EQ(Count("BIB_MASTER"), "4");
@@ -460,29 +471,34 @@ TEST_P(CatalogueLoaderTest, CommandLineFailsForAFileNotReadOrARecordRefused) {
   EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
   EXPECT_EQ(result.err, "left out: " + missing + ": not read: the file does not exist\n" +
                             "left out: " + folder + ": not read: it is a folder, not a file\n" +
-                            "Not everything was loaded: 2 file(s) could not be read and 0 record(s) were refused "
-                            "by the database\n");
+                            "Not everything was loaded: 2 file(s) could not be read, 0 record(s) were refused by "
+                            "the database and 0 holdings record(s) name a bibliographic record found neither in the "
+                            "load nor in the catalogue\n");
   Refuse("BIB_MASTER", "NEW.BIB_ID = 3", Refusal::Statement);
   result = RunCommand(db_, Schema(), {chabon});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 0 holdings records loaded\n");
   EXPECT_NE(result.err.find("left out: " + chabon + " #1: the database refused it: "), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("0 file(s) could not be read and 1 record(s) were refused"), std::string::npos)
+  EXPECT_NE(result.err.find("0 file(s) could not be read, 1 record(s) were refused"), std::string::npos)
       << result.err;
   EXPECT_EQ(Count("BIB_MASTER"), "3");
 }
 
 // A schema name goes into SQL unquoted, so only a plain name is taken, and
-// nothing is done with one that is not.
+// nothing is done with one that is not. A keyword either engine reserves,
+// in any case, is no plain name: the server would take it for syntax.
 TEST_P(CatalogueLoaderTest, CommandLineRefusesASchemaThatIsNoPlainName) {
   const std::string chabon = kRecords + "chabon.mrc";
-  for (const std::string& schema : {std::string("cat_d; CREATE TABLE public.injected(x int)"), std::string("\"CAT_A\""),
-                                    std::string(), std::string("1cat"), std::string("cat.a"), std::string("cat-a"),
-                                    std::string("main."), std::string(64, 'c')}) {
+  for (const std::string& schema :
+       {std::string("cat_d; CREATE TABLE public.injected(x int)"), std::string("\"CAT_A\""), std::string(),
+        std::string("1cat"), std::string("cat.a"), std::string("cat-a"), std::string("main."), std::string(64, 'c'),
+        std::string("order"), std::string("USER"), std::string("Select"), std::string("current_user"),
+        std::string("CURRENT_USER"), std::string("tablesample"), std::string("pragma"), std::string("Temp")}) {
     const CommandResult result = RunCommand(db_, schema, {"--create", chabon});
     EXPECT_EQ(result.status, 2) << schema;
     EXPECT_EQ(result.err, "The schema name \"" + schema +
-                              "\" is not a plain name (a letter or \"_\", then letters, digits and \"_\", at most 63)\n");
+                              "\" is not a plain name (a letter or \"_\", then letters, digits and \"_\", at most 63, "
+                              "and no SQL keyword)\n");
     EXPECT_EQ(result.out, "");
     EXPECT_THROW(CatalogueWriter(db_.dsn, db_.user, db_.password, schema), RaisedError) << schema;
   }
@@ -630,6 +646,167 @@ TEST_P(CatalogueLoaderTest, CommandLineSaysHowMuchAStoppedLoadLeftInTheCatalogue
   EXPECT_EQ(result.err.find("left out: "), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("\n" + stopped), std::string::npos) << result.err;
   EXPECT_EQ(Count("BIB_MASTER"), GetParam() == Engine::PostgreSQL ? "2" : "0");
+}
+
+// The record with its 008 date entered and its 005 replaced.
+std::string WithDates(const std::string& record, const std::string& entered, const std::string& f005) {
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetIn("U");
+  r.SetCharacterSetOut("U");
+  r.SetMarcRecordIn(record);
+  r.Change008Value(0, entered);
+  std::string error;
+  const std::string out = iso2709::WithControlField(r.MarcRecordOut(), "005", f005, error);
+  EXPECT_EQ(error, "");
+  return out;
+}
+
+// Today as the platform clock gives it, fixed for one test.
+struct FixedToday {
+  explicit FixedToday(const DateTimeValue& today) { SetNowForTesting(today); }
+  ~FixedToday() { SetNowForTesting(std::nullopt); }
+};
+
+// A two-digit year of the date entered that would put it after today is
+// 19yy, and a 005 after today dates no change: no row of a loaded record
+// is dated after today, so a later change is never dated after it.
+TEST_P(CatalogueLoaderTest, NoLoadedDateIsAfterToday) {
+  AddDemoCatalogueRows(*writer_);
+  const FixedToday today(DateTimeValue{2026, 12, 13, 18, 30, 0});
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  const std::string record = RecordsOf(kRecords + "rec1.mrc").at(0);
+  ASSERT_EQ(loader.AddRecord(WithDates(record, "500101", "20500101000000.0"), 1, "2050"), 1);
+  ASSERT_EQ(loader.AddRecord(WithDates(record, "261213", "20261213120000.0"), 1, "today"), 2);
+  ASSERT_EQ(loader.AddRecord(WithDates(record, "261214", "19950302101112.0"), 1, "tomorrow"), 3);
+  loader.Commit();
+  ASSERT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
+  int set = 0;
+  Reader().ExecuteSQL("SELECT BIB_ID, ACTION_TYPE_ID, ACTION_DATE FROM " + db_.prefix +
+                          "BIB_HISTORY ORDER BY BIB_ID, ACTION_TYPE_ID",
+                      set);
+  std::string history;
+  while (Reader().GetNextRow(set)) {
+    history += Reader().CurrentRow(set, 1) + " " + Reader().CurrentRow(set, 2) + " " +
+               Reader().CurrentRow(set, 3).substr(0, 19) + "\n";
+  }
+  EXPECT_EQ(history,
+            "1 1 1950-01-01 00:00:00\n"
+            "2 1 2026-12-13 00:00:00\n"
+            "2 2 2026-12-13 12:00:00\n"
+            "3 1 1926-12-14 00:00:00\n"
+            "3 2 1995-03-02 10:11:12\n");
+  Reader().ExecuteSQL("SELECT BIB_ID, CREATE_DATE, UPDATE_DATE FROM " + db_.prefix + "BIB_MASTER ORDER BY BIB_ID", set);
+  std::string master;
+  while (Reader().GetNextRow(set)) {
+    master += Reader().CurrentRow(set, 1) + " " + Reader().CurrentRow(set, 2).substr(0, 19) + " [" +
+              Reader().CurrentRow(set, 3).substr(0, 19) + "]\n";
+  }
+  EXPECT_EQ(master,
+            "1 1950-01-01 00:00:00 []\n"
+            "2 2026-12-13 00:00:00 [2026-12-13 12:00:00]\n"
+            "3 1926-12-14 00:00:00 [1995-03-02 10:11:12]\n");
+}
+
+// The records of a file of one's own, written into the test's folder.
+std::string WriteRecordFile(const ScopedTempFolder& folder, const std::string& name,
+                            const std::vector<std::string>& records) {
+  NewFile file(folder.PathOf(name));
+  EXPECT_TRUE(file.IsOpen()) << file.ErrorText();
+  for (const std::string& record : records) EXPECT_TRUE(file.Write(record)) << file.ErrorText();
+  EXPECT_TRUE(file.Close()) << file.ErrorText();
+  return file.Path();
+}
+
+// A holdings record is linked to the record its 004 names wherever that
+// record is: loaded before into the catalogue, or later in its own file.
+// One whose record is found nowhere, or that names none, is left out and
+// makes the load end with 1.
+TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInTheLoadOrTheCatalogue) {
+  AddDemoCatalogueRows(*writer_);
+  std::vector<std::string> bibs;
+  std::vector<std::string> holdings;
+  for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
+    (record[6] == 'x' ? holdings : bibs).push_back(record);
+  }
+  ASSERT_EQ(bibs.size(), 4u);
+  ASSERT_EQ(holdings.size(), 4u);
+  {
+    CatalogueLoader first(*writer_, DemoLoadSettings());
+    EXPECT_EQ(first.AddRecord(bibs[0], 1, "first"), 1);
+    EXPECT_EQ(first.AddRecord(bibs[1], 1, "second"), 2);
+    first.Commit();
+  }
+  std::string error;
+  const std::string nowhere = iso2709::WithControlField(holdings[3], "004", "999999999", error);
+  ASSERT_EQ(error, "");
+  Utf8MarcRecordClass r;
+  r.SetCharacterSetIn("U");
+  r.SetCharacterSetOut("U");
+  r.SetMarcRecordIn(holdings[3]);
+  ASSERT_TRUE(r.FldFindFirst("004"));
+  r.FldDelete();
+  const std::string none = r.MarcRecordOut();
+  ScopedTempFolder folder("holdings-links");
+  // #1 and #5 belong to records of the catalogue, #2 to #3, which follows
+  // it, #9 to the latest of the two records before it that share its 001.
+  const std::string file = WriteRecordFile(
+      folder, "holdings.mrc",
+      {holdings[0], holdings[2], bibs[2], nowhere, holdings[1], none, bibs[0], bibs[0], holdings[0]});
+  const CommandResult result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "3 bibliographic, 0 authority and 4 holdings records loaded\n");
+  EXPECT_EQ(result.err,
+            "left out: " + file + " #4: the holdings record's bibliographic record (004 999999999) is neither in "
+            "this load nor in the catalogue\n" +
+            "left out: " + file + " #6: the holdings record has no 004 naming its bibliographic record\n" +
+            "Not everything was loaded: 0 file(s) could not be read, 0 record(s) were refused by the database and "
+            "2 holdings record(s) name a bibliographic record found neither in the load nor in the catalogue\n");
+  // Holdings in file order; the one held back for its record comes last.
+  int set = 0;
+  Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD ORDER BY MFHD_ID, BIB_ID", set);
+  std::string links;
+  while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + "-" + Reader().CurrentRow(set, 2) + " ";
+  EXPECT_EQ(links, "1-1 2-2 5-3 3-4 ");
+  EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 4), holdings[2]);
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), bibs[2]);
+  EXPECT_EQ(Count("MFHD_MASTER"), "4");
+}
+
+// A record whose rows were deleted may have left rows behind (its links):
+// a new record is numbered after them, so that it takes over none.
+TEST_P(CatalogueLoaderTest, NewRecordsAreNumberedAfterTheLinksOfDeletedOnes) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string withLink = RecordsOf(kRecords + "rec1.mrc").at(0);
+  {
+    CatalogueLoader first(*writer_, DemoLoadSettings());
+    EXPECT_EQ(first.AddRecord(withLink, 1, "first"), 1);
+    first.Commit();
+  }
+  ASSERT_EQ(Count("ELINK_INDEX WHERE RECORD_ID = 1"), "1");
+  for (const char* table : {"BIB_DATA", "BIB_MASTER", "BIB_HISTORY", "BIB_INDEX"}) {
+    Exec(std::string("DELETE FROM ") + db_.prefix + table + " WHERE BIB_ID = 1");
+  }
+  // Stale links of a holdings and an authority record too.
+  for (const char* row : {"6, 'M', 'http://x.example/m'", "4, 'A', 'http://x.example/a'"}) {
+    Exec("INSERT INTO " + db_.prefix + "ELINK_INDEX (RECORD_ID, RECORD_TYPE, LINK) VALUES (" + row + ")");
+  }
+  std::string authority = withLink;
+  authority[6] = 'z';
+  std::string bib;
+  std::string holdings;
+  for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
+    if (record[6] == 'x' && holdings.empty()) holdings = record;
+    if (record[6] != 'x' && holdings.empty()) bib = record;
+  }
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  EXPECT_EQ(loader.AddRecord(withLink, 1, "again"), 2);
+  EXPECT_EQ(loader.AddRecord(bib, 1, "bib"), 3);
+  EXPECT_EQ(loader.AddRecord(holdings, 1, "holdings"), 7);
+  EXPECT_EQ(loader.AddRecord(authority, 1, "authority"), 5);
+  loader.Commit();
+  EXPECT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
+  EXPECT_EQ(Count("ELINK_INDEX WHERE RECORD_ID = 1"), "1");
+  EXPECT_EQ(Count("ELINK_INDEX WHERE RECORD_ID = 2 AND RECORD_TYPE = 'B'"), "1");
 }
 
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {
