@@ -51,7 +51,7 @@ TEST_P(ReaderConnectionTest, PrefixAlwaysEndsWithAPoint) {
 // taken, and a refused one leaves no prefix at all, so that nothing is
 // queried until a good one is set.
 TEST_P(ReaderConnectionTest, PrefixThatIsNoPlainNameIsRefused) {
-  for (const std::string bad : {db_.prefix + "LIBRARY;DELETE FROM " + db_.prefix + "MFHD_MASTER",
+  for (const std::string& bad : {db_.prefix + "LIBRARY;DELETE FROM " + db_.prefix + "MFHD_MASTER",
                                 db_.prefix + "BIB_MASTER WHERE 1=0 --", std::string("a b"), std::string("x.y"),
                                 std::string("x.."), std::string("x'"), std::string("..")}) {
     ZerudidReaderClass7& reader = Reader();
