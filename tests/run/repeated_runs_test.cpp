@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/odbc_session.h"
+#include "directory_fields.h"
 #include "marc/iso2709_control_field.h"
 #include "run_fixture.h"
 #include "shared_record_texts.h"
@@ -51,11 +52,11 @@ Fields LinkedBook(int n, bool localFieldFirst) {
                    {"650", " 0$6880-03$aGardens$zJapan$zKyoto."},
                    {"650", " 7$6880-04$aGardens, Japanese.$2fast"},
                    {"700", "1 $6880-05$aSato, Hanako."}};
-  const Fields linked = {{"880", "1 $6100-01/$1$a田中一郎."},
-                         {"880", "10$6245-02/$1$a京都の庭 /$c田中一郎."},
-                         {"880", " 0$6650-03/$1$a庭園$z日本$z京都."},
-                         {"880", " 7$6650-04/$1$a日本庭園.$2fast"},
-                         {"880", "1 $6700-05/$1$a佐藤花子."}};
+  const Fields linked = {{"880", "1 $6100-01$a田中一郎."},
+                         {"880", "10$6245-02$a京都の庭 /$c田中一郎."},
+                         {"880", " 0$6650-03$a庭園$z日本$z京都."},
+                         {"880", " 7$6650-04$a日本庭園.$2fast"},
+                         {"880", "1 $6700-05$a佐藤花子."}};
   const std::pair<std::string, std::string> local = {"999", "  $aLocal copy " + std::to_string(n) + "."};
   if (localFieldFirst) fields.push_back(local);
   fields.insert(fields.end(), linked.begin(), linked.end());
@@ -153,6 +154,19 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
   const std::vector<std::string> first = StoredRecords();
   const long historyAfterFirst = HistoryRows();
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NE(first[i], loaded[i]) << "record " << i + 1;
+  // The 650s and their 880s came back where they stood; the write added the
+  // 005, the RDA steps the 33X fields at the end.
+  std::string tags;
+  for (const auto& [tag, data] : DirectoryFields(first[0])) tags += tag + " ";
+  EXPECT_EQ(tags, "001 005 008 035 040 100 245 260 300 650 650 650 700 999 880 880 880 880 880 336 337 338 ");
+  const auto linked = [](const std::string& record) {
+    std::vector<std::string> fields;
+    for (const auto& [tag, data] : DirectoryFields(record)) {
+      if (tag == "650" || tag == "880") fields.push_back(tag + data);
+    }
+    return fields;
+  };
+  EXPECT_EQ(linked(first[0]), linked(loaded[0]));
 
   for (const bool production : {true, true, false}) {
     SCOPED_TRACE(production ? "a later production run" : "a test run");
