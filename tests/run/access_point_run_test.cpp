@@ -179,6 +179,25 @@ TEST_P(AccessPointRunTest, ProductionRunLogsWhereEachChangedOclcFieldWent) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
   EXPECT_EQ(log.find("not the base record"), std::string::npos) << log;
+
+  // A second run whose remove list takes the copied fields away: the
+  // transfer brings them back as they are, so the record is not replaced,
+  // and the log says why.
+  catalogueBase.RemoveThese = "100 600";
+  catalogueBase.RemoveTheseExpanded = "100 600";
+  state_.Counters = RunCounters();
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(Count(Counter::AddedOtherFields), 0);
+  EXPECT_EQ(CatalogueRecord(), written);
+  const std::string again = Log();
+  for (const std::string& line :
+       {oclc + "change 1 of 3, field 100, copied into catalogue record 1, not saved: the record came out as it was "
+               "read\n",
+        oclc + "change 2 of 3, field 600, copied into catalogue record 1, not saved: the record came out as it was "
+               "read\n"}) {
+    EXPECT_NE(again.find(line), std::string::npos) << line << "\n" << again;
+  }
 }
 
 TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {

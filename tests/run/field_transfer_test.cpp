@@ -101,8 +101,31 @@ TEST(TransferFields, RenumbersTheBaseRecordsLinks) {
 // A run deletes the fields of the remove list from the base record and the
 // transfer brings them back with their 880s. Each row is a pair: a first
 // run, then a second with the same remove list, which must give the same
-// octets and renumber nothing.
+// octets and renumber nothing; a base record that held what the source
+// record holds gets back the very octets it had. Each pair runs in the order
+// of the run's records (fields kept in the order they came in) and in the
+// built-in order of bibliographic records.
 TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
+  // 245, a FAST 650, a 505 and a 700, each with its 880, the 880s in the
+  // order of their fields before a local field.
+  const Fields linkedBook = {{"001", "1"},
+                             {"245", "10$6880-01$aTitle."},
+                             {"505", "0 $6880-02$aContents."},
+                             {"650", " 7$6880-03$aFowl.$2fast"},
+                             {"700", "1 $6880-04$aName."},
+                             {"880", "10$6245-01/(N$aVernacular title."},
+                             {"880", "0 $6505-02/(N$aVernacular contents."},
+                             {"880", " 7$6650-03/(N$aVernacular fowl.$2fast"},
+                             {"880", "1 $6700-04/(N$aVernacular name."},
+                             {"999", "  $aLocal."}};
+  const LineList bookLinks = {"245 10$6880-01$aTitle.",
+                              "505 0 $6880-02$aContents.",
+                              "650  7$6880-03$aFowl.$2fast",
+                              "700 1 $6880-04$aName.",
+                              "880  7$6650-03/(N$aVernacular fowl.$2fast",
+                              "880 0 $6505-02/(N$aVernacular contents.",
+                              "880 1 $6700-04/(N$aVernacular name.",
+                              "880 10$6245-01/(N$aVernacular title."};
   struct Case {
     const char* why;
     Fields base;
@@ -110,6 +133,7 @@ TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
     const char* removeList;
     const char* otherFields;
     LineList linked;  // the lines with $6 after the first run
+    bool asItWas = false;  // the first run gives back the base record's octets
   } cases[] = {
       {"a FAST heading with its 880 comes back before the 880 pairing",
        WithTitle({}),
@@ -136,32 +160,41 @@ TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
        {"245 10$6880-01$aTitle.", "505 0 $6880-02.$aContents.", "700 1 $6880-03$aName.",
         "880 0 $6505-02/(N$aVernacular contents.", "880 1 $6700-03/(N$aVernacular name.",
         "880 10$6245-01/(N$aVernacular title."}},
+      {"a FAST heading and its 880 taken away come back where they stood", linkedBook, linkedBook, "650", "",
+       bookLinks, true},
+      {"a 505 and its 880 taken away come back where they stood", linkedBook, linkedBook, "505", "505 880",
+       bookLinks, true},
   };
-  for (const Case& c : cases) {
-    TransferRun run;
-    run.state.CatalogueIsBase = true;
-    run.Options().SubjectKinds = "7 fast";
-    run.Options().OtherFieldsExpanded = c.otherFields;
-    // Fields in the run's order: an added field and its 880 go to their
-    // places, not to the end.
-    run.base.ClearFldOrder("B");
-    run.Load(c.source, c.base);
-    DeleteListedFields(run.base, c.removeList);
-    run.Transfer();
-    LineList linked;
-    for (const std::string& line : Lines(run.base, "245 505 650 700 880")) {
-      if (line.find("$6") != std::string::npos) linked.push_back(line);
-    }
-    EXPECT_EQ(linked, c.linked) << c.why;
-    EXPECT_TRUE(testing::BrokenLinks(run.base).empty()) << c.why;
+  for (const bool orderRules : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string why = std::string(c.why) + (orderRules ? ", built-in order" : ", the run's order");
+      TransferRun run;
+      run.state.CatalogueIsBase = true;
+      run.Options().SubjectKinds = "7 fast";
+      run.Options().OtherFieldsExpanded = c.otherFields;
+      if (orderRules) run.base.ClearFldOrder("B");
+      run.Load(c.source, c.base);
+      const std::string loaded = run.base.MarcRecordOut();
+      DeleteListedFields(run.base, c.removeList);
+      run.Transfer();
+      LineList linked;
+      for (const std::string& line : Lines(run.base, "245 505 650 700 880")) {
+        if (line.find("$6") != std::string::npos) linked.push_back(line);
+      }
+      EXPECT_EQ(linked, c.linked) << why;
+      EXPECT_TRUE(testing::BrokenLinks(run.base).empty()) << why;
+      const std::string once = run.base.MarcRecordOut();
+      if (c.asItWas) {
+        EXPECT_EQ(once, loaded) << why << ": the fields did not come back where they stood";
+      }
 
-    const std::string once = run.base.MarcRecordOut();
-    run.results.results.clear();
-    DeleteListedFields(run.base, c.removeList);
-    run.Transfer();
-    EXPECT_EQ(run.base.MarcRecordOut(), once) << c.why << ": the second run changed the record";
-    for (const testing::WrittenResult& result : run.results.results) {
-      EXPECT_NE(result.category, 9) << c.why << ": the second run renumbered the links";
+      run.results.results.clear();
+      DeleteListedFields(run.base, c.removeList);
+      run.Transfer();
+      EXPECT_EQ(run.base.MarcRecordOut(), once) << why << ": the second run changed the record";
+      for (const testing::WrittenResult& result : run.results.results) {
+        EXPECT_NE(result.category, 9) << why << ": the second run renumbered the links";
+      }
     }
   }
 }
@@ -441,18 +474,25 @@ TEST(TransferFields, LinkedFieldArrivesWithACopyOfIts880) {
   struct Case {
     const char* why;
     Fields baseLinks;
-    LineList added;
+    LineList linked;  // the lines with $6 afterwards, in record order
   } cases[] = {
       // The record's subfield order puts an 050's $6 last.
       {"running number 0", {}, {"050 00$aQL1$6880-01", "880 00$6050-01/(N$aQL1 vernacular"}},
+      // With a new link the record's links are numbered in record order:
+      // the 050 stands before the record's own linked fields and takes 01.
       {"running number 3",
        {{"100", "1 $6880-01$aA."}, {"245", "10$6880-02$aT."}, {"246", "1 $6880-03$aT."}},
-       {"050 00$aQL1$6880-04", "880 00$6050-04/(N$aQL1 vernacular"}},
-      // With a new link the record's links are numbered in record order:
-      // the gap left by a link that went is closed.
+       {"050 00$aQL1$6880-01", "100 1 $6880-02$aA.", "245 10$6880-03$aT.", "246 1 $6880-04$aT.",
+        "880 00$6050-01/(N$aQL1 vernacular"}},
+      // The gap left by a link that went is closed.
       {"running number 3 with a gap",
        {{"100", "1 $6880-01$aA."}, {"245", "10$6880-03$aT."}},
-       {"050 00$aQL1$6880-03", "880 00$6050-03/(N$aQL1 vernacular"}},
+       {"050 00$aQL1$6880-01", "100 1 $6880-02$aA.", "245 10$6880-03$aT.", "880 00$6050-01/(N$aQL1 vernacular"}},
+      // After the record's own linked fields it takes the number after theirs.
+      {"running number 2, fields before the call number",
+       {{"020", "  $6880-01$a0123456789"}, {"041", "0 $6880-02$aeng"}},
+       {"020   $6880-01$a0123456789", "041 0 $6880-02$aeng", "050 00$aQL1$6880-03",
+        "880 00$6050-03/(N$aQL1 vernacular"}},
   };
   for (const Case& c : cases) {
     TransferRun run;
@@ -460,11 +500,11 @@ TEST(TransferFields, LinkedFieldArrivesWithACopyOfIts880) {
     run.Load(WithTitle({{"050", "00$6880-02$aQL1"}, {"880", "00$6050-02/(N$aQL1 vernacular"}}),
              WithTitle(c.baseLinks));
     run.Transfer();
-    LineList added;
+    LineList linked;
     for (const std::string& line : Lines(run.base)) {
-      if (line.rfind("050", 0) == 0 || line.find("$6050-") != std::string::npos) added.push_back(line);
+      if (line.find("$6") != std::string::npos) linked.push_back(line);
     }
-    EXPECT_EQ(added, c.added) << c.why;
+    EXPECT_EQ(linked, c.linked) << c.why;
     EXPECT_EQ(run.Count(Counter::Added880Fields), 1) << c.why;
     EXPECT_EQ(run.Count(Counter::Added880Records), 1) << c.why;
   }

@@ -197,7 +197,9 @@ TEST(Linked880Property, LinksHoldAndNo880IsLostSilently) {
 // Each linked tag of each shared record with 880 fields on the remove list:
 // the run deletes those fields and their 880s from the base record and the
 // transfer brings them back from the source record. A second run with the
-// same remove list gives the same octets and renumbers nothing.
+// same remove list gives the same octets and renumbers nothing, in the order
+// of the run's records (fields kept in the order they came in) and in the
+// built-in order of bibliographic records.
 TEST(Linked880Property, ASecondRunWithTheSameRemoveListChangesNothing) {
   int runs = 0;
   for (const testing::SharedRecordText& shared : testing::SharedRecordFileTexts()) {
@@ -211,29 +213,30 @@ TEST(Linked880Property, ASecondRunWithTheSameRemoveListChangesNothing) {
     }
     const std::string original = probe.MarcRecordOut();
     for (const std::string& tag : tags) {
-      const std::string where = shared.file + " " + std::string(probe.FldFindFirst("001") ? probe.FldText() : "") +
-                                ", remove list " + tag;
-      testing::TransferRun run;
-      run.Options().OtherFieldsExpanded = tag + " 880";
-      // Fields in the run's order: a field that comes back takes its place.
-      run.base.ClearFldOrder("B");
-      run.source.SetMarcRecordIn(original);
-      run.base.SetMarcRecordIn(original);
-      DeleteListedFields(run.base, tag);
-      run.Transfer();
-      const std::string once = run.base.MarcRecordOut();
-      run.results.results.clear();
-      DeleteListedFields(run.base, tag);
-      run.Transfer();
-      ++runs;
-      EXPECT_EQ(run.base.MarcRecordOut(), once) << where;
-      for (const testing::WrittenResult& result : run.results.results) {
-        EXPECT_NE(result.category, 9) << where << ": renumbered again";
+      for (const bool orderRules : {false, true}) {
+        const std::string where = shared.file + " " + std::string(probe.FldFindFirst("001") ? probe.FldText() : "") +
+                                  ", remove list " + tag + (orderRules ? ", built-in order" : ", the run's order");
+        testing::TransferRun run;
+        run.Options().OtherFieldsExpanded = tag + " 880";
+        if (orderRules) run.base.ClearFldOrder("B");
+        run.source.SetMarcRecordIn(original);
+        run.base.SetMarcRecordIn(original);
+        DeleteListedFields(run.base, tag);
+        run.Transfer();
+        const std::string once = run.base.MarcRecordOut();
+        run.results.results.clear();
+        DeleteListedFields(run.base, tag);
+        run.Transfer();
+        ++runs;
+        EXPECT_EQ(run.base.MarcRecordOut(), once) << where;
+        for (const testing::WrittenResult& result : run.results.results) {
+          EXPECT_NE(result.category, 9) << where << ": renumbered again";
+        }
+        if (HasFailure()) return;
       }
-      if (HasFailure()) return;
     }
   }
-  EXPECT_GE(runs, 60) << "every linked tag of every shared record with 880 fields";
+  EXPECT_GE(runs, 120) << "every linked tag of every shared record with 880 fields, in both orders";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "run/state/report_elements.h"
 #include "run/loop/run_context.h"
 #include "run/loop/title_match.h"
+#include "run/loop/unchanged_record.h"
 
 namespace tamsel {
 namespace {
@@ -362,8 +363,17 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     }
   }
 
+  // Steps that took fields away and brought them back as they were leave
+  // the record as it was read: nothing to replace, and nothing they counted
+  // stands.
+  std::string_view notSavedWhy = "nothing transferred";
+  if (transferFlag && SameRecordApartFrom005(base.MarcRecordOut(), retrievedText)) {
+    before.Restore(state.Counters);
+    transferFlag = false;
+    notSavedWhy = "the record came out as it was read";
+  }
   if (!transferFlag) {
-    if (verdict) verdict->NotSaved("nothing transferred");
+    if (verdict) verdict->NotSaved(notSavedWhy);
     results.WriteResult(format, kNoChangeButOk, "Record not changed, but that's OK", "");
     return MatchEnd::NextNumber;
   }

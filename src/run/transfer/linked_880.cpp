@@ -10,6 +10,7 @@
 #include "marc/utf8_marc_record.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/field_placement.h"
 #include "run/transfer/linkage_subfields.h"
 #include "run/transfer/linked_880_copy.h"
 #include "run/transfer/transfer_work.h"
@@ -296,7 +297,7 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       const std::string indicators = sourceRecord.FldInd();
       const std::string after(AfterOccurrenceNumber(linked880->Subfield6));
       const std::string text = Copy880Text(sourceRecord, linked880->Index, partnerTag + "-" + number + after);
-      baseRecord.FldAdd("880", indicators, text);
+      AddFieldInPlace(baseRecord, "880", indicators, text);
       broughtOver = true;
       continue;
     }
@@ -312,7 +313,7 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     sourceRecord.SetFldPointer(field.Index);
     const std::string indicators = sourceRecord.FldInd();
     const std::string text = Copy880Text(sourceRecord, field.Index, field.Subfield6);
-    baseRecord.FldAdd("880", indicators, text);
+    AddFieldInPlace(baseRecord, "880", indicators, text);
     broughtOver = true;
   }
   // An 880 that names no regular field of the source record (a wrong tag,

@@ -7,6 +7,7 @@
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/field_placement.h"
 #include "run/transfer/linkage_subfields.h"
 #include "run/transfer/transfer_work.h"
 
@@ -71,7 +72,7 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
     {
       // Kept after the change of subfield, which may have moved the field.
       const Utf8MarcRecordClass::CursorKeeper keeper(baseRecord);
-      baseRecord.FldAdd("880", indicators, text);
+      AddFieldInPlace(baseRecord, "880", indicators, text);
     }
     CountInFormatRow(state.Counters, formatIndex, Counter::Added880Fields);
     CountInLibraryRow(state.Counters, state.CurrentLibraryId, Counter::Added880Fields);

@@ -8,6 +8,7 @@
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/field_placement.h"
 #include "run/transfer/linked_880_copy.h"
 #include "run/transfer/transfer_work.h"
 
@@ -130,7 +131,7 @@ void Replace019Fields(TransferWork& work, const std::vector<std::string_view>& l
   Delete019Fields(work);
   for (const std::string& text : wanted) {
     YieldToEvents();
-    work.Base.FldAdd("019", "  ", text);
+    AddFieldInPlace(work.Base, "019", "  ", text);
     work.Changed = true;
     work.Count(Counter::Added019);
   }
@@ -171,7 +172,7 @@ void TransferOclcNumbers(TransferWork& work, std::string_view primaryOclcNumber,
       text += value;
       work.Count(Counter::Added019As035z);
     }
-    base.FldAdd("035", "  ", text);
+    AddFieldInPlace(base, "035", "  ", text);
     work.Changed = true;
     return;
   }

@@ -6,6 +6,7 @@
 #include "cathelpers/field_subfields.h"
 #include "marc/utf8_marc_record.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/field_placement.h"
 #include "run/transfer/linkage_subfields.h"
 #include "run/transfer/linked_880_copy.h"
 
@@ -53,7 +54,7 @@ void TransferWork::AddField(std::string_view tag, std::string_view indicators, s
     placed += WithOccurrenceNumber(sourceSubfield6, Running880Number + 1);
     placed += text.substr(start + sourceSubfield6.size());
   }
-  Base.FldAdd(tag, indicators, placed.empty() ? text : std::string_view(placed));
+  AddFieldInPlace(Base, tag, indicators, placed.empty() ? text : std::string_view(placed));
   Changed = true;
   // Called without a $6 too: it adds no 880 then, but it leaves the field's
   // subfield cursor on its first subfield.

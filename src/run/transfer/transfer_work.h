@@ -40,9 +40,10 @@ struct TransferWork {
   // Counts in the owning library's row alone.
   void CountByLibrary(Counter counter);
 
-  // Adds a field (line form) to the base record, links it to a copy of the
-  // source record's 880 for it, and marks the base record changed. The
-  // added field is current afterwards.
+  // Adds a field (line form) to the base record where its tag belongs
+  // (AddFieldInPlace), links it to a copy of the source record's 880 for
+  // it, and marks the base record changed. The added field is current
+  // afterwards.
   void AddField(std::string_view line);
   void AddField(std::string_view tag, std::string_view indicators, std::string_view text);
   // Links the base record's current field, just added or given new text, to

@@ -7,6 +7,7 @@
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/field_placement.h"
 #include "run/transfer/linked_880.h"
 #include "run/transfer/linked_880_copy.h"
 #include "run/state/report_elements.h"
@@ -180,7 +181,7 @@ void CopyNote040Codes(TransferWork& work) {
   Utf8MarcRecordClass& base = work.Base;
   for (const std::string& code : codes) {
     YieldToEvents();
-    if (!base.FldFindFirst("040")) base.FldAdd("040", "  ", "");
+    if (!base.FldFindFirst("040")) AddFieldInPlace(base, "040", "  ", "");
     bool held = false;
     for (bool more = base.SfdFindFirst("d"); more && !held; more = base.SfdFindNext("d")) {
       held = base.SfdText() == code;

@@ -1,0 +1,138 @@
+// Where a field that the transfer adds comes to stand: in the run's records,
+// which keep their fields in the order they came in, where its tag belongs;
+// in a record whose order rules place fields, where the rules put it.
+#include "run/transfer/field_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "marc/utf8_marc_record.h"
+#include "transfer_fixture.h"
+
+namespace tamsel {
+namespace {
+
+using testing::Fields;
+using LineList = std::vector<std::string>;
+
+struct Case {
+  const char* why;
+  Fields base;
+  std::pair<std::string, std::string> added;  // tag; indicators and text (a control field's text alone)
+  LineList tags;                              // the record's fields afterwards (Tags)
+  const char* deleted = "";                   // a tag whose fields go before the field is added
+  bool orderRules = false;                    // the built-in order of bibliographic records
+};
+
+// Tag per field, the current one marked with "*"; an 880 as "880/" and the
+// tag its $6 names.
+LineList Tags(const Utf8MarcRecordClass& record, int current) {
+  LineList tags;
+  for (const RecordField& field : record.LiveFields()) {
+    std::string tag = field.Tag();
+    if (tag == "880") tag += "/" + field.Text().substr(2, 3);
+    if (field.Index() == current) tag += "*";
+    tags.push_back(tag);
+  }
+  return tags;
+}
+
+TEST(AddFieldInPlace, WhereTheFieldStands) {
+  const Case cases[] = {
+      {"before the first field with a higher tag",
+       {{"001", "1"}, {"245", "10$aT."}, {"300", "  $a1 v."}, {"700", "1 $aA."}, {"999", "  $aL."}},
+       {"650", " 0$aNew."},
+       {"001", "245", "300", "650*", "700", "999"}},
+      {"after the fields of its own tag",
+       {{"001", "1"}, {"245", "10$aT."}, {"650", " 0$aA."}, {"650", " 0$aB."}, {"651", " 0$aC."}},
+       {"650", " 7$aNew.$2fast"},
+       {"001", "245", "650", "650", "650*", "651"}},
+      {"fields added at the end before it do not draw it there",
+       {{"001", "1"},
+        {"245", "10$6880-01$aT."},
+        {"300", "  $a1 v."},
+        {"700", "1 $aA."},
+        {"999", "  $aL."},
+        {"880", "10$6245-01$aT."},
+        {"336", "  $atext$2rdacontent"},
+        {"337", "  $aunmediated$2rdamedia"}},
+       {"650", " 0$aNew."},
+       {"001", "245", "300", "650*", "700", "999", "880/245", "336", "337"}},
+      {"no higher tag: last",
+       {{"001", "1"}, {"245", "10$aT."}, {"300", "  $a1 v."}},
+       {"650", " 0$aNew."},
+       {"001", "245", "300", "650*"}},
+      {"a field that went leaves its place to the one that comes back",
+       {{"001", "1"}, {"245", "10$aT."}, {"650", " 0$aOld."}, {"700", "1 $aA."}},
+       {"650", " 0$aNew."},
+       {"001", "245", "650*", "700"},
+       "650"},
+      {"an 880 among the 880 fields, by the tag it names",
+       {{"001", "1"},
+        {"245", "10$6880-01$aT."},
+        {"650", " 0$6880-02$aS."},
+        {"700", "1 $6880-03$aA."},
+        {"880", "10$6245-01$aT."},
+        {"880", "1 $6700-03$aA."},
+        {"999", "  $aL."}},
+       {"880", " 0$6650-02$aS."},
+       {"001", "245", "650", "700", "880/245", "880/650*", "880/700", "999"}},
+      {"an 880 naming the highest tag: after the last 880",
+       {{"001", "1"},
+        {"245", "10$6880-01$aT."},
+        {"830", " 0$6880-02$aS."},
+        {"880", "10$6245-01$aT."},
+        {"994", "  $aL."},
+        {"336", "  $atext$2rdacontent"}},
+       {"880", " 0$6830-02$aS."},
+       {"001", "245", "830", "880/245", "880/830*", "994", "336"}},
+      {"the record's first 880 where tag 880 belongs",
+       {{"001", "1"}, {"245", "10$aT."}, {"650", " 0$6880-01$aS."}, {"999", "  $aL."}, {"336", "  $atext"}},
+       {"880", " 0$6650-01$aS."},
+       {"001", "245", "650", "880/650*", "999", "336"}},
+      {"a second 008 adds nothing, and nothing moves",
+       {{"001", "1"}, {"008", "990115s1999    nyu"}, {"245", "10$aT."}, {"999", "  $aL."}, {"650", " 0$aS."}},
+       {"008", "990115s2000    nyu"},
+       {"001", "008", "245", "999", "650*"}},
+      {"order rules that hold 650 and 651 equal: after them, as the rules place it",
+       {{"001", "1"}, {"245", "10$aT."}, {"650", " 0$aA."}, {"651", " 0$aB."}, {"650", " 7$aC.$2fast"}},
+       {"650", " 0$aNew."},
+       {"001", "245", "650", "651", "650*", "650"},
+       "",
+       true},
+      {"order rules that pair 880 fields: with its field",
+       {{"001", "1"}, {"245", "10$aT."}, {"650", " 0$6880-01$aS."}, {"700", "1 $aA."}},
+       {"880", " 0$6650-01$aS."},
+       {"001", "245", "650", "880/650*", "700"},
+       "",
+       true},
+  };
+  for (const Case& c : cases) {
+    Utf8MarcRecordClass record;
+    if (c.orderRules) record.ClearFldOrder("B");
+    record.SetMarcRecordIn(testing::MakeRecord(c.base));
+    ASSERT_GT(record.FldCount(), 0) << c.why;
+    if (*c.deleted != '\0') {
+      for (bool more = record.FldFindFirst(c.deleted); more; more = record.FldFindNext(c.deleted)) record.FldDelete();
+    }
+    // The last field current: it is not what moves when nothing is added.
+    record.FldMoveLast();
+    const int count = record.FldCount();
+    const auto& [tag, line] = c.added;
+    if (tag.rfind("00", 0) == 0) {
+      AddFieldInPlace(record, tag, "", line);
+    } else {
+      AddFieldInPlace(record, tag, line.substr(0, 2), testing::Delimiters(line.substr(2)));
+    }
+    const int current = record.FldPointer();
+    if (record.FldCount() > count) {
+      EXPECT_EQ(current, count) << c.why << ": the added field is current";
+    }
+    EXPECT_EQ(Tags(record, current), c.tags) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace tamsel
