@@ -223,12 +223,14 @@ TEST_F(RunCommandLineTest, ARunWhoseSummaryNameIsTakenSaysItIsAnotherRunsAndItCh
                         "nothing.\n"),
             std::string::npos)
       << second;
-  EXPECT_NE(second.find("tamsel-run: Cannot create summary report " + summary +
-                        ": a file or link of that name already exists, most likely the summary of another run with "
-                        "the same report names, started in the same second. This run stopped before it read or "
-                        "changed anything.\n"),
-            std::string::npos)
-      << second;
+  // The reason is said once.
+  const std::string why = "Cannot create summary report " + summary +
+                          ": a file or link of that name already exists, most likely the summary of another run with "
+                          "the same report names, started in the same second. This run stopped before it read or "
+                          "changed anything.\n";
+  const std::size_t said = second.find(why);
+  EXPECT_NE(said, std::string::npos) << second;
+  EXPECT_EQ(second.find(why, said + 1), std::string::npos) << second;
   EXPECT_EQ(ReadWhole(summary), firstReport);
 }
 

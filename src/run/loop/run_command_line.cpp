@@ -150,7 +150,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   if (!notReplaced.empty()) {
     out << notReplaced << (state.SummaryReportPath.empty() ? ".\n" : "; the summary report lists them.\n");
   }
-  if (!tallies.RunErrorText.empty()) err << "tamsel-run: " << tallies.RunErrorText << '\n';
+  if (!tallies.RunErrorText.empty() && !messages.Said(tallies.RunErrorText)) {
+    err << "tamsel-run: " << tallies.RunErrorText << '\n';
+  }
   return outcome == PerformOutcome::Completed && notReplaced.empty() ? kRunExitOk : kRunExitRunError;
 }
 

@@ -1,5 +1,7 @@
 #include "run/loop/terminal_progress.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/numeric_value.h"
 
@@ -75,6 +77,11 @@ void TerminalProgress::Finish() {
 
 void TerminalMessages::ShowMessage(std::string_view text, std::string_view caption) {
   err_ << (caption.empty() ? "Tamsel" : caption) << ": " << text << '\n' << std::flush;
+  said_.emplace_back(text);
+}
+
+bool TerminalMessages::Said(std::string_view text) const {
+  return std::find(said_.begin(), said_.end(), text) != said_.end();
 }
 
 }  // namespace tamsel

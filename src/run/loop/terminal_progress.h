@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "run/state/run_interfaces.h"
 
@@ -48,9 +50,13 @@ class TerminalMessages : public MessageBox {
  public:
   explicit TerminalMessages(std::ostream& err) : err_(err) {}
   void ShowMessage(std::string_view text, std::string_view caption) override;
+  // Whether `text` was said already, so that the run's last line need not
+  // say it twice.
+  bool Said(std::string_view text) const;
 
  private:
   std::ostream& err_;
+  std::vector<std::string> said_;
 };
 
 }  // namespace tamsel
