@@ -431,9 +431,10 @@ TEST(Utf8MarcFile, SegmentedRecordIsJoined) {
   std::string record;
   ASSERT_TRUE(file.ReadNextRecord(record));
   EXPECT_EQ(record, rec);
-  ASSERT_TRUE(file.ReadNextRecord(record));  // a whole-record segment of "00005"
-  EXPECT_EQ(record, "00005");
+  EXPECT_TRUE(file.SkippedStretches().empty());
+  // A whole-record segment of "00005" holds no record: it is passed over.
   EXPECT_FALSE(file.ReadNextRecord(record));
+  EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(content.size() - 10, std::size_t{10}, true)}));
   EXPECT_FALSE(file.ReadFailed());
 }
 
@@ -462,7 +463,7 @@ TEST(Utf8MarcFile, SegmentedFileGivesTheRecordsOfThePlainOne) {
   EXPECT_FALSE(file.ReadFailed());
 }
 
-TEST(Utf8MarcFile, SegmentWithoutNumberGivesEmptyRecord) {
+TEST(Utf8MarcFile, SegmentWithoutARecordIsAStretch) {
   const std::string rec = Record("Whole");
   std::string length = std::to_string(rec.size() + 5);
   length.insert(0, 4 - length.size(), '0');
@@ -474,8 +475,10 @@ TEST(Utf8MarcFile, SegmentWithoutNumberGivesEmptyRecord) {
   ASSERT_TRUE(file.ReadNextRecord(record));
   EXPECT_EQ(record, rec);
   record = "x";
-  ASSERT_TRUE(file.ReadNextRecord(record));
+  EXPECT_FALSE(file.ReadNextRecord(record));
   EXPECT_EQ(record, "");
+  EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(rec.size() + 5, std::size_t{35}, true)}));
+  EXPECT_FALSE(file.ReadFailed());
 }
 
 TEST(Utf8MarcFile, CutShortSegmentIsAFailure) {

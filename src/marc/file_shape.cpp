@@ -1,0 +1,63 @@
+#include "marc/file_shape.h"
+
+#include <string>
+#include <string_view>
+
+#include "marc/iso2709_shapes.h"
+#include "marc/iso2709_structure.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+struct WholeRecord {
+  std::size_t At = npos;
+  bool Segmented = false;
+  std::size_t End = 0;  // octets ahead, past it
+};
+
+std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) {
+  const std::string_view held = ahead.Peek(at + count);
+  return at < held.size() ? held.substr(at) : std::string_view();
+}
+
+// The first place in [from, to) where a record begins whole; a record cut
+// short by the end of the file counts. `leaderAt` gets the first place where
+// a plain record's leader and directory stand, whole or not, unless it has
+// one.
+WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain,
+                             std::size_t& leaderAt) {
+  for (std::size_t at = from; at < to; ++at) {
+    const std::string_view code = Ahead(ahead, at, 1);
+    if (!code.empty() && (code[0] == '0' || code[0] == '1')) {
+      JoinSegments(ahead, at, chain);
+      if (chain.Result != SegmentChainResult::NoRecord) return {at, true, at + chain.Extent};
+    }
+    const std::string_view leader = Ahead(ahead, at, iso2709::kLeaderLength);
+    if (leader.size() < iso2709::kLeaderLength) break;  // the file ends: no record begins in what is left
+    if (!iso2709::LooksLikeLeader(leader)) continue;
+    const auto length = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(0, 5)));
+    const auto base = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(12, 5)));
+    if (iso2709::RecordStartBase(Ahead(ahead, at, base)) == 0) continue;
+    if (leaderAt == npos) leaderAt = at;
+    const std::string_view record = Ahead(ahead, at, length);
+    if (record.size() < length || record[length - 1] == iso2709::kEndOfRecord) return {at, false, at + length};
+  }
+  return {};
+}
+
+}  // namespace
+
+FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain) {
+  std::size_t leaderAt = npos;
+  const WholeRecord first = FirstWholeRecord(ahead, from, to, chain, leaderAt);
+  if (first.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
+  if (!first.Segmented) return FileShape::Plain;
+  std::size_t ignored = npos;
+  const WholeRecord next = FirstWholeRecord(ahead, first.End, first.End + kShapeLook, chain, ignored);
+  return next.At != npos && !next.Segmented ? FileShape::Plain : FileShape::Segmented;
+}
+
+}  // namespace tamsel
