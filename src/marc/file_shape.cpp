@@ -23,17 +23,20 @@ std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) 
   return at < held.size() ? held.substr(at) : std::string_view();
 }
 
-// The first place in [from, to) where a record begins whole; a record cut
-// short by the end of the file counts. `leaderAt` gets the first place where
-// a plain record's leader and directory stand, whole or not, unless it has
-// one.
-WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain,
-                             std::size_t& leaderAt) {
+// The first place in [from, to) where a record begins whole. A plain record
+// cut short by the end of the file counts; so do a record's segments cut
+// short when there are two or more, or when `cutSegments`. `leaderAt` gets the first place where a plain
+// record's leader and directory stand, whole or not, unless it has one.
+WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t to, bool cutSegments,
+                             SegmentChain& chain, std::size_t& leaderAt) {
   for (std::size_t at = from; at < to; ++at) {
     const std::string_view code = Ahead(ahead, at, 1);
     if (!code.empty() && (code[0] == '0' || code[0] == '1')) {
       JoinSegments(ahead, at, chain);
-      if (chain.Result != SegmentChainResult::NoRecord) return {at, true, at + chain.Extent};
+      if (chain.Result == SegmentChainResult::Record ||
+          (chain.Result == SegmentChainResult::CutShort && (cutSegments || chain.Segments > 1))) {
+        return {at, true, at + chain.Extent};
+      }
     }
     const std::string_view leader = Ahead(ahead, at, iso2709::kLeaderLength);
     if (leader.size() < iso2709::kLeaderLength) break;  // the file ends: no record begins in what is left
@@ -52,11 +55,13 @@ WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t
 
 FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain) {
   std::size_t leaderAt = npos;
-  const WholeRecord first = FirstWholeRecord(ahead, from, to, chain, leaderAt);
+  // A lone first segment whose length runs past the end of the file is
+  // rather a few digits in front of a plain file shorter than they say.
+  const WholeRecord first = FirstWholeRecord(ahead, from, to, false, chain, leaderAt);
   if (first.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
   if (!first.Segmented) return FileShape::Plain;
   std::size_t ignored = npos;
-  const WholeRecord next = FirstWholeRecord(ahead, first.End, first.End + kShapeLook, chain, ignored);
+  const WholeRecord next = FirstWholeRecord(ahead, first.End, first.End + kShapeLook, true, chain, ignored);
   return next.At != npos && !next.Segmented ? FileShape::Plain : FileShape::Segmented;
 }
 

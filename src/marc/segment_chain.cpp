@@ -81,6 +81,7 @@ SegmentChainResult Joiner::Join() {
     const std::size_t wanted = header_.DataLength();
     const std::string_view data = Ahead(ahead_, pos_ + kHeaderLength, wanted);
     const bool whole = data.size() == wanted;
+    ++chain_.Segments;
     if (!Append(data)) return SegmentChainResult::NoRecord;
     if (!whole) return CutShort();
     pos_ += header_.Length;
@@ -154,11 +155,12 @@ Joiner::Next Joiner::NextSegment() {
 // A segment that goes on the record: a middle one ends before the record
 // does, the last one holds the record's terminator where its length says.
 // A middle segment met after stray octets is taken only when another
-// segment's header follows it.
+// segment's header follows it. One right where it belongs whose data the
+// end of the file cuts short is taken too: the record is cut short.
 bool Joiner::Fits(std::size_t at, const SegmentHeader& header, bool afterStrayOctets) {
   const std::size_t length = header.DataLength();
   const std::string_view data = Ahead(ahead_, at + kHeaderLength, length);
-  if (data.size() < length) return false;
+  if (data.size() < length) return !afterStrayOctets;
   const std::size_t joined = chain_.Joined.size();
   const std::size_t stated = StatedLength();
   if (stated != 0 && header.Code == '2' && joined + length >= stated) return false;
@@ -197,6 +199,7 @@ void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain) {
   chain.Result = SegmentChainResult::NoRecord;
   chain.Extent = 0;
   chain.RecordLength = 0;
+  chain.Segments = 0;
   chain.Joined.clear();
   chain.Gaps.clear();
   chain.Result = Joiner(ahead, at, chain).Join();

@@ -24,6 +24,7 @@ struct SegmentChain {
   SegmentChainResult Result = SegmentChainResult::NoRecord;
   std::size_t Extent = 0;        // octets from the first header through the last segment
   std::size_t RecordLength = 0;  // the record: the first octets of Joined
+  std::size_t Segments = 0;      // how many were joined
   std::string Joined;            // the segments' data, joined
   // Octets between two segments of the record that are no segment (a stray
   // line), as (offset from the first header, length).
