@@ -30,16 +30,16 @@ std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) 
 WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t to, bool cutSegments,
                              SegmentChain& chain, std::size_t& leaderAt) {
   for (std::size_t at = from; at < to; ++at) {
-    const std::string_view code = Ahead(ahead, at, 1);
-    if (!code.empty() && (code[0] == '0' || code[0] == '1')) {
+    std::string_view leader = Ahead(ahead, at, iso2709::kLeaderLength);
+    if (leader.size() < iso2709::kLeaderLength) break;  // the file ends: no record begins in what is left
+    if (leader[0] == '0' || leader[0] == '1') {
       JoinSegments(ahead, at, chain);
       if (chain.Result == SegmentChainResult::Record ||
           (chain.Result == SegmentChainResult::CutShort && (cutSegments || chain.Segments > 1))) {
         return {at, true, at + chain.Extent};
       }
+      leader = Ahead(ahead, at, iso2709::kLeaderLength);
     }
-    const std::string_view leader = Ahead(ahead, at, iso2709::kLeaderLength);
-    if (leader.size() < iso2709::kLeaderLength) break;  // the file ends: no record begins in what is left
     if (!iso2709::LooksLikeLeader(leader)) continue;
     const auto length = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(0, 5)));
     const auto base = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(12, 5)));
@@ -53,16 +53,20 @@ WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t
 
 }  // namespace
 
-FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain) {
+FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain,
+                     std::size_t& start) {
   std::size_t leaderAt = npos;
   // A lone first segment whose length runs past the end of the file is
   // rather a few digits in front of a plain file shorter than they say.
   const WholeRecord first = FirstWholeRecord(ahead, from, to, false, chain, leaderAt);
+  start = leaderAt != npos ? leaderAt : first.At;
   if (first.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
   if (!first.Segmented) return FileShape::Plain;
   std::size_t ignored = npos;
   const WholeRecord next = FirstWholeRecord(ahead, first.End, first.End + kShapeLook, true, chain, ignored);
-  return next.At != npos && !next.Segmented ? FileShape::Plain : FileShape::Segmented;
+  if (next.At != npos && !next.Segmented) return FileShape::Plain;
+  start = first.At;
+  return FileShape::Segmented;
 }
 
 }  // namespace tamsel

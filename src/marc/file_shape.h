@@ -22,7 +22,9 @@ inline constexpr std::size_t kShapeLook = 1 << 14;
 // taken for one only when the next whole record is segments too: a few
 // digits in front of a plain file can pass for its header. Undecided when
 // no record begins in those places; Plain when only records that do not
-// end where their length says begin there.
-FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain);
+// end where their length says begin there. `start` gets where the reading
+// of that shape begins: no record of that shape begins before it.
+FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain,
+                     std::size_t& start);
 
 }  // namespace tamsel

@@ -67,16 +67,17 @@ std::size_t RecordStartBase(std::string_view text) {
 }
 
 bool CouldBeginRecord(std::string_view text) {
+  // Runs at many places of a stretch that is passed over: a run of digits
+  // fails at leader/05-09.
   const std::size_t held = text.size() < kLeaderLength ? text.size() : kLeaderLength;
-  for (std::size_t k = 0; k < held; ++k) {
-    if ((k < 5 || (k >= 12 && k < 17)) && !IsDigit(text[k])) return false;
-  }
-  if (held >= 10 && CodesAreDigits(text)) return false;
-  if (std::memchr(text.data(), kEndOfRecord, held) != nullptr) return false;
   std::size_t length = 0;
+  if (!DigitsAt(text, 0, held < 5 ? held : 5, length)) return false;
+  if (held < 5) return true;
+  if (length <= kLeaderLength || (held >= 10 && CodesAreDigits(text))) return false;
   std::size_t base = 0;
-  if (held >= 5 && DigitsAt(text, 0, 5, length) && length <= kLeaderLength) return false;
-  if (held < 17 || !DigitsAt(text, 12, 5, base)) return true;
+  if (held > 12 && !DigitsAt(text, 12, held < 17 ? held - 12 : 5, base)) return false;
+  if (std::memchr(text.data(), kEndOfRecord, held) != nullptr) return false;
+  if (held < 17) return true;
   return base > kLeaderLength && base < length && (base - kLeaderLength - 1) % kEntryLength == 0;
 }
 

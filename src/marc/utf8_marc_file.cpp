@@ -73,7 +73,10 @@ bool Utf8MarcFileClass::Open(const std::string& name) {
     CloseFile();
     return false;
   }
-  shape_ = ShapeAhead(ahead_, 0, kShapeLook, chain_);
+  // The reading finds the first record again, and reports what stands
+  // before it.
+  std::size_t firstRecord = 0;
+  shape_ = ShapeAhead(ahead_, 0, kShapeLook, chain_, firstRecord);
   endOfFile_ = false;
   return true;
 }
@@ -346,35 +349,29 @@ bool Utf8MarcFileClass::SkipDamagedSegments() {
 
 bool Utf8MarcFileClass::ReadUndecided(std::string& sRecord) {
   if (!SkipSeparators()) return IoError() ? Fail({}) : false;
-  const std::size_t start = ahead_.Offset();
+  const std::size_t from = ahead_.Offset();
+  std::size_t start = 0;
   for (;;) {
     const std::size_t held = ahead_.Peek(kCancelStep + kShortestStart).size();
     const bool last = held < kCancelStep + kShortestStart;
-    shape_ = ShapeAhead(ahead_, 0, last ? held : kCancelStep, chain_);
+    shape_ = ShapeAhead(ahead_, 0, last ? held : kCancelStep, chain_, start);
     if (shape_ != FileShape::Undecided) break;
     ahead_.Consume(last ? held : kCancelStep);
-    const std::size_t passed = ahead_.Offset() - start;  // before a close empties the look-ahead
+    const std::size_t passed = ahead_.Offset() - from;  // before a close empties the look-ahead
     if (last) {
-      AddStretch({start, passed, true});
+      AddStretch({from, passed, true});
       if (IoError()) return Fail({});
       CloseFile();
       return false;
     }
     if (CancelledAfter(kCancelStep)) {
-      AddStretch({start, passed, false});
+      AddStretch({from, passed, false});
       return false;
     }
   }
-  if (ahead_.Offset() > start) {
-    // Separators behind the steps passed over belong to them, so that the
-    // reading joins what it passes over next to them: one stretch. The
-    // record start lies inside the step ahead.
-    const std::string_view next = ahead_.Peek(kCancelStep);
-    std::size_t n = 0;
-    while (n < next.size() && iso2709::IsSeparator(next[n])) ++n;
-    ahead_.Consume(n);
-    AddStretch({start, ahead_.Offset() - start, false});
-  }
+  // The reading of the shape found begins at its first record.
+  ahead_.Consume(start);
+  if (ahead_.Offset() > from) AddStretch({from, ahead_.Offset() - from, false});
   return shape_ == FileShape::Segmented ? ReadSegmented(sRecord) : ReadPlain(sRecord);
 }
 

@@ -352,6 +352,12 @@ std::string Joined(const std::vector<std::string>& records, std::size_t from, st
   return joined;
 }
 
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string repeated;
+  for (std::size_t k = 0; k < times; ++k) repeated += text;
+  return repeated;
+}
+
 // A few octets in front of the first record leave the file plain: they are
 // one stretch, and every record after them is read.
 TEST(Utf8MarcFile, OctetsInFrontOfTheFirstRecordAreOneStretch) {
@@ -363,20 +369,25 @@ TEST(Utf8MarcFile, OctetsInFrontOfTheFirstRecordAreOneStretch) {
       // A line of digits that begins like a whole-record segment.
       "0001600011000000", "0001600011000000\n",
       "09999",  // a whole-record segment that would hold the first record
+      // More than 64 KiB of such lines: no record start in the first octets,
+      // and the steps the reader passes over them in end inside a line.
+      "Numbers:\n" + Repeated("0001600011000000\n", 5000),
   };
   for (const char* name : {"test.mrc", "pride-and-prejudice-fixed.mrc"}) {
     const std::vector<std::string> records = SharedRecords(name);
     ASSERT_FALSE(records.empty()) << name;
     const std::string content = Joined(records, 0, records.size());
     for (const std::string& prefix : prefixes) {
+      const std::string shown = prefix.substr(0, 30);
       Utf8MarcFileClass file;
       file.OpenFile(WriteFile("prefixed.mrc", prefix + content));
-      EXPECT_FALSE(file.FileIsSegmented()) << name << " after " << prefix;
+      EXPECT_FALSE(file.FileIsSegmented()) << name << " after " << shown;
       const WholeRead read = ReadToTheEnd(file);
-      EXPECT_FALSE(file.ReadFailed()) << name << " after " << prefix << ": " << file.ReadErrorText();
-      EXPECT_EQ(read.records, records) << name << " after " << prefix;
+      EXPECT_FALSE(file.ReadFailed()) << name << " after " << shown << ": " << file.ReadErrorText();
+      EXPECT_EQ(read.records.size(), records.size()) << name << " after " << shown;
+      EXPECT_TRUE(read.records == records) << name << " after " << shown;
       EXPECT_EQ(read.stretches, (std::vector{std::make_tuple(std::size_t{0}, prefix.size(), false)}))
-          << name << " after " << prefix;
+          << name << " after " << shown;
     }
   }
 }
