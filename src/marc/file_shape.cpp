@@ -25,8 +25,9 @@ std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) 
 
 // The first place in [from, to) where a record begins whole. A plain record
 // cut short by the end of the file counts; so do a record's segments cut
-// short when there are two or more, or when `cutSegments`. `leaderAt` gets the first place where a plain
-// record's leader and directory stand, whole or not, unless it has one.
+// short when there are two or more, or when `cutSegments`. `leaderAt` gets
+// the first place where a plain record's leader and directory stand, whole
+// or not, unless it has one.
 WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t to, bool cutSegments,
                              SegmentChain& chain, std::size_t& leaderAt) {
   for (std::size_t at = from; at < to; ++at) {

@@ -4,9 +4,9 @@
 // record; separators between records are skipped. A file is segmented only
 // when its segments hold together as records: the first record found whole
 // is a record's segments, whose data joined give a leader, a directory and
-// a terminator where the record length says, and so is the next one (see
-// file_shape.h). The first 16 KiB decide; a file with no record start in
-// them is decided by the first one found.
+// a terminator where the record length says, and the next one found whole
+// is not a plain record (see file_shape.h). The first 16 KiB decide; a file
+// with no record start in them is decided by the first one found.
 //
 // Bad input: only a regular file is read. Octets in front of the first
 // record, or the first segment, are passed over as one stretch and reported.
@@ -24,7 +24,8 @@
 // segment, as one stretch up to the next segment that starts a record whose
 // segments hold together, and reported; octets that are no segment between
 // two segments of one record (a stray line) are reported, and the record is
-// read. Every place is looked at once, so that reading stays linear.
+// read. Each place is judged as a record start a bounded number of times,
+// so that reading stays linear in the length of the file.
 #include <cstdio>
 #include <functional>
 #include <string>
