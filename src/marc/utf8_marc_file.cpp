@@ -287,6 +287,12 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
     JoinSegments(ahead_, 0, chain_);
     if (chain_.Result == SegmentChainResult::Record) {
       for (const auto& [at, length] : chain_.Gaps) AddStretch({ahead_.Offset() + at, length, false});
+      // What the last segment holds behind the record's terminator is fill,
+      // or else reported rather than dropped.
+      const std::string_view beyond = std::string_view(chain_.Joined).substr(chain_.RecordLength);
+      if (!std::all_of(beyond.begin(), beyond.end(), iso2709::IsSeparator)) {
+        AddStretch({ahead_.Offset() + chain_.Extent - beyond.size(), beyond.size(), false});
+      }
       sRecord.assign(chain_.Joined, 0, chain_.RecordLength);
       ahead_.Consume(chain_.Extent);
       return true;

@@ -23,8 +23,9 @@
 // or cut, data that is no record) is passed over with whatever else is no
 // segment, as one stretch up to the next segment that starts a record whose
 // segments hold together, and reported; octets that are no segment between
-// two segments of one record (a stray line) are reported, and the record is
-// read. Each place is judged as a record start a bounded number of times,
+// two segments of one record (a stray line), and octets other than fill
+// behind the record's terminator in its last segment, are reported, and the
+// record is read. Each place is judged as a record start a bounded number of times,
 // so that reading stays linear in the length of the file.
 #include <cstdio>
 #include <functional>

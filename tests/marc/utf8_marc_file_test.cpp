@@ -512,6 +512,12 @@ TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
   };
   std::string withoutMiddle = file.content;
   withoutMiddle.erase(at[1], at[2] - at[1]);
+  // The last segment of the record runs on past its terminator.
+  std::string runsOn = file.content;
+  const auto lastLength = static_cast<std::size_t>(iso2709::NumberOf(runsOn.substr(at.back() + 1, 4)));
+  std::string longer = std::to_string(lastLength + 4);
+  runsOn.insert(at.back() + lastLength, "junk");
+  runsOn.replace(at.back() + 1, 4, std::string(4 - longer.size(), '0') + longer);
   using Stretch = std::tuple<std::size_t, std::size_t, bool>;
   const struct {
     const char* name;
@@ -533,6 +539,7 @@ TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
        {{at[1], 5, false}}},
       {"a stray line between two records", std::string(file.content).insert(at[0], "junk\n"), records,
        {{at[0], 5, false}}},
+      {"a last segment running on past the record", runsOn, records, {{at.back() + lastLength, 4, false}}},
   };
   for (const auto& c : cases) {
     Utf8MarcFileClass reader;
