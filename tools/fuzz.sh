@@ -20,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/files" "$work/records" "$work/marcxml" "$work/rtf"
 cp "$records"/*.mrc "$work/files/"
 # Single records for the record input: split the files at each terminator.
-# One file in segmented form for the file reader.
+# Files in segmented form for the file reader.
 python3 - "$records" "$work/records" "$work/files" "$work/marcxml" <<'PY'
 import os, sys
 from xml.sax.saxutils import escape, quoteattr
@@ -63,13 +63,21 @@ for name in sorted(os.listdir(src)):
             if xml is not None:
                 open(os.path.join(marcxml, '%04d' % n), 'wb').write(xml)
 segmented = b''
+headers = []
 for record in open(os.path.join(src, 'test.mrc'), 'rb').read().split(b'\x1d')[:-1]:
     record += b'\x1d'
     pieces = [record[i:i + 200] for i in range(0, len(record), 200)]
     for k, piece in enumerate(pieces):
         code = b'0' if len(pieces) == 1 else b'1' if k == 0 else b'3' if k == len(pieces) - 1 else b'2'
+        headers.append(len(segmented))
         segmented += code + b'%04d' % (len(piece) + 5) + piece
 open(os.path.join(files, 'segmented.seg'), 'wb').write(segmented)
+# The same with faults the reader passes over: a non-digit in a segment
+# length, a stray line between two segments, a byte-order mark in front.
+damaged = bytearray(segmented)
+damaged[headers[len(headers) // 2] + 2] = ord('x')
+damaged = b'\xef\xbb\xbf' + damaged[:headers[1]] + b'junk\n' + damaged[headers[1]:]
+open(os.path.join(files, 'segmented-faults.seg'), 'wb').write(bytes(damaged))
 PY
 
 # RTF as our writer and a word processor write it, and cut short.

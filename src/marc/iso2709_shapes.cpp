@@ -66,35 +66,19 @@ std::size_t RecordStartBase(std::string_view text) {
   return base;
 }
 
-bool LooksLikeSegments(std::string_view head) {
-  std::size_t at = 0;
-  std::size_t segments = 0;
-  bool inRecord = false;
-  bool statesLength = false;
-  std::size_t stated = 0;
-  std::size_t joined = 0;
-  for (;;) {
-    while (at < head.size() && IsSeparator(head[at])) ++at;
-    std::size_t length = 0;
-    if (head.size() < at + 5) return segments > 0;
-    const char code = head[at];
-    if (code < '0' || code > '3' || !DigitsAt(head, at + 1, 4, length) || length < 5) return false;
-    const bool starts = code == '0' || code == '1';
-    if (starts == inRecord) return false;
-    if (head.size() < at + length) return segments > 0;
-    const std::string_view data = head.substr(at + 5, length - 5);
-    if (starts) {
-      joined = 0;
-      statesLength = DigitsAt(data, 0, 5, stated);
-      std::size_t base = 0;
-      if (segments == 0 && (!statesLength || (data.size() >= 17 && !DigitsAt(data, 12, 5, base)))) return false;
-    }
-    joined += data.size();
-    ++segments;
-    at += length;
-    inRecord = !(code == '0' || code == '3');
-    if (!inRecord && statesLength && joined < stated) return false;
-  }
+bool CouldBeginRecord(std::string_view text) {
+  // Runs at many places of a stretch that is passed over: a run of digits
+  // fails at leader/05-09.
+  const std::size_t held = text.size() < kLeaderLength ? text.size() : kLeaderLength;
+  std::size_t length = 0;
+  if (!DigitsAt(text, 0, held < 5 ? held : 5, length)) return false;
+  if (held < 5) return true;
+  if (length <= kLeaderLength || (held >= 10 && CodesAreDigits(text))) return false;
+  std::size_t base = 0;
+  if (held > 12 && !DigitsAt(text, 12, held < 17 ? held - 12 : 5, base)) return false;
+  if (std::memchr(text.data(), kEndOfRecord, held) != nullptr) return false;
+  if (held < 17) return true;
+  return base > kLeaderLength && base < length && (base - kLeaderLength - 1) % kEntryLength == 0;
 }
 
 }  // namespace tamsel::iso2709

@@ -1,6 +1,6 @@
 #pragma once
-// What the file reader takes for the start of a record and for a file of
-// segments, judged from the octets alone.
+// What the file reader takes for the start of a record, judged from the
+// octets alone.
 #include <cstddef>
 #include <string_view>
 
@@ -18,12 +18,13 @@ bool LooksLikeLeader(std::string_view text);
 // ends before the base address.
 std::size_t RecordStartBase(std::string_view text);
 
-// True when `head`, the start of a file, reads as segments: after separators, each a code "0" to "3" and four digits
-// of length, the codes in the order records are cut, the first record's
-// data beginning with its length and base address, and every record whose
-// data states a length holding that many octets. At least one segment must
-// be whole; where `head` ends, what it held decides.
-bool LooksLikeSegments(std::string_view head);
+// True when the leader at the start of `text` is, as far as `text` holds
+// it, what RecordStartBase asks of a leader: digits of record length and
+// base address, leader/05-09 not all digits, no record terminator, a base
+// address behind the leader, inside the record and after whole directory
+// entries. Lets a record joined from segments be given up after its first
+// octets, before the rest is joined.
+bool CouldBeginRecord(std::string_view text);
 
 // Line ends, blanks, tabs and zero octets, which may stand between records.
 inline bool IsSeparator(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0'; }

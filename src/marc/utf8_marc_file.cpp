@@ -21,10 +21,10 @@ constexpr std::size_t npos = std::string::npos;
 constexpr std::size_t kResyncLimit = 1 << 20;
 // How many octets are passed over between two questions to the cancel check.
 constexpr std::size_t kCancelStep = 1 << 16;
-// How much of the start of a file is looked at to tell a segmented file: a
-// whole segment and the next header at least.
-constexpr std::size_t kSegmentTestLength = 1 << 14;
 constexpr std::size_t kShortestFile = 29;
+// The fewest octets a record start of either shape needs: a segment header
+// and a leader.
+constexpr std::size_t kShortestStart = 5 + iso2709::kLeaderLength;
 
 // The octets of `view` from `at` on; none when it is shorter.
 std::string_view From(std::string_view view, std::size_t at) {
@@ -46,6 +46,7 @@ void Utf8MarcFileClass::CloseFile() {
   noTerminatorFrom_ = noTerminatorTo_ = 0;
   terminatorFound_ = false;
   noRecordStartBefore_ = 0;
+  noSegmentStartBefore_ = 0;
 }
 
 bool Utf8MarcFileClass::Open(const std::string& name) {
@@ -62,8 +63,8 @@ bool Utf8MarcFileClass::Open(const std::string& name) {
     return false;
   }
   ahead_.Reset(file_);
-  const std::string_view head = ahead_.Peek(kSegmentTestLength);
-  if (head.size() < kShortestFile) {
+  shape_ = FileShape::Undecided;
+  if (ahead_.Peek(kShortestFile).size() < kShortestFile) {
     // A file whose first octets cannot be read did not open either.
     if (ahead_.ReadError()) {
       openError_ = "the file cannot be read";
@@ -72,9 +73,10 @@ bool Utf8MarcFileClass::Open(const std::string& name) {
     CloseFile();
     return false;
   }
-  // Segments are told by what they hold, not by a few octets at fixed
-  // places, which octets in front of a plain file's first record would move.
-  segmented_ = iso2709::LooksLikeSegments(head);
+  // The reading finds the first record again, and reports what stands
+  // before it.
+  std::size_t firstRecord = 0;
+  shape_ = ShapeAhead(ahead_, 0, kShapeLook, chain_, firstRecord);
   endOfFile_ = false;
   return true;
 }
@@ -101,7 +103,9 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord) {
   readError_.clear();
   skipped_.clear();
   if (file_ == nullptr) return false;
-  const bool read = segmented_ ? ReadSegmented(sRecord) : ReadPlain(sRecord);
+  const bool read = shape_ == FileShape::Plain       ? ReadPlain(sRecord)
+                    : shape_ == FileShape::Segmented ? ReadSegmented(sRecord)
+                                                     : ReadUndecided(sRecord);
   if (!read) {
     sRecord.clear();
     return false;
@@ -204,12 +208,12 @@ bool Utf8MarcFileClass::SkipStretch() {
     from = 0;
     stretch.Length = ahead_.Offset() - stretch.Offset;  // before a cancel closes the file
     if (CancelledAfter(kCancelStep)) {
-      skipped_.push_back(stretch);
+      AddStretch(stretch);
       return false;
     }
   }
   stretch.Length = ahead_.Offset() - stretch.Offset;
-  skipped_.push_back(stretch);
+  AddStretch(stretch);
   return true;
 }
 
@@ -272,47 +276,121 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
       return true;
     }
     // Fewer octets than a leader in front of a record are no record.
-    skipped_.push_back({ahead_.Offset(), start, false});
+    AddStretch({ahead_.Offset(), start, false});
     ahead_.Consume(start);
   }
 }
 
 bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
-  std::string joined;
-  bool started = false;
   for (;;) {
-    std::string_view header = ahead_.Peek(1);
-    while (!header.empty() && iso2709::IsSeparator(header[0])) {
-      ahead_.Consume(1);
-      header = ahead_.Peek(1);
+    if (!SkipSeparators()) return IoError() ? Fail({}) : false;
+    JoinSegments(ahead_, 0, chain_);
+    if (chain_.Result == SegmentChainResult::Record) {
+      for (const auto& [at, length] : chain_.Gaps) AddStretch({ahead_.Offset() + at, length, false});
+      // What the last segment holds behind the record's terminator is fill,
+      // or else reported rather than dropped.
+      const std::string_view beyond = std::string_view(chain_.Joined).substr(chain_.RecordLength);
+      if (!std::all_of(beyond.begin(), beyond.end(), iso2709::IsSeparator)) {
+        AddStretch({ahead_.Offset() + chain_.Extent - beyond.size(), beyond.size(), false});
+      }
+      sRecord.assign(chain_.Joined, 0, chain_.RecordLength);
+      ahead_.Consume(chain_.Extent);
+      return true;
     }
-    if (header.empty()) {
-      if (IoError() || started) return Fail("Segmented record cut short by the end of the file");
+    if (IoError()) return Fail({});
+    if (chain_.Result == SegmentChainResult::CutShort) return Fail("Segmented record cut short by the end of the file");
+    if (!SkipDamagedSegments()) return false;
+    if (IoError()) return Fail({});
+  }
+}
+
+std::size_t Utf8MarcFileClass::FindSegmentStart(std::size_t from, std::size_t to) {
+  const std::size_t here = ahead_.Offset();
+  if (noSegmentStartBefore_ > here + from) from = noSegmentStartBefore_ - here;
+  std::size_t found = npos;
+  for (std::size_t at = from; at < to && found == npos; ++at) {
+    const std::string_view code = From(ahead_.Peek(at + 1), at);
+    if (code.empty()) {
+      to = at;
+      break;
+    }
+    if (code[0] != '0' && code[0] != '1') continue;
+    JoinSegments(ahead_, at, chain_);
+    if (chain_.Result != SegmentChainResult::NoRecord) found = at;
+  }
+  noSegmentStartBefore_ = std::max(noSegmentStartBefore_, here + (found == npos ? to : found));
+  return found;
+}
+
+bool Utf8MarcFileClass::SkipDamagedSegments() {
+  SkippedStretch stretch;
+  stretch.Offset = ahead_.Offset();
+  // The first octet is known not to begin a record's segments.
+  std::size_t from = 1;
+  for (;;) {
+    const std::size_t held = ahead_.Peek(kCancelStep + kShortestStart).size();
+    const bool last = held < kCancelStep + kShortestStart;
+    const std::size_t found = FindSegmentStart(from, last ? held : kCancelStep);
+    if (found != npos) {
+      ahead_.Consume(found);
+      break;
+    }
+    if (last) {
+      ahead_.Consume(held);
+      stretch.ReachedEnd = true;
+      break;
+    }
+    ahead_.Consume(kCancelStep);
+    from = 0;
+    stretch.Length = ahead_.Offset() - stretch.Offset;  // before a cancel closes the file
+    if (CancelledAfter(kCancelStep)) {
+      AddStretch(stretch);
+      return false;
+    }
+  }
+  stretch.Length = ahead_.Offset() - stretch.Offset;
+  AddStretch(stretch);
+  return true;
+}
+
+bool Utf8MarcFileClass::ReadUndecided(std::string& sRecord) {
+  if (!SkipSeparators()) return IoError() ? Fail({}) : false;
+  const std::size_t from = ahead_.Offset();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t held = ahead_.Peek(kCancelStep + kShortestStart).size();
+    const bool last = held < kCancelStep + kShortestStart;
+    shape_ = ShapeAhead(ahead_, 0, last ? held : kCancelStep, chain_, start);
+    if (shape_ != FileShape::Undecided) break;
+    ahead_.Consume(last ? held : kCancelStep);
+    const std::size_t passed = ahead_.Offset() - from;  // before a close empties the look-ahead
+    if (last) {
+      AddStretch({from, passed, true});
+      if (IoError()) return Fail({});
       CloseFile();
       return false;
     }
-    started = true;
-    header = ahead_.Peek(5);
-    if (header.size() < 5) return Fail("Segment header cut short by the end of the file");
-    const char c = header[0];
-    const int code = c >= '0' && c <= '9' ? c - '0' : 0;
-    const long length = iso2709::NumberOf(header.substr(1)) - 5;
-    ahead_.Consume(5);
-    if (code == 0 || code == 1) joined.clear();
-    if (length > 0) {
-      const auto wanted = static_cast<std::size_t>(length);
-      const std::string_view data = ahead_.Peek(wanted);
-      if (data.size() < wanted) return Fail("Segment cut short by the end of the file");
-      joined.append(data);
-      ahead_.Consume(wanted);
+    if (CancelledAfter(kCancelStep)) {
+      AddStretch({from, passed, false});
+      return false;
     }
-    if (code == 0 || code == 3) break;
   }
-  const long recordLength = iso2709::NumberOf(std::string_view(joined).substr(0, 5));
-  if (recordLength > 0) {
-    sRecord.assign(joined, 0, std::min(joined.size(), static_cast<std::size_t>(recordLength)));
+  // The reading of the shape found begins at its first record.
+  ahead_.Consume(start);
+  if (ahead_.Offset() > from) AddStretch({from, ahead_.Offset() - from, false});
+  return shape_ == FileShape::Segmented ? ReadSegmented(sRecord) : ReadPlain(sRecord);
+}
+
+void Utf8MarcFileClass::AddStretch(const SkippedStretch& stretch) {
+  if (!skipped_.empty()) {
+    SkippedStretch& last = skipped_.back();
+    if (!last.ReachedEnd && last.Offset + last.Length == stretch.Offset) {
+      last.Length += stretch.Length;
+      last.ReachedEnd = stretch.ReachedEnd;
+      return;
+    }
   }
-  return true;
+  skipped_.push_back(stretch);
 }
 
 std::string ReduceCharacterSetLetters(std::string_view letters) {

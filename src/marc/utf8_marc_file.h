@@ -1,21 +1,32 @@
 #pragma once
 // Reads a file of ISO 2709 records, plain or segmented, one record text at a
 // time. Record boundaries come from the record length at the start of each
-// record; separators between records are skipped. A file is segmented when
-// it begins (after separators) with segments whose headers and codes hold
-// together; anything else, a few octets in front of the first record
-// included, is read as a plain file.
+// record; separators between records are skipped. A file is segmented only
+// when its segments hold together as records: the first record found whole
+// is a record's segments, whose data joined give a leader, a directory and
+// a terminator where the record length says, and the next one found whole
+// is not a plain record (see file_shape.h). The first 16 KiB decide; a file
+// with no record start in them is decided by the first one found.
 //
-// Bad input: only a regular file is read. Where a plain file holds
-// something that does not begin like a leader (record length and base
-// address in digits, a length longer than a leader), the reader passes over
-// it as one stretch, up to the next place where a whole leader and the end
-// of its directory are found, or to the end of the file; it reports the
-// stretch instead of dropping it silently or reading it as many small
-// records. A record that does not end where its length says (a cut record,
-// a terminator early or missing) is looked through once for the start of
-// another record: it ends there, so that a cut record never swallows the
-// next one.
+// Bad input: only a regular file is read. Octets in front of the first
+// record, or the first segment, are passed over as one stretch and reported.
+// Where a plain file holds something that does not begin like a leader
+// (record length and base address in digits, a length longer than a
+// leader), the reader passes over it as one stretch, up to the next place
+// where a whole leader and the end of its directory are found, or to the end
+// of the file; it reports the stretch instead of dropping it silently or
+// reading it as many small records. A record that does not end where its
+// length says (a cut record, a terminator early or missing) is looked
+// through once for the start of another record: it ends there, so that a
+// cut record never swallows the next one. In a segmented file, a record
+// whose segments do not hold together (a damaged header, a segment missing
+// or cut, data that is no record) is passed over with whatever else is no
+// segment, as one stretch up to the next segment that starts a record whose
+// segments hold together, and reported; octets that are no segment between
+// two segments of one record (a stray line), and octets other than fill
+// behind the record's terminator in its last segment, are reported, and the
+// record is read. Each place is judged as a record start a bounded number of times,
+// so that reading stays linear in the length of the file.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -23,6 +34,8 @@
 #include <vector>
 
 #include "marc/file_look_ahead.h"
+#include "marc/file_shape.h"
+#include "marc/segment_chain.h"
 
 namespace tamsel {
 
@@ -54,13 +67,16 @@ class Utf8MarcFileClass {
   bool ReadNextRecord(std::string& sRecord);
 
   bool EndOfFile() const { return endOfFile_; }
-  bool FileIsSegmented() const { return segmented_; }
+  // Decided when the file is opened, or by its first record when the first
+  // 16 KiB hold no record start.
+  bool FileIsSegmented() const { return shape_ == FileShape::Segmented; }
   long RecordIndex() const { return recordIndex_; }
   void CloseFile();
 
-  // True when the last read ended on a failure (a record cut short by the
-  // end of the file, a damaged segment, an error of the file system) rather
-  // than at the end of the file; ReadErrorText says what happened.
+  // True when the last read ended on a failure (a record, or a record's
+  // segments, cut short by the end of the file; an error of the file system)
+  // rather than at the end of the file; ReadErrorText says what happened. A
+  // damaged segment is a stretch passed over, not a failure.
   bool ReadFailed() const { return !readError_.empty(); }
   const std::string& ReadErrorText() const { return readError_; }
   // True when that failure was the file system's, not the file's contents.
@@ -95,8 +111,22 @@ class Utf8MarcFileClass {
   std::size_t NextTerminator(std::size_t limit);
   // Counts octets passed over and asks the cancel check every 64 KiB.
   bool CancelledAfter(std::size_t octets);
+  // Adds a stretch passed over; one that begins where the last ended joins
+  // it.
+  void AddStretch(const SkippedStretch& stretch);
+  // Passes over octets that begin no record of either shape, in steps, until
+  // a step holds a record start that decides the file's shape; then reads.
+  bool ReadUndecided(std::string& sRecord);
   bool ReadPlain(std::string& sRecord);
   bool ReadSegmented(std::string& sRecord);
+  // Passes over a stretch up to the next segment that starts a record whose
+  // segments hold together, and reports it; false when cancelled.
+  bool SkipDamagedSegments();
+  // The first place in [from, to), counted from the next octet, where a
+  // record's segments begin that hold together (or run to the end of the
+  // file); npos when none does. Places looked at before are not looked at
+  // again.
+  std::size_t FindSegmentStart(std::size_t from, std::size_t to);
   bool Fail(std::string reason);
   bool IoError() const { return ioError_ || ahead_.ReadError(); }
 
@@ -104,7 +134,8 @@ class Utf8MarcFileClass {
   std::FILE* file_ = nullptr;
   FileLookAhead ahead_;
   bool endOfFile_ = true;
-  bool segmented_ = false;
+  FileShape shape_ = FileShape::Undecided;
+  SegmentChain chain_;  // the last look at segments
   long recordIndex_ = 0;
   std::string readError_;
   std::string openError_;
@@ -121,6 +152,8 @@ class Utf8MarcFileClass {
   std::size_t noTerminatorTo_ = 0;
   bool terminatorFound_ = false;
   std::size_t noRecordStartBefore_ = 0;
+  // No record's segments that hold together begin before this file position.
+  std::size_t noSegmentStartBefore_ = 0;
 };
 
 // The file's character set from the letters that its records were given

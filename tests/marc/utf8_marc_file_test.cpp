@@ -352,6 +352,12 @@ std::string Joined(const std::vector<std::string>& records, std::size_t from, st
   return joined;
 }
 
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string repeated;
+  for (std::size_t k = 0; k < times; ++k) repeated += text;
+  return repeated;
+}
+
 // A few octets in front of the first record leave the file plain: they are
 // one stretch, and every record after them is read.
 TEST(Utf8MarcFile, OctetsInFrontOfTheFirstRecordAreOneStretch) {
@@ -360,20 +366,28 @@ TEST(Utf8MarcFile, OctetsInFrontOfTheFirstRecordAreOneStretch) {
       "x", "\x1a", "junk\n", "2024 ", "Page 9\r\n",
       "7",      // a digit that with the leader makes a longer record length
       "12345",  // what a segment header looks like
+      // A line of digits that begins like a whole-record segment.
+      "0001600011000000", "0001600011000000\n",
+      "09999",  // a whole-record segment that would hold the first record
+      // More than 64 KiB of such lines: no record start in the first octets,
+      // and the steps the reader passes over them in end inside a line.
+      "Numbers:\n" + Repeated("0001600011000000\n", 5000),
   };
   for (const char* name : {"test.mrc", "pride-and-prejudice-fixed.mrc"}) {
     const std::vector<std::string> records = SharedRecords(name);
     ASSERT_FALSE(records.empty()) << name;
     const std::string content = Joined(records, 0, records.size());
     for (const std::string& prefix : prefixes) {
+      const std::string shown = prefix.substr(0, 30);
       Utf8MarcFileClass file;
       file.OpenFile(WriteFile("prefixed.mrc", prefix + content));
-      EXPECT_FALSE(file.FileIsSegmented()) << name << " after " << prefix;
+      EXPECT_FALSE(file.FileIsSegmented()) << name << " after " << shown;
       const WholeRead read = ReadToTheEnd(file);
-      EXPECT_FALSE(file.ReadFailed()) << name << " after " << prefix << ": " << file.ReadErrorText();
-      EXPECT_EQ(read.records, records) << name << " after " << prefix;
+      EXPECT_FALSE(file.ReadFailed()) << name << " after " << shown << ": " << file.ReadErrorText();
+      EXPECT_EQ(read.records.size(), records.size()) << name << " after " << shown;
+      EXPECT_TRUE(read.records == records) << name << " after " << shown;
       EXPECT_EQ(read.stretches, (std::vector{std::make_tuple(std::size_t{0}, prefix.size(), false)}))
-          << name << " after " << prefix;
+          << name << " after " << shown;
     }
   }
 }
@@ -431,38 +445,115 @@ TEST(Utf8MarcFile, SegmentedRecordIsJoined) {
   std::string record;
   ASSERT_TRUE(file.ReadNextRecord(record));
   EXPECT_EQ(record, rec);
-  ASSERT_TRUE(file.ReadNextRecord(record));  // a whole-record segment of "00005"
-  EXPECT_EQ(record, "00005");
+  EXPECT_TRUE(file.SkippedStretches().empty());
+  // A whole-record segment of "00005" holds no record: it is passed over.
   EXPECT_FALSE(file.ReadNextRecord(record));
+  EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(content.size() - 10, std::size_t{10}, true)}));
   EXPECT_FALSE(file.ReadFailed());
 }
 
-// The shared records cut into segments of at most 200 octets read back as
-// the records of the plain file.
+// Records cut into segments of at most 200 octets, a blank after each
+// record, and where each record's segment headers stand.
+struct SegmentedFile {
+  std::string content;
+  std::vector<std::vector<std::size_t>> headers;
+};
+
+SegmentedFile Segmented(const std::vector<std::string>& records) {
+  SegmentedFile file;
+  for (const std::string& record : records) {
+    const std::size_t pieces = (record.size() + 199) / 200;
+    file.headers.emplace_back();
+    for (std::size_t k = 0; k < pieces; ++k) {
+      file.headers.back().push_back(file.content.size());
+      const std::string piece = record.substr(k * 200, 200);
+      file.content += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
+      std::string length = std::to_string(piece.size() + 5);
+      file.content += std::string(4 - length.size(), '0') + length + piece;
+    }
+    file.content += ' ';
+  }
+  return file;
+}
+
+// The shared records cut into segments read back as the records of the
+// plain file.
 TEST(Utf8MarcFile, SegmentedFileGivesTheRecordsOfThePlainOne) {
   Utf8MarcFileClass plain;
   plain.OpenFile(std::string(TAMSEL_SHARED_DATA) + "/records/test.mrc");
   const std::vector<std::string> records = ReadAll(plain);
   ASSERT_FALSE(records.empty());
-  std::string segmented;
-  for (const std::string& record : records) {
-    const std::size_t pieces = (record.size() + 199) / 200;
-    for (std::size_t k = 0; k < pieces; ++k) {
-      const std::string piece = record.substr(k * 200, 200);
-      segmented += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
-      std::string length = std::to_string(piece.size() + 5);
-      segmented += std::string(4 - length.size(), '0') + length + piece;
-    }
-    segmented += ' ';
-  }
   Utf8MarcFileClass file;
-  file.OpenFile(WriteFile("segmented_shared.mrc", segmented));
+  file.OpenFile(WriteFile("segmented_shared.mrc", Segmented(records).content));
   ASSERT_TRUE(file.FileIsSegmented());
   EXPECT_EQ(ReadAll(file), records);
   EXPECT_FALSE(file.ReadFailed());
 }
 
-TEST(Utf8MarcFile, SegmentWithoutNumberGivesEmptyRecord) {
+// A segmented file of the shared records with one fault: octets in front
+// of the first segment, a damaged segment, stray octets. Only the record
+// the fault breaks is lost; what is passed over is one stretch, and the
+// reading goes on at the next record whose segments hold together.
+TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
+  const std::vector<std::string> records = SharedRecords("pride-and-prejudice-fixed.mrc");
+  const SegmentedFile file = Segmented(records);
+  // A record of three segments or more beyond the first 16 KiB.
+  std::size_t k = 0;
+  while (k + 1 < records.size() && (file.headers[k][0] < (16u << 10) || file.headers[k].size() < 3)) ++k;
+  ASSERT_LT(k + 1, records.size());
+  const std::vector<std::size_t>& at = file.headers[k];
+  const std::size_t next = file.headers[k + 1][0];
+  std::vector<std::string> withoutK = records;
+  withoutK.erase(withoutK.begin() + static_cast<std::ptrdiff_t>(k));
+  const auto damaged = [&file](std::size_t header) {
+    std::string content = file.content;
+    content[header + 2] = 'x';  // a non-digit in the segment length
+    return content;
+  };
+  std::string withoutMiddle = file.content;
+  withoutMiddle.erase(at[1], at[2] - at[1]);
+  // The last segment of the record runs on past its terminator.
+  std::string runsOn = file.content;
+  const auto lastLength = static_cast<std::size_t>(iso2709::NumberOf(runsOn.substr(at.back() + 1, 4)));
+  std::string longer = std::to_string(lastLength + 4);
+  runsOn.insert(at.back() + lastLength, "junk");
+  runsOn.replace(at.back() + 1, 4, std::string(4 - longer.size(), '0') + longer);
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
+  const struct {
+    const char* name;
+    std::string content;
+    const std::vector<std::string>& expected;
+    std::vector<Stretch> stretches;
+  } cases[] = {
+      {"a byte-order mark in front", "\xEF\xBB\xBF" + file.content, records, {{0, 3, false}}},
+      {"a line of digits in front", "0001600011000000\n" + file.content, records, {{0, 17, false}}},
+      {"a line of digits in front, no line end", "0001600011000000" + file.content, records, {{0, 16, false}}},
+      {"a long run of digits in front", Digits(100000) + file.content, records, {{0, 100000, false}}},
+      {"a non-digit in the length of a record's first segment", damaged(at[0]), withoutK,
+       {{at[0], next - at[0], false}}},
+      {"a non-digit in the length of a middle segment", damaged(at[1]), withoutK, {{at[0], next - at[0], false}}},
+      {"a non-digit in the length of the last segment", damaged(at.back()), withoutK,
+       {{at[0], next - at[0], false}}},
+      {"a middle segment missing", withoutMiddle, withoutK, {{at[0], next - at[0] - (at[2] - at[1]), false}}},
+      {"a stray line between two segments of a record", std::string(file.content).insert(at[1], "junk\n"), records,
+       {{at[1], 5, false}}},
+      {"a stray line between two records", std::string(file.content).insert(at[0], "junk\n"), records,
+       {{at[0], 5, false}}},
+      {"a last segment running on past the record", runsOn, records, {{at.back() + lastLength, 4, false}}},
+  };
+  for (const auto& c : cases) {
+    Utf8MarcFileClass reader;
+    reader.OpenFile(WriteFile("segmented-fault.mrc", c.content));
+    const WholeRead read = ReadToTheEnd(reader);
+    EXPECT_TRUE(reader.FileIsSegmented()) << c.name;
+    EXPECT_FALSE(reader.ReadFailed()) << c.name << ": " << reader.ReadErrorText();
+    EXPECT_EQ(read.records.size(), c.expected.size()) << c.name;
+    EXPECT_TRUE(read.records == c.expected) << c.name;
+    EXPECT_EQ(read.stretches, c.stretches) << c.name;
+  }
+}
+
+TEST(Utf8MarcFile, SegmentWithoutARecordIsAStretch) {
   const std::string rec = Record("Whole");
   std::string length = std::to_string(rec.size() + 5);
   length.insert(0, 4 - length.size(), '0');
@@ -474,17 +565,21 @@ TEST(Utf8MarcFile, SegmentWithoutNumberGivesEmptyRecord) {
   ASSERT_TRUE(file.ReadNextRecord(record));
   EXPECT_EQ(record, rec);
   record = "x";
-  ASSERT_TRUE(file.ReadNextRecord(record));
+  EXPECT_FALSE(file.ReadNextRecord(record));
   EXPECT_EQ(record, "");
+  EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(rec.size() + 5, std::size_t{35}, true)}));
+  EXPECT_FALSE(file.ReadFailed());
 }
 
 TEST(Utf8MarcFile, CutShortSegmentIsAFailure) {
   const std::string rec = Record(std::string(100, 's'));
   Utf8MarcFileClass file;
   file.OpenFile(WriteFile("segcut.mrc", "10105" + rec.substr(0, 100) + "30045" + rec.substr(100, 10)));
+  EXPECT_TRUE(file.FileIsSegmented());
   std::string record;
   EXPECT_FALSE(file.ReadNextRecord(record));
   EXPECT_TRUE(file.ReadFailed());
+  EXPECT_EQ(file.ReadErrorText(), "Segmented record cut short by the end of the file");
 }
 
 TEST(Utf8MarcFile, ShortOrMissingFileLeavesReaderClosed) {

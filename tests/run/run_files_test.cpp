@@ -142,15 +142,39 @@ TEST_P(RunFilesTest, AStretchThatIsNotMarcIsListedOnce) {
   EXPECT_NE(Summary().find("       1 input records not read as MARC records"), std::string::npos) << Summary();
 }
 
+// A record cut into segments of at most 100 octets.
+std::string InSegments(const std::string& record) {
+  std::string segments;
+  const std::size_t pieces = (record.size() + 99) / 100;
+  for (std::size_t k = 0; k < pieces; ++k) {
+    const std::string piece = record.substr(k * 100, 100);
+    segments += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
+    const std::string length = std::to_string(piece.size() + 5);
+    segments += std::string(4 - length.size(), '0') + length + piece;
+  }
+  return segments;
+}
+
+// What the run lists for a stretch it skipped, numbered from 1.
+std::string SkippedLine(std::size_t first, std::size_t length) {
+  return "Octets " + std::to_string(first) + " to " + std::to_string(first + length - 1) + " (" +
+         std::to_string(length) + " octets) are not a MARC record and were skipped; reading resumed at octet " +
+         std::to_string(first + length);
+}
+
 TEST_P(RunFilesTest, NoRecordIsLostBehindOctetsThatAreNoRecord) {
   const std::string first = OclcBook(1, "Gardens of the north");
   const std::string second = OclcBook(2, "Rivers and lakes");
   const std::string longer = OclcBook(3, "Mountains, valleys and the plains between them");
+  const std::string segmented = InSegments(first) + InSegments(second);
+  ASSERT_GT(first.size(), 200u);  // three segments and more
+  std::string damaged = InSegments(longer) + segmented;
+  damaged[InSegments(longer).size() + 107] = 'x';  // in the length of the first record's second segment
   const struct {
     const char* name;
     std::string content;
     int recordsRead;
-    const char* listed;
+    std::string listed;
   } cases[] = {
       {"a byte-order mark in front", "\xEF\xBB\xBF" + first + second, 2,
        "Octets 1 to 3 (3 octets) are not a MARC record and were skipped; reading resumed at octet 4"},
@@ -159,6 +183,12 @@ TEST_P(RunFilesTest, NoRecordIsLostBehindOctetsThatAreNoRecord) {
       // The cut record is listed with its fault, the one after it is read.
       {"a cut record between", first + longer.substr(0, 100) + second, 3,
        "Input record 2: Record length in leader does not match actual record length"},
+      {"a line of digits in front", "0001600011000000\n" + first + second, 2, SkippedLine(1, 17)},
+      {"a line of digits in front, no line end", "0001600011000000" + first + second, 2, SkippedLine(1, 16)},
+      {"a byte-order mark in front of segments", "\xEF\xBB\xBF" + segmented, 2, SkippedLine(1, 3)},
+      {"a stray line between two segments", std::string(segmented).insert(105, "junk\n"), 2, SkippedLine(106, 5)},
+      {"a damaged segment", damaged, 2,
+       SkippedLine(InSegments(longer).size() + 1, InSegments(first).size())},
   };
   for (const auto& c : cases) {
     std::ofstream(state_.Settings.Connection.InputFile, std::ios::binary | std::ios::trunc) << c.content;

@@ -1,0 +1,73 @@
+#include "marc/file_shape.h"
+
+#include <string>
+#include <string_view>
+
+#include "marc/iso2709_shapes.h"
+#include "marc/iso2709_structure.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+struct WholeRecord {
+  std::size_t At = npos;
+  bool Segmented = false;
+  std::size_t End = 0;  // octets ahead, past it
+};
+
+std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) {
+  const std::string_view held = ahead.Peek(at + count);
+  return at < held.size() ? held.substr(at) : std::string_view();
+}
+
+// The first place in [from, to) where a record begins whole. A plain record
+// cut short by the end of the file counts; so do a record's segments cut
+// short when there are two or more, or when `cutSegments`. `leaderAt` gets
+// the first place where a plain record's leader and directory stand, whole
+// or not, unless it has one.
+WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t to, bool cutSegments,
+                             SegmentChain& chain, std::size_t& leaderAt) {
+  for (std::size_t at = from; at < to; ++at) {
+    std::string_view leader = Ahead(ahead, at, iso2709::kLeaderLength);
+    if (leader.size() < iso2709::kLeaderLength) break;  // the file ends: no record begins in what is left
+    if (leader[0] == '0' || leader[0] == '1') {
+      JoinSegments(ahead, at, chain);
+      if (chain.Result == SegmentChainResult::Record ||
+          (chain.Result == SegmentChainResult::CutShort && (cutSegments || chain.Segments > 1))) {
+        return {at, true, at + chain.Extent};
+      }
+      leader = Ahead(ahead, at, iso2709::kLeaderLength);
+    }
+    if (!iso2709::LooksLikeLeader(leader)) continue;
+    const auto length = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(0, 5)));
+    const auto base = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(12, 5)));
+    if (iso2709::RecordStartBase(Ahead(ahead, at, base)) == 0) continue;
+    if (leaderAt == npos) leaderAt = at;
+    const std::string_view record = Ahead(ahead, at, length);
+    if (record.size() < length || record[length - 1] == iso2709::kEndOfRecord) return {at, false, at + length};
+  }
+  return {};
+}
+
+}  // namespace
+
+FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain,
+                     std::size_t& start) {
+  std::size_t leaderAt = npos;
+  // A lone first segment whose length runs past the end of the file is
+  // rather a few digits in front of a plain file shorter than they say.
+  const WholeRecord first = FirstWholeRecord(ahead, from, to, false, chain, leaderAt);
+  start = leaderAt != npos ? leaderAt : first.At;
+  if (first.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
+  if (!first.Segmented) return FileShape::Plain;
+  std::size_t ignored = npos;
+  const WholeRecord next = FirstWholeRecord(ahead, first.End, first.End + kShapeLook, true, chain, ignored);
+  if (next.At != npos && !next.Segmented) return FileShape::Plain;
+  start = first.At;
+  return FileShape::Segmented;
+}
+
+}  // namespace tamsel
