@@ -174,14 +174,17 @@ std::size_t Utf8MarcFileClass::NextTerminator(std::size_t limit) {
     const std::size_t to = std::min(limit, from + kCancelStep);
     const std::string_view next = From(ahead_.Peek(to), from);
     if (next.empty()) break;  // the end of the file
-    const auto* hit = static_cast<const char*>(std::memchr(next.data(), iso2709::kEndOfRecord, next.size()));
+    // A step is never longer than kCancelStep; the bound says so to the
+    // compiler too.
+    const std::size_t length = std::min(next.size(), kCancelStep);
+    const auto* hit = static_cast<const char*>(std::memchr(next.data(), iso2709::kEndOfRecord, length));
     if (hit != nullptr) {
       noTerminatorTo_ += static_cast<std::size_t>(hit - next.data());
       terminatorFound_ = true;
       return noTerminatorTo_ - here;
     }
-    noTerminatorTo_ += next.size();
-    if (next.size() < to - from) break;  // the end of the file
+    noTerminatorTo_ += length;
+    if (length < to - from) break;  // the end of the file
   }
   return npos;
 }
