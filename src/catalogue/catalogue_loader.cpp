@@ -340,12 +340,21 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
   } holdBack{holdBackInto_};
   holdBackInto_ = &held;
   try {
+    // Octets that are no record are left out too, and said like records;
+    // each read names those it passed over.
+    const auto listStretches = [&] {
+      for (const SkippedStretch& stretch : file.SkippedStretches()) {
+        report_.skipped.push_back(path + ": " + SkippedStretchText(stretch));
+      }
+    };
     while (file.ReadNextRecord(record)) {
+      listStretches();
       at = ++n;
       const std::size_t before = held.size();
       AddRecord(record, libraryId, path + " #" + std::to_string(n));
       if (held.size() > before) held.back().place = n;  // held back: its place is the loop's
     }
+    listStretches();
     // The holdings records that came before their bibliographic record.
     holdBackInto_ = nullptr;
     for (const HeldRecord& h : held) {

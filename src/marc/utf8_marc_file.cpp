@@ -33,6 +33,15 @@ std::string_view From(std::string_view view, std::size_t at) {
 
 }  // namespace
 
+std::string SkippedStretchText(const SkippedStretch& stretch) {
+  const std::size_t first = stretch.Offset + 1;
+  const std::size_t last = stretch.Offset + stretch.Length;
+  std::string line = "Octets " + std::to_string(first) + " to " + std::to_string(last) + " (" +
+                     std::to_string(stretch.Length) + " octets) are not a MARC record and were skipped; ";
+  line += stretch.ReachedEnd ? "no record follows them" : "reading resumed at octet " + std::to_string(last + 1);
+  return line;
+}
+
 Utf8MarcFileClass::Utf8MarcFileClass() = default;
 
 Utf8MarcFileClass::~Utf8MarcFileClass() { CloseFile(); }

@@ -46,6 +46,11 @@ struct SkippedStretch {
   bool ReachedEnd = false;  // no record followed it
 };
 
+// "Octets 1 to 17 (17 octets) are not a MARC record and were skipped;
+// reading resumed at octet 18": how a stretch is told, in the run's summary
+// and in the loader's list alike.
+std::string SkippedStretchText(const SkippedStretch& stretch);
+
 class Utf8MarcFileClass {
  public:
   Utf8MarcFileClass();

@@ -772,6 +772,28 @@ TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInTheLoadOrTheCatalogu
   EXPECT_EQ(Count("MFHD_MASTER"), "4");
 }
 
+// Octets that are no record, before the first record and between two, are
+// left out and said with their place; every record around them is loaded,
+// and the load ends with 0, as for records that are not sound MARC.
+TEST_P(CatalogueLoaderTest, OctetsThatAreNoRecordAreSaidAndTheRecordsAroundThemLoaded) {
+  AddDemoCatalogueRows(*writer_);
+  const std::vector<std::string> records = RecordsOf(kRecords + "chabon.mrc");
+  ASSERT_GE(records.size(), 2u);
+  ScopedTempFolder folder("octets-no-record");
+  const std::string file = WriteRecordFile(folder, "junk.mrc", {"0001600011000000\n", records[0], "junk\n", records[1]});
+  const CommandResult result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+  const std::size_t second = 17 + records[0].size() + 1;
+  EXPECT_EQ(result.err, "left out: " + file +
+                            ": Octets 1 to 17 (17 octets) are not a MARC record and were skipped; reading resumed at "
+                            "octet 18\n" +
+                            "left out: " + file + ": Octets " + std::to_string(second) + " to " +
+                            std::to_string(second + 4) +
+                            " (5 octets) are not a MARC record and were skipped; reading resumed at octet " +
+                            std::to_string(second + 5) + "\n");
+}
+
 // A record whose rows were deleted may have left rows behind (its links):
 // a new record is numbered after them, so that it takes over none.
 TEST_P(CatalogueLoaderTest, NewRecordsAreNumberedAfterTheLinksOfDeletedOnes) {

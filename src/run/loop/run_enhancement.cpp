@@ -79,13 +79,7 @@ void SignOnReader(ZerudidReaderClass7& reader, const ConnectionSettings& connect
 // summary's list of what could not be read as MARC records.
 void ListSkippedStretches(const Utf8MarcFileClass& file, RunTallies& tallies) {
   for (const SkippedStretch& stretch : file.SkippedStretches()) {
-    const std::size_t first = stretch.Offset + 1;
-    const std::size_t last = stretch.Offset + stretch.Length;
-    std::string line = "Octets " + std::to_string(first) + " to " + std::to_string(last) + " (" +
-                       std::to_string(stretch.Length) + " octets) are not a MARC record and were skipped; ";
-    line += stretch.ReachedEnd ? "no record follows them"
-                               : "reading resumed at octet " + std::to_string(last + 1);
-    AppendListLine(tallies.RefusedRecordList, line);
+    AppendListLine(tallies.RefusedRecordList, SkippedStretchText(stretch));
     ++tallies.RefusedRecordCount;
   }
 }
