@@ -24,11 +24,7 @@ using testing::NewOnes;
 
 // Record `number` (from 1) of the shared file.
 std::string SharedRecord(const std::string& file, std::size_t number) {
-  std::size_t seen = 0;
-  for (const testing::SharedRecordText& record : testing::SharedRecordFileTexts()) {
-    if (record.file == file && ++seen == number) return record.text;
-  }
-  return {};
+  return number == 0 ? std::string() : testing::SharedRecordOf(file, number - 1);
 }
 
 struct RealRecord {

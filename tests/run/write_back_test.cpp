@@ -27,12 +27,9 @@ namespace tamsel::testing {
 namespace {
 
 std::string SharedRecord(const std::string& file, std::size_t index) {
-  std::size_t seen = 0;
-  for (const SharedRecordText& record : SharedRecordFileTexts()) {
-    if (record.file == file && seen++ == index) return record.text;
-  }
-  ADD_FAILURE() << "no record " << index << " in " << file;
-  return {};
+  std::string record = SharedRecordOf(file, index);
+  if (record.empty()) ADD_FAILURE() << "no record " << index << " in " << file;
+  return record;
 }
 
 // The record with one more field, put before the first field whose tag

@@ -39,6 +39,15 @@ inline const std::vector<SharedRecordText>& SharedRecordFileTexts() {
   return records;
 }
 
+// Record `index` (from 0) of the shared file `file`; empty when it has none.
+inline std::string SharedRecordOf(const std::string& file, std::size_t index) {
+  std::size_t seen = 0;
+  for (const SharedRecordText& record : SharedRecordFileTexts()) {
+    if (record.file == file && seen++ == index) return record.text;
+  }
+  return {};
+}
+
 inline const std::vector<std::string>& SharedRecordTexts() {
   static const std::vector<std::string> texts = [] {
     std::vector<std::string> out;
