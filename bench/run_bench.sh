@@ -87,9 +87,11 @@ INI
 # the runner's closing lines (the counts, and in a production run the
 # records not updated). The runner ends with 1 also when a production run
 # could not replace every record (the catalogue refused it, or the run left
-# it alone): that is a result to report, not a failure. Only a run that did
-# not start (2) or ended with an error (said on its error stream as
-# "tamsel-run: ...") stops the benchmark.
+# it alone): that is a result to report, not a failure. Any other end with
+# 1 is a run that ended with an error, and stops the benchmark, as does a
+# run that did not start (2). The runner says a run's error on its error
+# stream, as "tamsel-run: ..." or, when the run's own message said it
+# already, as "Tamsel: ..." alone.
 run() {
   local dir=$work/$1 prefix=()
   [ "${3:-}" = profile ] && prefix=(perf record -g -o "$work/perf.data" --)
@@ -98,7 +100,8 @@ run() {
   /usr/bin/time -f '%M' -o "$dir/rss.txt" "${prefix[@]}" "$runner" -i "$dir/Tamsel.INI" "$2" \
     > "$dir/run.txt" 2> "$dir/errors.txt" || status=$?
   end=$(date +%s.%N)
-  if [ "$status" != 0 ] && { [ "$status" != 1 ] || grep -q '^tamsel-run: ' "$dir/errors.txt"; }; then
+  if [ "$status" != 0 ] && { [ "$status" != 1 ] || grep -qE '^(tamsel-run|Tamsel): ' "$dir/errors.txt" ||
+                               ! grep -qE '^[0-9]+ records? could not be updated ' "$dir/run.txt"; }; then
     echo "the ${2#--} run on catalogue $1 failed (exit $status):" >&2
     cat "$dir/run.txt" "$dir/errors.txt" >&2
     exit 1

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev python3
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev time
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3
   libxml2-dev libxml2-utils unrtf
   qt6-base-dev libgl-dev xvfb xauth

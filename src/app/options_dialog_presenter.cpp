@@ -232,7 +232,7 @@ bool OptionsDialogPresenter::TypedValuesFit(const ConnectionSettings& typed) {
   return false;
 }
 
-OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName) {
+OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName, std::string_view notSaved) {
   focus_.clear();
   if (!fields_.LibraryListEnabled && !fields_.AllOwningLibraries) fields_.LibraryListEnabled = true;
   fields_.HappeningEnabled = true;
@@ -447,7 +447,7 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName)
   // that still does not fit.
   next.ValueReadTooLong.clear();
   std::string failure;
-  if (!SaveConnectionSettings(next, fileName, failure)) {
+  if (!SaveConnectionSettings(next, fileName, failure, notSaved)) {
     Message(failure, MessageButtons::Ok);
     return OptionsOutcome::Stay;
   }
@@ -479,7 +479,13 @@ OptionsOutcome OptionsDialogPresenter::OkMakeDefault() {
   // fallback file, which checks (and may ask) again.
   const OptionsOutcome first = CheckAndSave(connection_.SettingsFile);
   if (first == OptionsOutcome::Stay) return first;
-  const OptionsOutcome second = CheckAndSave(std::string(kFallbackConnectionFile));
+  // Once the settings file is written, a failure with the default file must
+  // not read as if nothing had been saved.
+  const std::string notSaved = first == OptionsOutcome::Saved
+                                   ? "The connection settings were saved to " + connection_.SettingsFile +
+                                         " but not made the default"
+                                   : "The connection settings were not saved";
+  const OptionsOutcome second = CheckAndSave(std::string(kFallbackConnectionFile), notSaved);
   if (second == OptionsOutcome::Stay) return second;
   return first == OptionsOutcome::Saved && second == OptionsOutcome::Saved ? OptionsOutcome::Saved
                                                                            : OptionsOutcome::Abandoned;

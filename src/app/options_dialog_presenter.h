@@ -79,7 +79,9 @@ class OptionsDialogPresenter {
   const std::vector<HappeningLocationEntry>& DialogHappeningLocations() const { return dialogLocations_; }
 
  private:
-  OptionsOutcome CheckAndSave(const std::string& fileName);
+  // `notSaved` begins the message of a failed write.
+  OptionsOutcome CheckAndSave(const std::string& fileName,
+                              std::string_view notSaved = "The connection settings were not saved");
   // Whether the typed values, as they would be stored, fit the settings file
   // (the passwords as entered ones); otherwise says which box is too long.
   bool TypedValuesFit(const ConnectionSettings& typed);

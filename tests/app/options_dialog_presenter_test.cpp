@@ -428,6 +428,19 @@ TEST_P(OptionsDialogTest, OkMakeDefaultWritesBothFiles) {
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(fallback, "Miscellaneous", "OwningLibraryString", 300), "3 17");
 }
 
+// The settings file is written before the default file: when only the
+// default file cannot be written, the message says what was saved.
+TEST_P(OptionsDialogTest, OkMakeDefaultSaysTheSettingsFileWasSavedWhenTheDefaultFileWasNot) {
+  std::filesystem::create_directories(configFolder_ + "/" + std::string(kFallbackConnectionFile));
+  dialog_.Open();
+  EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Stay);
+  ASSERT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
+  EXPECT_EQ(prompts_.LastMessage(), "The connection settings were saved to " + connection_.SettingsFile +
+                                        " but not made the default: cannot write the settings file " +
+                                        std::string(kFallbackConnectionFile) + ": it is a folder.");
+  EXPECT_EQ(Stored("Connection", "DSN"), db_.dsn);
+}
+
 // The settings file keeps a prefix of at most 29 characters, shorter than the
 // test schemas' names on PostgreSQL; the queries are tested on both engines
 // with the lists themselves.

@@ -271,8 +271,9 @@ TEST_F(ConnectionSettingsTest, AWriteFailureIsReported) {
   EXPECT_EQ(ReadWhole(PathOf("read-only.INI")), "[Read]\nUID=old\n");
 }
 
-// A settings file of another account's, writable to this one: its mode
-// cannot be narrowed, so no password goes into it, and the message says why.
+// A settings file of another account's, writable to this one: that account
+// could read it whatever its mode, so no password goes into it, and the
+// message says why (also to the superuser, who could change its mode).
 TEST_F(ConnectionSettingsTest, AFileOfAnotherAccountIsRefusedSayingWhy) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another account";
   const std::string file = PathOf("theirs.INI");
@@ -282,11 +283,14 @@ TEST_F(ConnectionSettingsTest, AFileOfAnotherAccountIsRefusedSayingWhy) {
   ASSERT_EQ(::chown(file.c_str(), kOther, kOther), 0);
   std::string message;
   EXPECT_FALSE(SaveConnectionSettings(Sample(), file, message));
-  const std::string start = "The connection settings were not saved: cannot make the settings file " + file +
-                            " private to its owner: it belongs to the account ";
+  const std::string start =
+      "The connection settings were not saved: the settings file " + file + " belongs to the account ";
   EXPECT_EQ(message.rfind(start, 0), 0u) << message;
   EXPECT_NE(message.find("65534"), std::string::npos) << message;
-  EXPECT_EQ(message.substr(message.size() - 39), ", so its permissions cannot be changed.") << message;
+  EXPECT_NE(message.find(", not to root (0) that runs this program, and that account could read the passwords in "
+                         "it."),
+            std::string::npos)
+      << message;
   EXPECT_EQ(ReadWhole(file), "[Read]\nUID=old\n");
 }
 

@@ -137,12 +137,13 @@ std::string ConnectionValueTooLong(const ConnectionSettings& s) {
   return overlong ? ValueTooLongSentence(*overlong) : std::string();
 }
 
-bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileName, std::string& message) {
+bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileName, std::string& message,
+                            std::string_view notSaved) {
   for (const std::string* password : {&s.ReadPwd, &s.WritePwd}) {
     message = Password::CheckEnteredPassword(*password);
     if (!message.empty()) return false;
   }
-  SettingsWrite write("The connection settings were not saved");
+  SettingsWrite write(notSaved);
   AddConnectionKeys(s, write, /*withPasswords=*/true);
   return write.WriteTo(fileName, message, /*ownerOnly=*/true);
 }

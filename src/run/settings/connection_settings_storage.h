@@ -34,8 +34,10 @@ std::optional<OverlongValue> OverlongConnectionValue(const ConnectionSettings& s
 // order, and makes the file readable by its owner only (it holds the
 // passwords). Refused, with nothing written, when a password cannot be stored
 // as it is or a value would not fit the room it is read back with; false with
-// `message` set when the save was refused or a write failed.
+// `message` set when the save was refused or a write failed, beginning with
+// `notSaved` when the write failed.
 bool SaveConnectionSettings(const ConnectionSettings& settings, std::string_view fileName,
-                            std::string& message);
+                            std::string& message,
+                            std::string_view notSaved = "The connection settings were not saved");
 
 }  // namespace tamsel

@@ -30,6 +30,18 @@ std::string KindOfNode(mode_t mode) {
   return "is not a regular file";
 }
 
+// "nobody (65534)"; the number alone when the account has no name.
+std::string AccountName(uid_t uid) {
+  std::string account = std::to_string(uid);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+    account = std::string(found->pw_name) + " (" + account + ")";
+  }
+  return account;
+}
+
 }  // namespace
 
 std::string WriteProblem(std::string_view fileName) {
@@ -59,14 +71,10 @@ std::string PrivacyProblem(std::string_view fileName) {
   struct stat st {};
   // The narrowing follows a link to its file, and so does this.
   if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid()) return {};
-  std::string account = std::to_string(st.st_uid);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  char buffer[1024];
-  if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
-    account = std::string(found->pw_name) + " (" + account + ")";
-  }
-  return "it belongs to the account " + account + ", so its permissions cannot be changed";
+  // Whatever its mode, a file's owner can read it: narrowed or not, it would
+  // leave the passwords to that account, also for the superuser.
+  return "belongs to the account " + AccountName(st.st_uid) + ", not to " + AccountName(::geteuid()) +
+         " that runs this program, and that account could read the passwords in it";
 }
 
 SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reason) {
@@ -183,8 +191,8 @@ bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, boo
       message = notSaved_ + ": cannot write the settings file " + file + ": " + problem + ".";
     } else {
       const std::string why = PrivacyProblem(fileName);
-      message = notSaved_ + ": cannot make the settings file " + file + " private to its owner" +
-                (why.empty() ? "" : ": " + why) + ".";
+      message = why.empty() ? notSaved_ + ": cannot make the settings file " + file + " private to its owner."
+                            : notSaved_ + ": the settings file " + file + " " + why + ".";
     }
     return false;
   }

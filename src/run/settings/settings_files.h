@@ -69,9 +69,10 @@ SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reaso
 // be written (...)"); "" when nothing is seen. Said after a write failed.
 std::string WriteProblem(std::string_view fileName);
 
-// Why the settings file cannot be made its owner's alone although it can be
-// written: "it belongs to the account nobody (65534), so its permissions
-// cannot be changed"; "" when nothing is seen.
+// Why the settings file cannot be made this account's alone although it can
+// be written, said after its name: "belongs to the account nobody (65534),
+// not to root (0) that runs this program, and that account could read the
+// passwords in it"; "" when nothing is seen.
 std::string PrivacyProblem(std::string_view fileName);
 
 // True when a group of the file ([Read], [Write], [Login]) has a PWD key
