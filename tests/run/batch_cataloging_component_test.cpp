@@ -159,6 +159,7 @@ TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   Exec("INSERT INTO " + db_.prefix +
        "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2030-01-01 "
        "10:00:00', 'someone', 2, 1)");
+  clock.Set(DateTimeValue{2030, 1, 1, 10, 0, 0});
   EXPECT_EQ(Update(1, Version(1, 1), read), kBatchUpdatedSinceRead);
   EXPECT_EQ(resultText_, "Record updated since last read");
   EXPECT_EQ(Stored(1), Version(1, 0));
@@ -172,7 +173,7 @@ TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 1, 1, 10, 0, 1}));
 
   // A change dated at the last second of a year: the next is the year after.
-  clock.Set(DateTimeValue{2030, 12, 31, 23, 0, 0});
+  clock.Set(DateTimeValue{2030, 12, 31, 23, 59, 59});
   Exec("INSERT INTO " + db_.prefix +
        "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2030-12-31 "
        "23:59:59', 'someone', 2, 1)");
@@ -275,6 +276,7 @@ TEST_P(BatchCataloging, AnUndatedHistoryRowOrdersAlikeOnBothEngines) {
   EXPECT_EQ(read.LastModified, created.LastModified);
   Exec(history + "'2030-02-02 02:02:02', 'someone', 2, 1)");
   Exec(history + "NULL, 'someone', 2, 1)");
+  clock.Set(DateTimeValue{2030, 2, 2, 2, 2, 2});
   EXPECT_EQ(Update(1, Version(1, 1), read), kBatchUpdatedSinceRead) << detailText_;
   EXPECT_EQ(Stored(1), Version(1, 0));
   const BibDatesRead again = DateRead(1);
