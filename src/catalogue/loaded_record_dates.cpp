@@ -1,5 +1,7 @@
 #include "catalogue/loaded_record_dates.h"
 
+#include <tuple>
+
 namespace tamsel {
 namespace {
 
@@ -48,7 +50,7 @@ std::string TimestampOf008(std::string_view f008, const DateTimeValue& today) {
   return FormatDateTime(DateTimeValue{year, month, day, 0, 0, 0}, "yyyy-mm-dd hh:mm:ss");
 }
 
-std::string TimestampOf005(std::string_view f005, const DateTimeValue& today) {
+std::string TimestampOf005(std::string_view f005, const DateTimeValue& now) {
   if (f005.size() < 14 || !AllDigits(f005.substr(0, 14))) return {};
   const DateTimeValue stamp{NumberAt(f005, 0, 4),  NumberAt(f005, 4, 2),  NumberAt(f005, 6, 2),
                             NumberAt(f005, 8, 2),  NumberAt(f005, 10, 2), NumberAt(f005, 12, 2)};
@@ -56,7 +58,10 @@ std::string TimestampOf005(std::string_view f005, const DateTimeValue& today) {
       stamp.minute > 59 || stamp.second > 59) {
     return {};
   }
-  if (IsAfter(stamp.year, stamp.month, stamp.day, today)) return {};
+  if (std::tie(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second) >
+      std::tie(now.year, now.month, now.day, now.hour, now.minute, now.second)) {
+    return {};
+  }
   return FormatDateTime(stamp, "yyyy-mm-dd hh:mm:ss");
 }
 

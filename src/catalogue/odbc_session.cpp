@@ -92,6 +92,14 @@ void OdbcSession::SetAutoCommit(bool on) {
 
 void OdbcSession::Commit() {
   if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
+  // psqlODBC answers a commit as done, sending nothing, once it has seen the
+  // connection go (the unit of work went with it), also when it saw that
+  // behind a call it answered as done. The driver is asked first.
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  if (Succeeded(SQLGetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+      dead == SQL_CD_TRUE) {
+    throw OdbcFailure("08S01", "the connection was lost before the commit: the unit of work was not committed");
+  }
   if (!Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT))) Fail(SQL_HANDLE_DBC, connection_.get(), "commit failed");
 }
 

@@ -61,6 +61,8 @@ class OdbcSession {
   // With auto-commit off every statement joins the open unit of work until
   // Commit or Rollback.
   void SetAutoCommit(bool on);
+  // Throws unless the unit of work was committed, also when the driver has
+  // lost the connection and would call the commit done.
   void Commit();
   // Never throws: a rollback that fails leaves the driver to end the unit of
   // work when the connection goes.

@@ -1,6 +1,6 @@
 // The dates a loaded record gives its rows: a two-digit year of the date
-// entered is never read as a date after today, and no 005 after today is
-// taken; a day that no month has is no date.
+// entered is never read as a date after today, and no 005 after the moment
+// of the load is taken; a day that no month has is no date.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,9 +50,12 @@ TEST(LoadedRecordDates, TwoDigitYearsOfTheDateEnteredAreNeverAfterToday) {
   for (const DateRow& row : rows) EXPECT_EQ(TimestampOf008(row.field, kToday), row.expected) << row.field;
 }
 
-TEST(LoadedRecordDates, TheLatestTransactionIsNoDayAfterToday) {
+TEST(LoadedRecordDates, TheLatestTransactionIsNoLaterThanTheLoad) {
   const DateRow rows[] = {
-      {"20261213235959.0", "2026-12-13 23:59:59"},
+      {"20261213183000.0", "2026-12-13 18:30:00"},
+      {"20261213182959.0", "2026-12-13 18:29:59"},
+      {"20261213183001.0", ""},
+      {"20261213235959.0", ""},
       {"20261212101112.0", "2026-12-12 10:11:12"},
       {"20261214000000.0", ""},
       {"20500101000000.0", ""},

@@ -75,6 +75,26 @@ TEST_P(OdbcSessionTest, RollbackAndCommit) {
   session_.Commit();
 }
 
+// A commit after the server ended the session is a failure, never a unit of
+// work reported done: psqlODBC, having seen the connection go, would answer
+// the commit as done without sending it.
+TEST_P(OdbcSessionTest, ACommitAfterTheSessionEndedFails) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the embedded SQLite catalogue has no sessions to end";
+  session_.SetAutoCommit(false);
+  session_.Execute("INSERT INTO " + db_.prefix + "VERSIONS (MODULE, VERSION) VALUES (?, ?)",
+                   std::vector<BoundValue>{BoundValue::Text("lost"), BoundValue::Text("1")});
+  EXPECT_THROW(session_.Query("SELECT pg_terminate_backend(pg_backend_pid())"), OdbcFailure);
+  try {
+    session_.Commit();
+    ADD_FAILURE() << "a commit on an ended session reported done";
+  } catch (const OdbcFailure& failure) {
+    EXPECT_EQ(failure.SqlState().substr(0, 2), "08") << failure.Description();
+  }
+  OdbcSession other;
+  other.Connect(db_.dsn, db_.user, db_.password);
+  EXPECT_TRUE(other.Query("SELECT MODULE FROM " + db_.prefix + "VERSIONS WHERE MODULE = 'lost'").empty());
+}
+
 TEST_P(OdbcSessionTest, FailuresCarryTheirState) {
   try {
     session_.Query("SELECT NO_SUCH_COLUMN FROM " + db_.prefix + "VERSIONS");

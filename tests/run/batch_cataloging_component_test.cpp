@@ -159,6 +159,7 @@ TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   Exec("INSERT INTO " + db_.prefix +
        "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2030-01-01 "
        "10:00:00', 'someone', 2, 1)");
+  clock.Set(DateTimeValue{2030, 1, 1, 10, 0, 0});
   EXPECT_EQ(Update(1, Version(1, 1), read), kBatchUpdatedSinceRead);
   EXPECT_EQ(resultText_, "Record updated since last read");
   EXPECT_EQ(Stored(1), Version(1, 0));
@@ -172,7 +173,7 @@ TEST_P(BatchCataloging, RecordChangedSinceItWasReadIsLeftAlone) {
   EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 1, 1, 10, 0, 1}));
 
   // A change dated at the last second of a year: the next is the year after.
-  clock.Set(DateTimeValue{2030, 12, 31, 23, 0, 0});
+  clock.Set(DateTimeValue{2030, 12, 31, 23, 59, 59});
   Exec("INSERT INTO " + db_.prefix +
        "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2030-12-31 "
        "23:59:59', 'someone', 2, 1)");
@@ -275,6 +276,7 @@ TEST_P(BatchCataloging, AnUndatedHistoryRowOrdersAlikeOnBothEngines) {
   EXPECT_EQ(read.LastModified, created.LastModified);
   Exec(history + "'2030-02-02 02:02:02', 'someone', 2, 1)");
   Exec(history + "NULL, 'someone', 2, 1)");
+  clock.Set(DateTimeValue{2030, 2, 2, 2, 2, 2});
   EXPECT_EQ(Update(1, Version(1, 1), read), kBatchUpdatedSinceRead) << detailText_;
   EXPECT_EQ(Stored(1), Version(1, 0));
   const BibDatesRead again = DateRead(1);
@@ -284,10 +286,11 @@ TEST_P(BatchCataloging, AnUndatedHistoryRowOrdersAlikeOnBothEngines) {
   EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 2, 2, 2, 2, 3}));
 }
 
-// No replacement is dated ahead of the clock. A history row less than a day
-// ahead (a clock a little out) still dates the change one second after it; a
-// row further ahead (a date read wrongly, "50" as 2050) leaves the record as
-// it is, refused with its date, and nothing of it is written.
+// No replacement is dated ahead of the clock. A history row at most a
+// minute ahead (changes one after another within a second, a clock a little
+// out) still dates the change one second after it; a row further ahead (two
+// hours, a day, a date read wrongly: "50" as 2050) leaves the record as it
+// is, refused with its date, and nothing of it is written.
 TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
   FixedClock clock(DateTimeValue{2030, 6, 1, 12, 0, 0});
@@ -301,9 +304,9 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
     return Reader().GetNextRow(set) ? Reader().CurrentRow(set, 1) : std::string("none");
   };
 
-  Exec(history + "1, '2030-06-02 12:00:00', 'someone', 2, 1)");  // a day ahead, not more
+  Exec(history + "1, '2030-06-01 12:01:00', 'someone', 2, 1)");  // a minute ahead, not more
   ASSERT_EQ(Update(1, Version(1, 1), DateRead(1)), kBatchSuccess) << detailText_;
-  EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 6, 2, 12, 0, 1}));
+  EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 6, 1, 12, 1, 1}));
   EXPECT_EQ(Stored(1), Version(1, 1));
 
   const struct {
@@ -311,7 +314,10 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
     const char* row;  // the newest history row's date
     std::string sql;  // what puts it there
   } cases[] = {
-      {2, "2030-06-02 12:00:01", history + "2, '2030-06-02 12:00:01', 'someone', 2, 1)"},
+      {2, "2030-06-01 12:01:01", history + "2, '2030-06-01 12:01:01', 'someone', 2, 1)"},
+      {2, "2030-06-01 14:00:00", history + "2, '2030-06-01 14:00:00', 'someone', 2, 1)"},
+      {2, "2030-06-02 12:00:00", history + "2, '2030-06-02 12:00:00', 'someone', 2, 1)"},
+      {2, "2030-06-02 14:00:00", history + "2, '2030-06-02 14:00:00', 'someone', 2, 1)"},
       {2, "2050-01-01 00:00:00", history + "2, '2050-01-01 00:00:00', 'someone', 2, 1)"},
       // Created "in 2050" (a two-digit year of its 008 read so), never changed.
       {3, "2050-01-01 00:00:00",
@@ -323,7 +329,7 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
     const std::string rows = historyRows(c.bibId);
     EXPECT_EQ(Update(c.bibId, Version(c.bibId, 1), DateRead(c.bibId)), kBatchCannotUpdate) << c.row << detailText_;
     EXPECT_EQ(detailText_, std::string(kHistoryAheadOfClock) + c.row +
-                               ", more than a day ahead of the clock (2030-06-01 12:00:00); the record is left as it "
+                               ", more than a minute ahead of the clock (2030-06-01 12:00:00); the record is left as it "
                                "is rather than dated after that row")
         << c.row;
     EXPECT_EQ(StoredAsItIs(c.bibId), before) << c.row;

@@ -69,6 +69,15 @@ TEST(AddFieldInPlace, WhereTheFieldStands) {
        {"650", " 0$aNew."},
        {"001", "245", "650*", "700"},
        "650"},
+      {"a field that went leaves its place to the one that comes back, though a higher tag stands earlier",
+       {{"001", "1"}, {"906", "  $a7"}, {"245", "10$aT."}, {"650", " 0$aOld."}, {"700", "1 $aA."}},
+       {"650", " 0$aNew."},
+       {"001", "906", "245", "650*", "700"},
+       "650"},
+      {"after the fields of its own tag, though a higher tag stands earlier",
+       {{"001", "1"}, {"906", "  $a7"}, {"245", "10$aT."}, {"650", " 0$aA."}, {"700", "1 $aA."}},
+       {"650", " 7$aNew.$2fast"},
+       {"001", "906", "245", "650", "650*", "700"}},
       {"an 880 among the 880 fields, by the tag it names",
        {{"001", "1"},
         {"245", "10$6880-01$aT."},
@@ -132,6 +141,36 @@ TEST(AddFieldInPlace, WhereTheFieldStands) {
     }
     EXPECT_EQ(Tags(record, current), c.tags) << c.why;
   }
+}
+
+// Fields of several tags (and their 880s) that the remove list took away
+// and the transfer brings back one by one come back in the order they
+// stood, not sorted by tag, in a record whose fields are not in tag order.
+TEST(AddFieldInPlace, FieldsTakenAwayComeBackWhereTheyStood) {
+  const Fields base = {{"001", "1"},
+                       {"906", "  $a7"},
+                       {"245", "10$aT."},
+                       {"650", " 0$aA."},
+                       {"651", " 0$6880-01$aB."},
+                       {"650", " 0$6880-02$aC."},
+                       {"700", "1 $aD."},
+                       {"880", " 0$6651-01$aB."},
+                       {"880", " 0$6650-02$aC."},
+                       {"955", "  $aL."}};
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(testing::MakeRecord(base));
+  ASSERT_GT(record.FldCount(), 0);
+  const LineList before = Tags(record, -1);
+  for (bool more = record.FldMoveFirst(); more; more = record.FldMoveNext()) {
+    if (record.FldTag()[0] == '6' || record.FldTag() == "880") record.FldDelete();
+  }
+  for (std::size_t i = 3; i < base.size(); ++i) {
+    const auto& [tag, line] = base[i];
+    if (tag[0] == '6' || tag == "880") {
+      AddFieldInPlace(record, tag, line.substr(0, 2), testing::Delimiters(line.substr(2)));
+    }
+  }
+  EXPECT_EQ(Tags(record, -1), before);
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_P(WriteBackTest, ARecordWithAHistoryRowOf2050IsLeftAsItIs) {
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.ChangedRecordCount, 1) << tallies.FailedUpdateList;
   EXPECT_NE(tallies.FailedUpdateList.find("\tB 4.  Reason: 42 (Cannot update the record): its history holds a row "
-                                          "dated 2050-01-01 00:00:00, more than a day ahead of the clock ("),
+                                          "dated 2050-01-01 00:00:00, more than a minute ahead of the clock ("),
             std::string::npos)
       << tallies.FailedUpdateList;
   EXPECT_EQ(Stored(4), before);

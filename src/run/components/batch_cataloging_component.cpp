@@ -23,6 +23,12 @@ namespace {
 
 constexpr long long kActionTypeUpdate = 2;
 
+// How far ahead of the clock the newest history row may stand and the
+// change still be dated one second after it: changes made one after another
+// within a second, and a clock elsewhere a little fast. A row further ahead
+// leaves the record as it is.
+constexpr std::chrono::minutes kHistoryAheadAllowed{1};
+
 bool operator<(const DateTimeValue& a, const DateTimeValue& b) {
   return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
          std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
@@ -394,12 +400,12 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     newestRow = row[0] ? CatalogueDate(*row[0]) : std::nullopt;  // NULL: no dated row
   }
   DateTimeValue now = Now();
-  // A row far ahead of the clock (a date read wrongly by another program)
-  // would date this change, and every later one, ahead of the clock too;
-  // dated before the row, the change would not be the newest, which the
-  // check above needs. A day covers clocks that differ a little.
-  if (newestRow && SecondsOf(*newestRow) > SecondsOf(now) + std::chrono::days{1}) {
-    detail = std::string(kHistoryAheadOfClock) + TimestampText(*newestRow) + ", more than a day ahead of the clock (" +
+  // A row ahead of the clock (a date read wrongly by another program, "50"
+  // as 2050, or a clock elsewhere that is wrong) would date this change, and
+  // every later one, ahead of the clock too; dated before the row, the
+  // change would not be the newest, which the check above needs.
+  if (newestRow && SecondsOf(*newestRow) > SecondsOf(now) + kHistoryAheadAllowed) {
+    detail = std::string(kHistoryAheadOfClock) + TimestampText(*newestRow) + ", more than a minute ahead of the clock (" +
              TimestampText(now) + "); the record is left as it is rather than dated after that row";
     return kBatchCannotUpdate;
   }

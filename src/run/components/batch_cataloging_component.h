@@ -22,9 +22,9 @@ namespace tamsel {
 class OdbcSession;
 
 // How the detail text of a replacement refused with kBatchCannotUpdate
-// begins when the record's history holds a row dated more than a day ahead
-// of the clock: a replacement is dated after every row of the history, and
-// none is dated ahead of the clock, so such a record is left as it is.
+// begins when the record's history holds a row dated more than a minute
+// ahead of the clock: a replacement is dated after every row of the history,
+// so such a record is left as it is rather than dated ahead of the clock.
 inline constexpr std::string_view kHistoryAheadOfClock = "its history holds a row dated ";
 
 class BatchCatalogingComponent {
@@ -50,7 +50,7 @@ class BatchCatalogingComponent {
   // `datesRead` are the dates (and the suppression flag) the caller read
   // with the record: when one is not the same at the write, nothing is
   // written and the code is kBatchUpdatedSinceRead. A record whose history holds a row dated more
-  // than a day ahead of the clock is not replaced (kBatchCannotUpdate, the
+  // than a minute ahead of the clock is not replaced (kBatchCannotUpdate, the
   // detail beginning kHistoryAheadOfClock). A lost connection gives
   // kBatchCannotConnect and signs off. `owningLibraryId` must be a library of the
   // catalogue (the record stays with the library it has); the history row

@@ -395,7 +395,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   std::string refusal = FieldsNotHeldRefusal(catalogueFieldsNotHeld);
   if (refusal.empty()) refusal = Utf8Refusal(newRecordText);
   if (!refusal.empty()) {
-    if (verdict) verdict->NotSaved("the changed record may not be written");
+    if (verdict) verdict->NotSaved(refusal);
     before.Restore(state.Counters);
     ListFailedUpdate(state, number, refusal);
     return MatchEnd::NextNumber;

@@ -3,7 +3,6 @@
 #include "chardata/utf8_sequence.h"
 #include "marc/iso2709_place.h"
 #include "platform/hex_digits.h"
-#include "run/components/bib_record_text_check.h"
 
 namespace tamsel {
 namespace {
@@ -53,8 +52,17 @@ std::string FieldsNotHeldRefusal(const std::vector<std::string>& tags) {
 
 std::string Utf8Refusal(std::string_view record) {
   if (!SaysUtf8(record)) return {};
-  const std::string where = IllFormedUtf8Detail(record);
-  return where.empty() ? std::string() : "the changed record is not well-formed UTF-8 (" + where + ")";
+  const std::size_t at = FirstIllFormedUtf8(record);
+  if (at == std::string_view::npos) return {};
+  // An offset would be one in a text written nowhere: the field and
+  // subfield say where to look. The catalogue record passed its own check,
+  // so the octet came with what the OCLC record gave.
+  std::string reason = "the changed record is not well-formed UTF-8 (";
+  const std::string place = iso2709::PlaceOfOctet(record, at);
+  if (!place.empty()) reason.append(place).append(": ");
+  reason.append("octet 0x");
+  AppendHexOctets(reason, record.substr(at, 1));
+  return reason.append(", which the catalogue record does not hold); it is not written");
 }
 
 }  // namespace tamsel

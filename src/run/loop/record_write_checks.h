@@ -21,7 +21,9 @@ std::string CatalogueTextRefusal(std::string_view record);
 // (Utf8MarcRecordClass::FieldsNotHeld).
 std::string FieldsNotHeldRefusal(const std::vector<std::string>& tags);
 
-// `record`: the ISO 2709 text about to be written.
+// `record`: the ISO 2709 text about to be written, made from a catalogue
+// record that passed CatalogueTextRefusal; the reason names the field and
+// subfield.
 std::string Utf8Refusal(std::string_view record);
 
 }  // namespace tamsel

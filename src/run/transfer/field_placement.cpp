@@ -46,6 +46,47 @@ int First880WithHigherLink(const Utf8MarcRecordClass& record, int added, std::st
   return -1;
 }
 
+// What a field is placed by: its tag, and for an 880 the tag its $6 names.
+bool SamePlacing(const RecordField& field, std::string_view tag, std::string_view linkedTag) {
+  return field.Tag() == tag && (tag != "880" || LinkedTag(field) == linkedTag);
+}
+
+// The field the added one goes before when the record holds fields placed
+// by the same tag, deleted ones too (a deleted field keeps its place in the
+// record's order): a deleted field with the same indicators and text (its
+// links aside), so that a field the remove list took away and the transfer
+// brings back stands where it stood, also among fields of other tags or
+// where a higher tag stands earlier; else right after the last live field
+// of its tag; else the first deleted field of its tag. -1 when the added
+// field stays last; nullopt when no field is placed by its tag.
+std::optional<int> PlaceAmongItsTag(Utf8MarcRecordClass& record, const RecordField& added) {
+  const std::string tag = added.Tag();
+  const std::string linkedTag(LinkedTag(added));
+  const std::string line = FieldLineWithoutLinkage(added);
+  const Utf8MarcRecordClass::CursorKeeper keep(record);
+  std::optional<int> twin;
+  std::optional<int> firstDeleted;
+  std::optional<int> afterLastLive;
+  bool lastWasLive = false;
+  for (bool more = record.FldMoveFirst(false); more; more = record.FldMoveNext(false)) {
+    const std::optional<RecordField> field = record.CurrentFieldView();
+    if (!field) break;
+    if (lastWasLive) afterLastLive = field->Index() == added.Index() ? -1 : field->Index();
+    lastWasLive = false;
+    if (field->Index() == added.Index() || !SamePlacing(*field, tag, linkedTag)) continue;
+    if (!field->Entry().Deleted) {
+      lastWasLive = true;
+      continue;
+    }
+    if (!firstDeleted) firstDeleted = field->Index();
+    if (!twin && FieldLineWithoutLinkage(*field) == line) twin = field->Index();
+  }
+  if (lastWasLive) afterLastLive = -1;
+  if (twin) return twin;
+  if (afterLastLive) return afterLastLive;
+  return firstDeleted;
+}
+
 }  // namespace
 
 void AddFieldInPlace(Utf8MarcRecordClass& record, std::string_view tag, std::string_view indicators,
@@ -59,8 +100,12 @@ void AddFieldInPlace(Utf8MarcRecordClass& record, std::string_view tag, std::str
   // Placed by the order rules: before another field, or as a linked field.
   if (added->Entry().NextField != -1 || !added->Entry().LinkageKey.empty()) return;
   const int index = added->Index();
-  const int before = added->Tag() == "880" ? First880WithHigherLink(record, index, LinkedTag(*added))
-                                           : FirstWithHigherTag(record, index, added->Tag());
+  std::optional<int> place = PlaceAmongItsTag(record, *added);
+  if (!place) {
+    place = added->Tag() == "880" ? First880WithHigherLink(record, index, LinkedTag(*added))
+                                  : FirstWithHigherTag(record, index, added->Tag());
+  }
+  const int before = *place;
   if (before == -1) return;
   const Utf8MarcRecordClass::CursorKeeper keep(
       record, Utf8MarcRecordClass::CursorKeeper::kField | Utf8MarcRecordClass::CursorKeeper::kSubfield);
