@@ -228,9 +228,11 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
     case PhysicalWordKind::TermByNumber:
       if (upper == "S." && core != "s.") {
         unrecognized();
-      } else if (upper == "NO." && number == 0 && rda_text::IsDigit(rda_text::At(nextWord, 0))) {
+      } else if (upper == "NO." && number == 0 && rda_text::IsDigit(rda_text::At(nextWord, 0)) &&
+                 nextWord.find('-') == std::string_view::npos) {
         // "(Op. 27, no. 2)": the number after it names one item and counts
-        // nothing, so no plural; the designation stays as written.
+        // nothing, so no plural; the designation stays as written. A range
+        // after it ("no. 1-3") names several, as "v. 1-3" does.
         JoinTerm(group, prefix, core, suffix);
       } else if (upper == "S." && !context.soundRecording) {
         // Sides only on a sound recording; elsewhere, in several cataloguing

@@ -109,6 +109,8 @@ TEST_F(PhysicalDescription, WordsOfOneSubfield) {
       {"a", "1 score (Op. 27, no. 2)", "1 score (Op. 27, no. 2)"},
       {"a", "(Op. 27, No. 2)", "(Op. 27, No. 2)"},
       {"a", "3 no.", "3 numbers."},
+      {"a", "no. 1-3", "numbers 1-3"},
+      {"a", "1 score (Op. 27, no. 1-2)", "1 score (Op. 27, numbers 1-2)"},
       // A decimal keyed without its nought keeps its point.
       {"c", ".5 in.", ".5 in."},
       {"c", "3 x .5 in.", "3 x .5 in."},
