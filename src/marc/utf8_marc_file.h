@@ -28,8 +28,8 @@
 // record is read; a last segment whose length runs into the next record
 // ends where that record's segments begin. Segments that run to the end of
 // the file are a record cut short only when no record whose segments hold
-// together follows them. Each place is judged as a record start a bounded number of times,
-// so that reading stays linear in the length of the file.
+// together follows them. Each place is judged as a record start a bounded
+// number of times, so that reading stays linear in the length of the file.
 #include <cstdio>
 #include <functional>
 #include <string>
