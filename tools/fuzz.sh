@@ -78,6 +78,20 @@ damaged = bytearray(segmented)
 damaged[headers[len(headers) // 2] + 2] = ord('x')
 damaged = b'\xef\xbb\xbf' + damaged[:headers[1]] + b'junk\n' + damaged[headers[1]:]
 open(os.path.join(files, 'segmented-faults.seg'), 'wb').write(bytes(damaged))
+# Segments of 37 octets with a damaged middle header: the data behind it
+# holds octets that pass for headers.
+small = b''
+small_headers = []
+for record in open(os.path.join(src, 'greekmissingcharsetchange.mrc'), 'rb').read().split(b'\x1d')[:-1]:
+    record += b'\x1d'
+    pieces = [record[i:i + 37] for i in range(0, len(record), 37)]
+    for k, piece in enumerate(pieces):
+        code = b'0' if len(pieces) == 1 else b'1' if k == 0 else b'3' if k == len(pieces) - 1 else b'2'
+        small_headers.append(len(small))
+        small += code + b'%04d' % (len(piece) + 5) + piece
+small = bytearray(small)
+small[small_headers[3] + 2] = ord('x')
+open(os.path.join(files, 'segmented-small.seg'), 'wb').write(bytes(small))
 PY
 
 # RTF as our writer and a word processor write it, and cut short.

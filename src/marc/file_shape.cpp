@@ -37,7 +37,11 @@ WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t
       JoinSegments(ahead, at, chain);
       if (chain.Result == SegmentChainResult::Record ||
           (chain.Result == SegmentChainResult::CutShort && (cutSegments || chain.Segments > 1))) {
-        return {at, true, at + chain.Extent};
+        // The next record is looked for behind this one's terminator: a
+        // last segment too long for its data may hold the next's header.
+        const std::size_t fill =
+            chain.Result == SegmentChainResult::Record ? chain.Joined.size() - chain.RecordLength : 0;
+        return {at, true, at + chain.Extent - fill};
       }
       leader = Ahead(ahead, at, iso2709::kLeaderLength);
     }
@@ -62,9 +66,15 @@ FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, Seg
   const WholeRecord first = FirstWholeRecord(ahead, from, to, false, chain, leaderAt);
   start = leaderAt != npos ? leaderAt : first.At;
   if (first.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
-  if (!first.Segmented) return FileShape::Plain;
   std::size_t ignored = npos;
   const WholeRecord next = FirstWholeRecord(ahead, first.End, first.End + kShapeLook, true, chain, ignored);
+  if (!first.Segmented) {
+    // A plain record followed by a record's segments is the data of a
+    // segment whose header is damaged: the file is segmented.
+    if (next.At == npos || !next.Segmented || chain.Result != SegmentChainResult::Record) return FileShape::Plain;
+    start = next.At;
+    return FileShape::Segmented;
+  }
   if (next.At != npos && !next.Segmented) return FileShape::Plain;
   start = first.At;
   return FileShape::Segmented;

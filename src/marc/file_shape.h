@@ -20,7 +20,10 @@ inline constexpr std::size_t kShapeLook = 1 << 14;
 // where the record length says), or a plain record, a leader and directory
 // with the terminator where its length says. A whole-record segment is
 // taken for one only when the next whole record is segments too: a few
-// digits in front of a plain file can pass for its header. Undecided when
+// digits in front of a plain file can pass for its header. A plain record
+// followed by a record's segments that hold together is the data of a
+// segment whose header is damaged: the file is segmented, and its reading
+// begins at those segments. Undecided when
 // no record begins in those places; Plain when only records that do not
 // end where their length says begin there. `start` gets where the reading
 // of that shape begins: no record of that shape begins before it.

@@ -40,6 +40,14 @@ bool HeaderOf(std::string_view text, SegmentHeader& header) {
   return true;
 }
 
+// The first octets of a header of a segment that is not a record's first.
+bool MayBeHeaderStart(std::string_view text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (k == 0 ? text[k] != '2' && text[k] != '3' : text[k] < '0' || text[k] > '9') return false;
+  }
+  return true;
+}
+
 // The `count` octets `at` octets ahead, fewer where the file ends; valid
 // until the next look.
 std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) {
@@ -81,14 +89,19 @@ SegmentChainResult Joiner::Join() {
     const std::size_t wanted = header_.DataLength();
     const std::string_view data = Ahead(ahead_, pos_ + kHeaderLength, wanted);
     const bool whole = data.size() == wanted;
+    const std::size_t before = chain_.Joined.size();
     ++chain_.Segments;
     if (!Append(data)) return SegmentChainResult::NoRecord;
+    // A segment that is not the last ends before the record does, the last
+    // one not before it: told by the lengths, also of a segment the end of
+    // the file cuts short.
+    const std::size_t stated = StatedLength();
+    if (stated != 0 && (header_.EndsRecord() ? before + wanted < stated : before + wanted >= stated)) {
+      return SegmentChainResult::NoRecord;
+    }
     if (!whole) return CutShort();
     pos_ += header_.Length;
     if (header_.EndsRecord()) break;
-    // A segment that is not the last ends before the record does.
-    const std::size_t stated = StatedLength();
-    if (stated != 0 && chain_.Joined.size() >= stated) return SegmentChainResult::NoRecord;
     const Next next = NextSegment();
     if (next == Next::Broken) return SegmentChainResult::NoRecord;
     if (next == Next::FileEnds) return CutShort();
@@ -135,7 +148,12 @@ Joiner::Next Joiner::NextSegment() {
   std::size_t stray = 0;  // where octets that are not separators begin
   while (stray < view.size() && stray <= room && iso2709::IsSeparator(view[stray])) ++stray;
   for (std::size_t k = stray; k <= room; ++k) {
-    if (k + kHeaderLength > view.size()) return fileEnds ? Next::FileEnds : Next::Broken;
+    // The file ends inside the record only where nothing but separators
+    // and the start of a header follow its segment: a look that passed
+    // over stray octets to the end found no segment.
+    if (k + kHeaderLength > view.size()) {
+      return fileEnds && k == stray && MayBeHeaderStart(view.substr(k)) ? Next::FileEnds : Next::Broken;
+    }
     SegmentHeader next;
     if (!HeaderOf(view.substr(k), next)) continue;
     if (next.StartsRecord()) {
@@ -159,15 +177,13 @@ Joiner::Next Joiner::NextSegment() {
 // end of the file cuts short is taken too: the record is cut short.
 bool Joiner::Fits(std::size_t at, const SegmentHeader& header, bool afterStrayOctets) {
   const std::size_t length = header.DataLength();
-  const std::string_view data = Ahead(ahead_, at + kHeaderLength, length);
-  if (data.size() < length) return !afterStrayOctets;
   const std::size_t joined = chain_.Joined.size();
   const std::size_t stated = StatedLength();
   if (stated != 0 && header.Code == '2' && joined + length >= stated) return false;
-  if (stated != 0 && header.Code == '3' &&
-      (joined + length < stated || data[stated - 1 - joined] != iso2709::kEndOfRecord)) {
-    return false;
-  }
+  if (stated != 0 && header.Code == '3' && joined + length < stated) return false;
+  const std::string_view data = Ahead(ahead_, at + kHeaderLength, length);
+  if (data.size() < length) return !afterStrayOctets;
+  if (stated != 0 && header.Code == '3' && data[stated - 1 - joined] != iso2709::kEndOfRecord) return false;
   if (!afterStrayOctets || header.Code == '3') return true;
   const std::string_view after = Ahead(ahead_, at + header.Length, kNextHeaderLook + kHeaderLength);
   std::size_t k = 0;

@@ -299,24 +299,43 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
     JoinSegments(ahead_, 0, chain_);
     if (chain_.Result == SegmentChainResult::Record) {
       for (const auto& [at, length] : chain_.Gaps) AddStretch({ahead_.Offset() + at, length, false});
+      sRecord.assign(chain_.Joined, 0, chain_.RecordLength);
+      std::size_t extent = chain_.Extent;
       // What the last segment holds behind the record's terminator is fill,
-      // or else reported rather than dropped.
+      // or else reported rather than dropped. A length that runs on may
+      // have taken in the next record's first segment: the segment ends
+      // where that record begins.
       const std::string_view beyond = std::string_view(chain_.Joined).substr(chain_.RecordLength);
       if (!std::all_of(beyond.begin(), beyond.end(), iso2709::IsSeparator)) {
-        AddStretch({ahead_.Offset() + chain_.Extent - beyond.size(), beyond.size(), false});
+        const std::size_t from = extent - beyond.size();
+        const std::size_t next = FindSegmentStart(from, extent);
+        if (next != npos) extent = next;
+        const std::string_view rest = ahead_.Peek(extent).substr(from);
+        if (!std::all_of(rest.begin(), rest.end(), iso2709::IsSeparator)) {
+          AddStretch({ahead_.Offset() + from, extent - from, false});
+        }
       }
-      sRecord.assign(chain_.Joined, 0, chain_.RecordLength);
-      ahead_.Consume(chain_.Extent);
+      ahead_.Consume(extent);
       return true;
     }
     if (IoError()) return Fail({});
-    if (chain_.Result == SegmentChainResult::CutShort) return Fail("Segmented record cut short by the end of the file");
+    if (chain_.Result == SegmentChainResult::CutShort) {
+      // Segments that run to the end of the file are a record cut short
+      // only when no record whose segments hold together follows them;
+      // else they are damaged, and passed over up to that record. They
+      // reach the end of the file, so the look is no longer than they are.
+      const std::size_t next = FindSegmentStart(1, ahead_.Peek(kResyncLimit).size(), true);
+      if (next == npos) return IoError() ? Fail({}) : Fail("Segmented record cut short by the end of the file");
+      AddStretch({ahead_.Offset(), next, false});
+      ahead_.Consume(next);
+      continue;
+    }
     if (!SkipDamagedSegments()) return false;
     if (IoError()) return Fail({});
   }
 }
 
-std::size_t Utf8MarcFileClass::FindSegmentStart(std::size_t from, std::size_t to) {
+std::size_t Utf8MarcFileClass::FindSegmentStart(std::size_t from, std::size_t to, bool wholeOnly) {
   const std::size_t here = ahead_.Offset();
   if (noSegmentStartBefore_ > here + from) from = noSegmentStartBefore_ - here;
   std::size_t found = npos;
@@ -328,7 +347,9 @@ std::size_t Utf8MarcFileClass::FindSegmentStart(std::size_t from, std::size_t to
     }
     if (code[0] != '0' && code[0] != '1') continue;
     JoinSegments(ahead_, at, chain_);
-    if (chain_.Result != SegmentChainResult::NoRecord) found = at;
+    if (chain_.Result == SegmentChainResult::Record || (!wholeOnly && chain_.Result == SegmentChainResult::CutShort)) {
+      found = at;
+    }
   }
   noSegmentStartBefore_ = std::max(noSegmentStartBefore_, here + (found == npos ? to : found));
   return found;

@@ -25,8 +25,11 @@
 // segments hold together, and reported; octets that are no segment between
 // two segments of one record (a stray line), and octets other than fill
 // behind the record's terminator in its last segment, are reported, and the
-// record is read. Each place is judged as a record start a bounded number of times,
-// so that reading stays linear in the length of the file.
+// record is read; a last segment whose length runs into the next record
+// ends where that record's segments begin. Segments that run to the end of
+// the file are a record cut short only when no record whose segments hold
+// together follows them. Each place is judged as a record start a bounded
+// number of times, so that reading stays linear in the length of the file.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -128,10 +131,10 @@ class Utf8MarcFileClass {
   // segments hold together, and reports it; false when cancelled.
   bool SkipDamagedSegments();
   // The first place in [from, to), counted from the next octet, where a
-  // record's segments begin that hold together (or run to the end of the
-  // file); npos when none does. Places looked at before are not looked at
-  // again.
-  std::size_t FindSegmentStart(std::size_t from, std::size_t to);
+  // record's segments begin that hold together (or, unless `wholeOnly`, run
+  // to the end of the file); npos when none does. Places looked at before
+  // are not looked at again.
+  std::size_t FindSegmentStart(std::size_t from, std::size_t to, bool wholeOnly = false);
   bool Fail(std::string reason);
   bool IoError() const { return ioError_ || ahead_.ReadError(); }
 

@@ -139,8 +139,10 @@ void JoinPlainly(std::string& group, std::string_view prefix, std::string_view c
   } else {
     if (prefix[0] != ')' && prefix[0] != ']') group.push_back(' ');
     group.append(prefix);
-    // A word that begins with a full stop before a letter (".flv") keeps it.
-    const bool fullStopStartsCore = prefix == "." && !core.empty() && rda_text::IsAsciiLetter(core.front());
+    // A word that begins with a full stop before a letter or a digit
+    // (".flv", ".5") keeps it.
+    const bool fullStopStartsCore =
+        prefix == "." && !core.empty() && (rda_text::IsAsciiLetter(core.front()) || rda_text::IsDigit(core.front()));
     if (prefix.back() != '[' && prefix.back() != '(' && !fullStopStartsCore) group.push_back(' ');
     group.append(core).append(suffix);
   }
@@ -226,9 +228,11 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
     case PhysicalWordKind::TermByNumber:
       if (upper == "S." && core != "s.") {
         unrecognized();
-      } else if (upper == "NO." && number == 0 && rda_text::IsDigit(rda_text::At(nextWord, 0))) {
+      } else if (upper == "NO." && number == 0 && rda_text::IsDigit(rda_text::At(nextWord, 0)) &&
+                 nextWord.find('-') == std::string_view::npos) {
         // "(Op. 27, no. 2)": the number after it names one item and counts
-        // nothing, so no plural; the designation stays as written.
+        // nothing, so no plural; the designation stays as written. A range
+        // after it ("no. 1-3") names several, as "v. 1-3" does.
         JoinTerm(group, prefix, core, suffix);
       } else if (upper == "S." && !context.soundRecording) {
         // Sides only on a sound recording; elsewhere, in several cataloguing
@@ -353,9 +357,13 @@ std::string ExpandPhysicalDescriptionWords(std::string_view subfieldCode, std::s
   const char code = subfieldCode[0];
 
   std::string text(trimmedInput);
-  // A full stop before a letter begins the word (".mp4 file") and stays.
-  while (!text.empty() && IsOneOf(text[0], ".,:; ") &&
-         !(text[0] == '.' && rda_text::IsAsciiLetter(rda_text::At(text, 1)))) {
+  // A full stop before a letter or a digit begins the word (".mp4 file",
+  // ".5 linear ft.") and stays.
+  const auto fullStopBeginsWord = [&text] {
+    const char next = rda_text::At(text, 1);
+    return text[0] == '.' && (rda_text::IsAsciiLetter(next) || rda_text::IsDigit(next));
+  };
+  while (!text.empty() && IsOneOf(text[0], ".,:; ") && !fullStopBeginsWord()) {
     text.erase(0, 1);
     rda_text::TrimInPlace(text);
   }

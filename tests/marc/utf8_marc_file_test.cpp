@@ -452,21 +452,21 @@ TEST(Utf8MarcFile, SegmentedRecordIsJoined) {
   EXPECT_FALSE(file.ReadFailed());
 }
 
-// Records cut into segments of at most 200 octets, a blank after each
-// record, and where each record's segment headers stand.
+// Records cut into segments of at most 200 octets (or `room`), a blank
+// after each record, and where each record's segment headers stand.
 struct SegmentedFile {
   std::string content;
   std::vector<std::vector<std::size_t>> headers;
 };
 
-SegmentedFile Segmented(const std::vector<std::string>& records) {
+SegmentedFile Segmented(const std::vector<std::string>& records, std::size_t room = 200) {
   SegmentedFile file;
   for (const std::string& record : records) {
-    const std::size_t pieces = (record.size() + 199) / 200;
+    const std::size_t pieces = (record.size() + room - 1) / room;
     file.headers.emplace_back();
     for (std::size_t k = 0; k < pieces; ++k) {
       file.headers.back().push_back(file.content.size());
-      const std::string piece = record.substr(k * 200, 200);
+      const std::string piece = record.substr(k * room, room);
       file.content += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
       std::string length = std::to_string(piece.size() + 5);
       file.content += std::string(4 - length.size(), '0') + length + piece;
@@ -553,6 +553,75 @@ TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
   }
 }
 
+// Damage whose octets pass for a segment or a record: the records after it
+// are read all the same, as the shared files hold them.
+TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
+  const auto damaged = [](SegmentedFile file, std::size_t record, std::size_t segment) {
+    file.content[file.headers[record][segment] + 2] = 'x';
+    return file.content;
+  };
+  // The last segment of the first record 20 octets longer: it takes in the
+  // blank and the next record's first header.
+  const auto lastTooLong = [](SegmentedFile file) {
+    const std::size_t at = file.headers[0].back();
+    const auto length = static_cast<std::size_t>(iso2709::NumberOf(file.content.substr(at + 1, 4)));
+    const std::string longer = std::to_string(length + 20);
+    file.content.replace(at + 1, 4, std::string(4 - longer.size(), '0') + longer);
+    return file.content;
+  };
+  const auto without = [](std::vector<std::string> records, std::size_t k) {
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(k));
+    return records;
+  };
+  const std::vector<std::string> greek = SharedRecords("greekmissingcharsetchange.mrc");
+  const std::vector<std::string> cyrillic = SharedRecords("cyrillic_capital_e.mrc");
+  const std::vector<std::string> leaders = SharedRecords("bad_leaders_10_11.mrc");
+  const std::vector<std::string> test = SharedRecords("test.mrc");
+  const std::vector<std::string> chabon = SharedRecords("chabon-loc.mrc");
+  ASSERT_EQ(greek.size(), 3u);
+  ASSERT_EQ(cyrillic.size(), 2u);
+  ASSERT_EQ(leaders.size(), 1u);
+  ASSERT_EQ(test.size(), 10u);
+  ASSERT_EQ(chabon.size(), 2u);
+  // Segments of 37 octets: the data behind the damaged header holds octets
+  // that pass for the header of a segment running to the end of the file.
+  const SegmentedFile greek37 = Segmented(greek, 37);
+  const SegmentedFile cyrillic37 = Segmented(cyrillic, 37);
+  // Every record one segment: the first record found whole is the data of
+  // the damaged first segment.
+  const SegmentedFile testWhole = Segmented(test, 9994);
+  const struct {
+    const char* name;
+    std::string content;
+    std::vector<std::string> expected;
+    std::vector<Stretch> stretches;
+  } cases[] = {
+      {"a non-digit in the length of a middle segment, 37-octet segments", damaged(greek37, 0, 3),
+       without(greek, 0), {{0, greek37.headers[1][0], false}}},
+      {"a non-digit in the length of a later middle segment, 37-octet segments", damaged(cyrillic37, 0, 16),
+       without(cyrillic, 0), {{0, cyrillic37.headers[1][0], false}}},
+      {"a line of digits whose end passes for the first header of a record cut short",
+       "0001600011000000\n" + Segmented(leaders).content, leaders, {{0, 17, false}}},
+      {"the last segment's length runs into the next record", lastTooLong(Segmented(test)), test, {}},
+      {"the only segment's length runs into the next record", lastTooLong(Segmented(chabon, 9994)), chabon, {}},
+      {"a non-digit in the first header, whole-record segments", damaged(testWhole, 0, 0), without(test, 0),
+       {{0, testWhole.headers[1][0], false}}},
+      {"a non-digit in a later header, whole-record segments", damaged(testWhole, 3, 0), without(test, 3),
+       {{testWhole.headers[3][0], testWhole.headers[4][0] - testWhole.headers[3][0], false}}},
+  };
+  for (const auto& c : cases) {
+    Utf8MarcFileClass reader;
+    reader.OpenFile(WriteFile("segmented-damage.mrc", c.content));
+    const WholeRead read = ReadToTheEnd(reader);
+    EXPECT_TRUE(reader.FileIsSegmented()) << c.name;
+    EXPECT_FALSE(reader.ReadFailed()) << c.name << ": " << reader.ReadErrorText();
+    EXPECT_EQ(read.records.size(), c.expected.size()) << c.name;
+    EXPECT_TRUE(read.records == c.expected) << c.name;
+    EXPECT_EQ(read.stretches, c.stretches) << c.name;
+  }
+}
+
 TEST(Utf8MarcFile, SegmentWithoutARecordIsAStretch) {
   const std::string rec = Record("Whole");
   std::string length = std::to_string(rec.size() + 5);
@@ -573,8 +642,12 @@ TEST(Utf8MarcFile, SegmentWithoutARecordIsAStretch) {
 
 TEST(Utf8MarcFile, CutShortSegmentIsAFailure) {
   const std::string rec = Record(std::string(100, 's'));
+  // The last segment's length is the rest of the record's; the file ends
+  // ten octets into its data.
+  const std::string restLength = std::to_string(rec.size() - 100 + 5);
+  ASSERT_EQ(restLength.size(), 2u);
   Utf8MarcFileClass file;
-  file.OpenFile(WriteFile("segcut.mrc", "10105" + rec.substr(0, 100) + "30045" + rec.substr(100, 10)));
+  file.OpenFile(WriteFile("segcut.mrc", "10105" + rec.substr(0, 100) + "300" + restLength + rec.substr(100, 10)));
   EXPECT_TRUE(file.FileIsSegmented());
   std::string record;
   EXPECT_FALSE(file.ReadNextRecord(record));

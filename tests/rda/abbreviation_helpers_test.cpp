@@ -49,7 +49,8 @@ TEST(InsertMissingBlanks, PutsBlanksWhereWordsRunTogether) {
       {"2.x", "2. x"},
       {"digital, .flv file", "digital, .flv file"},  // a file extension
       {".flv", ".flv"},
-      {"a .5", "a . 5"},
+      {"a .5", "a .5"},  // a decimal keyed without its nought
+      {".5 in.", ".5 in."},
       {"a.flv", "a. flv"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(InsertMissingBlanks(in), out) << in;

@@ -109,6 +109,12 @@ TEST_F(PhysicalDescription, WordsOfOneSubfield) {
       {"a", "1 score (Op. 27, no. 2)", "1 score (Op. 27, no. 2)"},
       {"a", "(Op. 27, No. 2)", "(Op. 27, No. 2)"},
       {"a", "3 no.", "3 numbers."},
+      {"a", "no. 1-3", "numbers 1-3"},
+      {"a", "1 score (Op. 27, no. 1-2)", "1 score (Op. 27, numbers 1-2)"},
+      // A decimal keyed without its nought keeps its point.
+      {"c", ".5 in.", ".5 in."},
+      {"c", "3 x .5 in.", "3 x .5 in."},
+      {"a", ".5 linear ft.", ".5 linear feet."},
   };
   for (const WordCase& c : cases) {
     ClearErrorList();
@@ -188,6 +194,7 @@ TEST_F(PhysicalDescription, OnePassDoesItAll) {
       {"p", "$a1.25 linear ft.", "$a1.25 linear feet."},
       {"p", "$a1 linear ft.", "$a1 linear foot."},
       {"p", "$a0.5 linear ft.", "$a0.5 linear feet."},
+      {"p", "$a.5 linear ft.", "$a.5 linear feet."},
       {"e", "$a1 map ;$c45.5 x 60.25 cm.", "$a1 map ;$c45.5 x 60.25 cm."},
       {"m", "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color",
        "$a1 online resource (1 video file) :$bdigital, .flv file, sound, color"},
