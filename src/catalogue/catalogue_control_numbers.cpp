@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "marc/iso2709_directory.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "platform/string_basics.h"
@@ -9,22 +10,11 @@
 namespace tamsel {
 
 std::string_view ControlFieldText(std::string_view record, std::string_view tag) {
-  using namespace iso2709;
-  if (record.size() <= kLeaderLength) return {};
-  const long base = NumberOf(record.substr(12, 5));
-  if (base <= static_cast<long>(kLeaderLength) || static_cast<std::size_t>(base) > record.size()) return {};
-  const std::string_view directory = record.substr(kLeaderLength, static_cast<std::size_t>(base) - kLeaderLength);
-  const std::string_view data = record.substr(static_cast<std::size_t>(base));
-  for (std::size_t at = 0; at + kEntryLength <= directory.size(); at += kEntryLength) {
-    if (directory.substr(at, 3) != tag) continue;
-    const long length = NumberOf(directory.substr(at + 3, 4));
-    const long start = NumberOf(directory.substr(at + 7, 5));
-    if (length < 0 || start < 0 || static_cast<std::size_t>(start) > data.size() ||
-        static_cast<std::size_t>(length) > data.size() - static_cast<std::size_t>(start)) {
-      return {};
-    }
-    std::string_view text = data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-    if (!text.empty() && text.back() == kEndOfField) text.remove_suffix(1);
+  iso2709::DirectoryWalk fields(record);
+  for (iso2709::DirectoryField field; fields.Next(field);) {
+    if (field.Tag != tag) continue;
+    std::string_view text = field.Data;
+    if (!text.empty() && text.back() == iso2709::kEndOfField) text.remove_suffix(1);
     return text;
   }
   return {};

@@ -1,16 +1,10 @@
 #include "marc/iso2709_place.h"
 
+#include "marc/iso2709_directory.h"
 #include "marc/iso2709_structure.h"
 
 namespace tamsel::iso2709 {
 namespace {
-
-bool AllDigits(std::string_view text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return !text.empty();
-}
 
 // The place inside one field's data, `at` octets from its start.
 std::string PlaceInField(std::string_view tag, std::string_view data, std::size_t at) {
@@ -32,19 +26,13 @@ std::string PlaceInField(std::string_view tag, std::string_view data, std::size_
 std::string PlaceOfOctet(std::string_view record, std::size_t offset) {
   if (offset >= record.size()) return {};
   if (offset < kLeaderLength) return "the leader";
-  if (!AllDigits(record.substr(12, 5))) return {};
-  const auto base = static_cast<std::size_t>(NumberOf(record.substr(12, 5)));
-  if (base <= kLeaderLength || base > record.size()) return {};
-  if (offset < base) return "the directory";
-  const std::size_t dataAt = offset - base;
-  for (std::size_t entry = kLeaderLength; entry + kEntryLength < base; entry += kEntryLength) {
-    const std::string_view numbers = record.substr(entry + 3, 9);
-    if (!AllDigits(numbers)) return {};
-    const auto length = static_cast<std::size_t>(NumberOf(numbers.substr(0, 4)));
-    const auto start = static_cast<std::size_t>(NumberOf(numbers.substr(4, 5)));
-    if (dataAt < start || dataAt - start >= length) continue;
-    if (base + start + length > record.size()) return {};
-    return PlaceInField(record.substr(entry, 3), record.substr(base + start, length), dataAt - start);
+  DirectoryWalk fields(record);
+  if (!fields.Sound()) return {};
+  if (offset < fields.Base()) return "the directory";
+  for (DirectoryField field; fields.Next(field);) {
+    if (offset >= field.Offset && offset - field.Offset < field.Data.size()) {
+      return PlaceInField(field.Tag, field.Data, offset - field.Offset);
+    }
   }
   return {};
 }
