@@ -22,6 +22,8 @@ bool IsAllDigits(std::string_view text) {
   return true;
 }
 
+bool SuppressedByFlag(std::string_view flag) { return flag.empty() || (flag[0] != 'N' && flag[0] != 'n'); }
+
 std::string_view FirstUtf8Characters(std::string_view text, std::size_t count) {
   std::size_t at = 0;
   for (std::size_t n = 0; n < count && at < text.size(); ++n) {

@@ -12,6 +12,10 @@ std::string SqlQuoted(std::string_view value);
 // True when the text holds at least one character and only the digits 0-9.
 bool IsAllDigits(std::string_view text);
 
+// Whether a SUPPRESS_IN_OPAC value keeps the record from the public
+// catalogue: anything but "N" (either case) does, an empty value too.
+bool SuppressedByFlag(std::string_view flag);
+
 // The first `count` characters of a UTF-8 text, never part of one (a stray
 // continuation octet counts as a character of its own).
 std::string_view FirstUtf8Characters(std::string_view text, std::size_t count);

@@ -2,16 +2,10 @@
 
 #include <tuple>
 
+#include "catalogue/catalogue_text.h"
+
 namespace tamsel {
 namespace {
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // The number of `count` digits at `at` (checked to be digits by the caller).
 int NumberAt(std::string_view digits, std::size_t at, std::size_t count) {
@@ -40,7 +34,7 @@ bool IsAfter(int year, int month, int day, const DateTimeValue& today) {
 }  // namespace
 
 std::string TimestampOf008(std::string_view f008, const DateTimeValue& today) {
-  if (f008.size() < 6 || !AllDigits(f008.substr(0, 6))) return {};
+  if (f008.size() < 6 || !IsAllDigits(f008.substr(0, 6))) return {};
   const int yy = NumberAt(f008, 0, 2);
   const int month = NumberAt(f008, 2, 2);
   const int day = NumberAt(f008, 4, 2);
@@ -51,7 +45,7 @@ std::string TimestampOf008(std::string_view f008, const DateTimeValue& today) {
 }
 
 std::string TimestampOf005(std::string_view f005, const DateTimeValue& now) {
-  if (f005.size() < 14 || !AllDigits(f005.substr(0, 14))) return {};
+  if (f005.size() < 14 || !IsAllDigits(f005.substr(0, 14))) return {};
   const DateTimeValue stamp{NumberAt(f005, 0, 4),  NumberAt(f005, 4, 2),  NumberAt(f005, 6, 2),
                             NumberAt(f005, 8, 2),  NumberAt(f005, 10, 2), NumberAt(f005, 12, 2)};
   if (stamp.year < 1000 || !IsDayOfMonth(stamp.year, stamp.month, stamp.day) || stamp.hour > 23 ||

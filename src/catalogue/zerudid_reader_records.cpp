@@ -199,9 +199,7 @@ void ZerudidReaderClass7::RetrieveBibRecord(std::string_view sBibRecordNumber) {
           EndInternalRetrieval();
           Raise(1013, "No BIB_MASTER row for BibliographicRecordNumber " + bibRecordNumber_);
         }
-        // "N" in either case is shown in the public catalogue.
-        const std::string flag = InternalColumn(1);
-        bibRecordIsSuppressed_ = flag.empty() || (flag[0] != 'N' && flag[0] != 'n');
+        bibRecordIsSuppressed_ = SuppressedByFlag(InternalColumn(1));
         bibOwningLibraryId_ = InternalColumn(2);
       }
       EndInternalRetrieval();

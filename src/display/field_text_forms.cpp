@@ -58,7 +58,7 @@ std::string Subfields(Utf8MarcRecordClass& record, std::string_view include, std
   if (text.find(kMarc8Escape) == std::string::npos) return record.FldTextWithOnlyCertainSubfields(include, exclude);
   const std::string alone = Marc8SubfieldsReadAlone(text);
   // Picked as FldTextWithOnlyCertainSubfields picks them.
-  const std::string_view in = include.empty() ? std::string_view("0123456789abcdefghijklmnopqrstuvwxyz") : include;
+  const std::string_view in = include.empty() ? kEverySubfieldCode : include;
   std::string out;
   for (std::size_t at = alone.find(kDelimiter); at != std::string::npos;) {
     const std::size_t next = alone.find(kDelimiter, at + 1);

@@ -522,7 +522,7 @@ std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(std::string_vie
   const FieldEntry* f = CurrentField();
   if (f == nullptr) return {};
   if (IsControlTag(f->Tag)) return FldText();
-  const std::string_view in = include.empty() ? std::string_view("0123456789abcdefghijklmnopqrstuvwxyz") : include;
+  const std::string_view in = include.empty() ? kEverySubfieldCode : include;
   std::string out;
   int guard = f->HighestSubfield + 1;
   for (int i = f->FirstSubfield; i >= 0 && i <= f->HighestSubfield && guard-- > 0;

@@ -36,6 +36,10 @@ namespace tamsel {
 
 class Utf8MarcRecordClass;
 
+// The subfield codes FldTextWithOnlyCertainSubfields takes when it is given
+// no list of codes to include.
+inline constexpr std::string_view kEverySubfieldCode = "0123456789abcdefghijklmnopqrstuvwxyz";
+
 // One range of a field-order table; ranges are numbered from 1 in the order
 // appended, and the number is part of the order key.
 struct FieldOrderRange {

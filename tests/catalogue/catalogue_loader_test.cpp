@@ -780,7 +780,8 @@ TEST_P(CatalogueLoaderTest, OctetsThatAreNoRecordAreSaidAndTheRecordsAroundThemL
   const std::vector<std::string> records = RecordsOf(kRecords + "chabon.mrc");
   ASSERT_GE(records.size(), 2u);
   ScopedTempFolder folder("octets-no-record");
-  const std::string file = WriteRecordFile(folder, "junk.mrc", {"0001600011000000\n", records[0], "junk\n", records[1]});
+  const std::string file =
+      WriteRecordFile(folder, "junk.mrc", {"0001600011000000\n", records[0], "junk\n", records[1]});
   const CommandResult result = RunCommand(db_, Schema(), {file});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");

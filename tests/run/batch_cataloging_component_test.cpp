@@ -329,8 +329,8 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
     const std::string rows = historyRows(c.bibId);
     EXPECT_EQ(Update(c.bibId, Version(c.bibId, 1), DateRead(c.bibId)), kBatchCannotUpdate) << c.row << detailText_;
     EXPECT_EQ(detailText_, std::string(kHistoryAheadOfClock) + c.row +
-                               ", more than a minute ahead of the clock (2030-06-01 12:00:00); the record is left as it "
-                               "is rather than dated after that row")
+                               ", more than a minute ahead of the clock (2030-06-01 12:00:00); the record is left "
+                               "as it is rather than dated after that row")
         << c.row;
     EXPECT_EQ(StoredAsItIs(c.bibId), before) << c.row;
     EXPECT_EQ(historyRows(c.bibId), rows) << c.row;

@@ -31,8 +31,8 @@ class RunBenchScriptTest : public SettingsFolderTest {
     // The ODBC drivers keep what they read for the life of the process, which
     // the test build's leak check would take for the run's.
     const std::string command = "TAMSEL_SHARED_DATA='" + std::string(TAMSEL_SHARED_DATA) +
-                                "' ASAN_OPTIONS=detect_leaks=0 bash '" + kSourceRoot + "/bench/run_bench.sh' '" + build +
-                                "' 60 20 > '" + output + "' 2>&1";
+                                "' ASAN_OPTIONS=detect_leaks=0 bash '" + kSourceRoot + "/bench/run_bench.sh' '" +
+                                build + "' 60 20 > '" + output + "' 2>&1";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWhole(output)};
   }

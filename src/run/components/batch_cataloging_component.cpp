@@ -10,6 +10,7 @@
 
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_text.h"
 #include "catalogue/odbc_diagnostics.h"
 #include "catalogue/odbc_session.h"
 #include "catalogue/table_name_prefix.h"
@@ -384,8 +385,7 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   // Another tool may set the flag alone and leave the date: the flag is
   // compared too, read as the reader reads it.
   if (datesRead.Suppressed) {
-    const std::string flag = master.empty() ? std::string() : master.front()[1].value_or("");
-    const bool stored = flag.empty() || (flag[0] != 'N' && flag[0] != 'n');
+    const bool stored = SuppressedByFlag(master.empty() ? std::string() : master.front()[1].value_or(""));
     if (stored != *datesRead.Suppressed) {
       detail = std::string("master row's suppression flag ") + (stored ? "set" : "cleared") + ", read as " +
                (*datesRead.Suppressed ? "set" : "cleared");
@@ -405,8 +405,9 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   // every later one, ahead of the clock too; dated before the row, the
   // change would not be the newest, which the check above needs.
   if (newestRow && SecondsOf(*newestRow) > SecondsOf(now) + kHistoryAheadAllowed) {
-    detail = std::string(kHistoryAheadOfClock) + TimestampText(*newestRow) + ", more than a minute ahead of the clock (" +
-             TimestampText(now) + "); the record is left as it is rather than dated after that row";
+    detail = std::string(kHistoryAheadOfClock) + TimestampText(*newestRow) +
+             ", more than a minute ahead of the clock (" + TimestampText(now) +
+             "); the record is left as it is rather than dated after that row";
     return kBatchCannotUpdate;
   }
   if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);

@@ -367,7 +367,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // the record as it was read: nothing to replace, and nothing they counted
   // stands.
   std::string_view notSavedWhy = "nothing transferred";
-  if (transferFlag && SameRecordApartFrom005(base.MarcRecordOut(), retrievedText)) {
+  const std::string newRecordText = transferFlag ? base.MarcRecordOut() : std::string();
+  if (transferFlag && SameRecordApartFrom005(newRecordText, retrievedText)) {
     before.Restore(state.Counters);
     transferFlag = false;
     notSavedWhy = "the record came out as it was read";
@@ -384,7 +385,6 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     before.Restore(state.Counters);
     return MatchEnd::EndLoop;
   }
-  const std::string newRecordText = base.MarcRecordOut();
   if (newRecordText.empty()) {
     if (verdict) verdict->NotSaved("the changed record cannot be written");
     // Nothing that could be written: neither a report nor the catalogue gets it.
