@@ -72,7 +72,6 @@ void AddDemoCatalogueRows(CatalogueWriter& w) {
 CatalogueLoadSettings DemoLoadSettings() {
   CatalogueLoadSettings settings;
   settings.operatorId = kDemoOperator;
-  settings.defaultDate = kDemoLoadDate;
   settings.historyLocation = 1;
   settings.locationByCode = {{"law", 5}};
   settings.defaultHoldingsLocation = 1;

@@ -9,17 +9,14 @@ namespace tamsel {
 
 // The operator of the demo (password-free: the database checks logins).
 inline constexpr const char* kDemoOperator = "cataloger";
-// The creation date of a loaded record whose 008 gives none: fixed, so that
-// the demo catalogue is the same every time it is built.
-inline constexpr const char* kDemoLoadDate = "2024-01-15 09:00:00";
 
 // Version, two libraries with their locations, the operator with a profile
 // allowed to add and update, call-number types, base currency, item status,
 // item type and note types; committed.
 void AddDemoCatalogueRows(CatalogueWriter& writer);
 
-// Records loaded into the demo catalogue: the demo operator and date, the
-// main stacks, and holdings at the law library when their 852 $b says "law".
+// Records loaded into the demo catalogue: the demo operator, the main
+// stacks, and holdings at the law library when their 852 $b says "law".
 CatalogueLoadSettings DemoLoadSettings();
 
 }  // namespace tamsel

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "catalogue/catalogue_load_lock.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr const char* kPasswordVariable = "TAMSEL_DB_PASSWORD";
 
 long Total(const CatalogueLoadCounts& counts) { return counts.bibliographic + counts.authority + counts.holdings; }
+
+// The records left out and those loaded with something to be said of them.
+void ListRecords(const CatalogueLoadReport& report, std::ostream& err) {
+  for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
+  for (const std::string& line : report.noted) err << "note: " << line << "\n";
+}
 
 std::string CountsText(const CatalogueLoadCounts& counts) {
   return std::to_string(counts.bibliographic) + " bibliographic, " + std::to_string(counts.authority) +
@@ -75,11 +82,24 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
     }
     password = fromEnvironment;
   }
+  // Let go after the writer's end, when all of the load is in the catalogue.
+  CatalogueLoadLock lock;
   std::unique_ptr<CatalogueWriter> writer;
   std::unique_ptr<CatalogueLoader> loader;
   bool loading = false;  // records were being loaded when a failure came
   try {
-    writer = std::make_unique<CatalogueWriter>(argv[1], argv[2], password, schema);
+    try {
+      writer = std::make_unique<CatalogueWriter>(argv[1], argv[2], password, schema);
+    } catch (const CatalogueSchemaMissing& e) {
+      err << e.Description() << "\n";
+      return 2;
+    }
+    // Before anything is made or loaded: a second load changes nothing.
+    const std::string busy = lock.Take(*writer, ThisLoadDescription());
+    if (!busy.empty()) {
+      err << busy << "\n";
+      return 1;
+    }
     loader = std::make_unique<CatalogueLoader>(*writer, DemoLoadSettings());
     long library = 1;
     for (int i = 5; i < argc; ++i) {
@@ -98,6 +118,9 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
         loading = false;
       }
     }
+    loading = true;
+    loader->FinishLoad();
+    loading = false;
   } catch (const RaisedError& e) {
     err << e.Description() << "\n";
     // What was not committed is undone, whatever step failed: the writer
@@ -111,7 +134,7 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
     }
     if (loader != nullptr && (loading || Total(loader->Report().committed) > 0)) {
       const CatalogueLoadReport& report = loader->Report();
-      for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
+      ListRecords(report, err);
       if (Total(report.committed) == 0) {
         err << "The load stopped: no record of it had been committed\n";
       } else {
@@ -123,7 +146,7 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
   }
   const CatalogueLoadReport& report = loader->Report();
   out << CountsText(report) << " loaded\n";
-  for (const std::string& line : report.skipped) err << "left out: " << line << "\n";
+  ListRecords(report, err);
   if (report.filesNotRead > 0 || report.refused > 0 || report.holdingsUnlinked > 0) {
     err << "Not everything was loaded: " << report.filesNotRead << " file(s) could not be read, " << report.refused
         << " record(s) were refused by the database and " << report.holdingsUnlinked

@@ -7,13 +7,23 @@
 // "-" is taken from the environment variable TAMSEL_DB_PASSWORD instead, so
 // that it need not show in process lists. The schema is a plain name, taken
 // unquoted (PostgreSQL folds it to lower case, as it does the reader's
-// table-name prefix); "public" is no account to grant to.
+// table-name prefix; a SQLite catalogue has the schema "main" and no other
+// that it could make); "public" is no account to grant to. One load at a time
+// goes into a catalogue: a second one is refused at its start, naming the
+// first, and changes nothing.
+//
+// Records left out are listed ("left out: "), and so are records loaded
+// with something to be said of them ("note: ": damage loaded as it is, a
+// 001 and 003 the catalogue holds already, a holdings record linked to one
+// of several records of its 004).
 //
 // Exit status: 0 when every record was loaded or left out only because it
-// is not sound MARC (each listed); 1 when a named file could not be read, the
-// database refused a record, a holdings record's bibliographic record is
-// neither in the load nor in the catalogue, or the load stopped (the records
-// committed until then are counted); 2 when the arguments are refused.
+// is not sound MARC (each listed); 1 when another load was loading into the
+// catalogue, a named file could not be read, the database refused a record, a
+// holdings record's bibliographic record is neither in the load nor in the
+// catalogue, or the load stopped (the records committed until then are
+// counted); 2 when the arguments are refused (a SQLite schema other than the
+// catalogue's among them, before anything is made).
 #include <iosfwd>
 
 namespace tamsel {

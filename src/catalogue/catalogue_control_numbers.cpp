@@ -20,17 +20,18 @@ std::string_view ControlFieldText(std::string_view record, std::string_view tag)
   return {};
 }
 
-std::unordered_map<std::string, long> BibIdsByControlNumber(CatalogueWriter& writer) {
-  std::unordered_map<std::string, long> ids;
+void ForEachControlNumber(CatalogueWriter& writer, std::string_view table, std::string_view key,
+                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each) {
   std::string record;
   long id = 0;
   const auto take = [&] {
-    const std::string controlNumber = Trim(ControlFieldText(record, "001"));
-    if (id != 0 && !controlNumber.empty()) ids[controlNumber] = id;  // rows come in number order
+    const std::string_view controlNumber = TrimView(ControlFieldText(record, "001"));
+    if (id != 0 && !controlNumber.empty()) each(id, controlNumber, TrimView(ControlFieldText(record, "003")));
   };
   // A record's 001 may lie past its first segment: each record is joined whole.
-  writer.ForEachRow("SELECT BIB_ID, RAWTOHEX(RECORD_SEGMENT) FROM " + writer.Table("BIB_DATA") +
-                        " ORDER BY BIB_ID, SEQNUM",
+  const std::string k(key);
+  writer.ForEachRow("SELECT " + k + ", RAWTOHEX(RECORD_SEGMENT) FROM " + writer.Table(table) + " ORDER BY " + k +
+                        ", SEQNUM",
                     2, [&](const std::vector<std::string>& row) {
                       long rowId = 0;
                       std::from_chars(row[0].data(), row[0].data() + row[0].size(), rowId);
@@ -42,7 +43,6 @@ std::unordered_map<std::string, long> BibIdsByControlNumber(CatalogueWriter& wri
                       record += UtliMiscNonUtf8::HexPairsToText(row[1]);
                     });
   take();
-  return ids;
 }
 
 }  // namespace tamsel

@@ -9,6 +9,8 @@
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/catalogue_control_numbers.h"
 #include "catalogue/loaded_record_dates.h"
+#include "catalogue/loaded_record_faults.h"
+#include "chardata/utf8_sequence.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_file.h"
 #include "normalize/call_number.h"
@@ -30,6 +32,8 @@ class RefusedWhenWrittenAgain : public RaisedError {
   using RaisedError::RaisedError;
 };
 
+bool IsWellFormed(std::string_view text) { return FirstIllFormedUtf8(text) == std::string_view::npos; }
+
 }  // namespace
 
 void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
@@ -42,7 +46,10 @@ void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, 
 }
 
 CatalogueLoader::CatalogueLoader(CatalogueWriter& writer, CatalogueLoadSettings settings)
-    : writer_(writer), settings_(std::move(settings)), today_(Now()) {
+    : writer_(writer),
+      settings_(std::move(settings)),
+      today_(Now()),
+      loadMoment_(FormatDateTime(today_, "yyyy-mm-dd hh:mm:ss")) {
   // Records are read in whatever set they came and held in UTF-8; a UTF-8
   // record is held as it came, so that its index texts are its own octets.
   record_.SetCharacterSetIn("U");
@@ -56,7 +63,7 @@ long CatalogueLoader::AddRecord(std::string_view record, long libraryId, std::st
     report_.skipped.push_back(std::string(origin) + ": " + error);
     return 0;
   }
-  NumberAfterCatalogue();
+  StartLoad();
   const long id = WriteRecord(record, libraryId, origin, 0);
   if (id == 0) return 0;
   // Kept until committed, in a slot whose buffers earlier records left.
@@ -72,6 +79,7 @@ long CatalogueLoader::AddRecord(std::string_view record, long libraryId, std::st
 
 long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::string_view origin, long id) {
   const bool again = id != 0;
+  writingAgain_ = again;
   // The record's rows stand or fall together; a refused record keeps its
   // number (the database may have refused that very number) but is not counted.
   const CatalogueLoadCounts counts = report_;
@@ -95,9 +103,15 @@ long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::
     return 0;
   }
   writer_.ReleaseSavepoint(kSavepoint);
-  if (id != 0) return id;
-  if (bibliographicNotFound_ && holdBackInto_ != nullptr) {
-    holdBackInto_->push_back({std::string(record), libraryId, std::string(origin), 0});
+  if (id != 0) {
+    // Said the first time it was written.
+    if (!again && !note_.empty()) {
+      report_.noted.push_back(std::string(origin) + " (" + kind_ + " record " + std::to_string(id) + "): " + note_);
+    }
+    return id;
+  }
+  if (bibliographicNotFound_ && holdingBack_ && bibMayComeLater_) {
+    held_.push_back({std::string(record), libraryId, std::string(origin)});
     return 0;
   }
   if (bibliographicNotFound_) ++report_.holdingsUnlinked;
@@ -137,8 +151,8 @@ void CatalogueLoader::WritePendingAgain() {
   }
 }
 
-void CatalogueLoader::NumberAfterCatalogue() {
-  if (numbered_) return;
+void CatalogueLoader::StartLoad() {
+  if (started_) return;
   // Every table the loader writes a record's number to: a stray row of any
   // of them would otherwise clash with, or be taken for, a new record's.
   // ELINK_INDEX numbers records of every kind: its rows of a kind's type
@@ -156,7 +170,17 @@ void CatalogueLoader::NumberAfterCatalogue() {
                     "AUTH_ID", "RECORD_TYPE IS NULL OR RECORD_TYPE NOT IN ('B', 'M')", nextAuth_);
   nextHoldings_ = after({"MFHD_MASTER", "MFHD_DATA", "MFHD_HISTORY", "BIB_MFHD", "MFHD_ITEM"}, "MFHD_ID",
                         "RECORD_TYPE IS NULL OR RECORD_TYPE NOT IN ('A', 'B')", nextHoldings_);
-  numbered_ = true;
+  // Records loaded before, to which holdings link and which a record loaded
+  // again is said to repeat.
+  ForEachControlNumber(writer_, "BIB_DATA", "BIB_ID",
+                       [this](long id, std::string_view f001, std::string_view f003) { bibs_.Add(f001, f003, id); });
+  ForEachControlNumber(writer_, "AUTH_DATA", "AUTH_ID", [this](long id, std::string_view f001, std::string_view f003) {
+    authorities_.Add(f001, f003, id);
+  });
+  ForEachControlNumber(writer_, "MFHD_DATA", "MFHD_ID", [this](long id, std::string_view f001, std::string_view f003) {
+    holdings_.Add(f001, f003, id);
+  });
+  started_ = true;
 }
 
 void CatalogueLoader::Commit() {
@@ -171,7 +195,8 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
   // The catalogue keeps UTF-8: a UTF-8 record is stored exactly as given,
   // any other as its translation.
   std::string_view stored = record;
-  if (record[9] != 'a') {
+  const bool marc8 = record[9] != 'a';
+  if (marc8) {
     translated_ = record_.MarcRecordOut();
     if (translated_.empty()) {
       const std::string& why = record_.MarcRecordOutError();
@@ -180,6 +205,9 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
     }
     stored = translated_;
   }
+  // Damage is loaded as it is, and said.
+  note_ = LoadedRecordFaults(stored, record_.FieldsNotLoaded(), marc8 ? record : std::string_view());
+  storedIllFormed_ = !IsWellFormed(stored);
   const char type = stored[6];
   if (type == 'z') return AddAuthority(stored, id != 0 ? id : nextAuth_++);
   if (type == 'u' || type == 'v' || type == 'x' || type == 'y') {
@@ -192,24 +220,56 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
 
 long CatalogueLoader::BibOfHoldings() {
   const std::string controlNumber = Trim(FirstFieldText("004"));
+  bibliographicNotFound_ = true;
+  bibMayComeLater_ = !controlNumber.empty();
   if (controlNumber.empty()) {
-    bibliographicNotFound_ = true;
     leftOutWhy_ = "the holdings record has no 004 naming its bibliographic record";
     return 0;
   }
-  // A record of the load comes first, as records of one file are linked.
-  const auto loaded = bibByControlNumber_.find(controlNumber);
-  if (loaded != bibByControlNumber_.end()) return loaded->second;
-  if (!catalogueBibsRead_) {
-    catalogueBibByControlNumber_ = BibIdsByControlNumber(writer_);
-    catalogueBibsRead_ = true;
+  // The latest: a record of the load before one of the catalogue, as the
+  // load numbers after the catalogue.
+  const ControlNumberHolders::Holders bibs = bibs_.Of001(controlNumber);
+  if (bibs.count == 0) {
+    leftOutWhy_ = "the holdings record's bibliographic record (004 " + controlNumber +
+                  ") is neither in this load nor in the catalogue";
+    return 0;
   }
-  const auto held = catalogueBibByControlNumber_.find(controlNumber);
-  if (held != catalogueBibByControlNumber_.end()) return held->second;
-  bibliographicNotFound_ = true;
-  leftOutWhy_ = "the holdings record's bibliographic record (004 " + controlNumber +
-                ") is neither in this load nor in the catalogue";
-  return 0;
+  bibliographicNotFound_ = false;
+  if (bibs.count > 1) {
+    AddNote("its 004 (" + controlNumber + ") names " + std::to_string(bibs.count) +
+            " bibliographic records: it is linked to the latest, " + std::to_string(bibs.latest));
+  }
+  return bibs.latest;
+}
+
+void CatalogueLoader::NoteLoadedAgain(const ControlNumberHolders& holders, std::string_view kind,
+                                      std::string_view f001, std::string_view f003) {
+  if (writingAgain_) return;
+  const ControlNumberHolders::Holders same = holders.Of001And003(f001, f003);
+  if (same.count == 0) return;
+  std::string clause = "its 001";
+  clause.append(f003.empty() ? " (" : " and 003 (").append(f001);
+  if (!f003.empty()) clause.append(", ").append(f003);
+  clause.append(f003.empty() ? "), with no 003, is that of " : ") are those of ");
+  if (same.count == 1) {
+    clause.append(kind).append(" record ").append(std::to_string(same.latest)).append(" as well");
+  } else {
+    clause.append(std::to_string(same.count)).append(" other ").append(kind).append(" records as well, the latest ");
+    clause.append(std::to_string(same.latest));
+  }
+  AddNote(clause);
+}
+
+void CatalogueLoader::NoteUnindexed(const std::vector<std::string>& rows) {
+  if (rows.empty()) return;
+  std::string clause = "index rows left out, their text not being well-formed UTF-8: ";
+  for (std::size_t i = 0; i < rows.size(); ++i) clause.append(i ? ", " : "").append(rows[i]);
+  AddNote(clause);
+}
+
+void CatalogueLoader::AddNote(std::string_view clause) {
+  if (!note_.empty()) note_.append("; ");
+  note_.append(clause);
 }
 
 std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
@@ -220,9 +280,10 @@ std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
 }
 
 long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, long id) {
+  kind_ = "bibliographic";
   const std::string created = [&] {
     std::string t = TimestampOf008(FirstFieldText("008"), today_);
-    return t.empty() ? settings_.defaultDate : t;
+    return t.empty() ? loadMoment_ : t;
   }();
   // The master's last change is the latest history date: a 005 older than
   // the date entered is no change (the batch-cataloguing component compares
@@ -230,6 +291,8 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, 
   std::string updated = TimestampOf005(FirstFieldText("005"), today_);
   if (updated <= created) updated.clear();
   const std::string controlNumber = Trim(FirstFieldText("001"));
+  const std::string agency = Trim(FirstFieldText("003"));
+  NoteLoadedAgain(bibs_, kind_, controlNumber, agency);
   AddSegments("BIB_DATA", "BIB_ID", id, record, kBibSegment);
   writer_.Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE", "UPDATE_DATE"},
                  {static_cast<long long>(id), static_cast<long long>(libraryId), std::string("N"), created, updated});
@@ -242,22 +305,37 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, 
   }
   const std::vector<std::string> index = {"BIB_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"};
   const BibIndexRows rows = BibIndexRowsOf(record_);
+  // Texts that are not well-formed UTF-8 are no index texts (a server
+  // refuses them): the record is loaded without those rows.
+  std::vector<std::string> unindexed;
   for (const BibIndexRow& row : rows.index) {
+    if (storedIllFormed_ && !(IsWellFormed(row.normalHeading) && IsWellFormed(row.displayHeading))) {
+      unindexed.push_back(row.indexCode);
+      continue;
+    }
     writer_.Insert("BIB_INDEX", index, {static_cast<long long>(id), row.indexCode, row.normalHeading, row.displayHeading});
   }
   for (const std::string& link : rows.links) {
+    if (storedIllFormed_ && !IsWellFormed(link)) {
+      unindexed.push_back("the 856 link");
+      continue;
+    }
     writer_.Insert("ELINK_INDEX", {"RECORD_ID", "RECORD_TYPE", "LINK"}, {static_cast<long long>(id), std::string("B"), link});
   }
-  // Of records sharing a 001, the latest: the one a holdings record after it follows.
-  if (!controlNumber.empty()) bibByControlNumber_[controlNumber] = id;
+  NoteUnindexed(unindexed);
+  if (!writingAgain_) bibs_.Add(controlNumber, agency, id);
   ++report_.bibliographic;
   return id;
 }
 
 long CatalogueLoader::AddAuthority(std::string_view record, long id) {
+  kind_ = "authority";
   std::string created = TimestampOf008(FirstFieldText("008"), today_);
-  if (created.empty()) created = settings_.defaultDate;
+  if (created.empty()) created = loadMoment_;
   const std::string updated = TimestampOf005(FirstFieldText("005"), today_);
+  const std::string controlNumber = Trim(FirstFieldText("001"));
+  const std::string agency = Trim(FirstFieldText("003"));
+  NoteLoadedAgain(authorities_, kind_, controlNumber, agency);
   AddSegments("AUTH_DATA", "AUTH_ID", id, record, kBibSegment);
   writer_.Insert("AUTH_MASTER", {"AUTH_ID", "CREATE_DATE", "UPDATE_DATE"},
                  {static_cast<long long>(id), created, updated});
@@ -266,6 +344,7 @@ long CatalogueLoader::AddAuthority(std::string_view record, long id) {
   if (!updated.empty() && updated > created) {
     writer_.Insert("AUTH_HISTORY", history, {static_cast<long long>(id), updated, settings_.operatorId, 2LL, settings_.historyLocation});
   }
+  std::vector<std::string> unindexed;
   for (bool field = record_.FldMoveFirst(); field; field = record_.FldMoveNext()) {
     const std::string tag = record_.FldTag();
     if (tag != "010" && tag != "035") continue;
@@ -278,17 +357,27 @@ long CatalogueLoader::AddAuthority(std::string_view record, long id) {
       const std::string text = record_.SfdText();
       const std::string key = NormalizeStandardNumber(tag, text);
       if (key.empty()) continue;
+      if (storedIllFormed_ && !(IsWellFormed(key) && IsWellFormed(text))) {
+        unindexed.push_back(indexCode);
+        continue;
+      }
       writer_.Insert("AUTH_INDEX", {"AUTH_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"},
                      {static_cast<long long>(id), indexCode, key, text});
     }
   }
+  NoteUnindexed(unindexed);
+  if (!writingAgain_) authorities_.Add(controlNumber, agency, id);
   ++report_.authority;
   return id;
 }
 
 long CatalogueLoader::AddHoldings(std::string_view record, long bibId, long id) {
+  kind_ = "holdings";
   std::string created = TimestampOf008(FirstFieldText("008"), today_);
-  if (created.empty()) created = settings_.defaultDate;
+  if (created.empty()) created = loadMoment_;
+  const std::string controlNumber = Trim(FirstFieldText("001"));
+  const std::string agency = Trim(FirstFieldText("003"));
+  NoteLoadedAgain(holdings_, kind_, controlNumber, agency);
   AddSegments("MFHD_DATA", "MFHD_ID", id, record, kHoldingsSegment);
   long long location = settings_.defaultHoldingsLocation;
   std::string callNumberType = "8";
@@ -308,6 +397,10 @@ long CatalogueLoader::AddHoldings(std::string_view record, long bibId, long id) 
       }
     }
   }
+  if (storedIllFormed_ && !IsWellFormed(display)) {
+    AddNote("no call number in its master row: the 852 $h and $i are not well-formed UTF-8");
+    display.clear();
+  }
   writer_.Insert("MFHD_MASTER",
                  {"MFHD_ID", "LOCATION_ID", "SUPPRESS_IN_OPAC", "CALL_NO_TYPE", "DISPLAY_CALL_NO",
                   "NORMALIZED_CALL_NO", "CREATE_DATE"},
@@ -316,6 +409,7 @@ long CatalogueLoader::AddHoldings(std::string_view record, long bibId, long id) 
   writer_.Insert("MFHD_HISTORY", {"MFHD_ID", "ACTION_DATE", "OPERATOR_ID", "ACTION_TYPE_ID", "LOCATION_ID"},
                  {static_cast<long long>(id), created, settings_.operatorId, 1LL, location});
   writer_.Insert("BIB_MFHD", {"BIB_ID", "MFHD_ID"}, {static_cast<long long>(bibId), static_cast<long long>(id)});
+  if (!writingAgain_) holdings_.Add(controlNumber, agency, id);
   ++report_.holdings;
   return id;
 }
@@ -332,13 +426,12 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
   }
   std::string record;
   long n = 0;
-  long at = 0;  // the place of the record being added
-  std::vector<HeldRecord> held;
+  std::string at;  // the place of the record being added
   struct HoldBack {
-    std::vector<HeldRecord>*& into;
-    ~HoldBack() { into = nullptr; }
-  } holdBack{holdBackInto_};
-  holdBackInto_ = &held;
+    bool& holding;
+    ~HoldBack() { holding = false; }
+  } holdBack{holdingBack_};
+  holdingBack_ = true;
   try {
     // Octets that are no record are left out too, and said like records;
     // each read names those it passed over.
@@ -349,28 +442,54 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
     };
     while (file.ReadNextRecord(record)) {
       listStretches();
-      at = ++n;
-      const std::size_t before = held.size();
-      AddRecord(record, libraryId, path + " #" + std::to_string(n));
-      if (held.size() > before) held.back().place = n;  // held back: its place is the loop's
+      at = path + " #" + std::to_string(++n);
+      AddRecord(record, libraryId, at);
     }
     listStretches();
-    // The holdings records that came before their bibliographic record.
-    holdBackInto_ = nullptr;
-    for (const HeldRecord& h : held) {
-      at = h.place;
-      AddRecord(h.text, h.libraryId, h.origin);
-    }
-    at = n;
+    // The holdings records whose bibliographic record came later in this
+    // file, or in this file after theirs.
+    AddHeldRecords(true, at);
+    at = path + " #" + std::to_string(n);
     Commit();
   } catch (const RefusedWhenWrittenAgain&) {
     throw;
   } catch (const RaisedError& e) {
-    throw RaisedError(e.Number(), e.Source(), path + " #" + std::to_string(at) + ": " + e.Description());
+    throw RaisedError(e.Number(), e.Source(), at + ": " + e.Description());
   }
-  if (file.ReadFailed()) report_.skipped.push_back(path + ": " + file.ReadErrorText());
+  if (file.ReadFailed()) {
+    // A record cut short by the end of the file is the one after the last
+    // read; a failure of the file system came after that one.
+    report_.skipped.push_back(file.ReadFailedOnTheFile()
+                                  ? path + ": after record " + std::to_string(n) + ": " + file.ReadErrorText()
+                                  : path + " #" + std::to_string(n + 1) + ": " + file.ReadErrorText());
+  }
   if (file.ReadFailedOnTheFile()) ++report_.filesNotRead;
   if (n == 0 && !file.ReadFailed()) report_.skipped.push_back(path + ": no record could be read");
+}
+
+void CatalogueLoader::AddHeldRecords(bool holdBack, std::string& at) {
+  if (held_.empty()) return;
+  const bool holding = holdingBack_;
+  holdingBack_ = holdBack;
+  const std::vector<HeldRecord> waiting = std::move(held_);
+  held_.clear();
+  for (const HeldRecord& h : waiting) {
+    at = h.origin;
+    AddRecord(h.text, h.libraryId, h.origin);
+  }
+  holdingBack_ = holding;
+}
+
+void CatalogueLoader::FinishLoad() {
+  std::string at;
+  try {
+    AddHeldRecords(false, at);
+    Commit();
+  } catch (const RefusedWhenWrittenAgain&) {
+    throw;
+  } catch (const RaisedError& e) {
+    throw RaisedError(e.Number(), e.Source(), at.empty() ? e.Description() : at + ": " + e.Description());
+  }
 }
 
 }  // namespace tamsel

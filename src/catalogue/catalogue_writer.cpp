@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/table_name_prefix.h"
 #include "platform/raised_error.h"
+#include "platform/string_basics.h"
 
 namespace tamsel {
 
@@ -20,9 +21,28 @@ CatalogueWriter::CatalogueWriter(std::string_view dsn, std::string_view user, st
   layer_.SetPWD(password);
   layer_.ConnectToZerudid();
   layer_.SetAutoCommit(false);
+  if (layer_.Dialect() != SqlDialect::SQLite) return;
   // SQLite keeps what a savepoint may undo in a temporary file, written for
   // every page a record touches: in memory it costs no system call.
-  if (layer_.Dialect() == SqlDialect::SQLite) Execute("PRAGMA temp_store = MEMORY");
+  Execute("PRAGMA temp_store = MEMORY");
+  // SQLite makes no schema: tables under another name than one of its
+  // databases could be neither made nor found.
+  bool found = false;
+  std::string names;
+  ForEachRow("PRAGMA database_list", 3, [&](const std::vector<std::string>& row) {
+    if (row[1] == "temp") return;
+    names.append(names.empty() ? "\"" : ", \"").append(row[1]).append("\"");
+    if (!found && EqualsNoCase(row[1], schema_)) {
+      found = true;
+      databaseFile_ = row[2];
+    }
+  });
+  if (!found) {
+    throw CatalogueSchemaMissing(kObjectErrorBase + 1075, "CatalogueWriter",
+                                 "The SQLite catalogue has no schema \"" + schema_ + "\": its tables are in " +
+                                     (names.empty() ? std::string("\"main\"") : names) +
+                                     ", and SQLite makes no other schema");
+  }
 }
 
 CatalogueWriter::~CatalogueWriter() {

@@ -15,15 +15,25 @@
 #include "catalogue/prepared_statement.h"
 #include "catalogue/sql_value.h"
 #include "catalogue/zerudid_reader_dll_class6.h"
+#include "platform/raised_error.h"
 
 namespace tamsel {
+
+// The schema named is none of the catalogue's: a SQLite catalogue keeps its
+// tables in "main" (or a database attached under another name) and can make
+// no other schema. Raised before anything is made.
+class CatalogueSchemaMissing : public RaisedError {
+ public:
+  using RaisedError::RaisedError;
+};
 
 class CatalogueWriter {
  public:
   // schema: the name the tables are prefixed with ("main" for SQLite, a
   // PostgreSQL schema name), without the final "."; a plain name only
   // (IsPlainSchemaName), used unquoted everywhere, so that PostgreSQL folds
-  // it to lower case as it does the reader's table-name prefix.
+  // it to lower case as it does the reader's table-name prefix. On SQLite the
+  // schema must be one of the catalogue's databases (CatalogueSchemaMissing).
   CatalogueWriter(std::string_view dsn, std::string_view user, std::string_view password, std::string_view schema);
   ~CatalogueWriter();
 
@@ -58,6 +68,11 @@ class CatalogueWriter {
   void RollbackToSavepoint(std::string_view name);
 
   SqlDialect Dialect();
+  // The file that holds the schema's tables (SQLite); "" on a server or for
+  // a catalogue in memory.
+  const std::string& DatabaseFile() const { return databaseFile_; }
+  // The schema as given, without the final ".".
+  const std::string& Schema() const { return schema_; }
   // The table name with the schema in front.
   std::string Table(std::string_view name) const { return schema_ + "." + std::string(name); }
 
@@ -66,6 +81,7 @@ class CatalogueWriter {
 
   ZerudidReaderDllClass6 layer_;
   std::string schema_;
+  std::string databaseFile_;
   // By statement text; freed before the connection closes.
   std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> prepared_;
   std::string sql_;  // the statement text of the row being inserted

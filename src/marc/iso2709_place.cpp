@@ -1,7 +1,10 @@
 #include "marc/iso2709_place.h"
 
+#include <algorithm>
+
 #include "marc/iso2709_directory.h"
 #include "marc/iso2709_structure.h"
+#include "platform/hex_digits.h"
 
 namespace tamsel::iso2709 {
 namespace {
@@ -35,6 +38,14 @@ std::string PlaceOfOctet(std::string_view record, std::size_t offset) {
     }
   }
   return {};
+}
+
+std::string PlacedOctet(std::string_view record, std::size_t offset) {
+  std::string text = PlaceOfOctet(record, offset);
+  if (!text.empty()) text.append(": ");
+  text.append("octet 0x");
+  AppendHexOctets(text, record.substr(std::min(offset, record.size()), 1));
+  return text;
 }
 
 }  // namespace tamsel::iso2709

@@ -15,4 +15,9 @@ namespace tamsel::iso2709 {
 // field that holds the octet (a damaged directory, a gap, the terminator).
 std::string PlaceOfOctet(std::string_view record, std::size_t offset);
 
+// The octet with its place in front when the directory names one: "245 $c:
+// octet 0xF8", else "octet 0xF8". How the run's refusals and the loader's
+// list name an octet at fault.
+std::string PlacedOctet(std::string_view record, std::size_t offset);
+
 }  // namespace tamsel::iso2709

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <map>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_loader.h"
+#include "chardata/utf8_sequence.h"
 #include "catalogue/zerudid_reader_dll_class6.h"
 #include "platform/raised_error.h"
 #include "demo_catalogue.h"
@@ -60,6 +63,12 @@ std::vector<std::string> RecordsOf(const std::string& path) {
   while (file.ReadNextRecord(record)) out.push_back(record);
   return out;
 }
+
+// Today as the platform clock gives it, fixed for one test.
+struct FixedToday {
+  explicit FixedToday(const DateTimeValue& today) { SetNowForTesting(today); }
+  ~FixedToday() { SetNowForTesting(std::nullopt); }
+};
 
 class CatalogueLoaderTest : public ReaderTest {
  protected:
@@ -345,12 +354,13 @@ TEST_P(CatalogueLoaderTest, ALoadAddsToACatalogueThatHoldsRecords) {
   EXPECT_EQ(Count("BIB_MFHD WHERE BIB_ID >= 10 AND MFHD_ID >= 5"), Count("BIB_MFHD WHERE BIB_ID < 10"));
 }
 
-// The holdings rows name the settings' operator, date and locations.
+// The history rows name the settings' operator and location, and a record
+// whose 008 gives no date entered the moment of the load.
 TEST_P(CatalogueLoaderTest, RowsNameTheSettingsOperatorDateAndLocation) {
   AddDemoCatalogueRows(*writer_);
+  const FixedToday today(DateTimeValue{2001, 2, 3, 4, 5, 6});
   CatalogueLoadSettings settings;
   settings.operatorId = "loader";
-  settings.defaultDate = "2001-02-03 04:05:06";
   settings.historyLocation = 2;
   CatalogueLoader loader(*writer_, settings);
   std::string record = RecordsOf(kRecords + "rec1.mrc").at(0);
@@ -444,7 +454,8 @@ CommandResult RunCommand(const testing::TestDatabase& db, const std::string& sch
 }
 
 // A second load adds to the catalogue: no record is refused for a number
-// the first load gave.
+// the first load gave. The file loaded again is loaded again, and each
+// record is listed with the record of the first load that holds its 001.
 TEST_P(CatalogueLoaderTest, CommandLineAddsToACatalogueThatHoldsRecords) {
   AddDemoCatalogueRows(*writer_);
   const std::string chabon = kRecords + "chabon.mrc";
@@ -452,7 +463,11 @@ TEST_P(CatalogueLoaderTest, CommandLineAddsToACatalogueThatHoldsRecords) {
     const CommandResult result = RunCommand(db_, Schema(), {chabon});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, run == 1 ? std::string()
+                                   : "note: " + chabon + " #1 (bibliographic record 3): its 001 (11939876), with no "
+                                     "003, is that of bibliographic record 1 as well\n" +
+                                     "note: " + chabon + " #2 (bibliographic record 4): its 001 (12883376), with "
+                                     "no 003, is that of bibliographic record 2 as well\n");
   }
   EXPECT_EQ(Count("BIB_MASTER"), "4");
   EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), RecordsOf(chabon).at(0));
@@ -661,12 +676,6 @@ std::string WithDates(const std::string& record, const std::string& entered, con
   return out;
 }
 
-// Today as the platform clock gives it, fixed for one test.
-struct FixedToday {
-  explicit FixedToday(const DateTimeValue& today) { SetNowForTesting(today); }
-  ~FixedToday() { SetNowForTesting(std::nullopt); }
-};
-
 // A two-digit year of the date entered that would put it after today is
 // 19yy, and a 005 after today dates no change: no row of a loaded record
 // is dated after today, so a later change is never dated after it.
@@ -720,7 +729,9 @@ std::string WriteRecordFile(const ScopedTempFolder& folder, const std::string& n
 // A holdings record is linked to the record its 004 names wherever that
 // record is: loaded before into the catalogue, or later in its own file.
 // One whose record is found nowhere, or that names none, is left out and
-// makes the load end with 1.
+// makes the load end with 1; one whose record is found nowhere is known to
+// be so at the end of the load, and listed then. Of several records of its
+// 004, the latest is taken, and the holdings record listed with them.
 TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInTheLoadOrTheCatalogue) {
   AddDemoCatalogueRows(*writer_);
   std::vector<std::string> bibs;
@@ -756,9 +767,15 @@ TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInTheLoadOrTheCatalogu
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "3 bibliographic, 0 authority and 4 holdings records loaded\n");
   EXPECT_EQ(result.err,
+            "left out: " + file + " #6: the holdings record has no 004 naming its bibliographic record\n" +
             "left out: " + file + " #4: the holdings record's bibliographic record (004 999999999) is neither in "
             "this load nor in the catalogue\n" +
-            "left out: " + file + " #6: the holdings record has no 004 naming its bibliographic record\n" +
+            "note: " + file + " #7 (bibliographic record 4): its 001 and 003 (370589, NBYdb) are those of "
+            "bibliographic record 1 as well\n" +
+            "note: " + file + " #8 (bibliographic record 5): its 001 and 003 (370589, NBYdb) are those of 2 other "
+            "bibliographic records as well, the latest 4\n" +
+            "note: " + file + " #9 (holdings record 3): its 004 (370589) names 3 bibliographic records: it is "
+            "linked to the latest, 5; its 001 and 003 (377291, NBYdb) are those of holdings record 1 as well\n" +
             "Not everything was loaded: 0 file(s) could not be read, 0 record(s) were refused by the database and "
             "2 holdings record(s) name a bibliographic record found neither in the load nor in the catalogue\n");
   // Holdings in file order; the one held back for its record comes last.
@@ -830,6 +847,319 @@ TEST_P(CatalogueLoaderTest, NewRecordsAreNumberedAfterTheLinksOfDeletedOnes) {
   EXPECT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
   EXPECT_EQ(Count("ELINK_INDEX WHERE RECORD_ID = 1"), "1");
   EXPECT_EQ(Count("ELINK_INDEX WHERE RECORD_ID = 2 AND RECORD_TYPE = 'B'"), "1");
+}
+
+// The record with one directory entry's starting position replaced: five
+// digits, which may point past the end of the data.
+std::string WithEntryStart(std::string record, std::size_t entry, const std::string& start) {
+  record.replace(iso2709::kLeaderLength + entry * iso2709::kEntryLength + 7, 5, start);
+  return record;
+}
+
+// The record with the first `from` in its text replaced by `to` of the same
+// length, so that its directory still fits.
+std::string WithOctets(std::string record, const std::string& from, const std::string& to) {
+  const std::size_t at = record.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  EXPECT_EQ(from.size(), to.size());
+  if (at != std::string::npos) record.replace(at, from.size(), to);
+  return record;
+}
+
+// Holdings records wait for their bibliographic record to the end of the
+// load: one in a later file, also the file after the next, is linked to it
+// when that file has been read; one whose record comes nowhere is left out
+// at the end of the load.
+TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInALaterFileOfTheLoad) {
+  AddDemoCatalogueRows(*writer_);
+  std::vector<std::string> bibs;
+  std::vector<std::string> holdings;
+  for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
+    (record[6] == 'x' ? holdings : bibs).push_back(record);
+  }
+  ASSERT_EQ(holdings.size(), 4u);
+  std::string error;
+  const std::string nowhere = iso2709::WithControlField(holdings[3], "004", "999999999", error);
+  // A pair of records the first case leaves in the catalogue under other 001s.
+  const std::string laterBib0 = iso2709::WithControlField(bibs[0], "001", "later0", error);
+  const std::string laterBib1 = iso2709::WithControlField(bibs[1], "001", "later1", error);
+  const std::string laterHoldings0 = iso2709::WithControlField(holdings[0], "004", "later0", error);
+  const std::string laterHoldings1 = iso2709::WithControlField(holdings[1], "004", "later1", error);
+  ASSERT_EQ(error, "");
+  ScopedTempFolder folder("holdings-later-file");
+  struct Case {
+    std::vector<std::vector<std::string>> files;
+    std::string links;  // BIB_ID-MFHD_ID of the new holdings, in MFHD_ID order
+    std::vector<std::string> leftOut;
+  };
+  // Each case adds to what the cases before it loaded: its numbers follow theirs.
+  const Case cases[] = {
+      // The holdings file named first: every holdings record finds its record.
+      {{holdings, {bibs[0], bibs[1], bibs[2], bibs[3]}}, "1-1 2-2 3-3 4-4 ", {}},
+      // One waits past the next file, one for the next file, one for nothing.
+      {{{laterHoldings0, nowhere, laterHoldings1}, {laterBib1}, {laterBib0}}, "5-5 6-6 ", {"a.mrc #2"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    ++n;
+    std::vector<std::string> arguments;
+    for (std::size_t f = 0; f < c.files.size(); ++f) {
+      arguments.push_back(WriteRecordFile(folder, std::to_string(n) + std::string(1, static_cast<char>('a' + f)) +
+                                                      ".mrc",
+                                          c.files[f]));
+    }
+    const CommandResult result = RunCommand(db_, Schema(), arguments);
+    long bibCount = 0;
+    for (const auto& file : c.files) {
+      for (const std::string& record : file) bibCount += record[6] == 'x' ? 0 : 1;
+    }
+    const long linked = static_cast<long>(c.links.size() / 4);
+    EXPECT_EQ(result.out, std::to_string(bibCount) + " bibliographic, 0 authority and " + std::to_string(linked) +
+                              " holdings records loaded\n")
+        << n;
+    EXPECT_EQ(result.status, c.leftOut.empty() ? 0 : 1) << n << result.err;
+    EXPECT_EQ(result.err.find("neither in this load nor in the catalogue") != std::string::npos, !c.leftOut.empty())
+        << n << result.err;
+    for (const std::string& place : c.leftOut) {
+      EXPECT_NE(result.err.find("left out: " + folder.PathOf(std::to_string(n) + place) +
+                                ": the holdings record's bibliographic record (004 999999999) is neither in this "
+                                "load nor in the catalogue\n"),
+                std::string::npos)
+          << n << result.err;
+    }
+    int set = 0;
+    Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD WHERE MFHD_ID > " +
+                            (n == 1 ? "0" : "4") + " ORDER BY MFHD_ID",
+                        set);
+    std::string links;
+    while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + "-" + Reader().CurrentRow(set, 2) + " ";
+    EXPECT_EQ(links, c.links) << n;
+  }
+  // Each holdings record read back as it came, under the number of its turn.
+  EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 1), holdings[0]);
+  EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 5), laterHoldings1);
+  EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 6), laterHoldings0);
+}
+
+// A record whose 001 and 003 a record of its kind holds already, in the
+// catalogue or earlier in the load, is loaded, as the catalogue may hold
+// such twins, and listed with the record that holds them, of every kind.
+// Another 003 makes another record.
+TEST_P(CatalogueLoaderTest, ARecordLoadedAgainIsListedWithTheRecordsThatHoldIts001And003) {
+  AddDemoCatalogueRows(*writer_);
+  const std::vector<std::string> sample = RecordsOf(kRecords + "sample1.mrc");
+  ASSERT_GE(sample.size(), 2u);
+  ASSERT_EQ(sample[1][6], 'x');
+  std::string authority = RecordsOf(kRecords + "rec1.mrc").at(0);
+  authority[6] = 'z';
+  {
+    CatalogueLoader bibs(*writer_, DemoLoadSettings());
+    ASSERT_EQ(bibs.AddRecord(sample[0], 1, "the holdings' record"), 1);
+    bibs.Commit();
+  }
+  struct Case {
+    const char* kind;
+    std::string record;
+    std::string said;  // how its 001 and 003 are said
+    long first;        // the number its first load gives it
+  };
+  const Case cases[] = {
+      {"bibliographic", RecordsOf(kRecords + "rec1.mrc").at(0), "its 001 and 003 (1-065001035, MdBeDPC) are", 2},
+      {"authority", authority, "its 001 and 003 (1-065001035, MdBeDPC) are", 1},
+      {"holdings", sample[1], "its 001 and 003 (377291, NBYdb) are", 1},
+      {"bibliographic", RecordsOf(kRecords + "chabon.mrc").at(0), "its 001 (11939876), with no 003, is", 6},
+  };
+  for (const Case& c : cases) {
+    {
+      CatalogueLoader first(*writer_, DemoLoadSettings());
+      ASSERT_EQ(first.AddRecord(c.record, 1, "first"), c.first) << c.kind;
+      first.Commit();
+      EXPECT_TRUE(first.Report().noted.empty()) << first.Report().noted.front();
+    }
+    // Held by a record of the catalogue, then by two, one of them the load's.
+    CatalogueLoader again(*writer_, DemoLoadSettings());
+    const std::string kind = c.kind;
+    ASSERT_EQ(again.AddRecord(c.record, 1, "again"), c.first + 1) << c.kind;
+    ASSERT_EQ(again.AddRecord(c.record, 1, "and again"), c.first + 2) << c.kind;
+    std::string error;
+    const std::string otherAgency = iso2709::WithControlField(c.record, "003", "XxOther", error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(again.AddRecord(otherAgency, 1, "other agency"), c.first + 3) << c.kind;
+    again.Commit();
+    const std::vector<std::string> expected = {
+        "again (" + kind + " record " + std::to_string(c.first + 1) + "): " + c.said + " that of " + kind +
+            " record " + std::to_string(c.first) + " as well",
+        "and again (" + kind + " record " + std::to_string(c.first + 2) + "): " + c.said + " that of 2 other " +
+            kind + " records as well, the latest " + std::to_string(c.first + 1)};
+    std::vector<std::string> noted = again.Report().noted;
+    // "that of" for one 001 alone, "those of" for a 001 and a 003.
+    for (std::string& line : noted) {
+      const std::size_t at = line.find(" are those of ");
+      if (at != std::string::npos) line.replace(at, 14, " are that of ");
+    }
+    EXPECT_EQ(noted, expected) << c.kind;
+    EXPECT_TRUE(again.Report().skipped.empty()) << c.kind;
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "9");
+  EXPECT_EQ(Count("AUTH_MASTER"), "4");
+  EXPECT_EQ(Count("MFHD_MASTER"), "4");
+}
+
+// Of several bibliographic records with the 001 a holdings record's 004
+// names, in the catalogue, in the load or both, it is linked to the latest
+// and listed with how many there are.
+TEST_P(CatalogueLoaderTest, AHoldingsRecordOfSeveralRecordsIsLinkedToTheLatestAndListed) {
+  AddDemoCatalogueRows(*writer_);
+  const std::vector<std::string> sample = RecordsOf(kRecords + "sample1.mrc");
+  ASSERT_GE(sample.size(), 2u);
+  struct Case {
+    int inCatalogue;
+    int inLoad;
+  };
+  const Case cases[] = {{2, 0}, {1, 1}, {0, 2}, {1, 0}};
+  long nextBib = 1;
+  long nextHoldings = 1;
+  int n = 0;
+  for (const Case& c : cases) {
+    // Each case its own 001, so that the cases before it hold none of it.
+    const std::string controlNumber = "twin" + std::to_string(++n);
+    std::string error;
+    const std::string bib = iso2709::WithControlField(sample[0], "001", controlNumber, error);
+    const std::string holdings = iso2709::WithControlField(sample[1], "004", controlNumber, error);
+    ASSERT_EQ(error, "");
+    if (c.inCatalogue > 0) {
+      CatalogueLoader before(*writer_, DemoLoadSettings());
+      for (int i = 0; i < c.inCatalogue; ++i) ASSERT_EQ(before.AddRecord(bib, 1, "before"), nextBib++);
+      before.Commit();
+    }
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
+    for (int i = 0; i < c.inLoad; ++i) ASSERT_EQ(loader.AddRecord(bib, 1, "loaded"), nextBib++);
+    const long holdingsId = nextHoldings++;
+    ASSERT_EQ(loader.AddRecord(holdings, 1, "holdings"), holdingsId) << n;
+    loader.Commit();
+    EXPECT_EQ(Count("BIB_MFHD WHERE MFHD_ID = " + std::to_string(holdingsId) + " AND BIB_ID = " +
+                    std::to_string(nextBib - 1)),
+              "1")
+        << n;
+    const int twins = c.inCatalogue + c.inLoad;
+    std::string linked;
+    for (const std::string& line : loader.Report().noted) {
+      if (line.rfind("holdings (holdings record ", 0) == 0) linked = line;
+    }
+    const std::string said = "its 004 (" + controlNumber + ") names " + std::to_string(twins) +
+                             " bibliographic records: it is linked to the latest, " + std::to_string(nextBib - 1);
+    EXPECT_EQ(linked.find(said) != std::string::npos, twins > 1) << n << ": " << linked;
+  }
+}
+
+// Records that are sound MARC but damaged are loaded as they are, and each
+// is listed with its fault and its place in the catalogue record: text that
+// is not well-formed UTF-8 (stored as it came: the run leaves it as it is), a
+// directory pointing past the data's end, MARC-8 octets that no set reads
+// (kept as markers by the translation), and index texts that no server
+// would take. A sound record is listed for nothing.
+TEST_P(CatalogueLoaderTest, DamagedRecordsAreLoadedAsTheyAreAndListed) {
+  AddDemoCatalogueRows(*writer_);
+  const std::vector<std::string> sample = RecordsOf(kRecords + "sample1.mrc");
+  ASSERT_GE(sample.size(), 7u);
+  const std::string rec2 = RecordsOf(kRecords + "rec2.mrc").at(0);
+  const std::string marc8 = RecordsOf(kRecords + "marc8.mrc").at(0);
+  struct Case {
+    const char* name;
+    std::string record;
+    bool storedAsItCame;
+    std::string note;  // "" for none
+  };
+  const Case cases[] = {
+      {"the demo's own record", sample[6], true,
+       "not well-formed UTF-8 (245 $c: octet 0xF8 at offset 914 of the catalogue record), loaded as it came: a run "
+       "leaves it as it is"},
+      {"stray escapes", RecordsOf(kRecords + "bad_marc8_escape.mrc").at(0), false,
+       "MARC-8 octets that no character set reads, stored as markers (222 $a: [MARC+1B] at offset 647 of the "
+       "catalogue record, 16 markers in all)"},
+      {"directory past the end", WithEntryStart(rec2, 20, "09999"), true,
+       "directory entries that do not read as they stand (856: starts beyond the end of the data), loaded as it came"},
+      {"MARC-8 directory past the end", WithEntryStart(marc8, 26, "09999"), false,
+       "directory entries that do not read as they stand (957: starts beyond the end of the data), translated as far "
+       "as it reads"},
+      {"ISBN not well-formed", WithOctets(RecordsOf(kRecords + "multi_isbn.mrc").at(0), "(v. 1)", "(\xF8. 1)"), true,
+       "not well-formed UTF-8 (020 $a: octet 0xF8 at offset 406 of the catalogue record), loaded as it came: a run "
+       "leaves it as it is; index rows left out, their text not being well-formed UTF-8: 020A"},
+      {"sound", RecordsOf(kRecords + "rec3.mrc").at(0), true, ""},
+  };
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  for (const Case& c : cases) {
+    const std::size_t before = loader.Report().noted.size();
+    const long id = loader.AddRecord(c.record, 1, c.name);
+    ASSERT_NE(id, 0) << c.name << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
+    loader.Commit();
+    const std::string stored = ReadBack("BIB_DATA", "BIB_ID", id);
+    EXPECT_EQ(stored, c.storedAsItCame ? c.record : Utf8FormOf(c.record)) << c.name;
+    const std::vector<std::string>& noted = loader.Report().noted;
+    if (c.note.empty()) {
+      EXPECT_EQ(noted.size(), before) << c.name << ": " << noted.back();
+      continue;
+    }
+    ASSERT_EQ(noted.size(), before + 1) << c.name;
+    EXPECT_EQ(noted.back(), std::string(c.name) + " (bibliographic record " + std::to_string(id) + "): " + c.note);
+  }
+  EXPECT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
+}
+
+// Every record of the shared files that is loaded is listed with a fault
+// exactly when the catalogue holds it damaged: text that says it is UTF-8
+// and is not well-formed UTF-8, markers of MARC-8 octets no set reads, or a
+// directory the record object could not load as it stands.
+TEST_P(CatalogueLoaderTest, EverySharedRecordLoadedDamagedIsListedAndNoSoundOne) {
+  AddDemoCatalogueRows(*writer_);
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  struct Loaded {
+    std::string origin;
+    std::string record;
+    long id;
+  };
+  std::vector<Loaded> loaded;
+  for (const auto& entry : std::filesystem::directory_iterator(kRecords)) {
+    if (entry.path().extension() != ".mrc") continue;
+    const std::vector<std::string> records = RecordsOf(entry.path().string());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (records[i][6] == 'x' || records[i][6] == 'y' || records[i][6] == 'u' || records[i][6] == 'v') continue;
+      const std::string origin = entry.path().filename().string() + " #" + std::to_string(i + 1);
+      const long id = loader.AddRecord(records[i], 1, origin);
+      if (id != 0) loaded.push_back({origin, records[i], id});
+    }
+  }
+  loader.Commit();
+  std::map<std::string, std::string> notes;
+  for (const std::string& line : loader.Report().noted) notes[line.substr(0, line.find(" ("))] = line;
+  int damaged = 0;
+  for (const Loaded& l : loaded) {
+    const std::string stored = ReadBack(l.record[6] == 'z' ? "AUTH_DATA" : "BIB_DATA",
+                                        l.record[6] == 'z' ? "AUTH_ID" : "BIB_ID", l.id);
+    Utf8MarcRecordClass r;
+    r.SetCharacterSetIn("U");
+    r.SetCharacterSetOut("U");
+    r.SetDisableUtf8Decomposition(true);
+    r.SetMarcRecordIn(l.record);
+    const auto markers = [](const std::string& text) {
+      std::size_t n = 0;
+      for (std::size_t at = text.find("[MARC+"); at != std::string::npos; at = text.find("[MARC+", at + 1)) ++n;
+      return n;
+    };
+    const bool illFormed = FirstIllFormedUtf8(stored) != std::string::npos;
+    const bool marked = markers(stored) > markers(l.record);
+    const bool directory = !r.FieldsNotLoaded().empty();
+    const std::string note = notes.count(l.origin) ? notes[l.origin] : std::string();
+    EXPECT_EQ(note.find("not well-formed UTF-8 (") != std::string::npos, illFormed) << l.origin << ": " << note;
+    EXPECT_EQ(note.find("MARC-8 octets that no character set reads") != std::string::npos, marked)
+        << l.origin << ": " << note;
+    EXPECT_EQ(note.find("directory entries that do not read as they stand") != std::string::npos, directory)
+        << l.origin << ": " << note;
+    damaged += illFormed || marked || directory ? 1 : 0;
+  }
+  // The damaged records among them: the demo's own record, stray escapes and
+  // mangled East Asian and Greek text, broken directories.
+  EXPECT_GE(damaged, 8);
 }
 
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {

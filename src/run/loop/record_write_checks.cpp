@@ -23,23 +23,13 @@ void AppendShownTag(std::string& out, std::string_view tag) {
 
 bool SaysUtf8(std::string_view record) { return record.size() >= 10 && record[9] == 'a'; }
 
-// "245 $c: octet 0xF8" for the octet at `at`, its place as a cataloguer
-// finds it when the directory names one.
-std::string PlacedOctet(std::string_view record, std::size_t at) {
-  std::string text = iso2709::PlaceOfOctet(record, at);
-  if (!text.empty()) text.append(": ");
-  text.append("octet 0x");
-  AppendHexOctets(text, record.substr(at, 1));
-  return text;
-}
-
 }  // namespace
 
 std::string CatalogueTextRefusal(std::string_view record) {
   if (!SaysUtf8(record)) return {};
   const std::size_t at = FirstIllFormedUtf8(record);
   if (at == std::string_view::npos) return {};
-  return "the catalogue record itself is not well-formed UTF-8 (" + PlacedOctet(record, at) + " at offset " +
+  return "the catalogue record itself is not well-formed UTF-8 (" + iso2709::PlacedOctet(record, at) + " at offset " +
          std::to_string(at) + " of the catalogue record); it is left as it is";
 }
 
@@ -62,7 +52,7 @@ std::string Utf8Refusal(std::string_view record) {
   // An offset would be one in a text written nowhere: the field and
   // subfield say where to look. The catalogue record passed its own check,
   // so the octet came with what the OCLC record gave.
-  return "the changed record is not well-formed UTF-8 (" + PlacedOctet(record, at) +
+  return "the changed record is not well-formed UTF-8 (" + iso2709::PlacedOctet(record, at) +
          ", which the catalogue record does not hold); it is not written";
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// Which records of one kind hold a control number, of the catalogue and of
+// the load alike: how many and the latest (the highest-numbered), by 001
+// alone (what a holdings record's 004 names) and by 001 with its 003 (the
+// same record loaded again).
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tamsel {
+
+class ControlNumberHolders {
+ public:
+  struct Holders {
+    long count = 0;
+    long latest = 0;  // 0 when none
+  };
+
+  // A record with that 001 and 003 (blanks trimmed); one without a 001 is
+  // held by no number and not added.
+  void Add(std::string_view f001, std::string_view f003, long id);
+  Holders Of001(std::string_view f001) const;
+  Holders Of001And003(std::string_view f001, std::string_view f003) const;
+
+ private:
+  // Key of the second map: the 001, a delimiter no control field holds, the 003.
+  const std::string& KeyOf(std::string_view f001, std::string_view f003) const;
+
+  std::unordered_map<std::string, Holders> by001_;
+  std::unordered_map<std::string, Holders> by001And003_;
+  mutable std::string key_;  // the last key made, its buffer kept
+};
+
+}  // namespace tamsel

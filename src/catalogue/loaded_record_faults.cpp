@@ -1,0 +1,91 @@
+#include "catalogue/loaded_record_faults.h"
+
+#include "chardata/utf8_sequence.h"
+#include "marc/iso2709_place.h"
+
+namespace tamsel {
+namespace {
+
+// How the translation marks octets that no character set reads.
+constexpr std::string_view kMarker = "[MARC+";
+// Lines of the directory's faults named before the rest are counted.
+constexpr int kLinesNamed = 3;
+
+std::size_t Occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+void AppendClause(std::string& faults, std::string_view clause) {
+  if (!faults.empty()) faults.append("; ");
+  faults.append(clause);
+}
+
+// "245: starts beyond the end of the data, CAT: tag is not three digits,
+// field left out (4 times), and 2 more": lines that repeat are said once with
+// their count, and a ";" of a line is a "," here, where clauses end with ";".
+std::string DirectoryLines(std::string_view lines) {
+  std::string named;
+  int kinds = 0;
+  std::string_view last;
+  int repeats = 0;
+  const auto sayLast = [&] {
+    if (last.empty() || ++kinds > kLinesNamed) return;
+    if (!named.empty()) named.append(", ");
+    for (char c : last) named.push_back(c == ';' ? ',' : c);
+    if (repeats > 1) named.append(" (").append(std::to_string(repeats)).append(" times)");
+  };
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end);
+    lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    if (line.empty()) continue;
+    if (line == last) {
+      ++repeats;
+      continue;
+    }
+    sayLast();
+    last = line;
+    repeats = 1;
+  }
+  sayLast();
+  if (kinds > kLinesNamed) named.append(", and ").append(std::to_string(kinds - kLinesNamed)).append(" more");
+  return named;
+}
+
+}  // namespace
+
+std::string LoadedRecordFaults(std::string_view stored, std::string_view fieldsNotLoaded, std::string_view marc8) {
+  std::string faults;
+  const std::size_t illFormed = FirstIllFormedUtf8(stored);
+  if (illFormed != std::string_view::npos) {
+    AppendClause(faults, "not well-formed UTF-8 (" + iso2709::PlacedOctet(stored, illFormed) + " at offset " +
+                             std::to_string(illFormed) +
+                             " of the catalogue record), loaded as it came: a run leaves it as it is");
+  }
+  const std::string directory = DirectoryLines(fieldsNotLoaded);
+  if (!directory.empty()) {
+    AppendClause(faults, "directory entries that do not read as they stand (" + directory + "), " +
+                             (marc8.empty() ? "loaded as it came" : "translated as far as it reads"));
+  }
+  if (!marc8.empty()) {
+    const std::size_t markers = Occurrences(stored, kMarker);
+    if (markers > Occurrences(marc8, kMarker)) {
+      const std::size_t at = stored.find(kMarker);
+      const std::size_t end = stored.find(']', at);
+      std::string clause = "MARC-8 octets that no character set reads, stored as markers (";
+      const std::string place = iso2709::PlaceOfOctet(stored, at);
+      if (!place.empty()) clause.append(place).append(": ");
+      clause.append(stored.substr(at, end == std::string_view::npos ? kMarker.size() : end + 1 - at));
+      clause.append(" at offset ").append(std::to_string(at)).append(" of the catalogue record");
+      if (markers > 1) clause.append(", ").append(std::to_string(markers)).append(" markers in all");
+      AppendClause(faults, clause + ")");
+    }
+  }
+  return faults;
+}
+
+}  // namespace tamsel
