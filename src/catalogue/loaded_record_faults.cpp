@@ -63,8 +63,8 @@ std::string LoadedRecordFaults(std::string_view stored, std::string_view fieldsN
   const std::size_t illFormed = FirstIllFormedUtf8(stored);
   if (illFormed != std::string_view::npos) {
     AppendClause(faults, "not well-formed UTF-8 (" + iso2709::PlacedOctet(stored, illFormed) + " at offset " +
-                             std::to_string(illFormed) +
-                             " of the catalogue record), loaded as it came: a run leaves it as it is");
+                             std::to_string(illFormed) + " of the catalogue record), " +
+                             (marc8.empty() ? "loaded as it came" : "so translated") + ": a run leaves it as it is");
   }
   const std::string directory = DirectoryLines(fieldsNotLoaded);
   if (!directory.empty()) {

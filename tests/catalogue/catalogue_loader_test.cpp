@@ -1162,6 +1162,108 @@ TEST_P(CatalogueLoaderTest, EverySharedRecordLoadedDamagedIsListedAndNoSoundOne)
   EXPECT_GE(damaged, 8);
 }
 
+// A record whose 008 gives no date entered is created at the moment of its
+// load, of every kind: the first row of its history and its master row. A
+// load at another moment dates its records so, never with a fixed day.
+TEST_P(CatalogueLoaderTest, ARecordWithoutADateEnteredIsCreatedAtTheMomentOfItsLoad) {
+  AddDemoCatalogueRows(*writer_);
+  const auto undated = [](const std::string& record) {
+    Utf8MarcRecordClass r;
+    r.SetCharacterSetIn("U");
+    r.SetCharacterSetOut("U");
+    r.SetMarcRecordIn(record);
+    r.Change008Value(0, "      ");
+    return r.MarcRecordOut();
+  };
+  const std::vector<std::string> sample = RecordsOf(kRecords + "sample1.mrc");
+  ASSERT_GE(sample.size(), 2u);
+  std::string authority = RecordsOf(kRecords + "rec1.mrc").at(0);
+  authority[6] = 'z';
+  struct Case {
+    const char* kind;
+    std::string record;
+    const char* master;
+    const char* history;
+    const char* key;
+  };
+  const Case cases[] = {{"bibliographic", undated(sample[0]), "BIB_MASTER", "BIB_HISTORY", "BIB_ID"},
+                        {"authority", undated(authority), "AUTH_MASTER", "AUTH_HISTORY", "AUTH_ID"},
+                        {"holdings", undated(sample[1]), "MFHD_MASTER", "MFHD_HISTORY", "MFHD_ID"}};
+  for (const DateTimeValue& moment : {DateTimeValue{2026, 12, 13, 18, 30, 5}, DateTimeValue{2027, 1, 2, 3, 4, 5}}) {
+    const FixedToday today(moment);
+    const std::string expected = FormatDateTime(moment, "yyyy-mm-dd hh:mm:ss");
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
+    for (const Case& c : cases) {
+      const long id = loader.AddRecord(c.record, 1, c.kind);
+      ASSERT_NE(id, 0) << c.kind << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
+      loader.Commit();
+      int set = 0;
+      Reader().ExecuteSQL("SELECT ACTION_DATE FROM " + db_.prefix + c.history + " WHERE " + c.key + " = " +
+                              std::to_string(id) + " AND ACTION_TYPE_ID = 1",
+                          set);
+      ASSERT_TRUE(Reader().GetNextRow(set)) << c.kind;
+      EXPECT_EQ(Reader().CurrentRow(set, 1).substr(0, 19), expected) << c.kind;
+      Reader().ExecuteSQL("SELECT CREATE_DATE FROM " + db_.prefix + c.master + " WHERE " + c.key + " = " +
+                              std::to_string(id),
+                          set);
+      ASSERT_TRUE(Reader().GetNextRow(set)) << c.kind;
+      EXPECT_EQ(Reader().CurrentRow(set, 1).substr(0, 19), expected) << c.kind;
+    }
+  }
+}
+
+// A SQLite catalogue keeps its tables in "main" and can make no other
+// schema: another is refused before anything is made, as often as it is
+// given. A PostgreSQL schema that does not exist yet is made by --create.
+TEST_P(CatalogueLoaderTest, CommandLineRefusesASchemaTheCatalogueCannotHave) {
+  const std::string chabon = kRecords + "chabon.mrc";
+  if (GetParam() == Engine::PostgreSQL) {
+    const std::string other = Schema() + "_x";
+    const CommandResult result = RunCommand(db_, other, {"--create", chabon});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM " + other + ".BIB_MASTER", set);
+    ASSERT_TRUE(Reader().GetNextRow(set));
+    EXPECT_EQ(Reader().CurrentRow(set, 1), "2");
+    Exec("DROP SCHEMA " + other + " CASCADE");
+    return;
+  }
+  const auto tables = [this] {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM main.sqlite_master", set);
+    return Reader().GetNextRow(set) ? Reader().CurrentRow(set, 1) : std::string("none");
+  };
+  const std::string before = tables();
+  for (int time = 1; time <= 2; ++time) {
+    const CommandResult result = RunCommand(db_, "cat_x", {"--create", chabon});
+    EXPECT_EQ(result.status, 2) << time;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "The SQLite catalogue has no schema \"cat_x\": its tables are in \"main\", and SQLite makes no other "
+              "schema\n");
+    EXPECT_EQ(tables(), before) << time;
+  }
+  EXPECT_THROW(CatalogueWriter(db_.dsn, db_.user, db_.password, "cat_x"), CatalogueSchemaMissing);
+  EXPECT_EQ(Count("BIB_MASTER"), "0");
+}
+
+// A last record cut short by the end of its file is listed with its place,
+// as a record cut short anywhere else; the records before it are loaded.
+TEST_P(CatalogueLoaderTest, ALastRecordCutShortIsListedWithItsPlace) {
+  AddDemoCatalogueRows(*writer_);
+  const std::vector<std::string> records = RecordsOf(kRecords + "chabon.mrc");
+  ASSERT_EQ(records.size(), 2u);
+  ScopedTempFolder folder("cut-last-record");
+  const std::string file =
+      WriteRecordFile(folder, "cut.mrc", {records[0], records[1].substr(0, records[1].size() / 2)});
+  const CommandResult result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_EQ(result.err, "left out: " + file + " #2: Record cut short by the end of the file\n");
+  EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 1), records[0]);
+}
+
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {
   std::ostringstream out, err;
   const char* argv[] = {"load-catalogue"};
