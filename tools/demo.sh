@@ -58,12 +58,20 @@ if ! build/release/programs/tamsel-load-catalogue tamsel_demo "" "" main --creat
   cat "$demo/left-out.txt" >&2
   exit 1
 fi
+# Records left out, and records loaded with a note (damaged ones loaded as
+# they are, with the fault and its place; a 001 and 003 another record holds).
 left=$(grep -c '^left out: ' "$demo/left-out.txt" || true)
-if [ "$left" -gt 0 ]; then
-  echo "${#files[@]} record files read; $left records left out (listed in $demo/left-out.txt)"
+noted=$(grep -c '^note: ' "$demo/left-out.txt" || true)
+damaged=$(grep '^note: ' "$demo/left-out.txt" | grep -c -e 'not well-formed UTF-8' -e 'do not read as they stand' \
+  -e 'no character set reads' || true)
+if [ "$left" -gt 0 ] || [ "$noted" -gt 0 ]; then
+  echo "${#files[@]} record files read; $left records left out, $noted loaded with a note ($damaged of them" \
+    "damaged, loaded as they are; listed in $demo/left-out.txt)"
 else
   echo "${#files[@]} record files read; no record left out"
 fi
+grep -e '^left out: ' -e 'not well-formed UTF-8' -e 'do not read as they stand' -e 'no character set reads' \
+  "$demo/left-out.txt" | sed 's/^/  /' || true
 echo "demo catalogue: $demo/catalogue.sqlite (data source tamsel_demo in $demo/odbc.ini)"
 
 # The run's own settings and configuration stay in the demo folder.
