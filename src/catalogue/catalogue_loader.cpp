@@ -206,20 +206,21 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
     stored = translated_;
   }
   // Damage is loaded as it is, and said.
-  note_ = LoadedRecordFaults(stored, record_.FieldsNotLoaded(), marc8 ? record : std::string_view());
-  storedIllFormed_ = !IsWellFormed(stored);
+  const std::size_t illFormedAt = FirstIllFormedUtf8(stored);
+  storedIllFormed_ = illFormedAt != std::string_view::npos;
+  note_ = LoadedRecordFaults(stored, illFormedAt, record_.FieldsNotLoaded(), marc8 ? record : std::string_view());
   const char type = stored[6];
   if (type == 'z') return AddAuthority(stored, id != 0 ? id : nextAuth_++);
   if (type == 'u' || type == 'v' || type == 'x' || type == 'y') {
-    const long bibId = BibOfHoldings();
+    const long bibId = BibOfHoldings(stored);
     if (bibId == 0) return 0;
     return AddHoldings(stored, bibId, id != 0 ? id : nextHoldings_++);
   }
   return AddBibliographic(stored, libraryId, id != 0 ? id : nextBib_++);
 }
 
-long CatalogueLoader::BibOfHoldings() {
-  const std::string controlNumber = Trim(FirstFieldText("004"));
+long CatalogueLoader::BibOfHoldings(std::string_view record) {
+  const std::string_view controlNumber = TrimView(ControlFieldText(record, "004"));
   bibliographicNotFound_ = true;
   bibMayComeLater_ = !controlNumber.empty();
   if (controlNumber.empty()) {
@@ -230,13 +231,13 @@ long CatalogueLoader::BibOfHoldings() {
   // load numbers after the catalogue.
   const ControlNumberHolders::Holders bibs = bibs_.Of001(controlNumber);
   if (bibs.count == 0) {
-    leftOutWhy_ = "the holdings record's bibliographic record (004 " + controlNumber +
-                  ") is neither in this load nor in the catalogue";
+    leftOutWhy_.assign("the holdings record's bibliographic record (004 ").append(controlNumber);
+    leftOutWhy_.append(") is neither in this load nor in the catalogue");
     return 0;
   }
   bibliographicNotFound_ = false;
   if (bibs.count > 1) {
-    AddNote("its 004 (" + controlNumber + ") names " + std::to_string(bibs.count) +
+    AddNote("its 004 (" + std::string(controlNumber) + ") names " + std::to_string(bibs.count) +
             " bibliographic records: it is linked to the latest, " + std::to_string(bibs.latest));
   }
   return bibs.latest;
@@ -290,8 +291,8 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, 
   // the date a reader read with the history).
   std::string updated = TimestampOf005(FirstFieldText("005"), today_);
   if (updated <= created) updated.clear();
-  const std::string controlNumber = Trim(FirstFieldText("001"));
-  const std::string agency = Trim(FirstFieldText("003"));
+  const std::string_view controlNumber = TrimView(ControlFieldText(record, "001"));
+  const std::string_view agency = TrimView(ControlFieldText(record, "003"));
   NoteLoadedAgain(bibs_, kind_, controlNumber, agency);
   AddSegments("BIB_DATA", "BIB_ID", id, record, kBibSegment);
   writer_.Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE", "UPDATE_DATE"},
@@ -333,8 +334,8 @@ long CatalogueLoader::AddAuthority(std::string_view record, long id) {
   std::string created = TimestampOf008(FirstFieldText("008"), today_);
   if (created.empty()) created = loadMoment_;
   const std::string updated = TimestampOf005(FirstFieldText("005"), today_);
-  const std::string controlNumber = Trim(FirstFieldText("001"));
-  const std::string agency = Trim(FirstFieldText("003"));
+  const std::string_view controlNumber = TrimView(ControlFieldText(record, "001"));
+  const std::string_view agency = TrimView(ControlFieldText(record, "003"));
   NoteLoadedAgain(authorities_, kind_, controlNumber, agency);
   AddSegments("AUTH_DATA", "AUTH_ID", id, record, kBibSegment);
   writer_.Insert("AUTH_MASTER", {"AUTH_ID", "CREATE_DATE", "UPDATE_DATE"},
@@ -375,8 +376,8 @@ long CatalogueLoader::AddHoldings(std::string_view record, long bibId, long id) 
   kind_ = "holdings";
   std::string created = TimestampOf008(FirstFieldText("008"), today_);
   if (created.empty()) created = loadMoment_;
-  const std::string controlNumber = Trim(FirstFieldText("001"));
-  const std::string agency = Trim(FirstFieldText("003"));
+  const std::string_view controlNumber = TrimView(ControlFieldText(record, "001"));
+  const std::string_view agency = TrimView(ControlFieldText(record, "003"));
   NoteLoadedAgain(holdings_, kind_, controlNumber, agency);
   AddSegments("MFHD_DATA", "MFHD_ID", id, record, kHoldingsSegment);
   long long location = settings_.defaultHoldingsLocation;

@@ -102,8 +102,9 @@ class CatalogueLoader {
   // record's place in front of the driver's message.
   void LoadFile(const std::string& path, long libraryId = 1);
 
-  // Ends a load of files: the holdings records still waiting for their
-  // bibliographic record are left out and listed; commits.
+  // Ends a load of files, after the last LoadFile: the holdings records
+  // still waiting for their bibliographic record are left out and listed
+  // (until then they are in no list); commits.
   void FinishLoad();
 
   // Commits the records added since the last commit.
@@ -152,10 +153,10 @@ class CatalogueLoader {
   long AddBibliographic(std::string_view record, long libraryId, long id);
   long AddAuthority(std::string_view record, long id);
   long AddHoldings(std::string_view record, long bibId, long id);
-  // The number of the bibliographic record the holdings record in the
-  // record object names (004): the latest of the load and the catalogue;
-  // 0 when found nowhere, with the reason in leftOutWhy_.
-  long BibOfHoldings();
+  // The number of the bibliographic record the holdings record names (004):
+  // the latest of the load and the catalogue; 0 when found nowhere, with
+  // the reason in leftOutWhy_.
+  long BibOfHoldings(std::string_view record);
   // Notes that other records of the kind hold the record's 001 and 003.
   void NoteLoadedAgain(const ControlNumberHolders& holders, std::string_view kind, std::string_view f001,
                        std::string_view f003);

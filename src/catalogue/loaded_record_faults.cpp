@@ -1,6 +1,5 @@
 #include "catalogue/loaded_record_faults.h"
 
-#include "chardata/utf8_sequence.h"
 #include "marc/iso2709_place.h"
 
 namespace tamsel {
@@ -58,10 +57,10 @@ std::string DirectoryLines(std::string_view lines) {
 
 }  // namespace
 
-std::string LoadedRecordFaults(std::string_view stored, std::string_view fieldsNotLoaded, std::string_view marc8) {
+std::string LoadedRecordFaults(std::string_view stored, std::size_t illFormed, std::string_view fieldsNotLoaded,
+                               std::string_view marc8) {
   std::string faults;
-  const std::size_t illFormed = FirstIllFormedUtf8(stored);
-  if (illFormed != std::string_view::npos) {
+  if (illFormed < stored.size()) {
     AppendClause(faults, "not well-formed UTF-8 (" + iso2709::PlacedOctet(stored, illFormed) + " at offset " +
                              std::to_string(illFormed) + " of the catalogue record), " +
                              (marc8.empty() ? "loaded as it came" : "so translated") + ": a run leaves it as it is");

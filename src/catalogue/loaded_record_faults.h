@@ -16,7 +16,9 @@ namespace tamsel {
 // digits ...), and, for a record translated from MARC-8 (`marc8`: its
 // text as it came, "" for a record stored as it came), octets that no
 // character set reads, which the translation keeps as "[MARC+hh]" markers.
-// `stored`: the text the catalogue gets.
-std::string LoadedRecordFaults(std::string_view stored, std::string_view fieldsNotLoaded, std::string_view marc8);
+// `stored`: the text the catalogue gets; `illFormedAt`: where its first
+// octet that is not well-formed UTF-8 is (FirstIllFormedUtf8), npos when none.
+std::string LoadedRecordFaults(std::string_view stored, std::size_t illFormedAt, std::string_view fieldsNotLoaded,
+                               std::string_view marc8);
 
 }  // namespace tamsel

@@ -2,6 +2,8 @@
 // How far a UTF-8 sequence really goes: text that is partly broken must
 // never lose the octet that cuts a sequence short.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "chardata/octets.h"
@@ -47,6 +49,14 @@ inline std::size_t Utf8WellFormedLength(std::string_view text, std::size_t pos) 
 inline std::size_t FirstIllFormedUtf8(std::string_view text) noexcept {
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Eight ASCII octets at a time, as most of a record's text is.
+    std::uint64_t eight = 0;
+    while (text.size() - pos >= sizeof eight) {
+      std::memcpy(&eight, text.data() + pos, sizeof eight);
+      if ((eight & 0x8080808080808080ULL) != 0) break;
+      pos += sizeof eight;
+    }
+    if (pos >= text.size()) break;
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;
       continue;

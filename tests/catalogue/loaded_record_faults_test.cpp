@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "chardata/utf8_sequence.h"
 #include "test_records.h"
 
 namespace tamsel {
@@ -50,7 +51,8 @@ TEST(LoadedRecordFaults, EachFaultWithItsPlace) {
            "read as they stand (245: cut short at the end of the data), translated as far as it reads"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LoadedRecordFaults(c.stored, c.fieldsNotLoaded, c.marc8), c.faults) << c.name;
+    EXPECT_EQ(LoadedRecordFaults(c.stored, FirstIllFormedUtf8(c.stored), c.fieldsNotLoaded, c.marc8), c.faults)
+        << c.name;
   }
 }
 

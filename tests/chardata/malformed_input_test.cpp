@@ -167,6 +167,11 @@ TEST(MalformedInputTest, FirstIllFormedOctetOfAnyShortText) {
       {"x\xED\xA0\x80", 1},                 // surrogate
       {"\xF4\x90\x80\x80", 0},             // past U+10FFFF
       {"ok\xF8\x88\x80\x80\x80", 2},
+      // Past runs of eight ASCII octets and more, met whole or in part.
+      {"0123456789abcdef\xF8", 16},
+      {"01234567\xC3\xA9" "abcdefgh" "\xFF" "01234567", 18},
+      {"0123456\xC3\xA9" "abcdefghijklmnopq", std::string_view::npos},
+      {"0123456789abcde\xC3", 15},
   };
   for (const auto& row : rows) EXPECT_EQ(FirstIllFormedUtf8(row.text), row.at) << row.text;
   for (const std::string& text : ShortTexts()) {
