@@ -447,8 +447,8 @@ void CatalogueLoader::LoadFile(const std::string& path, long libraryId) {
       AddRecord(record, libraryId, at);
     }
     listStretches();
-    // The holdings records whose bibliographic record came later in this
-    // file, or in this file after theirs.
+    // The holdings records held back, of this file or an earlier one, whose
+    // bibliographic record this file brought.
     AddHeldRecords(true, at);
     at = path + " #" + std::to_string(n);
     Commit();
