@@ -285,8 +285,9 @@ void Generate337(Utf8MarcRecordClass& record, std::string_view gmd, bool useBoth
 
 namespace {
 
-// Carrier words are found inside other words ("phonodisc", "broadsheet"),
-// except in the longer words that mean something else (carrier_words.h).
+// Carrier words are found where a longer word ends with them ("phonodisc",
+// "broadsheet"), not where it goes on to mean something else ("Cardinal";
+// carrier_words.h).
 bool AnyNoCase(std::string_view text, std::initializer_list<std::string_view> words) {
   return carrier_words::ContainsAny(text, words, true);
 }
