@@ -519,8 +519,8 @@ OptionsOutcome OptionsDialogPresenter::OkMakeDefault() {
   // Once the settings file is written, a failure with the default file must
   // not read as if nothing had been saved.
   const std::string notSaved = first == OptionsOutcome::Saved
-                                   ? "The connection settings were saved to " + connection_.SettingsFile +
-                                         " but not made the default"
+                                   ? "The connection settings were saved to " +
+                                         ResolveSettingsPath(connection_.SettingsFile) + " but not made the default"
                                    : "The connection settings were not saved";
   const OptionsOutcome second = CheckAndSave(std::string(kFallbackConnectionFile), notSaved);
   if (second == OptionsOutcome::Stay) return second;

@@ -440,8 +440,32 @@ TEST_P(OptionsDialogTest, OkMakeDefaultSaysTheSettingsFileWasSavedWhenTheDefault
   ASSERT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
   EXPECT_EQ(prompts_.LastMessage(), "The connection settings were saved to " + connection_.SettingsFile +
                                         " but not made the default: cannot write the settings file " +
-                                        std::string(kFallbackConnectionFile) + ": it is a folder.");
+                                        configFolder_ + "/" + std::string(kFallbackConnectionFile) +
+                                        ": it is a folder.");
   EXPECT_EQ(Stored("Connection", "DSN"), db_.dsn);
+}
+
+// The default settings file, named without a folder, lives in the
+// configuration folder: a failed save names it there.
+TEST_P(OptionsDialogTest, TheDefaultSettingsFileIsNamedWithItsFolder) {
+  connection_.SettingsFile = std::string(kDefaultSettingsFile);
+  std::filesystem::create_directories(configFolder_ + "/" + std::string(kDefaultSettingsFile));
+  for (const bool makeDefault : {false, true}) {
+    dialog_.Open();
+    EXPECT_EQ(makeDefault ? dialog_.OkMakeDefault() : dialog_.Ok(), OptionsOutcome::Stay);
+    EXPECT_EQ(prompts_.LastMessage(), "The connection settings were not saved: cannot write the settings file " +
+                                          configFolder_ + "/" + std::string(kDefaultSettingsFile) +
+                                          ": it is a folder.");
+  }
+  std::filesystem::remove(configFolder_ + "/" + std::string(kDefaultSettingsFile));
+  std::filesystem::create_directories(configFolder_ + "/" + std::string(kFallbackConnectionFile));
+  dialog_.Open();
+  EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Stay);
+  EXPECT_EQ(prompts_.LastMessage(), "The connection settings were saved to " + configFolder_ + "/" +
+                                        std::string(kDefaultSettingsFile) +
+                                        " but not made the default: cannot write the settings file " +
+                                        configFolder_ + "/" + std::string(kFallbackConnectionFile) +
+                                        ": it is a folder.");
 }
 
 // Cancel after an OK that only checked and reloaded the lists ("nothing has
