@@ -425,7 +425,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // it forecasts is what a production run does.
   const bool production = options.ProductionRun;
   if (verdict) {
-    verdict->NotSaved(production ? "the catalogue record was not replaced" : "the catalogue record would not be replaced");
+    verdict->NotSaved(production ? "the catalogue record was not replaced"
+                                 : "the catalogue record would not be replaced");
   }
   BatchCatalogingComponent& batch = run.Batch();
   if (!run.SignedOn) {
