@@ -82,7 +82,7 @@ TEST_P(AccessPointRunTest, TestRunSavesTheRecordOnlyForTheComponentsChanges) {
   for (const char* line : {"       1 OCLC record with RDA changes to access points",
                            "       1 Zerudid record with RDA changes to access points",
                            "       1 record saved only because of RDA-related changes to access fields",
-                           "       1 records would have been updated"}) {
+                           "       1 record would have been updated"}) {
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
   }
   // The archive has the record as retrieved, the changed record the RDA
@@ -112,7 +112,7 @@ TEST_P(AccessPointRunTest, ProductionRunWritesTheChangeAndASecondRunSavesNothing
   state_.Settings.Options.ProductionRun = true;
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 1);
-  EXPECT_NE(Summary().find("       1 records updated"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("       1 record updated"), std::string::npos) << Summary();
   const std::string written = CatalogueRecord();
   EXPECT_NE(written.find(Delimiters(kRdaHeading)), std::string::npos);
   EXPECT_EQ(written.find(Delimiters(kAacr2Heading)), std::string::npos);
@@ -159,7 +159,7 @@ TEST_P(AccessPointRunTest, ProductionRunLogsWhereEachChangedOclcFieldWent) {
   WriteInput({MakeRecord(fields), OclcBook(9, "Nowhere in the catalogue")});
 
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_NE(Summary().find("       1 records updated"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("       1 record updated"), std::string::npos) << Summary();
   const std::string written = CatalogueRecord();
   EXPECT_NE(written.find(Delimiters("17$aKnight, Paul,$d1920-$2fast")), std::string::npos) << written;
   EXPECT_NE(written.find(Delimiters("$aSmith, Thomas,$dactive 1850-1870.")), std::string::npos) << written;
@@ -216,7 +216,7 @@ TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {
   EXPECT_EQ(Count(Counter::OclcRdaAccessPointChanges), 0);
   EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
   EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
-  EXPECT_NE(Log().find("0 record(s) examined, 0 changed"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("0 records examined, 0 changed"), std::string::npos) << Log();
 }
 
 // A catalogue record held in MARC-8 (filled by another program than the

@@ -327,11 +327,14 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
     Exec(c.sql);
     const std::string before = StoredAsItIs(c.bibId);
     const std::string rows = historyRows(c.bibId);
+    const std::string refusal = std::string(kHistoryAheadOfClock) + c.row +
+                                ", more than a minute ahead of the clock (2030-06-01 12:00:00); the record is left "
+                                "as it is rather than dated after that row";
+    // A test run's check forecasts the refusal.
+    EXPECT_EQ(Check(c.bibId, Version(c.bibId, 1), DateRead(c.bibId)), kBatchCannotUpdate) << c.row << detailText_;
+    EXPECT_EQ(detailText_, refusal) << c.row;
     EXPECT_EQ(Update(c.bibId, Version(c.bibId, 1), DateRead(c.bibId)), kBatchCannotUpdate) << c.row << detailText_;
-    EXPECT_EQ(detailText_, std::string(kHistoryAheadOfClock) + c.row +
-                               ", more than a minute ahead of the clock (2030-06-01 12:00:00); the record is left "
-                               "as it is rather than dated after that row")
-        << c.row;
+    EXPECT_EQ(detailText_, refusal) << c.row;
     EXPECT_EQ(StoredAsItIs(c.bibId), before) << c.row;
     EXPECT_EQ(historyRows(c.bibId), rows) << c.row;
     EXPECT_EQ(Component().WrittenRecord(), "") << c.row;
@@ -452,13 +455,51 @@ TEST_P(BatchCataloging, RefusedTextsAndValuesChangeNothing) {
       {"not a cataloguing location", 1, Version(1, 1), 1, 2, kBatchCatalogingLocationNotValid},
   };
   for (const Case& c : cases) {
+    // A test run's check refuses as the write does, in the same words.
+    EXPECT_EQ(Check(c.bibId, c.text, read, c.library, c.location), c.code) << c.why << ": " << detailText_;
+    const std::string checked = detailText_;
     EXPECT_EQ(Update(c.bibId, c.text, read, c.library, c.location), c.code) << c.why << ": " << detailText_;
     EXPECT_EQ(resultText_, UtliMiscNonUtf8::BatchReturnCodeText(c.code)) << c.why;
+    EXPECT_EQ(detailText_, checked) << c.why;
   }
   EXPECT_EQ(Stored(1), Version(1, 0));
   EXPECT_EQ(Search(Reader(), 1001), "");
   // Nothing was left half done: the next update goes through.
   EXPECT_EQ(Update(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+}
+
+// A check that passes writes nothing: the record, its history, its index
+// and its master row stay as they were, and the write that follows is made
+// as the check said. A record changed since the read is refused by the
+// check as by the write.
+TEST_P(BatchCataloging, ACheckMakesTheChecksOfTheWriteAndWritesNothing) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  FixedClock clock(DateTimeValue{2030, 6, 1, 12, 0, 0});
+  const auto rows = [this](const std::string& table) {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + table + " WHERE BIB_ID = 1", set);
+    return Reader().GetNextRow(set) ? Reader().CurrentRow(set, 1) : std::string("none");
+  };
+  const BibDatesRead read = DateRead(1);
+  const std::string before = StoredAsItIs(1);
+  const std::string history = rows("BIB_HISTORY");
+  const std::string index = rows("BIB_INDEX");
+  ASSERT_EQ(Check(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+  EXPECT_EQ(detailText_, "record 1 would be replaced, dated 2030-06-01 12:00:00");
+  EXPECT_EQ(resultText_, UtliMiscNonUtf8::BatchReturnCodeText(kBatchSuccess));
+  EXPECT_EQ(Component().WrittenRecord(), "");
+  EXPECT_EQ(StoredAsItIs(1), before);
+  EXPECT_EQ(rows("BIB_HISTORY"), history);
+  EXPECT_EQ(rows("BIB_INDEX"), index);
+  EXPECT_EQ(DateRead(1).LastModified, read.LastModified);
+  EXPECT_EQ(DateRead(1).MasterUpdated, read.MasterUpdated);
+  // Checked again, the same; the write then goes through, and a check with
+  // the old read is refused with 41 as the write is.
+  ASSERT_EQ(Check(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+  ASSERT_EQ(Update(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Stored(1), Version(1, 1));
+  EXPECT_EQ(Check(1, Version(1, 2), read), kBatchUpdatedSinceRead) << detailText_;
+  EXPECT_EQ(Stored(1), Version(1, 1));
 }
 
 TEST_P(BatchCataloging, UpdateWithoutSignOn) {

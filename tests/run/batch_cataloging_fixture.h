@@ -89,6 +89,12 @@ class BatchCatalogingTest : public ReaderTest {
              int location = kHappening, bool suppressed = false) {
     return Component().UpdateBibRecord(bibId, record, date, library, location, suppressed, resultText_, detailText_);
   }
+  // The checks of Update alone, as a test run makes them.
+  int Check(int bibId, const std::string& record, const BibDatesRead& date, int library = 1,
+            int location = kHappening, bool suppressed = false) {
+    return Component().CheckBibRecordUpdate(bibId, record, date, library, location, suppressed, resultText_,
+                                            detailText_);
+  }
 
   // The record text as the reader rebuilds it, less the 005 that a
   // replacement gave it: the text the component was given (no version has a

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "marc/utf8_marc_record.h"
+#include "platform/string_basics.h"
 #include "run/loop/run_command_line.h"
 #include "run_fixture.h"
 
@@ -231,9 +232,10 @@ TEST_P(DemoRunTest, BadPrefix) {
 }
 
 // A production run that meant to replace records and could not is no
-// success: its last line gives the count and it ends with 1. The operator
-// without the right to update, then a cataloguing location the catalogue
-// refuses for every replacement.
+// success: its last line gives the count and it ends with 1; the test run
+// before it says the same of the same records. The operator without the
+// right to update, then a cataloguing location the catalogue refuses for
+// every replacement.
 TEST_P(DemoRunTest, NoRight) {
   const std::string settings = state_.Settings.Connection.SettingsFile;
   const struct {
@@ -253,6 +255,15 @@ TEST_P(DemoRunTest, NoRight) {
     const std::size_t at = text.find("\nHappening=") + 11;
     text.replace(at, text.find('\n', at) - at, c.happening);
     std::ofstream(settings, std::ios::trunc) << text;
+    // A test run forecasts the same records left alone, for the same
+    // reasons, and ends with 0: it failed at nothing.
+    std::string forecast;
+    EXPECT_EQ(RunCommand("--test", forecast), kRunExitOk) << c.why << ": " << forecast;
+    EXPECT_NE(forecast.find("Test run ended: 27 records read, 0 records would have been updated."), std::string::npos)
+        << c.why << ": " << forecast;
+    const std::string forecastLine = forecast.substr(forecast.rfind('\n', forecast.size() - 2) + 1);
+    EXPECT_NE(forecastLine.find(" records would not be updated "), std::string::npos) << c.why << ": " << forecast;
+    EXPECT_NE(forecastLine.find(c.counts), std::string::npos) << c.why << ": " << forecastLine;
     std::string output;
     EXPECT_EQ(RunCommand("--production", output), kRunExitRunError) << c.why << ": " << output;
     EXPECT_NE(output.find("Production run ended: 27 records read, 0 records updated."), std::string::npos)
@@ -262,6 +273,9 @@ TEST_P(DemoRunTest, NoRight) {
     EXPECT_NE(lastLine.find(" records could not be updated "), std::string::npos) << c.why << ": " << output;
     EXPECT_NE(lastLine.find(c.counts), std::string::npos) << c.why << ": " << lastLine;
     EXPECT_EQ(lastLine.substr(lastLine.find(')')), "); the summary report lists them.\n") << c.why;
+    EXPECT_EQ(lastLine.substr(lastLine.find(' ')), Replace(forecastLine.substr(forecastLine.find(' ')),
+                                                            "would not be updated", "could not be updated"))
+        << c.why;
     EXPECT_NE(SummaryOf(output).find("These records couldn't be updated"), std::string::npos) << c.why;
   }
 }

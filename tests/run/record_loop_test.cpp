@@ -49,7 +49,7 @@ TEST_P(RecordLoopTest, TestRunReportsChangesAndWritesNothingBack) {
   const std::string summary = Summary();
   EXPECT_NE(summary.find("Run performed as test"), std::string::npos);
   EXPECT_NE(summary.find("       2 records read"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("       1 records would have been updated"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("       1 record would have been updated"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("cancelled by the operator"), std::string::npos) << summary;
   const std::string results = ReportFile(".txt");
   EXPECT_NE(results.find("No match found in Zerudid"), std::string::npos) << results;
@@ -221,7 +221,7 @@ TEST_P(RecordLoopTest, CancelPartWayStillWritesTheSummary) {
   // The first record is finished; the second is read but neither counted nor
   // worked on.
   EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 1);
-  EXPECT_NE(Summary().find("       1 records read"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("       1 record read"), std::string::npos) << Summary();
   // The summary says the run was cancelled, and where.
   EXPECT_NE(Summary().find("\r\n\r\nRun cancelled by the operator after input record 1; no later record was read\r\n"),
             std::string::npos)

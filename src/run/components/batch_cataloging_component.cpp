@@ -323,6 +323,18 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
   return code;
 }
 
+int BatchCatalogingComponent::CheckBibRecordUpdate(int bibId, std::string_view record, const BibDatesRead& datesRead,
+                                                   int owningLibraryId, int catalogingLocationId, bool suppressed,
+                                                   std::string& resultText, std::string& detailText) {
+  struct CheckOnly {
+    explicit CheckOnly(bool& flag) : flag_(flag) { flag_ = true; }
+    ~CheckOnly() { flag_ = false; }
+    bool& flag_;
+  } checkOnly(checkOnly_);
+  return UpdateBibRecord(bibId, record, datesRead, owningLibraryId, catalogingLocationId, suppressed, resultText,
+                         detailText);
+}
+
 int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const BibDatesRead& datesRead,
                                       int owningLibraryId, int catalogingLocationId, bool suppressed,
                                       std::string& detail) {
@@ -332,9 +344,13 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   const std::vector<BoundValue> idOnly = {id};
 
   // The master row is changed first: from here to the commit no other writer
-  // can change the record, so the date compared below stays the latest.
+  // can change the record, so the date compared below stays the latest. A
+  // check only reads it.
   Step("lock");
-  if (db.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?", idOnly) == 0) {
+  const bool found =
+      checkOnly_ ? !db.Query("SELECT BIB_ID FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly).empty()
+                 : db.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?", idOnly) != 0;
+  if (!found) {
     detail = "no bibliographic record " + std::to_string(bibId);
     return kBatchRecordNumberNotValid;
   }
@@ -414,6 +430,10 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   const BoundValue stamp = BoundValue::Timestamp(TimestampText(now));
   std::string dated;
   if (!DatedRecord(record, now, dated, detail)) return kBatchStructureIncorrect;
+  if (checkOnly_) {
+    detail = "record " + std::to_string(bibId) + " would be replaced, dated " + TimestampText(now);
+    return kBatchSuccess;
+  }
 
   Step("segments");
   db.Execute("DELETE FROM " + Table("BIB_DATA") + " WHERE BIB_ID = ?", idOnly);

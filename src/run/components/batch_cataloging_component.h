@@ -60,6 +60,13 @@ class BatchCatalogingComponent {
   int UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
                       int catalogingLocationId, bool suppressed, std::string& resultText, std::string& detailText);
 
+  // Makes every check of UpdateBibRecord, with the same codes and texts,
+  // and writes nothing: what a test run forecasts is what the write would
+  // do. kBatchSuccess when the record would be replaced.
+  int CheckBibRecordUpdate(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
+                           int catalogingLocationId, bool suppressed, std::string& resultText,
+                           std::string& detailText);
+
   // The record text the last UpdateBibRecord stored, its 005 as set there;
   // "" when that call replaced nothing.
   const std::string& WrittenRecord() const { return written_; }
@@ -94,6 +101,8 @@ class BatchCatalogingComponent {
   std::string signOnText_;
   Utf8MarcRecordClass record_;  // the record being checked and indexed
   std::string written_;
+  // Set while CheckBibRecordUpdate runs: the checks are made, the writes not.
+  bool checkOnly_ = false;
   std::function<void(std::string_view)> stepHook_;
 };
 
