@@ -93,7 +93,7 @@ class RepeatedRunsTest : public RunTest {
     RunOptions& o = state_.Settings.Options;
     o.ProductionRun = true;
     o.DefaultZerudidBase = true;
-    // The RDA steps add the 33X fields the records lack, at their end.
+    // The RDA steps add the 33X fields the records lack.
     o.Add33x = true;
     DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
     catalogueBase.RemoveThese = "650";
@@ -152,10 +152,10 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
   const long historyAfterFirst = HistoryRows();
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NE(first[i], loaded[i]) << "record " << i + 1;
   // The 650s and their 880s came back where they stood; the write added the
-  // 005, the RDA steps the 33X fields at the end.
+  // 005, the RDA steps the 33X fields where their tag belongs.
   std::string tags;
   for (const auto& [tag, data] : DirectoryFields(first[0])) tags += tag + " ";
-  EXPECT_EQ(tags, "001 005 008 035 040 100 245 260 300 650 650 650 700 999 880 880 880 880 880 336 337 338 ");
+  EXPECT_EQ(tags, "001 005 008 035 040 100 245 260 300 336 337 338 650 650 650 700 999 880 880 880 880 880 ");
   const auto linked = [](const std::string& record) {
     std::vector<std::string> fields;
     for (const auto& [tag, data] : DirectoryFields(record)) {
