@@ -68,13 +68,16 @@ int PlaceAfter(Utf8MarcRecordClass& record, const RecordField& added) {
     if (!field) break;
     if (field->Index() == added.Index()) continue;
     const int previous = field->Entry().PreviousField;
-    if (field->Entry().Deleted) {
-      if (!SamePlacing(*field, tag, linkedTag)) continue;
-      if (!firstDeleted) firstDeleted = previous;
-      if (!twin && SameApartFromLinks(*field, added)) twin = previous;
-      continue;
+    if (SamePlacing(*field, tag, linkedTag)) {
+      if (!field->Entry().Deleted) {
+        lastLive = field->Index();
+      } else {
+        if (!firstDeleted) firstDeleted = previous;
+        if (!twin && SameApartFromLinks(*field, added)) twin = previous;
+      }
     }
-    if (SamePlacing(*field, tag, linkedTag)) lastLive = field->Index();
+    // A deleted field keeps its place: a 600 added where a 505 was taken
+    // away stands after it, so that the 505 brought back precedes the 600.
     if (field->Tag() <= tag) lastNotHigher = field->Index();
     if (is880 && field->Tag() == "880") {
       if (!first880) first880 = previous;

@@ -19,7 +19,9 @@ class Utf8MarcRecordClass;
 // - else where the first deleted field of its tag stands;
 // - else directly after the last field whose tag is not higher than its
 //   own, first when there is none: a record that keeps 9XX fields before
-//   its 010 gets a new 505 after its 5XX, not after its 035.
+//   its 010 gets a new 505 after its 5XX, not after its 035. A deleted
+//   field counts, as it keeps its place: a 600 added where a 505 went
+//   stands after the 505 that comes back.
 // An 880 is placed so among the 880 fields, by the tag its $6 names; when
 // no 880 names a tag that is not higher, before the first 880; in a record
 // without other 880 fields, where tag 880 belongs. Where the rules placed

@@ -211,28 +211,32 @@ TEST(AddFieldInPlace, FieldsTakenAwayComeBackWhereTheyStood) {
   EXPECT_EQ(Tags(record, -1), before);
 }
 
-// New headings of lower tags that come in before the fields the remove list
-// took away come back stand before them, where their tags belong, not
-// after them.
-TEST(AddFieldInPlace, NewFieldsStandBeforeTheFieldsOfHigherTagsThatComeBack) {
+// New headings that come in before the fields the remove list took away
+// come back stand where their tags belong among them: before the 650s that
+// come back, after the 505 that comes back later.
+TEST(AddFieldInPlace, NewFieldsStandAmongTheFieldsThatComeBack) {
   Utf8MarcRecordClass record;
   record.SetMarcRecordIn(testing::MakeRecord({{"001", "1"},
                                               {"245", "10$aT."},
                                               {"300", "  $a1 v."},
+                                              {"505", "0 $aOne -- Two."},
                                               {"650", " 0$aA."},
                                               {"650", " 0$aB."},
                                               {"700", "1 $aC."}}));
   ASSERT_GT(record.FldCount(), 0);
-  for (bool more = record.FldFindFirst("650"); more; more = record.FldFindNext("650")) record.FldDelete();
+  for (bool more = record.FldMoveFirst(); more; more = record.FldMoveNext()) {
+    if (record.FldTag() == "505" || record.FldTag() == "650") record.FldDelete();
+  }
   const Fields incoming = {{"600", "10$aCurie, Marie,$d1867-1934."},
                            {"630", "00$aBible."},
                            {"650", " 0$aA."},
                            {"650", " 0$aB."},
-                           {"651", " 0$aParis (France)"}};
+                           {"651", " 0$aParis (France)"},
+                           {"505", "0 $aOne -- Two."}};
   for (const auto& [tag, line] : incoming) {
     AddFieldInPlace(record, tag, line.substr(0, 2), testing::Delimiters(line.substr(2)));
   }
-  EXPECT_EQ(Tags(record, -1), (LineList{"001", "245", "300", "600", "630", "650", "650", "651", "700"}));
+  EXPECT_EQ(Tags(record, -1), (LineList{"001", "245", "300", "505", "600", "630", "650", "650", "651", "700"}));
 }
 
 }  // namespace
