@@ -589,6 +589,70 @@ TEST(TransferFields, SubjectHeadingsCountTheirOwnCode) {
   }
 }
 
+// The remove list takes every field of its tags from the base record; for
+// the subject kinds the run transfers, the other record's headings of those
+// tags come back even when the base record keeps headings of the kind in
+// other tags, so that a second run with the same list finds the record as
+// the first left it. Headings of a kind not transferred stay removed, and
+// tags the list did not touch keep the kind check.
+TEST(TransferFields, SubjectTagsTheRemoveListTookComeBackForTheKindsTransferred) {
+  const std::pair<std::string, std::string> curie = {"600", "10$aCurie, Marie,$d1867-1934."};
+  const std::pair<std::string, std::string> chemistry = {"650", " 0$aChemistry."};
+  const std::pair<std::string, std::string> contents = {"505", "0 $aAtoms -- Molecules."};
+  struct Case {
+    const char* why;
+    Fields base;
+    Fields source;
+    const char* removeList;
+    const char* kinds;
+    LineList subjects;  // the base record's 6XX lines afterwards
+    int lcshFields;
+    bool asItWas = false;  // the base record's octets come back as they were
+  } cases[] = {
+      {"a 600 of the kind kept, the 650 comes back", {curie, chemistry}, {curie, chemistry}, "650", "0 lcsh",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 1, true},
+      {"the second run of a record that took the 600 and the 505 from the other record",
+       {contents, curie, chemistry}, {contents, curie, chemistry}, "650 505", "0 lcsh/7 fast",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 1, true},
+      {"the other record's headings of the tag take the place of the base record's",
+       {curie, {"650", " 0$aChemistry, Local."}}, {chemistry}, "650", "0 lcsh",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 1},
+      {"a kind not transferred stays removed",
+       {curie, chemistry, {"650", " 4$aLocal heading."}}, {chemistry, {"650", " 4$aLocal heading."}}, "650",
+       "0 lcsh", {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 1},
+      {"a tag the list did not touch keeps the kind check",
+       {{"651", " 0$aFrance."}, chemistry}, {curie, chemistry, {"651", " 0$aParis (France)"}}, "650", "0 lcsh",
+       {"650  0$aChemistry.", "651  0$aFrance."}, 1},
+      {"no heading of the kind left: all of the kind come",
+       {chemistry}, {curie, chemistry}, "650", "0 lcsh",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 2},
+      {"a heading of two kinds comes back once",
+       {curie, {"650", " 0$aChemistry.$2fast"}}, {{"650", " 0$aChemistry.$2fast"}}, "650", "0 lcsh/7 fast",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry.$2fast"}, 1, true},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.state.CatalogueIsBase = true;
+    run.Options().SubjectKinds = c.kinds;
+    run.Options().OtherFieldsExpanded = "505";
+    run.Options().RemoveTheseExpanded = c.removeList;
+    run.Load(WithTitle(c.source), WithTitle(c.base));
+    const std::string loaded = run.base.MarcRecordOut();
+    DeleteListedFields(run.base, c.removeList);
+    run.Transfer();
+    EXPECT_TRUE(run.flag) << c.why;
+    EXPECT_EQ(Lines(run.base, "600 650 651"), c.subjects) << c.why;
+    EXPECT_EQ(run.Count(Counter::AddedLcshFields), c.lcshFields) << c.why;
+    const std::string once = run.base.MarcRecordOut();
+    if (c.asItWas) {
+      EXPECT_EQ(once, loaded) << c.why << ": the record did not come back as it was";
+    }
+    DeleteListedFields(run.base, c.removeList);
+    run.Transfer();
+    EXPECT_EQ(run.base.MarcRecordOut(), once) << c.why << ": the second run changed the record";
+  }
+}
+
 TEST(TransferFields, FastHeadingsOfAnOclcBaseGiveWayToTheCatalogues) {
   const Fields catalogue = WithTitle({{"650", " 7$aBirds.$2fast"}, {"650", " 0$aBirds."}});
   const Fields oclc = WithTitle({{"648", " 7$a1900-1999$2fast"}, {"650", " 7$aFowl.$2fast"}, {"650", " 0$aFowl."}});
