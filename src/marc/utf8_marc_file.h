@@ -143,6 +143,7 @@ class Utf8MarcFileClass {
   FileLookAhead ahead_;
   bool endOfFile_ = true;
   FileShape shape_ = FileShape::Undecided;
+  SegmentLooks looks_;  // what the looks at segments found
   SegmentChain chain_;  // the last look at segments
   long recordIndex_ = 0;
   std::string readError_;
