@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -591,6 +592,33 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
   // Every record one segment: the first record found whole is the data of
   // the damaged first segment.
   const SegmentedFile testWhole = Segmented(test, 9994);
+  // Segments of 2,000 octets: most records are one whole-record segment, a
+  // few are longer. A damaged header leaves its record's data a plain
+  // record, which must not make the file pass for a plain one.
+  const std::vector<std::string> pride = SharedRecords("pride-and-prejudice-fixed.mrc");
+  ASSERT_EQ(pride.size(), 383u);
+  const SegmentedFile pride2000 = Segmented(pride, 1995);
+  ASSERT_EQ(std::count_if(pride2000.headers.begin(), pride2000.headers.end(),
+                          [](const std::vector<std::size_t>& record) { return record.size() > 1; }),
+            5);
+  ASSERT_EQ(pride2000.headers[0].size(), 1u);
+  ASSERT_EQ(pride2000.headers[1].size(), 1u);
+  const auto codeNine = [](SegmentedFile file, std::size_t record) {
+    file.content[file.headers[record][0]] = '9';
+    return file.content;
+  };
+  const auto headerMissing = [](SegmentedFile file, std::size_t record) {
+    file.content.erase(file.headers[record][0], 5);
+    return file.content;
+  };
+  // The stretch from the damaged record's first header to the next record's,
+  // `shorter` octets missing from it.
+  const auto from = [](const SegmentedFile& file, std::size_t record, std::size_t shorter = 0) {
+    const std::size_t at = file.headers[record][0];
+    return std::vector{Stretch{at, file.headers[record + 1][0] - at - shorter, false}};
+  };
+  const std::size_t last = pride.size() - 1;
+  const std::size_t lastAt = pride2000.headers[last][0];
   const struct {
     const char* name;
     std::string content;
@@ -609,6 +637,22 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
        {{0, testWhole.headers[1][0], false}}},
       {"a non-digit in a later header, whole-record segments", damaged(testWhole, 3, 0), without(test, 3),
        {{testWhole.headers[3][0], testWhole.headers[4][0] - testWhole.headers[3][0], false}}},
+      {"a non-digit in the second header, 2,000-octet segments", damaged(pride2000, 1, 0), without(pride, 1),
+       from(pride2000, 1)},
+      {"code 9 in the second header, 2,000-octet segments", codeNine(pride2000, 1), without(pride, 1),
+       from(pride2000, 1)},
+      {"the second header missing, 2,000-octet segments", headerMissing(pride2000, 1), without(pride, 1),
+       from(pride2000, 1, 5)},
+      {"a non-digit in the first header, 2,000-octet segments", damaged(pride2000, 0, 0), without(pride, 0),
+       from(pride2000, 0)},
+      {"code 9 in the first header, 2,000-octet segments", codeNine(pride2000, 0), without(pride, 0),
+       from(pride2000, 0)},
+      {"the first header missing, 2,000-octet segments", headerMissing(pride2000, 0), without(pride, 0),
+       from(pride2000, 0, 5)},
+      {"code 9 in the third header, 2,000-octet segments", codeNine(pride2000, 2), without(pride, 2),
+       from(pride2000, 2)},
+      {"the last header missing, 2,000-octet segments", headerMissing(pride2000, last), without(pride, last),
+       {{lastAt, pride2000.content.size() - 5 - lastAt, true}}},
   };
   for (const auto& c : cases) {
     Utf8MarcFileClass reader;
