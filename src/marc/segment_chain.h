@@ -37,11 +37,13 @@ class SegmentLooks;
 
 // Looks at the segments whose first header stands `at` octets ahead. Between
 // two segments of one record it passes over separators and octets that are
-// no segment, 4 KiB at most, when a segment that fits the record follows; a
+// no segment, 4 KiB at most, when a segment that fits the record follows
+// among the first few places there that pass for a segment's header; a
 // place where another record's first segment may begin ends the look there.
-// A look costs a few octets where no record begins, and a few octets per
-// segment that no earlier look followed; the record's octets are joined only
-// once they hold together. Reuses `chain`'s memory.
+// A look costs a few octets where no record begins; where one may, it costs
+// the leader and directory, and a few octets for each segment that no
+// earlier look followed. The record's octets are joined only once they hold
+// together. Reuses `chain`'s memory.
 void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain);
 
 // What the looks at one file's segments have found, kept so that no look
