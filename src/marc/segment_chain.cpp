@@ -138,8 +138,10 @@ SegmentChainResult SegmentJoiner::Join() {
     if (!whole) return CutShort();
     pos_ += header_.Length;
     if (header_.EndsRecord()) break;
-    const auto failed = looks_.failedEnds_.find(here_ + pos_);
-    if (failed != looks_.failedEnds_.end() && failed->second < here_ + at_) return SegmentChainResult::NoRecord;
+    if (!looks_.failedEnds_.empty()) {
+      const auto failed = looks_.failedEnds_.find(here_ + pos_);
+      if (failed != looks_.failedEnds_.end() && failed->second < here_ + at_) return SegmentChainResult::NoRecord;
+    }
     looks_.ends_.push_back(here_ + pos_);
     const Next next = NextSegment();
     if (next == Next::Broken) return SegmentChainResult::NoRecord;
@@ -199,10 +201,12 @@ SegmentJoiner::Next SegmentJoiner::NextSegment() {
   // Places where the next header may begin: pos_ to pos_ + room.
   const std::size_t held = Ahead(ahead_, pos_, room + kHeaderLength).size();
   const bool fileEnds = held < room + kHeaderLength;
+  // Mostly the next header follows right away.
+  const auto notSeparator = [this](std::size_t at) { return !iso2709::IsSeparator(Ahead(ahead_, at - here_, 1)[0]); };
   const std::size_t direct =
-      looks_.separators_.Next(here_ + pos_, here_ + pos_ + std::min(held, room + 1),
-                              [this](std::size_t at) { return !iso2709::IsSeparator(Ahead(ahead_, at - here_, 1)[0]); }) -
-      here_;
+      held > 0 && notSeparator(here_ + pos_)
+          ? pos_
+          : looks_.separators_.Next(here_ + pos_, here_ + pos_ + std::min(held, room + 1), notSeparator) - here_;
   const std::size_t stray = direct - pos_;  // where octets that are not separators begin
   if (stray > room) return Next::Broken;
   // The file ends inside the record only where nothing but separators and
