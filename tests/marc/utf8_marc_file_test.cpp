@@ -158,6 +158,17 @@ std::string OversizedRecord(bool sixDigits) {
   return record;
 }
 
+// Segment headers and leaders: a first segment holding a leader that states
+// a long record, then `count` middle segments each holding another such
+// first segment, so that every record begun there would take the middle
+// segments of the one before it.
+std::string ChainedSegmentHeaders(std::size_t count) {
+  const std::string leader = "99999nam a2299997 a 4500";
+  std::string junk = "10029" + leader;
+  for (std::size_t k = 0; k < count; ++k) junk += "20034" "10029" + leader;
+  return junk;
+}
+
 // `count` digits in no order, as a line of numbers pasted into a file is.
 std::string Digits(std::size_t count) {
   std::string digits;
@@ -196,6 +207,7 @@ TEST(Utf8MarcFile, StretchesThatAreNotRecordsAreSkippedOnceAndReported) {
       {"an oversized record stating 00000", OversizedRecord(false)},
       {"zero octets then garbage", std::string(1000, '\0') + "garbage\x1d"},
       {"a long run of digits", Digits(100000), real},
+      {"segment headers and leaders", ChainedSegmentHeaders(3000), real},
   };
   for (const Case& c : cases) {
     Utf8MarcFileClass file;
@@ -530,6 +542,8 @@ TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
       {"a line of digits in front", "0001600011000000\n" + file.content, records, {{0, 17, false}}},
       {"a line of digits in front, no line end", "0001600011000000" + file.content, records, {{0, 16, false}}},
       {"a long run of digits in front", Digits(100000) + file.content, records, {{0, 100000, false}}},
+      {"segment headers and leaders in front", ChainedSegmentHeaders(3000) + file.content, records,
+       {{0, ChainedSegmentHeaders(3000).size(), false}}},
       {"a non-digit in the length of a record's first segment", damaged(at[0]), withoutK,
        {{at[0], next - at[0], false}}},
       {"a non-digit in the length of a middle segment", damaged(at[1]), withoutK, {{at[0], next - at[0], false}}},
