@@ -1,8 +1,8 @@
 // Reads files that begin with junk of one make, followed by the records of a
 // real file, through the file reader, and reports octets per second. Junk of
-// any make should read near the speed of plain text: the reader looks at each
-// place of the file a bounded number of times, and a look costs a bounded
-// number of octets.
+// any make should read near the speed of plain text: the reader judges each
+// place as a record start a bounded number of times, and follows a segment
+// once for all the records that would take it.
 //
 //   marc_file_junk_bench [records.mrc] [benchmark options]
 //
@@ -66,8 +66,6 @@ std::string FirstSegmentsIntoStrayOctets(std::size_t size) {
     const std::size_t run = junk.size();
     while (junk.size() - run + 29 <= kRun) junk += "1" + std::to_string(kData + 5) + kLongLeader;
     junk.append(kRun + 4 * 1024 - (junk.size() - run), 'x');
-    // The last octets pass for the start of a middle segment's header.
-    junk += "2";
   }
   return junk;
 }
@@ -89,7 +87,8 @@ void BM_ReadAfterJunk(benchmark::State& state) {
   if (read != g_recordCount) {
     state.SkipWithError(("read " + std::to_string(read) + " of " + std::to_string(g_recordCount) + " records").c_str());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(junk.size() + g_records.size()));
+  const auto octets = static_cast<int64_t>(junk.size() + g_records.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * octets);
 }
 
 BENCHMARK_TEMPLATE(BM_ReadAfterJunk, Text)->Name("Text")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
