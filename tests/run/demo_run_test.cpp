@@ -165,6 +165,60 @@ TEST_P(DemoRunTest, Runs) {
   EXPECT_NE(output.find("\n1 record could not be updated"), std::string::npos) << output;
 }
 
+// The demo's input in segments of 2,000 octets, so that most records are one
+// whole-record segment and four are longer, with the second record's header
+// damaged: that record alone is lost, and the longer ones are read and
+// would be updated as from the plain file.
+TEST_P(DemoRunTest, Segments) {
+  const std::string input = state_.Settings.Connection.InputFile;
+  const std::string plain = ReadFile(input);
+  std::string segmented;
+  std::vector<std::size_t> headers;  // where each record's first header stands
+  std::size_t longer = 0;
+  for (std::size_t at = 0; at < plain.size();) {
+    const std::string record = plain.substr(at, static_cast<std::size_t>(std::stoul(plain.substr(at, 5))));
+    at += record.size();
+    headers.push_back(segmented.size());
+    const std::size_t pieces = (record.size() + 1994) / 1995;
+    longer += pieces > 1 ? 1 : 0;
+    for (std::size_t k = 0; k < pieces; ++k) {
+      const std::string piece = record.substr(k * 1995, 1995);
+      const std::string length = std::to_string(piece.size() + 5);
+      segmented += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
+      segmented += std::string(4 - length.size(), '0') + length + piece;
+    }
+  }
+  ASSERT_EQ(headers.size(), 27u);
+  ASSERT_EQ(longer, 4u);
+  const std::size_t second = headers[1];
+  // The second record is one that would be updated.
+  const struct {
+    const char* name;
+    std::string content;
+    std::string ended;
+  } cases[] = {
+      {"whole", segmented, "Test run ended: 27 records read, 21 records would have been updated."},
+      {"a non-digit in the second header", std::string(segmented).replace(second + 2, 1, "x"),
+       "Test run ended: 26 records read, 20 records would have been updated."},
+      {"code 9 in the second header", std::string(segmented).replace(second, 1, "9"),
+       "Test run ended: 26 records read, 20 records would have been updated."},
+      {"the second header missing", std::string(segmented).erase(second, 5),
+       "Test run ended: 26 records read, 20 records would have been updated."},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(input, std::ios::binary | std::ios::trunc) << c.content;
+    std::string output;
+    ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << c.name << "\n" << output;
+    EXPECT_NE(output.find("\n" + c.ended + "\n"), std::string::npos) << c.name << "\n" << output;
+    const std::string summary = SummaryOf(output);
+    const bool damaged = c.content != segmented;
+    EXPECT_EQ(summary.find("       1 input records not read as MARC records") != std::string::npos, damaged)
+        << c.name << "\n" << summary;
+    EXPECT_EQ(summary.find("Octets " + std::to_string(second + 1) + " to ") != std::string::npos, damaged)
+        << c.name << "\n" << summary;
+  }
+}
+
 // Ctrl-C in the program: the run stops after the record in hand, and the
 // summary is written all the same. The line that ends the run says it was
 // cancelled, for a production run as for a test run.
