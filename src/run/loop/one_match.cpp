@@ -102,6 +102,8 @@ struct RetrievedValues {
   std::optional<DateTimeValue> LastModified;
   // The master row's date, read before the record; unset when it could not be.
   std::optional<std::optional<DateTimeValue>> MasterUpdated;
+  // Every row of the record's history, read before the record too.
+  std::optional<BibHistoryRows> History;
   bool Suppressed = false;
   long OwningLibrary = -1;
   std::string OwningLibraryText;
@@ -180,11 +182,14 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
 
   // Retrieval, with what the update is to be checked against. The master's
-  // date comes first: a change made while the record is read moves it.
+  // date and the history come first: a change made while the record is read
+  // shows in them at the write.
   RetrievedValues retrieved;
   if (options.ProductionRun) {
     std::optional<DateTimeValue> masterUpdated;
     if (ReadBibMasterDate(reader, run.SharedResultSet, number, masterUpdated)) retrieved.MasterUpdated = masterUpdated;
+    BibHistoryRows history;
+    if (ReadBibHistory(reader, run.SharedResultSet, number, history)) retrieved.History = std::move(history);
   }
   reader.RetrieveBibRecord(number);
   const std::string retrievedText = reader.BibRecord();
@@ -438,11 +443,12 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ListFailedUpdate(state, number, CodeAndText(kBatchRecordNumberNotValid));
     return MatchEnd::NextNumber;
   }
-  if (!retrieved.LastModified || !retrieved.MasterUpdated) {
+  if (!retrieved.LastModified || !retrieved.MasterUpdated || !retrieved.History) {
     TakeBack(run, before);
     ListFailedUpdate(state, number,
-                     retrieved.LastModified ? "the date of the record's master row could not be read"
-                                            : "the record's date of last change could not be read");
+                     !retrieved.LastModified ? "the record's date of last change could not be read"
+                     : !retrieved.History    ? "the record's history could not be read"
+                                             : "the date of the record's master row could not be read");
     return MatchEnd::NextNumber;
   }
   // Nothing is replaced that the archive does not hold: a report file that
@@ -453,10 +459,30 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
   std::string resultText;
   std::string detailText;
-  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed};
+  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed,
+                               std::move(retrieved.History)};
   const int code = batch.UpdateBibRecord(*bibId, newRecordText, datesRead,
                                          static_cast<int>(retrieved.OwningLibrary), settings.Connection.Happening,
                                          retrieved.Suppressed, resultText, detailText);
+  // Like a lost read connection, a lost write connection ends the run: no
+  // later record could be written either.
+  const auto stopForLostConnection = [&] {
+    tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
+                           ": the connection for writing to the catalogue was lost (" +
+                           detailText.substr(0, detailText.find_first_of("\r\n")) + ")";
+    return MatchEnd::EndLoop;
+  };
+  if (code != kBatchSuccess && batch.MayHaveReplaced()) {
+    // The commit was sent and its answer lost: the record may hold the new
+    // text, so its previous one stays in the archive, and it is listed
+    // apart, neither updated nor refused.
+    static constexpr std::string_view kMaybe = "may have been replaced: the connection was lost while the catalogue committed it";
+    if (verdict) verdict->NotSaved(kMaybe);
+    TakeBack(run, before);
+    AppendListLine(tallies.MaybeReplacedList, "B " + number + ".  Reason: " + std::string(kMaybe));
+    ++tallies.MaybeReplacedCount;
+    return stopForLostConnection();
+  }
   if (code != kBatchSuccess) {
     run.Outputs->TakeBackArchiveCopy();
     TakeBack(run, before);
@@ -467,14 +493,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
       reason += ": " + detailText.substr(0, detailText.find('\n'));
     }
     ListFailedUpdate(state, number, reason);
-    if (code == kBatchCannotConnect) {
-      // Like a lost read connection, a lost write connection ends the run:
-      // no later record could be written either.
-      tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
-                             ": the connection for writing to the catalogue was lost (" +
-                             detailText.substr(0, detailText.find_first_of("\r\n")) + ")";
-      return MatchEnd::EndLoop;
-    }
+    if (code == kBatchCannotConnect) return stopForLostConnection();
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
   if (verdict) verdict->Saved();
@@ -483,6 +502,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   base.SetMarcRecordIn(batch.WrittenRecord());
   results.WriteResult(format, kModifiedText, "", "");
   results.WriteResult(format, kModifiedRtf, "", "");
+  // Replaced, as a new connection found after the answer to the commit was
+  // lost with the connection.
+  if (!batch.SignedOn()) return stopForLostConnection();
   return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
 }
 

@@ -145,8 +145,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     out << "No summary report: " << SummaryReportFileName(values) << " was not written."
         << (state.SummaryReportNotCreated ? " This run changed nothing." : "") << '\n';
   }
-  // Records the run meant to replace and could not make it a failed run too.
-  const std::string notReplaced = RecordsNotReplacedText(state);
+  // Records the run meant to replace and could not, or cannot tell whether
+  // it did, make it a failed run too.
+  const std::string notReplaced = RecordsInQuestionText(state);
   if (!notReplaced.empty()) {
     out << notReplaced << (state.SummaryReportPath.empty() ? ".\n" : "; the summary report lists them.\n");
   }

@@ -28,4 +28,18 @@ std::string RecordsNotReplacedText(const RunState& state) {
   return text + std::to_string(tallies.NotAllowedCount) + " not allowed to the operator)";
 }
 
+std::string RecordsMaybeReplacedText(const RunState& state) {
+  const std::int32_t count = state.Counters.Tallies.MaybeReplacedCount;
+  if (count == 0) return {};
+  return Records(count) + " may have been replaced: the connection was lost while the catalogue committed " +
+         (count == 1 ? "it" : "them");
+}
+
+std::string RecordsInQuestionText(const RunState& state) {
+  std::string text = RecordsNotReplacedText(state);
+  const std::string maybe = RecordsMaybeReplacedText(state);
+  if (!maybe.empty()) text += (text.empty() ? "" : "; ") + maybe;
+  return text;
+}
+
 }  // namespace tamsel

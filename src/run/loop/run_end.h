@@ -21,4 +21,13 @@ std::int32_t RecordsNotReplaced(const RunState& state);
 // RecordsNotReplaced is 0.
 std::string RecordsNotReplacedText(const RunState& state);
 
+// "1 record may have been replaced: the connection was lost while the
+// catalogue committed it" (them, for more than one): replacements whose
+// outcome the catalogue did not tell; empty when there are none.
+std::string RecordsMaybeReplacedText(const RunState& state);
+
+// What the run's last line and the window say of the records: the two
+// texts above, joined by "; ", either alone, or empty.
+std::string RecordsInQuestionText(const RunState& state);
+
 }  // namespace tamsel
