@@ -239,9 +239,10 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
 // A production run that meant to replace records and could not is no
 // success: the window says so with the counts and the summary's path, also
 // after an error; catalogue records whose own text is not well-formed UTF-8
-// are counted apart from the catalogue's refusals. A cancelled production
-// run says it was cancelled, and where. A test run, or a production run that
-// replaced all it meant to, ends without a word.
+// are counted apart from the catalogue's refusals, and records that may have
+// been replaced (the answer to the commit lost) are named apart from both.
+// A cancelled production run says it was cancelled, and where. A test run,
+// or a production run that replaced all it meant to, ends without a word.
 TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
   const struct {
     const char* name;
@@ -251,6 +252,7 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
     std::string message;  // "" none
     std::int32_t illFormed = 0;
     bool cancelled = false;
+    std::int32_t maybeReplaced = 0;
   } cases[] = {
       {"refused", true, 22, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 0 records updated; 22 records could not be updated (22 due to "
@@ -275,6 +277,15 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
        "to Zerudid errors, 0 not allowed to the operator).\n\nRun cancelled by the operator after input record 22; "
        "no later record was read.\n\nThe summary report is /r/T.Report.txt",
        0, true},
+      {"may have been replaced", true, 0, 0, PerformOutcome::EndedWithError,
+       "The run ended with an error:\n\nlost\n\n1 record may have been replaced: the connection was lost while the "
+       "catalogue committed it.\n\nThe summary report is /r/T.Report.txt",
+       0, false, 1},
+      {"refused, then may have been replaced", true, 2, 0, PerformOutcome::EndedWithError,
+       "The run ended with an error:\n\nlost\n\n2 records could not be updated (2 due to Zerudid errors, 0 not "
+       "allowed to the operator); 1 record may have been replaced: the connection was lost while the catalogue "
+       "committed it.\n\nThe summary report is /r/T.Report.txt",
+       0, false, 1},
       {"test run", false, 22, 0, PerformOutcome::Completed, ""},
       {"test run cancelled", false, 0, 0, PerformOutcome::Completed, "", 0, true},
       {"all replaced", true, 0, 0, PerformOutcome::Completed, ""},
@@ -290,6 +301,7 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
     tallies.FailedUpdateCount = c.failed;
     tallies.NotAllowedCount = c.notAllowed;
     tallies.IllFormedCatalogueCount = c.illFormed;
+    tallies.MaybeReplacedCount = c.maybeReplaced;
     if (c.cancelled) {
       tallies.CancelledText = "Run cancelled by the operator after input record 22; no later record was read";
     }

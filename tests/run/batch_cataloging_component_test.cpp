@@ -596,6 +596,7 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     std::string detail;
     EXPECT_EQ(writer.UpdateBibRecord(2, next, DateRead(2), 1, kHappening, false, text, detail), c.code)
         << c.why << ": " << detail;
+    WaitForUnitsOfWorkToEnd(db_);
     EXPECT_TRUE(proxy.Dropped()) << c.why;
     EXPECT_EQ(proxy.Commits(), 1) << c.why;
     EXPECT_EQ(proxy.Fault(), "") << c.why;

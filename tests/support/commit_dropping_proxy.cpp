@@ -186,6 +186,9 @@ void CommitDroppingProxy::Loop() {
             const std::uint32_t code = BigEndian32(message, 4);
             link.startup = code == kSslRequest || code == kGssEncRequest;
           } else if (message[0] == 'Q' && IsCommit(message) && ++commits_ == commit_) {
+            // Refused from now on, before the client can see its side go and
+            // try again.
+            if (!connectionsAfterTheDrop_) stopListening();
             if (atCommit_ == AtCommit::PassItThenDrop) link.toServer += message;
             FlushAll(link.server, link.toServer);
             // The client's side goes at once: the answer has nowhere to go.
@@ -202,7 +205,6 @@ void CommitDroppingProxy::Loop() {
             link.fromClient.clear();
             link.toClient.clear();
             dropped_ = true;
-            if (!connectionsAfterTheDrop_) stopListening();
             break;
           }
           link.toServer += message;

@@ -13,6 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "catalogue/odbc_session.h"
+#include "test_databases.h"
+
 namespace tamsel::testing {
 
 class CommitDroppingProxy {
@@ -51,5 +54,16 @@ class CommitDroppingProxy {
   std::atomic<bool> faulted_{false};
   std::thread thread_;
 };
+
+// Returns once no unit of work that changed master rows is open: the
+// server may still be at the one whose client it lost when that client
+// already knows.
+inline void WaitForUnitsOfWorkToEnd(const TestDatabase& db) {
+  OdbcSession session;
+  session.Connect(db.dsn, db.user, db.password);
+  session.SetAutoCommit(false);
+  session.Execute("LOCK TABLE " + db.prefix + "BIB_MASTER IN SHARE MODE");
+  session.Rollback();
+}
 
 }  // namespace tamsel::testing
