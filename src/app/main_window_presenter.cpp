@@ -153,7 +153,7 @@ void MainWindowPresenter::ReportRunEnd(PerformOutcome outcome) {
   // Without a summary report the run has shown its error already.
   if (outcome == PerformOutcome::NotStarted || state_.SummaryReportPath.empty()) return;
   const RunTallies& tallies = state_.Counters.Tallies;
-  const std::string notReplaced = RecordsNotReplacedText(state_);
+  const std::string notReplaced = RecordsInQuestionText(state_);
   const bool production = state_.Settings.Options.ProductionRun;
   const bool cancelled = !tallies.CancelledText.empty();
   std::string text;

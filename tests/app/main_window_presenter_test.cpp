@@ -243,6 +243,8 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
 // also after an error. Catalogue records whose own text is not well-formed
 // UTF-8 or whose history is dated ahead of the clock are counted apart from
 // the catalogue's refusals, and a record in two lists is one record.
+// Records that may have been replaced (the answer to the commit lost) are
+// named apart from both.
 TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSummary) {
   const struct {
     const char* name;
@@ -255,6 +257,7 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
     std::int32_t historyAhead = 0;
     std::int32_t changed = 0;
     std::int32_t read = 22;
+    std::int32_t maybeReplaced = 0;
   } cases[] = {
       {"refused", true, 22, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 0 records updated; 22 records could not be updated (22 due to "
@@ -297,6 +300,15 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
        0, true},
       {"all replaced", true, 0, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 22 records updated.", 0, false, 0, 22},
+      {"may have been replaced", true, 0, 0, PerformOutcome::EndedWithError,
+       "The run ended with an error:\n\nlost\n\n1 record may have been replaced: the connection was lost while the "
+       "catalogue committed it.",
+       0, false, 0, 2, 22, 1},
+      {"refused, then may have been replaced", true, 2, 0, PerformOutcome::EndedWithError,
+       "The run ended with an error:\n\nlost\n\n2 records could not be updated (2 due to Zerudid errors, 0 not "
+       "allowed to the operator); 1 record may have been replaced: the connection was lost while the catalogue "
+       "committed it.",
+       0, false, 0, 0, 22, 1},
   };
   for (const auto& c : cases) {
     RunState state;
@@ -312,7 +324,8 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
     const std::pair<RecordList, std::int32_t> lists[] = {{RecordList::kFailedUpdate, c.failed},
                                                          {RecordList::kNotAllowed, c.notAllowed},
                                                          {RecordList::kIllFormedCatalogue, c.illFormed},
-                                                         {RecordList::kHistoryAhead, c.historyAhead}};
+                                                         {RecordList::kHistoryAhead, c.historyAhead},
+                                                         {RecordList::kMaybeReplaced, c.maybeReplaced}};
     for (const auto& [list, count] : lists) {
       for (std::int32_t i = 0; i < count; ++i) {
         const std::string record = std::to_string(++number);

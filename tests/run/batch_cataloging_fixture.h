@@ -63,11 +63,14 @@ class BatchCatalogingTest : public ReaderTest {
   }
 
   // The dates a record is read with, as the run reads them: the master's
-  // first, then the record with its history and its suppression flag.
+  // and every history row first, then the record with its date of last
+  // change and its suppression flag.
   static BibDatesRead DatesRead(ZerudidReaderClass7& reader, int bibId) {
     BibDatesRead dates;
     int set = 0;
     EXPECT_TRUE(ReadBibMasterDate(reader, set, std::to_string(bibId), dates.MasterUpdated)) << bibId;
+    dates.History.emplace();
+    EXPECT_TRUE(ReadBibHistory(reader, set, std::to_string(bibId), *dates.History)) << bibId;
     reader.RetrieveBibRecord(std::to_string(bibId));
     dates.LastModified = reader.BibDateLastModifiedVB();
     dates.Suppressed = reader.BibRecordIsSuppressed();

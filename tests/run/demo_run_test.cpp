@@ -4,10 +4,12 @@
 // nothing. The standard RDA changes to access fields are on, as in the demo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "commit_dropping_proxy.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/string_basics.h"
 #include "run/loop/run_command_line.h"
@@ -212,10 +214,101 @@ TEST_P(DemoRunTest, Segments) {
     EXPECT_NE(output.find("\n" + c.ended + "\n"), std::string::npos) << c.name << "\n" << output;
     const std::string summary = SummaryOf(output);
     const bool damaged = c.content != segmented;
-    EXPECT_EQ(summary.find("       1 input records not read as MARC records") != std::string::npos, damaged)
+    EXPECT_EQ(summary.find("       1 input record not read as MARC records") != std::string::npos, damaged)
         << c.name << "\n" << summary;
     EXPECT_EQ(summary.find("Octets " + std::to_string(second + 1) + " to ") != std::string::npos, damaged)
         << c.name << "\n" << summary;
+  }
+}
+
+// The connection drops between a COMMIT and its answer (PostgreSQL, through
+// a proxy in front of the server that passes the third replacement's COMMIT
+// on and closes the run's side): the run stops there with the lost
+// connection, every record it replaced keeps its archive copy, and records
+// updated, archive copies and records whose text changed agree. The record
+// whose answer was lost is counted as updated when a new connection finds
+// it replaced, or, when none can be made, listed apart as one that may have
+// been replaced, in the summary and the last line.
+TEST_P(DemoRunTest, LostCommit) {
+  if (GetParam() != Engine::PostgreSQL) {
+    GTEST_SKIP() << "the embedded SQLite catalogue has no connection to lose: its commit is a call in the run's own "
+                    "process";
+  }
+  state_.Settings.Connection.Dsn = db_.proxyDsn;
+  WriteSettings();
+  for (const bool reconnects : {true, false}) {
+    std::vector<std::string> before;
+    for (long id = 1; id <= bibs_; ++id) {
+      Reader().RetrieveBibRecord(std::to_string(id));
+      before.push_back(Reader().BibRecord());
+    }
+    std::string output;
+    {
+      CommitDroppingProxy proxy(db_.proxyFolder, db_.serverPort, CommitDroppingProxy::AtCommit::PassItThenDrop, 3,
+                                reconnects);
+      EXPECT_EQ(RunCommand("--production", output), kRunExitRunError) << output;
+      WaitForUnitsOfWorkToEnd(db_);
+      EXPECT_TRUE(proxy.Dropped()) << output;
+      EXPECT_EQ(proxy.Commits(), 3) << output;
+      EXPECT_EQ(proxy.Fault(), "");
+    }
+    // The records whose text changed are the three whose COMMIT went, and
+    // the archive holds the previous text of each, in the order replaced.
+    std::vector<long> changed;
+    for (long id = 1; id <= bibs_; ++id) {
+      Reader().RetrieveBibRecord(std::to_string(id));
+      if (Reader().BibRecord() != before[static_cast<std::size_t>(id - 1)]) changed.push_back(id);
+    }
+    ASSERT_EQ(changed.size(), 3u) << output;
+    const std::string summaryPath = output.substr(output.find("Summary report: ") + 16,
+                                                  output.find(".Report.txt") - output.find("Summary report: ") - 16);
+    std::string archive = ReadFile(summaryPath + ".all.archive.mrc");
+    std::vector<std::string> archived;
+    while (archive.size() >= 5 && std::stoul(archive.substr(0, 5)) <= archive.size()) {
+      const std::size_t length = std::stoul(archive.substr(0, 5));
+      archived.push_back(archive.substr(0, length));
+      archive.erase(0, length);
+    }
+    EXPECT_EQ(archive, "");
+    ASSERT_EQ(archived.size(), 3u) << output;
+    for (long id : changed) {
+      EXPECT_NE(std::find(archived.begin(), archived.end(), before[static_cast<std::size_t>(id - 1)]),
+                archived.end())
+          << id;
+    }
+    const std::string summary = SummaryOf(output);
+    EXPECT_NE(output.find("tamsel-run: Run stopped at input record "), std::string::npos) << output;
+    EXPECT_NE(output.find(": the connection for writing to the catalogue was lost ("), std::string::npos) << output;
+    if (reconnects) {
+      EXPECT_NE(output.find(" 3 records updated.\n"), std::string::npos) << output;
+      EXPECT_NE(output.find("; the answer to the commit was lost; the catalogue committed the replacement: it was "
+                            "found there through a new connection)\n"),
+                std::string::npos)
+          << output;
+      EXPECT_EQ(output.find("may have been replaced"), std::string::npos) << output;
+      EXPECT_EQ(summary.find("may have been replaced"), std::string::npos) << summary;
+    } else {
+      EXPECT_NE(output.find(" 2 records updated.\n"), std::string::npos) << output;
+      EXPECT_NE(output.find("1 record may have been replaced: the connection was lost while the catalogue committed "
+                            "it; the summary report lists them.\n"),
+                std::string::npos)
+          << output;
+      EXPECT_NE(output.find("; the answer to the commit was lost; whether the catalogue committed the replacement "
+                            "could not be found out: "),
+                std::string::npos)
+          << output;
+      // The one listed apart is the last record replaced.
+      const std::size_t at = summary.find("\tB ", summary.find("These records may have been replaced"));
+      ASSERT_NE(at, std::string::npos) << summary;
+      const std::string line = summary.substr(at, summary.find('\r', at) - at);
+      EXPECT_EQ(line, "\tB " + std::to_string(changed.back() ) +
+                          ".  Reason: may have been replaced: the connection was lost while the catalogue committed it")
+          << summary;
+      EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost while the catalogue "
+                             "committed (listed below)\r\n"),
+                std::string::npos)
+          << summary;
+    }
   }
 }
 

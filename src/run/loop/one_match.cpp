@@ -121,6 +121,8 @@ struct RetrievedValues {
   std::optional<DateTimeValue> LastModified;
   // The master row's date, read before the record; unset when it could not be.
   std::optional<std::optional<DateTimeValue>> MasterUpdated;
+  // Every row of the record's history, read before the record too.
+  std::optional<BibHistoryRows> History;
   bool Suppressed = false;
   long OwningLibrary = -1;
   std::string OwningLibraryText;
@@ -198,12 +200,15 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
 
   // Retrieval, with what the update is to be checked against (a test run
-  // checks as a production run writes). The master's date comes first: a
-  // change made while the record is read moves it.
+  // checks as a production run writes). The master's date and the history
+  // come first: a change made while the record is read shows in them at the
+  // write.
   RetrievedValues retrieved;
   {
     std::optional<DateTimeValue> masterUpdated;
     if (ReadBibMasterDate(reader, run.SharedResultSet, number, masterUpdated)) retrieved.MasterUpdated = masterUpdated;
+    BibHistoryRows history;
+    if (ReadBibHistory(reader, run.SharedResultSet, number, history)) retrieved.History = std::move(history);
   }
   reader.RetrieveBibRecord(number);
   const std::string retrievedText = reader.BibRecord();
@@ -452,11 +457,12 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ListFailedUpdate(state, number, CodeAndText(kBatchRecordNumberNotValid));
     return MatchEnd::NextNumber;
   }
-  if (!retrieved.LastModified || !retrieved.MasterUpdated) {
+  if (!retrieved.LastModified || !retrieved.MasterUpdated || !retrieved.History) {
     TakeBack(run, before, number, firstChange);
     ListFailedUpdate(state, number,
-                     retrieved.LastModified ? "the date of the record's master row could not be read"
-                                            : "the record's date of last change could not be read");
+                     !retrieved.LastModified ? "the record's date of last change could not be read"
+                     : !retrieved.History    ? "the record's history could not be read"
+                                             : "the date of the record's master row could not be read");
     return MatchEnd::NextNumber;
   }
   // Nothing is replaced that the archive does not hold: a report file that
@@ -467,7 +473,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
   std::string resultText;
   std::string detailText;
-  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed};
+  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed,
+                               std::move(retrieved.History)};
   const int owningLibrary = static_cast<int>(retrieved.OwningLibrary);
   const int code = production ? batch.UpdateBibRecord(*bibId, newRecordText, datesRead, owningLibrary,
                                                       settings.Connection.Happening, retrieved.Suppressed, resultText,
@@ -475,6 +482,25 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
                               : batch.CheckBibRecordUpdate(*bibId, newRecordText, datesRead, owningLibrary,
                                                            settings.Connection.Happening, retrieved.Suppressed,
                                                            resultText, detailText);
+  // Like a lost read connection, a lost write connection ends the run: no
+  // later record could be written either.
+  const auto stopForLostConnection = [&] {
+    tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
+                           ": the connection for writing to the catalogue was lost (" +
+                           detailText.substr(0, detailText.find_first_of("\r\n")) + ")";
+    return MatchEnd::EndLoop;
+  };
+  if (code != kBatchSuccess && batch.MayHaveReplaced()) {
+    // The commit was sent and its answer lost: the record may hold the new
+    // text, so its previous one stays in the archive, and it is listed
+    // apart, neither updated nor refused.
+    static constexpr std::string_view kMaybe =
+        "may have been replaced: the connection was lost while the catalogue committed it";
+    if (verdict) verdict->NotSaved(kMaybe);
+    TakeBack(run, before, number, firstChange);
+    ListRecord(state, RecordList::kMaybeReplaced, number, std::string(kMaybe));
+    return stopForLostConnection();
+  }
   if (code != kBatchSuccess) {
     if (production) run.Outputs->TakeBackArchiveCopy();
     TakeBack(run, before, number, firstChange);
@@ -489,14 +515,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     std::string reason = CodeAndText(code);
     if (detailText.starts_with(kCatalogueBusy)) reason += ": " + firstLine;
     ListFailedUpdate(state, number, reason);
-    if (code == kBatchCannotConnect) {
-      // Like a lost read connection, a lost write connection ends the run:
-      // no later record could be written either.
-      tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
-                             ": the connection for writing to the catalogue was lost (" +
-                             detailText.substr(0, detailText.find_first_of("\r\n")) + ")";
-      return MatchEnd::EndLoop;
-    }
+    if (code == kBatchCannotConnect) return stopForLostConnection();
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
 
@@ -514,6 +533,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   base.SetMarcRecordIn(batch.WrittenRecord());
   results.WriteResult(format, kModifiedText, "", "");
   results.WriteResult(format, kModifiedRtf, "", "");
+  // Replaced, as a new connection found after the answer to the commit was
+  // lost with the connection.
+  if (!batch.SignedOn()) return stopForLostConnection();
   return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
 }
 

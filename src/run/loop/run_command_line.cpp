@@ -144,9 +144,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     out << "No summary report: " << SummaryReportFileName(values) << " was not written."
         << (state.SummaryReportNotCreated ? " This run changed nothing." : "") << '\n';
   }
-  // Records a production run meant to replace and could not make it a
-  // failed run too; a test run says which it would leave alone.
-  const std::string notReplaced = RecordsNotReplacedText(state);
+  // Records a production run meant to replace and could not, or cannot tell
+  // whether it did, make it a failed run too; a test run says which it
+  // would leave alone.
+  const std::string notReplaced = RecordsInQuestionText(state);
   if (!notReplaced.empty()) {
     out << notReplaced << (state.SummaryReportPath.empty() ? ".\n" : "; the summary report lists them.\n");
   }

@@ -37,4 +37,18 @@ std::string RunCountsText(const RunState& state) {
          (state.Settings.Options.ProductionRun ? " updated" : " would have been updated");
 }
 
+std::string RecordsMaybeReplacedText(const RunState& state) {
+  const std::int32_t count = state.Counters.Tallies.MaybeReplacedCount;
+  if (count == 0) return {};
+  return RecordsText(count) + " may have been replaced: the connection was lost while the catalogue committed " +
+         (count == 1 ? "it" : "them");
+}
+
+std::string RecordsInQuestionText(const RunState& state) {
+  std::string text = RecordsNotReplacedText(state);
+  const std::string maybe = RecordsMaybeReplacedText(state);
+  if (!maybe.empty()) text += (text.empty() ? "" : "; ") + maybe;
+  return text;
+}
+
 }  // namespace tamsel

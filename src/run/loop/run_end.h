@@ -35,4 +35,14 @@ std::string RecordsNotReplacedText(const RunState& state);
 // updated".
 std::string RunCountsText(const RunState& state);
 
+// "1 record may have been replaced: the connection was lost while the
+// catalogue committed it" (them, for more than one): replacements whose
+// outcome the catalogue did not tell; empty when there are none.
+std::string RecordsMaybeReplacedText(const RunState& state);
+
+// What the run's last line and the window say of the records:
+// RecordsNotReplacedText and RecordsMaybeReplacedText joined by "; ",
+// either alone, or empty.
+std::string RecordsInQuestionText(const RunState& state);
+
 }  // namespace tamsel

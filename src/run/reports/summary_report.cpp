@@ -191,6 +191,9 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                                                        ? "record(s) updated"
                                                        : "record(s) would have been updated");
   PrintCountLine(&out, tallies.FailedUpdateCount, "could not be updated due to Zerudid errors (listed below)");
+  PrintCountLine(&out, tallies.MaybeReplacedCount,
+                 "record(s) may have been replaced: the connection was lost while the catalogue committed (listed "
+                 "below)");
   PrintCountLine(&out, tallies.IllFormedCatalogueCount,
                  "catalogue record(s) not well-formed UTF-8, left alone (listed below)");
   PrintCountLine(&out, tallies.HistoryAheadCount,
@@ -209,6 +212,9 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       {"These records came up 'empty' when retrieved", &tallies.EmptyRecordList},
       {"These records couldn't be updated; operator not allowed", &tallies.NotAllowedList},
       {"These records couldn't be updated because of a Zerudid problem", &tallies.FailedUpdateList},
+      {"These records may have been replaced: the connection was lost while the catalogue committed them; their "
+       "archive copies are kept",
+       &tallies.MaybeReplacedList},
       {"These catalogue records were left as they are: their own text is not well-formed UTF-8",
        &tallies.IllFormedCatalogueList},
       {"These catalogue records were left as they are: their history holds a row dated more than a minute ahead "

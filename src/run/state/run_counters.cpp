@@ -39,6 +39,8 @@ bool ListCatalogueRecord(RunTallies& tallies, RecordList list, std::string_view 
         return {&tallies.FailedUpdateList, &tallies.FailedUpdateCount};
       case RecordList::kIllFormedCatalogue:
         return {&tallies.IllFormedCatalogueList, &tallies.IllFormedCatalogueCount};
+      case RecordList::kMaybeReplaced:
+        return {&tallies.MaybeReplacedList, &tallies.MaybeReplacedCount};
       case RecordList::kHistoryAhead:
         break;
     }

@@ -63,6 +63,10 @@ struct RunTallies {
   std::int32_t NotAllowedCount = 0;
   std::string FailedUpdateList;
   std::int32_t FailedUpdateCount = 0;
+  // Replacements whose commit lost its answer with the connection, the
+  // catalogue's outcome not found out: each record's archive copy is kept.
+  std::string MaybeReplacedList;
+  std::int32_t MaybeReplacedCount = 0;
   // Catalogue records that say they are UTF-8 and are not well-formed
   // UTF-8: left as they are, in test and production runs alike.
   std::string IllFormedCatalogueList;
@@ -91,6 +95,7 @@ enum class RecordList : unsigned {
   kFailedUpdate = 1u << 2,
   kIllFormedCatalogue = 1u << 3,
   kHistoryAhead = 1u << 4,
+  kMaybeReplaced = 1u << 5,  // neither replaced nor left alone: not among kNotReplacedLists
 };
 
 // The lists of the records a run meant to replace and did not.
