@@ -204,6 +204,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // Fields of the catalogue record that no record object here can hold: the
   // record is not to be replaced without them.
   const std::vector<std::string> catalogueFieldsNotHeld = base.FieldsNotHeld();
+  // Text the record object holds otherwise than it reads it: written back,
+  // the record would say something else, so it is left as it is.
+  const std::string notHeldAsRead = CatalogueReadingRefusal(retrievedText, base);
 
   // The access-point component.
   bool catalogueChangedByComponent = false;
@@ -243,6 +246,13 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     if (verdict) verdict->NotSaved(refusal);
     AppendListLine(tallies.IllFormedCatalogueList, "B " + number + ".  Reason: " + refusal);
     ++tallies.IllFormedCatalogueCount;
+    run.Record.CatalogueLeftAlone = true;
+    return MatchEnd::NextNumber;
+  }
+  if (!notHeldAsRead.empty()) {
+    if (verdict) verdict->NotSaved(notHeldAsRead);
+    AppendListLine(tallies.NotHeldCatalogueList, "B " + number + ".  Reason: " + notHeldAsRead);
+    ++tallies.NotHeldCatalogueCount;
     run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }

@@ -12,7 +12,8 @@ std::string Records(std::int32_t count) {
 std::int32_t RecordsNotReplaced(const RunState& state) {
   if (!state.Settings.Options.ProductionRun) return 0;
   const RunTallies& tallies = state.Counters.Tallies;
-  return tallies.FailedUpdateCount + tallies.IllFormedCatalogueCount + tallies.NotAllowedCount;
+  return tallies.FailedUpdateCount + tallies.IllFormedCatalogueCount + tallies.NotHeldCatalogueCount +
+         tallies.NotAllowedCount;
 }
 
 std::string RecordsNotReplacedText(const RunState& state) {
@@ -24,6 +25,9 @@ std::string RecordsNotReplacedText(const RunState& state) {
   // Named only when there are any: the catalogue did not refuse them.
   if (tallies.IllFormedCatalogueCount > 0) {
     text += std::to_string(tallies.IllFormedCatalogueCount) + " not well-formed UTF-8 in the catalogue, ";
+  }
+  if (tallies.NotHeldCatalogueCount > 0) {
+    text += std::to_string(tallies.NotHeldCatalogueCount) + " not held as read in the catalogue, ";
   }
   return text + std::to_string(tallies.NotAllowedCount) + " not allowed to the operator)";
 }

@@ -193,6 +193,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
   PrintCountLine(&out, tallies.FailedUpdateCount, "could not be updated due to Zerudid errors (listed below)");
   PrintCountLine(&out, tallies.IllFormedCatalogueCount,
                  "catalogue record(s) not well-formed UTF-8, left alone (listed below)");
+  PrintCountLine(&out, tallies.NotHeldCatalogueCount,
+                 "catalogue record(s) not held as read, left alone (listed below)");
   PrintCountLine(&out, tallies.RefusedRecordCount, "input records not read as MARC records (listed below)");
   Line(out);
   if (!tallies.CancelledText.empty()) {
@@ -209,6 +211,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       {"These records couldn't be updated because of a Zerudid problem", &tallies.FailedUpdateList},
       {"These catalogue records were left as they are: their own text is not well-formed UTF-8",
        &tallies.IllFormedCatalogueList},
+      {"These catalogue records were left as they are: the program cannot hold their own text as it reads it",
+       &tallies.NotHeldCatalogueList},
       {"These input records could not be read as MARC records", &tallies.RefusedRecordList},
   };
   for (const auto& [heading, list] : lists) {

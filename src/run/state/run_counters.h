@@ -63,6 +63,11 @@ struct RunTallies {
   // UTF-8: left as they are, in test and production runs alike.
   std::string IllFormedCatalogueList;
   std::int32_t IllFormedCatalogueCount = 0;
+  // Catalogue records that the program cannot hold as it reads them (MARC-8
+  // text no set makes characters of, a field without indicators and
+  // delimiter): left as they are, in test and production runs alike.
+  std::string NotHeldCatalogueList;
+  std::int32_t NotHeldCatalogueCount = 0;
   // Input records the record class refused (not ISO 2709): never matched.
   std::string RefusedRecordList;
   std::int32_t RefusedRecordCount = 0;
