@@ -238,10 +238,11 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
 
 // A production run that meant to replace records and could not is no
 // success: the window says so with the counts and the summary's path, also
-// after an error; catalogue records whose own text is not well-formed UTF-8
-// are counted apart from the catalogue's refusals. A cancelled production
-// run says it was cancelled, and where. A test run, or a production run that
-// replaced all it meant to, ends without a word.
+// after an error; catalogue records whose own text is not well-formed UTF-8,
+// or cannot be held as read, are counted apart from the catalogue's
+// refusals. A cancelled production run says it was cancelled, and where. A
+// test run, or a production run that replaced all it meant to, ends without
+// a word.
 TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
   const struct {
     const char* name;
@@ -251,6 +252,7 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
     std::string message;  // "" none
     std::int32_t illFormed = 0;
     bool cancelled = false;
+    std::int32_t notHeld = 0;
   } cases[] = {
       {"refused", true, 22, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 0 records updated; 22 records could not be updated (22 due to "
@@ -266,6 +268,11 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
        "Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 0 not allowed to the operator).\n\nThe summary "
        "report is /r/T.Report.txt",
        2},
+      {"catalogue text not held as read", true, 0, 0, PerformOutcome::Completed,
+       "The production run ended: 22 records read, 0 records updated; 3 records could not be updated (0 due to "
+       "Zerudid errors, 1 not well-formed UTF-8 in the catalogue, 2 not held as read in the catalogue, 0 not allowed "
+       "to the operator).\n\nThe summary report is /r/T.Report.txt",
+       1, false, 2},
       {"cancelled", true, 0, 0, PerformOutcome::Completed,
        "The production run was cancelled: 22 records read, 0 records updated.\n\nRun cancelled by the operator "
        "after input record 22; no later record was read.\n\nThe summary report is /r/T.Report.txt",
@@ -290,6 +297,7 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
     tallies.FailedUpdateCount = c.failed;
     tallies.NotAllowedCount = c.notAllowed;
     tallies.IllFormedCatalogueCount = c.illFormed;
+    tallies.NotHeldCatalogueCount = c.notHeld;
     if (c.cancelled) {
       tallies.CancelledText = "Run cancelled by the operator after input record 22; no later record was read";
     }
