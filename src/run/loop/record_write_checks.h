@@ -6,8 +6,8 @@
 // hold as it reads it (written back, it would hold something else); a
 // catalogue record is never replaced by one that has lost a field the record
 // object could not hold, and a record that says it is UTF-8 is well-formed
-// UTF-8. Each check gives "" when the record
-// may be worked on or written, else the reason its list gives.
+// UTF-8. Each check gives "" when the record may be worked on or written,
+// else the reason its list gives.
 #include <string>
 #include <string_view>
 #include <vector>
