@@ -241,9 +241,9 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
 // the records a production run could not replace (no success) or a test run
 // would leave alone, where a cancelled run stopped, and the summary's path;
 // also after an error. Catalogue records whose own text is not well-formed
-// UTF-8 or whose history is dated ahead of the clock are counted apart from
-// the catalogue's refusals, and a record in two lists is one record.
-// Records that may have been replaced (the answer to the commit lost) are
+// UTF-8, cannot be held as read or whose history is dated ahead of the clock
+// are counted apart from the catalogue's refusals, and a record in two lists
+// is one record. Records that may have been replaced (the answer to the commit lost) are
 // named apart from both.
 TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSummary) {
   const struct {
@@ -258,6 +258,7 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
     std::int32_t changed = 0;
     std::int32_t read = 22;
     std::int32_t maybeReplaced = 0;
+    std::int32_t notHeld = 0;
   } cases[] = {
       {"refused", true, 22, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 0 records updated; 22 records could not be updated (22 due to "
@@ -300,6 +301,11 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
        0, true},
       {"all replaced", true, 0, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 22 records updated.", 0, false, 0, 22},
+      {"catalogue text not held as read", true, 0, 0, PerformOutcome::Completed,
+       "The production run ended: 22 records read, 0 records updated; 3 records could not be updated (0 due to "
+       "Zerudid errors, 1 not well-formed UTF-8 in the catalogue, 2 not held as read in the catalogue, 0 not allowed "
+       "to the operator).",
+       1, false, 0, 0, 22, 0, 2},
       {"may have been replaced", true, 0, 0, PerformOutcome::EndedWithError,
        "The run ended with an error:\n\nlost\n\n1 record may have been replaced: the connection was lost while the "
        "catalogue committed it.",
@@ -325,7 +331,8 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
                                                          {RecordList::kNotAllowed, c.notAllowed},
                                                          {RecordList::kIllFormedCatalogue, c.illFormed},
                                                          {RecordList::kHistoryAhead, c.historyAhead},
-                                                         {RecordList::kMaybeReplaced, c.maybeReplaced}};
+                                                         {RecordList::kMaybeReplaced, c.maybeReplaced},
+                                                         {RecordList::kNotHeldCatalogue, c.notHeld}};
     for (const auto& [list, count] : lists) {
       for (std::int32_t i = 0; i < count; ++i) {
         const std::string record = std::to_string(++number);

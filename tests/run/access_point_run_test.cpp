@@ -285,6 +285,69 @@ TEST_P(AccessPointMarc8CatalogueTest, SetEndsAtTheDelimiterAsTheRecordWrittenRea
 INSTANTIATE_TEST_SUITE_P(Engines, AccessPointMarc8CatalogueTest,
                          ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
 
+// A MARC-8 catalogue record whose subfields end with an escape back to Latin
+// after Latin text: a subject heading whose name is in Cyrillic, and a name
+// whose G1 is extended Cyrillic. The dates before the escapes are Latin as
+// the record written back reads them, so the first production run changes
+// them with the other heading, and neither a second nor a third run changes
+// anything.
+class AccessPointMarc8EscapeBackTest : public AccessPointRunTest {
+ protected:
+  void AddRows() override {
+    AccessPointRunTest::AddRows();
+    Fields fields = BookFields("Interviews with writers");
+    fields.insert(fields.begin(), {{"001", "cat1"}, {"035", "  $a(OCoLC)1001"}});
+    fields.push_back({"600", kSubject});
+    fields.push_back({"700", kName});
+    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    writer_->Execute("DELETE FROM " + writer_->Table("BIB_DATA") + " WHERE BIB_ID = 1");
+    writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"},
+                    {1LL, 1LL, SqlRaw{MakeRecord(fields, "nam  ")}});
+  }
+
+  static constexpr const char* kSubject = "10$a\x1B(NIvanov,$dd. 1900.\x1B(B$xBiography.";
+  static constexpr const char* kName = "1 $a\x1B)QSmit,$db. 1930.\x1B(B";
+};
+
+TEST_P(AccessPointMarc8EscapeBackTest, TheFirstRunChangesWhatTheSecondWouldAndNoOtherRunChangesAnything) {
+  state_.Settings.Options.DefaultZerudidBase = true;
+  state_.Settings.Options.ProductionRun = true;
+  ASSERT_NE(CatalogueRecord().find(Delimiters(kSubject)), std::string::npos) << "not stored in MARC-8";
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1) << state_.Counters.Tallies.FailedUpdateList;
+  const std::string written = CatalogueRecord();
+  EXPECT_EQ(written[9], 'a');
+  EXPECT_EQ(written.find('\x1B'), std::string::npos) << written;
+  for (const char* now : {",$d-1900.$xBiography.", ",$d1930-\x1E", kRdaHeading}) {
+    EXPECT_NE(written.find(Delimiters(now)), std::string::npos) << now << "\n" << written;
+  }
+  EXPECT_EQ(written.find("d. 1900"), std::string::npos) << written;
+  EXPECT_EQ(written.find("b. 1930"), std::string::npos) << written;
+  std::string log = Log();
+  EXPECT_NE(log.find("  was: 10$a\\x1B(NIvanov,$dd. 1900.\\x1B(B$xBiography.\n"
+                     "  now: 10$a\\x1B(NIvanov,$d-1900.\\x1B(B$xBiography.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("  was: 1 $a\\x1B)QSmit,$db. 1930.\\x1B(B\n"
+                     "  now: 1 $a\\x1B)QSmit,$d1930-\\x1B(B\n"),
+            std::string::npos)
+      << log;
+
+  for (int run = 2; run <= 3; ++run) {
+    SCOPED_TRACE("production run " + std::to_string(run));
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
+    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+    EXPECT_EQ(CatalogueRecord(), written);
+    log = Log();
+    EXPECT_EQ(log.find("catalogue record 1 (001 cat1), change"), std::string::npos) << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccessPointMarc8EscapeBackTest,
+                         ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
+
 INSTANTIATE_TEST_SUITE_P(Engines, AccessPointRunTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 

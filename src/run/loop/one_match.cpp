@@ -228,6 +228,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // Fields of the catalogue record that no record object here can hold: the
   // record is not to be replaced without them.
   const std::vector<std::string> catalogueFieldsNotHeld = base.FieldsNotHeld();
+  // Text the record object holds otherwise than it reads it: written back,
+  // the record would say something else, so it is left as it is.
+  const std::string notHeldAsRead = CatalogueReadingRefusal(retrievedText, base);
 
   // The access-point component.
   bool catalogueChangedByComponent = false;
@@ -266,6 +269,12 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   if (const std::string refusal = CatalogueTextRefusal(retrievedText); !refusal.empty()) {
     if (verdict) verdict->NotSaved(refusal);
     ListRecord(state, RecordList::kIllFormedCatalogue, number, refusal);
+    run.Record.CatalogueLeftAlone = true;
+    return MatchEnd::NextNumber;
+  }
+  if (!notHeldAsRead.empty()) {
+    if (verdict) verdict->NotSaved(notHeldAsRead);
+    ListRecord(state, RecordList::kNotHeldCatalogue, number, notHeldAsRead);
     run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }

@@ -25,6 +25,9 @@ std::string RecordsNotReplacedText(const RunState& state) {
   if (tallies.IllFormedCatalogueCount > 0) {
     text += std::to_string(tallies.IllFormedCatalogueCount) + " not well-formed UTF-8 in the catalogue, ";
   }
+  if (tallies.NotHeldCatalogueCount > 0) {
+    text += std::to_string(tallies.NotHeldCatalogueCount) + " not held as read in the catalogue, ";
+  }
   if (tallies.HistoryAheadCount > 0) {
     text += std::to_string(tallies.HistoryAheadCount) + " with a history row dated ahead of the clock, ";
   }

@@ -16,8 +16,9 @@ std::string RecordsText(std::int64_t count);
 // The catalogue records the run meant to replace and did not (or, in a test
 // run, would not): refused by the catalogue (each listed in the summary with
 // its reason), left as they are because their own text in the catalogue is
-// not well-formed UTF-8 or their history is dated ahead of the clock, or not
-// allowed to the operator. Each record counts once.
+// not well-formed UTF-8 or cannot be held as read or their history is dated
+// ahead of the clock, or not allowed to the operator. Each record counts
+// once.
 std::int32_t RecordsLeftAlone(const RunState& state);
 
 // RecordsLeftAlone of a production run; 0 after a test run, which replaces
@@ -26,9 +27,10 @@ std::int32_t RecordsNotReplaced(const RunState& state);
 
 // "3 records could not be updated (2 due to Zerudid errors, 1 not allowed
 // to the operator)", in a test run "... would not be updated (...)", with
-// "1 not well-formed UTF-8 in the catalogue, " and "1 with a history row
-// dated ahead of the clock, " before the last part when there are such
-// records; empty when RecordsLeftAlone is 0.
+// "1 not well-formed UTF-8 in the catalogue, ", "1 not held as read in the
+// catalogue, " and "1 with a history row dated ahead of the clock, " before
+// the last part when there are such records; empty when RecordsLeftAlone is
+// 0.
 std::string RecordsNotReplacedText(const RunState& state);
 
 // "22 records read, 1 record updated", in a test run "... would have been

@@ -198,6 +198,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                  "catalogue record(s) not well-formed UTF-8, left alone (listed below)");
   PrintCountLine(&out, tallies.HistoryAheadCount,
                  "catalogue record(s) whose history is dated ahead of the clock, left alone (listed below)");
+  PrintCountLine(&out, tallies.NotHeldCatalogueCount,
+                 "catalogue record(s) not held as read, left alone (listed below)");
   PrintCountLine(&out, tallies.RefusedRecordCount, "input record(s) not read as MARC records (listed below)");
   Line(out);
   if (!tallies.CancelledText.empty()) {
@@ -220,6 +222,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       {"These catalogue records were left as they are: their history holds a row dated more than a minute ahead "
        "of the clock",
        &tallies.HistoryAheadList},
+      {"These catalogue records were left as they are: the program cannot hold their own text as it reads it",
+       &tallies.NotHeldCatalogueList},
       {"These input records could not be read as MARC records", &tallies.RefusedRecordList},
   };
   for (const auto& [heading, list] : lists) {

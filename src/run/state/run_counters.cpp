@@ -41,6 +41,8 @@ bool ListCatalogueRecord(RunTallies& tallies, RecordList list, std::string_view 
         return {&tallies.IllFormedCatalogueList, &tallies.IllFormedCatalogueCount};
       case RecordList::kMaybeReplaced:
         return {&tallies.MaybeReplacedList, &tallies.MaybeReplacedCount};
+      case RecordList::kNotHeldCatalogue:
+        return {&tallies.NotHeldCatalogueList, &tallies.NotHeldCatalogueCount};
       case RecordList::kHistoryAhead:
         break;
     }

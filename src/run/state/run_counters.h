@@ -76,6 +76,11 @@ struct RunTallies {
   // in test and production runs alike.
   std::string HistoryAheadList;
   std::int32_t HistoryAheadCount = 0;
+  // Catalogue records that the program cannot hold as it reads them (MARC-8
+  // text no set makes characters of, a field without indicators and
+  // delimiter): left as they are, in test and production runs alike.
+  std::string NotHeldCatalogueList;
+  std::int32_t NotHeldCatalogueCount = 0;
   // Input records the record class refused (not ISO 2709): never matched.
   std::string RefusedRecordList;
   std::int32_t RefusedRecordCount = 0;
@@ -96,12 +101,14 @@ enum class RecordList : unsigned {
   kIllFormedCatalogue = 1u << 3,
   kHistoryAhead = 1u << 4,
   kMaybeReplaced = 1u << 5,  // neither replaced nor left alone: not among kNotReplacedLists
+  kNotHeldCatalogue = 1u << 6,
 };
 
 // The lists of the records a run meant to replace and did not.
 inline constexpr unsigned kNotReplacedLists =
     static_cast<unsigned>(RecordList::kNotAllowed) | static_cast<unsigned>(RecordList::kFailedUpdate) |
-    static_cast<unsigned>(RecordList::kIllFormedCatalogue) | static_cast<unsigned>(RecordList::kHistoryAhead);
+    static_cast<unsigned>(RecordList::kIllFormedCatalogue) | static_cast<unsigned>(RecordList::kHistoryAhead) |
+    static_cast<unsigned>(RecordList::kNotHeldCatalogue);
 
 // Lists catalogue record `number` with `line` and counts it, unless the list
 // names it already; true when it was listed now.
