@@ -1,9 +1,10 @@
 // Production runs repeated over the same OCLC records, on each engine: the
 // catalogue record is the base and its direction's remove list takes its 650
-// fields away, which the transfer brings back from OCLC records holding the
-// same 650s (some with 880s). The first run changes what it should; later
-// runs find every record as they left it and replace nothing, count nothing,
-// archive nothing and add no history row, and a test run says the same.
+// fields away (or its 505, 880 or call-number fields), which the transfer
+// brings back from OCLC records holding the same fields (some with 880s).
+// The first run changes what it should; later runs find every record as
+// they left it and replace nothing, count nothing, archive nothing and add
+// no history row, and a test run says the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -227,6 +228,25 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
 INSTANTIATE_TEST_SUITE_P(Engines, RepeatedRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
+// Production runs after the first with the same settings find every record
+// as the first left them: nothing replaced, counted or added to the history.
+class ThreeRunsTest : public RunTest {
+ protected:
+  void LaterRunsReplaceNothing(const std::vector<std::string>& first, const std::string& removeList) {
+    const long history = HistoryRowsOf(db_);
+    for (const int run : {2, 3}) {
+      SCOPED_TRACE("run " + std::to_string(run) + " with the remove list " + removeList);
+      state_.Counters = RunCounters();
+      EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+      EXPECT_EQ(ChangeCounts(state_.Counters), 0);
+      const std::vector<std::string> again = StoredRecordsOf(Reader(), static_cast<int>(first.size()));
+      for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], first[i]) << "record " << i + 1;
+      EXPECT_EQ(HistoryRowsOf(db_), history);
+    }
+  }
+};
+
 // Three production runs with each remove list, the catalogue record as the
 // base, LCSH and FAST headings, 505 and 520 notes and 880 fields
 // transferred, 33X fields added and the 245 $h removed, on records whose
@@ -234,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, RepeatedRunsTest, ::testing::Values(Engine::SQ
 // takes: the first run brings back what the list took, adds what the OCLC
 // record has and puts each added field where its tag belongs; the second
 // and third replace nothing.
-class RemoveListRunsTest : public RunTest {
+class RemoveListRunsTest : public ThreeRunsTest {
  protected:
   // 1: made here, a 650 whose OCLC record has a 600 and a 505 as well.
   // 2: a UTF-8 video record with 880 fields whose 245 and 880 hold $h.
@@ -318,17 +338,7 @@ class RemoveListRunsTest : public RunTest {
     const std::vector<std::string> first = StoredRecords();
     // The record with nothing but its local heading to lose is left alone.
     EXPECT_EQ(first[3], loaded[3]);
-    const long history = HistoryRowsOf(db_);
-    for (const int run : {2, 3}) {
-      SCOPED_TRACE("run " + std::to_string(run) + " with the remove list " + removeList);
-      state_.Counters = RunCounters();
-      EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
-      EXPECT_EQ(ChangeCounts(state_.Counters), 0);
-      const std::vector<std::string> again = StoredRecords();
-      for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], first[i]) << "record " << i + 1;
-      EXPECT_EQ(HistoryRowsOf(db_), history);
-    }
+    LaterRunsReplaceNothing(first, removeList);
     // Neither the title nor its other script keeps a designation.
     EXPECT_EQ(FieldText(first[1], "245").find("\x1Fh"), std::string::npos);
     for (const std::string& field : FieldsOf(first[1], "880")) {
@@ -377,6 +387,134 @@ TEST_P(RemoveListRunsTest, LinkedFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RemoveListRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+// The record's call-number fields of the LC and Dewey groups, tag and data,
+// in record order.
+std::vector<std::string> CallNumbers(const std::string& record) {
+  std::vector<std::string> fields;
+  for (const auto& [tag, data] : DirectoryFields(record)) {
+    if (tag == "050" || tag == "082" || tag == "090" || tag == "092") fields.push_back(tag + data);
+  }
+  return fields;
+}
+
+// Three production runs with the remove lists 050 and 082, the catalogue
+// record as the base and the LC and Dewey call numbers transferred, on
+// records that keep another tag of the group (an 090 or a 092) and whose
+// OCLC record holds the same call numbers: the first run brings back what
+// the list took, where it stood, and a record with nothing else to change
+// is left alone; the second and third replace nothing.
+class CallNumberRunsTest : public ThreeRunsTest {
+ protected:
+  // 1: made here, 050 082 090 092 and no 33X; 2: made here, an RDA record
+  // with the same call numbers and nothing else to change; 3: a UTF-8 record
+  // with 050 082 090 (OCLC number 10699449); 4: an LC record with 050 082 092
+  // (OCLC number 50898669).
+  std::vector<std::string> CatalogueRecords() override {
+    return {MakeRecord(NumberedBook(1, false, false)), MakeRecord(NumberedBook(2, true, false)), Arora(),
+            Austen()};
+  }
+  static Fields NumberedBook(int n, bool rda, bool oclc) {
+    const std::string number = std::to_string(1000 + n);
+    const std::string fixed = rda ? "190115s2019    nyu           000 0 eng d" : "990115s1999    nyua          000 0 eng d";
+    Fields fields = {{"001", oclc ? "ocm0000" + number : "cat" + std::to_string(n)},
+                     {"008", fixed},
+                     {"035", "  $a(OCoLC)" + number},
+                     {"040", rda ? "  $aDLC$beng$cDLC$erda" : "  $aDLC$beng$cDLC"},
+                     {"050", "00$aQD33$b.A85 1999"},
+                     {"082", "04$a540$223"},
+                     {"090", "  $aQD33$b.A85 1999 copy 2"},
+                     {"092", "  $a540 AUT"},
+                     {"245", "10$aChemistry for beginners /$cAnne Author."}};
+    if (oclc) fields.insert(fields.begin() + 1, {"003", "OCoLC"});
+    if (rda) {
+      fields.insert(fields.end(), {{"264", " 1$aNew York :$bHarper,$c2019."},
+                                   {"300", "  $a212 pages ;$c24 cm."},
+                                   {"336", "  $atext$2rdacontent"},
+                                   {"337", "  $aunmediated$2rdamedia"},
+                                   {"338", "  $avolume$2rdacarrier"}});
+    } else {
+      fields.insert(fields.end(), {{"260", "  $aNew York :$bHarper,$c1999."}, {"300", "  $a212 pages ;$c24 cm."}});
+    }
+    return fields;
+  }
+  static std::string Arora() { return SharedRecord("u17_utf8.mrc", 0); }
+  static std::string Austen() { return SharedRecord("pride-and-prejudice-fixed.mrc", 205); }
+
+  std::vector<std::string> OclcRecords() {
+    return {MakeRecord(NumberedBook(1, false, true)), MakeRecord(NumberedBook(2, true, true)),
+            AsOclcRecord(Arora(), "10699449"), AsOclcRecord(Austen(), "50898669")};
+  }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    RunOptions& o = state_.Settings.Options;
+    o.ProductionRun = true;
+    o.DefaultZerudidBase = true;
+    o.Add33x = true;
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.CallNumberLc = true;
+    catalogueBase.CallNumberDewey = true;
+  }
+
+  struct Runs {
+    std::vector<std::string> loaded;
+    std::vector<std::string> first;  // the records as the first run left them
+  };
+
+  // Three production runs with the remove list, `changed` records replaced
+  // by the first.
+  Runs ThreeRuns(const std::string& removeList, int changed) {
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.RemoveThese = removeList;
+    catalogueBase.RemoveTheseExpanded = removeList;
+    WriteInput(OclcRecords());
+    Runs runs;
+    runs.loaded = StoredRecordsOf(Reader(), 4);
+    EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
+    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, changed);
+    runs.first = StoredRecordsOf(Reader(), 4);
+    LaterRunsReplaceNothing(runs.first, removeList);
+    return runs;
+  }
+};
+
+TEST_P(CallNumberRunsTest, LcNumbers) {
+  const Runs runs = ThreeRuns("050", 3);
+  for (std::size_t i = 0; i < runs.first.size(); ++i) {
+    EXPECT_EQ(CallNumbers(runs.first[i]), CallNumbers(runs.loaded[i])) << "record " << i + 1;
+  }
+  // The remove list alone changes nothing.
+  EXPECT_EQ(runs.first[1], runs.loaded[1]);
+  EXPECT_EQ(Tags(runs.first[0]), "001 005 008 035 040 050 082 090 092 245 260 300 336 337 338 ");
+}
+
+TEST_P(CallNumberRunsTest, DeweyNumbers) {
+  const Runs runs = ThreeRuns("082", 3);
+  for (std::size_t i = 0; i < runs.first.size(); ++i) {
+    EXPECT_EQ(CallNumbers(runs.first[i]), CallNumbers(runs.loaded[i])) << "record " << i + 1;
+  }
+  EXPECT_EQ(runs.first[1], runs.loaded[1]);
+  EXPECT_EQ(Tags(runs.first[3]).find("050 082 092 100 "), Tags(runs.first[3]).find("050 ")) << Tags(runs.first[3]);
+}
+
+// With the Dewey box off the list's 082 stays removed, and the record that
+// has nothing else to change is replaced for it, once.
+TEST_P(CallNumberRunsTest, AGroupNotTransferredStaysRemoved) {
+  state_.Settings.Directions[kCatalogueBaseRow].CallNumberDewey = false;
+  const Runs runs = ThreeRuns("050 082", 4);
+  for (std::size_t i = 0; i < runs.first.size(); ++i) {
+    std::vector<std::string> kept = CallNumbers(runs.loaded[i]);
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [](const std::string& f) { return f.rfind("082", 0) == 0; }),
+               kept.end());
+    EXPECT_EQ(CallNumbers(runs.first[i]), kept) << "record " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CallNumberRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
 }  // namespace
