@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace tamsel {
 namespace {
@@ -16,6 +18,10 @@ namespace {
 constexpr int kLooks = 8;
 // What is read of the holder's line.
 constexpr std::size_t kHolderRoom = 4096;
+// A holder writes its line just after it takes the lock: a line not yet
+// whole is read again a few times, a moment apart.
+constexpr int kLineLooks = 50;
+constexpr auto kLineWait = std::chrono::milliseconds(5);
 
 int OpenLockFile(const std::string& path) {
   int fd = -1;
@@ -33,6 +39,17 @@ std::string TextOf(int fd) {
     n = ::pread(fd, text.data(), text.size(), 0);
   } while (n < 0 && errno == EINTR);
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
+// The holder's line without its end; as far as it goes when the holder has
+// not written it whole by the last look.
+std::string HolderLineOf(int fd) {
+  std::string text = TextOf(fd);
+  for (int look = 1; look < kLineLooks && (text.empty() || text.back() != '\n'); ++look) {
+    std::this_thread::sleep_for(kLineWait);
+    text = TextOf(fd);
+  }
   while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
   return text;
 }
@@ -88,7 +105,7 @@ HeldFileLock::Outcome HeldFileLock::Take(const std::string& path, std::string_vi
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
       const int error = errno;
-      if (error == EWOULDBLOCK) holderText_ = TextOf(fd);
+      if (error == EWOULDBLOCK) holderText_ = HolderLineOf(fd);
       ::close(fd);
       return error == EWOULDBLOCK ? Outcome::HeldByAnother : Fail("cannot lock the lock file", error);
     }

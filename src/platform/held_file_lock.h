@@ -23,9 +23,10 @@ class HeldFileLock {
   enum class Outcome { Taken, HeldByAnother, Failed };
 
   // Takes the lock of the file at `path` and writes `holder` into it. With
-  // HeldByAnother, HolderText() is what the holder wrote ("" when it has not
-  // written yet); with Failed, ErrorText() says why the file could not be
-  // made, opened or locked.
+  // HeldByAnother, HolderText() is the holder's line, waited for a moment
+  // when the holder has only just taken the lock (as far as it goes, or "",
+  // when it is not whole by then); with Failed, ErrorText() says why the
+  // file could not be made, opened or locked.
   Outcome Take(const std::string& path, std::string_view holder);
   // Removes the file and lets go of the lock; nothing when none is held.
   void Release();

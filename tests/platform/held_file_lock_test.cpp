@@ -3,8 +3,12 @@
 // a link or a folder in its place is refused and left alone.
 #include "platform/held_file_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +48,30 @@ TEST(HeldFileLock, OneHolderAtATimeAndTheOthersReadWhoHoldsIt) {
   HeldFileLock third;
   EXPECT_EQ(third.Take(path, "process 3"), HeldFileLock::Outcome::HeldByAnother);
   EXPECT_EQ(third.HolderText(), "process 2 on here");
+}
+
+// A holder that has taken the lock and not yet written its line whole (or
+// never does): the next one is refused all the same, with what stands there.
+TEST(HeldFileLock, AHolderWhoseLineIsNotWholeIsRefusedWithWhatItWrote) {
+  ScopedTempFolder folder("tamsel-held-lock");
+  const std::string path = folder.PathOf("catalogue.sqlite-load");
+  struct Case {
+    std::string written;
+    std::string holderText;
+  };
+  const Case cases[] = {{"", ""}, {"process 7 on h", "process 7 on h"}, {"process 7 on here\n", "process 7 on here"}};
+  for (const Case& c : cases) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+    ASSERT_EQ(::write(fd, c.written.data(), c.written.size()), static_cast<ssize_t>(c.written.size()));
+    HeldFileLock other;
+    EXPECT_EQ(other.Take(path, "process 8 on here"), HeldFileLock::Outcome::HeldByAnother) << c.written;
+    EXPECT_EQ(other.HolderText(), c.holderText);
+    EXPECT_EQ(ReadFile(path), c.written);
+    ::unlink(path.c_str());
+    ::close(fd);
+  }
 }
 
 TEST(HeldFileLock, WhatStandsAtItsNameIsTakenOverOrRefused) {
