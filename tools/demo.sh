@@ -60,13 +60,16 @@ if ! build/release/programs/tamsel-load-catalogue tamsel_demo "" "" main --creat
 fi
 # Records left out, and records loaded with a note (damaged ones loaded as
 # they are, with the fault and its place; a 001 and 003 another record holds).
+records() { if [ "$1" = 1 ]; then echo "1 record"; else echo "$1 records"; fi; }
 left=$(grep -c '^left out: ' "$demo/left-out.txt" || true)
 noted=$(grep -c '^note: ' "$demo/left-out.txt" || true)
 damaged=$(grep '^note: ' "$demo/left-out.txt" | grep -c -e 'not well-formed UTF-8' -e 'do not read as they stand' \
   -e 'no character set reads' || true)
+twins=$(grep '^note: ' "$demo/left-out.txt" | grep -c -e ' as well' || true)
 if [ "$left" -gt 0 ] || [ "$noted" -gt 0 ]; then
-  echo "${#files[@]} record files read; $left records left out, $noted loaded with a note ($damaged of them" \
-    "damaged, loaded as they are; listed in $demo/left-out.txt)"
+  echo "${#files[@]} record files read; $(records "$left") left out; $(records "$noted") loaded with a note:" \
+    "$damaged damaged, loaded as they are, and $twins whose 001 another record holds too (listed in" \
+    "$demo/left-out.txt)"
 else
   echo "${#files[@]} record files read; no record left out"
 fi
