@@ -42,7 +42,7 @@ class ByteTranslation {
   void Clear();
   void Mark(unsigned char octet, std::string replacement);
   void ApplyOctets(std::string_view text, std::string& out, bool& changed) const;
-  bool Piecewise() const;
+  void TranslatePieces(std::string_view text, bool toV, std::string& out, bool& any) const;
 
   std::string direction_;
   std::array<bool, 256> flags_{};

@@ -114,6 +114,9 @@ TEST(ByteTranslation, VariantEdges) {
       {ByteTranslation::kV2O, "A0 C0 BE", "BE 1B 70 30 1B 73 1B 67 62 1B 73"},
       {ByteTranslation::kM2V, "1B 62 2B 2D 28 29 1B 73", "DA DB DC DD"},
       {ByteTranslation::kM2V, "1B 67 61 62 63 1B 73", "AF BE BF"},
+      // a blank is a blank in every set
+      {ByteTranslation::kM2V, "48 1B 62 32 20 34 1B 73 2C", "48 D2 20 D4 2C"},
+      {ByteTranslation::kM2V, "1B 67 61 20 62 1B 73", "AF 20 BE"},
       // an escape that starts no known sequence stays as it is and names no
       // set: the Latin octets after it are translated
       {ByteTranslation::kM2O, "61 1B 1F 62 C1", "61 1B 1F 62 BE"},
