@@ -3,6 +3,8 @@
 
 #include "shared_record_texts.h"
 #include "display/field_text_forms.h"
+#include "chardata/utf8_append.h"
+#include "charsets/windows_code_pages.h"
 #include "display/hex_display.h"
 #include "encodings/rtf_output.h"
 #include "marc/utf8_marc_record.h"
@@ -60,36 +62,72 @@ TEST(FldTextFormatted, Windows1252FormsOfMarc8ShowSharpSAndEuro) {
   for (const auto& c : cases) EXPECT_EQ(FldTextFormatted(r, c.form), c.text) << c.form;
 }
 
+// What flavour 2 of a record held in UTF-8 shows where one held in MARC-8
+// shows the 1252 text `shown`: the same characters in UTF-8, the ligatures
+// spelled, the marker of an unmatched character the same octet.
+std::string Flavour2OfUtf8(std::string_view shown) {
+  std::string out;
+  for (const char c : shown) {
+    if (c == '\x8C' || c == '\x9C')
+      out += c == '\x8C' ? "OE" : "oe";
+    else if (c == '\x95')
+      out += c;
+    else
+      AppendUtf8(out, Windows1252CodePointOf(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
 // A field held in MARC-8 whose Cyrillic set ends at the delimiter, as the
-// field translation reads it, and one whose set an escape names straight
-// before a delimiter: the Windows-1252 forms show each subfield as the same
-// field held in UTF-8 shows it, also when they pick subfields.
+// field translation reads it, one whose set an escape names straight
+// before a delimiter, sets named into G1, and blanks in sets named by
+// escape: the Windows-1252 forms show each subfield as the same field held
+// in UTF-8 shows it, also when they pick subfields, the record held in
+// MARC-8 as it was added and as it is read back from ISO 2709.
 TEST(FldTextFormatted, Windows1252FormsOfMarc8ReadTheSetsAsTheFieldTranslation) {
   for (const char* field : {"\x1F" "a\x1B(NSmit,\x1F" "db. 1920.\x1F" "eavtor\x1B(B.",
-                            "\x1F" "aSmith\x1B(N\x1F" "dxyz\x1F" "e1920\x1B(B\x1F" "f\x1B(S0\x1B(B"}) {
+                            "\x1F" "aSmith\x1B(N\x1F" "dxyz\x1F" "e1920\x1B(B\x1F" "f\x1B(S0\x1B(B",
+                            "\x1F" "a\x1B)N\xD0\xD2\xC9\x1B)E, Ivan\x1F" "d1920-",
+                            "\x1F" "aSmith\x1B)N\x1F" "d\xD0\xD2\xC9\x1F" "e1920",
+                            "\x1F" "a\x1B$)1\xA1\xB0\xA1 \xA1\xAA\xAF\x1B)E.\x1F" "bx",
+                            "\x1F" "a\x1B)S\xB2\xE2\xB3\x1B)E\x1F" "b\x1B(Sb\x1B(B",
+                            "\x1F" "aSmith, H\x1B" "b2 4\x1Bs,\x1F" "d1920-",
+                            "\x1F" "a\x1Bga b\x1Bs\x1F" "b\x1Bp1 2\x1Bs"}) {
     SCOPED_TRACE(field);
-    Utf8MarcRecordClass marc8, utf8;
-    marc8.SetCharacterSetOut("M");
-    marc8.FldAdd("001", "", "1", false);
-    marc8.FldAdd("100", "1 ", field, false);
-    utf8.SetMarcRecordIn(marc8.MarcRecordOut());
-    ASSERT_TRUE(marc8.FldFindFirst("100"));
+    Utf8MarcRecordClass added, utf8, loaded;
+    added.SetCharacterSetOut("M");
+    added.FldAdd("001", "", "1", false);
+    added.FldAdd("100", "1 ", field, false);
+    utf8.SetMarcRecordIn(added.MarcRecordOut());
+    loaded.SetCharacterSetOut("M");
+    loaded.SetMarcRecordIn(added.MarcRecordOut());
+    ASSERT_EQ(loaded.CharacterSetIn(), "M");
     ASSERT_TRUE(utf8.FldFindFirst("100"));
     ASSERT_TRUE(utf8.Utf8Output());
     ASSERT_EQ(utf8.FldText().find('\x1B'), std::string::npos);
-    for (int form : {1, 7, 8, 9}) {
-      EXPECT_EQ(FldTextFormatted(marc8, form), FldTextFormatted(utf8, form)) << form;
-      EXPECT_EQ(FldTextFormatted(marc8, form, false, 10, "d", ""), FldTextFormatted(utf8, form, false, 10, "d", ""))
-          << form;
-      EXPECT_EQ(FldTextFormatted(marc8, form, false, 10, "", "a"), FldTextFormatted(utf8, form, false, 10, "", "a"))
-          << form;
-    }
-    // and each subfield alone, the cursor staying on it
-    for (const char* code : {"a", "d", "e"}) {
-      if (!marc8.SfdFindFirst(code)) continue;
-      ASSERT_TRUE(utf8.SfdFindFirst(code));
-      for (int form : {1, 8, 9}) EXPECT_EQ(SfdTextFormatted(marc8, form), SfdTextFormatted(utf8, form)) << code << form;
-      EXPECT_EQ(marc8.SfdCode(), code);
+    EXPECT_EQ(utf8.FldText().find("[MARC+"), std::string::npos);
+    for (Utf8MarcRecordClass* marc8 : {&added, &loaded}) {
+      ASSERT_TRUE(marc8->FldFindFirst("100"));
+      ASSERT_EQ(marc8->FldText(), field);
+      for (int form : {1, 7, 8, 9}) {
+        EXPECT_EQ(FldTextFormatted(*marc8, form), FldTextFormatted(utf8, form)) << form;
+        EXPECT_EQ(FldTextFormatted(*marc8, form, false, 10, "d", ""), FldTextFormatted(utf8, form, false, 10, "d", ""))
+            << form;
+        EXPECT_EQ(FldTextFormatted(*marc8, form, false, 10, "", "a"), FldTextFormatted(utf8, form, false, 10, "", "a"))
+            << form;
+      }
+      EXPECT_EQ(Flavour2OfUtf8(FldTextFormatted(*marc8, 2)), FldTextFormatted(utf8, 2));
+      EXPECT_EQ(Flavour2OfUtf8(FldTextFormatted(*marc8, 2, false, 10, "", "a")),
+                FldTextFormatted(utf8, 2, false, 10, "", "a"));
+      // and each subfield alone, the cursor staying on it
+      for (const char* code : {"a", "b", "d", "e"}) {
+        if (!marc8->SfdFindFirst(code)) continue;
+        ASSERT_TRUE(utf8.SfdFindFirst(code));
+        for (int form : {1, 8, 9})
+          EXPECT_EQ(SfdTextFormatted(*marc8, form), SfdTextFormatted(utf8, form)) << code << form;
+        EXPECT_EQ(Flavour2OfUtf8(SfdTextFormatted(*marc8, 2)), SfdTextFormatted(utf8, 2)) << code;
+        EXPECT_EQ(marc8->SfdCode(), code);
+      }
     }
   }
   Utf8MarcRecordClass marc8;
