@@ -92,6 +92,26 @@ for record in open(os.path.join(src, 'greekmissingcharsetchange.mrc'), 'rb').rea
 small = bytearray(small)
 small[small_headers[3] + 2] = ord('x')
 open(os.path.join(files, 'segmented-small.seg'), 'wb').write(bytes(small))
+# Segments of 2,000 octets, so that most records are one whole-record
+# segment and one is longer, with the second record's header code 9: its data
+# is a plain record among segments.
+large = b''
+large_headers = []
+for record in open(os.path.join(src, 'selectedRecs.mrc'), 'rb').read().split(b'\x1d')[:-1]:
+    record += b'\x1d'
+    pieces = [record[i:i + 1995] for i in range(0, len(record), 1995)]
+    large_headers.append(len(large))
+    for k, piece in enumerate(pieces):
+        code = b'0' if len(pieces) == 1 else b'1' if k == 0 else b'3' if k == len(pieces) - 1 else b'2'
+        large += code + b'%04d' % (len(piece) + 5) + piece
+large = bytearray(large)
+large[large_headers[1]] = ord('9')
+open(os.path.join(files, 'segmented-2000.seg'), 'wb').write(bytes(large))
+# Segment headers and leaders in front of records: each first segment's
+# record would take the middle segments of the one before it.
+leader = b'99999nam a2299997 a 4500'
+chained = b'10029' + leader + (b'20034' + b'10029' + leader) * 120
+open(os.path.join(files, 'chained-headers.seg'), 'wb').write(chained + open(os.path.join(src, 'test.mrc'), 'rb').read())
 PY
 
 # RTF as our writer and a word processor write it, and cut short.

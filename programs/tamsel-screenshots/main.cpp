@@ -1,6 +1,6 @@
 // Pictures of the windows for the README: the main window with each of its
-// tabs, the Options dialog and the progress window during a run, saved as
-// PNG files. Usage:
+// tabs, the Options dialog, the progress window during a run and the message
+// the run ends with, saved as PNG files. Usage:
 //   tamsel-screenshots <output folder> [--small <folder>] -i <settings file>
 // --small also saves copies at most 560 pixels wide (for the README).
 // tools/screenshots.sh runs it under Xvfb on the demo settings.
@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -100,8 +101,20 @@ int main(int argc, char** argv) {
     if (progressSaved || !splash.isVisible() || read == nullptr || read->text().isEmpty()) return;
     progressSaved = Save(splash, FileName(folder, QStringLiteral("progress")));
   });
+  // The message the run ends with is taken, then answered, so that the
+  // program ends as it would for the cataloguer.
+  bool endSaved = false;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+      auto* message = qobject_cast<QMessageBox*>(shown);
+      if (message == nullptr || !message->isVisible()) continue;
+      if (!endSaved) endSaved = Save(*message, FileName(folder, QStringLiteral("run-end")));
+      message->accept();
+    }
+  });
   watcher.start(5);
   window.Perform();
   if (!progressSaved) std::fprintf(stderr, "the run showed no records read; no picture of the progress window\n");
-  return ok && progressSaved ? 0 : 1;
+  if (!endSaved) std::fprintf(stderr, "the run ended without a message; no picture of it\n");
+  return ok && progressSaved && endSaved ? 0 : 1;
 }

@@ -153,22 +153,20 @@ void MainWindowPresenter::ReportRunEnd(PerformOutcome outcome) {
   // Without a summary report the run has shown its error already.
   if (outcome == PerformOutcome::NotStarted || state_.SummaryReportPath.empty()) return;
   const RunTallies& tallies = state_.Counters.Tallies;
-  const std::string notReplaced = RecordsNotReplacedText(state_);
-  // A production run stopped part way has replaced only some of the records.
-  const bool cancelledProduction = state_.Settings.Options.ProductionRun && !tallies.CancelledText.empty();
+  const std::string notReplaced = RecordsInQuestionText(state_);
+  const bool production = state_.Settings.Options.ProductionRun;
+  const bool cancelled = !tallies.CancelledText.empty();
   std::string text;
   if (outcome == PerformOutcome::EndedWithError) {
     text = "The run ended with an error:\n\n" + tallies.RunErrorText;
     if (!notReplaced.empty()) text += "\n\n" + notReplaced + ".";
-  } else if (!notReplaced.empty() || cancelledProduction) {
-    // A production run whose replacements were refused is no success.
-    text = std::string(cancelledProduction ? "The production run was cancelled: " : "The production run ended: ") +
-           std::to_string(tallies.RecordsRead) + " records read, " + std::to_string(tallies.ChangedRecordCount) +
-           " records updated";
-    text += notReplaced.empty() ? "." : "; " + notReplaced + ".";
-    if (cancelledProduction) text += "\n\n" + tallies.CancelledText + ".";
   } else {
-    return;
+    // What the runner's last lines say: the counts, and the records a
+    // production run could not replace, or a test run would leave alone.
+    text = std::string(production ? "The production run" : "The test run") +
+           (cancelled ? " was cancelled: " : " ended: ") + RunCountsText(state_);
+    text += notReplaced.empty() ? "." : "; " + notReplaced + ".";
+    if (cancelled) text += "\n\n" + tallies.CancelledText + ".";
   }
   prompts_.ShowMessage(text + "\n\nThe summary report is " + state_.SummaryReportPath, kProgramTitle,
                        MessageButtons::Ok);

@@ -85,10 +85,11 @@ class MainWindowPresenter {
   // shows its progress on `progress`, asks `cancel`, and its messages come
   // through the prompts.
   PerformOutcome Perform(RunProgress& progress, CancelQuery& cancel, RunComponents* components = nullptr);
-  // After the run, before the program ends: a run whose summary report holds
-  // an error, or a production run with records it could not replace, says
-  // so, with the counts and the report's path; otherwise it would go
-  // unseen, as the program ends with its run.
+  // After the run, before the program ends: what the runner's last lines
+  // say (the counts, the records a production run could not replace or a
+  // test run would leave alone, where it was cancelled, or the error it
+  // ended with) and the summary report's path; otherwise it would go unseen,
+  // as the program ends with its run.
   void ReportRunEnd(PerformOutcome outcome);
 
  private:

@@ -228,6 +228,7 @@ void frmCorvelOptions::Close(OptionsOutcome outcome) {
   // Told once: the main window keeps a closed dialog only until the next one.
   if (ended_) return;
   ended_ = true;
+  if (outcome == OptionsOutcome::Stay) presenter_.Cancel();
   hide();
   if (closed_) closed_(outcome);
 }

@@ -102,6 +102,10 @@ void OptionsDialogPresenter::Open() {
   loading_ = true;
   focus_.clear();
   listsCleared_ = false;
+  openedConnection_ = connection_;
+  openedOptions_ = shown_;
+  filesBefore_.clear();
+  readerSignedOnAnew_ = false;
   previousDsn_ = connection_.Dsn;
   previousPrefix_ = connection_.TableNamePrefix;
   previousReadUid_ = connection_.ReadUid;
@@ -302,6 +306,7 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
     if (dsn != previousDsn_ || prefix != previousPrefix_ || listsCleared_) {
       session_.ResetReader();
       session_.SignOn(dsn, prefix, readUid, readPwd);
+      readerSignedOnAnew_ = true;
     }
     if (!ReloadLibraries()) {
       problem = true;
@@ -447,6 +452,7 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
   // that still does not fit.
   next.ValueReadTooLong.clear();
   std::string failure;
+  BeforeWriting(fileName);
   if (!SaveConnectionSettings(next, fileName, failure, notSaved)) {
     Message(failure, MessageButtons::Ok);
     return OptionsOutcome::Stay;
@@ -472,6 +478,37 @@ void OptionsDialogPresenter::StoreRunOptions() {
   }
 }
 
+void OptionsDialogPresenter::BeforeWriting(const std::string& fileName) {
+  for (const auto& [name, copy] : filesBefore_) {
+    if (name == fileName) return;
+  }
+  filesBefore_.emplace_back(fileName, CopyOfProfileFile(fileName));
+}
+
+void OptionsDialogPresenter::Cancel() {
+  // An OK that reloaded the lists has already taken the dialog's run
+  // options, and "OK; make default" may have written the settings file
+  // before the default file failed: none of it stands after Cancel.
+  shown_.ProductionDefault = openedOptions_.ProductionDefault;
+  shown_.FileNameOption = openedOptions_.FileNameOption;
+  shown_.FileNameIncludeBits = openedOptions_.FileNameIncludeBits;
+  connection_ = openedConnection_;
+  for (const auto& [name, copy] : filesBefore_) {
+    if (PutBackProfileFile(name, copy)) continue;
+    Message("The settings file " + ResolveSettingsPath(name) +
+                " could not be put back as it was when the Options opened; it keeps the connection settings "
+                "saved to it.",
+            MessageButtons::Ok);
+  }
+  filesBefore_.clear();
+  if (readerSignedOnAnew_) {
+    // The lists of the main window are read with the stored connection.
+    session_.ResetReader();
+    session_.SignOn(connection_.Dsn, connection_.TableNamePrefix, connection_.ReadUid, connection_.ReadPwd);
+    readerSignedOnAnew_ = false;
+  }
+}
+
 OptionsOutcome OptionsDialogPresenter::Ok() { return CheckAndSave(connection_.SettingsFile); }
 
 OptionsOutcome OptionsDialogPresenter::OkMakeDefault() {
@@ -482,8 +519,8 @@ OptionsOutcome OptionsDialogPresenter::OkMakeDefault() {
   // Once the settings file is written, a failure with the default file must
   // not read as if nothing had been saved.
   const std::string notSaved = first == OptionsOutcome::Saved
-                                   ? "The connection settings were saved to " + connection_.SettingsFile +
-                                         " but not made the default"
+                                   ? "The connection settings were saved to " +
+                                         ResolveSettingsPath(connection_.SettingsFile) + " but not made the default"
                                    : "The connection settings were not saved";
   const OptionsOutcome second = CheckAndSave(std::string(kFallbackConnectionFile), notSaved);
   if (second == OptionsOutcome::Stay) return second;

@@ -10,6 +10,7 @@
 #include "app/catalogue_session.h"
 #include "app/option_lists.h"
 #include "app/shell_prompts.h"
+#include "platform/profile_file.h"
 #include "run/state/run_values.h"
 
 namespace tamsel {
@@ -73,6 +74,11 @@ class OptionsDialogPresenter {
   // "&OK" and "OK; &make default".
   OptionsOutcome Ok();
   OptionsOutcome OkMakeDefault();
+  // "&Cancel" (and Escape, and closing the window): the connection, the run
+  // options and the settings files are put back as they were when the
+  // dialog opened, whatever an OK before it stored or wrote; a reader
+  // signed on with the dialog's values is signed on with the stored ones.
+  void Cancel();
 
   // The lists as loaded (stored) and as the dialog works on them.
   const std::vector<OwningLibraryEntry>& DialogOwningLibraries() const { return dialogLibraries_; }
@@ -94,6 +100,8 @@ class OptionsDialogPresenter {
   void Message(std::string_view text, MessageButtons buttons, std::string focus = {});
   void ShowLibraries();
   void ShowLocations();
+  // Takes a copy of a settings file before the dialog's first write to it.
+  void BeforeWriting(const std::string& fileName);
 
   ConnectionSettings& connection_;
   RunOptions& shown_;
@@ -114,6 +122,12 @@ class OptionsDialogPresenter {
   std::string previousWriteUid_;
   std::string selectedLibraryNames_;
   std::string selectedHappeningText_;
+
+  // What Cancel puts back: the values and files as the dialog found them.
+  ConnectionSettings openedConnection_;
+  RunOptions openedOptions_;
+  std::vector<std::pair<std::string, ProfileFileCopy>> filesBefore_;
+  bool readerSignedOnAnew_ = false;
 };
 
 }  // namespace tamsel

@@ -95,12 +95,17 @@ void OdbcSession::Commit() {
   // psqlODBC answers a commit as done, sending nothing, once it has seen the
   // connection go (the unit of work went with it), also when it saw that
   // behind a call it answered as done. The driver is asked first.
-  SQLUINTEGER dead = SQL_CD_FALSE;
-  if (Succeeded(SQLGetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
-      dead == SQL_CD_TRUE) {
+  if (ConnectionDead()) {
     throw OdbcFailure("08S01", "the connection was lost before the commit: the unit of work was not committed");
   }
   if (!Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT))) Fail(SQL_HANDLE_DBC, connection_.get(), "commit failed");
+}
+
+bool OdbcSession::ConnectionDead() const {
+  if (connection_ == nullptr) return true;
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  return Succeeded(SQLGetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+         dead == SQL_CD_TRUE;
 }
 
 void OdbcSession::Rollback() noexcept {

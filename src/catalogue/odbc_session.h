@@ -64,6 +64,9 @@ class OdbcSession {
   // Throws unless the unit of work was committed, also when the driver has
   // lost the connection and would call the commit done.
   void Commit();
+  // True when the driver has seen the connection go: nothing sent now
+  // reaches the server, a commit neither.
+  bool ConnectionDead() const;
   // Never throws: a rollback that fails leaves the driver to end the unit of
   // work when the connection goes.
   void Rollback() noexcept;

@@ -42,6 +42,11 @@ const Replacement* FindReplacement(char32_t cp) {
   return (it != end && it->codePoint == cp) ? it : nullptr;
 }
 
+// The subfield delimiter and the field and record terminators.
+bool IsStructural(std::string_view ch) {
+  return ch.size() == 1 && (ch[0] == '\x1D' || ch[0] == '\x1E' || ch[0] == '\x1F');
+}
+
 void CollapseBlanks(std::string& s) {
   std::size_t w = 0;
   for (std::size_t r = 0; r < s.size(); ++r) {
@@ -80,7 +85,8 @@ std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bC
   std::string out;
   out.reserve(sField.size() + sField.size() / 4 + 4);
   std::string replacement;
-  // A right half waits to follow the first character of the next replacement.
+  // A right half waits to follow the first character of the next replacement,
+  // within its subfield: a delimiter or terminator takes it in front of itself.
   std::string_view waitingRight;
   std::size_t p = 0;
   while (p < sField.size()) {
@@ -117,6 +123,10 @@ std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bC
       if (replaced) bChanged = true;
     }
     const std::string_view text = replaced ? std::string_view(replacement) : ch;
+    if (!waitingRight.empty() && IsStructural(ch)) {
+      out.append(waitingRight);
+      waitingRight = {};
+    }
     if (!waitingRight.empty() && !text.empty()) {
       const std::size_t first = utf8::CharAt(text, 0).size();
       out.append(text.substr(0, first));

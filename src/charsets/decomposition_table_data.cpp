@@ -1,12 +1,12 @@
 // GENERATED FILE - do not edit.
 // Generator: tools/gen_decomposition_table.py
 // Source: Python unicodedata.ucd_3_2_0 (Unicode 3.2.0 canonical decompositions)
-// 501 decompositions and 25 substitutes, sorted by code point.
+// 501 decompositions and 24 substitutes, sorted by code point.
 #include "charsets/decomposition_table.h"
 
 namespace tamsel::decomposition_detail {
 
-extern const Replacement kReplacements[526] = {
+extern const Replacement kReplacements[525] = {
     {0x0096, std::string_view("-", 1)},
     {0x0097, std::string_view("--", 2)},
     {0x0099, std::string_view("[TM]", 4)},
@@ -181,7 +181,6 @@ extern const Replacement kReplacements[526] = {
     {0x017C, std::string_view("z\xCC\x87", 3)},
     {0x017D, std::string_view("Z\xCC\x8C", 3)},
     {0x017E, std::string_view("z\xCC\x8C", 3)},
-    {0x01C2, std::string_view("\x1F", 1)},
     {0x01CD, std::string_view("A\xCC\x8C", 3)},
     {0x01CE, std::string_view("a\xCC\x8C", 3)},
     {0x01CF, std::string_view("I\xCC\x8C", 3)},
@@ -485,30 +484,30 @@ extern const Replacement kReplacements[526] = {
     {0x1ED7, std::string_view("o\xCC\x82\xCC\x83", 5)},
     {0x1ED8, std::string_view("O\xCC\x82\xCC\xA3", 5)},
     {0x1ED9, std::string_view("o\xCC\x82\xCC\xA3", 5)},
-    {0x1EDA, std::string_view("O\xCC\xA8\xCC\x81", 5)},
-    {0x1EDB, std::string_view("o\xCC\xA8\xCC\x81", 5)},
-    {0x1EDC, std::string_view("O\xCC\xA8\xCC\x80", 5)},
-    {0x1EDD, std::string_view("o\xCC\xA8\xCC\x80", 5)},
-    {0x1EDE, std::string_view("O\xCC\xA8\xCC\x89", 5)},
-    {0x1EDF, std::string_view("o\xCC\xA8\xCC\x89", 5)},
-    {0x1EE0, std::string_view("O\xCC\xA8\xCC\x83", 5)},
-    {0x1EE1, std::string_view("o\xCC\xA8\xCC\x83", 5)},
-    {0x1EE2, std::string_view("O\xCC\xA8\xCC\xA3", 5)},
-    {0x1EE3, std::string_view("o\xCC\xA8\xCC\xA3", 5)},
+    {0x1EDA, std::string_view("\xC6\xA0\xCC\x81", 4)},
+    {0x1EDB, std::string_view("\xC6\xA1\xCC\x81", 4)},
+    {0x1EDC, std::string_view("\xC6\xA0\xCC\x80", 4)},
+    {0x1EDD, std::string_view("\xC6\xA1\xCC\x80", 4)},
+    {0x1EDE, std::string_view("\xC6\xA0\xCC\x89", 4)},
+    {0x1EDF, std::string_view("\xC6\xA1\xCC\x89", 4)},
+    {0x1EE0, std::string_view("\xC6\xA0\xCC\x83", 4)},
+    {0x1EE1, std::string_view("\xC6\xA1\xCC\x83", 4)},
+    {0x1EE2, std::string_view("\xC6\xA0\xCC\xA3", 4)},
+    {0x1EE3, std::string_view("\xC6\xA1\xCC\xA3", 4)},
     {0x1EE4, std::string_view("U\xCC\xA3", 3)},
     {0x1EE5, std::string_view("u\xCC\xA3", 3)},
     {0x1EE6, std::string_view("U\xCC\x89", 3)},
     {0x1EE7, std::string_view("u\xCC\x89", 3)},
-    {0x1EE8, std::string_view("U\xCC\xA8\xCC\x81", 5)},
-    {0x1EE9, std::string_view("u\xCC\xA8\xCC\x81", 5)},
-    {0x1EEA, std::string_view("U\xCC\xA8\xCC\x80", 5)},
-    {0x1EEB, std::string_view("u\xCC\xA8\xCC\x80", 5)},
-    {0x1EEC, std::string_view("U\xCC\xA8\xCC\x89", 5)},
-    {0x1EED, std::string_view("u\xCC\xA8\xCC\x89", 5)},
-    {0x1EEE, std::string_view("U\xCC\xA8\xCC\x83", 5)},
-    {0x1EEF, std::string_view("u\xCC\xA8\xCC\x83", 5)},
-    {0x1EF0, std::string_view("U\xCC\xA8\xCC\xA3", 5)},
-    {0x1EF1, std::string_view("u\xCC\xA8\xCC\xA3", 5)},
+    {0x1EE8, std::string_view("\xC6\xAF\xCC\x81", 4)},
+    {0x1EE9, std::string_view("\xC6\xB0\xCC\x81", 4)},
+    {0x1EEA, std::string_view("\xC6\xAF\xCC\x80", 4)},
+    {0x1EEB, std::string_view("\xC6\xB0\xCC\x80", 4)},
+    {0x1EEC, std::string_view("\xC6\xAF\xCC\x89", 4)},
+    {0x1EED, std::string_view("\xC6\xB0\xCC\x89", 4)},
+    {0x1EEE, std::string_view("\xC6\xAF\xCC\x83", 4)},
+    {0x1EEF, std::string_view("\xC6\xB0\xCC\x83", 4)},
+    {0x1EF0, std::string_view("\xC6\xAF\xCC\xA3", 4)},
+    {0x1EF1, std::string_view("\xC6\xB0\xCC\xA3", 4)},
     {0x1EF2, std::string_view("Y\xCC\x80", 3)},
     {0x1EF3, std::string_view("y\xCC\x80", 3)},
     {0x1EF4, std::string_view("Y\xCC\xA3", 3)},
@@ -534,7 +533,7 @@ extern const Replacement kReplacements[526] = {
     {0x2026, std::string_view("...", 3)},
     {0x2122, std::string_view("[TM]", 4)},
 };
-extern const int kReplacementCount = 526;
+extern const int kReplacementCount = 525;
 extern const int kDecompositionCount = 501;
 
 }  // namespace tamsel::decomposition_detail

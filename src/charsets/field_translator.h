@@ -35,6 +35,12 @@ class FieldTextTranslator {
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
                                   std::string& sIndicators, std::string& sField, bool& bChanged, bool& bError);
 
+  // Where, in the field text the last TranslateMarc2Utf8OneField was given,
+  // the first octet stands that it wrote as a "[MARC+..]" marker (no set
+  // makes a character of it, or it is the tail of a three-octet character
+  // cut short); npos when it wrote none.
+  std::size_t FirstMarkedOctet() const { return fieldMarkedAt_; }
+
   // True when TranslateMarc2Utf8OneField leaves a field whose text is plain
   // (IsPlainMarc8Text) exactly as it is: no nonfiling count to correct and
   // no directional-mark pattern to apply.
@@ -66,7 +72,16 @@ class FieldTextTranslator {
                                      bool& changed, bool& error, std::string& setCodes, std::string& scriptList);
 
   CombiningMarkList marks_;
+  // The first marked octet of the last field, and of the last text piece.
+  std::size_t fieldMarkedAt_ = std::string_view::npos;
+  std::size_t textMarkedAt_ = std::string_view::npos;
 };
+
+// The offset in a field's MARC-8 text (a control field's data, or a data
+// field's subfields without its indicators) of the first octet that the
+// field translation from `set` (MARC-8 or a variant) cannot make a
+// character of; npos when it reads every octet.
+std::size_t FirstMarc8OctetNotRead(std::string_view fieldText, CharacterSet set);
 
 // Basic Latin (and the subfield delimiter) without escapes or numeric
 // character references: text the MARC-8 to UTF-8 direction keeps as it is.

@@ -141,6 +141,7 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
                                                  std::string_view sMarc8CharacterSetCode1, std::string_view sTag,
                                                  std::string& sText, bool& bChanged, bool& bError) {
   marks_.Clear();
+  textMarkedAt_ = std::string_view::npos;
   if (sText.empty()) {
     bChanged = false;
     return;
@@ -187,6 +188,7 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
       // An escape that starts no sequence is an octet of its own, in any
       // set: marked alone, so the octets after it keep their meaning.
       bError = true;
+      if (textMarkedAt_ == std::string_view::npos) textMarkedAt_ = pos;
       AppendMarker(out, t.substr(pos, 1));
       ++pos;
       continue;
@@ -228,6 +230,7 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
     bool changed = false;
     if (!AppendMarc8Character(low ? d0 : d1, variantV, character, ch8, changed)) {
       bError = true;
+      if (textMarkedAt_ == std::string_view::npos) textMarkedAt_ = pos - length;
       AppendMarker(out, character);
       continue;
     }
@@ -244,7 +247,10 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
     }
   }
   marks_.FlushTo(out, false);
-  if (multi && pos < t.size()) AppendMarker(out, t.substr(pos));
+  if (multi && pos < t.size()) {
+    if (textMarkedAt_ == std::string_view::npos) textMarkedAt_ = pos;
+    AppendMarker(out, t.substr(pos));
+  }
   sText = std::move(out);
 }
 
@@ -282,6 +288,7 @@ bool FieldTextTranslator::KeepsPlainMarc8Field(std::string_view sMarcRecordForma
 void FieldTextTranslator::TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
                                                      std::string& sIndicators, std::string& sField, bool& bChanged,
                                                      bool& bError) {
+  fieldMarkedAt_ = std::string_view::npos;
   // A nonfiling count that included combining marks in front of the first
   // filing letter: the marks belong to that letter, so the count shrinks.
   bool cut = false;
@@ -363,6 +370,8 @@ void FieldTextTranslator::TranslatePieces(std::string_view sTag, std::string_vie
     pieceText.assign(p);
     bool ignored = false;
     TranslateMarc2Utf8Text(g0, g1, sTag, pieceText, ignored, bError);
+    if (textMarkedAt_ != std::string_view::npos && fieldMarkedAt_ == std::string_view::npos)
+      fieldMarkedAt_ = pieces.Offset() + textMarkedAt_;
     if (!held.empty()) {
       if (pieceText.empty() && !pieces.Last()) {
         endMarks.insert(0, held);  // nothing to attach to yet: keep them waiting
@@ -385,6 +394,20 @@ void FieldTextTranslator::TranslatePieces(std::string_view sTag, std::string_vie
     }
     held.swap(endMarks);
   }
+}
+
+std::size_t FirstMarc8OctetNotRead(std::string_view fieldText, CharacterSet set) {
+  // Plain Basic Latin is every set's, and the translation passes it by.
+  if (IsPlainMarc8Text(fieldText)) return std::string_view::npos;
+  FieldTextTranslator translator;
+  translator.characterSetIn = set;
+  // Neither the format, the tag nor the indicators decide whether an octet
+  // is read: they only move marks and correct a nonfiling count.
+  std::string indicators = "  ";
+  std::string text(fieldText);
+  bool changed = false, error = false;
+  translator.TranslateMarc2Utf8OneField("B", "", indicators, text, changed, error);
+  return translator.FirstMarkedOctet();
 }
 
 void TranslateMarc2Utf8HexNotation(std::string& sOut) {

@@ -308,7 +308,9 @@ void FieldTextTranslator::TranslateUtf82MarcOneSubfield(std::string_view sTag, s
     const std::string_view ch = piece.substr(start, len);
     p = start;
     char code = '1';
-    if (!Utf8CharacterToMarc8(characterSetOut, ch, m, code)) {
+    // An escape in the text would begin an escape sequence in MARC-8 and
+    // take the text after it along: MARC-8 holds it only as a reference.
+    if (ch == "\x1B" || !Utf8CharacterToMarc8(characterSetOut, ch, m, code)) {
       // A reference is Basic Latin text; the marks after the character in
       // UTF-8 go in front of its reference.
       error = changed = true;

@@ -15,6 +15,7 @@ constexpr std::size_t npos = std::string::npos;
 struct WholeRecord {
   std::size_t At = npos;
   bool Segmented = false;
+  bool ManySegments = false;
   std::size_t End = 0;  // octets ahead, past it
 };
 
@@ -29,19 +30,19 @@ std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) 
 // the first place where a plain record's leader and directory stand, whole
 // or not, unless it has one.
 WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t to, bool cutSegments,
-                             SegmentChain& chain, std::size_t& leaderAt) {
+                             SegmentLooks& looks, SegmentChain& chain, std::size_t& leaderAt) {
   for (std::size_t at = from; at < to; ++at) {
     std::string_view leader = Ahead(ahead, at, iso2709::kLeaderLength);
     if (leader.size() < iso2709::kLeaderLength) break;  // the file ends: no record begins in what is left
     if (leader[0] == '0' || leader[0] == '1') {
-      JoinSegments(ahead, at, chain);
+      JoinSegments(ahead, at, looks, chain);
       if (chain.Result == SegmentChainResult::Record ||
           (chain.Result == SegmentChainResult::CutShort && (cutSegments || chain.Segments > 1))) {
         // The next record is looked for behind this one's terminator: a
         // last segment too long for its data may hold the next's header.
         const std::size_t fill =
             chain.Result == SegmentChainResult::Record ? chain.Joined.size() - chain.RecordLength : 0;
-        return {at, true, at + chain.Extent - fill};
+        return {at, true, chain.Segments > 1, at + chain.Extent - fill};
       }
       leader = Ahead(ahead, at, iso2709::kLeaderLength);
     }
@@ -51,32 +52,36 @@ WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t
     if (iso2709::RecordStartBase(Ahead(ahead, at, base)) == 0) continue;
     if (leaderAt == npos) leaderAt = at;
     const std::string_view record = Ahead(ahead, at, length);
-    if (record.size() < length || record[length - 1] == iso2709::kEndOfRecord) return {at, false, at + length};
+    if (record.size() < length || record[length - 1] == iso2709::kEndOfRecord) return {at, false, false, at + length};
   }
   return {};
 }
 
 }  // namespace
 
-FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain,
-                     std::size_t& start) {
+FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentLooks& looks,
+                     SegmentChain& chain, std::size_t& start) {
   std::size_t leaderAt = npos;
   // A lone first segment whose length runs past the end of the file is
   // rather a few digits in front of a plain file shorter than they say.
-  const WholeRecord first = FirstWholeRecord(ahead, from, to, false, chain, leaderAt);
-  start = leaderAt != npos ? leaderAt : first.At;
-  if (first.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
-  std::size_t ignored = npos;
-  const WholeRecord next = FirstWholeRecord(ahead, first.End, first.End + kShapeLook, true, chain, ignored);
-  if (!first.Segmented) {
-    // A plain record followed by a record's segments is the data of a
-    // segment whose header is damaged: the file is segmented.
-    if (next.At == npos || !next.Segmented || chain.Result != SegmentChainResult::Record) return FileShape::Plain;
-    start = next.At;
-    return FileShape::Segmented;
+  WholeRecord record = FirstWholeRecord(ahead, from, to, false, looks, chain, leaderAt);
+  start = leaderAt != npos ? leaderAt : record.At;
+  if (record.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
+  std::size_t firstSegments = npos;
+  std::size_t wholeSegments = 0;
+  std::size_t plainRecords = 0;
+  bool manySegments = false;
+  const std::size_t limit = record.End + kShapeLook;
+  for (std::size_t found = 0; record.At != npos && found <= kShapeRecords; ++found) {
+    if (record.Segmented && firstSegments == npos) firstSegments = record.At;
+    manySegments = manySegments || record.ManySegments;
+    ++(record.Segmented ? wholeSegments : plainRecords);
+    if (found == kShapeRecords) break;
+    std::size_t ignored = npos;
+    record = FirstWholeRecord(ahead, record.End, limit, true, looks, chain, ignored);
   }
-  if (next.At != npos && !next.Segmented) return FileShape::Plain;
-  start = first.At;
+  if (!manySegments && wholeSegments <= plainRecords) return FileShape::Plain;
+  start = firstSegments;
   return FileShape::Segmented;
 }
 

@@ -11,23 +11,28 @@ namespace tamsel {
 
 enum class FileShape { Undecided, Plain, Segmented };
 
-// How far past the first whole record the next one is looked for.
+// How far past the first whole record the next ones are looked for, and
+// how many of them are looked at.
 inline constexpr std::size_t kShapeLook = 1 << 14;
+inline constexpr std::size_t kShapeRecords = 8;
 
 // The shape the octets ahead give, places [from, to) looked at. The first
-// place where a record begins whole decides: a record's segments that hold
-// together (their data joined give a leader, a directory and a terminator
-// where the record length says), or a plain record, a leader and directory
-// with the terminator where its length says. A whole-record segment is
-// taken for one only when the next whole record is segments too: a few
-// digits in front of a plain file can pass for its header. A plain record
-// followed by a record's segments that hold together is the data of a
-// segment whose header is damaged: the file is segmented, and its reading
-// begins at those segments. Undecided when
-// no record begins in those places; Plain when only records that do not
-// end where their length says begin there. `start` gets where the reading
-// of that shape begins: no record of that shape begins before it.
-FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentChain& chain,
-                     std::size_t& start);
+// place where a record begins whole, and the records found whole one behind
+// the other after it, decide: a record's segments that hold together (their
+// data joined give a leader, a directory and a terminator where the record
+// length says), or a plain record, a leader and directory with the
+// terminator where its length says. One record alone decides nothing: a few
+// digits in front of a plain file can pass for a whole-record segment's
+// header, and a segment whose header is damaged leaves a plain record in a
+// segmented file. So the file is segmented when one of those records is of
+// more than one segment, which no plain file gives, or when whole-record
+// segments outnumber plain records among them; a plain file reads every
+// whole-record segment too, its header passed over. The reading of a
+// segmented file begins at the first record's segments found. Undecided
+// when no record begins in those places; Plain when only records that do
+// not end where their length says begin there. `start` gets where the
+// reading of that shape begins: no record of that shape begins before it.
+FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentLooks& looks,
+                     SegmentChain& chain, std::size_t& start);
 
 }  // namespace tamsel

@@ -1,5 +1,7 @@
 #include "marc/iso2709_directory.h"
 
+#include <algorithm>
+
 #include "marc/iso2709_structure.h"
 
 namespace tamsel::iso2709 {
@@ -43,6 +45,27 @@ bool DirectoryWalk::Next(DirectoryField& field) {
   field.Data = data_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
   field.Offset = base_ + static_cast<std::size_t>(start);
   return true;
+}
+
+bool DirectoryWalk::NextPlaced(DirectoryField& field) {
+  if (base_ == 0) return false;
+  while (at_ + kEntryLength <= directory_.size()) {
+    const std::string_view entry = directory_.substr(at_, kEntryLength);
+    at_ += kEntryLength;
+    const long length = Digits(entry.substr(3, 4));
+    const long start = Digits(entry.substr(7, 5));
+    if (length < 0 || start < 0 || static_cast<std::size_t>(start) >= data_.size()) {
+      sound_ = false;
+      continue;
+    }
+    const std::size_t room = data_.size() - static_cast<std::size_t>(start);
+    if (static_cast<std::size_t>(length) > room) sound_ = false;
+    field.Tag = entry.substr(0, 3);
+    field.Data = data_.substr(static_cast<std::size_t>(start), std::min(static_cast<std::size_t>(length), room));
+    field.Offset = base_ + static_cast<std::size_t>(start);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace tamsel::iso2709

@@ -24,6 +24,13 @@ class DirectoryWalk {
 
   // The next entry; false at the end of the walk.
   bool Next(DirectoryField& field);
+  // The next entry that still places a field in the data, passing over
+  // damaged ones instead of ending there: its start is a number inside the
+  // data, and its length a number, the field cut short at the end of the
+  // data when it runs past it (as a record is loaded). Sound() turns false
+  // at the first damaged entry all the same. False at the end of the
+  // directory.
+  bool NextPlaced(DirectoryField& field);
   bool Sound() const { return sound_; }
   // The base address of the data; 0 when it cannot be read.
   std::size_t Base() const { return base_; }

@@ -29,12 +29,19 @@ std::string PlaceOfOctet(std::string_view record, std::size_t offset) {
   DirectoryWalk fields(record);
   if (!fields.Sound()) return {};
   if (offset < fields.Base()) return "the directory";
-  for (DirectoryField field; fields.Next(field);) {
-    if (offset >= field.Offset && offset - field.Offset < field.Data.size()) {
-      return PlaceInField(field.Tag, field.Data, offset - field.Offset);
-    }
+  // An entry that is damaged places nothing, but those after it still do.
+  // As a record is loaded, a field's data ends at its first terminator: an
+  // octet that a wrong length carries past it is the field's only when no
+  // entry places it before a terminator.
+  std::string carried;
+  for (DirectoryField field; fields.NextPlaced(field);) {
+    if (offset < field.Offset || offset - field.Offset >= field.Data.size()) continue;
+    const std::size_t at = offset - field.Offset;
+    const std::size_t end = FindTerminator(field.Data);
+    if (end == std::string_view::npos || at <= end) return PlaceInField(field.Tag, field.Data, at);
+    if (carried.empty()) carried = PlaceInField(field.Tag, field.Data, at);
   }
-  return {};
+  return carried;
 }
 
 }  // namespace tamsel::iso2709

@@ -30,9 +30,10 @@ bool CodesAreDigits(std::string_view leader) {
   return true;
 }
 
-// A directory entry: a tag of anything but a record terminator, then a
-// length and a start of digits.
-bool IsEntry(std::string_view entry) {
+}  // namespace
+
+bool IsDirectoryEntry(std::string_view entry) {
+  if (entry.size() < kEntryLength) return false;
   for (std::size_t k = 0; k < 3; ++k) {
     if (entry[k] == kEndOfRecord) return false;
   }
@@ -41,8 +42,6 @@ bool IsEntry(std::string_view entry) {
   }
   return true;
 }
-
-}  // namespace
 
 bool LooksLikeLeader(std::string_view text) {
   std::size_t length = 0;
@@ -61,7 +60,7 @@ std::size_t RecordStartBase(std::string_view text) {
   if (text.size() < base || text[base - 1] != kEndOfField || CodesAreDigits(text)) return 0;
   if (std::memchr(text.data(), kEndOfRecord, kLeaderLength) != nullptr) return 0;
   for (std::size_t at = kLeaderLength; at + 1 < base; at += kEntryLength) {
-    if (!IsEntry(text.substr(at, kEntryLength))) return 0;
+    if (!IsDirectoryEntry(text.substr(at, kEntryLength))) return 0;
   }
   return base;
 }

@@ -26,6 +26,12 @@ std::size_t RecordStartBase(std::string_view text);
 // octets, before the rest is joined.
 bool CouldBeginRecord(std::string_view text);
 
+// True when the 12 octets at the start of `entry` are what RecordStartBase
+// asks of a directory entry: a tag of anything but a record terminator, then
+// a length and a start of digits. Lets a directory joined from segments be
+// given up at its first entry that is none.
+bool IsDirectoryEntry(std::string_view entry);
+
 // Line ends, blanks, tabs and zero octets, which may stand between records.
 inline bool IsSeparator(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0'; }
 

@@ -53,6 +53,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   FldsWithSfdsOutOfOrder_.clear();
   FieldsNotLoaded_.clear();
   FieldsNotHeld_.clear();
+  FieldOctetNotHeldAsRead_ = std::string::npos;
   if (sMarcRecord.empty()) return;
 
   // 2-4. Leader repair, then the structural check.
@@ -110,8 +111,11 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     }
   }
 
-  // 13. The fields.
+  // 13. The fields. The leader repair put blanks before leader/20: an offset
+  // in the text given lies that much before one in the text held.
   LoadFieldsFromDirectory();
+  if (FieldOctetNotHeldAsRead_ != std::string::npos)
+    FieldOctetNotHeldAsRead_ -= MarcRecordInText_.size() - sMarcRecord.size();
 
   // 14-15. Decomposition of UTF-8 input, then translation into the output
   // set when the sets differ, or else the double-width diacritics.
@@ -146,6 +150,14 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     if (!IsControlFieldTag(tag)) {
       if (RemoveDuplicative035Fields_ && tag == "035" && text.size() >= 4 && text.substr(4) == last001) return;
       if (RemoveDuplicative035Fields_ && tag == "035" && text.size() < 4 && last001.empty()) return;
+      // Data that does not begin with indicators and a delimiter: the field
+      // adder makes the text after two octets a $a, so the field is not
+      // held as it was read. (A tag it cannot hold is not held at all.)
+      if ((text.size() < 2 || (text.size() > 2 && text[2] != iso2709::kDelimiter)) && IsThreeDigits(tag) &&
+          FieldOctetNotHeldAsRead_ == std::string::npos) {
+        FieldOctetNotHeldAsRead_ = iso2709::kLeaderLength + directory.size() + 1 +
+                                   static_cast<std::size_t>(text.data() - data.data()) + (text.size() < 2 ? 0 : 2);
+      }
       FldAdd(tag, text.substr(0, std::min<std::size_t>(2, text.size())), text.substr(std::min<std::size_t>(2, text.size())),
              false);
     } else {

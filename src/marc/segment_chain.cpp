@@ -17,6 +17,9 @@ constexpr std::size_t kGapAllowance = 1 << 12;
 // How far behind a middle segment met after stray octets the next header
 // must stand.
 constexpr std::size_t kNextHeaderLook = 64;
+// How many places that pass for a segment's header a look among stray
+// octets tries: a stray line holds few, and each try costs the look.
+constexpr std::size_t kStrayHeaderTries = 8;
 
 struct SegmentHeader {
   char Code = '0';
@@ -55,42 +58,75 @@ std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) 
   return at < held.size() ? held.substr(at) : std::string_view();
 }
 
-class Joiner {
+}  // namespace
+
+void SegmentLooks::Clear() {
+  failedEnds_.clear();
+  separators_.Clear();
+  headers_.Clear();
+  forgotten_ = 0;
+}
+
+void SegmentLooks::Forget(std::size_t before) {
+  if (before <= forgotten_) return;
+  separators_.Forget(before);
+  headers_.Forget(before);
+  // The ends are many only behind junk; they go once they are mostly behind.
+  if (before - forgotten_ >= failedEnds_.size()) {
+    std::erase_if(failedEnds_, [before](const auto& end) { return end.first < before; });
+    forgotten_ = before;
+  }
+}
+
+class SegmentJoiner {
  public:
-  Joiner(FileLookAhead& ahead, std::size_t at, SegmentChain& chain) : ahead_(ahead), at_(at), chain_(chain) {}
+  SegmentJoiner(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain)
+      : ahead_(ahead), here_(ahead.Offset()), at_(at), looks_(looks), chain_(chain) {}
   SegmentChainResult Join();
 
  private:
   enum class Next { Found, Broken, FileEnds };
+  // What a place among stray octets may be.
+  enum class Place { Nothing, RecordStart, Segment };
   bool Append(std::string_view data);
   Next NextSegment();
-  bool Fits(std::size_t at, const SegmentHeader& header, bool afterStrayOctets);
+  Place PlaceAt(std::size_t at);
+  bool Fits(std::size_t at, const SegmentHeader& header);
+  bool FitsLengths(std::size_t at, const SegmentHeader& header);
   bool MayBeginRecord(std::size_t at, const SegmentHeader& header);
+  void Take(std::size_t k, std::size_t stray, const SegmentHeader& header);
   // The record length in the joined data; 0 while it holds fewer octets.
   std::size_t StatedLength() const;
   SegmentChainResult CutShort() const;
+  void JoinData();
 
   FileLookAhead& ahead_;
+  const std::size_t here_;  // the file position of the reader
   const std::size_t at_;
+  SegmentLooks& looks_;
   SegmentChain& chain_;
   SegmentHeader header_;  // of the segment in hand
   std::size_t pos_ = 0;   // octets ahead: that segment's header, then the end of its data
   std::size_t gapsUsed_ = 0;
+  std::size_t joined_ = 0;   // the octets of data of the segments so far
+  std::size_t checked_ = 0;  // the directory entries judged end there in the joined data
   bool startHolds_ = false;  // the joined data holds a whole leader and directory
 };
 
-SegmentChainResult Joiner::Join() {
+SegmentChainResult SegmentJoiner::Join() {
   pos_ = at_;
   if (!HeaderOf(Ahead(ahead_, pos_, kHeaderLength), header_) || !header_.StartsRecord() ||
       header_.DataLength() == 0) {
     return SegmentChainResult::NoRecord;
   }
+  std::size_t before = 0;
   for (;;) {
     const std::size_t wanted = header_.DataLength();
     const std::string_view data = Ahead(ahead_, pos_ + kHeaderLength, wanted);
     const bool whole = data.size() == wanted;
-    const std::size_t before = chain_.Joined.size();
+    before = joined_;
     ++chain_.Segments;
+    looks_.pieces_.emplace_back(pos_ + kHeaderLength - at_, data.size());
     if (!Append(data)) return SegmentChainResult::NoRecord;
     // A segment that is not the last ends before the record does, the last
     // one not before it: told by the lengths, also of a segment the end of
@@ -102,123 +138,195 @@ SegmentChainResult Joiner::Join() {
     if (!whole) return CutShort();
     pos_ += header_.Length;
     if (header_.EndsRecord()) break;
+    if (!looks_.failedEnds_.empty()) {
+      const auto failed = looks_.failedEnds_.find(here_ + pos_);
+      if (failed != looks_.failedEnds_.end() && failed->second < here_ + at_) return SegmentChainResult::NoRecord;
+    }
+    looks_.ends_.push_back(here_ + pos_);
     const Next next = NextSegment();
     if (next == Next::Broken) return SegmentChainResult::NoRecord;
     if (next == Next::FileEnds) return CutShort();
   }
   const std::size_t stated = StatedLength();
-  if (!startHolds_ || chain_.Joined.size() < stated || chain_.Joined[stated - 1] != iso2709::kEndOfRecord) {
+  if (!startHolds_ || joined_ < stated) return SegmentChainResult::NoRecord;
+  // The terminator stands in the last segment, which reaches the stated
+  // length and the one before it does not.
+  const auto& [last, length] = looks_.pieces_.back();
+  if (Ahead(ahead_, at_ + last, length)[stated - 1 - before] != iso2709::kEndOfRecord) {
     return SegmentChainResult::NoRecord;
   }
+  JoinData();
   chain_.RecordLength = stated;
   chain_.Extent = pos_ - at_;
   return SegmentChainResult::Record;
 }
 
-// The leader is judged as its octets come, the directory once the base
-// address is reached; only then is the rest copied.
-bool Joiner::Append(std::string_view data) {
+// The leader is judged as its octets come, the directory entry by entry up
+// to the base address; the rest is only counted, and joined once the
+// record's segments hold together.
+bool SegmentJoiner::Append(std::string_view data) {
+  joined_ += data.size();
+  if (startHolds_) return true;
   std::string& joined = chain_.Joined;
   if (joined.size() < iso2709::kLeaderLength) {
     const std::size_t part = std::min(data.size(), iso2709::kLeaderLength - joined.size());
     joined.append(data.substr(0, part));
     data.remove_prefix(part);
     if (!iso2709::CouldBeginRecord(joined)) return false;
+    if (joined.size() < iso2709::kLeaderLength) return true;
+    checked_ = iso2709::kLeaderLength;
   }
-  if (!startHolds_ && joined.size() >= iso2709::kLeaderLength) {
-    const auto base = static_cast<std::size_t>(iso2709::NumberOf(std::string_view(joined).substr(12, 5)));
-    if (joined.size() + data.size() < base) {
-      joined.append(data);
-      return true;
-    }
-    const std::size_t part = base - joined.size();
-    joined.append(data.substr(0, part));
-    data.remove_prefix(part);
-    if (iso2709::RecordStartBase(joined) == 0) return false;
-    startHolds_ = true;
+  const auto base = static_cast<std::size_t>(iso2709::NumberOf(std::string_view(joined).substr(12, 5)));
+  joined.append(data.substr(0, std::min(data.size(), base - joined.size())));
+  // The entries end at the field terminator before the base address.
+  while (checked_ + iso2709::kEntryLength < base && checked_ + iso2709::kEntryLength <= joined.size()) {
+    if (!iso2709::IsDirectoryEntry(std::string_view(joined).substr(checked_))) return false;
+    checked_ += iso2709::kEntryLength;
   }
-  joined.append(data);
+  if (joined.size() < base) return true;
+  if (iso2709::RecordStartBase(joined) == 0) return false;
+  startHolds_ = true;
   return true;
 }
 
-Joiner::Next Joiner::NextSegment() {
+void SegmentJoiner::JoinData() {
+  std::string& joined = chain_.Joined;
+  joined.clear();
+  joined.reserve(joined_);
+  for (const auto& [offset, length] : looks_.pieces_) joined.append(Ahead(ahead_, at_ + offset, length));
+}
+
+SegmentJoiner::Next SegmentJoiner::NextSegment() {
   const std::size_t room = kGapAllowance - gapsUsed_;
-  std::string_view view = Ahead(ahead_, pos_, room + kHeaderLength);
-  const bool fileEnds = view.size() < room + kHeaderLength;
-  std::size_t stray = 0;  // where octets that are not separators begin
-  while (stray < view.size() && stray <= room && iso2709::IsSeparator(view[stray])) ++stray;
-  for (std::size_t k = stray; k <= room; ++k) {
-    // The file ends inside the record only where nothing but separators
-    // and the start of a header follow its segment: a look that passed
-    // over stray octets to the end found no segment.
-    if (k + kHeaderLength > view.size()) {
-      return fileEnds && k == stray && MayBeHeaderStart(view.substr(k)) ? Next::FileEnds : Next::Broken;
-    }
-    SegmentHeader next;
-    if (!HeaderOf(view.substr(k), next)) continue;
+  // Places where the next header may begin: pos_ to pos_ + room.
+  const std::size_t held = Ahead(ahead_, pos_, room + kHeaderLength).size();
+  const bool fileEnds = held < room + kHeaderLength;
+  // Mostly the next header follows right away.
+  const auto notSeparator = [this](std::size_t at) { return !iso2709::IsSeparator(Ahead(ahead_, at - here_, 1)[0]); };
+  const std::size_t direct =
+      held > 0 && notSeparator(here_ + pos_)
+          ? pos_
+          : looks_.separators_.Next(here_ + pos_, here_ + pos_ + std::min(held, room + 1), notSeparator) - here_;
+  const std::size_t stray = direct - pos_;  // where octets that are not separators begin
+  if (stray > room) return Next::Broken;
+  // The file ends inside the record only where nothing but separators and
+  // the start of a header follow its segment.
+  if (stray + kHeaderLength > held) {
+    return fileEnds && MayBeHeaderStart(Ahead(ahead_, direct, kHeaderLength)) ? Next::FileEnds : Next::Broken;
+  }
+  SegmentHeader next;
+  if (HeaderOf(Ahead(ahead_, direct, kHeaderLength), next)) {
     if (next.StartsRecord()) {
-      if (MayBeginRecord(pos_ + k, next)) return Next::Broken;
-    } else if (Fits(pos_ + k, next, k > stray)) {
-      if (k > stray) chain_.Gaps.emplace_back(pos_ + stray - at_, k - stray);
-      gapsUsed_ += k;
-      pos_ += k;
-      header_ = next;
+      if (MayBeginRecord(direct, next)) return Next::Broken;
+    } else if (Fits(direct, next)) {
+      Take(stray, stray, next);
       return Next::Found;
     }
-    view = Ahead(ahead_, pos_, room + kHeaderLength);  // the looks above may have moved it
+  }
+  // Stray octets: the first places behind them that pass for a header decide.
+  std::size_t from = direct + 1;
+  for (std::size_t tries = 0; tries < kStrayHeaderTries; ++tries) {
+    const std::size_t found =
+        looks_.headers_.Next(here_ + from, here_ + pos_ + room + 1,
+                             [this](std::size_t at) { return PlaceAt(at - here_) != Place::Nothing; }) -
+        here_;
+    if (found > pos_ + room || !HeaderOf(Ahead(ahead_, found, kHeaderLength), next)) return Next::Broken;
+    if (next.StartsRecord()) return Next::Broken;
+    if (FitsLengths(found, next)) {
+      Take(found - pos_, stray, next);
+      return Next::Found;
+    }
+    from = found + 1;
   }
   return Next::Broken;
 }
 
-// A segment that goes on the record: a middle one ends before the record
-// does, the last one holds the record's terminator where its length says.
-// A middle segment met after stray octets is taken only when another
-// segment's header follows it. One right where it belongs whose data the
-// end of the file cuts short is taken too: the record is cut short.
-bool Joiner::Fits(std::size_t at, const SegmentHeader& header, bool afterStrayOctets) {
-  const std::size_t length = header.DataLength();
-  const std::size_t joined = chain_.Joined.size();
-  const std::size_t stated = StatedLength();
-  if (stated != 0 && header.Code == '2' && joined + length >= stated) return false;
-  if (stated != 0 && header.Code == '3' && joined + length < stated) return false;
-  const std::string_view data = Ahead(ahead_, at + kHeaderLength, length);
-  if (data.size() < length) return !afterStrayOctets;
-  if (stated != 0 && header.Code == '3' && data[stated - 1 - joined] != iso2709::kEndOfRecord) return false;
-  if (!afterStrayOctets || header.Code == '3') return true;
+// The segment whose header stands `k` octets behind the end of the last one
+// goes on the record; what is not separators in between is a gap.
+void SegmentJoiner::Take(std::size_t k, std::size_t stray, const SegmentHeader& header) {
+  if (k > stray) chain_.Gaps.emplace_back(pos_ + stray - at_, k - stray);
+  gapsUsed_ += k;
+  pos_ += k;
+  header_ = header;
+}
+
+// Among stray octets a record's first segment ends the look; a segment
+// that may go on a record is whole, and a middle one is followed by another
+// segment's header. Told by the octets alone, so that a place is judged once
+// for every look.
+SegmentJoiner::Place SegmentJoiner::PlaceAt(std::size_t at) {
+  SegmentHeader header;
+  if (!HeaderOf(Ahead(ahead_, at, kHeaderLength), header)) return Place::Nothing;
+  if (header.StartsRecord()) return MayBeginRecord(at, header) ? Place::RecordStart : Place::Nothing;
+  if (Ahead(ahead_, at + kHeaderLength, header.DataLength()).size() < header.DataLength()) return Place::Nothing;
+  if (header.Code == '3') return Place::Segment;
   const std::string_view after = Ahead(ahead_, at + header.Length, kNextHeaderLook + kHeaderLength);
   std::size_t k = 0;
   while (k < after.size() && k < kNextHeaderLook && iso2709::IsSeparator(after[k])) ++k;
   SegmentHeader next;
-  return k == after.size() || (HeaderOf(after.substr(k), next) && !next.StartsRecord());
+  return k == after.size() || (HeaderOf(after.substr(k), next) && !next.StartsRecord()) ? Place::Segment
+                                                                                       : Place::Nothing;
+}
+
+// A segment right behind the last (separators apart) that goes on the
+// record; one whose data the end of the file cuts short is taken too: the
+// record is cut short.
+bool SegmentJoiner::Fits(std::size_t at, const SegmentHeader& header) {
+  const std::size_t stated = StatedLength();
+  if (stated != 0 && header.Code == '2' && joined_ + header.DataLength() >= stated) return false;
+  if (Ahead(ahead_, at + kHeaderLength, header.DataLength()).size() < header.DataLength()) {
+    return stated == 0 || header.Code == '2' || joined_ + header.DataLength() >= stated;
+  }
+  return FitsLengths(at, header);
+}
+
+// A middle segment ends before the record does, the last one holds the
+// record's terminator where its length says. The segment's data is whole.
+bool SegmentJoiner::FitsLengths(std::size_t at, const SegmentHeader& header) {
+  const std::size_t length = header.DataLength();
+  const std::size_t stated = StatedLength();
+  if (stated == 0) return true;
+  if (header.Code == '2') return joined_ + length < stated;
+  return joined_ + length >= stated &&
+         Ahead(ahead_, at + kHeaderLength, length)[stated - 1 - joined_] == iso2709::kEndOfRecord;
 }
 
 // A header of a record's first segment whose data begins like a leader.
-bool Joiner::MayBeginRecord(std::size_t at, const SegmentHeader& header) {
+bool SegmentJoiner::MayBeginRecord(std::size_t at, const SegmentHeader& header) {
   const std::size_t length = std::min(header.DataLength(), iso2709::kLeaderLength);
   return length > 0 && iso2709::CouldBeginRecord(Ahead(ahead_, at + kHeaderLength, length));
 }
 
-std::size_t Joiner::StatedLength() const {
+std::size_t SegmentJoiner::StatedLength() const {
   const std::string& joined = chain_.Joined;
   return joined.size() < 5 ? 0 : static_cast<std::size_t>(iso2709::NumberOf(std::string_view(joined).substr(0, 5)));
 }
 
 // The file ends inside the record: it is one when its leader came whole.
-SegmentChainResult Joiner::CutShort() const {
+SegmentChainResult SegmentJoiner::CutShort() const {
   if (chain_.Joined.size() < iso2709::kLeaderLength) return SegmentChainResult::NoRecord;
   return SegmentChainResult::CutShort;
 }
 
-}  // namespace
-
-void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain) {
+void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain) {
   chain.Result = SegmentChainResult::NoRecord;
   chain.Extent = 0;
   chain.RecordLength = 0;
   chain.Segments = 0;
   chain.Joined.clear();
   chain.Gaps.clear();
-  chain.Result = Joiner(ahead, at, chain).Join();
+  looks.Forget(ahead.Offset());
+  looks.pieces_.clear();
+  looks.ends_.clear();
+  chain.Result = SegmentJoiner(ahead, at, looks, chain).Join();
+  if (chain.Result == SegmentChainResult::Record) return;
+  // Where this record's segments ended, a record begun later does not hold
+  // together either.
+  const std::size_t start = ahead.Offset() + at;
+  for (const std::size_t end : looks.ends_) {
+    const auto [place, added] = looks.failedEnds_.emplace(end, start);
+    if (!added && place->second > start) place->second = start;
+  }
 }
 
 }  // namespace tamsel

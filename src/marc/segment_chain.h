@@ -7,10 +7,12 @@
 // in the octets ahead of the file reader, without passing over them.
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "marc/file_look_ahead.h"
+#include "marc/stretch_memo.h"
 
 namespace tamsel {
 
@@ -25,19 +27,50 @@ struct SegmentChain {
   std::size_t Extent = 0;        // octets from the first header through the last segment
   std::size_t RecordLength = 0;  // the record: the first octets of Joined
   std::size_t Segments = 0;      // how many were joined
-  std::string Joined;            // the segments' data, joined
+  std::string Joined;            // the segments' data, joined (of a Record; else no more than its leader and directory)
   // Octets between two segments of the record that are no segment (a stray
   // line), as (offset from the first header, length).
   std::vector<std::pair<std::size_t, std::size_t>> Gaps;
 };
 
+class SegmentLooks;
+
 // Looks at the segments whose first header stands `at` octets ahead. Between
 // two segments of one record it passes over separators and octets that are
-// no segment, 4 KiB at most, when a segment that fits the record follows; a
+// no segment, 4 KiB at most, when a segment that fits the record follows
+// among the first few places there that pass for a segment's header; a
 // place where another record's first segment may begin ends the look there.
-// A look costs a few octets where no record begins; the record's octets
-// are joined only once its leader and directory hold. Reuses `chain`'s
-// memory.
-void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain);
+// A look costs a few octets where no record begins; where one may, it costs
+// the leader and directory, and a few octets for each segment that no
+// earlier look followed. The record's octets are joined only once they hold
+// together. Reuses `chain`'s memory.
+void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain);
+
+// What the looks at one file's segments have found, kept so that no look
+// does again what an earlier one did: each segment a look passes over costs
+// it once, wherever records begin. Positions are the file's, counted from 0.
+class SegmentLooks {
+ public:
+  // For a new file.
+  void Clear();
+  // Drops what is known of places before `before`, which no look reaches.
+  void Forget(std::size_t before);
+
+ private:
+  friend class SegmentJoiner;
+  friend void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain);
+  // Ends of segments through which a record's segments were followed and
+  // did not hold together, each with the first header of the earliest such
+  // record. The segments of two records never end at one place: a record
+  // begun later whose segment ends there does not hold together either.
+  std::unordered_map<std::size_t, std::size_t> failedEnds_;
+  StretchMemo separators_;  // stretches of separators
+  StretchMemo headers_;     // stretches where no segment's header may stand after stray octets
+  // The look in hand: its data's (offset from the first header, length),
+  // and the ends of its segments.
+  std::vector<std::pair<std::size_t, std::size_t>> pieces_;
+  std::vector<std::size_t> ends_;
+  std::size_t forgotten_ = 0;
+};
 
 }  // namespace tamsel

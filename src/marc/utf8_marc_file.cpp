@@ -56,6 +56,7 @@ void Utf8MarcFileClass::CloseFile() {
   terminatorFound_ = false;
   noRecordStartBefore_ = 0;
   noSegmentStartBefore_ = 0;
+  looks_.Clear();
 }
 
 bool Utf8MarcFileClass::Open(const std::string& name) {
@@ -85,7 +86,7 @@ bool Utf8MarcFileClass::Open(const std::string& name) {
   // The reading finds the first record again, and reports what stands
   // before it.
   std::size_t firstRecord = 0;
-  shape_ = ShapeAhead(ahead_, 0, kShapeLook, chain_, firstRecord);
+  shape_ = ShapeAhead(ahead_, 0, kShapeLook, looks_, chain_, firstRecord);
   endOfFile_ = false;
   return true;
 }
@@ -296,7 +297,7 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
 bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
   for (;;) {
     if (!SkipSeparators()) return IoError() ? Fail({}) : false;
-    JoinSegments(ahead_, 0, chain_);
+    JoinSegments(ahead_, 0, looks_, chain_);
     if (chain_.Result == SegmentChainResult::Record) {
       for (const auto& [at, length] : chain_.Gaps) AddStretch({ahead_.Offset() + at, length, false});
       sRecord.assign(chain_.Joined, 0, chain_.RecordLength);
@@ -346,7 +347,7 @@ std::size_t Utf8MarcFileClass::FindSegmentStart(std::size_t from, std::size_t to
       break;
     }
     if (code[0] != '0' && code[0] != '1') continue;
-    JoinSegments(ahead_, at, chain_);
+    JoinSegments(ahead_, at, looks_, chain_);
     if (chain_.Result == SegmentChainResult::Record || (!wholeOnly && chain_.Result == SegmentChainResult::CutShort)) {
       found = at;
     }
@@ -393,7 +394,7 @@ bool Utf8MarcFileClass::ReadUndecided(std::string& sRecord) {
   for (;;) {
     const std::size_t held = ahead_.Peek(kCancelStep + kShortestStart).size();
     const bool last = held < kCancelStep + kShortestStart;
-    shape_ = ShapeAhead(ahead_, 0, last ? held : kCancelStep, chain_, start);
+    shape_ = ShapeAhead(ahead_, 0, last ? held : kCancelStep, looks_, chain_, start);
     if (shape_ != FileShape::Undecided) break;
     ahead_.Consume(last ? held : kCancelStep);
     const std::size_t passed = ahead_.Offset() - from;  // before a close empties the look-ahead

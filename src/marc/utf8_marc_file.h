@@ -2,11 +2,12 @@
 // Reads a file of ISO 2709 records, plain or segmented, one record text at a
 // time. Record boundaries come from the record length at the start of each
 // record; separators between records are skipped. A file is segmented only
-// when its segments hold together as records: the first record found whole
-// is a record's segments, whose data joined give a leader, a directory and
-// a terminator where the record length says, and the next one found whole
-// is not a plain record (see file_shape.h). The first 16 KiB decide; a file
-// with no record start in them is decided by the first one found.
+// when its segments hold together as records, whose data joined give a
+// leader, a directory and a terminator where the record length says: the
+// first records found whole, up to nine, are one of more than one segment,
+// or more whole-record segments than plain records (see file_shape.h). The
+// first record found whole and 16 KiB behind it decide; a file with no
+// record start in its first 16 KiB is decided where one is found.
 //
 // Bad input: only a regular file is read. Octets in front of the first
 // record, or the first segment, are passed over as one stretch and reported.
@@ -29,7 +30,9 @@
 // ends where that record's segments begin. Segments that run to the end of
 // the file are a record cut short only when no record whose segments hold
 // together follows them. Each place is judged as a record start a bounded
-// number of times, so that reading stays linear in the length of the file.
+// number of times, and each segment followed as part of a record that does
+// not hold together is followed once (see segment_chain.h), so that reading
+// stays linear in the length of the file, whatever it holds.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -75,7 +78,7 @@ class Utf8MarcFileClass {
   bool ReadNextRecord(std::string& sRecord);
 
   bool EndOfFile() const { return endOfFile_; }
-  // Decided when the file is opened, or by its first record when the first
+  // Decided when the file is opened, or by its first records when the first
   // 16 KiB hold no record start.
   bool FileIsSegmented() const { return shape_ == FileShape::Segmented; }
   long RecordIndex() const { return recordIndex_; }
@@ -143,6 +146,7 @@ class Utf8MarcFileClass {
   FileLookAhead ahead_;
   bool endOfFile_ = true;
   FileShape shape_ = FileShape::Undecided;
+  SegmentLooks looks_;  // what the looks at segments found
   SegmentChain chain_;  // the last look at segments
   long recordIndex_ = 0;
   std::string readError_;

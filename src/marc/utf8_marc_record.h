@@ -509,6 +509,13 @@ class Utf8MarcRecordClass {
   // would lose them; fields left out on purpose (a duplicative 035) or that
   // held no data are not among them.
   const std::vector<std::string>& FieldsNotHeld() const { return FieldsNotHeld_; }
+  // Where the last load met a data field that it holds otherwise than read:
+  // one whose data begins with text rather than with two indicators and a
+  // subfield delimiter (it is held with blank indicators and the text as a
+  // $a). The offset, in the text given to SetMarcRecordIn, of the first such
+  // field's octet that stands where the delimiter belongs (its first octet
+  // when it has fewer than two); npos when every data field began so.
+  std::size_t FieldOctetNotHeldAsRead() const { return FieldOctetNotHeldAsRead_; }
 
   // ISO 2709 output: a record that passes the structural check, or "" (for a
   // record without fields, one with nothing left to write, one that the fixed
@@ -600,6 +607,7 @@ class Utf8MarcRecordClass {
   void MarkIfReordered();
   std::string FieldsNotLoaded_;
   std::vector<std::string> FieldsNotHeld_;
+  std::size_t FieldOctetNotHeldAsRead_ = std::string::npos;
   std::string MarcRecordOutError_;
   iso2709::RecordWriter writer_;  // keeps its buffers from record to record
 

@@ -330,6 +330,29 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
   return ReplaceFile(path, updated);
 }
 
+ProfileFileCopy CopyOfProfileFile(std::string_view fileName) {
+  ProfileFileCopy copy;
+  const ReadResult read = ReadWholeFile(ResolveSettingsPath(fileName), copy.Text);
+  copy.Taken = read != ReadResult::kFailed;
+  copy.Existed = read == ReadResult::kRead;
+  return copy;
+}
+
+bool PutBackProfileFile(std::string_view fileName, const ProfileFileCopy& copy) {
+  if (!copy.Taken) return false;
+  const std::string path = ResolveSettingsPath(fileName);
+  std::string now;
+  const ReadResult read = ReadWholeFile(path, now);
+  if (!copy.Existed) {
+    if (read == ReadResult::kMissing) return true;
+    // Only a file made since is taken away, never what stands there instead.
+    std::error_code error;
+    return read == ReadResult::kRead && fs::remove(path, error) && !error;
+  }
+  if (read == ReadResult::kRead && now == copy.Text) return true;
+  return ReplaceFile(path, copy.Text);
+}
+
 std::vector<std::string> GetPrivateProfileSection(std::string_view section,
                                                   std::string_view fileName) {
   std::vector<std::string> result;

@@ -47,6 +47,20 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 // writes no secret into it.
 bool KeepProfileFilePrivate(std::string_view fileName);
 
+// A profile file as it stood, to be put back with PutBackProfileFile.
+struct ProfileFileCopy {
+  bool Taken = false;    // false when the file was there but could not be read
+  bool Existed = false;
+  std::string Text;
+};
+ProfileFileCopy CopyOfProfileFile(std::string_view fileName);
+
+// Puts the file back as the copy found it: its text (its permissions as they
+// are now), or no file when there was none. True when the file already
+// stands so or was put back; false when the copy was not taken or the file
+// could not be replaced or removed.
+bool PutBackProfileFile(std::string_view fileName, const ProfileFileCopy& copy);
+
 // The lines of a section as they stand in the file (without their line
 // endings), blank lines left out; comment lines and lines without "=" are
 // included. Empty when the file or the section is missing.

@@ -34,10 +34,10 @@ bool IsDecimalPoint(std::string_view text, std::size_t at) {
   return at > 0 && at + 1 < text.size() && IsDigit(text[at - 1]) && IsDigit(text[at + 1]);
 }
 
-// ".flv" in "digital, .flv file", ".5" in "x .5 in.": the full stop is part
-// of the word after it.
+// ".flv" in "digital, .flv file", ".5" in "x .5 in.", ".pdf" in "(.pdf file)"
+// and "[.pdf]": the full stop is part of the word after it.
 bool BeginsWord(std::string_view text, std::size_t at) {
-  return (at == 0 || text[at - 1] == ' ') && at + 1 < text.size() &&
+  return (at == 0 || rda_text::IsOneOf(text[at - 1], " ([{")) && at + 1 < text.size() &&
          (rda_text::IsAsciiLetter(text[at + 1]) || IsDigit(text[at + 1]));
 }
 

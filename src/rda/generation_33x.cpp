@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "marc/field_placement.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "rda/carrier_words.h"
@@ -37,7 +38,7 @@ void AddField(Utf8MarcRecordClass& record, std::string_view tag, std::string_vie
   std::string text = rda_access::Subfield('a', term);
   if (withCode && !code.empty()) text += rda_access::Subfield('b', code);
   text += rda_access::Subfield('2', source);
-  record.FldAdd(tag, "  ", text);
+  AddFieldInPlace(record, tag, "  ", text);
 }
 
 // The field text of the first field of `tag`, "" without one.
@@ -285,8 +286,9 @@ void Generate337(Utf8MarcRecordClass& record, std::string_view gmd, bool useBoth
 
 namespace {
 
-// Carrier words are found inside other words ("phonodisc", "broadsheet"),
-// except in the longer words that mean something else (carrier_words.h).
+// Carrier words are found where a longer word ends with them ("phonodisc",
+// "broadsheet"), not where it goes on to mean something else ("Cardinal";
+// carrier_words.h).
 bool AnyNoCase(std::string_view text, std::initializer_list<std::string_view> words) {
   return carrier_words::ContainsAny(text, words, true);
 }

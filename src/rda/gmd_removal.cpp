@@ -138,6 +138,25 @@ bool OnlyPunctuationFollows(Utf8MarcRecordClass& record, std::string_view norm) 
   return record.NormString(tail, true, "V").empty();
 }
 
+// A title without a designation has none in its other script either: the
+// 880 paired with the first 245 loses each listed designation that only
+// punctuation follows, also one that came back with the 880 when the 245
+// had lost its own in an earlier run. True when one went.
+bool StripPaired880Gmd(std::string_view listOfTerms, Utf8MarcRecordClass& record) {
+  if (!record.FldFindFirst("245")) return false;
+  const int paired = Paired880(record);
+  if (paired < 0) return false;
+  bool removed = false;
+  record.SetFldPointer(paired);
+  while (record.SfdFindFirst("h")) {
+    const std::string norm = record.SfdNorm();
+    if (!IsListed(listOfTerms, norm) || !OnlyPunctuationFollows(record, norm)) break;
+    record.SfdDelete(true);
+    removed = true;
+  }
+  return removed;
+}
+
 }  // namespace
 
 void DeleteTitleGmd(Utf8MarcRecordClass& record) {
@@ -162,6 +181,7 @@ int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, boo
     DeleteTitleGmd(record);
     result = 1;
   }
+  if (StripPaired880Gmd(listOfTerms, record)) result = 1;
   return result;
 }
 

@@ -23,7 +23,9 @@ void Build33xVocabularies();
 bool TranslateMediumOfPerformance(Utf8MarcRecordClass& record);
 
 // The $h of the first 245 removed when it is a listed general material
-// designation: 1 removed, -1 one left in place, 0 none examined.
+// designation: 1 removed, -1 one left in place, 0 none examined. Once the
+// 245 holds no $h, the 880 paired with it loses its listed designations too
+// (1), whether or not the 245 had one to lose.
 int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, bool& unused);
 
 // The same for the access fields that `tagPattern` selects ("240", "X00",

@@ -1,6 +1,7 @@
 #include "rda/music_medium.h"
 
 #include "cathelpers/authority_references.h"
+#include "marc/field_placement.h"
 #include "platform/string_basics.h"
 #include "rda/later_steps.h"
 #include "rda/rda_text.h"
@@ -93,7 +94,7 @@ void Write382(Utf8MarcRecordClass& record, const MediumTermEntry& row, const Cal
   if (record.FldFindFirst("382")) {
     if (record.FldText() != text) record.SetFldText(text);
   } else {
-    record.FldAdd("382", "0 ", text);
+    AddFieldInPlace(record, "382", "0 ", text);
   }
 }
 

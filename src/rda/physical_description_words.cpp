@@ -140,23 +140,26 @@ void JoinPlainly(std::string& group, std::string_view prefix, std::string_view c
     if (prefix[0] != ')' && prefix[0] != ']') group.push_back(' ');
     group.append(prefix);
     // A word that begins with a full stop before a letter or a digit
-    // (".flv", ".5") keeps it.
+    // (".flv", ".5", "(.pdf") keeps it, after an opening mark too.
     const bool fullStopStartsCore =
-        prefix == "." && !core.empty() && (rda_text::IsAsciiLetter(core.front()) || rda_text::IsDigit(core.front()));
+        prefix.back() == '.' && (prefix.size() == 1 || IsOneOf(prefix[prefix.size() - 2], "([{")) && !core.empty() &&
+        (rda_text::IsAsciiLetter(core.front()) || rda_text::IsDigit(core.front()));
     if (prefix.back() != '[' && prefix.back() != '(' && !fullStopStartsCore) group.push_back(' ');
     group.append(core).append(suffix);
   }
   rda_text::TrimInPlace(group);
 }
 
+// `following` is the text after the word, to the end of the subfield (the
+// next comma groups too).
 void JoinWord(const WordContext& context, std::string& group, int& number, std::string_view resultSoFar,
-              std::string_view word, std::string_view nextWord, std::string& upper);
+              std::string_view word, std::string_view following, std::string& upper);
 
 // A word the table lacks: a count sets the group's number; a Roman page
 // number run into "p." is parted; anything else with a full stop is reported.
 void JoinUnlisted(const WordContext& context, std::string& group, int& number, std::string_view resultSoFar,
                   std::string_view prefix, std::string_view core, std::string_view suffix,
-                  std::string_view nextWord) {
+                  std::string_view following) {
   DetermineGrammaticalNumber(number, resultSoFar, core);
   if (number == 0) {
     if (core.size() > 2 && core.substr(core.size() - 2) == "p.") {
@@ -166,7 +169,7 @@ void JoinUnlisted(const WordContext& context, std::string& group, int& number, s
         // "xii pages" in one pass.
         std::string upper;
         JoinWord(context, group, number, resultSoFar, std::string(prefix).append(part), "p.", upper);
-        JoinWord(context, group, number, resultSoFar, std::string("p.").append(suffix), nextWord, upper);
+        JoinWord(context, group, number, resultSoFar, std::string("p.").append(suffix), following, upper);
         return;
       }
     }
@@ -179,8 +182,37 @@ std::string_view ByNumber(int number, std::string_view zero, std::string_view on
   return number == 0 ? zero : number == 1 ? one : other;
 }
 
+// The first word of `following`, up to a blank or a comma.
+std::string_view FirstWord(std::string_view following) { return following.substr(0, following.find_first_of(" ,")); }
+
+// What follows "no." names several numbers: a range ("1-3") or a list
+// ("1, 3", "1 & 2", "1 and 2", "1 to 4"). A year after a comma ("no. 2,
+// 1850") is no second number.
+bool NamesSeveralNumbers(std::string_view following) {
+  const std::string_view first = FirstWord(following);
+  if (!rda_text::IsDigit(rda_text::At(first, 0))) return false;
+  if (first.find('-') != std::string_view::npos) return true;
+  std::string_view rest = following.substr(first.size());
+  const auto skipBlanks = [&rest] {
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  };
+  skipBlanks();
+  const bool comma = !rest.empty() && rest.front() == ',';
+  if (comma || (!rest.empty() && rest.front() == '&')) {
+    rest.remove_prefix(1);
+  } else if (rda_text::StartsWithNoCase(rest, "and ") || rda_text::StartsWithNoCase(rest, "to ")) {
+    rest.remove_prefix(rest.find(' '));
+  } else {
+    return false;
+  }
+  skipBlanks();
+  std::size_t digits = 0;
+  while (rda_text::IsDigit(rda_text::At(rest, digits))) ++digits;
+  return digits > 0 && (!comma || digits < 4);
+}
+
 void JoinWord(const WordContext& context, std::string& group, int& number, std::string_view resultSoFar,
-              std::string_view word, std::string_view nextWord, std::string& upper) {
+              std::string_view word, std::string_view following, std::string& upper) {
   std::size_t start = 0;
   while (start < word.size() && IsOneOf(word[start], "<>'([{)]}.: ")) ++start;
   std::size_t end = word.size();
@@ -199,7 +231,7 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
   rda_text::UpperInto(core, upper);
   const PhysicalWordRow* row = FindPhysicalWord(upper);
   if (row == nullptr) {
-    JoinUnlisted(context, group, number, resultSoFar, prefix, core, suffix, nextWord);
+    JoinUnlisted(context, group, number, resultSoFar, prefix, core, suffix, following);
     return;
   }
   const char code = context.code;
@@ -228,11 +260,13 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
     case PhysicalWordKind::TermByNumber:
       if (upper == "S." && core != "s.") {
         unrecognized();
-      } else if (upper == "NO." && number == 0 && rda_text::IsDigit(rda_text::At(nextWord, 0)) &&
-                 nextWord.find('-') == std::string_view::npos) {
+      } else if (upper == "NO." && NamesSeveralNumbers(following)) {
+        // A range or a list after it ("no. 1-3", "no. 1, 3") names several,
+        // as "v. 1-3" does, whatever the count before it ("1 score (no. 1-3)").
+        JoinTerm(group, prefix, row->plural, suffix);
+      } else if (upper == "NO." && number == 0 && rda_text::IsDigit(rda_text::At(FirstWord(following), 0))) {
         // "(Op. 27, no. 2)": the number after it names one item and counts
-        // nothing, so no plural; the designation stays as written. A range
-        // after it ("no. 1-3") names several, as "v. 1-3" does.
+        // nothing, so no plural; the designation stays as written.
         JoinTerm(group, prefix, core, suffix);
       } else if (upper == "S." && !context.soundRecording) {
         // Sides only on a sound recording; elsewhere, in several cataloguing
@@ -272,7 +306,7 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
     if (group.size() >= 6 && group.compare(group.size() - 6, 6, " (some") == 0) {
       JoinTerm(group, prefix, "color", suffix);
     } else {
-      JoinUnlisted(context, group, number, resultSoFar, prefix, core, suffix, nextWord);
+      JoinUnlisted(context, group, number, resultSoFar, prefix, core, suffix, following);
     }
   } else {  // CM., MM., RPM.
     JoinTerm(group, prefix, core, suffix);
@@ -299,12 +333,9 @@ std::string ExpandGroups(const WordContext& context, std::string_view text) {
       const std::size_t blank = trimmed.find(' ', wordStart);
       const std::string_view word =
           trimmed.substr(wordStart, blank == std::string_view::npos ? std::string_view::npos : blank - wordStart);
-      std::string_view nextWord;
-      if (blank != std::string_view::npos) {
-        nextWord = trimmed.substr(blank + 1);
-        nextWord = nextWord.substr(0, nextWord.find(' '));
-      }
-      JoinWord(context, group, number, result, word, nextWord, upper);
+      const char* const after = blank == std::string_view::npos ? raw.data() + raw.size() : trimmed.data() + blank + 1;
+      const std::string_view following(after, static_cast<std::size_t>(text.data() + text.size() - after));
+      JoinWord(context, group, number, result, word, following, upper);
       if (blank == std::string_view::npos) break;
       wordStart = blank + 1;
     }

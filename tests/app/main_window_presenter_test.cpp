@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "marc/ini.h"
+#include "run/loop/run_end.h"
 #include "run/settings/connection_settings_storage.h"
 #include "scoped_current_folder.h"
 #include "scripted_prompts.h"
@@ -236,48 +237,84 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
   }
 }
 
-// A production run that meant to replace records and could not is no
-// success: the window says so with the counts and the summary's path, also
-// after an error; catalogue records whose own text is not well-formed UTF-8
-// are counted apart from the catalogue's refusals. A cancelled production
-// run says it was cancelled, and where. A test run, or a production run that
-// replaced all it meant to, ends without a word.
-TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
+// A run from the window ends saying what the command line says: the counts,
+// the records a production run could not replace (no success) or a test run
+// would leave alone, where a cancelled run stopped, and the summary's path;
+// also after an error. Catalogue records whose own text is not well-formed
+// UTF-8, cannot be held as read or whose history is dated ahead of the clock
+// are counted apart from the catalogue's refusals, and a record in two lists
+// is one record. Records that may have been replaced (the answer to the commit lost) are
+// named apart from both.
+TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSummary) {
   const struct {
     const char* name;
     bool production;
     std::int32_t failed, notAllowed;
     PerformOutcome outcome;
-    std::string message;  // "" none
+    std::string message;
     std::int32_t illFormed = 0;
     bool cancelled = false;
+    std::int32_t historyAhead = 0;
+    std::int32_t changed = 0;
+    std::int32_t read = 22;
+    std::int32_t maybeReplaced = 0;
+    std::int32_t notHeld = 0;
   } cases[] = {
       {"refused", true, 22, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 0 records updated; 22 records could not be updated (22 due to "
-       "Zerudid errors, 0 not allowed to the operator).\n\nThe summary report is /r/T.Report.txt"},
+       "Zerudid errors, 0 not allowed to the operator)."},
       {"not allowed", true, 0, 1, PerformOutcome::Completed,
        "The production run ended: 22 records read, 0 records updated; 1 record could not be updated (0 due to "
-       "Zerudid errors, 1 not allowed to the operator).\n\nThe summary report is /r/T.Report.txt"},
+       "Zerudid errors, 1 not allowed to the operator)."},
       {"after an error", true, 3, 0, PerformOutcome::EndedWithError,
        "The run ended with an error:\n\nlost\n\n3 records could not be updated (3 due to Zerudid errors, 0 not "
-       "allowed to the operator).\n\nThe summary report is /r/T.Report.txt"},
+       "allowed to the operator)."},
       {"ill-formed catalogue text", true, 1, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 0 records updated; 3 records could not be updated (1 due to "
-       "Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 0 not allowed to the operator).\n\nThe summary "
-       "report is /r/T.Report.txt",
+       "Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 0 not allowed to the operator).",
        2},
+      {"history ahead of the clock", true, 0, 0, PerformOutcome::Completed,
+       "The production run ended: 22 records read, 1 record updated; 20 records could not be updated (0 due to "
+       "Zerudid errors, 20 with a history row dated ahead of the clock, 0 not allowed to the operator).",
+       0, false, 20, 1},
       {"cancelled", true, 0, 0, PerformOutcome::Completed,
        "The production run was cancelled: 22 records read, 0 records updated.\n\nRun cancelled by the operator "
-       "after input record 22; no later record was read.\n\nThe summary report is /r/T.Report.txt",
+       "after input record 22; no later record was read.",
        0, true},
       {"cancelled with a refusal", true, 1, 0, PerformOutcome::Completed,
        "The production run was cancelled: 22 records read, 0 records updated; 1 record could not be updated (1 due "
        "to Zerudid errors, 0 not allowed to the operator).\n\nRun cancelled by the operator after input record 22; "
-       "no later record was read.\n\nThe summary report is /r/T.Report.txt",
+       "no later record was read.",
        0, true},
-      {"test run", false, 22, 0, PerformOutcome::Completed, ""},
-      {"test run cancelled", false, 0, 0, PerformOutcome::Completed, "", 0, true},
-      {"all replaced", true, 0, 0, PerformOutcome::Completed, ""},
+      {"test run", false, 22, 0, PerformOutcome::Completed,
+       "The test run ended: 22 records read, 0 records would have been updated; 22 records would not be updated (22 "
+       "due to Zerudid errors, 0 not allowed to the operator)."},
+      {"test run of a history ahead of the clock", false, 0, 0, PerformOutcome::Completed,
+       "The test run ended: 21 records read, 1 record would have been updated; 20 records would not be updated (0 "
+       "due to Zerudid errors, 20 with a history row dated ahead of the clock, 0 not allowed to the operator).",
+       0, false, 20, 1, 21},
+      {"test run of one record", false, 0, 0, PerformOutcome::Completed,
+       "The test run ended: 1 record read, 1 record would have been updated.", 0, false, 0, 1, 1},
+      {"test run cancelled", false, 0, 0, PerformOutcome::Completed,
+       "The test run was cancelled: 22 records read, 0 records would have been updated.\n\nRun cancelled by the "
+       "operator after input record 22; no later record was read.",
+       0, true},
+      {"all replaced", true, 0, 0, PerformOutcome::Completed,
+       "The production run ended: 22 records read, 22 records updated.", 0, false, 0, 22},
+      {"catalogue text not held as read", true, 0, 0, PerformOutcome::Completed,
+       "The production run ended: 22 records read, 0 records updated; 3 records could not be updated (0 due to "
+       "Zerudid errors, 1 not well-formed UTF-8 in the catalogue, 2 not held as read in the catalogue, 0 not allowed "
+       "to the operator).",
+       1, false, 0, 0, 22, 0, 2},
+      {"may have been replaced", true, 0, 0, PerformOutcome::EndedWithError,
+       "The run ended with an error:\n\nlost\n\n1 record may have been replaced: the connection was lost while the "
+       "catalogue committed it.",
+       0, false, 0, 2, 22, 1},
+      {"refused, then may have been replaced", true, 2, 0, PerformOutcome::EndedWithError,
+       "The run ended with an error:\n\nlost\n\n2 records could not be updated (2 due to Zerudid errors, 0 not "
+       "allowed to the operator); 1 record may have been replaced: the connection was lost while the catalogue "
+       "committed it.",
+       0, false, 0, 0, 22, 1},
   };
   for (const auto& c : cases) {
     RunState state;
@@ -286,24 +323,51 @@ TEST(MainWindowPresenterRunEnd, RecordsNotUpdatedAreShownWithTheSummary) {
     MainWindowPresenter presenter(state, session, prompts);
     state.Settings.Options.ProductionRun = c.production;
     RunTallies& tallies = state.Counters.Tallies;
-    tallies.RecordsRead = 22;
-    tallies.FailedUpdateCount = c.failed;
-    tallies.NotAllowedCount = c.notAllowed;
-    tallies.IllFormedCatalogueCount = c.illFormed;
+    tallies.RecordsRead = c.read;
+    tallies.ChangedRecordCount = c.changed;
+    // Each list names records of its own, some of them twice.
+    int number = 0;
+    const std::pair<RecordList, std::int32_t> lists[] = {{RecordList::kFailedUpdate, c.failed},
+                                                         {RecordList::kNotAllowed, c.notAllowed},
+                                                         {RecordList::kIllFormedCatalogue, c.illFormed},
+                                                         {RecordList::kHistoryAhead, c.historyAhead},
+                                                         {RecordList::kMaybeReplaced, c.maybeReplaced},
+                                                         {RecordList::kNotHeldCatalogue, c.notHeld}};
+    for (const auto& [list, count] : lists) {
+      for (std::int32_t i = 0; i < count; ++i) {
+        const std::string record = std::to_string(++number);
+        EXPECT_TRUE(ListCatalogueRecord(tallies, list, record, "B " + record));
+        EXPECT_FALSE(ListCatalogueRecord(tallies, list, record, "B " + record));
+      }
+    }
     if (c.cancelled) {
       tallies.CancelledText = "Run cancelled by the operator after input record 22; no later record was read";
     }
     if (c.outcome == PerformOutcome::EndedWithError) tallies.RunErrorText = "lost";
     state.SummaryReportPath = "/r/T.Report.txt";
     presenter.ReportRunEnd(c.outcome);
-    if (c.message.empty()) {
-      EXPECT_TRUE(prompts.messages.empty()) << c.name << ": " << prompts.LastMessage();
-      continue;
-    }
     ASSERT_EQ(prompts.messages.size(), 1u) << c.name;
-    EXPECT_EQ(prompts.LastMessage(), c.message) << c.name;
+    EXPECT_EQ(prompts.LastMessage(), c.message + "\n\nThe summary report is /r/T.Report.txt") << c.name;
     EXPECT_EQ(prompts.messages[0].caption, "Tamsel") << c.name;
   }
+}
+
+// A record listed for two reasons (refused by one OCLC record's change, left
+// alone for its history at another's) is one record not updated.
+TEST(MainWindowPresenterRunEnd, ARecordInTwoListsIsOneRecord) {
+  RunState state;
+  state.Settings.Options.ProductionRun = true;
+  RunTallies& tallies = state.Counters.Tallies;
+  ListCatalogueRecord(tallies, RecordList::kFailedUpdate, "7", "B 7.  Reason: 41");
+  ListCatalogueRecord(tallies, RecordList::kHistoryAhead, "7", "B 7.  Reason: its history holds ...");
+  ListCatalogueRecord(tallies, RecordList::kNotAllowed, "8", "B 8");
+  EXPECT_EQ(RecordsNotReplaced(state), 2);
+  EXPECT_EQ(RecordsNotReplacedText(state),
+            "2 records could not be updated (1 due to Zerudid errors, 1 with a history row dated ahead of the clock, "
+            "1 not allowed to the operator)");
+  state.Settings.Options.ProductionRun = false;
+  EXPECT_EQ(RecordsNotReplaced(state), 0);
+  EXPECT_EQ(RecordsLeftAlone(state), 2);
 }
 
 TEST(MainWindowPresenterBrowse, StartsInTheInputFilesFolder) {

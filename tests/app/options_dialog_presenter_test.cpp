@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "marc/ini.h"
 #include "platform/folders.h"
 #include "platform/string_basics.h"
@@ -437,8 +440,133 @@ TEST_P(OptionsDialogTest, OkMakeDefaultSaysTheSettingsFileWasSavedWhenTheDefault
   ASSERT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
   EXPECT_EQ(prompts_.LastMessage(), "The connection settings were saved to " + connection_.SettingsFile +
                                         " but not made the default: cannot write the settings file " +
-                                        std::string(kFallbackConnectionFile) + ": it is a folder.");
+                                        configFolder_ + "/" + std::string(kFallbackConnectionFile) +
+                                        ": it is a folder.");
   EXPECT_EQ(Stored("Connection", "DSN"), db_.dsn);
+}
+
+// The default settings file, named without a folder, lives in the
+// configuration folder: a failed save names it there.
+TEST_P(OptionsDialogTest, TheDefaultSettingsFileIsNamedWithItsFolder) {
+  connection_.SettingsFile = std::string(kDefaultSettingsFile);
+  std::filesystem::create_directories(configFolder_ + "/" + std::string(kDefaultSettingsFile));
+  for (const bool makeDefault : {false, true}) {
+    dialog_.Open();
+    EXPECT_EQ(makeDefault ? dialog_.OkMakeDefault() : dialog_.Ok(), OptionsOutcome::Stay);
+    EXPECT_EQ(prompts_.LastMessage(), "The connection settings were not saved: cannot write the settings file " +
+                                          configFolder_ + "/" + std::string(kDefaultSettingsFile) +
+                                          ": it is a folder.");
+  }
+  std::filesystem::remove(configFolder_ + "/" + std::string(kDefaultSettingsFile));
+  std::filesystem::create_directories(configFolder_ + "/" + std::string(kFallbackConnectionFile));
+  dialog_.Open();
+  EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Stay);
+  EXPECT_EQ(prompts_.LastMessage(), "The connection settings were saved to " + configFolder_ + "/" +
+                                        std::string(kDefaultSettingsFile) +
+                                        " but not made the default: cannot write the settings file " +
+                                        configFolder_ + "/" + std::string(kFallbackConnectionFile) +
+                                        ": it is a folder.");
+}
+
+// Cancel after an OK that only checked and reloaded the lists ("nothing has
+// been saved yet"), or after "OK; make default" wrote the settings file and
+// not the default file, leaves the settings files, the connection and the run
+// options as they were when the dialog opened: for every box.
+TEST_P(OptionsDialogTest, CancelAfterAnOkPutsBackEverythingOfEveryBox) {
+  AddOperator("cat2", 2);
+  writer_->Insert("CAT_SECURITY_LOCS", {"CAT_PROFILE_ID", "LOCATION_ID"}, {2LL, 12LL});
+  writer_->Commit();
+  const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
+  using Fields = OptionsDialogFields;
+  // What makes the OK reload the lists and stop with "nothing has been saved
+  // yet": a connection box typed into, or another operator whose locations
+  // are read anew; none for "OK; make default", which writes the settings
+  // file and fails on the default file.
+  enum class Reload { kTyped, kNewOperator, kNone };
+  const struct Row {
+    const char* box;
+    std::function<void(Fields&)> change;
+    Reload reload = Reload::kNewOperator;
+    const char* message = "Everything you've supplied so far is fine, but nothing has been saved yet.";
+  } rows[] = {
+      {"txtDSN", [this](Fields& f) { f.Dsn = db_.readOnlyDsn; }, Reload::kTyped},
+      {"txtTNP", [this](Fields& f) { f.TableNamePrefix = db_.prefix.substr(0, db_.prefix.size() - 1); },
+       Reload::kTyped},
+      {"txtReadUID", [](Fields& f) { f.ReadUid = "reader2"; }, Reload::kTyped},
+      {"txtReadPWD", [](Fields& f) { f.ReadPwd = "another"; }, Reload::kTyped},
+      {"txtWriteUID", [](Fields& f) { f.WriteUid = "cat2"; }, Reload::kTyped},
+      {"txtWritePWD", [](Fields& f) { f.WritePwd = "another"; }, Reload::kTyped},
+      {"lstOwningLibrary", [](Fields& f) { f.LibrarySelected = {false, false, true}; }},
+      {"chkAllOwningLibraries", [](Fields& f) { f.AllOwningLibraries = true; }},
+      {"cmbHappening", [](Fields& f) { f.HappeningIndex = 0; }},
+      {"txtZerudidPath", [](Fields& f) { f.ZerudidPath = "/srv/zerudid"; }},
+      {"txtValidationPath", [](Fields& f) { f.ValidationPath = "/srv/validation"; }},
+      {"txtFolderForReports", [](Fields& f) { f.FolderForReports = "/srv/reports"; }},
+      {"txtNUC", [](Fields& f) { f.NucCode = "XYZ"; }},
+      {"chkProductionRunDefault", [](Fields& f) { f.ProductionRunDefault = !f.ProductionRunDefault; }},
+      {"optReportFile", [](Fields& f) { f.FileNameOption = 1; }},
+      {"chkIncludeBit",
+       [](Fields& f) {
+         f.FileNameOption = 4;
+         f.IncludeBits = {true, false, true};
+       }},
+      {"txtNUC, OK; make default",
+       [](Fields& f) {
+         f.NucCode = "XYZ";
+         f.ProductionRunDefault = !f.ProductionRunDefault;
+       },
+       Reload::kNone, "The connection settings were saved to "},
+  };
+  // A settings file as a start would find it, run options included.
+  dialog_.Open();
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  ASSERT_TRUE(Ini::WriteProfileString(connection_.SettingsFile, "General", "ProductionDefault", "False"));
+  const std::string fileBefore = ReadFile(connection_.SettingsFile);
+  const ConnectionSettings connectionBefore = connection_;
+  const RunOptions shownBefore = shown_;
+  for (const Row& row : rows) {
+    // "OK; make default" stops at the default file: a folder stands there.
+    const bool makeDefault = row.reload == Reload::kNone;
+    if (makeDefault) std::filesystem::create_directories(fallback);
+    prompts_ = ScriptedPrompts();
+    dialog_.Open();
+    row.change(dialog_.Fields());
+    if (row.reload == Reload::kTyped) dialog_.ConnectionFieldChanged();
+    if (row.reload == Reload::kNewOperator) dialog_.Fields().WriteUid = "cat2";
+    EXPECT_EQ(makeDefault ? dialog_.OkMakeDefault() : dialog_.Ok(), OptionsOutcome::Stay) << row.box;
+    EXPECT_EQ(prompts_.LastMessage().rfind(row.message, 0), 0u) << row.box << ": " << prompts_.LastMessage();
+    dialog_.Cancel();
+    EXPECT_EQ(ReadFile(connection_.SettingsFile), fileBefore) << row.box;
+    EXPECT_EQ(connection_, connectionBefore) << row.box;
+    EXPECT_EQ(shown_, shownBefore) << row.box;
+    EXPECT_EQ(std::filesystem::is_directory(fallback), makeDefault) << row.box;
+    if (makeDefault) std::filesystem::remove(fallback);
+    EXPECT_FALSE(std::filesystem::exists(fallback)) << row.box;
+  }
+  // Nothing of a cancelled dialog stays for the next one to store.
+  dialog_.Open();
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  EXPECT_EQ(connection_, connectionBefore);
+  EXPECT_EQ(shown_, shownBefore);
+  EXPECT_EQ(Stored("General", "ProductionDefault"), "False");
+}
+
+// A settings file that Cancel finds missing, as the dialog found it, stays
+// missing; one the dialog did not write is not touched.
+TEST_P(OptionsDialogTest, CancelMakesNoSettingsFileAndTouchesNoneItDidNotWrite) {
+  dialog_.Open();
+  dialog_.Fields().NucCode = "XYZ";
+  dialog_.Cancel();
+  EXPECT_FALSE(std::filesystem::exists(connection_.SettingsFile));
+  std::filesystem::create_directories(ResolveSettingsPath(kFallbackConnectionFile));
+  dialog_.Open();
+  dialog_.Fields().NucCode = "XYZ";
+  EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Stay);
+  EXPECT_EQ(Stored("Miscellaneous", "NucCode"), "XYZ");
+  dialog_.Cancel();
+  EXPECT_FALSE(std::filesystem::exists(connection_.SettingsFile));
+  EXPECT_TRUE(std::filesystem::is_directory(ResolveSettingsPath(kFallbackConnectionFile)));
+  EXPECT_EQ(connection_.NucCode, "");
 }
 
 // The settings file keeps a prefix of at most 29 characters, shorter than the

@@ -2,6 +2,8 @@
 // its controls, against a test catalogue.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -235,6 +237,59 @@ TEST_P(OptionsWindowTest, EnterInATextBoxConfirmsAndNeverOpensTheFolderChooser) 
     EXPECT_TRUE(window_->isVisible()) << box;
   }
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
+}
+
+// A box changed, another data source typed, OK answered with "nothing has
+// been saved yet", then Cancel and Exit: the settings file keeps what it
+// had, and the next start shows the run as before.
+TEST_P(OptionsWindowTest, CancelAfterTheNothingSavedYetMessageKeepsTheSettingsFileAsItWas) {
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "General", "ProductionDefault", "False"));
+  const struct {
+    const char* box;
+    std::function<void(QDialog&)> change;
+  } rows[] = {
+      {"chkProductionRunDefault", [](QDialog& d) { Control<QCheckBox>(d, "chkProductionRunDefault")->click(); }},
+      {"optReportFile(1)", [](QDialog& d) { Control<QRadioButton>(d, "optReportFile(1)")->click(); }},
+      {"chkIncludeBit(2)",
+       [](QDialog& d) {
+         Control<QRadioButton>(d, "optReportFile(4)")->click();
+         Control<QCheckBox>(d, "chkIncludeBit(2)")->click();
+       }},
+      {"txtNUC", [](QDialog& d) { QTest::keyClicks(Control<QLineEdit>(d, "txtNUC"), "XYZ"); }},
+      {"lstOwningLibrary", [](QDialog& d) { Control<QListWidget>(d, "lstOwningLibrary")->item(2)->setSelected(true); }},
+      {"chkAllOwningLibraries", [](QDialog& d) { Control<QCheckBox>(d, "chkAllOwningLibraries")->click(); }},
+  };
+  for (const auto& row : rows) {
+    // Started anew on the file as it stands, as the next start would.
+    window_ = std::make_unique<frmCorvelMain>(&prompts_);
+    window_->StartUp("-i " + settingsFile_);
+    window_->show();
+    window_->Exit();
+    const std::string before = ReadFile(settingsFile_);
+    window_ = std::make_unique<frmCorvelMain>(&prompts_);
+    window_->StartUp("-i " + settingsFile_);
+    window_->show();
+    ASSERT_FALSE(Control<QCheckBox>(*window_, "chkProductionRun")->isChecked()) << row.box;
+    prompts_ = ScriptedPrompts();
+    frmCorvelOptions& dialog = OpenDialog();
+    row.change(dialog);
+    auto* dsn = Control<QLineEdit>(dialog, "txtDSN");
+    dsn->selectAll();
+    QTest::keyClicks(dsn, QString::fromStdString(db_.readOnlyDsn));
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+    ASSERT_EQ(prompts_.messages.size(), 1u) << row.box;
+    EXPECT_EQ(prompts_.LastMessage().rfind("Everything you've supplied so far is fine, but nothing has been saved yet.",
+                                           0),
+              0u)
+        << row.box << ": " << prompts_.LastMessage();
+    ASSERT_NE(window_->OptionsDialog(), nullptr) << row.box;
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(1)"), Qt::LeftButton);
+    EXPECT_EQ(window_->OptionsDialog(), nullptr) << row.box;
+    EXPECT_EQ(window_->State().Settings.Connection.Dsn, db_.dsn) << row.box;
+    window_->Exit();
+    EXPECT_EQ(ReadFile(settingsFile_), before) << row.box;
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "ProductionDefault", 10), "False") << row.box;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OptionsWindowTest, ::testing::Values(Engine::SQLite), EngineParamName);

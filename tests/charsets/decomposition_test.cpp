@@ -21,7 +21,14 @@ TEST(SubstituteUtf8Char, Replacements) {
       {0x00C5, "41 CC 8A"},
       {0x1EA4, "41 CC 82 CC 81"},
       {0x1EAC, "41 CC 82 CC A3"},
-      {0x1EE2, "4F CC A8 CC A3"},
+      // a letter with horn and a tone mark keeps the letter with horn,
+      // which MARC-8 holds, and is canonically the same letter
+      {0x1EE2, "C6 A0 CC A3"},
+      {0x1EDB, "C6 A1 CC 81"},
+      {0x1EDF, "C6 A1 CC 89"},
+      {0x1EE8, "C6 AF CC 81"},
+      {0x1EEE, "C6 AF CC 83"},
+      {0x1EF1, "C6 B0 CC A3"},
       {0x1E07, "62 CC B2"},
       {0x1E9B, "C5 BF CC 87"},
       {0x01FB, "61 CC 8A CC 81"},
@@ -36,7 +43,7 @@ TEST(SubstituteUtf8Char, Replacements) {
       {0x00AD, ""},
       {0x00A0, "20"},
       {0x00BD, "20 31 2F 32 20"},
-      {0x01C2, "1F"},
+      {0x01C2, "SAME"},  // a letter, never a delimiter
       {0x2122, "5B 54 4D 5D"},
       {0x0099, "5B 54 4D 5D"},
       {0x201E, "22"},
@@ -114,6 +121,13 @@ TEST(DecomposeString, Examples) {
   EXPECT_EQ(Decompose("61 CD A0"), "61 EF B8 A2 EF B8 A3");
   // the half goes after the base of a decomposed letter
   EXPECT_EQ(Decompose("6E CD A0 C3 A9"), "6E EF B8 A2 65 EF B8 A3 CC 81");
+  // on the last letter of a subfield both halves stay in it
+  EXPECT_EQ(Decompose("1F 61 4C 69 74 CD A1 1F 62 53"), "1F 61 4C 69 74 EF B8 A0 EF B8 A1 1F 62 53");
+  EXPECT_EQ(Decompose("1F 61 74 CD A0 1F 62 53"), "1F 61 74 EF B8 A2 EF B8 A3 1F 62 53");
+  EXPECT_EQ(Decompose("74 CD A1 1E"), "74 EF B8 A0 EF B8 A1 1E");
+  EXPECT_EQ(Decompose("74 CD A1 1D"), "74 EF B8 A0 EF B8 A1 1D");
+  // the letter U+01C2 stays in its subfield
+  EXPECT_EQ(Decompose("1F 61 54 68 65 20 C7 82 4B 68"), "1F 61 54 68 65 20 C7 82 4B 68");
   // Windows-1252 octets in UTF-8 text
   EXPECT_EQ(Decompose("63 61 66 E9 20 78"), "63 61 66 65 CC 81 20 78");
   EXPECT_EQ(Decompose("63 61 66 E9"), "63 61 66 65 CC 81");

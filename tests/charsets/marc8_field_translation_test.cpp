@@ -182,7 +182,52 @@ TEST(Marc8FieldTranslation, Markers) {
     Result b = Translate(Hex(c.marc8), "500");
     EXPECT_EQ(ToHex(b.text), ToHex(c.utf8)) << c.marc8;
     EXPECT_EQ(b.error, c.error) << c.marc8;
+    // The first marker written is the first octet not read, found where it
+    // stands in the text given.
+    const std::string given = Hex(c.marc8);
+    const std::size_t unread = FirstMarc8OctetNotRead(given, CharacterSet::kMarc8);
+    const std::size_t marker = b.text.find("[MARC+");
+    ASSERT_EQ(unread == std::string::npos, marker == std::string::npos) << c.marc8;
+    if (unread != std::string::npos) {
+      EXPECT_EQ(ToHex(given.substr(unread, 1)), ToHex(Hex(b.text.substr(marker + 6, 2)))) << c.marc8;
+    }
   }
+}
+
+// Where the first octet not read stands: after escapes and in later
+// subfields, an octet the set lacks, the tail of a character cut short; and
+// nothing in text that every octet of is read, whatever its sets.
+TEST(Marc8FieldTranslation, FirstOctetNotRead) {
+  struct Case {
+    const char* marc8;
+    std::size_t unread;
+    CharacterSet set = CharacterSet::kMarc8;
+  } cases[] = {
+      {"1F 61 E2 BB 65", 3},
+      {"1F 61 1B 24 31 21 30 21 21", 8},
+      {"1F 61 41 1F 62 1B 28 4E 41 42 1B 28 42 1F 63 6F BB", 16},
+      {"1F 61 53 6F 63 69 1B 65 74 79", 6},
+      {"1F 61 64 61 1B 28 53 61 3A 1F 62 61", 8},
+      {"1F 61 61 CC 80 20 6C 61", 4, CharacterSet::kMarc8VariantV},
+      {"1F 61 41 42 43", std::string::npos},
+      {"", std::string::npos},
+      {"1F 61 1B 28 4E 41 42 1B 28 42 1F 64 62 2E 20 31 39 32 30 2E", std::string::npos},
+      {"1F 61 E2 65 1B 67 61 62 1B 73 C1", std::string::npos},
+      {"1F 61 1B 24 31 21 30 21 1F 62 41", std::string::npos},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FirstMarc8OctetNotRead(Hex(c.marc8), c.set), c.unread) << c.marc8;
+  }
+  // The translator says it of the field it translated last, and nothing
+  // once it translates one that it reads whole.
+  FieldTextTranslator translator;
+  std::string indicators = "00", text = Hex("1F 61 BB");
+  bool changed = false, error = false;
+  translator.TranslateMarc2Utf8OneField("B", "245", indicators, text, changed, error);
+  EXPECT_EQ(translator.FirstMarkedOctet(), 2u);
+  text = Hex("1F 61 E2 65");
+  translator.TranslateMarc2Utf8OneField("B", "245", indicators, text, changed, error);
+  EXPECT_EQ(translator.FirstMarkedOctet(), std::string::npos);
 }
 
 TEST(Marc8FieldTranslation, NonfilingCountWithMarks) {

@@ -1,7 +1,10 @@
 // UTF-8 field text to MARC-8, and back.
 #include <gtest/gtest.h>
 
+#include "charsets/decomposition.h"
 #include "charsets/field_translator.h"
+#include "charsets/utf8_octets.h"
+#include "lc_marc8_reader.h"
 #include "test_octets.h"
 
 namespace tamsel {
@@ -72,6 +75,13 @@ TEST(Utf8FieldTranslation, CharactersWithoutMarc8FormBecomeReferences) {
   // a precomposed letter has no MARC-8 form
   o = ToMarc8(Hex("1F 61 C3 A9"));
   EXPECT_EQ(o.text, "\x1F" "a&#x00e9;");
+  // nor has the letter U+01C2, however like a delimiter it looks
+  o = ToMarc8(Hex("1F 61 54 68 65 20 C7 82 4B 68 1F 63 58 2E"));
+  EXPECT_EQ(o.text, "\x1F" "aThe &#x01c2;Kh\x1F" "cX.");
+  // an escape in the text would begin an escape sequence
+  o = ToMarc8(Hex("1F 61 61 1B 28 4E 62 1F 62 1B"));
+  EXPECT_EQ(o.text, "\x1F" "aa&#x001b;(Nb\x1F" "b&#x001b;");
+  EXPECT_TRUE(o.error);
 }
 
 TEST(Utf8FieldTranslation, EmptySubfields) {
@@ -190,6 +200,36 @@ TEST(Utf8FieldTranslation, ExtendedSetsLeaveG1ToLatinAgain) {
     t.TranslateMarc2Utf8OneField("B", "500", ind, text, changed, error);
     EXPECT_EQ(ToHex(text), c.utf8);
     EXPECT_FALSE(error) << c.utf8;
+  }
+}
+
+TEST(Utf8FieldTranslation, VietnameseLettersWithHornAndToneMark) {
+  // Decomposed, the letter with horn stays whole (MARC-8 AC, BC, AD, BD)
+  // and its tone mark goes in front of it; the code tables and this program
+  // read the same letter back.
+  struct Case {
+    char32_t letter;
+    const char* marc8;
+  } cases[] = {
+      {0x1EDA, "E2 AC"}, {0x1EDB, "E2 BC"}, {0x1EDC, "E1 AC"}, {0x1EDD, "E1 BC"}, {0x1EDE, "E0 AC"},
+      {0x1EDF, "E0 BC"}, {0x1EE0, "E4 AC"}, {0x1EE1, "E4 BC"}, {0x1EE2, "F2 AC"}, {0x1EE3, "F2 BC"},
+      {0x1EE8, "E2 AD"}, {0x1EE9, "E2 BD"}, {0x1EEA, "E1 AD"}, {0x1EEB, "E1 BD"}, {0x1EEC, "E0 AD"},
+      {0x1EED, "E0 BD"}, {0x1EEE, "E4 AD"}, {0x1EEF, "E4 BD"}, {0x1EF0, "F2 AD"}, {0x1EF1, "F2 BD"},
+  };
+  for (const auto& c : cases) {
+    bool decomposed = false;
+    const std::string utf8 = DecomposeUnicodeCharactersInString("\x1F" "a" + utf8::FromCodePoint(c.letter) + ".",
+                                                                decomposed);
+    EXPECT_TRUE(decomposed);
+    Out o = ToMarc8(utf8, "100");
+    EXPECT_EQ(ToHex(o.text), "1F 61 " + std::string(c.marc8) + " 2E") << ToHex(utf8);
+    EXPECT_FALSE(o.error);
+    EXPECT_EQ(ToHex(testing::ReadMarc8WithLcTables(o.text)), ToHex(utf8));
+    FieldTextTranslator t;
+    std::string back = o.text, ind = "  ";
+    bool changed = false, error = false;
+    t.TranslateMarc2Utf8OneField("B", "100", ind, back, changed, error);
+    EXPECT_EQ(ToHex(back), ToHex(utf8));
   }
 }
 

@@ -68,6 +68,54 @@ TEST(Iso2709Place, ADamagedDirectoryPlacesNothingInTheData) {
   EXPECT_EQ(iso2709::PlaceOfOctet("", 0), "");
 }
 
+// A damaged entry places nothing, but the entries after it still place
+// their fields, and one whose length runs past the data places its field up
+// to the end of the data, as the record is loaded.
+TEST(Iso2709Place, EntriesAfterADamagedOnePlaceTheirFields) {
+  const std::string record = Build({{"001", "cat1"},
+                                    {"005", "20240101000000.0"},
+                                    {"080", "  \x1F" "a821.111-3\x1F" "2MRF"},
+                                    {"245", "10\x1F" "aGardens."}});
+  const std::size_t udc = record.find("821.111");
+  const std::size_t title = record.find("Gardens");
+  const auto damaged = [&record](std::size_t entry, std::size_t at, std::string_view octets) {
+    std::string text = record;
+    text.replace(24 + 12 * entry + at, octets.size(), octets);
+    return text;
+  };
+  const struct {
+    const char* why;
+    std::string record;
+    std::size_t offset;
+    std::string place;
+  } rows[] = {
+      {"a length that is no number before the field", damaged(1, 3, "00x7"), udc, "080 $a"},
+      {"a start that is no number before the field", damaged(1, 7, "0000x"), udc, "080 $a"},
+      {"a start past the data before the field", damaged(0, 7, "99999"), title, "245 $a"},
+      {"a length past the data before the field", damaged(1, 3, "9999"), udc, "080 $a"},
+      {"a length past the next field", damaged(1, 3, "0040"), udc, "080 $a"},
+      {"the field's own length runs past the data", damaged(2, 3, "9999"), record.find("MRF"), "080 $2"},
+      {"the field after one whose length runs past the data", damaged(2, 3, "9999"), title, "245 $a"},
+      {"the field's own length is no number", damaged(2, 3, "0x20"), udc, ""},
+      {"the field's own start is past the data", damaged(2, 7, "99999"), udc, ""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(iso2709::PlaceOfOctet(row.record, row.offset), row.place) << row.why;
+}
+
+// A real record whose directory is damaged before its 080: the octet in the
+// 080 $a is still named with its field.
+TEST(Iso2709Place, ARealRecordWithADamagedEntryNamesTheFieldsAfterIt) {
+  std::string record = testing::SharedRecordOf("pride-and-prejudice-fixed.mrc", 19);
+  const std::size_t udc = record.find("821.111-3AUSj7pri");
+  ASSERT_NE(udc, std::string::npos);
+  ASSERT_EQ(record.substr(24 + 12, 3), "008");
+  EXPECT_EQ(iso2709::PlaceOfOctet(record, udc + 12), "080 $a");
+  record.replace(24 + 12 + 7, 5, "9999x");  // the 008 starts nowhere
+  EXPECT_EQ(iso2709::PlaceOfOctet(record, udc + 12), "080 $a");
+  record.replace(24 + 12 + 3, 4, "99x9");  // nor has it a length
+  EXPECT_EQ(iso2709::PlaceOfOctet(record, udc + 12), "080 $a");
+}
+
 // The shared record that is marked UTF-8 but holds an octet F8: in the
 // statement of responsibility of its 245.
 TEST(Iso2709Place, TheSharedIllFormedRecordNamesItsField) {

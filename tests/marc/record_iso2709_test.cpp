@@ -10,6 +10,7 @@
 #include "marc/iso2709_writer.h"
 #include "marc/utf8_marc_file.h"
 #include "marc/utf8_marc_record.h"
+#include "shared_record_texts.h"
 
 namespace tamsel {
 namespace {
@@ -245,6 +246,43 @@ TEST(RecordIso2709, RefusedFieldIsReported) {
                            {"CAT", "  \x1f" "aLocal."}});
   record.SetMarcRecordIn(odd);
   EXPECT_EQ(record.FieldsNotHeld(), (std::vector<std::string>{"0 2", "008", "CAT"})) << record.FieldsNotLoaded();
+}
+
+// A data field whose data does not begin with indicators and a delimiter is
+// held with blank indicators and its text after two octets as a $a: the
+// load names the octet where the delimiter belongs (the first octet of a
+// field shorter than that), in the text it was given. error.mrc has a 250
+// keyed with three blanks before its first delimiter.
+TEST(RecordIso2709, FieldNotHeldAsReadIsNamed) {
+  constexpr std::size_t kHeld = std::string::npos;
+  const struct {
+    const char* why;
+    std::string data;
+    std::size_t into;  // where in the data the octet named stands
+  } rows[] = {
+      {"indicators and a delimiter", "  \x1f" "aA note.", kHeld},
+      {"indicators alone", "  ", kHeld},
+      {"text from the first octet", "religious texts", 2},
+      {"a blank too many", "   \x1f" "aA note.", 2},
+      {"one octet", "r", 0},
+  };
+  Utf8MarcRecordClass record;
+  for (const auto& row : rows) {
+    const std::string text = Build({{"001", "1"}, {"245", "10\x1f" "aT."}, {"500", row.data}});
+    record.SetMarcRecordIn(text);
+    const std::size_t data = text.rfind(row.data + "\x1e");
+    EXPECT_EQ(record.FieldOctetNotHeldAsRead(), row.into == kHeld ? kHeld : data + row.into) << row.why;
+  }
+  const std::string error = testing::SharedRecordOf("error.mrc", 0);
+  record.SetMarcRecordIn(error);
+  EXPECT_EQ(record.FieldOctetNotHeldAsRead(), error.find("   \x1f" "a1st ed.") + 2);
+  // A tag the record cannot hold is not held at all, and is named so.
+  record.SetMarcRecordIn(Build({{"001", "1"}, {"0 2", "\x1f" "a9780253325525"}, {"245", "10\x1f" "aT."}}));
+  EXPECT_EQ(record.FieldOctetNotHeldAsRead(), std::string::npos);
+  EXPECT_EQ(record.FieldsNotHeld(), std::vector<std::string>{"0 2"});
+  // Each load starts afresh.
+  record.SetMarcRecordIn(Build({{"001", "1"}, {"245", "10\x1f" "aT."}}));
+  EXPECT_EQ(record.FieldOctetNotHeldAsRead(), std::string::npos);
 }
 
 TEST(RecordIso2709, EntryPastTheEndOfTheDataIsReported) {

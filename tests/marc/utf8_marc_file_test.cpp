@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,17 @@ std::string OversizedRecord(bool sixDigits) {
   return record;
 }
 
+// Segment headers and leaders: a first segment holding a leader that states
+// a long record, then `count` middle segments each holding another such
+// first segment, so that every record begun there would take the middle
+// segments of the one before it.
+std::string ChainedSegmentHeaders(std::size_t count) {
+  const std::string leader = "99999nam a2299997 a 4500";
+  std::string junk = "10029" + leader;
+  for (std::size_t k = 0; k < count; ++k) junk += "20034" "10029" + leader;
+  return junk;
+}
+
 // `count` digits in no order, as a line of numbers pasted into a file is.
 std::string Digits(std::size_t count) {
   std::string digits;
@@ -195,6 +207,7 @@ TEST(Utf8MarcFile, StretchesThatAreNotRecordsAreSkippedOnceAndReported) {
       {"an oversized record stating 00000", OversizedRecord(false)},
       {"zero octets then garbage", std::string(1000, '\0') + "garbage\x1d"},
       {"a long run of digits", Digits(100000), real},
+      {"segment headers and leaders", ChainedSegmentHeaders(3000), real},
   };
   for (const Case& c : cases) {
     Utf8MarcFileClass file;
@@ -529,6 +542,8 @@ TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
       {"a line of digits in front", "0001600011000000\n" + file.content, records, {{0, 17, false}}},
       {"a line of digits in front, no line end", "0001600011000000" + file.content, records, {{0, 16, false}}},
       {"a long run of digits in front", Digits(100000) + file.content, records, {{0, 100000, false}}},
+      {"segment headers and leaders in front", ChainedSegmentHeaders(3000) + file.content, records,
+       {{0, ChainedSegmentHeaders(3000).size(), false}}},
       {"a non-digit in the length of a record's first segment", damaged(at[0]), withoutK,
        {{at[0], next - at[0], false}}},
       {"a non-digit in the length of a middle segment", damaged(at[1]), withoutK, {{at[0], next - at[0], false}}},
@@ -591,6 +606,33 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
   // Every record one segment: the first record found whole is the data of
   // the damaged first segment.
   const SegmentedFile testWhole = Segmented(test, 9994);
+  // Segments of 2,000 octets: most records are one whole-record segment, a
+  // few are longer. A damaged header leaves its record's data a plain
+  // record, which must not make the file pass for a plain one.
+  const std::vector<std::string> pride = SharedRecords("pride-and-prejudice-fixed.mrc");
+  ASSERT_EQ(pride.size(), 383u);
+  const SegmentedFile pride2000 = Segmented(pride, 1995);
+  ASSERT_EQ(std::count_if(pride2000.headers.begin(), pride2000.headers.end(),
+                          [](const std::vector<std::size_t>& record) { return record.size() > 1; }),
+            5);
+  ASSERT_EQ(pride2000.headers[0].size(), 1u);
+  ASSERT_EQ(pride2000.headers[1].size(), 1u);
+  const auto codeNine = [](SegmentedFile file, std::size_t record) {
+    file.content[file.headers[record][0]] = '9';
+    return file.content;
+  };
+  const auto headerMissing = [](SegmentedFile file, std::size_t record) {
+    file.content.erase(file.headers[record][0], 5);
+    return file.content;
+  };
+  // The stretch from the damaged record's first header to the next record's,
+  // `shorter` octets missing from it.
+  const auto from = [](const SegmentedFile& file, std::size_t record, std::size_t shorter = 0) {
+    const std::size_t at = file.headers[record][0];
+    return std::vector{Stretch{at, file.headers[record + 1][0] - at - shorter, false}};
+  };
+  const std::size_t last = pride.size() - 1;
+  const std::size_t lastAt = pride2000.headers[last][0];
   const struct {
     const char* name;
     std::string content;
@@ -609,6 +651,22 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
        {{0, testWhole.headers[1][0], false}}},
       {"a non-digit in a later header, whole-record segments", damaged(testWhole, 3, 0), without(test, 3),
        {{testWhole.headers[3][0], testWhole.headers[4][0] - testWhole.headers[3][0], false}}},
+      {"a non-digit in the second header, 2,000-octet segments", damaged(pride2000, 1, 0), without(pride, 1),
+       from(pride2000, 1)},
+      {"code 9 in the second header, 2,000-octet segments", codeNine(pride2000, 1), without(pride, 1),
+       from(pride2000, 1)},
+      {"the second header missing, 2,000-octet segments", headerMissing(pride2000, 1), without(pride, 1),
+       from(pride2000, 1, 5)},
+      {"a non-digit in the first header, 2,000-octet segments", damaged(pride2000, 0, 0), without(pride, 0),
+       from(pride2000, 0)},
+      {"code 9 in the first header, 2,000-octet segments", codeNine(pride2000, 0), without(pride, 0),
+       from(pride2000, 0)},
+      {"the first header missing, 2,000-octet segments", headerMissing(pride2000, 0), without(pride, 0),
+       from(pride2000, 0, 5)},
+      {"code 9 in the third header, 2,000-octet segments", codeNine(pride2000, 2), without(pride, 2),
+       from(pride2000, 2)},
+      {"the last header missing, 2,000-octet segments", headerMissing(pride2000, last), without(pride, last),
+       {{lastAt, pride2000.content.size() - 5 - lastAt, true}}},
   };
   for (const auto& c : cases) {
     Utf8MarcFileClass reader;

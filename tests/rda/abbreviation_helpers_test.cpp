@@ -52,6 +52,11 @@ TEST(InsertMissingBlanks, PutsBlanksWhereWordsRunTogether) {
       {"a .5", "a .5"},  // a decimal keyed without its nought
       {".5 in.", ".5 in."},
       {"a.flv", "a. flv"},
+      {"guide (.pdf file)", "guide (.pdf file)"},  // after an opening mark too
+      {"(.mp4 file)", "(.mp4 file)"},
+      {"[.pdf]", "[.pdf]"},
+      {"{.epub}", "{.epub}"},
+      {"(.5 in.)", "(.5 in.)"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(InsertMissingBlanks(in), out) << in;
 }

@@ -237,7 +237,19 @@ TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
        {{"245", "10", "$aReport$h[microform]"}, {"300", "  ", "$a120 p."},
         {"533", "  ", "$aMicrofiche.$bWashington :$cService,$d1980.$e2 microfiches."}},
        {txt}, {"$amicroform$bh$2rdamedia"}, {"$amicrofiche$bhe$2rdacarrier"}},
-      // "albumen" holds no album.
+      // A longer word that goes on past a carrier word names no carrier:
+      // "albumen" holds no album, "Cardinal" no card, "enrollment" no roll,
+      // and "Op." no page.
+      {"print of a cardinal", "k",
+       {{"245", "10", "$aRichelieu$h[graphic]"}, {"300", "  ", "$a1 print :$betching, Cardinal Richelieu"}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"photograph of an enrollment day", "k",
+       {{"245", "10", "$aCampus$h[graphic]"}, {"300", "  ", "$a1 photograph :$bb&w, enrollment day"}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"sheet of music with an opus number", "c", {{"300", "  ", "$a1 sheet (Op. 5)"}},
+       {"$anotated music$bntm$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"filmstrip", "g", {{"245", "10", "$aBirds$h[filmstrip]"}, {"300", "  ", "$a1 filmstrip (40 fr.) :$bcol."}},
+       {"$astill image$bsti$2rdacontent"}, {"$aprojected$bg$2rdamedia"}, {"$afilmstrip$bgf$2rdacarrier"}},
       {"albumen print", "k",
        {{"245", "10", "$aPortrait$h[graphic]"}, {"300", "  ", "$a1 photographic print :$balbumen ;$c20 x 25 cm."}},
        {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
@@ -348,9 +360,10 @@ TEST_F(Inference33x, TidiesOtherWithMicroform) {
   EXPECT_EQ(WrittenFields(record, "336"), std::vector<std::string>{"$atext$btxt$2rdacontent"});
 }
 
-// Carrier words are found wherever they stand, inside longer words too,
-// save in the longer words of the table that mean something else.
-TEST(CarrierWords, ContainedSaveInWordsThatMeanSomethingElse) {
+// Carrier words are found alone and where a longer word ends with them, not
+// where a longer word goes on past them, save the few of a table; an
+// abbreviation only as a word of its own.
+TEST(CarrierWords, FoundWhereAWordEndsWithThem) {
   struct Case {
     const char* text;
     const char* word;
@@ -383,6 +396,35 @@ TEST(CarrierWords, ContainedSaveInWordsThatMeanSomethingElse) {
       {"Includes filmography", "film", true, false},
       {"1 videocassette + 1 discography", "disc", true, false},
       {"Discovery Channel", "disc", true, false},
+      // A longer word that goes on past the word is another word.
+      {"1 print : etching, Cardinal Richelieu", "card", true, false},
+      {"1 photograph : b&w, enrollment day", "roll", true, false},
+      {"1 filmstrip", "film", true, false},
+      {"1 filmstrip", "filmstrip", true, true},
+      {"Mapping the coast", "map", true, false},
+      {"1 videodisc", "disc", true, true},
+      {"1 audiocassette", "cassette", true, true},
+      {"2 SCROLLS", "roll", true, true},
+      {"3 atlases", "atlas", true, true},
+      // Save the longer words that still name the carrier.
+      {"1 computer diskette", "disk", true, true},
+      {"2 computer diskettes", "disk", true, true},
+      {"1 v. (paged continuously)", "page", true, true},
+      {"1 computer disk (diskettes)", "disk", false, true},
+      {"1 box (diskettex)", "disk", true, false},
+      // A beginning ("*") may go on.
+      {"1 videocassette", "video*", true, true},
+      {"1 videocassette", "video", true, false},
+      {"1 photomicrofilm", "microf*", true, true},
+      {"1 computer diskette", "computer dis*", true, true},
+      // An abbreviation is a word of its own, or doubled as its plural.
+      {"1 sheet (Op. 5)", "p.", true, false},
+      {"245 pp.", "p.", true, true},
+      {"245p.", "p.", true, true},
+      {"(Nov. 1990)", "v.", true, false},
+      {"2 v.", "v.", true, true},
+      {"1 v.", "v.", false, true},
+      {"ppp.", "p.", true, false},
       // A number run on before a number makes another number.
       {"1 sound disc, 112 in.", "12 in", false, false},
       {"1 sound recording ; 1/12 in.", "12 in", false, false},
@@ -402,12 +444,6 @@ TEST(CarrierWords, ContainedSaveInWordsThatMeanSomethingElse) {
       {"unpaged", "page", true, true},
       {"410p. ; 20cm", "p.", true, true},
       {"1 photomicrofilm", "film", true, true},
-      {"1 photomicrofilm", "microf", true, true},
-      {"1 computer diskette", "computer dis", true, true},
-      // Contained anywhere else, even where a cataloguer reads another word:
-      // an opus number.
-      {"Op. 27", "p.", true, true},
-      {"3 atlases", "atlas", true, true},
       {"\x1f" "a1 score +\x1f" "eatlas", "atlas", true, true},
       // Case.
       {"1 Online resource", "online resource", false, false},

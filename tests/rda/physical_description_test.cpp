@@ -111,6 +111,18 @@ TEST_F(PhysicalDescription, WordsOfOneSubfield) {
       {"a", "3 no.", "3 numbers."},
       {"a", "no. 1-3", "numbers 1-3"},
       {"a", "1 score (Op. 27, no. 1-2)", "1 score (Op. 27, numbers 1-2)"},
+      // A range or a list after "no." names several, whatever the count.
+      {"a", "1 score (no. 1-3)", "1 score (numbers 1-3)"},
+      {"a", "1 v. (no. 1-3)", "1 volume (numbers 1-3)"},
+      {"a", "2 scores (no. 1-3)", "2 scores (numbers 1-3)"},
+      {"a", "1 score (no. 1, 3)", "1 score (numbers 1, 3)"},
+      {"a", "1 score (no. 1 & 2)", "1 score (numbers 1 & 2)"},
+      {"a", "1 score (no. 1 and 2)", "1 score (numbers 1 and 2)"},
+      {"a", "1 score (Op. 27, no. 2, 1850)", "1 score (Op. 27, no. 2, 1850)"},
+      // A file extension after an opening mark keeps its full stop.
+      {"e", "1 user guide (.pdf file)", "1 user guide (.pdf file)"},
+      {"c", "(.mp4 file)", "(.mp4 file)"},
+      {"e", "1 guide [.pdf]", "1 guide [.pdf]"},
       // A decimal keyed without its nought keeps its point.
       {"c", ".5 in.", ".5 in."},
       {"c", "3 x .5 in.", "3 x .5 in."},
@@ -119,6 +131,8 @@ TEST_F(PhysicalDescription, WordsOfOneSubfield) {
   for (const WordCase& c : cases) {
     ClearErrorList();
     EXPECT_EQ(Words(c.code, c.in), c.out) << "$" << c.code << " " << c.in;
+    // A second pass over what came out changes nothing.
+    EXPECT_EQ(Words(c.code, c.out), c.out) << "$" << c.code << " " << c.out;
   }
 }
 
@@ -201,6 +215,11 @@ TEST_F(PhysicalDescription, OnePassDoesItAll) {
       {"m", "$a1 online resource (1 video file) :$bdigital ;$c.mp4 file.",
        "$a1 online resource (1 video file) :$bdigital ;$c.mp4 file."},
       {"c", "$a1 score (Op. 27, no. 2) ;$c31 cm.", "$a1 score (Op. 27, no. 2) ;$c31 cm."},
+      {"c", "$a1 score (no. 1-3) ;$c31 cm.", "$a1 score (numbers 1-3) ;$c31 cm."},
+      {"a", "$a1 v. (no. 1-3) ;$c24 cm.", "$a1 volume (numbers 1-3) ;$c24 cm."},
+      {"m", "$a1 computer disc ;$c4 3/4 in. +$e1 user guide (.pdf file)",
+       "$a1 computer disc ;$c4 3/4 in. +$e1 user guide (.pdf file)"},
+      {"g", "$a1 videodisc ;$c4 3/4 in. +$e1 guide [.pdf]", "$a1 videodisc ;$c4 3/4 in. +$e1 guide [.pdf]"},
   };
   for (const WordCase& c : cases) {  // code: leader/06
     record.NewRecord(c.code, "m");

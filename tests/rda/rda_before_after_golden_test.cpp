@@ -3,6 +3,7 @@
 // compared with a hand-checked file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -55,6 +56,11 @@ std::vector<std::string> FieldLines(Utf8MarcRecordClass& record) {
     lines.push_back(tag + " " + (tag < "010" ? std::string("  ") : record.FldInd()) + " " + Dollars(record.FldText()));
   }
   return lines;
+}
+
+bool InTagOrder(const std::vector<std::string>& lines) {
+  return std::is_sorted(lines.begin(), lines.end(),
+                        [](const std::string& a, const std::string& b) { return a.substr(0, 3) < b.substr(0, 3); });
 }
 
 // The lines of `before` missing from `after` as "- ", the new ones as "+ ",
@@ -114,6 +120,11 @@ TEST(RdaBeforeAfter, RecordsOfEveryFormatMatchTheGoldenFile) {
     report += "== " + std::string(sample.file) + " #" + std::to_string(sample.index) + ": " + sample.what +
               " (format " + record.MarcRecordFormat() + ")\n";
     report += Difference(before, FieldLines(record));
+    // The fields the assistant adds stand where their tags belong: a record
+    // whose fields stood in tag order still does.
+    if (InTagOrder(before)) {
+      EXPECT_TRUE(InTagOrder(FieldLines(record))) << sample.file << " " << sample.index;
+    }
     EXPECT_EQ(assistant.MarcRecordChanged(), text != loaded) << sample.file << " " << sample.index;
     if (assistant.MarcRecordChanged()) {
       EXPECT_EQ(text, record.MarcRecordOut());

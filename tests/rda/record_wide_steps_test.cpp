@@ -55,8 +55,8 @@ TEST(GeneralMaterialDesignationRemoval, TitleStatement) {
 }
 
 // The 880 of the 245 loses the designation the 245 lost, whatever script
-// part its $6 has; an 880 of another link, or with another designation,
-// keeps its own.
+// part its $6 has, and any other listed one that only punctuation follows;
+// an 880 of another link keeps its own.
 TEST(GeneralMaterialDesignationRemoval, TitleStatementInAnotherScript) {
   struct Case {
     std::string vernacular;
@@ -66,7 +66,8 @@ TEST(GeneralMaterialDesignationRemoval, TitleStatementInAnotherScript) {
       {"$6245-01/(2$aVernacular$h[electronic resource]", "$6245-01/(2$aVernacular."},
       {"$6245-01$aVernacular$h[electronic resource] /$cby", "$6245-01$aVernacular /$cby"},
       {"$6245-02/(N$aVernacular$h[electronic resource]", "$6245-02/(N$aVernacular$h[electronic resource]"},
-      {"$6245-01/(N$aVernacular$h[videorecording]", "$6245-01/(N$aVernacular$h[videorecording]"},
+      {"$6245-01/(N$aVernacular$h[videorecording]", "$6245-01/(N$aVernacular."},
+      {"$6245-01/(N$aVernacular$h[filmslip]", "$6245-01/(N$aVernacular$h[filmslip]"},
       {"$6245-01/(N$aVernacular$h[electronic resource] : part two", "$6245-01/(N$aVernacular$h[electronic resource] : part two"},
   };
   Utf8MarcRecordClass record;
@@ -76,6 +77,38 @@ TEST(GeneralMaterialDesignationRemoval, TitleStatementInAnotherScript) {
     EXPECT_EQ(StripTitleGmd(kList, record, unused), 1) << c.vernacular;
     EXPECT_EQ(Fields(record, "245")[0], "10$6880-01$aTitle :$bsubtitle") << c.vernacular;
     EXPECT_EQ(Fields(record, "880")[0], "10" + c.expected) << c.vernacular;
+  }
+}
+
+// A 245 without a designation (its own went in an earlier run) and an 880
+// that brought one back: the 880 loses it, and the title step says it
+// removed one; a designation the list does not hold, or one that words
+// follow, stays.
+TEST(GeneralMaterialDesignationRemoval, TitleInAnotherScriptWithoutTheTitlesDesignation) {
+  struct Case {
+    std::string title;
+    std::string vernacular;
+    std::string expected;
+    int result;
+  } cases[] = {
+      {"$6880-01$aTitle.", "$6245-01/(N$aVernacular$h[videorecording]", "$6245-01/(N$aVernacular.", 1},
+      {"$6880-01$aTitle :$bsub", "$6245-01/(N$aVernacular$h[electronic resource] :$bsub",
+       "$6245-01/(N$aVernacular :$bsub", 1},
+      {"$6880-01$aTitle.", "$6245-01/(N$aVernacular$h[filmslip]", "$6245-01/(N$aVernacular$h[filmslip]", 0},
+      {"$6880-01$aTitle.", "$6245-01/(N$aVernacular$h[kit] : part two", "$6245-01/(N$aVernacular$h[kit] : part two",
+       0},
+      {"$6880-01$aTitle.", "$6245-02/(N$aVernacular$h[kit]", "$6245-02/(N$aVernacular$h[kit]", 0},
+      {"$aTitle.", "$6245-01/(N$aVernacular$h[kit]", "$6245-01/(N$aVernacular$h[kit]", 0},
+  };
+  Utf8MarcRecordClass record;
+  for (const Case& c : cases) {
+    BuildRecord(record, {{"245", "10", c.title}, {"880", "10", c.vernacular}});
+    bool unused = false;
+    EXPECT_EQ(StripTitleGmd(kList, record, unused), c.result) << c.vernacular;
+    EXPECT_EQ(Fields(record, "245")[0], "10" + c.title) << c.vernacular;
+    EXPECT_EQ(Fields(record, "880")[0], "10" + c.expected) << c.vernacular;
+    // A second time nothing is left to remove.
+    EXPECT_EQ(StripTitleGmd(kList, record, unused), 0) << c.vernacular;
   }
 }
 

@@ -334,6 +334,16 @@ TEST(AccessPointChanges, Marc8SetsEndWhereTheFieldTranslationEndsThem) {
       {"100", "1 $aSmith, J.\x1Bg$dab. 1920.", false},
       {"100", "1 $a\x1B)QSmit,\x1B(B$d\xC1 b. 1920.", false},
       {"100", "1 $a\x1B)QSmit,\x1B(B$db. 1920.", true},
+      // an escape back to Latin at the end of a subfield read in Latin: the
+      // text before it is Latin, and the escape stays where it stood
+      {"600", "10$a\x1B(NIvanov,$dd. 1900.\x1B(B$xBiography.", true},
+      {"700", "1 $a\x1B)QSmit,$db. 1930.\x1B(B", true},
+      {"100", "1 $aSmith, John,$db.\x1B(B 1920.", true},
+      {"100", "1 $aSmith, John,$d\x1B(Bb. 1920.\x1Bs$eauthor.", true},
+      // an escape that ends the subfield and names another set for the next
+      {"100", "1 $aSmith, John,$db. 1920.\x1B(N$eavtor.", true},
+      // an escape that starts no sequence is no letter
+      {"100", "1 $aSmith, John,$db. 1920.\x1Bz", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data);

@@ -82,7 +82,7 @@ TEST_P(AccessPointRunTest, TestRunSavesTheRecordOnlyForTheComponentsChanges) {
   for (const char* line : {"       1 OCLC record with RDA changes to access points",
                            "       1 Zerudid record with RDA changes to access points",
                            "       1 record saved only because of RDA-related changes to access fields",
-                           "       1 records would have been updated"}) {
+                           "       1 record would have been updated"}) {
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
   }
   // The archive has the record as retrieved, the changed record the RDA
@@ -112,7 +112,7 @@ TEST_P(AccessPointRunTest, ProductionRunWritesTheChangeAndASecondRunSavesNothing
   state_.Settings.Options.ProductionRun = true;
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 1);
-  EXPECT_NE(Summary().find("       1 records updated"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("       1 record updated"), std::string::npos) << Summary();
   const std::string written = CatalogueRecord();
   EXPECT_NE(written.find(Delimiters(kRdaHeading)), std::string::npos);
   EXPECT_EQ(written.find(Delimiters(kAacr2Heading)), std::string::npos);
@@ -159,7 +159,7 @@ TEST_P(AccessPointRunTest, ProductionRunLogsWhereEachChangedOclcFieldWent) {
   WriteInput({MakeRecord(fields), OclcBook(9, "Nowhere in the catalogue")});
 
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_NE(Summary().find("       1 records updated"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("       1 record updated"), std::string::npos) << Summary();
   const std::string written = CatalogueRecord();
   EXPECT_NE(written.find(Delimiters("17$aKnight, Paul,$d1920-$2fast")), std::string::npos) << written;
   EXPECT_NE(written.find(Delimiters("$aSmith, Thomas,$dactive 1850-1870.")), std::string::npos) << written;
@@ -216,7 +216,7 @@ TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {
   EXPECT_EQ(Count(Counter::OclcRdaAccessPointChanges), 0);
   EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
   EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
-  EXPECT_NE(Log().find("0 record(s) examined, 0 changed"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("0 records examined, 0 changed"), std::string::npos) << Log();
 }
 
 // A catalogue record held in MARC-8 (filled by another program than the
@@ -283,6 +283,69 @@ TEST_P(AccessPointMarc8CatalogueTest, SetEndsAtTheDelimiterAsTheRecordWrittenRea
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccessPointMarc8CatalogueTest,
+                         ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
+
+// A MARC-8 catalogue record whose subfields end with an escape back to Latin
+// after Latin text: a subject heading whose name is in Cyrillic, and a name
+// whose G1 is extended Cyrillic. The dates before the escapes are Latin as
+// the record written back reads them, so the first production run changes
+// them with the other heading, and neither a second nor a third run changes
+// anything.
+class AccessPointMarc8EscapeBackTest : public AccessPointRunTest {
+ protected:
+  void AddRows() override {
+    AccessPointRunTest::AddRows();
+    Fields fields = BookFields("Interviews with writers");
+    fields.insert(fields.begin(), {{"001", "cat1"}, {"035", "  $a(OCoLC)1001"}});
+    fields.push_back({"600", kSubject});
+    fields.push_back({"700", kName});
+    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    writer_->Execute("DELETE FROM " + writer_->Table("BIB_DATA") + " WHERE BIB_ID = 1");
+    writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"},
+                    {1LL, 1LL, SqlRaw{MakeRecord(fields, "nam  ")}});
+  }
+
+  static constexpr const char* kSubject = "10$a\x1B(NIvanov,$dd. 1900.\x1B(B$xBiography.";
+  static constexpr const char* kName = "1 $a\x1B)QSmit,$db. 1930.\x1B(B";
+};
+
+TEST_P(AccessPointMarc8EscapeBackTest, TheFirstRunChangesWhatTheSecondWouldAndNoOtherRunChangesAnything) {
+  state_.Settings.Options.DefaultZerudidBase = true;
+  state_.Settings.Options.ProductionRun = true;
+  ASSERT_NE(CatalogueRecord().find(Delimiters(kSubject)), std::string::npos) << "not stored in MARC-8";
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1) << state_.Counters.Tallies.FailedUpdateList;
+  const std::string written = CatalogueRecord();
+  EXPECT_EQ(written[9], 'a');
+  EXPECT_EQ(written.find('\x1B'), std::string::npos) << written;
+  for (const char* now : {",$d-1900.$xBiography.", ",$d1930-\x1E", kRdaHeading}) {
+    EXPECT_NE(written.find(Delimiters(now)), std::string::npos) << now << "\n" << written;
+  }
+  EXPECT_EQ(written.find("d. 1900"), std::string::npos) << written;
+  EXPECT_EQ(written.find("b. 1930"), std::string::npos) << written;
+  std::string log = Log();
+  EXPECT_NE(log.find("  was: 10$a\\x1B(NIvanov,$dd. 1900.\\x1B(B$xBiography.\n"
+                     "  now: 10$a\\x1B(NIvanov,$d-1900.\\x1B(B$xBiography.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("  was: 1 $a\\x1B)QSmit,$db. 1930.\\x1B(B\n"
+                     "  now: 1 $a\\x1B)QSmit,$d1930-\\x1B(B\n"),
+            std::string::npos)
+      << log;
+
+  for (int run = 2; run <= 3; ++run) {
+    SCOPED_TRACE("production run " + std::to_string(run));
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
+    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+    EXPECT_EQ(CatalogueRecord(), written);
+    log = Log();
+    EXPECT_EQ(log.find("catalogue record 1 (001 cat1), change"), std::string::npos) << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccessPointMarc8EscapeBackTest,
                          ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccessPointRunTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

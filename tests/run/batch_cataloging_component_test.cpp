@@ -10,7 +10,10 @@
 #include <thread>
 
 #include "batch_cataloging_fixture.h"
+#include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/odbc_session.h"
+#include "commit_dropping_proxy.h"
+#include "platform/string_basics.h"
 #include "marc/iso2709_control_field.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "run/loop/oclc_searching.h"
@@ -65,10 +68,11 @@ TEST_P(BatchCataloging, ReplacementIsSeenThroughTheReader) {
   EXPECT_EQ(Search(Reader(), 2000), "2");
   const BibDatesRead read = DateRead(2);
   const std::string next = Version(2, 1);
+  // The flag given is the one read, never written: the record stays shown.
   ASSERT_EQ(Update(2, next, read, 1, kHappening, true), kBatchSuccess) << detailText_;
   EXPECT_EQ(resultText_, "Success");
   EXPECT_EQ(Stored(2), next);
-  EXPECT_TRUE(Reader().BibRecordIsSuppressed());
+  EXPECT_FALSE(Reader().BibRecordIsSuppressed());
   EXPECT_EQ(Reader().BibUpdateOperatorID(), db_.writeUser);
   EXPECT_GT(FormatDateTime(Reader().BibDateLastModifiedVB(), "yyyy-mm-dd hh:mm:ss"),
             FormatDateTime(read.LastModified, "yyyy-mm-dd hh:mm:ss"));
@@ -80,7 +84,7 @@ TEST_P(BatchCataloging, ReplacementIsSeenThroughTheReader) {
   EXPECT_EQ(Search(fresh, 2001), "2");
   EXPECT_EQ(Search(fresh, 2000), "");
 
-  // Back to a short version: fewer segments, the flag cleared again.
+  // Back to a short version: fewer segments.
   const std::string back = Version(2, 2);
   ASSERT_EQ(Update(2, back, DateRead(2)), kBatchSuccess) << detailText_;
   EXPECT_EQ(Stored(2), back);
@@ -261,6 +265,107 @@ TEST_P(BatchCataloging, AChangeToTheMasterRowAloneIsRefusedWith41) {
   }
 }
 
+// Another client changes the record's text between the read and the write
+// and adds a history row that is not the newest (a client with a slow
+// clock, or one that keeps dates without a time), the master row untouched,
+// so that the date of the record's last change stays as read: the whole
+// history is compared, and any row added, or taken away, since the read
+// refuses the write; the other client's text stays. Read again, the record
+// is replaced.
+TEST_P(BatchCataloging, AHistoryRowAddedOrGoneSinceTheReadIsRefusedWith41) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  const std::string history = db_.prefix + "BIB_HISTORY";
+  const std::string insert =
+      "INSERT INTO " + history + " (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) ";
+  const struct {
+    const char* why;
+    std::string change;
+    std::string detail;
+  } cases[] = {
+      {"a row dated before the newest", insert + "VALUES (2, '2001-02-03 04:05:06', 'slowclock', 2, 1)",
+       "a history row dated 2001-02-03 04:05:06 by slowclock was added since the read"},
+      {"a row of a date without a time", insert + "VALUES (2, '2001-02-03', 'dateonly', 2, 1)",
+       " by dateonly was added since the read"},
+      {"a row without a date", insert + "VALUES (2, NULL, 'nodate', 2, 1)",
+       "a history row with no date by nodate was added since the read"},
+      {"a second row like the newest",
+       insert + "SELECT BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID FROM " + history +
+           " WHERE BIB_ID = 2 AND ACTION_DATE = (SELECT MAX(ACTION_DATE) FROM " + history + " WHERE BIB_ID = 2)",
+       " by " + db_.writeUser + " was added since the read"},
+      {"the row of the record's creation taken away", "DELETE FROM " + history + " WHERE BIB_ID = 2 AND ACTION_TYPE_ID = 1",
+       " is gone since the read"},
+  };
+  // The record has been changed once: its newest row is a change, dated now.
+  int version = 0;
+  ASSERT_EQ(Update(2, Version(2, ++version), DateRead(2)), kBatchSuccess) << detailText_;
+  for (const auto& c : cases) {
+    const BibDatesRead read = DateRead(2);
+    const std::string theirs = MakeRecord({{"001", "rec2"},
+                                           {"008", "240115s2024    xxu           000 0 eng d"},
+                                           {"035", "  $a(OCoLC)2999"},
+                                           {"245", "10$aTitle 2 as another client left it."},
+                                           {"590", "  $aA note of " + std::string(c.why) + "."}});
+    writer_->Execute("DELETE FROM " + db_.prefix + "BIB_DATA WHERE BIB_ID = 2");
+    long long seqnum = 0;
+    for (std::string_view segment : RecordSegments(theirs, kBibSegmentLength)) {
+      writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"},
+                      {SqlValue(2LL), SqlValue(++seqnum), SqlValue(SqlRaw{std::string(segment)})});
+    }
+    Exec(c.change);
+    // What the other checks see has not moved.
+    const BibDatesRead after = DateRead(2);
+    EXPECT_EQ(after.LastModified, read.LastModified) << c.why;
+    EXPECT_EQ(after.MasterUpdated, read.MasterUpdated) << c.why;
+    EXPECT_EQ(after.Suppressed, read.Suppressed) << c.why;
+
+    const std::string mine = Version(2, ++version);
+    EXPECT_EQ(Update(2, mine, read), kBatchUpdatedSinceRead) << c.why << ": " << detailText_;
+    EXPECT_NE(detailText_.find(c.detail), std::string::npos) << c.why << ": " << detailText_;
+    EXPECT_EQ(Stored(2), theirs) << c.why;
+    ASSERT_EQ(Update(2, mine, DateRead(2)), kBatchSuccess) << c.why << ": " << detailText_;
+    EXPECT_EQ(Stored(2), mine) << c.why;
+  }
+}
+
+// A replacement leaves the master row's suppression flag as it stood, octet
+// for octet, whatever the flag it is given: the run does not set out to
+// hide or show a record. The record reads as it did (anything but N or n
+// hides it).
+TEST_P(BatchCataloging, AReplacementLeavesTheSuppressionFlagAsItStood) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  OdbcSession session;
+  session.Connect(db_.dsn, db_.user, db_.password);
+  const auto flag = [&]() -> std::optional<std::string> {
+    const std::vector<OdbcRow> rows =
+        session.Query("SELECT SUPPRESS_IN_OPAC FROM " + db_.prefix + "BIB_MASTER WHERE BIB_ID = 2");
+    session.Rollback();
+    return rows.empty() ? std::optional<std::string>("(no row)") : rows.front()[0];
+  };
+  const struct {
+    const char* value;  // as SQL
+    std::optional<std::string> stored;  // without the blanks an engine pads a CHAR(1) with
+    bool suppressed;
+  } cases[] = {
+      {"NULL", std::nullopt, true}, {"''", "", true},     {"' '", "", true},     {"'x'", "x", true},
+      {"'n'", "n", false},          {"'N'", "N", false},  {"'Y'", "Y", true},    {"'y'", "y", true},
+  };
+  int version = 0;
+  for (const auto& c : cases) {
+    Exec("UPDATE " + db_.prefix + "BIB_MASTER SET SUPPRESS_IN_OPAC = " + c.value + " WHERE BIB_ID = 2");
+    const std::optional<std::string> before = flag();
+    ASSERT_EQ(before ? std::optional<std::string>(Trim(*before)) : std::nullopt, c.stored) << c.value;
+    const BibDatesRead read = DateRead(2);
+    ASSERT_EQ(read.Suppressed, c.suppressed) << c.value;
+    for (const bool given : {c.suppressed, !c.suppressed}) {
+      const std::string next = Version(2, ++version);
+      ASSERT_EQ(Update(2, next, DateRead(2), 1, kHappening, given), kBatchSuccess) << c.value << ": " << detailText_;
+      EXPECT_EQ(Stored(2), next) << c.value;
+      EXPECT_EQ(flag(), before) << c.value << ", given " << given;
+      EXPECT_EQ(Reader().BibRecordIsSuppressed(), c.suppressed) << c.value;
+    }
+  }
+}
+
 // A history row without a date is no change on either engine: the record
 // read with one is dated by its dated rows, and a real change after the read
 // is still refused (PostgreSQL would sort the undated row first and miss it).
@@ -327,11 +432,14 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
     Exec(c.sql);
     const std::string before = StoredAsItIs(c.bibId);
     const std::string rows = historyRows(c.bibId);
+    const std::string refusal = std::string(kHistoryAheadOfClock) + c.row +
+                                ", more than a minute ahead of the clock (2030-06-01 12:00:00); the record is left "
+                                "as it is rather than dated after that row";
+    // A test run's check forecasts the refusal.
+    EXPECT_EQ(Check(c.bibId, Version(c.bibId, 1), DateRead(c.bibId)), kBatchCannotUpdate) << c.row << detailText_;
+    EXPECT_EQ(detailText_, refusal) << c.row;
     EXPECT_EQ(Update(c.bibId, Version(c.bibId, 1), DateRead(c.bibId)), kBatchCannotUpdate) << c.row << detailText_;
-    EXPECT_EQ(detailText_, std::string(kHistoryAheadOfClock) + c.row +
-                               ", more than a minute ahead of the clock (2030-06-01 12:00:00); the record is left "
-                               "as it is rather than dated after that row")
-        << c.row;
+    EXPECT_EQ(detailText_, refusal) << c.row;
     EXPECT_EQ(StoredAsItIs(c.bibId), before) << c.row;
     EXPECT_EQ(historyRows(c.bibId), rows) << c.row;
     EXPECT_EQ(Component().WrittenRecord(), "") << c.row;
@@ -379,6 +487,134 @@ TEST_P(BatchCataloging, ASessionEndedBetweenReplacementsIsALostConnection) {
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
   EXPECT_EQ(Update(2, Version(2, 1), DateRead(2)), kBatchSuccess) << detailText_;
   EXPECT_EQ(Stored(2), Version(2, 1));
+}
+
+// The connection is lost after the commit was sent and before its answer
+// came (forced here just after the commit): the replacement is looked for
+// through a new connection, and found, it is reported as made, the
+// component signed off all the same; when that cannot be found out, the
+// record may have been replaced, and the component says so. A commit never
+// sent is known not to have been made. The embedded SQLite catalogue shows
+// the looking only: its commit is a call in the run's own process, whose
+// answer no network can lose.
+TEST_P(BatchCataloging, ACommitWhoseAnswerIsLostIsLookedForAfterwards) {
+  const struct {
+    const char* why;
+    const char* step;  // where the connection goes
+    bool database;     // lost as the driver says it, else another failure
+    bool looks;        // the new connection can look
+    int code;
+    bool replaced;     // the catalogue holds the new version
+    bool mayHave;
+    const char* words;
+  } cases[] = {
+      {"answer lost, found replaced", "answer", true, true, kBatchSuccess, true, false,
+       "; the answer to the commit was lost; the catalogue committed the replacement: it was found there through a "
+       "new connection"},
+      {"answer lost to another failure, found replaced", "answer", false, true, kBatchSuccess, true, false,
+       "; the answer to the commit was lost; the catalogue committed the replacement"},
+      {"answer lost, no new connection", "answer", true, false, kBatchCannotConnect, true, true,
+       "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
+       "out: no server to reach"},
+      {"commit never sent", "commit", true, false, kBatchCannotConnect, false, false, ""},
+  };
+  int version = 0;
+  for (const auto& c : cases) {
+    ASSERT_EQ(SignOn(), kBatchSuccess) << c.why;
+    Component().SetStepHookForTesting([&c](std::string_view step) {
+      if (step == c.step) {
+        if (c.database) throw OdbcFailure("08S01", "forced: server closed the connection unexpectedly");
+        throw std::runtime_error("forced: no answer");
+      }
+      if (step == "recheck" && !c.looks) throw OdbcFailure("08001", "no server to reach");
+    });
+    const std::string before = StoredAsItIs(2);
+    const std::string next = Version(2, ++version);
+    EXPECT_EQ(Update(2, next, DateRead(2)), c.code) << c.why << ": " << detailText_;
+    Component().SetStepHookForTesting(nullptr);
+    EXPECT_FALSE(Component().SignedOn()) << c.why;
+    EXPECT_EQ(Component().MayHaveReplaced(), c.mayHave) << c.why;
+    // The failure first, then what was found.
+    EXPECT_EQ(detailText_.rfind("forced: ", 0), 0u) << c.why << ": " << detailText_;
+    EXPECT_NE(detailText_.find(c.words), std::string::npos) << c.why << ": " << detailText_;
+    if (c.replaced) {
+      EXPECT_EQ(Stored(2), next) << c.why;
+    } else {
+      EXPECT_EQ(StoredAsItIs(2), before) << c.why;
+    }
+    EXPECT_EQ(Component().WrittenRecord(), c.code == kBatchSuccess ? StoredAsItIs(2) : std::string()) << c.why;
+  }
+}
+
+// The same with a real connection that drops between the COMMIT and its
+// answer: a proxy in front of the server passes the COMMIT on and closes
+// the client's side at once (the server commits), or closes both sides
+// before the COMMIT goes (the server never commits); afterwards it takes new
+// connections or refuses them.
+TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
+  if (GetParam() != Engine::PostgreSQL) {
+    GTEST_SKIP() << "the embedded SQLite catalogue has no connection to lose: its commit is a call in the run's own "
+                    "process";
+  }
+  using AtCommit = CommitDroppingProxy::AtCommit;
+  const struct {
+    const char* why;
+    AtCommit atCommit;
+    bool reconnects;
+    int code;
+    bool replaced;
+    bool mayHave;
+    const char* words;
+  } cases[] = {
+      {"committed, then found", AtCommit::PassItThenDrop, true, kBatchSuccess, true, false,
+       "; the answer to the commit was lost; the catalogue committed the replacement: it was found there through a "
+       "new connection"},
+      {"committed, no new connection", AtCommit::PassItThenDrop, false, kBatchCannotConnect, true, true,
+       "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
+       "out: "},
+      {"never committed, found as it was", AtCommit::DropItUnsent, true, kBatchCannotConnect, false, false,
+       "; the answer to the commit was lost; the catalogue did not commit the replacement: a new connection found "
+       "the record as it was"},
+      {"never committed, no new connection", AtCommit::DropItUnsent, false, kBatchCannotConnect, false, true,
+       "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
+       "out: "},
+  };
+  OdbcSession session;
+  session.Connect(db_.dsn, db_.user, db_.password);
+  const auto historyRows = [&] {
+    const std::vector<OdbcRow> rows =
+        session.Query("SELECT COUNT(*) FROM " + db_.prefix + "BIB_HISTORY WHERE BIB_ID = 2");
+    session.Rollback();
+    return rows.front()[0].value_or("");
+  };
+  int version = 0;
+  for (const auto& c : cases) {
+    CommitDroppingProxy proxy(db_.proxyFolder, db_.serverPort, c.atCommit, 1, c.reconnects);
+    BatchCatalogingComponent writer(db_.proxyDsn, db_.prefix);
+    ASSERT_EQ(writer.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << c.why << ": " << writer.SignOnText();
+    const std::string before = StoredAsItIs(2);
+    const std::string rowsBefore = historyRows();
+    const std::string next = Version(2, ++version);
+    std::string text;
+    std::string detail;
+    EXPECT_EQ(writer.UpdateBibRecord(2, next, DateRead(2), 1, kHappening, false, text, detail), c.code)
+        << c.why << ": " << detail;
+    WaitForUnitsOfWorkToEnd(db_);
+    EXPECT_TRUE(proxy.Dropped()) << c.why;
+    EXPECT_EQ(proxy.Commits(), 1) << c.why;
+    EXPECT_EQ(proxy.Fault(), "") << c.why;
+    EXPECT_FALSE(writer.SignedOn()) << c.why;
+    EXPECT_EQ(writer.MayHaveReplaced(), c.mayHave) << c.why;
+    EXPECT_NE(detail.find(c.words), std::string::npos) << c.why << ": " << detail;
+    if (c.replaced) {
+      EXPECT_EQ(Stored(2), next) << c.why;
+      EXPECT_EQ(historyRows(), std::to_string(std::stoi(rowsBefore) + 1)) << c.why;
+    } else {
+      EXPECT_EQ(StoredAsItIs(2), before) << c.why;
+      EXPECT_EQ(historyRows(), rowsBefore) << c.why;
+    }
+    EXPECT_EQ(writer.WrittenRecord(), c.code == kBatchSuccess ? StoredAsItIs(2) : std::string()) << c.why;
+  }
 }
 
 // Two writers that read the record at the same time: the second one checks
@@ -452,13 +688,51 @@ TEST_P(BatchCataloging, RefusedTextsAndValuesChangeNothing) {
       {"not a cataloguing location", 1, Version(1, 1), 1, 2, kBatchCatalogingLocationNotValid},
   };
   for (const Case& c : cases) {
+    // A test run's check refuses as the write does, in the same words.
+    EXPECT_EQ(Check(c.bibId, c.text, read, c.library, c.location), c.code) << c.why << ": " << detailText_;
+    const std::string checked = detailText_;
     EXPECT_EQ(Update(c.bibId, c.text, read, c.library, c.location), c.code) << c.why << ": " << detailText_;
     EXPECT_EQ(resultText_, UtliMiscNonUtf8::BatchReturnCodeText(c.code)) << c.why;
+    EXPECT_EQ(detailText_, checked) << c.why;
   }
   EXPECT_EQ(Stored(1), Version(1, 0));
   EXPECT_EQ(Search(Reader(), 1001), "");
   // Nothing was left half done: the next update goes through.
   EXPECT_EQ(Update(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+}
+
+// A check that passes writes nothing: the record, its history, its index
+// and its master row stay as they were, and the write that follows is made
+// as the check said. A record changed since the read is refused by the
+// check as by the write.
+TEST_P(BatchCataloging, ACheckMakesTheChecksOfTheWriteAndWritesNothing) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  FixedClock clock(DateTimeValue{2030, 6, 1, 12, 0, 0});
+  const auto rows = [this](const std::string& table) {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT COUNT(*) FROM " + db_.prefix + table + " WHERE BIB_ID = 1", set);
+    return Reader().GetNextRow(set) ? Reader().CurrentRow(set, 1) : std::string("none");
+  };
+  const BibDatesRead read = DateRead(1);
+  const std::string before = StoredAsItIs(1);
+  const std::string history = rows("BIB_HISTORY");
+  const std::string index = rows("BIB_INDEX");
+  ASSERT_EQ(Check(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+  EXPECT_EQ(detailText_, "record 1 would be replaced, dated 2030-06-01 12:00:00");
+  EXPECT_EQ(resultText_, UtliMiscNonUtf8::BatchReturnCodeText(kBatchSuccess));
+  EXPECT_EQ(Component().WrittenRecord(), "");
+  EXPECT_EQ(StoredAsItIs(1), before);
+  EXPECT_EQ(rows("BIB_HISTORY"), history);
+  EXPECT_EQ(rows("BIB_INDEX"), index);
+  EXPECT_EQ(DateRead(1).LastModified, read.LastModified);
+  EXPECT_EQ(DateRead(1).MasterUpdated, read.MasterUpdated);
+  // Checked again, the same; the write then goes through, and a check with
+  // the old read is refused with 41 as the write is.
+  ASSERT_EQ(Check(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+  ASSERT_EQ(Update(1, Version(1, 1), read), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Stored(1), Version(1, 1));
+  EXPECT_EQ(Check(1, Version(1, 2), read), kBatchUpdatedSinceRead) << detailText_;
+  EXPECT_EQ(Stored(1), Version(1, 1));
 }
 
 TEST_P(BatchCataloging, UpdateWithoutSignOn) {

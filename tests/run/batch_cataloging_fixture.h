@@ -63,11 +63,14 @@ class BatchCatalogingTest : public ReaderTest {
   }
 
   // The dates a record is read with, as the run reads them: the master's
-  // first, then the record with its history and its suppression flag.
+  // and every history row first, then the record with its date of last
+  // change and its suppression flag.
   static BibDatesRead DatesRead(ZerudidReaderClass7& reader, int bibId) {
     BibDatesRead dates;
     int set = 0;
     EXPECT_TRUE(ReadBibMasterDate(reader, set, std::to_string(bibId), dates.MasterUpdated)) << bibId;
+    dates.History.emplace();
+    EXPECT_TRUE(ReadBibHistory(reader, set, std::to_string(bibId), *dates.History)) << bibId;
     reader.RetrieveBibRecord(std::to_string(bibId));
     dates.LastModified = reader.BibDateLastModifiedVB();
     dates.Suppressed = reader.BibRecordIsSuppressed();
@@ -88,6 +91,12 @@ class BatchCatalogingTest : public ReaderTest {
   int Update(int bibId, const std::string& record, const BibDatesRead& date, int library = 1,
              int location = kHappening, bool suppressed = false) {
     return Component().UpdateBibRecord(bibId, record, date, library, location, suppressed, resultText_, detailText_);
+  }
+  // The checks of Update alone, as a test run makes them.
+  int Check(int bibId, const std::string& record, const BibDatesRead& date, int library = 1,
+            int location = kHappening, bool suppressed = false) {
+    return Component().CheckBibRecordUpdate(bibId, record, date, library, location, suppressed, resultText_,
+                                            detailText_);
   }
 
   // The record text as the reader rebuilds it, less the 005 that a

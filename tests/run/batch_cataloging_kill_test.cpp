@@ -1,6 +1,6 @@
 // A writer killed part way through its replacements leaves every record
-// wholly as it was or wholly replaced: text, suppression flag and index rows
-// of one version, never a mixture.
+// wholly as it was or wholly replaced: text, master row, history and index
+// rows of one version, never a mixture, and its suppression flag as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -51,18 +52,33 @@ using BatchCatalogingKill = BatchCatalogingTest;
 }
 
 // The version of record n the catalogue holds: the text must be exactly one
-// version, and the flag and the index rows that version's.
+// version, and the master row, the history and the index rows that
+// version's.
 int CheckWhole(ZerudidReaderClass7& reader, int n, int highestVersion) {
+  std::optional<DateTimeValue> masterDate;
+  int masterSet = 0;
+  EXPECT_TRUE(ReadBibMasterDate(reader, masterSet, std::to_string(n), masterDate)) << n;
   reader.RetrieveBibRecord(std::to_string(n));
   // A replaced version is dated in its 005, which the given text had not.
-  const std::string text = BatchCatalogingTest::Undated(reader.BibRecord());
+  const std::string stored = reader.BibRecord();
+  const std::string text = BatchCatalogingTest::Undated(stored);
   int version = -1;
   for (int v = 0; v <= highestVersion; ++v) {
     if (text == BatchCatalogingTest::Version(n, v)) version = v;
   }
   EXPECT_GE(version, 0) << "record " << n << " is no whole version: " << text.substr(0, 200);
   if (version < 0) return version;
-  EXPECT_EQ(reader.BibRecordIsSuppressed(), version % 2 == 1) << "record " << n << " version " << version;
+  // The replacement that wrote the text dated the master row and the
+  // history's newest row with the moment its 005 holds; the suppression
+  // flag is never the replacement's to change.
+  if (version > 0) {
+    const std::string dated = FieldText(stored, "005");
+    EXPECT_EQ(dated, FormatDateTime(reader.BibDateLastModifiedVB(), "yyyymmddhhnnss") + ".0")
+        << "record " << n << " version " << version;
+    EXPECT_EQ(dated, masterDate ? FormatDateTime(*masterDate, "yyyymmddhhnnss") + ".0" : std::string("no date"))
+        << "record " << n << " version " << version;
+  }
+  EXPECT_FALSE(reader.BibRecordIsSuppressed()) << "record " << n << " version " << version;
   // The numbers of the versions either side, which a half-made replacement
   // would leave, find nothing.
   for (int v = std::max(0, version - 1); v <= version + 1; ++v) {

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 
+#include "marc/ini.h"
 #include "platform/password.h"
+#include "platform/string_basics.h"
 #include "settings_folder.h"
 
 namespace tamsel {
@@ -269,6 +271,45 @@ TEST_F(ConnectionSettingsTest, AWriteFailureIsReported) {
   EXPECT_EQ(message, "The connection settings were not saved: cannot write the settings file " +
                          PathOf("read-only.INI") + ": Permission denied.");
   EXPECT_EQ(ReadWhole(PathOf("read-only.INI")), "[Read]\nUID=old\n");
+}
+
+// A password saved again as it was keeps its stored line, though every
+// scrambling gives another: a save of unchanged settings leaves the file as
+// it was, and a save that fails names a key that was changed, never an
+// untouched password. One typed into the file in clear is scrambled.
+TEST_F(ConnectionSettingsTest, AnUnchangedPasswordKeepsItsStoredLine) {
+  const std::string file = PathOf("Tamsel.INI");
+  std::string message;
+  ASSERT_TRUE(SaveConnectionSettings(Sample(), file, message)) << message;
+  const std::string first = ReadWhole(file);
+  ASSERT_NE(Password::ScramblePassword("read pw"), Password::ScramblePassword("read pw"));
+  ASSERT_TRUE(SaveConnectionSettings(Sample(), file, message)) << message;
+  EXPECT_EQ(ReadWhole(file), first);
+  ConnectionSettings changed = Sample();
+  changed.NucCode = "XYZ";
+  ASSERT_TRUE(SaveConnectionSettings(changed, file, message)) << message;
+  EXPECT_EQ(ReadWhole(file), Replace(first, "NucCode=ABC", "NucCode=XYZ"));
+  changed.ReadPwd = "new pw";
+  ASSERT_TRUE(SaveConnectionSettings(changed, file, message)) << message;
+  ConnectionSettings loaded;
+  loaded.SettingsFile = file;
+  LoadConnectionSettings(loaded, PathOf("no fallback.ini"));
+  EXPECT_EQ(loaded.ReadPwd, "new pw");
+  EXPECT_EQ(loaded.WritePwd, Sample().WritePwd);
+  ASSERT_TRUE(Ini::WriteProfileString(file, "Read", "PWD", "new pw"));
+  ASSERT_TRUE(SaveConnectionSettings(changed, file, message)) << message;
+  const std::string stored = Ini::ReadProfileStringOrEmpty(file, "Read", "PWD", 300);
+  EXPECT_NE(stored, "new pw");
+  EXPECT_EQ(Password::UnscramblePassword(stored), "new pw");
+
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  changed.NucCode = "ABC";
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_FALSE(SaveConnectionSettings(changed, file, message));
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+  EXPECT_EQ(message, "The connection settings were not saved: cannot write [Miscellaneous] NucCode to the settings "
+                     "file " + file + ": its folder " + std::filesystem::path(file).parent_path().string() +
+                     " cannot be written (Permission denied).");
 }
 
 // A settings file of another account's, writable to this one: that account

@@ -4,11 +4,14 @@
 // nothing. The standard RDA changes to access fields are on, as in the demo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "commit_dropping_proxy.h"
 #include "marc/utf8_marc_record.h"
+#include "platform/string_basics.h"
 #include "run/loop/run_command_line.h"
 #include "run_fixture.h"
 
@@ -164,6 +167,151 @@ TEST_P(DemoRunTest, Runs) {
   EXPECT_NE(output.find("\n1 record could not be updated"), std::string::npos) << output;
 }
 
+// The demo's input in segments of 2,000 octets, so that most records are one
+// whole-record segment and four are longer, with the second record's header
+// damaged: that record alone is lost, and the longer ones are read and
+// would be updated as from the plain file.
+TEST_P(DemoRunTest, Segments) {
+  const std::string input = state_.Settings.Connection.InputFile;
+  const std::string plain = ReadFile(input);
+  std::string segmented;
+  std::vector<std::size_t> headers;  // where each record's first header stands
+  std::size_t longer = 0;
+  for (std::size_t at = 0; at < plain.size();) {
+    const std::string record = plain.substr(at, static_cast<std::size_t>(std::stoul(plain.substr(at, 5))));
+    at += record.size();
+    headers.push_back(segmented.size());
+    const std::size_t pieces = (record.size() + 1994) / 1995;
+    longer += pieces > 1 ? 1 : 0;
+    for (std::size_t k = 0; k < pieces; ++k) {
+      const std::string piece = record.substr(k * 1995, 1995);
+      const std::string length = std::to_string(piece.size() + 5);
+      segmented += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
+      segmented += std::string(4 - length.size(), '0') + length + piece;
+    }
+  }
+  ASSERT_EQ(headers.size(), 27u);
+  ASSERT_EQ(longer, 4u);
+  const std::size_t second = headers[1];
+  // The second record is one that would be updated.
+  const struct {
+    const char* name;
+    std::string content;
+    std::string ended;
+  } cases[] = {
+      {"whole", segmented, "Test run ended: 27 records read, 21 records would have been updated."},
+      {"a non-digit in the second header", std::string(segmented).replace(second + 2, 1, "x"),
+       "Test run ended: 26 records read, 20 records would have been updated."},
+      {"code 9 in the second header", std::string(segmented).replace(second, 1, "9"),
+       "Test run ended: 26 records read, 20 records would have been updated."},
+      {"the second header missing", std::string(segmented).erase(second, 5),
+       "Test run ended: 26 records read, 20 records would have been updated."},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(input, std::ios::binary | std::ios::trunc) << c.content;
+    std::string output;
+    ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << c.name << "\n" << output;
+    EXPECT_NE(output.find("\n" + c.ended + "\n"), std::string::npos) << c.name << "\n" << output;
+    const std::string summary = SummaryOf(output);
+    const bool damaged = c.content != segmented;
+    EXPECT_EQ(summary.find("       1 input record not read as MARC records") != std::string::npos, damaged)
+        << c.name << "\n" << summary;
+    EXPECT_EQ(summary.find("Octets " + std::to_string(second + 1) + " to ") != std::string::npos, damaged)
+        << c.name << "\n" << summary;
+  }
+}
+
+// The connection drops between a COMMIT and its answer (PostgreSQL, through
+// a proxy in front of the server that passes the third replacement's COMMIT
+// on and closes the run's side): the run stops there with the lost
+// connection, every record it replaced keeps its archive copy, and records
+// updated, archive copies and records whose text changed agree. The record
+// whose answer was lost is counted as updated when a new connection finds
+// it replaced, or, when none can be made, listed apart as one that may have
+// been replaced, in the summary and the last line.
+TEST_P(DemoRunTest, LostCommit) {
+  if (GetParam() != Engine::PostgreSQL) {
+    GTEST_SKIP() << "the embedded SQLite catalogue has no connection to lose: its commit is a call in the run's own "
+                    "process";
+  }
+  state_.Settings.Connection.Dsn = db_.proxyDsn;
+  WriteSettings();
+  for (const bool reconnects : {true, false}) {
+    std::vector<std::string> before;
+    for (long id = 1; id <= bibs_; ++id) {
+      Reader().RetrieveBibRecord(std::to_string(id));
+      before.push_back(Reader().BibRecord());
+    }
+    std::string output;
+    {
+      CommitDroppingProxy proxy(db_.proxyFolder, db_.serverPort, CommitDroppingProxy::AtCommit::PassItThenDrop, 3,
+                                reconnects);
+      EXPECT_EQ(RunCommand("--production", output), kRunExitRunError) << output;
+      WaitForUnitsOfWorkToEnd(db_);
+      EXPECT_TRUE(proxy.Dropped()) << output;
+      EXPECT_EQ(proxy.Commits(), 3) << output;
+      EXPECT_EQ(proxy.Fault(), "");
+    }
+    // The records whose text changed are the three whose COMMIT went, and
+    // the archive holds the previous text of each, in the order replaced.
+    std::vector<long> changed;
+    for (long id = 1; id <= bibs_; ++id) {
+      Reader().RetrieveBibRecord(std::to_string(id));
+      if (Reader().BibRecord() != before[static_cast<std::size_t>(id - 1)]) changed.push_back(id);
+    }
+    ASSERT_EQ(changed.size(), 3u) << output;
+    const std::string summaryPath = output.substr(output.find("Summary report: ") + 16,
+                                                  output.find(".Report.txt") - output.find("Summary report: ") - 16);
+    std::string archive = ReadFile(summaryPath + ".all.archive.mrc");
+    std::vector<std::string> archived;
+    while (archive.size() >= 5 && std::stoul(archive.substr(0, 5)) <= archive.size()) {
+      const std::size_t length = std::stoul(archive.substr(0, 5));
+      archived.push_back(archive.substr(0, length));
+      archive.erase(0, length);
+    }
+    EXPECT_EQ(archive, "");
+    ASSERT_EQ(archived.size(), 3u) << output;
+    for (long id : changed) {
+      EXPECT_NE(std::find(archived.begin(), archived.end(), before[static_cast<std::size_t>(id - 1)]),
+                archived.end())
+          << id;
+    }
+    const std::string summary = SummaryOf(output);
+    EXPECT_NE(output.find("tamsel-run: Run stopped at input record "), std::string::npos) << output;
+    EXPECT_NE(output.find(": the connection for writing to the catalogue was lost ("), std::string::npos) << output;
+    if (reconnects) {
+      EXPECT_NE(output.find(" 3 records updated.\n"), std::string::npos) << output;
+      EXPECT_NE(output.find("; the answer to the commit was lost; the catalogue committed the replacement: it was "
+                            "found there through a new connection)\n"),
+                std::string::npos)
+          << output;
+      EXPECT_EQ(output.find("may have been replaced"), std::string::npos) << output;
+      EXPECT_EQ(summary.find("may have been replaced"), std::string::npos) << summary;
+    } else {
+      EXPECT_NE(output.find(" 2 records updated.\n"), std::string::npos) << output;
+      EXPECT_NE(output.find("1 record may have been replaced: the connection was lost while the catalogue committed "
+                            "it; the summary report lists them.\n"),
+                std::string::npos)
+          << output;
+      EXPECT_NE(output.find("; the answer to the commit was lost; whether the catalogue committed the replacement "
+                            "could not be found out: "),
+                std::string::npos)
+          << output;
+      // The one listed apart is the last record replaced.
+      const std::size_t at = summary.find("\tB ", summary.find("These records may have been replaced"));
+      ASSERT_NE(at, std::string::npos) << summary;
+      const std::string line = summary.substr(at, summary.find('\r', at) - at);
+      EXPECT_EQ(line, "\tB " + std::to_string(changed.back() ) +
+                          ".  Reason: may have been replaced: the connection was lost while the catalogue committed it")
+          << summary;
+      EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost while the catalogue "
+                             "committed (listed below)\r\n"),
+                std::string::npos)
+          << summary;
+    }
+  }
+}
+
 // Ctrl-C in the program: the run stops after the record in hand, and the
 // summary is written all the same. The line that ends the run says it was
 // cancelled, for a production run as for a test run.
@@ -231,9 +379,10 @@ TEST_P(DemoRunTest, BadPrefix) {
 }
 
 // A production run that meant to replace records and could not is no
-// success: its last line gives the count and it ends with 1. The operator
-// without the right to update, then a cataloguing location the catalogue
-// refuses for every replacement.
+// success: its last line gives the count and it ends with 1; the test run
+// before it says the same of the same records. The operator without the
+// right to update, then a cataloguing location the catalogue refuses for
+// every replacement.
 TEST_P(DemoRunTest, NoRight) {
   const std::string settings = state_.Settings.Connection.SettingsFile;
   const struct {
@@ -253,6 +402,15 @@ TEST_P(DemoRunTest, NoRight) {
     const std::size_t at = text.find("\nHappening=") + 11;
     text.replace(at, text.find('\n', at) - at, c.happening);
     std::ofstream(settings, std::ios::trunc) << text;
+    // A test run forecasts the same records left alone, for the same
+    // reasons, and ends with 0: it failed at nothing.
+    std::string forecast;
+    EXPECT_EQ(RunCommand("--test", forecast), kRunExitOk) << c.why << ": " << forecast;
+    EXPECT_NE(forecast.find("Test run ended: 27 records read, 0 records would have been updated."), std::string::npos)
+        << c.why << ": " << forecast;
+    const std::string forecastLine = forecast.substr(forecast.rfind('\n', forecast.size() - 2) + 1);
+    EXPECT_NE(forecastLine.find(" records would not be updated "), std::string::npos) << c.why << ": " << forecast;
+    EXPECT_NE(forecastLine.find(c.counts), std::string::npos) << c.why << ": " << forecastLine;
     std::string output;
     EXPECT_EQ(RunCommand("--production", output), kRunExitRunError) << c.why << ": " << output;
     EXPECT_NE(output.find("Production run ended: 27 records read, 0 records updated."), std::string::npos)
@@ -262,6 +420,9 @@ TEST_P(DemoRunTest, NoRight) {
     EXPECT_NE(lastLine.find(" records could not be updated "), std::string::npos) << c.why << ": " << output;
     EXPECT_NE(lastLine.find(c.counts), std::string::npos) << c.why << ": " << lastLine;
     EXPECT_EQ(lastLine.substr(lastLine.find(')')), "); the summary report lists them.\n") << c.why;
+    EXPECT_EQ(lastLine.substr(lastLine.find(' ')), Replace(forecastLine.substr(forecastLine.find(' ')),
+                                                            "would not be updated", "could not be updated"))
+        << c.why;
     EXPECT_NE(SummaryOf(output).find("These records couldn't be updated"), std::string::npos) << c.why;
   }
 }

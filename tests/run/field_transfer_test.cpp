@@ -420,26 +420,52 @@ TEST(TransferFields, CipReplacement) {
   EXPECT_FALSE(off.flag);
 }
 
+// A group's call numbers come to a base record that holds none of the
+// group. The remove list takes every field of its tags from the base record
+// first: for the groups the run transfers, the other record's fields of
+// those tags come back even when the base record keeps another tag of the
+// group, so that a second run with the same list finds the record as the
+// first left it; a group not transferred stays removed, and tags the list
+// did not touch keep the group check.
 TEST(TransferFields, CallNumbers) {
   const Fields source = WithTitle({{"050", "00$aQL1$b.A1"},
                                    {"060", "00$aWA 100"},
                                    {"070", "0 $aSB1"},
                                    {"082", "04$a598$222"},
                                    {"086", "0 $aI 1.2"},
-                                   {"090", "  $aQL2"}});
+                                   {"090", "  $aQL2"},
+                                   {"092", "  $a598 Q"}});
+  const char* const tags = "050 060 070 082 086 090 092";
   struct Case {
     const char* why;
     bool lc, dewey, nlm, nal, sudocs;
     Fields base;
     LineList added;
+    const char* removeList = "";
+    bool asItWas = false;  // the base record's octets come back as they were
   } cases[] = {
       {"LC into a base with only an 082", true, false, false, false, false, {{"082", "04$a500"}},
        {"050 00$aQL1$b.A1", "090   $aQL2"}},
       {"base with 050 receives no LC number", true, false, false, false, false, {{"050", "00$aQ1"}}, {}},
       {"base with 090 receives no LC number", true, false, false, false, false, {{"090", "  $aQ1"}}, {}},
       {"every group", true, true, true, true, true, {},
-       {"050 00$aQL1$b.A1", "060 00$aWA 100", "070 0 $aSB1", "082 04$a598$222", "086 0 $aI 1.2", "090   $aQL2"}},
+       {"050 00$aQL1$b.A1", "060 00$aWA 100", "070 0 $aSB1", "082 04$a598$222", "086 0 $aI 1.2", "090   $aQL2",
+        "092   $a598 Q"}},
       {"boxes off", false, false, false, false, false, {}, {}},
+      {"the list took the 050, the base keeps its 090: the 050 comes back", true, false, false, false, false,
+       {{"050", "00$aQL1$b.A1"}, {"090", "  $aQL2"}}, {"050 00$aQL1$b.A1"}, "050", true},
+      {"the other record's 050 takes the place of the one the list took", true, false, false, false, false,
+       {{"050", "00$aQ1"}, {"090", "  $aQ1"}}, {"050 00$aQL1$b.A1"}, "050"},
+      {"the list took the 090, the base keeps its 050", true, false, false, false, false,
+       {{"050", "00$aQ1"}, {"090", "  $aQ9"}}, {"090   $aQL2"}, "090"},
+      {"the list took the 082, the base keeps its 092: the 082 comes back", false, true, false, false, false,
+       {{"082", "04$a598$222"}, {"092", "  $a598 Q"}}, {"082 04$a598$222"}, "082", true},
+      {"a group not transferred stays removed", false, true, false, false, false,
+       {{"050", "00$aQL1$b.A1"}, {"082", "04$a598$222"}, {"090", "  $aQL2"}}, {}, "050"},
+      {"a tag the list did not touch keeps the group check", true, true, false, false, false,
+       {{"050", "00$aQ1"}, {"082", "04$a500"}, {"092", "  $a500 X"}}, {"082 04$a598$222"}, "082"},
+      {"the list took every tag of the group: all of it comes", true, false, false, false, false,
+       {{"050", "00$aQ1"}, {"090", "  $aQ1"}}, {"050 00$aQL1$b.A1", "090   $aQL2"}, "050 090"},
   };
   for (const Case& c : cases) {
     TransferRun run;
@@ -448,14 +474,28 @@ TEST(TransferFields, CallNumbers) {
     run.Options().CallNumberNlm = c.nlm;
     run.Options().CallNumberNal = c.nal;
     run.Options().CallNumberSuDocs = c.sudocs;
+    run.Options().RemoveTheseExpanded = c.removeList;
     run.Load(source, WithTitle(c.base));
-    const LineList before = Lines(run.base, "050 060 070 082 086 090");
+    const std::string loaded = run.base.MarcRecordOut();
+    DeleteListedFields(run.base, c.removeList);
+    const LineList before = Lines(run.base, tags);
     run.Transfer();
     LineList expected = before;
     expected.insert(expected.end(), c.added.begin(), c.added.end());
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Lines(run.base, "050 060 070 082 086 090"), expected) << c.why;
+    EXPECT_EQ(Lines(run.base, tags), expected) << c.why;
     EXPECT_EQ(run.flag, !c.added.empty()) << c.why;
+    const int fields = run.Count(Counter::Added050090Fields) + run.Count(Counter::Added082092Fields) +
+                       run.Count(Counter::Added060090Fields) + run.Count(Counter::Added070Fields) +
+                       run.Count(Counter::Added086Fields);
+    EXPECT_EQ(fields, static_cast<int>(c.added.size())) << c.why;
+    const std::string once = run.base.MarcRecordOut();
+    if (c.asItWas) {
+      EXPECT_EQ(once, loaded) << c.why << ": the record did not come back as it was";
+    }
+    DeleteListedFields(run.base, c.removeList);
+    run.Transfer();
+    EXPECT_EQ(run.base.MarcRecordOut(), once) << c.why << ": the second run changed the record";
   }
 
   TransferRun counted;
@@ -586,6 +626,70 @@ TEST(TransferFields, SubjectHeadingsCountTheirOwnCode) {
     for (const auto& [counter, value] : c.counts) {
       EXPECT_EQ(run.Count(counter), value) << c.kinds << " counter " << static_cast<int>(counter);
     }
+  }
+}
+
+// The remove list takes every field of its tags from the base record; for
+// the subject kinds the run transfers, the other record's headings of those
+// tags come back even when the base record keeps headings of the kind in
+// other tags, so that a second run with the same list finds the record as
+// the first left it. Headings of a kind not transferred stay removed, and
+// tags the list did not touch keep the kind check.
+TEST(TransferFields, SubjectTagsTheRemoveListTookComeBackForTheKindsTransferred) {
+  const std::pair<std::string, std::string> curie = {"600", "10$aCurie, Marie,$d1867-1934."};
+  const std::pair<std::string, std::string> chemistry = {"650", " 0$aChemistry."};
+  const std::pair<std::string, std::string> contents = {"505", "0 $aAtoms -- Molecules."};
+  struct Case {
+    const char* why;
+    Fields base;
+    Fields source;
+    const char* removeList;
+    const char* kinds;
+    LineList subjects;  // the base record's 6XX lines afterwards
+    int lcshFields;
+    bool asItWas = false;  // the base record's octets come back as they were
+  } cases[] = {
+      {"a 600 of the kind kept, the 650 comes back", {curie, chemistry}, {curie, chemistry}, "650", "0 lcsh",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 1, true},
+      {"the second run of a record that took the 600 and the 505 from the other record",
+       {contents, curie, chemistry}, {contents, curie, chemistry}, "650 505", "0 lcsh/7 fast",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 1, true},
+      {"the other record's headings of the tag take the place of the base record's",
+       {curie, {"650", " 0$aChemistry, Local."}}, {chemistry}, "650", "0 lcsh",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 1},
+      {"a kind not transferred stays removed",
+       {curie, chemistry, {"650", " 4$aLocal heading."}}, {chemistry, {"650", " 4$aLocal heading."}}, "650",
+       "0 lcsh", {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 1},
+      {"a tag the list did not touch keeps the kind check",
+       {{"651", " 0$aFrance."}, chemistry}, {curie, chemistry, {"651", " 0$aParis (France)"}}, "650", "0 lcsh",
+       {"650  0$aChemistry.", "651  0$aFrance."}, 1},
+      {"no heading of the kind left: all of the kind come",
+       {chemistry}, {curie, chemistry}, "650", "0 lcsh",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 2},
+      {"a heading of two kinds comes back once",
+       {curie, {"650", " 0$aChemistry.$2fast"}}, {{"650", " 0$aChemistry.$2fast"}}, "650", "0 lcsh/7 fast",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry.$2fast"}, 1, true},
+  };
+  for (const Case& c : cases) {
+    TransferRun run;
+    run.state.CatalogueIsBase = true;
+    run.Options().SubjectKinds = c.kinds;
+    run.Options().OtherFieldsExpanded = "505";
+    run.Options().RemoveTheseExpanded = c.removeList;
+    run.Load(WithTitle(c.source), WithTitle(c.base));
+    const std::string loaded = run.base.MarcRecordOut();
+    DeleteListedFields(run.base, c.removeList);
+    run.Transfer();
+    EXPECT_TRUE(run.flag) << c.why;
+    EXPECT_EQ(Lines(run.base, "600 650 651"), c.subjects) << c.why;
+    EXPECT_EQ(run.Count(Counter::AddedLcshFields), c.lcshFields) << c.why;
+    const std::string once = run.base.MarcRecordOut();
+    if (c.asItWas) {
+      EXPECT_EQ(once, loaded) << c.why << ": the record did not come back as it was";
+    }
+    DeleteListedFields(run.base, c.removeList);
+    run.Transfer();
+    EXPECT_EQ(run.base.MarcRecordOut(), once) << c.why << ": the second run changed the record";
   }
 }
 

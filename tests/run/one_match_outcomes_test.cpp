@@ -6,6 +6,7 @@
 // and one for all the others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,6 +48,7 @@ struct Row {
   // A summary list that gets the record ("" for none).
   std::string RunTallies::*list = nullptr;
   std::int32_t RunTallies::*listCount = nullptr;
+  std::string reason = {};  // how the list line goes on after "B " and the number
 };
 
 std::string Oclc(int n) { return std::to_string(5000 + n); }
@@ -242,6 +244,39 @@ std::vector<Row> Rows() {
   }
   {
     ++n;
+    auto [cat, oclc] = same(n, "Meadows");
+    // A test run makes the checks of the write: a record a production run
+    // would leave alone for its history is listed so, not forecast changed.
+    rows.push_back({"history row ahead of the clock", cat, oclc,
+                    [](RunState& s) { s.Settings.Options.Expand300 = true; },
+                    {"INSERT INTO %PBIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) "
+                     "VALUES (%B, '2050-01-01 00:00:00', 'someone', 2, 1)"},
+                    {},
+                    Counter::Count,
+                    0,
+                    &RunTallies::HistoryAheadList,
+                    &RunTallies::HistoryAheadCount,
+                    ".  Reason: its history holds a row dated 2050-01-01 00:00:00, more than a minute ahead of the "
+                    "clock ("});
+  }
+  {
+    ++n;
+    auto [cat, oclc] = same(n, "Marshes");
+    rows.push_back({"cataloguing location the operator may not use", cat, oclc,
+                    [](RunState& s) {
+                      s.Settings.Options.Expand300 = true;
+                      s.Settings.Connection.Happening = 99;
+                    },
+                    {},
+                    {},
+                    Counter::Count,
+                    0,
+                    &RunTallies::FailedUpdateList,
+                    &RunTallies::FailedUpdateCount,
+                    ".  Reason: 24 (Cataloging location ID is not valid)"});
+  }
+  {
+    ++n;
     auto [cat, oclc] = same(n, "Hedges");
     rows.push_back({"record not changed", cat, oclc, nullptr, {},
                     {{kBook, 7, "Record not changed, but that's OK"}}, Counter::Count});
@@ -260,7 +295,13 @@ class OneMatchOutcomes : public RunTest {
  protected:
   std::vector<std::string> CatalogueRecords() override {
     std::vector<std::string> records;
-    for (const Row& row : Rows()) records.push_back(MakeRecord(row.catalogue.fields, row.catalogue.typeAndLevel));
+    // Each with its 001, which a record needs to be written back (a test
+    // run checks that too).
+    for (const Row& row : Rows()) {
+      Fields fields = row.catalogue.fields;
+      fields.insert(fields.begin(), {"001", "cat" + std::to_string(records.size() + 1)});
+      records.push_back(MakeRecord(fields, row.catalogue.typeAndLevel));
+    }
     return records;
   }
 
@@ -329,12 +370,19 @@ TEST_P(OneMatchOutcomes, EachStepEndsAsItShould) {
       const int format = row.results.empty() ? kBook : row.results.front().format;
       EXPECT_EQ(counters.FormatCounters[static_cast<std::size_t>(format)][row.counter], 1);
     }
-    EXPECT_EQ(tallies.ChangedRecordCount, row.changed);
+    EXPECT_EQ(tallies.ChangedRecordCount, row.changed) << tallies.FailedUpdateList << tallies.HistoryAheadList;
     if (row.list) {
-      EXPECT_EQ(tallies.*(row.list), "\tB " + bib);
+      const std::string& list = tallies.*(row.list);
+      EXPECT_EQ(list.rfind("\tB " + bib + row.reason, 0), 0u) << list;
+      if (row.reason.empty()) {
+        EXPECT_EQ(list, "\tB " + bib);
+      }
+      EXPECT_EQ(std::count(list.begin(), list.end(), '\t'), 1) << list;
       EXPECT_EQ(tallies.*(row.listCount), 1);
     } else {
-      EXPECT_EQ(tallies.NotAllowedCount + tallies.EmptyRecordCount, 0);
+      EXPECT_EQ(tallies.NotAllowedCount + tallies.EmptyRecordCount + tallies.FailedUpdateCount +
+                    tallies.HistoryAheadCount,
+                0);
     }
     // Without update permission the record is not even retrieved.
     int retrieved = 0;

@@ -135,8 +135,9 @@ TEST_F(PerformChecks, ValuesLongerThanTheSettingsFileKeepsAreRefusedBeforeTheRun
     std::string message;
   } cases[] = {
       {"040 list", [](PerformRequest& r) { r.Form.Omit040Text = std::string(1000, 'a'); },
-       "The value of [General] OmitRecordsWithCertain040Codes has 1000 characters, more than the 999 that can be "
-       "kept; shorten it. The run was not started."},
+       "The box \"Ignore 'no match found' records with these 040 characteristics\" on the \"Reports\" tab "
+       "([General] OmitRecordsWithCertain040Codes) has 1000 characters, more than the 999 that can be kept; shorten "
+       "it. The run was not started."},
       {"selection rule", [](PerformRequest& r) { r.Form.RuleLines = {"TAG " + std::string(296, '5')}; },
        "Selection rule 1 on the \"Select the base record\" tab ([General] Test0) has 300 characters, more than the "
        "299 that can be kept; shorten it. The run was not started."},

@@ -68,7 +68,7 @@ TEST_F(RdaAccessPointComponentTest, LogsTheSetUpAndLeavesAnRdaRecordAlone) {
   // The rows the run fixes are no cataloguer's choice: not logged.
   EXPECT_EQ(log.find("setting"), std::string::npos) << log;
   EXPECT_EQ(log.find("set-up 21"), std::string::npos) << log;
-  EXPECT_NE(log.find("3 record(s) examined, 0 changed, 0 access field(s) changed"), std::string::npos) << log;
+  EXPECT_NE(log.find("3 records examined, 0 changed, 0 access fields changed"), std::string::npos) << log;
   EXPECT_EQ(log.find("s3cret"), std::string::npos) << "the password reached the log";
   EXPECT_NE(log.find("Password: (given, not logged)"), std::string::npos) << log;
   // The lines before the log was named come in their order.
@@ -129,8 +129,8 @@ TEST_F(RdaAccessPointComponentTest, ChangesRecordsAndLogsEachChange) {
   ASSERT_NE(koran, std::string::npos) << log;
   EXPECT_EQ(log.find("record 3 (001 cat7)", koran + 1), std::string::npos) << "logged twice: " << log;
   EXPECT_NE(log.find("  now: 00$aQur\xCA\xBC" "an$vCommentaries.\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("HandleItem 1: the last record has 1 change(s)"), std::string::npos) << log;
-  EXPECT_NE(log.find("3 record(s) examined, 2 changed, 3 access field(s) changed"), std::string::npos) << log;
+  EXPECT_NE(log.find("HandleItem 1: the last record has 1 change"), std::string::npos) << log;
+  EXPECT_NE(log.find("3 records examined, 2 changed, 3 access fields changed"), std::string::npos) << log;
   EXPECT_EQ(log.find("s3cret"), std::string::npos) << "the password reached the log";
 }
 
@@ -196,7 +196,7 @@ TEST_F(RdaAccessPointComponentTest, LogNamesEachRecordAndWhetherItWasSaved) {
   }
   EXPECT_EQ(log.find("\xC2\x85"), std::string::npos) << log;
   EXPECT_EQ(log.find("\xE2\x80\xA8"), std::string::npos) << log;
-  EXPECT_NE(log.find("4 record(s) examined, 4 changed, 4 access field(s) changed"), std::string::npos) << log;
+  EXPECT_NE(log.find("4 records examined, 4 changed, 4 access fields changed"), std::string::npos) << log;
 }
 
 // Where each changed OCLC field went: found among a catalogue record's

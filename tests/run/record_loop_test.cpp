@@ -6,9 +6,11 @@
 #include <functional>
 #include <iterator>
 
+#include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/odbc_session.h"
 #include "marc/utf8_marc_record.h"
 #include "run/components/batch_cataloging_component.h"
+#include "run/loop/run_end.h"
 #include "run/settings/run_options_storage.h"
 #include "run_fixture.h"
 
@@ -49,7 +51,7 @@ TEST_P(RecordLoopTest, TestRunReportsChangesAndWritesNothingBack) {
   const std::string summary = Summary();
   EXPECT_NE(summary.find("Run performed as test"), std::string::npos);
   EXPECT_NE(summary.find("       2 records read"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("       1 records would have been updated"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("       1 record would have been updated"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("cancelled by the operator"), std::string::npos) << summary;
   const std::string results = ReportFile(".txt");
   EXPECT_NE(results.find("No match found in Zerudid"), std::string::npos) << results;
@@ -89,9 +91,10 @@ TEST_P(RecordLoopTest, ProductionRunReplacesRecordsAndASecondRunChangesNothing) 
 }
 
 // A change saved after the run read the record, before it writes: a
-// cataloguer's replacement, or another tool's change to the master row alone
+// cataloguer's replacement, another tool's change to the master row alone
 // (suppressed, with the master's date and no history row; or the flag alone,
-// no date moved). The change is kept and the record listed with 41.
+// no date moved), or another client's text with a history row dated before
+// the newest. The change is kept and the record listed with 41.
 TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
   state_.Settings.Options.ProductionRun = true;
   WriteInput({OclcBook(1, "Gardens of the north")});
@@ -118,6 +121,20 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
       // The record is suppressed now; the flag is taken away and nothing
       // else moves.
       [&] { Exec("UPDATE " + db_.prefix + "BIB_MASTER SET SUPPRESS_IN_OPAC = 'N' WHERE BIB_ID = 1"); },
+      // Another client with a slow clock changes the text and adds its
+      // history row, dated before the newest one; the master row stays.
+      [&] {
+        writer_->Execute("DELETE FROM " + db_.prefix + "BIB_DATA WHERE BIB_ID = 1");
+        long long seqnum = 0;
+        const std::string theirs = Book(1, "Gardens of the north", "300 p. :$bill. ;$c24 cm.", "Slow clock.");
+        for (std::string_view segment : RecordSegments(theirs, kBibSegmentLength)) {
+          writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"},
+                          {SqlValue(1LL), SqlValue(++seqnum), SqlValue(SqlRaw{std::string(segment)})});
+        }
+        Exec("INSERT INTO " + db_.prefix +
+             "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (1, '2001-02-03 "
+             "04:05:06', 'slowclock', 2, 1)");
+      },
   };
   for (std::size_t edit = 0; edit < std::size(edits); ++edit) {
     progress_.onChanged = edits[edit];
@@ -133,6 +150,8 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
     Reader().RetrieveBibRecord("1");
     if (edit == 0) {
       EXPECT_NE(Reader().BibRecord().find("Edited by hand."), std::string::npos);
+    } else if (edit == 3) {
+      EXPECT_NE(Reader().BibRecord().find("Slow clock."), std::string::npos);
     } else {
       EXPECT_EQ(Reader().BibRecord(), before);
       EXPECT_EQ(Reader().BibRecordIsSuppressed(), edit == 1) << edit;
@@ -193,6 +212,91 @@ TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
   }
 }
 
+// The answer to a replacement's commit is lost with the connection (forced
+// just after the commit): the record's archive copy stays, whatever became
+// of it. Found replaced through a new connection, the record is counted as
+// updated; when that cannot be found out, it is listed apart as one that may
+// have been replaced, neither updated nor refused. A commit never sent is
+// the lost connection it was, and its archive copy goes. Each ends the run
+// with the lost connection. Each case works on a record of its own.
+TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
+  state_.Settings.Options.ProductionRun = true;
+  const struct {
+    const char* why;
+    const char* step;  // where the connection goes
+    bool looks;        // a new connection can look for the replacement
+    int updated;
+    std::string failed;
+    std::string maybe;
+    bool replaced;
+    std::string found;
+    std::string inQuestion;  // the run's last line and the window's words
+  } cases[] = {
+      {"found replaced", "answer", true, 1, "", "", true,
+       "the catalogue committed the replacement: it was found there through a new connection)", ""},
+      {"cannot be found out", "answer", false, 0, "",
+       "\tB 2.  Reason: may have been replaced: the connection was lost while the catalogue committed it", true,
+       "whether the catalogue committed the replacement could not be found out: no server to reach)",
+       "1 record may have been replaced: the connection was lost while the catalogue committed it"},
+      {"commit never sent", "commit", true, 0, "\tB 3.  Reason: 26 (Cannot connect to Zerudid)", "", false,
+       "server closed the connection unexpectedly)",
+       "1 record could not be updated (1 due to Zerudid errors, 0 not allowed to the operator)"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ++n;
+    const std::vector<std::string> titles = {"Gardens of the north", "Rivers and lakes", "Mountains"};
+    const std::vector<std::string> extents = {"300 p. :$bill. ;$c24 cm.", "150 p. ;$c22 cm.", "88 p. ;$c20 cm."};
+    WriteInput({OclcBook(n, titles[n - 1], extents[n - 1])});
+    Reader().RetrieveBibRecord(std::to_string(n));
+    const std::string before = Reader().BibRecord();
+    BatchCatalogingComponent batch(db_.dsn, db_.prefix);
+    batch.SetStepHookForTesting([&c](std::string_view step) {
+      if (step == c.step) throw OdbcFailure("08S01", "server closed the connection unexpectedly");
+      if (step == "recheck" && !c.looks) throw OdbcFailure("08001", "no server to reach");
+    });
+    RunComponents components;
+    components.Batch = &batch;
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(&components), PerformOutcome::EndedWithError) << c.why;
+    const RunTallies& tallies = state_.Counters.Tallies;
+    EXPECT_EQ(tallies.RunErrorText.rfind("Run stopped at input record 1: the connection for writing to the catalogue "
+                                         "was lost (server closed the connection unexpectedly",
+                                         0),
+              0u)
+        << c.why << ": " << tallies.RunErrorText;
+    EXPECT_TRUE(tallies.RunErrorText.ends_with(c.found)) << c.why << ": " << tallies.RunErrorText;
+    EXPECT_EQ(tallies.ChangedRecordCount, c.updated) << c.why;
+    EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], c.updated) << c.why;
+    EXPECT_EQ(tallies.FailedUpdateList, c.failed) << c.why;
+    EXPECT_EQ(tallies.MaybeReplacedList, c.maybe) << c.why;
+    EXPECT_EQ(tallies.MaybeReplacedCount, c.maybe.empty() ? 0 : 1) << c.why;
+    EXPECT_EQ(RecordsInQuestionText(state_), c.inQuestion) << c.why;
+    // The record's previous text is kept unless it is known not replaced.
+    EXPECT_EQ(ReportFile(".archive.mrc"), c.failed.empty() ? before : std::string()) << c.why;
+    Reader().RetrieveBibRecord(std::to_string(n));
+    EXPECT_EQ(Reader().BibRecord() != before, c.replaced) << c.why;
+    if (c.replaced) {
+      EXPECT_NE(Reader().BibRecord().find("pages"), std::string::npos) << c.why;
+    }
+    const std::string summary = Summary();
+    EXPECT_NE(summary.find(tallies.RunErrorText), std::string::npos) << summary;
+    if (!c.maybe.empty()) {
+      EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost while the catalogue "
+                             "committed (listed below)\r\n"),
+                std::string::npos)
+          << summary;
+      EXPECT_NE(summary.find("\r\nThese records may have been replaced: the connection was lost while the catalogue "
+                             "committed them; their archive copies are kept\r\n" +
+                             c.maybe + "\r\n"),
+                std::string::npos)
+          << summary;
+    } else {
+      EXPECT_EQ(summary.find("may have been replaced"), std::string::npos) << summary;
+    }
+  }
+}
+
 TEST_P(RecordLoopTest, FailedSignOnEndsTheRunWithItsTextsAndCountsNothingAsChanged) {
   state_.Settings.Options.ProductionRun = true;
   // A catalogue that cannot be reached for writing.
@@ -221,7 +325,7 @@ TEST_P(RecordLoopTest, CancelPartWayStillWritesTheSummary) {
   // The first record is finished; the second is read but neither counted nor
   // worked on.
   EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 1);
-  EXPECT_NE(Summary().find("       1 records read"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("       1 record read"), std::string::npos) << Summary();
   // The summary says the run was cancelled, and where.
   EXPECT_NE(Summary().find("\r\n\r\nRun cancelled by the operator after input record 1; no later record was read\r\n"),
             std::string::npos)

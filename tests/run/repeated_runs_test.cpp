@@ -1,11 +1,13 @@
 // Production runs repeated over the same OCLC records, on each engine: the
 // catalogue record is the base and its direction's remove list takes its 650
-// fields away, which the transfer brings back from OCLC records holding the
-// same 650s (some with 880s). The first run changes what it should; later
-// runs find every record as they left it and replace nothing, count nothing,
-// archive nothing and add no history row, and a test run says the same.
+// fields away (or its 505, 880 or call-number fields), which the transfer
+// brings back from OCLC records holding the same fields (some with 880s).
+// The first run changes what it should; later runs find every record as
+// they left it and replace nothing, count nothing, archive nothing and add
+// no history row, and a test run says the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,67 @@ Fields WithOclcControlFields(int n, Fields fields) {
   return fields;
 }
 
+long HistoryRowsOf(const TestDatabase& db) {
+  OdbcSession session;
+  session.Connect(db.dsn, db.user, db.password);
+  return static_cast<long>(session.Query("SELECT BIB_ID FROM " + db.prefix + "BIB_HISTORY").size());
+}
+
+// Every count of the format rows and the library rows that a match moves
+// only when its record changes: all but the records read and retrieved and
+// the rule that chose the base record.
+int ChangeCounts(const RunCounters& counters) {
+  int total = 0;
+  const auto add = [&total](const RunCounterRow& row) {
+    for (std::size_t c = 0; c < kCounterCount; ++c) {
+      const auto counter = static_cast<Counter>(c);
+      if (counter == Counter::OclcRecordsRead || counter == Counter::ZerudidRecordsRetrieved ||
+          counter == Counter::BaseByDefault) {
+        continue;
+      }
+      total += row.Counts[c];
+    }
+  };
+  for (const RunCounterRow& row : counters.FormatCounters) add(row);
+  for (const RunCounterRow& row : counters.LibraryCounters) add(row);
+  return total;
+}
+
+// The catalogue's records 1 to `count` as the reader gives them.
+std::vector<std::string> StoredRecordsOf(ZerudidReaderClass7& reader, int count) {
+  std::vector<std::string> stored;
+  for (int id = 1; id <= count; ++id) {
+    reader.RetrieveBibRecord(std::to_string(id));
+    stored.push_back(reader.BibRecord());
+  }
+  return stored;
+}
+
+std::string Tags(const std::string& record) {
+  std::string tags;
+  for (const auto& [tag, data] : DirectoryFields(record)) tags += tag + " ";
+  return tags;
+}
+
+// The record's fields of the tag, as their data without the terminator.
+std::vector<std::string> FieldsOf(const std::string& record, const std::string& tag) {
+  std::vector<std::string> fields;
+  for (const auto& [fieldTag, data] : DirectoryFields(record)) {
+    if (fieldTag == tag) fields.push_back(data.substr(0, data.size() - 1));
+  }
+  return fields;
+}
+
+// The record with the fields added at its end ("$" for the delimiter).
+std::string WithFieldsAdded(const std::string& record, const Fields& fields) {
+  Utf8MarcRecordClass object;
+  object.SetCharacterSetIn("U");
+  object.SetCharacterSetOut("U");
+  object.SetMarcRecordIn(record);
+  for (const auto& [tag, text] : fields) object.FldAdd(tag, text.substr(0, 2), Delimiters(text.substr(2)));
+  return object.MarcRecordOut();
+}
+
 class RepeatedRunsTest : public RunTest {
  protected:
   // 1 and 2: made here; 3: a UTF-8 record with six 650s (OCLC number
@@ -93,7 +156,7 @@ class RepeatedRunsTest : public RunTest {
     RunOptions& o = state_.Settings.Options;
     o.ProductionRun = true;
     o.DefaultZerudidBase = true;
-    // The RDA steps add the 33X fields the records lack, at their end.
+    // The RDA steps add the 33X fields the records lack.
     o.Add33x = true;
     DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
     catalogueBase.RemoveThese = "650";
@@ -101,40 +164,9 @@ class RepeatedRunsTest : public RunTest {
     catalogueBase.SubjectKinds = "0 lcsh/7 fast";
   }
 
-  std::vector<std::string> StoredRecords() {
-    std::vector<std::string> stored;
-    for (int id = 1; id <= 4; ++id) {
-      Reader().RetrieveBibRecord(std::to_string(id));
-      stored.push_back(Reader().BibRecord());
-    }
-    return stored;
-  }
+  std::vector<std::string> StoredRecords() { return StoredRecordsOf(Reader(), 4); }
 
-  long HistoryRows() {
-    OdbcSession session;
-    session.Connect(db_.dsn, db_.user, db_.password);
-    return static_cast<long>(session.Query("SELECT BIB_ID FROM " + db_.prefix + "BIB_HISTORY").size());
-  }
-
-  // Every count of the format rows and the library rows that a match
-  // moves only when its record changes: all but the records read and
-  // retrieved and the rule that chose the base record.
-  static int ChangeCounts(const RunCounters& counters) {
-    int total = 0;
-    const auto add = [&total](const RunCounterRow& row) {
-      for (std::size_t c = 0; c < kCounterCount; ++c) {
-        const auto counter = static_cast<Counter>(c);
-        if (counter == Counter::OclcRecordsRead || counter == Counter::ZerudidRecordsRetrieved ||
-            counter == Counter::BaseByDefault) {
-          continue;
-        }
-        total += row.Counts[c];
-      }
-    };
-    for (const RunCounterRow& row : counters.FormatCounters) add(row);
-    for (const RunCounterRow& row : counters.LibraryCounters) add(row);
-    return total;
-  }
+  long HistoryRows() { return HistoryRowsOf(db_); }
 };
 
 TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
@@ -152,10 +184,8 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
   const long historyAfterFirst = HistoryRows();
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NE(first[i], loaded[i]) << "record " << i + 1;
   // The 650s and their 880s came back where they stood; the write added the
-  // 005, the RDA steps the 33X fields at the end.
-  std::string tags;
-  for (const auto& [tag, data] : DirectoryFields(first[0])) tags += tag + " ";
-  EXPECT_EQ(tags, "001 005 008 035 040 100 245 260 300 650 650 650 700 999 880 880 880 880 880 336 337 338 ");
+  // 005, the RDA steps the 33X fields where their tag belongs.
+  EXPECT_EQ(Tags(first[0]), "001 005 008 035 040 100 245 260 300 336 337 338 650 650 650 700 999 880 880 880 880 880 ");
   const auto linked = [](const std::string& record) {
     std::vector<std::string> fields;
     for (const auto& [tag, data] : DirectoryFields(record)) {
@@ -196,6 +226,295 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RepeatedRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+// Production runs after the first with the same settings find every record
+// as the first left them: nothing replaced, counted or added to the history.
+class ThreeRunsTest : public RunTest {
+ protected:
+  void LaterRunsReplaceNothing(const std::vector<std::string>& first, const std::string& removeList) {
+    const long history = HistoryRowsOf(db_);
+    for (const int run : {2, 3}) {
+      SCOPED_TRACE("run " + std::to_string(run) + " with the remove list " + removeList);
+      state_.Counters = RunCounters();
+      EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+      EXPECT_EQ(ChangeCounts(state_.Counters), 0);
+      const std::vector<std::string> again = StoredRecordsOf(Reader(), static_cast<int>(first.size()));
+      for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], first[i]) << "record " << i + 1;
+      EXPECT_EQ(HistoryRowsOf(db_), history);
+    }
+  }
+};
+
+// Three production runs with each remove list, the catalogue record as the
+// base, LCSH and FAST headings, 505 and 520 notes and 880 fields
+// transferred, 33X fields added and the 245 $h removed, on records whose
+// base keeps headings of a transferred kind in other tags than the list
+// takes: the first run brings back what the list took, adds what the OCLC
+// record has and puts each added field where its tag belongs; the second
+// and third replace nothing.
+class RemoveListRunsTest : public ThreeRunsTest {
+ protected:
+  // 1: made here, a 650 whose OCLC record has a 600 and a 505 as well.
+  // 2: a UTF-8 video record with 880 fields whose 245 and 880 hold $h.
+  // 3: an LC record that keeps 9XX fields before its 010, with four 650s and
+  // a 651; its OCLC record has a 505, a 600 and one more 650 (the 600 stays
+  // out: the 651 the remove list leaves is of its kind).
+  // 4: made here, an RDA record with a local 650 (second indicator 4) of a
+  // kind not transferred, nothing else to change.
+  std::vector<std::string> CatalogueRecords() override {
+    return {MakeRecord(Chemistry("cat1", {{"650", " 0$aChemistry."}})), Video(), LcBook(), MakeRecord(Local())};
+  }
+  static Fields Chemistry(const std::string& id, const Fields& more) {
+    Fields fields = {{"001", id},
+                     {"008", "990115s1999    nyua          000 0 eng d"},
+                     {"035", "  $a(OCoLC)1001"},
+                     {"040", "  $aDLC$beng$cDLC"},
+                     {"245", "10$aChemistry for beginners /$cAnne Author."},
+                     {"260", "  $aNew York :$bHarper,$c1999."},
+                     {"300", "  $a212 pages ;$c24 cm."}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    return fields;
+  }
+  static Fields Local() {
+    return {{"001", "cat4"},
+            {"008", "190115s2019    nyu           000 0 eng d"},
+            {"035", "  $a(OCoLC)1004"},
+            {"040", "  $aDLC$beng$cDLC$erda"},
+            {"245", "10$aLocal notes /$cBea Writer."},
+            {"264", " 1$aNew York :$bHarper,$c2019."},
+            {"300", "  $a88 pages ;$c20 cm."},
+            {"336", "  $atext$2rdacontent"},
+            {"337", "  $aunmediated$2rdamedia"},
+            {"338", "  $avolume$2rdacarrier"},
+            {"650", " 4$aLocal heading."}};
+  }
+  static std::string Video() { return SharedRecord("chinese_mangled_multibyte.mrc", 3); }
+  static std::string LcBook() { return SharedRecord("pride-and-prejudice-fixed.mrc", 193); }
+
+  std::vector<std::string> OclcRecords() {
+    Fields chemistry = Chemistry("ocm00001001", {{"505", "0 $aAtoms -- Molecules -- Reactions."},
+                                                 {"600", "10$aCurie, Marie,$d1867-1934."},
+                                                 {"650", " 0$aChemistry."}});
+    chemistry.insert(chemistry.begin() + 1, {"003", "OCoLC"});
+    Fields local = Local();
+    local.front().second = "ocm00001004";
+    local.insert(local.begin() + 1, {"003", "OCoLC"});
+    local.pop_back();
+    const std::string lcBook =
+        WithFieldsAdded(AsOclcRecord(LcBook(), "33961732"), {{"505", "0 $aVolume one -- Volume two."},
+                                                              {"600", "10$aDashwood, Elinor (Fictitious character)$vFiction."},
+                                                              {"650", " 0$aMothers and daughters$vFiction."}});
+    return {MakeRecord(chemistry), AsOclcRecord(Video(), "847786362"), lcBook, MakeRecord(local)};
+  }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    RunOptions& o = state_.Settings.Options;
+    o.ProductionRun = true;
+    o.DefaultZerudidBase = true;
+    o.Add33x = true;
+    o.Remove245H = true;
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.SubjectKinds = "0 lcsh/7 fast";
+    catalogueBase.OtherFieldsExpanded = "505 520 880";
+  }
+
+  std::vector<std::string> StoredRecords() { return StoredRecordsOf(Reader(), 4); }
+
+  // Three production runs with the remove list; the records as the first
+  // left them.
+  std::vector<std::string> ThreeRuns(const std::string& removeList) {
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.RemoveThese = removeList;
+    catalogueBase.RemoveTheseExpanded = removeList;
+    WriteInput(OclcRecords());
+    const std::vector<std::string> loaded = StoredRecords();
+    EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
+    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 3);
+    const std::vector<std::string> first = StoredRecords();
+    // The record with nothing but its local heading to lose is left alone.
+    EXPECT_EQ(first[3], loaded[3]);
+    LaterRunsReplaceNothing(first, removeList);
+    // Neither the title nor its other script keeps a designation.
+    EXPECT_EQ(FieldText(first[1], "245").find("\x1Fh"), std::string::npos);
+    for (const std::string& field : FieldsOf(first[1], "880")) {
+      if (field.find("\x1F" "6245-") == std::string::npos) continue;
+      EXPECT_EQ(field.find("\x1Fh"), std::string::npos) << field;
+    }
+    EXPECT_EQ(FieldsOf(first[1], "880").size(), FieldsOf(loaded[1], "880").size());
+    // The 650s both records hold are there.
+    for (const std::size_t i : {0, 2}) {
+      const std::vector<std::string> before = FieldsOf(loaded[i], "650");
+      const std::vector<std::string> after = FieldsOf(first[i], "650");
+      for (const std::string& heading : before) {
+        EXPECT_NE(std::find(after.begin(), after.end(), heading), after.end()) << "record " << i + 1 << ": " << heading;
+      }
+    }
+    return first;
+  }
+};
+
+TEST_P(RemoveListRunsTest, SubjectsAndContents) {
+  const std::vector<std::string> first = ThreeRuns("650 505");
+  EXPECT_EQ(Tags(first[0]), "001 005 008 035 040 245 260 300 336 337 338 505 600 650 ");
+  EXPECT_EQ(Tags(first[1]).find("300 336 337 338 490 "), Tags(first[1]).find("300 ")) << Tags(first[1]);
+  EXPECT_EQ(Tags(first[2]),
+            "001 005 008 035 906 955 010 020 020 035 040 042 043 050 082 100 245 260 300 336 337 338 505 650 "
+            "650 650 650 650 651 655 655 920 922 991 ");
+}
+
+TEST_P(RemoveListRunsTest, Subjects) {
+  const std::vector<std::string> first = ThreeRuns("650");
+  EXPECT_EQ(Tags(first[0]), "001 005 008 035 040 245 260 300 336 337 338 505 600 650 ");
+  EXPECT_EQ(Tags(first[2]),
+            "001 005 008 035 906 955 010 020 020 035 040 042 043 050 082 100 245 260 300 336 337 338 505 650 "
+            "650 650 650 650 651 655 655 920 922 991 ");
+}
+
+// The 880 fields go and come back from the OCLC record, the one of the 245
+// with the designation the 245 lost in the first run.
+TEST_P(RemoveListRunsTest, LinkedFields) {
+  const std::vector<std::string> first = ThreeRuns("880");
+  // Headings of the kind in the base record: nothing of it comes.
+  EXPECT_EQ(Tags(first[0]), "001 005 008 035 040 245 260 300 336 337 338 505 650 ");
+  EXPECT_EQ(Tags(first[2]),
+            "001 005 008 035 906 955 010 020 020 035 040 042 043 050 082 100 245 260 300 336 337 338 505 650 "
+            "650 650 650 651 655 655 920 922 991 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RemoveListRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+// The record's call-number fields of the LC and Dewey groups, tag and data,
+// in record order.
+std::vector<std::string> CallNumbers(const std::string& record) {
+  std::vector<std::string> fields;
+  for (const auto& [tag, data] : DirectoryFields(record)) {
+    if (tag == "050" || tag == "082" || tag == "090" || tag == "092") fields.push_back(tag + data);
+  }
+  return fields;
+}
+
+// Three production runs with the remove lists 050 and 082, the catalogue
+// record as the base and the LC and Dewey call numbers transferred, on
+// records that keep another tag of the group (an 090 or a 092) and whose
+// OCLC record holds the same call numbers: the first run brings back what
+// the list took, where it stood, and a record with nothing else to change
+// is left alone; the second and third replace nothing.
+class CallNumberRunsTest : public ThreeRunsTest {
+ protected:
+  // 1: made here, 050 082 090 092 and no 33X; 2: made here, an RDA record
+  // with the same call numbers and nothing else to change; 3: a UTF-8 record
+  // with 050 082 090 (OCLC number 10699449); 4: an LC record with 050 082 092
+  // (OCLC number 50898669).
+  std::vector<std::string> CatalogueRecords() override {
+    return {MakeRecord(NumberedBook(1, false, false)), MakeRecord(NumberedBook(2, true, false)), Arora(),
+            Austen()};
+  }
+  static Fields NumberedBook(int n, bool rda, bool oclc) {
+    const std::string number = std::to_string(1000 + n);
+    const std::string fixed = rda ? "190115s2019    nyu           000 0 eng d" : "990115s1999    nyua          000 0 eng d";
+    Fields fields = {{"001", oclc ? "ocm0000" + number : "cat" + std::to_string(n)},
+                     {"008", fixed},
+                     {"035", "  $a(OCoLC)" + number},
+                     {"040", rda ? "  $aDLC$beng$cDLC$erda" : "  $aDLC$beng$cDLC"},
+                     {"050", "00$aQD33$b.A85 1999"},
+                     {"082", "04$a540$223"},
+                     {"090", "  $aQD33$b.A85 1999 copy 2"},
+                     {"092", "  $a540 AUT"},
+                     {"245", "10$aChemistry for beginners /$cAnne Author."}};
+    if (oclc) fields.insert(fields.begin() + 1, {"003", "OCoLC"});
+    if (rda) {
+      fields.insert(fields.end(), {{"264", " 1$aNew York :$bHarper,$c2019."},
+                                   {"300", "  $a212 pages ;$c24 cm."},
+                                   {"336", "  $atext$2rdacontent"},
+                                   {"337", "  $aunmediated$2rdamedia"},
+                                   {"338", "  $avolume$2rdacarrier"}});
+    } else {
+      fields.insert(fields.end(), {{"260", "  $aNew York :$bHarper,$c1999."}, {"300", "  $a212 pages ;$c24 cm."}});
+    }
+    return fields;
+  }
+  static std::string Arora() { return SharedRecord("u17_utf8.mrc", 0); }
+  static std::string Austen() { return SharedRecord("pride-and-prejudice-fixed.mrc", 205); }
+
+  std::vector<std::string> OclcRecords() {
+    return {MakeRecord(NumberedBook(1, false, true)), MakeRecord(NumberedBook(2, true, true)),
+            AsOclcRecord(Arora(), "10699449"), AsOclcRecord(Austen(), "50898669")};
+  }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    RunOptions& o = state_.Settings.Options;
+    o.ProductionRun = true;
+    o.DefaultZerudidBase = true;
+    o.Add33x = true;
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.CallNumberLc = true;
+    catalogueBase.CallNumberDewey = true;
+  }
+
+  struct Runs {
+    std::vector<std::string> loaded;
+    std::vector<std::string> first;  // the records as the first run left them
+  };
+
+  // Three production runs with the remove list, `changed` records replaced
+  // by the first.
+  Runs ThreeRuns(const std::string& removeList, int changed) {
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.RemoveThese = removeList;
+    catalogueBase.RemoveTheseExpanded = removeList;
+    WriteInput(OclcRecords());
+    Runs runs;
+    runs.loaded = StoredRecordsOf(Reader(), 4);
+    EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
+    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, changed);
+    runs.first = StoredRecordsOf(Reader(), 4);
+    LaterRunsReplaceNothing(runs.first, removeList);
+    return runs;
+  }
+};
+
+TEST_P(CallNumberRunsTest, LcNumbers) {
+  const Runs runs = ThreeRuns("050", 3);
+  for (std::size_t i = 0; i < runs.first.size(); ++i) {
+    EXPECT_EQ(CallNumbers(runs.first[i]), CallNumbers(runs.loaded[i])) << "record " << i + 1;
+  }
+  // The remove list alone changes nothing.
+  EXPECT_EQ(runs.first[1], runs.loaded[1]);
+  EXPECT_EQ(Tags(runs.first[0]), "001 005 008 035 040 050 082 090 092 245 260 300 336 337 338 ");
+}
+
+TEST_P(CallNumberRunsTest, DeweyNumbers) {
+  const Runs runs = ThreeRuns("082", 3);
+  for (std::size_t i = 0; i < runs.first.size(); ++i) {
+    EXPECT_EQ(CallNumbers(runs.first[i]), CallNumbers(runs.loaded[i])) << "record " << i + 1;
+  }
+  EXPECT_EQ(runs.first[1], runs.loaded[1]);
+  EXPECT_EQ(Tags(runs.first[3]).find("050 082 092 100 "), Tags(runs.first[3]).find("050 ")) << Tags(runs.first[3]);
+}
+
+// With the Dewey box off the list's 082 stays removed, and the record that
+// has nothing else to change is replaced for it, once.
+TEST_P(CallNumberRunsTest, AGroupNotTransferredStaysRemoved) {
+  state_.Settings.Directions[kCatalogueBaseRow].CallNumberDewey = false;
+  const Runs runs = ThreeRuns("050 082", 4);
+  for (std::size_t i = 0; i < runs.first.size(); ++i) {
+    std::vector<std::string> kept = CallNumbers(runs.loaded[i]);
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [](const std::string& f) { return f.rfind("082", 0) == 0; }),
+               kept.end());
+    EXPECT_EQ(CallNumbers(runs.first[i]), kept) << "record " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CallNumberRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
 }  // namespace

@@ -109,8 +109,9 @@ TEST_F(RunCommandLineTest, WhatPerformOrTheSettingsFileRefusesEndsWith2) {
        "correct it in the Options. The run was not started.\n"},
       {"long 040 list", {"-i", s, "--test", "--input", "given.mrc"},
        before + "OmitRecordsWithCertain040Codes=" + std::string(1000, 'a') + "\n",
-       "Tamsel: The value of [General] OmitRecordsWithCertain040Codes has 1000 characters, more than the 999 that "
-       "can be kept; shorten it. The run was not started.\n"},
+       "Tamsel: The box \"Ignore 'no match found' records with these 040 characteristics\" on the \"Reports\" tab "
+       "([General] OmitRecordsWithCertain040Codes) has 1000 characters, more than the 999 that can be kept; shorten "
+       "it. The run was not started.\n"},
       {"a device as settings file", {"-i", "/dev/zero", "--test"}, "",
        "tamsel-run: the settings file /dev/zero is not a regular file\n"},
       {"a folder as settings file", {"-i", PathOf("folder.INI"), "--test"}, "",

@@ -139,7 +139,7 @@ TEST_P(RunFilesTest, AStretchThatIsNotMarcIsListedOnce) {
                            " (100117 octets) are not a MARC record and were skipped; reading resumed at octet " +
                            std::to_string(first + 100117);
   EXPECT_EQ(tallies.RefusedRecordList, line);
-  EXPECT_NE(Summary().find("       1 input records not read as MARC records"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("       1 input record not read as MARC records"), std::string::npos) << Summary();
 }
 
 // A record cut into segments of at most 100 octets.
@@ -199,7 +199,7 @@ TEST_P(RunFilesTest, NoRecordIsLostBehindOctetsThatAreNoRecord) {
     EXPECT_EQ(tallies.RefusedRecordCount, 1) << c.name;
     EXPECT_NE(tallies.RefusedRecordList.find(c.listed), std::string::npos)
         << c.name << ": " << tallies.RefusedRecordList;
-    EXPECT_NE(Summary().find("       1 input records not read as MARC records"), std::string::npos) << c.name;
+    EXPECT_NE(Summary().find("       1 input record not read as MARC records"), std::string::npos) << c.name;
   }
 }
 
@@ -323,9 +323,11 @@ TEST_P(RunFilesTest, AFailedReportFileEndsTheUpdates) {
     const std::string summary = ReadFile(FixedName(".Report.txt"));
     EXPECT_NE(summary.find(tallies.RunErrorText), std::string::npos) << c.ending;
     if (replaced > 0) {
-      EXPECT_NE(summary.find("       " + std::to_string(replaced) + " records updated"), std::string::npos) << summary;
+      const std::string line =
+          "       " + std::to_string(replaced) + (replaced == 1 ? " record updated" : " records updated");
+      EXPECT_NE(summary.find(line), std::string::npos) << summary;
     } else {
-      EXPECT_EQ(summary.find("records updated"), std::string::npos) << summary;
+      EXPECT_EQ(summary.find(" updated\r\n"), std::string::npos) << summary;
     }
     progress_.onChanged = nullptr;
   }

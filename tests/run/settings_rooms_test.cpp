@@ -67,7 +67,9 @@ TEST_F(SettingsRoomsTest, AValueLongerThanItsRoomIsNamedNeverCut) {
       {"Miscellaneous", "NucCode", 25},
       {"Miscellaneous", "ValidationPath", 260},
       {"Miscellaneous", "Happening", 30},
-      {"General", "OmitRecordsWithCertain040Codes", 1000},
+      {"General", "OmitRecordsWithCertain040Codes", 1000, "",
+       "The box \"Ignore 'no match found' records with these 040 characteristics\" on the \"Reports\" tab "
+       "([General] OmitRecordsWithCertain040Codes)"},
       {"General", "LocationsThatMeanOnline", 1000},
       {"General", "LocationsThatMeanMicroform", 1000},
       {"General", "Test0", 300, "TAG ", "Selection rule 1 on the \"Select the base record\" tab ([General] Test0)"},

@@ -65,7 +65,11 @@ RunCounters Counters(bool production) {
     t.NotAllowedCount = 2;
     AppendListLine(t.NotAllowedList, "B 81");
     AppendListLine(t.NotAllowedList, "B 82");
+    t.HistoryAheadCount = 1;
+    AppendListLine(t.HistoryAheadList, "B 406.  Reason: its history holds a row dated 2050-01-01 00:00:00");
     t.RunErrorText = "Cannot create report file c:\\reports\\TAMSEL.x.Weekly.txt: No such file or directory";
+    // An online book: its heading names the format and nothing after it.
+    counters.FormatCounters[2][Counter::OclcRecordsRead] = 1;
   }
   RunCounterRow& books = counters.FormatCounters[1];
   books[Counter::OclcRecordsRead] = 12;
@@ -178,8 +182,8 @@ TEST(SummaryReport, TransferLinesShowTheirOwnCounts) {
   WriteSummaryReport(out, SummaryValues{settings, "TAMSEL", "1.2"}, counters, "a", "b");
   const std::string report = out.str();
   EXPECT_NE(report.find("Format: P (maps)\r\n\r\n       4 records in OCLC file\r\n"), std::string::npos) << report;
-  for (const char* line : {"       1 336 field transferred into 1 records\r\n",
-                           "       2 337 fields transferred into 1 records\r\n"
+  for (const char* line : {"       1 336 field transferred into 1 record\r\n",
+                           "       2 337 fields transferred into 1 record\r\n"
                            "       3 338 fields transferred into 2 records\r\n",
                            "       5 880 fields added corresponding to the above fields to 3 records\r\n"}) {
     EXPECT_NE(report.find(line), std::string::npos) << line;

@@ -9,6 +9,7 @@
 // record is dated ahead of the clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -242,28 +243,119 @@ TEST_P(WriteBackTest, TestRunListsWhatAProductionRunWouldNotWrite) {
 }
 
 // A record whose history holds a row dated far ahead of the clock (a date
-// read as 2050) is left as it is and listed with that date rather than
-// dated after it; the run writes no date ahead of the clock.
-TEST_P(WriteBackTest, ARecordWithAHistoryRowOf2050IsLeftAsItIs) {
+// read as 2050) is left as it is and listed apart with that date rather than
+// dated after it, not among the catalogue's refusals; the run writes no date
+// ahead of the clock. A test run forecasts the same records left alone, for
+// the same reasons, as the production run then leaves.
+TEST_P(WriteBackTest, ARecordWithAHistoryRowOf2050IsLeftAsItIsInTestAndProductionRunsAlike) {
   Exec("INSERT INTO " + db_.prefix +
        "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (4, '2050-01-01 "
        "00:00:00', 'someone', 2, 1)");
   const std::string before = Stored(4);
   const std::string replacedBefore = Stored(2);
-  state_.Settings.Options.ProductionRun = true;
   WriteInput(OclcRecords());
-  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  const RunTallies& tallies = state_.Counters.Tallies;
-  EXPECT_EQ(tallies.ChangedRecordCount, 1) << tallies.FailedUpdateList;
-  EXPECT_NE(tallies.FailedUpdateList.find("\tB 4.  Reason: 42 (Cannot update the record): its history holds a row "
-                                          "dated 2050-01-01 00:00:00, more than a minute ahead of the clock ("),
-            std::string::npos)
-      << tallies.FailedUpdateList;
-  EXPECT_EQ(Stored(4), before);
-  EXPECT_EQ(LastChangeAs005(4), "20500101000000.0");
+  // The lists without the clock's reading, which moves between the runs.
+  const auto withoutClock = [](std::string list) {
+    for (std::size_t at = list.find("ahead of the clock ("); at != std::string::npos;
+         at = list.find("ahead of the clock (", at + 1)) {
+      list.erase(at + 20, list.find(')', at) - at - 20);
+    }
+    return list;
+  };
+  std::string forecast[4];
+  for (const bool production : {false, true}) {
+    const char* run = production ? "production" : "test";
+    state_.Counters = RunCounters();
+    state_.Settings.Options.ProductionRun = production;
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << run << ": " << state_.Counters.Tallies.RunErrorText;
+    const RunTallies& tallies = state_.Counters.Tallies;
+    EXPECT_EQ(tallies.ChangedRecordCount, 1) << run << ": " << tallies.FailedUpdateList;
+    EXPECT_EQ(tallies.HistoryAheadCount, 1) << run;
+    EXPECT_EQ(tallies.HistoryAheadList.rfind("\tB 4.  Reason: its history holds a row dated 2050-01-01 00:00:00, "
+                                             "more than a minute ahead of the clock (",
+                                             0),
+              0u)
+        << run << ": " << tallies.HistoryAheadList;
+    // Not among the catalogue's refusals: only the record with the odd tag is.
+    EXPECT_EQ(tallies.FailedUpdateCount, 1) << run << ": " << tallies.FailedUpdateList;
+    EXPECT_EQ(tallies.FailedUpdateList.find("B 4."), std::string::npos) << run;
+    EXPECT_EQ(RecordsNotReplacedText(state_),
+              std::string(production ? "4 records could not be updated" : "4 records would not be updated") +
+                  " (1 due to Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 1 with a history row dated "
+                  "ahead of the clock, 0 not allowed to the operator)")
+        << run;
+    const std::string summary = Summary();
+    EXPECT_NE(summary.find("       1 catalogue record whose history is dated ahead of the clock, left alone (listed "
+                           "below)\r\n"),
+              std::string::npos)
+        << run << ": " << summary;
+    EXPECT_NE(summary.find("These catalogue records were left as they are: their history holds a row dated more "
+                           "than a minute ahead of the clock\r\n" + tallies.HistoryAheadList + "\r\n"),
+              std::string::npos)
+        << run << ": " << summary;
+    const std::string lists[4] = {withoutClock(tallies.HistoryAheadList), tallies.FailedUpdateList,
+                                  tallies.IllFormedCatalogueList, tallies.NotAllowedList};
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (!production) forecast[i] = lists[i];
+      EXPECT_EQ(lists[i], forecast[i]) << "list " << i;
+    }
+    EXPECT_EQ(Stored(4), before) << run;
+    EXPECT_EQ(LastChangeAs005(4), "20500101000000.0") << run;
+  }
   // Its archive copy went with the refusal; the record replaced is dated now.
   EXPECT_EQ(ReportFile(".archive.mrc"), replacedBefore);
   EXPECT_LT(FieldText(Stored(2), "005"), "2049");
+}
+
+// A catalogue record met by many OCLC records is one record wherever a
+// count says "records": the records changed, those left alone for their
+// own text or their history, in the tallies, the summary and the last line.
+TEST_P(WriteBackTest, ACatalogueRecordMetByManyOclcRecordsCountsOnce) {
+  Exec("INSERT INTO " + db_.prefix +
+       "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (4, '2050-01-01 "
+       "00:00:00', 'someone', 2, 1)");
+  const std::vector<std::string> oclc = OclcRecords();
+  for (const int copies : {5, 12, 30}) {
+    for (const bool production : {false, true}) {
+      const std::string run = std::to_string(copies) + (production ? " production" : " test");
+      // The record of the three-octet code (changed), the one of an octet
+      // F8 (its own text) and the one of 2050 (its history).
+      std::vector<std::string> input;
+      for (int i = 0; i < copies; ++i) input.insert(input.end(), {oclc[1], oclc[2], oclc[3]});
+      WriteInput(input);
+      state_.Counters = RunCounters();
+      state_.Settings.Options.ProductionRun = production;
+      ASSERT_EQ(Run(), PerformOutcome::Completed) << run << ": " << state_.Counters.Tallies.RunErrorText;
+      const RunTallies& tallies = state_.Counters.Tallies;
+      EXPECT_EQ(tallies.RecordsRead, 3 * copies) << run;
+      // Replaced by the first production run, record 2 comes out of every
+      // later run as it was read.
+      const int changed = copies == 5 ? 1 : 0;
+      EXPECT_EQ(tallies.ChangedRecordCount, changed) << run;
+      EXPECT_EQ(tallies.IllFormedCatalogueCount, 1) << run;
+      EXPECT_EQ(std::count(tallies.IllFormedCatalogueList.begin(), tallies.IllFormedCatalogueList.end(), '\t'), 1)
+          << run;
+      EXPECT_EQ(tallies.HistoryAheadCount, 1) << run;
+      EXPECT_EQ(std::count(tallies.HistoryAheadList.begin(), tallies.HistoryAheadList.end(), '\t'), 1) << run;
+      EXPECT_EQ(tallies.FailedUpdateCount, 0) << run << ": " << tallies.FailedUpdateList;
+      EXPECT_EQ(RunCountsText(state_),
+                std::to_string(3 * copies) + " records read, " + std::to_string(changed) +
+                    (changed == 1 ? " record" : " records") +
+                    (production ? " updated" : " would have been updated"))
+          << run;
+      EXPECT_EQ(RecordsNotReplacedText(state_),
+                std::string(production ? "2 records could not be updated" : "2 records would not be updated") +
+                    " (0 due to Zerudid errors, 1 not well-formed UTF-8 in the catalogue, 1 with a history row "
+                    "dated ahead of the clock, 0 not allowed to the operator)")
+          << run;
+      const std::string summary = Summary();
+      EXPECT_NE(summary.find("       1 catalogue record not well-formed UTF-8, left alone (listed below)\r\n"),
+                std::string::npos)
+          << run << ": " << summary;
+      EXPECT_NE(summary.find("      " + std::to_string(3 * copies) + " records read\r\n"), std::string::npos)
+          << run << ": " << summary;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WriteBackTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -83,7 +83,10 @@ inline std::vector<LcMarc8Entry> ReadLcMarc8Entries() {
     for (std::size_t c = xml.find("<code>", at); c != std::string::npos && c < end; c = xml.find("<code>", c + 1)) {
       const std::size_t cEnd = xml.find("</code>", c);
       LcMarc8Entry e{set, lc_detail::Between(xml, c, cEnd, "<marc>", "</marc>"), {}};
-      const std::string ucs = lc_detail::Between(xml, c, cEnd, "<ucs>", "</ucs>");
+      std::string ucs = lc_detail::Between(xml, c, cEnd, "<ucs>", "</ucs>");
+      // The second halves of the ligature and the double tilde have only
+      // their alternative code point.
+      if (ucs.empty()) ucs = lc_detail::Between(xml, c, cEnd, "<alt>", "</alt>");
       if (ucs.empty() || e.marc.empty()) continue;
       e.code.ucs = static_cast<char32_t>(std::stoul(ucs, nullptr, 16));
       e.code.combining = lc_detail::Between(xml, c, cEnd, "<isCombining>", "</isCombining>") == "true";

@@ -54,6 +54,13 @@ void WriteDriverList(const std::string& folder) {
 int counter = 0;
 constexpr int kSqliteSources = 400;
 
+// Where the proxy data source looks for its server: a short path of the
+// process's own, as a socket's path must be.
+const std::string& ProxyFolder() {
+  static const ScopedTempFolder folder("tamsel-pgproxy");
+  return folder.Path().native();
+}
+
 // One connection held for the life of the process keeps the driver and its
 // libraries loaded, so that the leak checker can tell their lasting
 // allocations from ours.
@@ -111,7 +118,9 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nUseDeclareFetch=1\nFetch=1\n\n";
     // A driver that undoes the whole transaction when a statement fails.
     ini << "[tamsel_pg_rollback]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
-        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nProtocol=7.4-1\n";
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nProtocol=7.4-1\n\n";
+    ini << "[tamsel_pg_proxy]\nDriver=PostgreSQL\nServername=" << ProxyFolder() << "\nPort=" << Env("TAMSEL_PG_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n";
     return true;
   }();
   (void)written;
@@ -137,6 +146,9 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
   } else {
     db.dsn = "tamsel_pg";
     db.rollbackDsn = "tamsel_pg_rollback";
+    db.proxyDsn = "tamsel_pg_proxy";
+    db.proxyFolder = ProxyFolder();
+    db.serverPort = std::atoi(Env("TAMSEL_PG_PORT").c_str());
     db.user = Env("TAMSEL_PG_USER");
     db.password = Env("TAMSEL_PG_PASSWORD");
     db.readUser = Env("TAMSEL_PG_READ_USER");

@@ -31,6 +31,13 @@ struct TestDatabase {
   // PostgreSQL: a data source whose driver undoes the whole transaction when
   // a statement fails (SQLite: dsn; a trigger's RAISE(ROLLBACK) does that).
   std::string rollbackDsn;
+  // PostgreSQL: a data source that looks for the server on a Unix socket in
+  // proxyFolder (a folder of the process's own), where nothing listens but
+  // a test's CommitDroppingProxy, which passes connections on to the
+  // server's loopback port, serverPort.
+  std::string proxyDsn;
+  std::string proxyFolder;
+  int serverPort = 0;
   std::string folder;  // the test's own folder
   std::string file;    // the SQLite database file
 };

@@ -84,6 +84,13 @@ struct Subfield {
   // Octets from 80 up are read in extended Latin, so an alif written into
   // the text is one. Only MARC-8 text may have another set there.
   bool UpperHalfLatin = true;
+  // MARC-8 text read wholly in Latin that holds escapes: Text is it without
+  // them, as the field translation writes it; Raw the octets as read, kept
+  // while the rules leave Text as it was (Read); Tail the escapes that end
+  // it, which name the sets of the next subfield and stay at its end.
+  std::string Raw;
+  std::string Read;
+  std::string Tail;
 };
 
 struct FieldParts {
@@ -118,7 +125,12 @@ std::string Join(const FieldParts& parts) {
     if (sf.Removed) continue;
     out.push_back(kDelimiter);
     if (sf.Code != 0) out.push_back(sf.Code);
-    out.append(sf.Text);
+    if (!sf.Raw.empty() && sf.Text == sf.Read) {
+      out.append(sf.Raw);
+    } else {
+      out.append(sf.Text);
+      out.append(sf.Tail);
+    }
   }
   return out;
 }
@@ -393,17 +405,47 @@ bool HasPreferredTitleMedium(std::string_view tag) {
   return type == "00" || type == "10" || type == "11" || type == "30";
 }
 
-// MARC-8: a subfield in another set, or one that switches sets, may hold
-// other letters in the octets of ASCII ones. The sets hold where the field
-// translation reads them, which makes the UTF-8 record that is written: a
-// subfield is read in Latin when its octets below 80 are read in Basic
-// Latin and those from 80 up, if any, in extended Latin. `text` is the
-// field's data after the indicators, from which the parts were split.
+// The escapes of a Latin subfield taken out of its text (see Subfield).
+// An escape that starts no sequence is an octet of the text, and no letter:
+// the subfield is then not read in Latin.
+void TakeOutEscapes(Subfield& sf) {
+  if (sf.Text.find(kMarc8Escape) == std::string::npos) return;
+  std::string text;
+  std::string tail;
+  const std::string_view raw = sf.Text;
+  for (std::size_t at = 0; at < raw.size();) {
+    const std::size_t esc = FindMarc8Escape(raw, at);
+    const std::size_t end = esc == std::string_view::npos ? raw.size() : esc;
+    if (end > at) {
+      text.append(raw.substr(at, end - at));
+      tail.clear();
+    }
+    if (esc == std::string_view::npos) break;
+    const std::size_t length = 1 + Marc8DesignationLength(raw, esc);
+    tail.append(raw.substr(esc, length));
+    at = esc + length;
+  }
+  if (text.find(kMarc8Escape) != std::string::npos) {
+    sf.Latin = false;
+    return;
+  }
+  sf.Raw = std::move(sf.Text);
+  sf.Read = text;
+  sf.Text = std::move(text);
+  sf.Tail = std::move(tail);
+}
+
+// MARC-8: a subfield in another set may hold other letters in the octets of
+// ASCII ones. The sets hold where the field translation reads them, which
+// makes the UTF-8 record that is written: a subfield is read in Latin when
+// its octets below 80 are read in Basic Latin and those from 80 up, if any,
+// in extended Latin, whatever escapes it holds (one back to Latin at its
+// end, say), which the rules then do not see. `text` is the field's data
+// after the indicators, from which the parts were split.
 void MarkLatinSubfields(std::string_view text, FieldParts& parts) {
   std::vector<std::size_t> delimiters;
   for (std::size_t at = text.find(kDelimiter); at != std::string_view::npos; at = text.find(kDelimiter, at + 1))
     delimiters.push_back(at);
-  for (Subfield& sf : parts.Subfields) sf.Latin = sf.Text.find(kMarc8Escape) == std::string::npos;
   for (Marc8FieldPieces pieces(text);; pieces.Next()) {
     const bool low = Marc8BasicLatinBelow80(pieces.G0());
     const bool high = Marc8ExtendedLatinFrom80(pieces.G1());
@@ -420,6 +462,9 @@ void MarkLatinSubfields(std::string_view text, FieldParts& parts) {
       if (static_cast<unsigned char>(text[at]) < 0x80 ? !low : !high) sf.Latin = false;
     }
     if (pieces.Last()) break;
+  }
+  for (Subfield& sf : parts.Subfields) {
+    if (sf.Latin) TakeOutEscapes(sf);
   }
 }
 

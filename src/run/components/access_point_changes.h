@@ -26,11 +26,13 @@
 // Bad input: a record whose structure cannot be walked is left as it is,
 // with the reason. In a MARC-8 record only subfields read wholly in the
 // Latin sets (Basic Latin below 80, extended Latin from 80 up) are looked
-// at: one that switches sets, or one with octets that an escape earlier in
-// the field put in another set, is left as it is, since its octets need not
-// be ASCII letters. Where a set holds is read as the field translation reads
-// it (Marc8FieldPieces: a subfield delimiter ends it), so a subfield is
-// changed exactly when the UTF-8 record written from it would be.
+// at: one with octets that an escape in it or earlier in the field put in
+// another set is left as it is, since its octets need not be ASCII letters.
+// Where a set holds is read as the field translation reads it
+// (Marc8FieldPieces: a subfield delimiter ends it), and the escapes of a
+// subfield read in Latin are passed over as that translation passes over
+// them, so a subfield is changed exactly when the UTF-8 record written from
+// it would be; the escapes that end it stay, naming the next one's sets.
 #include <string>
 #include <string_view>
 #include <vector>

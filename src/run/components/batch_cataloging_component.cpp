@@ -13,6 +13,7 @@
 #include "catalogue/catalogue_text.h"
 #include "catalogue/odbc_diagnostics.h"
 #include "catalogue/odbc_session.h"
+#include "catalogue/sql_dialect.h"
 #include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/iso2709_control_field.h"
@@ -165,6 +166,7 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
   signOnText_.clear();
   session_.reset();
   operatorId_ = userId;
+  password_ = password;
   std::string detail;
   int code = kBatchSuccess;
   try {
@@ -275,10 +277,12 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
 }
 
 int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead,
-                                              int owningLibraryId, int catalogingLocationId, bool suppressed,
+                                              int owningLibraryId, int catalogingLocationId, bool /*suppressed*/,
                                               std::string& resultText, std::string& detailText) {
   detailText.clear();
   written_.clear();
+  committing_.reset();
+  mayHaveReplaced_ = false;
   int code = kBatchSuccess;
   if (!signedOn_ || !session_) {
     code = kBatchCannotConnect;
@@ -291,7 +295,7 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
     }
     if (code == kBatchSuccess) {
       try {
-        code = Replace(bibId, record, datesRead, owningLibraryId, catalogingLocationId, suppressed, detailText);
+        code = Replace(bibId, record, datesRead, owningLibraryId, catalogingLocationId, detailText);
       } catch (const OdbcFailure& failure) {
         detailText = failure.Description();
         // A driver may first answer a dead connection with a failure of its
@@ -306,35 +310,125 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
             detailText.insert(lineEnd, "; the connection no longer answers: " + silence.substr(0, silence.find('\n')));
           }
           // Signed off: the caller ends its run rather than fail every record.
-          code = kBatchCannotConnect;
+          code = committing_ ? AfterUnansweredCommit(detailText) : kBatchCannotConnect;
           signedOn_ = false;
           session_.reset();
           signOnText_ = "The connection for writing was lost: " + detailText;
         } else {
+          // The catalogue answered: the unit of work was not committed.
           code = CodeOfFailure(failure, kBatchCannotUpdate);
         }
       } catch (const std::exception& failure) {
-        code = kBatchUnknownError;
         detailText = failure.what();
+        code = committing_ ? AfterUnansweredCommit(detailText) : kBatchUnknownError;
       }
     }
   }
+  committing_.reset();
   resultText = UtliMiscNonUtf8::BatchReturnCodeText(code);
   return code;
 }
 
+int BatchCatalogingComponent::CheckBibRecordUpdate(int bibId, std::string_view record, const BibDatesRead& datesRead,
+                                                   int owningLibraryId, int catalogingLocationId, bool suppressed,
+                                                   std::string& resultText, std::string& detailText) {
+  struct CheckOnly {
+    explicit CheckOnly(bool& flag) : flag_(flag) { flag_ = true; }
+    ~CheckOnly() { flag_ = false; }
+    bool& flag_;
+  } checkOnly(checkOnly_);
+  return UpdateBibRecord(bibId, record, datesRead, owningLibraryId, catalogingLocationId, suppressed, resultText,
+                         detailText);
+}
+
+int BatchCatalogingComponent::AfterUnansweredCommit(std::string& detail) {
+  // The session that sent the commit is given up first: on an engine that
+  // locks the file, it must not hold what the new connection waits for.
+  signedOn_ = false;
+  session_.reset();
+  std::string why;
+  const Committed committed = FindOutWhetherCommitted(*committing_, why);
+  std::string found;
+  int code = kBatchCannotConnect;
+  if (committed == Committed::Yes) {
+    found = "; the catalogue committed the replacement: it was found there through a new connection";
+    written_ = std::move(committing_->text);
+    code = kBatchSuccess;
+  } else if (committed == Committed::No) {
+    found = "; the catalogue did not commit the replacement: a new connection found the record as it was";
+  } else {
+    found = "; whether the catalogue committed the replacement could not be found out: " + why.substr(0, why.find('\n'));
+    mayHaveReplaced_ = true;
+  }
+  const std::size_t lineEnd = std::min(detail.find('\n'), detail.size());
+  detail.insert(lineEnd, "; the answer to the commit was lost" + found);
+  signOnText_ = "The connection for writing was lost: " + detail;
+  return code;
+}
+
+BatchCatalogingComponent::Committed BatchCatalogingComponent::FindOutWhetherCommitted(const Committing& committing,
+                                                                                      std::string& why) {
+  try {
+    OdbcSession check;
+    check.Connect(dsn_, operatorId_, password_);
+    check.SetAutoCommit(false);
+    RollbackUnlessCommitted guard(check);  // it changes nothing
+    const BoundValue id = BoundValue::Integer(committing.bibId);
+    const std::vector<BoundValue> idOnly = {id};
+    // The lost unit of work may not have ended yet on the server: the lock
+    // on the master row waits for it, but not for ever (a server that never
+    // heard the connection go keeps it open).
+    if (check.Dialect() == SqlDialect::PostgreSQL) check.Execute("SET LOCAL lock_timeout = '20s'");
+    Step("recheck");
+    if (check.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?", idOnly) == 0) {
+      why = "the record " + std::to_string(committing.bibId) + " is no longer there";
+      return Committed::Unknown;
+    }
+    bool historyRow = false;
+    for (const OdbcRow& row :
+         check.Query("SELECT ACTION_DATE FROM " + Table("BIB_HISTORY") +
+                         " WHERE BIB_ID = ? AND OPERATOR_ID = ? AND ACTION_TYPE_ID = ? AND LOCATION_ID = ?",
+                     std::vector<BoundValue>{id, BoundValue::Text(operatorId_), BoundValue::Integer(kActionTypeUpdate),
+                                             BoundValue::Integer(committing.catalogingLocationId)})) {
+      if (row[0] && CatalogueDate(*row[0]) == committing.stamp) historyRow = true;
+    }
+    std::string stored;
+    for (const OdbcRow& row :
+         check.Query(RenderSql("SELECT RAWTOHEX(RECORD_SEGMENT) FROM " + Table("BIB_DATA") +
+                                   " WHERE BIB_ID = ? ORDER BY SEQNUM",
+                               check.Dialect()),
+                     idOnly)) {
+      stored += UtliMiscNonUtf8::HexPairsToText(row[0].value_or(""));
+    }
+    const bool text = stored == committing.text;
+    if (historyRow && text) return Committed::Yes;
+    if (!historyRow && !text) return Committed::No;
+    // Another writer came in between: what the record holds tells nothing
+    // sure of this replacement.
+    why = historyRow ? "its history row is there, but the record holds another text"
+                     : "the record holds its text, but its history row is not there";
+    return Committed::Unknown;
+  } catch (const std::exception& failure) {
+    why = failure.what();
+    return Committed::Unknown;
+  }
+}
+
 int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const BibDatesRead& datesRead,
-                                      int owningLibraryId, int catalogingLocationId, bool suppressed,
-                                      std::string& detail) {
+                                      int owningLibraryId, int catalogingLocationId, std::string& detail) {
   OdbcSession& db = *session_;
   RollbackUnlessCommitted guard(db);
   const BoundValue id = BoundValue::Integer(bibId);
   const std::vector<BoundValue> idOnly = {id};
 
   // The master row is changed first: from here to the commit no other writer
-  // can change the record, so the date compared below stays the latest.
+  // can change the record, so the date compared below stays the latest. A
+  // check only reads it.
   Step("lock");
-  if (db.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?", idOnly) == 0) {
+  const bool found =
+      checkOnly_ ? !db.Query("SELECT BIB_ID FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly).empty()
+                 : db.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?", idOnly) != 0;
+  if (!found) {
     detail = "no bibliographic record " + std::to_string(bibId);
     return kBatchRecordNumberNotValid;
   }
@@ -373,6 +467,22 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   if (lastChange != datesRead.LastModified) {
     detail = "changed " + TimestampText(lastChange) + ", read as of " + TimestampText(datesRead.LastModified);
     return kBatchUpdatedSinceRead;
+  }
+  // Every row of the history, not only the newest date: a row dated before
+  // the newest (a client with a slow clock, or one that keeps dates without
+  // a time) is a change too.
+  if (datesRead.History) {
+    BibHistoryRows now;
+    for (const OdbcRow& row : db.Query("SELECT " + std::string(kBibHistoryColumns) + " FROM " + Table("BIB_HISTORY") +
+                                           " WHERE BIB_ID = ?",
+                                       idOnly)) {
+      now.push_back(BibHistoryRow{row[1].value_or(""), row[2].value_or(""), row[3].value_or(""), row[4].value_or("")});
+    }
+    std::sort(now.begin(), now.end());
+    if (const std::string change = BibHistoryChange(*datesRead.History, now); !change.empty()) {
+      detail = change;
+      return kBatchUpdatedSinceRead;
+    }
   }
   const std::vector<OdbcRow> master =
       db.Query("SELECT UPDATE_DATE, SUPPRESS_IN_OPAC FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly);
@@ -414,6 +524,10 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   const BoundValue stamp = BoundValue::Timestamp(TimestampText(now));
   std::string dated;
   if (!DatedRecord(record, now, dated, detail)) return kBatchStructureIncorrect;
+  if (checkOnly_) {
+    detail = "record " + std::to_string(bibId) + " would be replaced, dated " + TimestampText(now);
+    return kBatchSuccess;
+  }
 
   Step("segments");
   db.Execute("DELETE FROM " + Table("BIB_DATA") + " WHERE BIB_ID = ?", idOnly);
@@ -424,9 +538,9 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     db.Execute(insertSegment, std::vector<BoundValue>{id, BoundValue::Integer(++seqnum), BoundValue::Octets(segment)});
   }
 
+  // The suppression flag stays as it stands, whatever it holds.
   Step("master");
-  db.Execute("UPDATE " + Table("BIB_MASTER") + " SET SUPPRESS_IN_OPAC = ?, UPDATE_DATE = ? WHERE BIB_ID = ?",
-             std::vector<BoundValue>{BoundValue::Text(suppressed ? "Y" : "N"), stamp, id});
+  db.Execute("UPDATE " + Table("BIB_MASTER") + " SET UPDATE_DATE = ? WHERE BIB_ID = ?", std::vector<BoundValue>{stamp, id});
 
   Step("index");
   const BibIndexRows rows = BibIndexRowsOf(record_);
@@ -448,9 +562,19 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
                                      BoundValue::Integer(catalogingLocationId)});
 
   Step("commit");
+  // A connection the driver has seen go sends no commit: the unit of work
+  // went with it.
+  if (db.ConnectionDead()) {
+    throw OdbcFailure("08S01", "the connection was lost before the commit: the unit of work was not committed");
+  }
+  // From here until the answer comes, the outcome is the catalogue's to
+  // tell: a connection lost now may have taken the answer with it.
+  committing_ = Committing{bibId, now, catalogingLocationId, std::move(dated)};
   db.Commit();
+  Step("answer");
   guard.Committed();
-  written_ = std::move(dated);
+  written_ = std::move(committing_->text);
+  committing_.reset();
   detail = "record " + std::to_string(bibId) + " replaced: " + std::to_string(segments.size()) + " segments, " +
            std::to_string(rows.index.size()) + " index rows, dated " + TimestampText(now);
   return kBatchSuccess;

@@ -9,6 +9,7 @@
 // the database bound as a parameter.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,22 +48,42 @@ class BatchCatalogingComponent {
 
   // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8),
   // its 005 set to the moment of the replacement (added when it has none).
-  // `datesRead` are the dates (and the suppression flag) the caller read
-  // with the record: when one is not the same at the write, nothing is
-  // written and the code is kBatchUpdatedSinceRead. A record whose history holds a row dated more
-  // than a minute ahead of the clock is not replaced (kBatchCannotUpdate, the
-  // detail beginning kHistoryAheadOfClock). A lost connection gives
-  // kBatchCannotConnect and signs off. `owningLibraryId` must be a library of the
-  // catalogue (the record stays with the library it has); the history row
-  // records `catalogingLocationId`, which must be a cataloguing location the
-  // operator may use; `suppressed` becomes the record's suppression flag.
-  // `resultText` gets the code's text and `detailText` what was found.
+  // `datesRead` are the dates, the history and the suppression flag the
+  // caller read with the record: when one is not the same at the write (a
+  // history row added or gone, whatever its date), nothing is written and
+  // the code is kBatchUpdatedSinceRead. A record whose history holds a row
+  // dated more than a minute ahead of the clock is not replaced
+  // (kBatchCannotUpdate, the detail beginning kHistoryAheadOfClock). A lost
+  // connection gives kBatchCannotConnect and signs off; when it was lost
+  // after the commit was sent and before its answer came, the replacement is
+  // looked for through a new connection: found, the code is kBatchSuccess
+  // (still signed off); when that cannot tell, MayHaveReplaced says so.
+  // `owningLibraryId` must be a library of the catalogue (the record stays
+  // with the library it has); the history row records
+  // `catalogingLocationId`, which must be a cataloguing location the
+  // operator may use. `suppressed` is the flag as the caller read it: the
+  // master row keeps its flag as it stands, octet for octet, for a
+  // replacement does not set out to hide or show a record. `resultText`
+  // gets the code's text and `detailText` what was found.
   int UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
                       int catalogingLocationId, bool suppressed, std::string& resultText, std::string& detailText);
+
+  // Makes every check of UpdateBibRecord, with the same codes and texts,
+  // and writes nothing: what a test run forecasts is what the write would
+  // do. kBatchSuccess when the record would be replaced.
+  int CheckBibRecordUpdate(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
+                           int catalogingLocationId, bool suppressed, std::string& resultText,
+                           std::string& detailText);
 
   // The record text the last UpdateBibRecord stored, its 005 as set there;
   // "" when that call replaced nothing.
   const std::string& WrittenRecord() const { return written_; }
+
+  // True when the last UpdateBibRecord lost its connection after it sent
+  // the commit and before the answer came, and could not find out whether
+  // the catalogue committed the replacement: the record may have been
+  // replaced, and its previous text is to be kept.
+  bool MayHaveReplaced() const { return mayHaveReplaced_; }
 
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
@@ -70,16 +91,34 @@ class BatchCatalogingComponent {
 
   // Tests: called with the name of each step of a sign-on ("sign-on") and of
   // a replacement ("lock", "segments", "master", "index", "history",
-  // "commit"), and "probe" before the query that tells, after a failure that
-  // names no cause, whether the connection still answers; what it throws is
-  // handled as a failure of that step.
+  // "commit" before the commit is sent, "answer" once it is, before its
+  // answer is taken), "probe" before the query that tells, after a failure
+  // that names no cause, whether the connection still answers, and "recheck"
+  // before a new connection looks for a replacement whose commit got no
+  // answer; what it throws is handled as a failure of that step.
   void SetStepHookForTesting(std::function<void(std::string_view step)> hook) { stepHook_ = std::move(hook); }
 
  private:
   int SignOnChecks(std::string_view userId, std::string& detail);
   int WriteChecks(std::string& detail);
   int Replace(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
-              int catalogingLocationId, bool suppressed, std::string& detail);
+              int catalogingLocationId, std::string& detail);
+  // A replacement whose commit was sent: what tells it in the catalogue.
+  struct Committing {
+    int bibId = 0;
+    DateTimeValue stamp;
+    int catalogingLocationId = 0;
+    std::string text;  // as stored, its 005 set
+  };
+  enum class Committed { Yes, No, Unknown };
+  // Whether the catalogue holds `committing` (its history row and its text),
+  // through a connection of its own once the lost unit of work has ended;
+  // Unknown, with `why`, when that cannot be found out.
+  Committed FindOutWhetherCommitted(const Committing& committing, std::string& why);
+  // After a commit whose answer did not come: signs off, looks for the
+  // replacement and gives the code of what was found, its words added to
+  // the first line of `detail`.
+  int AfterUnansweredCommit(std::string& detail);
   void Step(std::string_view name);
   // Whether the session still answers a query; `silence` gets the answer
   // that says it does not.
@@ -89,11 +128,16 @@ class BatchCatalogingComponent {
   std::string dsn_;
   std::string prefix_;
   std::string operatorId_;
+  std::string password_;  // to look for a replacement after a lost connection
   std::unique_ptr<OdbcSession> session_;
   bool signedOn_ = false;
   std::string signOnText_;
   Utf8MarcRecordClass record_;  // the record being checked and indexed
   std::string written_;
+  // Set while CheckBibRecordUpdate runs: the checks are made, the writes not.
+  bool checkOnly_ = false;
+  std::optional<Committing> committing_;
+  bool mayHaveReplaced_ = false;
   std::function<void(std::string_view)> stepHook_;
 };
 

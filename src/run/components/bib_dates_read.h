@@ -1,17 +1,35 @@
 #pragma once
-// The dates a bibliographic record was read with, and its suppression flag.
-// Its replacement compares each with the same value at the write: one that
-// moved means someone changed the record in between (a new history row, or
-// another tool that changed the master row alone, say its suppression flag,
-// with or without its date), and the record is left alone.
+// The dates a bibliographic record was read with, its history and its
+// suppression flag. Its replacement compares each with the same value at the
+// write: one that moved means someone changed the record in between (a new
+// history row, whatever its date, or another tool that changed the master
+// row alone, say its suppression flag, with or without its date), and the
+// record is left alone.
+#include <compare>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 
 namespace tamsel {
 
 class ZerudidReaderClass7;
+
+// One row of a record's history, its columns as the driver gives them as
+// text (a NULL as empty).
+struct BibHistoryRow {
+  std::string ActionDate;
+  std::string OperatorId;
+  std::string ActionType;
+  std::string LocationId;
+  auto operator<=>(const BibHistoryRow&) const = default;
+};
+
+// Every row of a record's history, sorted, so that two readings compare row
+// for row whatever order an engine gives them in.
+using BibHistoryRows = std::vector<BibHistoryRow>;
 
 struct BibDatesRead {
   // The history's, as the reader dates the record (BibDateLastModifiedVB).
@@ -21,7 +39,16 @@ struct BibDatesRead {
   // The master row's flag as the reader gave it (BibRecordIsSuppressed);
   // unset, it is not compared.
   std::optional<bool> Suppressed;
+  // Every row of the history, read before the record; unset, it is not
+  // compared. A row dated before the newest (a client with a slow clock, or
+  // one that keeps dates without a time) is a change all the same.
+  std::optional<BibHistoryRows> History;
 };
+
+// The history query's columns: the record number, so that a row whose date
+// is empty is still a row to the reader, then those of BibHistoryRow in its
+// order.
+inline constexpr std::string_view kBibHistoryColumns = "BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID";
 
 // The master row's UPDATE_DATE of record `bibId` through the reader's
 // pass-through query on `resultSet`. Read before the record itself, so that
@@ -29,6 +56,17 @@ struct BibDatesRead {
 // False when the record has no master row; errors of the reader pass on.
 bool ReadBibMasterDate(ZerudidReaderClass7& reader, int& resultSet, std::string_view bibId,
                        std::optional<DateTimeValue>& masterUpdated);
+
+// Every history row of record `bibId`, sorted, through the reader's
+// pass-through query on `resultSet`; read before the record itself, like
+// the master's date. False when `bibId` is no record number; errors of the
+// reader pass on.
+bool ReadBibHistory(ZerudidReaderClass7& reader, int& resultSet, std::string_view bibId, BibHistoryRows& rows);
+
+// What tells `now` from `read`, in words: the first row of `now` that was
+// not read ("a history row dated ... by ... was added since the read"), else
+// the first row read that is gone; empty when they are the same.
+std::string BibHistoryChange(const BibHistoryRows& read, const BibHistoryRows& now);
 
 // A date column's text as a date; none when it is empty or no date.
 std::optional<DateTimeValue> CatalogueDate(std::string_view text);

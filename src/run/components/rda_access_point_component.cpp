@@ -26,14 +26,19 @@ std::string ComparisonLine(std::string_view line) {
   return DecomposeUnicodeCharactersInString(out, changed);
 }
 
+// "1 record", "3 records".
+std::string Counted(long long count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 RdaAccessPointComponent::~RdaAccessPointComponent() {
   LogUnhandledChanges();
   WriteHeld(AccessRecordKind::kOclc, kOutcomeNotTold);
   WriteHeld(AccessRecordKind::kCatalogue, kOutcomeNotTold);
-  Log(std::to_string(recordsSeen_) + " record(s) examined, " + std::to_string(recordsChanged_) + " changed, " +
-      std::to_string(fieldsChanged_) + " access field(s) changed");
+  Log(Counted(recordsSeen_, "record") + " examined, " + std::to_string(recordsChanged_) + " changed, " +
+      Counted(fieldsChanged_, "access field") + " changed");
 }
 
 void RdaAccessPointComponent::Log(std::string_view line) {
@@ -270,8 +275,8 @@ void RdaAccessPointComponent::OclcChangesUsed(const std::vector<std::size_t>& ch
 
 void RdaAccessPointComponent::HandleItem(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= changes_.size()) {
-    Log("HandleItem " + std::to_string(index) + ": the last record has " + std::to_string(changes_.size()) +
-        " change(s)");
+    Log("HandleItem " + std::to_string(index) + ": the last record has " +
+        Counted(static_cast<long long>(changes_.size()), "change"));
     return;
   }
   LogChangeOnce(static_cast<std::size_t>(index));

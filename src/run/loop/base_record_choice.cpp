@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "marc/field_placement.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/yield_to_events.h"
 #include "run/state/report_elements.h"
@@ -128,7 +129,7 @@ void TakeCatalogueIdentity(Utf8MarcRecordClass& base, Utf8MarcRecordClass& sourc
   if (base.FldFindFirst("001")) {
     base.SetFldText(number);
   } else {
-    base.FldAdd("001", "", number);
+    AddFieldInPlace(base, "001", "", number);
   }
   if (base.FldFindFirst("003")) base.FldDelete();
   if (base.FldFindFirst("005")) {

@@ -80,16 +80,35 @@ void ShowChanged(RunContext& run) {
   run.Ui.Progress.SetRecordsChanged("Changed:  " + std::to_string(run.State.Counters.Tallies.ChangedRecordCount));
 }
 
-// The record will not be written after all: its counts are taken back.
-void TakeBack(RunContext& run, const MatchCounts& before) {
+// Counts the record as changed: once, however many OCLC records met it.
+// True when this match is the first to count it.
+bool CountChanged(RunContext& run, const std::string& number) {
+  RunTallies& tallies = run.State.Counters.Tallies;
+  const bool first = tallies.ChangedRecords.insert(number).second;
+  if (first) ++tallies.ChangedRecordCount;
+  ShowChanged(run);
+  return first;
+}
+
+// The record will not be written after all: its counts are taken back, and
+// it is no longer counted as changed unless an earlier match changed it.
+void TakeBack(RunContext& run, const MatchCounts& before, const std::string& number, bool firstChange) {
   before.Restore(run.State.Counters);
-  --run.State.Counters.Tallies.ChangedRecordCount;
+  if (firstChange) {
+    RunTallies& tallies = run.State.Counters.Tallies;
+    tallies.ChangedRecords.erase(number);
+    --tallies.ChangedRecordCount;
+  }
   ShowChanged(run);
 }
 
+void ListRecord(RunState& state, RecordList list, const std::string& number, const std::string& reason = {}) {
+  ListCatalogueRecord(state.Counters.Tallies, list, number,
+                      reason.empty() ? "B " + number : "B " + number + ".  Reason: " + reason);
+}
+
 void ListFailedUpdate(RunState& state, const std::string& number, const std::string& reason) {
-  AppendListLine(state.Counters.Tallies.FailedUpdateList, "B " + number + ".  Reason: " + reason);
-  ++state.Counters.Tallies.FailedUpdateCount;
+  ListRecord(state, RecordList::kFailedUpdate, number, reason);
 }
 
 std::string CodeAndText(int code) {
@@ -102,6 +121,8 @@ struct RetrievedValues {
   std::optional<DateTimeValue> LastModified;
   // The master row's date, read before the record; unset when it could not be.
   std::optional<std::optional<DateTimeValue>> MasterUpdated;
+  // Every row of the record's history, read before the record too.
+  std::optional<BibHistoryRows> History;
   bool Suppressed = false;
   long OwningLibrary = -1;
   std::string OwningLibraryText;
@@ -174,17 +195,20 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
 
   // Permission.
   if (!reader.OperatorBibUpdate()) {
-    AppendListLine(tallies.NotAllowedList, "B " + number);
-    ++tallies.NotAllowedCount;
+    ListRecord(state, RecordList::kNotAllowed, number);
     return MatchEnd::NextNumber;
   }
 
-  // Retrieval, with what the update is to be checked against. The master's
-  // date comes first: a change made while the record is read moves it.
+  // Retrieval, with what the update is to be checked against (a test run
+  // checks as a production run writes). The master's date and the history
+  // come first: a change made while the record is read shows in them at the
+  // write.
   RetrievedValues retrieved;
-  if (options.ProductionRun) {
+  {
     std::optional<DateTimeValue> masterUpdated;
     if (ReadBibMasterDate(reader, run.SharedResultSet, number, masterUpdated)) retrieved.MasterUpdated = masterUpdated;
+    BibHistoryRows history;
+    if (ReadBibHistory(reader, run.SharedResultSet, number, history)) retrieved.History = std::move(history);
   }
   reader.RetrieveBibRecord(number);
   const std::string retrievedText = reader.BibRecord();
@@ -204,6 +228,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // Fields of the catalogue record that no record object here can hold: the
   // record is not to be replaced without them.
   const std::vector<std::string> catalogueFieldsNotHeld = base.FieldsNotHeld();
+  // Text the record object holds otherwise than it reads it: written back,
+  // the record would say something else, so it is left as it is.
+  const std::string notHeldAsRead = CatalogueReadingRefusal(retrievedText, base);
 
   // The access-point component.
   bool catalogueChangedByComponent = false;
@@ -241,8 +268,13 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // catalogue's text.
   if (const std::string refusal = CatalogueTextRefusal(retrievedText); !refusal.empty()) {
     if (verdict) verdict->NotSaved(refusal);
-    AppendListLine(tallies.IllFormedCatalogueList, "B " + number + ".  Reason: " + refusal);
-    ++tallies.IllFormedCatalogueCount;
+    ListRecord(state, RecordList::kIllFormedCatalogue, number, refusal);
+    run.Record.CatalogueLeftAlone = true;
+    return MatchEnd::NextNumber;
+  }
+  if (!notHeldAsRead.empty()) {
+    if (verdict) verdict->NotSaved(notHeldAsRead);
+    ListRecord(state, RecordList::kNotHeldCatalogue, number, notHeldAsRead);
     run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }
@@ -295,8 +327,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
 
   if (base.Leader().empty()) {
-    AppendListLine(tallies.EmptyRecordList, "B " + number);
-    ++tallies.EmptyRecordCount;
+    ListRecord(state, RecordList::kEmpty, number);
     return MatchEnd::NextNumber;
   }
 
@@ -401,25 +432,22 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return MatchEnd::NextNumber;
   }
   CountBoth(state, format, C::RecordsChanged);
-  ++tallies.ChangedRecordCount;
-  ShowChanged(run);
+  const bool firstChange = CountChanged(run, number);
 
-  if (!options.ProductionRun) {
-    if (verdict) verdict->NotSaved("test run");
-    results.WriteResult(format, kModifiedText, "", "");
-    results.WriteResult(format, kModifiedRtf, "", "");
-    results.WriteResult(format, kArchive, "", retrievedText);
-    results.WriteResult(format, kModifiedMarc, "", newRecordText);
-    return MatchEnd::NextNumber;
+  // A test run makes every check a production run makes before it writes,
+  // the component's own included, and only stops short of the write: what
+  // it forecasts is what a production run does.
+  const bool production = options.ProductionRun;
+  if (verdict) {
+    verdict->NotSaved(production ? "the catalogue record was not replaced"
+                                 : "the catalogue record would not be replaced");
   }
-
-  if (verdict) verdict->NotSaved("the catalogue record was not replaced");
   BatchCatalogingComponent& batch = run.Batch();
   if (!run.SignedOn) {
     const ConnectionSettings& connection = settings.Connection;
     const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
     if (code != kBatchSuccess) {
-      TakeBack(run, before);
+      TakeBack(run, before, number, firstChange);
       tallies.RunErrorText = SignOnErrorLine(code);
       run.Ui.Messages.ShowMessage(SignOnMessage(code), "Tamsel");
       return MatchEnd::EndLoop;
@@ -427,55 +455,86 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     run.SignedOn = true;
     YieldToEvents();
     if (run.CancelRequested()) {
-      TakeBack(run, before);
+      TakeBack(run, before, number, firstChange);
       return MatchEnd::EndLoop;
     }
   }
 
   const std::optional<int> bibId = RecordNumberValue(number);
   if (!bibId) {
-    TakeBack(run, before);
+    TakeBack(run, before, number, firstChange);
     ListFailedUpdate(state, number, CodeAndText(kBatchRecordNumberNotValid));
     return MatchEnd::NextNumber;
   }
-  if (!retrieved.LastModified || !retrieved.MasterUpdated) {
-    TakeBack(run, before);
+  if (!retrieved.LastModified || !retrieved.MasterUpdated || !retrieved.History) {
+    TakeBack(run, before, number, firstChange);
     ListFailedUpdate(state, number,
-                     retrieved.LastModified ? "the date of the record's master row could not be read"
-                                            : "the record's date of last change could not be read");
+                     !retrieved.LastModified ? "the record's date of last change could not be read"
+                     : !retrieved.History    ? "the record's history could not be read"
+                                             : "the date of the record's master row could not be read");
     return MatchEnd::NextNumber;
   }
   // Nothing is replaced that the archive does not hold: a report file that
   // fails ends the run before the update (the reason is the run's error).
-  if (!run.Outputs->WriteArchiveCopy(format, retrievedText)) {
-    TakeBack(run, before);
+  if (production && !run.Outputs->WriteArchiveCopy(format, retrievedText)) {
+    TakeBack(run, before, number, firstChange);
     return MatchEnd::EndLoop;
   }
   std::string resultText;
   std::string detailText;
-  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed};
-  const int code = batch.UpdateBibRecord(*bibId, newRecordText, datesRead,
-                                         static_cast<int>(retrieved.OwningLibrary), settings.Connection.Happening,
-                                         retrieved.Suppressed, resultText, detailText);
+  const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed,
+                               std::move(retrieved.History)};
+  const int owningLibrary = static_cast<int>(retrieved.OwningLibrary);
+  const int code = production ? batch.UpdateBibRecord(*bibId, newRecordText, datesRead, owningLibrary,
+                                                      settings.Connection.Happening, retrieved.Suppressed, resultText,
+                                                      detailText)
+                              : batch.CheckBibRecordUpdate(*bibId, newRecordText, datesRead, owningLibrary,
+                                                           settings.Connection.Happening, retrieved.Suppressed,
+                                                           resultText, detailText);
+  // Like a lost read connection, a lost write connection ends the run: no
+  // later record could be written either.
+  const auto stopForLostConnection = [&] {
+    tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
+                           ": the connection for writing to the catalogue was lost (" +
+                           detailText.substr(0, detailText.find_first_of("\r\n")) + ")";
+    return MatchEnd::EndLoop;
+  };
+  if (code != kBatchSuccess && batch.MayHaveReplaced()) {
+    // The commit was sent and its answer lost: the record may hold the new
+    // text, so its previous one stays in the archive, and it is listed
+    // apart, neither updated nor refused.
+    static constexpr std::string_view kMaybe =
+        "may have been replaced: the connection was lost while the catalogue committed it";
+    if (verdict) verdict->NotSaved(kMaybe);
+    TakeBack(run, before, number, firstChange);
+    ListRecord(state, RecordList::kMaybeReplaced, number, std::string(kMaybe));
+    return stopForLostConnection();
+  }
   if (code != kBatchSuccess) {
-    run.Outputs->TakeBackArchiveCopy();
-    TakeBack(run, before);
-    // A busy catalogue is said so: the record can be run again later. So is
-    // a history dated ahead of the clock, with its date.
+    if (production) run.Outputs->TakeBackArchiveCopy();
+    TakeBack(run, before, number, firstChange);
+    const std::string firstLine = detailText.substr(0, detailText.find('\n'));
+    if (code == kBatchCannotUpdate && detailText.starts_with(kHistoryAheadOfClock)) {
+      // Left as it is by this program, not refused by the catalogue: listed
+      // apart, with the row's date.
+      ListRecord(state, RecordList::kHistoryAhead, number, firstLine);
+      return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
+    }
+    // A busy catalogue is said so: the record can be run again later.
     std::string reason = CodeAndText(code);
-    if (detailText.starts_with(kCatalogueBusy) || detailText.starts_with(kHistoryAheadOfClock)) {
-      reason += ": " + detailText.substr(0, detailText.find('\n'));
-    }
+    if (detailText.starts_with(kCatalogueBusy)) reason += ": " + firstLine;
     ListFailedUpdate(state, number, reason);
-    if (code == kBatchCannotConnect) {
-      // Like a lost read connection, a lost write connection ends the run:
-      // no later record could be written either.
-      tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
-                             ": the connection for writing to the catalogue was lost (" +
-                             detailText.substr(0, detailText.find_first_of("\r\n")) + ")";
-      return MatchEnd::EndLoop;
-    }
+    if (code == kBatchCannotConnect) return stopForLostConnection();
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
+  }
+
+  if (!production) {
+    if (verdict) verdict->NotSaved("test run");
+    results.WriteResult(format, kModifiedText, "", "");
+    results.WriteResult(format, kModifiedRtf, "", "");
+    results.WriteResult(format, kArchive, "", retrievedText);
+    results.WriteResult(format, kModifiedMarc, "", newRecordText);
+    return MatchEnd::NextNumber;
   }
   if (verdict) verdict->Saved();
   // The text and RTF displays show the record as the catalogue now holds it,
@@ -483,6 +542,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   base.SetMarcRecordIn(batch.WrittenRecord());
   results.WriteResult(format, kModifiedText, "", "");
   results.WriteResult(format, kModifiedRtf, "", "");
+  // Replaced, as a new connection found after the answer to the commit was
+  // lost with the connection.
+  if (!batch.SignedOn()) return stopForLostConnection();
   return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
 }
 

@@ -130,11 +130,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   const RunTallies& tallies = state.Counters.Tallies;
   // Said as the run saw it: a Ctrl-C after the last record stopped nothing.
   const bool cancelled = !tallies.CancelledText.empty();
-  if (cancelled) out << "Cancelled: the run stopped after " << tallies.RecordsRead << " records.\n";
+  if (cancelled) out << "Cancelled: the run stopped after " << RecordsText(tallies.RecordsRead) << ".\n";
   const SummaryValues values{state.Settings, state.ReportFilePrefix, state.RunStamp};
   out << (request.ProductionRun ? "Production run" : "Test run") << (cancelled ? " cancelled: " : " ended: ")
-      << tallies.RecordsRead << " records read, " << tallies.ChangedRecordCount
-      << (request.ProductionRun ? " records updated" : " records would have been updated") << ".\n";
+      << RunCountsText(state) << ".\n";
   if (!state.SummaryReportPath.empty()) {
     out << "Summary report: " << SummaryReportFileName(values) << '\n';
   } else if (state.SummaryReportNameTaken) {
@@ -145,15 +144,17 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     out << "No summary report: " << SummaryReportFileName(values) << " was not written."
         << (state.SummaryReportNotCreated ? " This run changed nothing." : "") << '\n';
   }
-  // Records the run meant to replace and could not make it a failed run too.
-  const std::string notReplaced = RecordsNotReplacedText(state);
+  // Records a production run meant to replace and could not, or cannot tell
+  // whether it did, make it a failed run too; a test run says which it
+  // would leave alone.
+  const std::string notReplaced = RecordsInQuestionText(state);
   if (!notReplaced.empty()) {
     out << notReplaced << (state.SummaryReportPath.empty() ? ".\n" : "; the summary report lists them.\n");
   }
   if (!tallies.RunErrorText.empty() && !messages.Said(tallies.RunErrorText)) {
     err << "tamsel-run: " << tallies.RunErrorText << '\n';
   }
-  return outcome == PerformOutcome::Completed && notReplaced.empty() ? kRunExitOk : kRunExitRunError;
+  return outcome == PerformOutcome::Completed && RecordsNotReplaced(state) == 0 ? kRunExitOk : kRunExitRunError;
 }
 
 }  // namespace tamsel

@@ -17,7 +17,6 @@ struct CountLine {
   Counter count;
   std::string_view label;
   std::optional<Counter> value = std::nullopt;
-  std::string_view afterValue = " records";
   bool withTags = false;
 };
 
@@ -25,8 +24,9 @@ std::string Label(const CountLine& line, const RunCounterRow& row) {
   std::string label(line.label);
   if (line.withTags) label += row.OtherFieldsTags + ") added to ";
   if (line.value) {
-    label += std::to_string(row[*line.value]);
-    label += line.afterValue;
+    const std::int32_t records = row[*line.value];
+    label += std::to_string(records);
+    label += records == 1 ? " record" : " records";
   }
   return label;
 }
@@ -39,16 +39,16 @@ const CountLine k060{C::Added060090Fields, "060/090 field(s) added to ", C::Adde
 const CountLine k082{C::Added082092Fields, "082/092 field(s) added to ", C::Added082092Records};
 const CountLine k070{C::Added070Fields, "070 field(s) added to ", C::Added070Records};
 const CountLine k086{C::Added086Fields, "086 field(s) added to ", C::Added086Records};
-const CountLine k245{C::Expanded245Records, "records with abbreviations expanded in 245"};
-const CountLine k245h{C::Removed245hRecords, "records with 245 $h deleted"};
-const CountLine k255{C::Expanded255Records, "records with abbreviations expanded in 255"};
-const CountLine k260{C::Expanded260Records, "records with abbreviations expanded in 260"};
-const CountLine k300{C::Expanded300Records, "records with abbreviations expanded in 300"};
+const CountLine k245{C::Expanded245Records, "record(s) with abbreviations expanded in 245"};
+const CountLine k245h{C::Removed245hRecords, "record(s) with 245 $h deleted"};
+const CountLine k255{C::Expanded255Records, "record(s) with abbreviations expanded in 255"};
+const CountLine k260{C::Expanded260Records, "record(s) with abbreviations expanded in 260"};
+const CountLine k300{C::Expanded300Records, "record(s) with abbreviations expanded in 300"};
 const CountLine k336{C::Transferred336Fields, "336 field(s) transferred into ", C::Transferred336Records};
 const CountLine k337{C::Transferred337Fields, "337 field(s) transferred into ", C::Transferred337Records};
 const CountLine k338{C::Transferred338Fields, "338 field(s) transferred into ", C::Transferred338Records};
-const CountLine k33x{C::Generated33xRecords, "records with 33X field(s) generated, based on bib data"};
-const CountLine k5xx{C::Expanded5xxRecords, "records with abbreviations expanded in 5XX"};
+const CountLine k33x{C::Generated33xRecords, "record(s) with 33X field(s) generated, based on bib data"};
+const CountLine k5xx{C::Expanded5xxRecords, "record(s) with abbreviations expanded in 5XX"};
 const CountLine k502{C::Recast502Records, "502 field(s) parsed into new subfields"};
 const CountLine k505{C::Added505Fields, "505 field(s) added to ", C::Added505Records};
 const CountLine k505Not{C::Redundant505NotAdded, "505 field not added to record(s) because redundant"};
@@ -65,7 +65,7 @@ const CountLine kCashFrench{C::AddedCanadianFrenchFields, "Canadian French subje
                             C::AddedCanadianFrenchRecords};
 const CountLine kOtherSubject{C::AddedOtherSubjectFields, "other subject field(s) added to ",
                               C::AddedOtherSubjectRecords};
-const CountLine kOtherFields{C::AddedOtherFields, "other field(s) (", C::AddedOtherFieldsRecords, " records", true};
+const CountLine kOtherFields{C::AddedOtherFields, "other field(s) (", C::AddedOtherFieldsRecords, true};
 const CountLine kRetrieved{C::ZerudidRecordsRetrieved, "Zerudid record(s) retrieved"};
 const CountLine kExcluded{C::ExcludedByOwningLibrary, "record(s) excluded by owning library"};
 const CountLine kWrongType{C::WrongRecordType, "record(s) reported as being 'wrong type' (work continues)"};
@@ -74,7 +74,7 @@ const CountLine kStatus{C::PublicationStatusChanged, "reported change to serial 
 const CountLine kChanged{C::RecordsChanged, "record(s) changed"};
 const CountLine kReformatted{C::OclcNumbersReformatted, "OCLC number(s) reformatted (keeping same basic number)"};
 const CountLine kRedundantA{C::RedundantOclcSubfieldADeleted, "redundant OCLC subfield $a deleted"};
-const CountLine kRedundant035{C::RedundantOclc035Deleted, "redundant OCLC 035 fields deleted"};
+const CountLine kRedundant035{C::RedundantOclc035Deleted, "redundant OCLC 035 field(s) deleted"};
 const CountLine kDeleted019{C::Deleted019, "019 field(s) deleted"};
 const CountLine kAdded019{C::Added019, "019 field(s) added"};
 const CountLine kAdded019z{C::Added019As035z, "019 field(s) added as 035 $z"};
@@ -184,16 +184,23 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
     Line(out);
   }
 
-  PrintCountLine(&out, tallies.RecordsRead, "records read", true);
-  PrintCountLine(&out, tallies.EmptyRecordCount, "records recalled but empty (listed below)");
+  PrintCountLine(&out, tallies.RecordsRead, "record(s) read", true);
+  PrintCountLine(&out, tallies.EmptyRecordCount, "record(s) recalled but empty (listed below)");
   PrintCountLine(&out, tallies.NotAllowedCount, "operator not allowed to update (listed below)");
   PrintCountLine(&out, tallies.ChangedRecordCount, values.Settings.Options.ProductionRun
-                                                       ? "records updated"
-                                                       : "records would have been updated");
+                                                       ? "record(s) updated"
+                                                       : "record(s) would have been updated");
   PrintCountLine(&out, tallies.FailedUpdateCount, "could not be updated due to Zerudid errors (listed below)");
+  PrintCountLine(&out, tallies.MaybeReplacedCount,
+                 "record(s) may have been replaced: the connection was lost while the catalogue committed (listed "
+                 "below)");
   PrintCountLine(&out, tallies.IllFormedCatalogueCount,
                  "catalogue record(s) not well-formed UTF-8, left alone (listed below)");
-  PrintCountLine(&out, tallies.RefusedRecordCount, "input records not read as MARC records (listed below)");
+  PrintCountLine(&out, tallies.HistoryAheadCount,
+                 "catalogue record(s) whose history is dated ahead of the clock, left alone (listed below)");
+  PrintCountLine(&out, tallies.NotHeldCatalogueCount,
+                 "catalogue record(s) not held as read, left alone (listed below)");
+  PrintCountLine(&out, tallies.RefusedRecordCount, "input record(s) not read as MARC records (listed below)");
   Line(out);
   if (!tallies.CancelledText.empty()) {
     Line(out, tallies.CancelledText);
@@ -207,8 +214,16 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       {"These records came up 'empty' when retrieved", &tallies.EmptyRecordList},
       {"These records couldn't be updated; operator not allowed", &tallies.NotAllowedList},
       {"These records couldn't be updated because of a Zerudid problem", &tallies.FailedUpdateList},
+      {"These records may have been replaced: the connection was lost while the catalogue committed them; their "
+       "archive copies are kept",
+       &tallies.MaybeReplacedList},
       {"These catalogue records were left as they are: their own text is not well-formed UTF-8",
        &tallies.IllFormedCatalogueList},
+      {"These catalogue records were left as they are: their history holds a row dated more than a minute ahead "
+       "of the clock",
+       &tallies.HistoryAheadList},
+      {"These catalogue records were left as they are: the program cannot hold their own text as it reads it",
+       &tallies.NotHeldCatalogueList},
       {"These input records could not be read as MARC records", &tallies.RefusedRecordList},
   };
   for (const auto& [heading, list] : lists) {

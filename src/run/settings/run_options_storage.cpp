@@ -232,7 +232,8 @@ void AddRunOptionKeys(const RunOptionsForm& form, const RuleKindDictionary& kind
 
   // The 040 box takes several lines; they are kept as blanks.
   options.OmitRecordsWithCertain040Codes = Trim(OneLineValue(form.Omit040Text));
-  write.Add(kGeneral, "OmitRecordsWithCertain040Codes", options.OmitRecordsWithCertain040Codes, kTextRoom);
+  write.Add(kGeneral, "OmitRecordsWithCertain040Codes", options.OmitRecordsWithCertain040Codes, kTextRoom,
+            "the box \"Ignore 'no match found' records with these 040 characteristics\" on the \"Reports\" tab");
   options.OmitBy040Codes = !options.OmitRecordsWithCertain040Codes.empty();
 
   options.LocationsThatMeanOnline = shown.LocationsThatMeanOnline;

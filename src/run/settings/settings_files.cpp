@@ -10,6 +10,7 @@
 
 #include "marc/ini.h"
 #include "platform/folders.h"
+#include "platform/password.h"
 #include "platform/profile_file.h"
 #include "platform/string_basics.h"
 
@@ -175,13 +176,24 @@ std::string SettingsWrite::FirstValueTooLong() const {
   return overlong ? ValueTooLongSentence(*overlong) : std::string();
 }
 
+bool SettingsWrite::SamePasswordStored(std::string_view fileName, const Entry& entry) {
+  if (!IsPassword(entry.key, entry.value)) return false;
+  const std::optional<std::string> stored = ReadProfileValue(fileName, entry.section, entry.key);
+  if (!stored) return false;
+  // A password typed into the file in clear is stored scrambled.
+  const std::string clear = Password::UnscramblePassword(*stored);
+  return clear != *stored && clear == Password::UnscramblePassword(entry.value);
+}
+
 bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, bool ownerOnly) const {
   message.clear();
   if (const std::optional<OverlongValue> overlong = FirstOverlong()) {
     message = notSaved_ + ": " + ValueTooLongText(*overlong) + ".";
     return false;
   }
-  const std::string file(fileName);
+  // Named with its folder: a name without one lives in the configuration
+  // folder, which the user may not know.
+  const std::string file = ResolveSettingsPath(fileName);
   // A file that holds a password, or is about to, is its owner's alone
   // after every write, whoever made it readable to others before.
   bool password = ownerOnly || SettingsHoldPassword(fileName);
@@ -197,6 +209,7 @@ bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, boo
     return false;
   }
   for (const Entry& entry : entries_) {
+    if (SamePasswordStored(fileName, entry)) continue;
     if (!Ini::WriteProfileString(fileName, entry.section, entry.key, entry.value)) {
       const std::string problem = WriteProblem(fileName);
       message = notSaved_ + ": cannot write [" + entry.section + "] " + entry.key + " to the settings file " + file +

@@ -113,6 +113,10 @@ class SettingsWrite {
     int room;
     std::string label;
   };
+  // True for a password whose stored form already holds it: the stored
+  // form changes with every scrambling, and rewritten unchanged it would be
+  // the key a failed write names, a key the user did not touch.
+  static bool SamePasswordStored(std::string_view fileName, const Entry& entry);
   std::string notSaved_;
   std::vector<Entry> entries_;
 };

@@ -11,8 +11,7 @@ const std::array<RunFormat, kFormatCount + 1>& RunFormats() {
   static const std::array<RunFormat, kFormatCount + 1> formats = {{
       {"", "", "", ""},
       {"B", "Book", "book", " (printed language material)"},
-      // The stray apostrophe is the heading as the report has always printed it.
-      {"B+", "BookOnline", "online book", " (ONLINE printed language material)'"},
+      {"B+", "BookOnline", "online book", " (ONLINE printed language material)"},
       {"D", "DataFile", "data", " (data files)"},
       {"F", "Visual", "film", " (visual materials)"},
       {"M", "Music", "music", " (scores and sound recordings)"},

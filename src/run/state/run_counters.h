@@ -3,7 +3,11 @@
 // the overall tallies that the summary report prints.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/state/record_formats.h"
@@ -59,17 +63,59 @@ struct RunTallies {
   std::int32_t NotAllowedCount = 0;
   std::string FailedUpdateList;
   std::int32_t FailedUpdateCount = 0;
+  // Replacements whose commit lost its answer with the connection, the
+  // catalogue's outcome not found out: each record's archive copy is kept.
+  std::string MaybeReplacedList;
+  std::int32_t MaybeReplacedCount = 0;
   // Catalogue records that say they are UTF-8 and are not well-formed
   // UTF-8: left as they are, in test and production runs alike.
   std::string IllFormedCatalogueList;
   std::int32_t IllFormedCatalogueCount = 0;
+  // Catalogue records whose history holds a row dated more than a minute
+  // ahead of the clock: left as they are rather than dated after that row,
+  // in test and production runs alike.
+  std::string HistoryAheadList;
+  std::int32_t HistoryAheadCount = 0;
+  // Catalogue records that the program cannot hold as it reads them (MARC-8
+  // text no set makes characters of, a field without indicators and
+  // delimiter): left as they are, in test and production runs alike.
+  std::string NotHeldCatalogueList;
+  std::int32_t NotHeldCatalogueCount = 0;
   // Input records the record class refused (not ISO 2709): never matched.
   std::string RefusedRecordList;
   std::int32_t RefusedRecordCount = 0;
   std::string RunErrorText;
   // Where the cataloguer's Cancel stopped the run; empty when it did not.
   std::string CancelledText;
+  // A catalogue record met by several OCLC records counts once: the records
+  // counted as changed, and the lists that name each record.
+  std::set<std::string, std::less<>> ChangedRecords;
+  std::map<std::string, unsigned, std::less<>> ListsOfRecord;
 };
+
+// The lists of catalogue records, as bits of RunTallies::ListsOfRecord.
+enum class RecordList : unsigned {
+  kEmpty = 1u << 0,
+  kNotAllowed = 1u << 1,
+  kFailedUpdate = 1u << 2,
+  kIllFormedCatalogue = 1u << 3,
+  kHistoryAhead = 1u << 4,
+  kMaybeReplaced = 1u << 5,  // neither replaced nor left alone: not among kNotReplacedLists
+  kNotHeldCatalogue = 1u << 6,
+};
+
+// The lists of the records a run meant to replace and did not.
+inline constexpr unsigned kNotReplacedLists =
+    static_cast<unsigned>(RecordList::kNotAllowed) | static_cast<unsigned>(RecordList::kFailedUpdate) |
+    static_cast<unsigned>(RecordList::kIllFormedCatalogue) | static_cast<unsigned>(RecordList::kHistoryAhead) |
+    static_cast<unsigned>(RecordList::kNotHeldCatalogue);
+
+// Lists catalogue record `number` with `line` and counts it, unless the list
+// names it already; true when it was listed now.
+bool ListCatalogueRecord(RunTallies& tallies, RecordList list, std::string_view number, std::string_view line);
+
+// The catalogue records that any of `lists` names, each counted once.
+std::int32_t RecordsListed(const RunTallies& tallies, unsigned lists);
 
 struct RunCounters {
   RunCounters();

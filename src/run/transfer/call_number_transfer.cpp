@@ -1,5 +1,7 @@
 #include "run/transfer/call_number_transfer.h"
 
+#include <string>
+
 #include "marc/utf8_marc_record.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/collected_fields.h"
@@ -21,12 +23,22 @@ std::vector<CallNumberGroup> CallNumberGroupsOn(const DirectionOptionSet& option
 }
 
 void TransferCallNumbers(TransferWork& work, const std::vector<CallNumberGroup>& groups) {
+  const std::string_view removed = work.Options.RemoveTheseExpanded;
   for (const CallNumberGroup& group : groups) {
-    if (!CollectFieldsByTag(work.Base, group.Tags).empty()) continue;
+    // A base record that holds call numbers of the group keeps them; but
+    // those of a tag that the remove list took from it come back, or the
+    // base would lose a call number both records hold.
+    const bool baseHoldsGroup = !CollectFieldsByTag(work.Base, group.Tags).empty();
+    if (baseHoldsGroup && removed.empty()) continue;
     const std::string lines = CollectFieldsByTag(work.Source, group.Tags);
     if (lines.empty()) continue;
-    work.Count(group.Records);
+    std::vector<std::string_view> incoming;
     for (const std::string_view line : SplitLines(lines)) {
+      if (!baseHoldsGroup || InBlankList(removed, line.substr(0, 3))) incoming.push_back(line);
+    }
+    if (incoming.empty()) continue;
+    work.Count(group.Records);
+    for (const std::string_view line : incoming) {
       YieldToEvents();
       work.AddField(line);
       work.Count(group.Fields);

@@ -7,10 +7,10 @@
 
 #include "display/field_text_forms.h"
 #include "display/record_text_display.h"
+#include "marc/field_placement.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/field_placement.h"
 #include "run/transfer/linkage_subfields.h"
 #include "run/transfer/linked_880_copy.h"
 #include "run/transfer/transfer_work.h"

@@ -54,6 +54,18 @@ std::vector<std::string_view> Pieces(std::string_view kinds) {
 
 std::string_view PieceCode(std::string_view piece) { return piece.size() > 2 ? TrimView(piece.substr(2)) : ""; }
 
+// A field of the line's tag, indicators and text (links aside) is in the
+// record: a heading of a removed tag that an earlier kind brought back
+// already.
+bool BaseHoldsLine(const Utf8MarcRecordClass& record, std::string_view line) {
+  const std::string wanted = LineWithoutLinkage(line);
+  const std::string_view tag = line.substr(0, 3);
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() == tag && FieldLineWithoutLinkage(field) == wanted) return true;
+  }
+  return false;
+}
+
 bool IsFast(const RecordField& field) {
   if (!IsCollectedSubjectTag(field.Tag())) return false;
   const std::string* source = FirstSubfieldText(field, "2");
@@ -63,15 +75,25 @@ bool IsFast(const RecordField& field) {
 }  // namespace
 
 void TransferSubjectHeadings(TransferWork& work) {
+  const std::string_view removed = work.Options.RemoveTheseExpanded;
   for (const std::string_view piece : Pieces(work.Options.SubjectKinds)) {
     YieldToEvents();
     const std::string_view code = PieceCode(piece);
-    if (!CollectSubjectFields(work.Base, piece, code).empty()) continue;
     const std::string lines = CollectSubjectFields(work.Source, piece, code);
     if (lines.empty()) continue;
+    // A base record that holds headings of the kind keeps them; but the
+    // headings of a tag that the remove list took from it come back, or a
+    // second run would lose what the first brought.
+    const bool baseHoldsKind = !CollectSubjectFields(work.Base, piece, code).empty();
+    std::vector<std::string_view> incoming;
+    for (const std::string_view line : SplitLines(lines)) {
+      const bool removedTag = InBlankList(removed, line.substr(0, 3));
+      if (!baseHoldsKind || (removedTag && !BaseHoldsLine(work.Base, line))) incoming.push_back(line);
+    }
+    if (incoming.empty()) continue;
     const SubjectKind& kind = KindOfCode(code);
     work.Count(kind.Records);
-    for (const std::string_view line : SplitLines(lines)) {
+    for (const std::string_view line : incoming) {
       YieldToEvents();
       work.AddField(line);
       work.Count(kind.Fields);

@@ -7,7 +7,10 @@ struct TransferWork;
 
 // For each piece of the subject kinds ("0 lcsh", "7 fast" ...), when the
 // base record has no heading of the kind, the source record's headings of
-// the kind.
+// the kind; when it has, those of the source record's headings of the kind
+// whose tag is on the remove list of the run's direction (the remove list
+// took every field of the tag from the base record, and without them a
+// second run would take away what the first brought back).
 void TransferSubjectHeadings(TransferWork& work);
 
 // When the OCLC record is the base record, FAST headings are among the kinds

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "marc/field_placement.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/field_placement.h"
 #include "run/transfer/linked_880.h"
 #include "run/transfer/linked_880_copy.h"
 #include "run/state/report_elements.h"

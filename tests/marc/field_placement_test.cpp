@@ -1,7 +1,8 @@
-// Where a field that the transfer adds comes to stand: in the run's records,
-// which keep their fields in the order they came in, where its tag belongs;
-// in a record whose order rules place fields, where the rules put it.
-#include "run/transfer/field_placement.h"
+// Where a field that a program adds comes to stand: in records read without
+// order rules, which keep their fields in the order they came in, where its
+// tag belongs; in a record whose order rules place fields, where the rules
+// put it.
+#include "marc/field_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "marc/utf8_marc_record.h"
-#include "transfer_fixture.h"
+#include "test_records.h"
 
 namespace tamsel {
 namespace {
@@ -49,7 +50,30 @@ TEST(AddFieldInPlace, WhereTheFieldStands) {
        {{"001", "1"}, {"245", "10$aT."}, {"650", " 0$aA."}, {"650", " 0$aB."}, {"651", " 0$aC."}},
        {"650", " 7$aNew.$2fast"},
        {"001", "245", "650", "650", "650*", "651"}},
-      {"fields added at the end before it do not draw it there",
+      {"after the last field whose tag is not higher, though a higher tag stands earlier",
+       {{"001", "1"},
+        {"008", "990115s1999    nyu"},
+        {"035", "  $a(OCoLC)1"},
+        {"906", "  $a7"},
+        {"010", "  $a  99000001"},
+        {"020", "  $a0000000000"},
+        {"100", "1 $aA."},
+        {"245", "10$aT."},
+        {"300", "  $a1 v."},
+        {"700", "1 $aB."}},
+       {"505", "0 $aOne -- Two."},
+       {"001", "008", "035", "906", "010", "020", "100", "245", "300", "505*", "700"}},
+      {"a 33X field among the fields of a record in tag order",
+       {{"001", "1"},
+        {"245", "10$aT."},
+        {"300", "  $a1 v."},
+        {"500", "  $aN."},
+        {"650", " 0$aS."},
+        {"856", "40$uhttp://x.org"},
+        {"999", "  $aL."}},
+       {"336", "  $atext$btxt$2rdacontent"},
+       {"001", "245", "300", "336*", "500", "650", "856", "999"}},
+      {"lower tags that stand after higher ones draw it after them",
        {{"001", "1"},
         {"245", "10$6880-01$aT."},
         {"300", "  $a1 v."},
@@ -59,7 +83,11 @@ TEST(AddFieldInPlace, WhereTheFieldStands) {
         {"336", "  $atext$2rdacontent"},
         {"337", "  $aunmediated$2rdamedia"}},
        {"650", " 0$aNew."},
-       {"001", "245", "300", "650*", "700", "999", "880/245", "336", "337"}},
+       {"001", "245", "300", "700", "999", "880/245", "336", "337", "650*"}},
+      {"no field with a tag that is not higher: first",
+       {{"008", "990115s1999    nyu"}, {"245", "10$aT."}},
+       {"001", "1"},
+       {"001*", "008", "245"}},
       {"no higher tag: last",
        {{"001", "1"}, {"245", "10$aT."}, {"300", "  $a1 v."}},
        {"650", " 0$aNew."},
@@ -97,10 +125,20 @@ TEST(AddFieldInPlace, WhereTheFieldStands) {
         {"336", "  $atext$2rdacontent"}},
        {"880", " 0$6830-02$aS."},
        {"001", "245", "830", "880/245", "880/830*", "994", "336"}},
+      {"an 880 naming a lower tag than every 880: before the first 880",
+       {{"001", "1"},
+        {"245", "10$6880-01$aT."},
+        {"650", " 0$6880-02$aS."},
+        {"700", "1 $6880-03$aA."},
+        {"880", " 0$6650-02$aS."},
+        {"880", "1 $6700-03$aA."},
+        {"999", "  $aL."}},
+       {"880", "10$6245-01$aT."},
+       {"001", "245", "650", "700", "880/245*", "880/650", "880/700", "999"}},
       {"the record's first 880 where tag 880 belongs",
-       {{"001", "1"}, {"245", "10$aT."}, {"650", " 0$6880-01$aS."}, {"999", "  $aL."}, {"336", "  $atext"}},
+       {{"001", "1"}, {"245", "10$aT."}, {"650", " 0$6880-01$aS."}, {"999", "  $aL."}},
        {"880", " 0$6650-01$aS."},
-       {"001", "245", "650", "880/650*", "999", "336"}},
+       {"001", "245", "650", "880/650*", "999"}},
       {"a second 008 adds nothing, and nothing moves",
        {{"001", "1"}, {"008", "990115s1999    nyu"}, {"245", "10$aT."}, {"999", "  $aL."}, {"650", " 0$aS."}},
        {"008", "990115s2000    nyu"},
@@ -171,6 +209,34 @@ TEST(AddFieldInPlace, FieldsTakenAwayComeBackWhereTheyStood) {
     }
   }
   EXPECT_EQ(Tags(record, -1), before);
+}
+
+// New headings that come in before the fields the remove list took away
+// come back stand where their tags belong among them: before the 650s that
+// come back, after the 505 that comes back later.
+TEST(AddFieldInPlace, NewFieldsStandAmongTheFieldsThatComeBack) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(testing::MakeRecord({{"001", "1"},
+                                              {"245", "10$aT."},
+                                              {"300", "  $a1 v."},
+                                              {"505", "0 $aOne -- Two."},
+                                              {"650", " 0$aA."},
+                                              {"650", " 0$aB."},
+                                              {"700", "1 $aC."}}));
+  ASSERT_GT(record.FldCount(), 0);
+  for (bool more = record.FldMoveFirst(); more; more = record.FldMoveNext()) {
+    if (record.FldTag() == "505" || record.FldTag() == "650") record.FldDelete();
+  }
+  const Fields incoming = {{"600", "10$aCurie, Marie,$d1867-1934."},
+                           {"630", "00$aBible."},
+                           {"650", " 0$aA."},
+                           {"650", " 0$aB."},
+                           {"651", " 0$aParis (France)"},
+                           {"505", "0 $aOne -- Two."}};
+  for (const auto& [tag, line] : incoming) {
+    AddFieldInPlace(record, tag, line.substr(0, 2), testing::Delimiters(line.substr(2)));
+  }
+  EXPECT_EQ(Tags(record, -1), (LineList{"001", "245", "300", "505", "600", "630", "650", "650", "651", "700"}));
 }
 
 }  // namespace

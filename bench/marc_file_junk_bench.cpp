@@ -1,0 +1,131 @@
+// Reads files that begin with junk of one make, followed by the records of a
+// real file, through the file reader, and reports octets per second. Junk of
+// any make should read near the speed of plain text: the reader judges each
+// place as a record start a bounded number of times, and follows a segment
+// once for all the records that would take it.
+//
+//   marc_file_junk_bench [records.mrc] [benchmark options]
+//
+// The benchmark's argument is the junk's size in MiB. Without a records file
+// the shared pride-and-prejudice-fixed.mrc follows the junk.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "marc/utf8_marc_file.h"
+#include "scoped_temp_folder.h"
+
+namespace {
+
+std::string g_records;
+long g_recordCount = 0;
+
+// Lines of text.
+std::string Text(std::size_t size) {
+  std::string junk;
+  while (junk.size() < size) junk += "This is not a MARC record, only a line of text.\n";
+  return junk;
+}
+
+// Digits in no order, as a column of numbers pasted into a file.
+std::string Digits(std::size_t size) {
+  std::string junk;
+  std::uint32_t value = 20240101;
+  while (junk.size() < size) {
+    value = value * 1103515245u + 12345u;
+    junk.push_back(static_cast<char>('0' + (value >> 16) % 10));
+  }
+  return junk;
+}
+
+// A leader that states the longest record there is, and a base address near
+// its end: a record's segments that begin with it join on for a long way.
+const std::string kLongLeader = "99999nam a2299997 a 4500";
+
+// A first segment holding a leader, then middle segments each holding the
+// first segment of another such record: every first segment starts a record
+// whose middle segments are those of the one before it.
+std::string ChainedSegmentHeaders(std::size_t size) {
+  std::string junk = "10029" + kLongLeader;
+  while (junk.size() < size) junk += "20034" "10029" + kLongLeader;
+  return junk;
+}
+
+// Runs of first segments, each holding a leader and long enough to end in
+// the octets that follow the run; those are no segment, so that every record
+// begun in the run looks for its next segment there, among stray octets.
+std::string FirstSegmentsIntoStrayOctets(std::size_t size) {
+  constexpr std::size_t kRun = 4000;
+  constexpr std::size_t kData = 4000;
+  std::string junk;
+  while (junk.size() < size) {
+    const std::size_t run = junk.size();
+    while (junk.size() - run + 29 <= kRun) junk += "1" + std::to_string(kData + 5) + kLongLeader;
+    junk.append(kRun + 4 * 1024 - (junk.size() - run), 'x');
+  }
+  return junk;
+}
+
+template <std::string (*Make)(std::size_t)>
+void BM_ReadAfterJunk(benchmark::State& state) {
+  const std::string junk = Make(static_cast<std::size_t>(state.range(0)) << 20);
+  const tamsel::ScopedTempFolder folder("tamsel-junk-bench");
+  const std::string path = folder.PathOf("junk.mrc");
+  std::ofstream(path, std::ios::binary) << junk << g_records;
+  long read = 0;
+  for (auto _ : state) {
+    tamsel::Utf8MarcFileClass file;
+    file.OpenFile(path);
+    std::string record;
+    read = 0;
+    while (file.ReadNextRecord(record)) ++read;
+  }
+  if (read != g_recordCount) {
+    state.SkipWithError(("read " + std::to_string(read) + " of " + std::to_string(g_recordCount) + " records").c_str());
+  }
+  const auto octets = static_cast<int64_t>(junk.size() + g_records.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * octets);
+}
+
+BENCHMARK_TEMPLATE(BM_ReadAfterJunk, Text)->Name("Text")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ReadAfterJunk, Digits)->Name("Digits")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ReadAfterJunk, ChainedSegmentHeaders)
+    ->Name("ChainedSegmentHeaders")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ReadAfterJunk, FirstSegmentsIntoStrayOctets)
+    ->Name("FirstSegmentsIntoStrayOctets")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path = std::string(TAMSEL_SHARED_DATA) + "/records/pride-and-prejudice-fixed.mrc";
+  if (argc > 1 && argv[1][0] != '-') {
+    path = argv[1];
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+  }
+  std::ifstream in(path, std::ios::binary);
+  g_records.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  tamsel::Utf8MarcFileClass file;
+  file.OpenFile(path);
+  std::string record;
+  while (file.ReadNextRecord(record)) ++g_recordCount;
+  if (g_recordCount == 0) {
+    std::cerr << "no records in " << path << "\n";
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
