@@ -13,6 +13,7 @@
 #include "chardata/utf8_sequence.h"
 #include "charsets/field_translator.h"
 #include "charsets/marc8_field_pieces.h"
+#include "charsets/marc8_to_unicode.h"
 #include "charsets/windows_code_pages.h"
 #include "encodings/windows1252_display_tables.h"
 #include "marc/utf8_marc_record.h"
@@ -123,9 +124,13 @@ OtherSets ReadOtherSets(std::string_view t, CharacterSet set, bool windows1252Co
 
 // 8-bit text in the record's set. In MARC-8 proper (not "O" or "V") 0xC0 to
 // 0xC8 are MARC-8's own signs. Characters of other sets show in the
-// flavour's column, as the record held in UTF-8 shows them.
+// flavour's column, as the record held in UTF-8 shows them; in MARC-8
+// proper so do those of extended Latin outside flavours 1 and 9 (the soft
+// sign is a plain apostrophe there, the ligatures spelled).
 void EightBit(std::string& t, int flavor, std::string_view unmatched, CharacterSet set) {
   const bool marc8Specials = set == CharacterSet::kMarc8;
+  const bool latinInUtf8Column = marc8Specials && flavor != 1 && flavor != 9;
+  std::string latin;  // one character of extended Latin, in UTF-8
   OtherSets other;
   if (t.find(kMarc8Escape) != std::string::npos) {
     other = ReadOtherSets(t, set, flavor == 1 || flavor == 9, unmatched);
@@ -158,6 +163,19 @@ void EightBit(std::string& t, int flavor, std::string_view unmatched, CharacterS
       continue;
     }
     const auto display = OctetDisplay(c, marc8Specials);
+    if (latinInUtf8Column && display) {
+      // Only where the octet shows in flavours 1 and 9 as the character
+      // MARC-8 reads in it: the codes of the single-byte variants keep
+      // their own display.
+      if (const char32_t cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, false)) {
+        latin.clear();
+        AppendUtf8(latin, cp);
+        if (ShownIn1252(latin, true, unmatched) == *display) {
+          t.replace(p, 1, ShownIn1252(latin, false, unmatched));
+          continue;
+        }
+      }
+    }
     t.replace(p, 1, display ? *display : unmatched);
   }
 }

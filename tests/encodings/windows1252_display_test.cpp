@@ -44,6 +44,14 @@ TEST(Marc2MsoftAscii, Examples) {
       {"M", 1, "F6 61", "5F 61"},
       {"M", 9, "A8", "B7"},
       {"M", 1, "B4 A4 A6 B6", "FE DE 8C 9C"},
+      // flavour 2 shows MARC-8's Latin in its own column, as the UTF-8
+      // record does: the soft and hard signs plain, the ligatures spelled
+      {"M", 9, "A7 B7 A6", "92 94 8C"},
+      {"M", 2, "A7 B7 A6 B6", "27 22 4F 45 6F 65"},
+      {"M", 2, "B4 A4 C0 C8", "FE DE B0 80"},
+      {"V", 2, "A7 A6", "92 8C"},
+      // but a code of the single-byte variants keeps its own display
+      {"M", 2, "AF", "20 61 6C 70 68 61"},
       {"V", 1, "C1 C2 C3", "31 32 33"},
       {"M", 1, "61 1F 64 62", "61 20 7C 64 20 62"},
       {"M", 1, "61 20 1F 64 20 62", "61 20 7C 64 20 62"},
