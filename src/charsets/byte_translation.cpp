@@ -2,6 +2,8 @@
 #include "charsets/byte_translation.h"
 
 #include "chardata/marc8_escape.h"
+#include "charsets/marc8_field_pieces.h"
+#include "charsets/marc8_to_unicode.h"
 #include "charsets/named_characters.h"
 #include "charsets/windows1252.h"
 
@@ -19,8 +21,9 @@ constexpr std::string_view kScriptChars = "0123456789+-()";
 const char* const kDirectionNames[] = {"M2O", "M2V", "O2M", "O2V", "V2M", "V2O"};
 
 // The "V" octet of a character of a Greek-symbol, superscript or subscript
-// piece; 0 when "V" has none.
+// piece; 0 when "V" has none. A blank is a blank in every set.
 char VariantOctet(char designator, char c) {
+  if (c == ' ') return ' ';
   if (designator == 'g') {
     if (c >= 'a' && c <= 'c') return kVGreek[static_cast<std::size_t>(c - 'a')];
     return 0;
@@ -107,10 +110,6 @@ void ByteTranslation::ApplyOctets(std::string_view text, std::string& out, bool&
   }
 }
 
-bool ByteTranslation::Piecewise() const {
-  return direction_ == "M2V" || direction_ == "O2V" || direction_ == "M2O" || direction_ == "O2M";
-}
-
 void ByteTranslation::TranslateTextWithTable(std::string& text, bool& changed) const {
   if (direction_ == "L2M") {
     std::string out = MsoftAscii2Marc(text, false, characterSetOut);
@@ -120,68 +119,87 @@ void ByteTranslation::TranslateTextWithTable(std::string& text, bool& changed) c
     }
     return;
   }
-  if (direction_ == "V2M" || direction_ == "V2O") {
-    bool any = false;
-    std::string out;
-    out.reserve(text.size() + 8);
-    ApplyOctets(text, out, any);
-    if (any) {
-      changed = true;
-      text = std::move(out);
-    }
-    return;
-  }
-  if (!Piecewise()) return;
-  // Piece by piece: Latin text goes through the table; Greek-symbol,
-  // superscript and subscript pieces become "V" octets (for "V" output);
-  // pieces in other sets keep their escapes and octets.
   const bool toV = direction_ == "M2V" || direction_ == "O2V";
+  if (!toV && direction_ != "V2M" && direction_ != "V2O" && direction_ != "M2O" && direction_ != "O2M") return;
   std::string out;
   out.reserve(text.size() + 8);
   bool any = false;
-  bool inOtherSet = false;  // a kept escape to another set is in force
-  std::string_view rest = text;
-  while (true) {
-    // An escape that starts no known sequence is an octet of the piece it
-    // stands in, kept as it is.
-    const std::size_t esc = FindMarc8Escape(rest);
-    if (esc == std::string_view::npos) break;
-    ApplyOctets(rest.substr(0, esc), out, any);
-    const std::string_view designator = rest.substr(esc + 1, Marc8DesignationLength(rest, esc));
-    std::string_view after = rest.substr(esc + 1 + designator.size());
-    std::size_t pieceEnd = FindMarc8Escape(after);
-    if (pieceEnd == std::string_view::npos) pieceEnd = after.size();
-    std::string_view piece = after.substr(0, pieceEnd);
-    const std::size_t delim = piece.find(kDelim);
-    // A delimiter ends the piece; what follows it is read as Latin again.
-    if (delim != std::string_view::npos) piece = piece.substr(0, delim);
-    const bool latin = designator == "s" || designator == "(B";
-    const bool script = designator == "g" || designator == "b" || designator == "p";
-    if (latin) {
-      if (inOtherSet || !toV) {
-        out += kEsc;
-        out += designator;
-      }
-      inOtherSet = false;
-      ApplyOctets(piece, out, any);
-    } else if (script && toV) {
-      for (char c : piece)
-        if (char v = VariantOctet(designator[0], c)) out.push_back(v);
-      any = true;
-    } else {
-      out += kEsc;
-      out += designator;
-      out += piece;
-      inOtherSet = !script;
-    }
-    rest = after.substr(piece.size());
-    if (delim != std::string_view::npos) inOtherSet = false;
+  const std::string_view t = text;
+  if (FindMarc8Escape(t) == std::string_view::npos) {
+    ApplyOctets(t, out, any);
+  } else {
+    TranslatePieces(t, toV, out, any);
   }
-  ApplyOctets(rest, out, any);
   if (any) {
     changed = true;
     text = std::move(out);
   }
+}
+
+// The sets hold where the field translation reads them. Only octets read in
+// Latin go through the table: those from 80 up where G1 is extended Latin
+// (the octets below 80 have no entries). Text in another set keeps its
+// octets. Towards "V", the Greek-symbol, superscript and subscript pieces
+// become "V" octets and lose their escapes; every other escape stays,
+// except one back to Basic Latin that a reader of the result no longer
+// needs.
+void ByteTranslation::TranslatePieces(std::string_view t, bool toV, std::string& out, bool& any) const {
+  static const std::string kDefault = "s";
+  std::string outG0 = kDefault, outG1 = kDefault;  // as a reader of the result has them
+  bool afterEscape = false;                        // the result ends in an escape sequence
+  auto writeSequence = [&](std::string_view sequence) {
+    const std::string_view designation = sequence.substr(1);
+    if (toV) {
+      const Marc8SetChange change = ReadMarc8SetChange(designation);
+      const bool g0Only = change.g0 && !change.g1;
+      if (g0Only && (change.code == "g" || change.code == "b" || change.code == "p")) return;
+      if (g0Only && change.code == kDefault && outG0 == kDefault && Marc8ExtendedLatinFrom80(outG1)) return;
+    }
+    out += sequence;
+    ApplyMarc8Designation(designation, outG0, outG1);
+    afterEscape = true;
+  };
+  std::size_t copied = 0;
+  for (Marc8FieldPieces pieces(t);; pieces.Next()) {
+    const std::string& g0 = pieces.G0();
+    const std::string& g1 = pieces.G1();
+    if (pieces.Offset() > copied) writeSequence(t.substr(copied, pieces.Offset() - copied));
+    const std::string_view p = pieces.Piece();
+    const bool latinFrom80 = Marc8ExtendedLatinFrom80(g1);
+    const char script = toV && (g0 == "g" || g0 == "b" || g0 == "p") ? g0[0] : 0;
+    if (script != 0) any = true;  // a script piece changes, even an empty one
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const char ch = p[i];
+      const auto c = static_cast<unsigned char>(ch);
+      if (c == static_cast<unsigned char>(kDelim)) {
+        // A reader of the result starts the subfield in the default sets,
+        // unless an escape sequence stands right before the delimiter.
+        if (!afterEscape) outG0 = outG1 = kDefault;
+        out.push_back(ch);
+        if (i + 1 < p.size()) out.push_back(p[++i]);  // the code
+      } else if (c >= 0x80 && latinFrom80 && flags_[c]) {
+        const std::string& replacement = replacements_[c];
+        out += replacement;
+        any = true;
+        // A replacement that names other sets ends in Basic Latin: the
+        // piece's own sets are named again for the text after it, unless a
+        // delimiter (which starts in the default sets) or nothing follows.
+        const std::size_t next = pieces.Offset() + i + 1;
+        if (replacement.find(kEsc) != std::string::npos && g0 != kDefault && next < t.size() && t[next] != kDelim) {
+          std::string r0 = kDefault, r1 = kDefault;
+          NameMarc8Sets(r0, r1, g0, g1, out);
+        }
+      } else if (script != 0 && c < 0x80) {
+        if (const char v = VariantOctet(script, ch)) out.push_back(v);
+      } else {
+        out.push_back(ch);
+      }
+      afterEscape = false;
+    }
+    copied = pieces.Offset() + p.size();
+    if (pieces.Last()) break;
+  }
+  if (copied < t.size()) writeSequence(t.substr(copied));  // an escape sequence that ends the text
 }
 
 void ByteTranslation::Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged) const {

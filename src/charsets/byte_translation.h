@@ -30,7 +30,9 @@ class ByteTranslation {
   const std::string& EntryReplacement(unsigned char octet) const { return replacements_[octet]; }
 
   // TranslateTextWithTable: applies the current direction to one text;
-  // changed is set when something changed, never cleared.
+  // changed is set when something changed, never cleared. The sets hold
+  // where the field translation reads them: octets read in a set named by
+  // escape, in G0 or G1, are no Latin ones and stay as they are.
   void TranslateTextWithTable(std::string& text, bool& changed) const;
   // Translate880FieldWithTable: the same for an 880 field that holds escape
   // sequences; runs in non-Latin sets stay as they are.
@@ -42,7 +44,7 @@ class ByteTranslation {
   void Clear();
   void Mark(unsigned char octet, std::string replacement);
   void ApplyOctets(std::string_view text, std::string& out, bool& changed) const;
-  bool Piecewise() const;
+  void TranslatePieces(std::string_view text, bool toV, std::string& out, bool& any) const;
 
   std::string direction_;
   std::array<bool, 256> flags_{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chardata/octets.h"
+#include "charsets/marc8_field_pieces.h"
 
 namespace tamsel {
 
@@ -29,6 +30,32 @@ bool MayHoldDecidingOctet(const char* at) {
   return OctetWordHasDelOrHigh(word) || OctetWordHasBelow(word, 29);
 }
 
+// Marks the octets from 80 up of a record with escapes again, field by
+// field: in `latin` where G1 reads them as extended Latin, in `otherSet`
+// where another set does, as the field translation reads the sets.
+void MarkUpperHalfBySet(std::string_view record, std::array<bool, 256>& latin, std::array<bool, 256>& otherSet) {
+  for (std::size_t v = 0x80; v < 0x100; ++v) latin[v] = false;
+  constexpr char kFieldEnd = '\x1E';
+  for (std::size_t start = 24; start < record.size();) {
+    std::size_t end = record.find(kFieldEnd, start);
+    if (end == std::string_view::npos) end = record.size();
+    const std::string_view field = record.substr(start, end - start);
+    start = end + 1;
+    if (field.find('\x1B') == std::string_view::npos) {
+      for (const char c : field) latin[static_cast<unsigned char>(c)] = true;
+      continue;
+    }
+    for (Marc8FieldPieces pieces(field);; pieces.Next()) {
+      auto& marks = Marc8ExtendedLatinFrom80(pieces.G1()) ? latin : otherSet;
+      for (const char c : pieces.Piece()) {
+        const auto o = static_cast<unsigned char>(c);
+        (o < 0x80 ? latin : marks)[o] = true;
+      }
+      if (pieces.Last()) break;
+    }
+  }
+}
+
 }  // namespace
 
 std::string CharacterizeCharacterSet(std::string_view sMarcRecord) {
@@ -48,11 +75,23 @@ std::string CharacterizeCharacterSet(std::string_view sMarcRecord, bool declares
     for (std::size_t k = 0; k < 8; ++k) present[octet(i + k)] = true;
   }
   for (; i < sMarcRecord.size(); ++i) present[octet(i)] = true;
+  // Octets from 80 up that a set named by escape reads are no Latin ones:
+  // they say nothing of the variant, and only those below A0, control
+  // octets in every set, can be illegal.
+  std::array<bool, 256> otherSet{};
+  if (present[0x1B]) MarkUpperHalfBySet(sMarcRecord, present, otherSet);
   // No octet from 29 to 126 is illegal or a variant's.
   std::string illegal;
   bool variant = false;
   const auto note = [&](int v) {
-    if (!present[static_cast<std::size_t>(v)]) return;
+    const auto k = static_cast<std::size_t>(v);
+    if (!present[k]) {
+      if (otherSet[k] && v < 0xA0 && IsIllegal(v)) {
+        illegal += std::to_string(v);
+        illegal += ' ';
+      }
+      return;
+    }
     if (IsIllegal(v)) {
       illegal += std::to_string(v);
       illegal += ' ';

@@ -11,10 +11,12 @@ namespace {
 
 constexpr char kDelim = '\x1F';
 
-// Appends the escapes that take a reader from the sets (g0, g1) to (to0,
-// to1), and follows them in g0 and g1. Every code is the designation it was
-// read from, but for the default sets, named with ESC ( B and ESC ) E.
-void NameSets(std::string& g0, std::string& g1, const std::string& to0, const std::string& to1, std::string& out) {
+}  // namespace
+
+// Every code is the designation it was read from, but for the default
+// sets, named with ESC ( B and ESC ) E.
+void NameMarc8Sets(std::string& g0, std::string& g1, const std::string& to0, const std::string& to1,
+                   std::string& out) {
   auto name = [&](std::string_view designation) {
     out += kMarc8Escape;
     out += designation;
@@ -23,8 +25,6 @@ void NameSets(std::string& g0, std::string& g1, const std::string& to0, const st
   if (g0 != to0) name(to0 == "s" ? std::string_view("(B") : std::string_view(to0));
   if (g1 != to1) name(to1 == "s" ? std::string_view(")E") : std::string_view(to1));
 }
-
-}  // namespace
 
 std::string Marc8SubfieldsReadAlone(std::string_view fieldText) {
   if (FindMarc8Escape(fieldText) == std::string_view::npos) return std::string(fieldText);
@@ -36,17 +36,17 @@ std::string Marc8SubfieldsReadAlone(std::string_view fieldText) {
     const std::string_view piece = pieces.Piece();
     for (std::size_t i = 0; i < piece.size(); ++i) {
       if (piece[i] == kDelim) {
-        NameSets(g0, g1, kDefault, kDefault, out);
+        NameMarc8Sets(g0, g1, kDefault, kDefault, out);
         out += kDelim;
         if (i + 1 < piece.size()) out += piece[++i];  // the code
         continue;
       }
-      NameSets(g0, g1, pieces.G0(), pieces.G1(), out);
+      NameMarc8Sets(g0, g1, pieces.G0(), pieces.G1(), out);
       out += piece[i];
     }
     if (pieces.Last()) break;
   }
-  NameSets(g0, g1, kDefault, kDefault, out);
+  NameMarc8Sets(g0, g1, kDefault, kDefault, out);
   return out;
 }
 

@@ -59,6 +59,11 @@ class Marc8FieldPieces {
 // it is.
 std::string Marc8SubfieldsReadAlone(std::string_view fieldText);
 
+// Appends the escapes that take a reader from the sets (g0, g1) to (to0,
+// to1), codes as Marc8FieldPieces gives them, and follows them in g0 and g1.
+void NameMarc8Sets(std::string& g0, std::string& g1, const std::string& to0, const std::string& to1,
+                   std::string& out);
+
 // Whether a G0 code reads the octets below 80 as Basic Latin.
 inline bool Marc8BasicLatinBelow80(std::string_view g0) { return g0 == "s"; }
 // Whether a G1 code reads the octets from 80 up as extended Latin (ANSEL),

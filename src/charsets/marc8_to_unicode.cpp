@@ -149,16 +149,23 @@ constexpr Table BuildGreek() {
   return b.t;
 }
 
+// The blank stands outside the 94-character sets: it is a blank whichever
+// set is in force, so every table holds it.
+constexpr Table WithBlank(Table t) {
+  t[0x20] = 0x20;
+  return t;
+}
+
 constexpr Table kLatinM = BuildLatin(false);
 constexpr Table kLatinV = BuildLatin(true);
-constexpr Table kGreekSymbols = BuildGreekSymbols();
-constexpr Table kSubscripts = BuildSubscripts();
-constexpr Table kSuperscripts = BuildSuperscripts();
+constexpr Table kGreekSymbols = WithBlank(BuildGreekSymbols());
+constexpr Table kSubscripts = WithBlank(BuildSubscripts());
+constexpr Table kSuperscripts = WithBlank(BuildSuperscripts());
 constexpr Table kHebrew = BuildHebrew();
 constexpr Table kBasicCyrillic = BuildBasicCyrillic();
-constexpr Table kExtendedCyrillic = BuildExtendedCyrillic();
+constexpr Table kExtendedCyrillic = WithBlank(BuildExtendedCyrillic());
 constexpr Table kBasicArabic = BuildBasicArabic();
-constexpr Table kExtendedArabic = BuildExtendedArabic();
+constexpr Table kExtendedArabic = WithBlank(BuildExtendedArabic());
 constexpr Table kGreek = BuildGreek();
 
 }  // namespace
@@ -280,7 +287,9 @@ bool AppendMarc8Character(Marc8Designation designation, bool variantV, std::stri
   changed = false;
   if (designation.set == Marc8Set::kNone || character.empty()) return false;
   if (designation.set == Marc8Set::kEastAsian) {
-    if (character == " ") {
+    // The blank is one octet between the three-octet characters; named
+    // into G1 the set reads it 80 higher, like the other G1 sets.
+    if (character == " " || (designation.shift == Marc8Shift::kLower && character == "\xA0")) {
       out.push_back(' ');
       return true;
     }
@@ -299,6 +308,11 @@ bool AppendMarc8Character(Marc8Designation designation, bool variantV, std::stri
   }
   if (character.size() != 1) return false;
   auto octet = static_cast<unsigned char>(character[0]);
+  if (octet == 0x20) {
+    // A blank in every set, never lowered or raised into another octet.
+    out.push_back(' ');
+    return true;
+  }
   if (designation.shift == Marc8Shift::kLower && octet >= 0x80) octet = static_cast<unsigned char>(octet - 0x80);
   if (designation.shift == Marc8Shift::kRaise && octet < 0x80) octet = static_cast<unsigned char>(octet + 0x80);
   char32_t cp = Marc8OctetToCodePoint(designation.set, octet, variantV);

@@ -65,7 +65,8 @@ void ApplyMarc8Designation(std::string_view designation, std::string& g0, std::s
 char32_t Marc8OctetToCodePoint(Marc8Set set, unsigned char octet, bool variantV);
 
 // TranslateMarc2Utf8OneCharacter: one MARC-8 character (one octet, three for
-// the East Asian set) to UTF-8. On failure the result is empty, error true
+// the East Asian set) to UTF-8. The blank (20) stands outside the sets: it
+// is a blank in every one, never lowered or raised. On failure the result is empty, error true
 // and changed false; on success changed tells whether the result differs from
 // the character after lowering or raising.
 void TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn, std::string_view sTableDesignation,

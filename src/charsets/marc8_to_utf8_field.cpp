@@ -208,11 +208,15 @@ void FieldTextTranslator::TranslateMarc2Utf8Text(std::string_view sMarc8Characte
       }
       continue;
     }
-    if (multi && t.size() - pos < 3) break;  // the tail is marked below
-    const bool low = c < 0x80 || (multi && !(eastAsianG1 && static_cast<unsigned char>(t[pos + 1]) >= 0x80 &&
-                                              static_cast<unsigned char>(t[pos + 2]) >= 0x80));
-    std::size_t length = step;
-    if (multi1 && !low) {
+    // A blank stands alone between East Asian characters (in G1 80 higher);
+    // no character of the set starts with it.
+    const bool blank = c == 0x20 || (c == 0xA0 && d1.set == Marc8Set::kEastAsian && (multi1 || eastAsianG1));
+    if (multi && !blank && t.size() - pos < 3) break;  // the tail is marked below
+    const bool low = c < 0x80 || (multi && !blank &&
+                                  !(eastAsianG1 && static_cast<unsigned char>(t[pos + 1]) >= 0x80 &&
+                                    static_cast<unsigned char>(t[pos + 2]) >= 0x80));
+    std::size_t length = blank ? 1 : step;
+    if (multi1 && !low && !blank) {
       // A G1 character is three upper-half octets; one that falls short is
       // marked octet by octet, so the text after it keeps its meaning.
       length = 1;

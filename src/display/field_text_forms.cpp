@@ -2,6 +2,8 @@
 // string helpers and one encoder.
 #include "display/field_text_forms.h"
 
+#include <algorithm>
+
 #include "cathelpers/saco_proposal.h"
 #include "chardata/marc8_escape.h"
 #include "charsets/marc8_field_pieces.h"
@@ -49,7 +51,8 @@ bool SpaceDelimiters(std::string_view text, char delimiter, std::string& out) {
 // The subfields a form shows. The Windows-1252 forms of a field held in
 // MARC-8 with escapes (`readAlone`) pick subfields and show the delimiter as
 // another character, so each subfield is made to read alone as it reads in
-// the field.
+// the field. A subfield of nothing but escape sequences reads as no text:
+// the record held in UTF-8 holds no such subfield, and the forms show none.
 std::string Subfields(Utf8MarcRecordClass& record, std::string_view include, std::string_view exclude,
                       bool readAlone) {
   if (!readAlone || record.Utf8Output() || record.FldIsControl())
@@ -60,13 +63,19 @@ std::string Subfields(Utf8MarcRecordClass& record, std::string_view include, std
   // Picked as FldTextWithOnlyCertainSubfields picks them.
   const std::string_view in = include.empty() ? kEverySubfieldCode : include;
   std::string out;
+  // The subfields of `alone` and of `text` go in step, one for one.
+  std::size_t held = text.find(kDelimiter);
   for (std::size_t at = alone.find(kDelimiter); at != std::string::npos;) {
     const std::size_t next = alone.find(kDelimiter, at + 1);
+    const std::size_t heldNext = held == std::string::npos ? held : text.find(kDelimiter, held + 1);
     const std::string_view subfield = std::string_view(alone).substr(at, next == std::string::npos ? next : next - at);
-    if (subfield.size() >= 2 && in.find(subfield[1]) != std::string_view::npos &&
+    const bool onlyEscapes =
+        subfield.size() <= 2 && held != std::string::npos && std::min(heldNext, text.size()) - held > 2;
+    if (!onlyEscapes && subfield.size() >= 2 && in.find(subfield[1]) != std::string_view::npos &&
         exclude.find(subfield[1]) == std::string_view::npos)
       out += subfield;
     at = next;
+    held = heldNext;
   }
   return out;
 }

@@ -13,6 +13,7 @@
 #include "chardata/utf8_sequence.h"
 #include "charsets/field_translator.h"
 #include "charsets/marc8_field_pieces.h"
+#include "charsets/marc8_to_unicode.h"
 #include "charsets/windows_code_pages.h"
 #include "encodings/windows1252_display_tables.h"
 #include "marc/utf8_marc_record.h"
@@ -42,10 +43,25 @@ unsigned char Windows1252OctetOfCharacter(std::string_view ch) {
   return Windows1252OctetOf(Utf8Decode(ch));
 }
 
-// A character other than ASCII in the Windows-1252 column, as UTF-8 text
-// shows it when its mark does not make a 1252 letter with the letter before.
-std::string ShownIn1252(std::string_view ch, std::string_view unmatched) {
-  if (const auto named = NamedDisplay(ch, true)) return std::string(*named);
+// A character other than ASCII as UTF-8 text shows it in the flavour's
+// column (`windows1252Column` for flavours 1 and 9), when its mark does not
+// make a 1252 letter with the letter before, written in code page 1252:
+// the other column's texts are ASCII and characters of Latin-1.
+std::string ShownIn1252(std::string_view ch, bool windows1252Column, std::string_view unmatched) {
+  if (const auto named = NamedDisplay(ch, windows1252Column)) {
+    if (windows1252Column) return std::string(*named);
+    std::string shown;
+    for (std::size_t i = 0; i < named->size();) {
+      const std::size_t n = std::max<std::size_t>(1, Utf8CharOctetsPresent(*named, i));
+      const std::string_view c = named->substr(i, n);
+      i += n;
+      if (static_cast<unsigned char>(c[0]) < 0x80)
+        shown += c;
+      else
+        shown.push_back(static_cast<char>(Windows1252OctetOfCharacter(c)));
+    }
+    return shown;
+  }
   if (const unsigned char octet = Windows1252OctetOfCharacter(ch)) return std::string(1, static_cast<char>(octet));
   return std::string(unmatched);
 }
@@ -63,7 +79,7 @@ struct OtherSets {
 
 constexpr char kStandIn = '\x1B';
 
-OtherSets ReadOtherSets(std::string_view t, CharacterSet set, std::string_view unmatched) {
+OtherSets ReadOtherSets(std::string_view t, CharacterSet set, bool windows1252Column, std::string_view unmatched) {
   OtherSets out;
   out.text.reserve(t.size());
   auto standIn = [&out](std::string shown) {
@@ -95,7 +111,7 @@ OtherSets ReadOtherSets(std::string_view t, CharacterSet set, std::string_view u
           if (static_cast<unsigned char>(ch[0]) < 0x80)
             out.text.push_back(ch[0]);
           else
-            standIn(ShownIn1252(ch, unmatched));
+            standIn(ShownIn1252(ch, windows1252Column, unmatched));
         }
         if (esc < piece.size()) standIn(std::string(unmatched));
         from = esc + 1;
@@ -107,12 +123,17 @@ OtherSets ReadOtherSets(std::string_view t, CharacterSet set, std::string_view u
 }
 
 // 8-bit text in the record's set. In MARC-8 proper (not "O" or "V") 0xC0 to
-// 0xC8 are MARC-8's own signs.
-void EightBit(std::string& t, std::string_view unmatched, CharacterSet set) {
+// 0xC8 are MARC-8's own signs. Characters of other sets show in the
+// flavour's column, as the record held in UTF-8 shows them; in MARC-8
+// proper so do those of extended Latin outside flavours 1 and 9 (the soft
+// sign is a plain apostrophe there, the ligatures spelled).
+void EightBit(std::string& t, int flavor, std::string_view unmatched, CharacterSet set) {
   const bool marc8Specials = set == CharacterSet::kMarc8;
+  const bool latinInUtf8Column = marc8Specials && flavor != 1 && flavor != 9;
+  std::string latin;  // one character of extended Latin, in UTF-8
   OtherSets other;
   if (t.find(kMarc8Escape) != std::string::npos) {
-    other = ReadOtherSets(t, set, unmatched);
+    other = ReadOtherSets(t, set, flavor == 1 || flavor == 9, unmatched);
     t = std::move(other.text);
   }
   std::size_t next = other.shown.size();  // stand-ins still to come, from the end
@@ -142,6 +163,19 @@ void EightBit(std::string& t, std::string_view unmatched, CharacterSet set) {
       continue;
     }
     const auto display = OctetDisplay(c, marc8Specials);
+    if (latinInUtf8Column && display) {
+      // Only where the octet shows in flavours 1 and 9 as the character
+      // MARC-8 reads in it: the codes of the single-byte variants keep
+      // their own display.
+      if (const char32_t cp = Marc8OctetToCodePoint(Marc8Set::kLatin, c, false)) {
+        latin.clear();
+        AppendUtf8(latin, cp);
+        if (ShownIn1252(latin, true, unmatched) == *display) {
+          t.replace(p, 1, ShownIn1252(latin, false, unmatched));
+          continue;
+        }
+      }
+    }
     t.replace(p, 1, display ? *display : unmatched);
   }
 }
@@ -176,8 +210,9 @@ void Utf8Text(std::string& t, int flavor, std::string_view unmatched) {
     // A loaded record holds its letters decomposed: a letter and its mark
     // are one character of code page 1252, shown as the MARC-8 record shows
     // it (S with caron keeps its caron in the UTF-8 flavours too).
+    // A subfield code is no letter a mark can take.
     const int mark = MarkOfCharacter(ch);
-    if (mark >= 0 && q > 0 && IsAsciiLetter(t[q - 1])) {
+    if (mark >= 0 && q > 0 && IsAsciiLetter(t[q - 1]) && !(q >= 2 && t[q - 2] == '\x1F')) {
       if (const unsigned char composed = Combined(mark, t[q - 1])) {
         std::string letter;
         if (windows1252)
@@ -208,7 +243,7 @@ std::string Marc2MsoftAscii(const Utf8MarcRecordClass& record, std::string_view 
   if (record.Utf8Output())
     Utf8Text(t, sFlavor, unmatched);
   else
-    EightBit(t, unmatched, record.OutputSet());
+    EightBit(t, sFlavor, unmatched, record.OutputSet());
   return t;
 }
 

@@ -23,8 +23,11 @@ inline constexpr char kUnmatchedMarker = '\x95';
 // flavours 1 and 9 and stays as it is in the others. In 8-bit text an
 // escape to another set is no character: the characters of that set (read
 // where the field translation reads them) show as the UTF-8 text of the
-// record shows them, in the 1252 column, and an escape that names no set
-// is unmatched.
+// record shows them in the same flavour, written in code page 1252, and an
+// escape that names no set is unmatched. In MARC-8 proper the characters of
+// extended Latin do so too in flavour 2 (the soft sign an apostrophe, the
+// ligatures spelled); the codes of the single-byte variants keep their
+// display.
 std::string Marc2MsoftAscii(const Utf8MarcRecordClass& record, std::string_view sIn, int sFlavor);
 
 }  // namespace tamsel

@@ -192,6 +192,7 @@ void AppendEightBitForm(std::string_view text, char characterSet, std::string& o
           if (g == 'a') AppendCollapsed(out, "A");
           else if (g == 'b') AppendCollapsed(out, "B");
           else if (g == 'c') AppendCollapsed(out, "G");
+          else if (g == ' ') AppendCollapsed(out, " ");  // a blank in every set
           ++i;
         }
       } else {

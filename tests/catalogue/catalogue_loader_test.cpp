@@ -17,9 +17,11 @@
 #include "catalogue/zerudid_reader_dll_class6.h"
 #include "platform/raised_error.h"
 #include "demo_catalogue.h"
+#include "directory_fields.h"
 #include "load_catalogue_command.h"
 #include "marc/iso2709_control_field.h"
 #include "marc/iso2709_structure.h"
+#include "marc/iso2709_writer.h"
 #include "marc/utf8_marc_record.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "marc/utf8_marc_file.h"
@@ -194,6 +196,26 @@ TEST_P(CatalogueLoaderTest, Marc8RecordsAreStoredAsTheirUtf8Translation) {
     }
   }
   EXPECT_TRUE(cyrillic);
+  // A blank is a blank in every set named by escape: runs of subscripts,
+  // superscripts and Greek symbols, East Asian text, a set named into G1.
+  iso2709::RecordWriter writer;
+  writer.AddField("001", "", "blanks");
+  writer.AddField("100", "1 ", "\x1F" "aSmith, H\x1B" "b2 4\x1Bs,\x1F" "d1920-");
+  writer.AddField("245", "10", "\x1F" "6880-01\x1F" "aOn \x1Bga b\x1Bs rays and x\x1Bp2 3\x1Bs.");
+  writer.AddField("500", "  ", "\x1F" "a\x1B)N\xC1\xA0\xC1\x1B)E.");
+  writer.AddField("880", "10", "\x1F" "6245-01/$1\x1F" "a\x1B$1!0! !0!\x1B(B.");
+  const std::string blanks = writer.Finish("00000nam  2200000   4500");
+  ASSERT_FALSE(blanks.empty()) << writer.Error();
+  const long id = loader.AddRecord(blanks, 1, "blanks");
+  ASSERT_NE(id, 0);
+  loader.Commit();
+  const std::string back = ReadBack("BIB_DATA", "BIB_ID", id);
+  ASSERT_EQ(back[9], 'a');
+  EXPECT_EQ(testing::FieldText(back, "100"), "1 \x1F" "aSmith, H\xE2\x82\x82 \xE2\x82\x84,\x1F" "d1920-");
+  EXPECT_EQ(testing::FieldText(back, "245"),
+            "10\x1F" "6880-01\x1F" "aOn \xCE\xB1 \xCE\xB2 rays and x\xC2\xB2 \xC2\xB3.");
+  EXPECT_EQ(testing::FieldText(back, "880"), "10\x1F" "6245-01/$1\x1F" "a\xE4\xB8\x80 \xE4\xB8\x80.");
+  EXPECT_EQ(testing::FieldText(back, "500"), "  \x1F" "a\xD0\xB0 \xD0\xB0.");
   EXPECT_TRUE(loader.Report().skipped.empty());
   // The translated record's standard numbers are indexed like any other.
   int set = 0;

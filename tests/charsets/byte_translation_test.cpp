@@ -114,11 +114,26 @@ TEST(ByteTranslation, VariantEdges) {
       {ByteTranslation::kV2O, "A0 C0 BE", "BE 1B 70 30 1B 73 1B 67 62 1B 73"},
       {ByteTranslation::kM2V, "1B 62 2B 2D 28 29 1B 73", "DA DB DC DD"},
       {ByteTranslation::kM2V, "1B 67 61 62 63 1B 73", "AF BE BF"},
+      // a blank is a blank in every set
+      {ByteTranslation::kM2V, "48 1B 62 32 20 34 1B 73 2C", "48 D2 20 D4 2C"},
+      {ByteTranslation::kM2V, "1B 67 61 20 62 1B 73", "AF 20 BE"},
       // an escape that starts no known sequence stays as it is and names no
       // set: the Latin octets after it are translated
       {ByteTranslation::kM2O, "61 1B 1F 62 C1", "61 1B 1F 62 BE"},
       {ByteTranslation::kM2O, "61 1B 74 C1 1B", "61 1B 74 BE 1B"},
       {ByteTranslation::kM2O, "1B 28 4E C1 1B 7A C1 1B 28 42 C1", "1B 28 4E C1 1B 7A C1 1B 28 42 BE"},
+      // octets of a set named into G1 are no Latin ones, also in the
+      // subfield that an escape right before its delimiter names the set for
+      {ByteTranslation::kV2M, "1B 29 4E D0 D2 C9", "1B 29 4E D0 D2 C9"},
+      {ByteTranslation::kV2O, "1B 24 29 31 A1 AF A0", "1B 24 29 31 A1 AF A0"},
+      {ByteTranslation::kV2M, "D0 1B 29 4E D0 1B 29 45 D0", "1B 62 30 1B 73 1B 29 4E D0 1B 29 45 1B 62 30 1B 73"},
+      {ByteTranslation::kV2M, "1B 29 53 1F 62 BE 1F 63 BE", "1B 29 53 1F 62 BE 1F 63 1B 67 62 1B 73"},
+      {ByteTranslation::kM2O, "1B 29 4E C1 1B 29 45 C1", "1B 29 4E C1 1B 29 45 BE"},
+      {ByteTranslation::kM2O, "1B 29 4E 1F 62 C1 1F 63 C1", "1B 29 4E 1F 62 C1 1F 63 BE"},
+      {ByteTranslation::kM2V, "1B 29 4E C0 1B 28 42 C0 1F 62 C0", "1B 29 4E C0 1B 28 42 C0 1F 62 90"},
+      // a replacement that names other sets names the piece's sets again
+      {ByteTranslation::kV2M, "1B 28 32 60 AF 60 1F 62 AF 60",
+       "1B 28 32 60 1B 67 61 1B 73 1B 28 32 60 1F 62 1B 67 61 1B 73 60"},
   };
   for (const auto& c : cases) EXPECT_EQ(Apply(c.direction, c.in), c.out) << c.direction << " " << c.in;
 }

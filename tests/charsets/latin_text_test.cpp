@@ -135,6 +135,9 @@ TEST(Marc82Utf8, Examples) {
       {"1B 24 31 21 30 21 1B 28 42 2E", "M", "2E"},
       // extended Latin above 80 goes on inside a run of superscripts
       {"1B 70 32 E2 33 1B 73", "M", "C2 B2 C2 B3 CC 81"},
+      // and a blank is a blank in each of them
+      {"48 1B 62 32 20 34 1B 73", "M", "48 E2 82 82 20 E2 82 84"},
+      {"1B 67 61 20 62 1B 73", "V", "CE B1 20 CE B2"},
   };
   for (const auto& c : cases) EXPECT_EQ(ToHex(Marc82Utf8(Hex(c.in), c.set)), c.out) << c.in << " " << c.set;
 }
@@ -164,6 +167,12 @@ TEST(Marc8Roads, AgreeOnDelimitersMarksAndSetsNamedIntoG1) {
       {"1F 61 1B 28 4E 1F 62 41 1F 63 42", false},
       {"1F 61 1B 67 1F 62 61 62 1F 63 61", true},
       {"1F 61 1B 29 51 C1 1B 28 42 1F 62 C1 1F 63 C1", false},
+      // a blank is a blank in every set
+      {"1F 61 53 6D 69 74 68 2C 20 48 1B 62 32 20 34 1B 73 2C 1F 64 31 39 32 30 2D", true},
+      {"1F 61 1B 67 61 20 62 1B 73 20 1B 70 31 20 32 1B 73", true},
+      {"1F 61 1B 24 31 21 30 21 20 21 30 21 1B 28 42 2E", false},
+      {"1F 61 1B 24 29 31 A1 B0 A1 A0 A1 B0 A1 1B 29 45 20", false},
+      {"1F 61 1B 28 53 61 20 62 1B 28 42", false},
   };
   for (const Case& c : cases) {
     FieldTextTranslator t;

@@ -162,6 +162,21 @@ TEST(Marc8FieldTranslation, Markers) {
       {"1F 61 1B 2C 4E 41 1B 2D 51 C1 1B 2C 42 41", "\x1F" "a\xD0\xB0\xD1\x92" "A", false},
       // a whole sequence, the last character cut short: only the tail is marked
       {"1B 24 31 21", "[MARC+21]", false},
+      // the blank stands outside the 94-character sets: a blank in every
+      // set, never marked
+      {"1F 61 53 6D 69 74 68 2C 20 48 1B 62 32 20 34 1B 73 2C 1F 64 31 39 32 30 2D",
+       "\x1F" "aSmith, H\xE2\x82\x82 \xE2\x82\x84,\x1F" "d1920-", false},
+      {"1F 61 1B 70 31 20 32 1B 73", "\x1F" "a\xC2\xB9 \xC2\xB2", false},
+      {"1F 61 1B 67 61 20 20 62 1B 73", "\x1F" "a\xCE\xB1  \xCE\xB2", false},
+      {"1F 61 1B 28 51 20 41 1B 28 42", "\x1F" "a \xD1\x92", false},
+      {"1F 61 1B 29 51 C1 20 A0 C1", "\x1F" "a\xD1\x92  \xD1\x92", false},
+      // one octet between East Asian characters, in G0 and (80 higher) in G1
+      {"1F 61 1B 24 31 21 30 21 20 21 30 21 20 1B 28 42 2E", "\x1F" "a\xE4\xB8\x80 \xE4\xB8\x80 .", false},
+      {"1F 61 1B 24 31 20 21 30 21 20", "\x1F" "a \xE4\xB8\x80 ", false},
+      {"1F 61 1B 24 29 31 A1 B0 A1 A0 A1 B0 A1 20 A1 B0 A1", "\x1F" "a\xE4\xB8\x80 \xE4\xB8\x80 \xE4\xB8\x80", false},
+      {"1F 61 1B 24 31 21 30 21 1B 24 29 31 A0 A1 B0 A1", "\x1F" "a\xE4\xB8\x80 \xE4\xB8\x80", false},
+      // a blank inside a three-octet code is part of it
+      {"1F 61 1B 24 31 21 23 20 21 30 21", "\x1F" "a\xE3\x80\x80\xE4\xB8\x80", false},
   };
   for (const Case& c : cases) {
     Result b = Translate(Hex(c.marc8), "500");

@@ -23,8 +23,11 @@ TEST(Marc8ToUnicode, OneCharacter) {
       {"M", "s", "41", "41", false},
       {"M", "s", "E1", "CC 80", true},
       {"M", "(!E", "61", "CC 80", true},
-      {"M", "(!E", "20", "FAIL", false},
-      {"V", "(!E", "20", "E2 84 93", true},
+      // the blank stands outside the 94-character sets: a blank in every
+      // set, never raised or lowered into another octet
+      {"M", "(!E", "20", "20", false},
+      {"V", "(!E", "20", "20", false},
+      {"V", "(!E", "A0", "E2 84 93", true},
       {"M", "s", "88", "C2 98", true},
       {"M", "s", "89", "C2 9C", true},
       {"M", "s", "8D", "E2 80 8D", true},
@@ -46,9 +49,17 @@ TEST(Marc8ToUnicode, OneCharacter) {
       {"M", "b", "39", "E2 82 89", true},
       {"M", "(2", "39", "39", false},
       {"M", "g", "61", "CE B1", true},
-      {"M", "g", "20", "FAIL", false},
-      {"M", "b", "20", "FAIL", false},
-      {"M", "p", "20", "FAIL", false},
+      {"M", "g", "20", "20", false},
+      {"M", "b", "20", "20", false},
+      {"M", "p", "20", "20", false},
+      {"M", "2", "20", "20", false},
+      {"M", ":", "20", "20", false},
+      {"M", "(Q", "20", "20", false},
+      {"M", ";", "20", "20", false},
+      {"M", "(4", "20", "20", false},
+      {"M", "(S", "20", "20", false},
+      {"M", ")N", "A0", "20", false},
+      {"M", "g", "A0", "FAIL", false},
       {"M", ")2", "A1", "21", false},
       {"M", ")2", "E0", "D7 90", true},
       {"M", "(2", "60", "D7 90", true},
@@ -77,6 +88,9 @@ TEST(Marc8ToUnicode, OneCharacter) {
       {"M", "$)1", "A1 B0 A1", "E4 B8 80", true},
       {"M", "$)1", "21 30 21", "E4 B8 80", true},
       {"M", "$)1", "A1 B0", "FAIL", false},
+      {"M", "$)1", "A0", "20", false},
+      {"M", "$)1", "20", "20", false},
+      {"M", "$1", "A0", "FAIL", false},
       {"M", "s", "00", "FAIL", false},
       {"M", "s", "1F", "1F", false},
   };
@@ -97,15 +111,23 @@ TEST(Marc8ToUnicode, OneCharacter) {
   }
 }
 
+// Every octet of every set gives a character or fails cleanly, and the
+// blank is a blank in each of them, under every input set.
 TEST(Marc8ToUnicode, EveryOctetOfEverySetIsSafe) {
-  const char* designations[] = {"s", "(B", ")!E", "(!E", "g", "b", "p", "(2", ")2", "(N", ")N",
-                                ")Q", "(Q", "(3", ")3", ")4", "(4", "(S", ")S"};
-  for (const char* d : designations) {
-    for (int o = 0; o < 256; ++o) {
-      std::string out;
-      bool changed = false, error = false;
-      TranslateMarc2Utf8OneCharacter("M", d, std::string(1, static_cast<char>(o)), out, changed, error);
-      EXPECT_EQ(error, out.empty());
+  const char* designations[] = {"s", "(B", ")!E", "(!E", "g", "b", "p", "(2", ")2", "(N", ")N", ")Q", "(Q",
+                                "(3", ")3", ")4", "(4", "(S", ")S", "1", "2", "3", "4", "5", "6", ":",
+                                "7", ";", "8", "9", "$1", "$)1"};
+  for (const char* set : {"M", "O", "V"}) {
+    for (const char* d : designations) {
+      for (int o = 0; o < 256; ++o) {
+        std::string out;
+        bool changed = false, error = false;
+        TranslateMarc2Utf8OneCharacter(set, d, std::string(1, static_cast<char>(o)), out, changed, error);
+        EXPECT_EQ(error, out.empty());
+        if (o == 0x20) {
+          EXPECT_EQ(out, " ") << set << " " << d;
+        }
+      }
     }
   }
 }

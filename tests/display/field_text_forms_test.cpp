@@ -3,6 +3,10 @@
 
 #include "shared_record_texts.h"
 #include "display/field_text_forms.h"
+#include "chardata/utf8_append.h"
+#include "charsets/field_translator.h"
+#include "charsets/marc8_field_pieces.h"
+#include "charsets/windows_code_pages.h"
 #include "display/hex_display.h"
 #include "encodings/rtf_output.h"
 #include "marc/utf8_marc_record.h"
@@ -60,36 +64,80 @@ TEST(FldTextFormatted, Windows1252FormsOfMarc8ShowSharpSAndEuro) {
   for (const auto& c : cases) EXPECT_EQ(FldTextFormatted(r, c.form), c.text) << c.form;
 }
 
+// What flavour 2 of a record held in UTF-8 shows where one held in MARC-8
+// shows the 1252 text `shown`: the same characters in UTF-8, the ligatures
+// spelled, the marker of an unmatched character the same octet.
+std::string Flavour2OfUtf8(std::string_view shown) {
+  std::string out;
+  for (const char c : shown) {
+    if (c == '\x8C' || c == '\x9C')
+      out += c == '\x8C' ? "OE" : "oe";
+    else if (c == '\x95')
+      out += c;
+    else
+      AppendUtf8(out, Windows1252CodePointOf(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
 // A field held in MARC-8 whose Cyrillic set ends at the delimiter, as the
-// field translation reads it, and one whose set an escape names straight
-// before a delimiter: the Windows-1252 forms show each subfield as the same
-// field held in UTF-8 shows it, also when they pick subfields.
+// field translation reads it, one whose set an escape names straight
+// before a delimiter (the subfield before holding nothing else), sets named
+// into G1, blanks in sets named by escape, and the soft and hard signs and
+// a ligature, which flavour 2 shows in its own column: the Windows-1252
+// forms show each subfield as the same field held in UTF-8 shows it, also
+// when they pick subfields, the record held in MARC-8 as it was added and
+// as it is read back from ISO 2709.
 TEST(FldTextFormatted, Windows1252FormsOfMarc8ReadTheSetsAsTheFieldTranslation) {
   for (const char* field : {"\x1F" "a\x1B(NSmit,\x1F" "db. 1920.\x1F" "eavtor\x1B(B.",
-                            "\x1F" "aSmith\x1B(N\x1F" "dxyz\x1F" "e1920\x1B(B\x1F" "f\x1B(S0\x1B(B"}) {
+                            "\x1F" "aSmith\x1B(N\x1F" "dxyz\x1F" "e1920\x1B(B\x1F" "f\x1B(S0\x1B(B",
+                            "\x1F" "a\x1B)N\xD0\xD2\xC9\x1B)E, Ivan\x1F" "d1920-",
+                            "\x1F" "aSmith\x1B)N\x1F" "d\xD0\xD2\xC9\x1F" "e1920",
+                            "\x1F" "a\x1B$)1\xA1\xB0\xA1 \xA1\xAA\xAF\x1B)E.\x1F" "bx",
+                            "\x1F" "a\x1B)S\xB2\xE2\xB3\x1B)E\x1F" "b\x1B(Sb\x1B(B",
+                            "\x1F" "aSmith, H\x1B" "b2 4\x1Bs,\x1F" "d1920-",
+                            "\x1F" "a\x1Bga b\x1Bs\x1F" "b\x1Bp1 2\x1Bs",
+                            "\x1F" "aMoskva :\x1F" "b\x1B(N\x1F" "dsmo\x1B(B,\x1F" "e2013.",
+                            "\x1F" "aBol\xA7shaia \xA6uvre\x1F" "d\x1B(NBOL\x1B(B ob\xB7" "em"}) {
     SCOPED_TRACE(field);
-    Utf8MarcRecordClass marc8, utf8;
-    marc8.SetCharacterSetOut("M");
-    marc8.FldAdd("001", "", "1", false);
-    marc8.FldAdd("100", "1 ", field, false);
-    utf8.SetMarcRecordIn(marc8.MarcRecordOut());
-    ASSERT_TRUE(marc8.FldFindFirst("100"));
+    Utf8MarcRecordClass added, utf8, loaded;
+    added.SetCharacterSetOut("M");
+    added.FldAdd("001", "", "1", false);
+    added.FldAdd("100", "1 ", field, false);
+    utf8.SetMarcRecordIn(added.MarcRecordOut());
+    loaded.SetCharacterSetOut("M");
+    loaded.SetMarcRecordIn(added.MarcRecordOut());
+    ASSERT_EQ(loaded.CharacterSetIn(), "M");
     ASSERT_TRUE(utf8.FldFindFirst("100"));
     ASSERT_TRUE(utf8.Utf8Output());
     ASSERT_EQ(utf8.FldText().find('\x1B'), std::string::npos);
-    for (int form : {1, 7, 8, 9}) {
-      EXPECT_EQ(FldTextFormatted(marc8, form), FldTextFormatted(utf8, form)) << form;
-      EXPECT_EQ(FldTextFormatted(marc8, form, false, 10, "d", ""), FldTextFormatted(utf8, form, false, 10, "d", ""))
-          << form;
-      EXPECT_EQ(FldTextFormatted(marc8, form, false, 10, "", "a"), FldTextFormatted(utf8, form, false, 10, "", "a"))
-          << form;
-    }
-    // and each subfield alone, the cursor staying on it
-    for (const char* code : {"a", "d", "e"}) {
-      if (!marc8.SfdFindFirst(code)) continue;
-      ASSERT_TRUE(utf8.SfdFindFirst(code));
-      for (int form : {1, 8, 9}) EXPECT_EQ(SfdTextFormatted(marc8, form), SfdTextFormatted(utf8, form)) << code << form;
-      EXPECT_EQ(marc8.SfdCode(), code);
+    EXPECT_EQ(utf8.FldText().find("[MARC+"), std::string::npos);
+    for (Utf8MarcRecordClass* marc8 : {&added, &loaded}) {
+      ASSERT_TRUE(marc8->FldFindFirst("100"));
+      ASSERT_EQ(marc8->FldText(), field);
+      for (int form : {1, 7, 8, 9}) {
+        EXPECT_EQ(FldTextFormatted(*marc8, form), FldTextFormatted(utf8, form)) << form;
+        EXPECT_EQ(FldTextFormatted(*marc8, form, false, 10, "d", ""), FldTextFormatted(utf8, form, false, 10, "d", ""))
+            << form;
+        EXPECT_EQ(FldTextFormatted(*marc8, form, false, 10, "", "a"), FldTextFormatted(utf8, form, false, 10, "", "a"))
+            << form;
+      }
+      EXPECT_EQ(Flavour2OfUtf8(FldTextFormatted(*marc8, 2)), FldTextFormatted(utf8, 2));
+      EXPECT_EQ(Flavour2OfUtf8(FldTextFormatted(*marc8, 2, false, 10, "", "a")),
+                FldTextFormatted(utf8, 2, false, 10, "", "a"));
+      // and each subfield alone, the cursor staying on it
+      for (const char* code : {"a", "b", "d", "e"}) {
+        if (!marc8->SfdFindFirst(code)) continue;
+        if (!utf8.SfdFindFirst(code)) {
+          // a subfield of nothing but an escape sequence is none in UTF-8
+          for (int form : {1, 2, 8, 9}) EXPECT_EQ(SfdTextFormatted(*marc8, form), "") << code << form;
+          continue;
+        }
+        for (int form : {1, 8, 9})
+          EXPECT_EQ(SfdTextFormatted(*marc8, form), SfdTextFormatted(utf8, form)) << code << form;
+        EXPECT_EQ(Flavour2OfUtf8(SfdTextFormatted(*marc8, 2)), SfdTextFormatted(utf8, 2)) << code;
+        EXPECT_EQ(marc8->SfdCode(), code);
+      }
     }
   }
   Utf8MarcRecordClass marc8;
@@ -100,6 +148,110 @@ TEST(FldTextFormatted, Windows1252FormsOfMarc8ReadTheSetsAsTheFieldTranslation) 
   EXPECT_EQ(FldTextFormatted(marc8, 9, false, 10, "d", ""), "|d b. 1920.");
   // form 3 shows the text as it is held
   EXPECT_EQ(FldTextFormatted(marc8, 3), "|a \x1B(NSmit, |d b. 1920. |e avtor\x1B(B.");
+}
+
+// The display of one text held in MARC-8 and in UTF-8 agrees. MARC-8
+// puts a combining mark before its letter and Unicode after it, and the
+// marker of a mark that makes no 1252 letter stands where the mark stands:
+// where the text holds marks, the displays agree but for those places.
+void ExpectShownAlike(std::string_view marc8, std::string_view utf8, bool marks) {
+  if (!marks) {
+    EXPECT_EQ(marc8, utf8);
+    return;
+  }
+  auto withoutMarkers = [](std::string_view shown) {
+    std::string out;
+    for (const char c : shown)
+      if (c != '\x95') out += c;
+    return out;
+  };
+  EXPECT_EQ(withoutMarkers(marc8), withoutMarkers(utf8)) << marc8 << " / " << utf8;
+  EXPECT_EQ(marc8.size() - withoutMarkers(marc8).size(), utf8.size() - withoutMarkers(utf8).size())
+      << marc8 << " / " << utf8;
+}
+
+// The combining marks of extended Latin a MARC-8 field text holds.
+struct LatinMarks {
+  bool any = false;
+  bool underscore = false;
+};
+
+LatinMarks LatinMarksOf(std::string_view text) {
+  LatinMarks marks;
+  for (Marc8FieldPieces pieces(text);; pieces.Next()) {
+    if (Marc8ExtendedLatinFrom80(pieces.G1())) {
+      for (const char c : pieces.Piece()) {
+        const auto o = static_cast<unsigned char>(c);
+        if (o >= 0xE0 && o <= 0xFE) marks.any = true;
+        if (o == 0xF6) marks.underscore = true;
+      }
+    }
+    if (pieces.Last()) break;
+  }
+  return marks;
+}
+
+// Every shared record held in MARC-8 (as read, or as the writer makes it
+// of a record held in UTF-8) and the same record held in UTF-8: each field
+// the translation reads whole, and each of its subfields, shows alike in
+// the Windows-1252 forms, flavour 2 in its own column.
+TEST(FldTextFormatted, Windows1252FormsOfTheSharedRecordsShowAlikeHeldInMarc8OrUtf8) {
+  int fields = 0, withEscapes = 0, subfields = 0;
+  for (const testing::SharedRecordText& shared : testing::SharedRecordFileTexts()) {
+    Utf8MarcRecordClass marc8, utf8;
+    marc8.SetCharacterSetOut("M");
+    marc8.SetMarcRecordIn(shared.text);
+    if (marc8.FldCount() == 0) continue;
+    const std::string iso = marc8.MarcRecordOut();
+    if (iso.empty()) continue;  // longer than ISO 2709 can hold
+    utf8.SetCharacterSetOut("U");
+    utf8.SetMarcRecordIn(iso);
+    ASSERT_TRUE(utf8.Utf8Output()) << shared.file;
+    ASSERT_TRUE(marc8.FldMoveTop() && utf8.FldMoveTop());
+    while (marc8.FldMoveNext()) {
+      if (marc8.FldTag() == "066") continue;  // a record held in UTF-8 names no sets
+      ASSERT_TRUE(utf8.FldMoveNext()) << shared.file;
+      ASSERT_EQ(marc8.FldTag(), utf8.FldTag()) << shared.file;
+      const std::string text = marc8.FldText();
+      // A character outside MARC-8 held as a reference shows as written.
+      if (marc8.FldIsControl() || text.find("&#") != std::string::npos ||
+          FirstMarc8OctetNotRead(text, CharacterSet::kMarc8) != std::string::npos)
+        continue;
+      SCOPED_TRACE(shared.file + " " + marc8.FldTag() + " " + text);
+      const LatinMarks marks = LatinMarksOf(text);
+      // The underscore mark shows as "_" held in MARC-8, as no character
+      // held in UTF-8.
+      if (marks.underscore) continue;
+      for (int form : {1, 7, 8, 9}) {
+        SCOPED_TRACE(form);
+        ExpectShownAlike(FldTextFormatted(marc8, form), FldTextFormatted(utf8, form), marks.any);
+      }
+      ExpectShownAlike(Flavour2OfUtf8(FldTextFormatted(marc8, 2)), FldTextFormatted(utf8, 2), marks.any);
+      ASSERT_TRUE(utf8.SfdMoveTop());
+      for (bool sfd = marc8.SfdMoveFirst(); sfd; sfd = marc8.SfdMoveNext()) {
+        // A subfield of nothing but escape sequences is none in UTF-8.
+        const std::string alone = "\x1F" + marc8.SfdCode();
+        if (!marc8.SfdText().empty() && Marc8SubfieldsReadAlone(alone + marc8.SfdText()) == alone) {
+          EXPECT_EQ(SfdTextFormatted(marc8, 9), "");
+          continue;
+        }
+        ASSERT_TRUE(utf8.SfdMoveNext());
+        ASSERT_EQ(marc8.SfdCode(), utf8.SfdCode());
+        SCOPED_TRACE(marc8.SfdCode());
+        for (int form : {1, 8, 9}) {
+          SCOPED_TRACE(form);
+          ExpectShownAlike(SfdTextFormatted(marc8, form), SfdTextFormatted(utf8, form), marks.any);
+        }
+        ExpectShownAlike(Flavour2OfUtf8(SfdTextFormatted(marc8, 2)), SfdTextFormatted(utf8, 2), marks.any);
+        ++subfields;
+      }
+      ++fields;
+      if (text.find('\x1B') != std::string::npos) ++withEscapes;
+    }
+  }
+  EXPECT_GT(fields, 8000);
+  EXPECT_GT(subfields, 17000);
+  EXPECT_GT(withEscapes, 300);
 }
 
 // Form 4 walks the live subfields but the control ones ($0 to $9, $w) and

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chardata/octets.h"
+#include "charsets/eacc_table.h"
 #include "charsets/utf8_to_marc8.h"
 #include "charsets/windows1252.h"
 #include "charsets/windows_code_pages.h"
@@ -43,6 +44,14 @@ TEST(Marc2MsoftAscii, Examples) {
       {"M", 1, "F6 61", "5F 61"},
       {"M", 9, "A8", "B7"},
       {"M", 1, "B4 A4 A6 B6", "FE DE 8C 9C"},
+      // flavour 2 shows MARC-8's Latin in its own column, as the UTF-8
+      // record does: the soft and hard signs plain, the ligatures spelled
+      {"M", 9, "A7 B7 A6", "92 94 8C"},
+      {"M", 2, "A7 B7 A6 B6", "27 22 4F 45 6F 65"},
+      {"M", 2, "B4 A4 C0 C8", "FE DE B0 80"},
+      {"V", 2, "A7 A6", "92 8C"},
+      // but a code of the single-byte variants keeps its own display
+      {"M", 2, "AF", "20 61 6C 70 68 61"},
       {"V", 1, "C1 C2 C3", "31 32 33"},
       {"M", 1, "61 1F 64 62", "61 20 7C 64 20 62"},
       {"M", 1, "61 20 1F 64 20 62", "61 20 7C 64 20 62"},
@@ -63,6 +72,16 @@ TEST(Marc2MsoftAscii, Examples) {
       {"M", 9, "1B 70 34 1B 73", "34"},
       {"M", 1, "1B 28 33 7A 79 1B 28 42", "93 94"},
       {"M", 1, "1B 67 61 1B 73", "61 6C 70 68 61"},
+      // in the flavour's column: beta is the sharp s in 1252, "beta" in flavour 2
+      {"M", 1, "1B 67 62 1B 73", "DF"},
+      {"M", 2, "1B 67 62 1B 73", "62 65 74 61"},
+      {"M", 2, "1B 29 53 E2 1B 29 45", "62 65 74 61"},
+      {"M", 9, "1B 29 53 E2 1B 29 45", "DF"},
+      {"V", 2, "BE", "DF"},
+      // sets named into G1
+      {"M", 9, "1B 29 4E D0 D2 C9 1B 29 45 2E", "95 95 95 2E"},
+      {"M", 1, "1B 29 53 B2 B3 1B 29 45", "93 94"},
+      {"M", 2, "1B 24 29 31 A1 B0 A1 A1 AA AF", "95 95"},
       {"M", 1, "61 1B 28 4E 41 1B 28 42 62", "61 62"},
       {"M", 9, "61 1B 28 4E 41 1B 28 42 62", "61 95 62"},
       {"M", 2, "1B 24 31 21 30 21 1B 28 42 2E", "95 2E"},
@@ -84,6 +103,9 @@ TEST(Marc2MsoftAscii, Examples) {
       // a letter and its mark are one 1252 letter in every flavour
       {"U", 9, "65 CC 81", "E9"},
       {"U", 1, "CC 81 61", "61"},
+      // a subfield code takes no mark
+      {"U", 9, "1F 61 CC 80", "7C 61 20 95"},
+      {"U", 1, "1F 61 CC 80 61 CC 80", "7C 61 20 E0"},
       {"U", 2, "CC 81 61", "95 61"},
       {"U", 9, "CC 81 61", "95 61"},
       {"U", 1, "65 CC 81 CC 88", "E9"},
@@ -161,12 +183,15 @@ TEST(Marc2MsoftAscii, EveryWindows1252CharacterHeldInUtf8) {
 }
 
 // What flavour 2 of a UTF-8 record shows where a MARC-8 record shows the
-// 1252 text `shown`: the same characters in UTF-8, the ligatures spelled.
+// 1252 text `shown`: the same characters in UTF-8, the ligatures spelled,
+// the marker of an unmatched character the same octet.
 std::string Flavour2OfUtf8(const std::string& shown) {
   std::string out;
   for (char c : shown) {
     if (c == '\x8C' || c == '\x9C')
       out += c == '\x8C' ? "OE" : "oe";
+    else if (c == kUnmatchedMarker)
+      out += c;
     else
       AppendUtf8(out, Windows1252CodePointOf(static_cast<unsigned char>(c)));
   }
@@ -174,14 +199,16 @@ std::string Flavour2OfUtf8(const std::string& shown) {
 }
 
 // The same text shown alike by a record held in UTF-8 and one held in
-// MARC-8, in every flavour.
+// MARC-8, in every flavour; `allMatched`: every character has a display.
 void ExpectShownAlike(const Utf8MarcRecordClass& utf8, std::string_view u, const Utf8MarcRecordClass& marc8,
-                      std::string_view m) {
+                      std::string_view m, bool allMatched = true) {
   SCOPED_TRACE(ToHex(u) + " / " + ToHex(m));
   EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 1)), ToHex(Marc2MsoftAscii(marc8, m, 1)));
   EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 9)), ToHex(Marc2MsoftAscii(marc8, m, 9)));
   const std::string shown = Marc2MsoftAscii(marc8, m, 2);
-  EXPECT_EQ(shown.find(kUnmatchedMarker), std::string::npos);
+  if (allMatched) {
+    EXPECT_EQ(shown.find(kUnmatchedMarker), std::string::npos);
+  }
   EXPECT_EQ(shown.find('\x1B'), std::string::npos);
   EXPECT_EQ(ToHex(Marc2MsoftAscii(utf8, u, 2)), ToHex(Flavour2OfUtf8(shown)));
 }
@@ -243,6 +270,93 @@ TEST(Marc2MsoftAscii, EveryWindows1252CharacterShowsAlikeHeldInUtf8OrMarc8) {
       EXPECT_NE(escaped.find("\xE2\x80\x9C\xE2\x80\x9D"), std::string::npos) << ToHex(escaped);  // “ ”
     }
     EXPECT_GT(throughEscape, 4);
+  }
+}
+
+// Every character of every MARC-8 set other than Latin that can be named
+// into G1 (with the intermediates ")" and "-"; East Asian with "$)" and
+// "$-"), one field each, in records read from ISO 2709 once into MARC-8
+// and once into UTF-8: the record is read as MARC-8, not as a single-byte
+// variant, and both show each character alike in every flavour. Each
+// stands alone after the code, and once more between Latin letters,
+// followed by a letter of its set (the base of a mark of the set) and with
+// extended Latin named back into G1 after it (an East Asian character once
+// alone, once between letters).
+TEST(Marc2MsoftAscii, EveryCharacterOfASetNamedIntoG1ShowsAlikeHeldInUtf8OrMarc8) {
+  std::vector<std::vector<std::string>> sets;  // the fields of each set and designation
+  const struct {
+    const char* final;
+    char letter;  // in G1
+  } oneOctetSets[] = {{"2", '\xE0'}, {"3", '\xC7'}, {"4", '\xA4'}, {"N", '\xC1'}, {"Q", '\xC0'}, {"S", '\xE1'}};
+  for (const char* intermediate : {")", "-"}) {
+    for (const auto& set : oneOctetSets) {
+      const std::string escape = std::string("\x1B") + intermediate + set.final;
+      std::vector<std::string>& fields = sets.emplace_back();
+      for (unsigned octet = 0x80; octet <= 0xFF; ++octet) {
+        const char c = static_cast<char>(octet);
+        fields.push_back("\x1F" "a" + escape + c);
+        fields.push_back("\x1F" "ax" + escape + c + set.letter + "\x1B)Ey");
+      }
+    }
+    std::vector<std::string>& fields = sets.emplace_back();
+    for (int e = 0; e < eacc_detail::kEntryCount; ++e) {
+      std::string character;
+      for (int k = 2; k >= 0; --k)
+        character.push_back(static_cast<char>(((eacc_detail::kForward[e].eacc >> (8 * k)) & 0xFF) | 0x80));
+      // alone after ESC $ ) 1, between letters after ESC $ - 1
+      if (*intermediate == ')')
+        fields.push_back("\x1F" "a\x1B$)1" + character);
+      else
+        fields.push_back("\x1F" "ax\x1B$-1" + character + "\x1B)Ey");
+    }
+  }
+  std::size_t compared = 0, expected = 0;
+  iso2709::RecordWriter writer;
+  for (const std::vector<std::string>& fields : sets) {
+    expected += fields.size();
+    for (std::size_t first = 0; first < fields.size(); first += 1500) {
+      writer.Clear();
+      writer.AddField("008", "", std::string(40, ' '));
+      const std::size_t last = std::min(fields.size(), first + 1500);
+      for (std::size_t f = first; f < last; ++f) ASSERT_TRUE(writer.AddField("500", "  ", fields[f]));
+      const std::string iso = writer.Finish("00000nam  2200000 a 4500");
+      ASSERT_FALSE(iso.empty()) << writer.Error();
+      Utf8MarcRecordClass utf8, marc8;
+      utf8.SetCharacterSetOut("U");
+      marc8.SetCharacterSetOut("M");
+      utf8.SetMarcRecordIn(iso);
+      marc8.SetMarcRecordIn(iso);
+      ASSERT_EQ(marc8.CharacterSetIn(), "M") << ToHex(fields[first]);
+      ASSERT_EQ(marc8.FldCount(), static_cast<int>(1 + last - first));
+      ASSERT_EQ(utf8.FldCount(), marc8.FldCount());
+      std::size_t f = first;
+      for (bool more = utf8.FldMoveTop() && marc8.FldMoveTop(); more;
+           more = utf8.FldMoveNext() && marc8.FldMoveNext()) {
+        if (utf8.FldTag() != "500") continue;
+        const std::string m = marc8.FldText();
+        ASSERT_EQ(ToHex(m), ToHex(fields[f++]));
+        ExpectShownAlike(utf8, utf8.FldText(), marc8, m, false);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, expected);
+}
+
+// Extended Latin named into G1 reads as it reads by default.
+TEST(Marc2MsoftAscii, ExtendedLatinNamedIntoG1ShowsAsByDefault) {
+  for (const char* set : {"M", "O", "V"}) {
+    Utf8MarcRecordClass r;
+    r.SetCharacterSetOut(set);
+    for (const char* escape : {"\x1B)!E", "\x1B-!E", "\x1B)E", "\x1B-E", "\x1B)B"}) {
+      for (unsigned octet = 0x80; octet <= 0xFF; ++octet) {
+        const std::string text = std::string("x") + static_cast<char>(octet) + "e";
+        for (int flavor : {1, 2, 9})
+          EXPECT_EQ(ToHex(Marc2MsoftAscii(r, "\x1Bs" + text.substr(0, 1) + escape + text.substr(1), flavor)),
+                    ToHex(Marc2MsoftAscii(r, text, flavor)))
+              << set << " " << ToHex(escape) << " " << octet << " " << flavor;
+      }
+    }
   }
 }
 

@@ -190,9 +190,9 @@ std::vector<Scanned> Layout(const std::vector<char32_t>& cps) {
     // (a blank, a character whose substitute is nothing, or one that MARC-8
     // leaves out), which is not written.
     if (!Trimmed(substitute).empty() && !Marc8Form(Trimmed(substitute), false).empty())
-      all.push_back({cp, 0, ch, Trimmed(substitute), {}});
+      all.push_back({cp, 0, ch, Trimmed(substitute), {}, {}});
     // After a letter.
-    all.push_back({cp, 0, "x" + ch, Trimmed("x" + substitute), {}});
+    all.push_back({cp, 0, "x" + ch, Trimmed("x" + substitute), {}, {}});
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
     all[i].code = kCodes[i % kCodes.size()];

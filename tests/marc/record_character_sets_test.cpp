@@ -252,9 +252,14 @@ TEST(RecordCharacterSets, CharacterizeTheLoadedRecord) {
   Prepare(r);
   r.SetCharacterSetIn("M");
   r.SetCharacterSetOut("M");
-  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aStra\xC7" "e \x1B(N\xC0"}}, ' '));
+  // a degree sign read in Latin, and an escape
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aStra\xC7" "e \xC0 \x1B(N\xC0"}}, ' '));
   ASSERT_GT(r.FldCount(), 0);
   EXPECT_EQ(r.CharacterizeCharacterSet(), "O");
+  // the same octet read in extended Cyrillic is none
+  r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "aStra\xC7" "e \x1B(N\xC0"}}, ' '));
+  ASSERT_GT(r.FldCount(), 0);
+  EXPECT_EQ(r.CharacterizeCharacterSet(), "M");
   // a loaded record that declares UTF-8 is "U" whatever its octets
   r.SetMarcRecordIn(Build({{"001", "ocm0000001"}, {"245", "10\x1f" "a\x93\x1C"}}, 'a'));
   ASSERT_GT(r.FldCount(), 0);

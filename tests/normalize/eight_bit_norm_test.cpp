@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         EightBitCase{'V', "\x1Bg" "a\x1Bs" "1", true, "A1"},
         EightBitCase{'M', "\x1Bg" "abcd\x1Bs" "1", true, "ABG1"},
         EightBitCase{'O', "x\x1Bg" "b\x1F" "cy", true, "XB Y"},
+        // a blank in a run of Greek symbols stays a blank, as in any set
+        EightBitCase{'M', "\x1Bg" "a b\x1Bs" "1", true, "A B1"},
+        EightBitCase{'M', "H\x1B" "b2 4\x1Bs" ",", true, "H2 4"},
         // Subscripts and superscripts: the escape pair leaves nothing.
         EightBitCase{'M', "H\x1B" "b2\x1Bs" "O", true, "H2O"},
         // An escape never takes a delimiter with it, in a Greek run or not.
