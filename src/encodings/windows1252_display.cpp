@@ -14,6 +14,7 @@
 #include "charsets/field_translator.h"
 #include "charsets/marc8_field_pieces.h"
 #include "charsets/marc8_to_unicode.h"
+#include "charsets/windows1252.h"
 #include "charsets/windows_code_pages.h"
 #include "encodings/windows1252_display_tables.h"
 #include "marc/utf8_marc_record.h"
@@ -48,20 +49,8 @@ unsigned char Windows1252OctetOfCharacter(std::string_view ch) {
 // make a 1252 letter with the letter before, written in code page 1252:
 // the other column's texts are ASCII and characters of Latin-1.
 std::string ShownIn1252(std::string_view ch, bool windows1252Column, std::string_view unmatched) {
-  if (const auto named = NamedDisplay(ch, windows1252Column)) {
-    if (windows1252Column) return std::string(*named);
-    std::string shown;
-    for (std::size_t i = 0; i < named->size();) {
-      const std::size_t n = std::max<std::size_t>(1, Utf8CharOctetsPresent(*named, i));
-      const std::string_view c = named->substr(i, n);
-      i += n;
-      if (static_cast<unsigned char>(c[0]) < 0x80)
-        shown += c;
-      else
-        shown.push_back(static_cast<char>(Windows1252OctetOfCharacter(c)));
-    }
-    return shown;
-  }
+  if (const auto named = NamedDisplay(ch, windows1252Column))
+    return windows1252Column ? std::string(*named) : Utf8ToWindows1252(*named);
   if (const unsigned char octet = Windows1252OctetOfCharacter(ch)) return std::string(1, static_cast<char>(octet));
   return std::string(unmatched);
 }
