@@ -3,17 +3,18 @@
 
 #include "shared_record_texts.h"
 #include "display/field_text_forms.h"
-#include "chardata/utf8_append.h"
 #include "charsets/field_translator.h"
 #include "charsets/marc8_field_pieces.h"
-#include "charsets/windows_code_pages.h"
 #include "display/hex_display.h"
+#include "flavour2_of_utf8.h"
 #include "encodings/rtf_output.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/raised_error.h"
 
 namespace tamsel {
 namespace {
+
+using testing::Flavour2OfUtf8;
 
 // A UTF-8 record whose current field is a 245 with $a Title and $b sub.
 void TitleField(Utf8MarcRecordClass& r, std::string_view text = "\x1F" "aTitle\x1F" "bsub") {
@@ -62,22 +63,6 @@ TEST(FldTextFormatted, Windows1252FormsOfMarc8ShowSharpSAndEuro) {
       {9, "|a Stra\xDF" "e |b 5 \x80"},
   };
   for (const auto& c : cases) EXPECT_EQ(FldTextFormatted(r, c.form), c.text) << c.form;
-}
-
-// What flavour 2 of a record held in UTF-8 shows where one held in MARC-8
-// shows the 1252 text `shown`: the same characters in UTF-8, the ligatures
-// spelled, the marker of an unmatched character the same octet.
-std::string Flavour2OfUtf8(std::string_view shown) {
-  std::string out;
-  for (const char c : shown) {
-    if (c == '\x8C' || c == '\x9C')
-      out += c == '\x8C' ? "OE" : "oe";
-    else if (c == '\x95')
-      out += c;
-    else
-      AppendUtf8(out, Windows1252CodePointOf(static_cast<unsigned char>(c)));
-  }
-  return out;
 }
 
 // A field held in MARC-8 whose Cyrillic set ends at the delimiter, as the

@@ -9,11 +9,13 @@
 #include "encodings/windows1252_display.h"
 #include "marc/iso2709_writer.h"
 #include "marc/utf8_marc_record.h"
+#include "flavour2_of_utf8.h"
 #include "test_octets.h"
 
 namespace tamsel {
 namespace {
 
+using testing::Flavour2OfUtf8;
 using testing::Hex;
 using testing::ToHex;
 
@@ -180,22 +182,6 @@ TEST(Marc2MsoftAscii, EveryWindows1252CharacterHeldInUtf8) {
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 1)), ToHex(octets));
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 9)), ToHex(octets));
   EXPECT_EQ(ToHex(Marc2MsoftAscii(r, text, 2)), ToHex(kept));
-}
-
-// What flavour 2 of a UTF-8 record shows where a MARC-8 record shows the
-// 1252 text `shown`: the same characters in UTF-8, the ligatures spelled,
-// the marker of an unmatched character the same octet.
-std::string Flavour2OfUtf8(const std::string& shown) {
-  std::string out;
-  for (char c : shown) {
-    if (c == '\x8C' || c == '\x9C')
-      out += c == '\x8C' ? "OE" : "oe";
-    else if (c == kUnmatchedMarker)
-      out += c;
-    else
-      AppendUtf8(out, Windows1252CodePointOf(static_cast<unsigned char>(c)));
-  }
-  return out;
 }
 
 // The same text shown alike by a record held in UTF-8 and one held in
