@@ -61,10 +61,11 @@ fi
 # Records left out, and records loaded with a note (damaged ones loaded as
 # they are, with the fault and its place; a 001 and 003 another record holds).
 records() { if [ "$1" = 1 ]; then echo "1 record"; else echo "$1 records"; fi; }
+# The loader's words for a record loaded damaged.
+damage=(-e 'not well-formed UTF-8' -e 'do not read as they stand' -e 'no character set reads')
 left=$(grep -c '^left out: ' "$demo/left-out.txt" || true)
 noted=$(grep -c '^note: ' "$demo/left-out.txt" || true)
-damaged=$(grep '^note: ' "$demo/left-out.txt" | grep -c -e 'not well-formed UTF-8' -e 'do not read as they stand' \
-  -e 'no character set reads' || true)
+damaged=$(grep '^note: ' "$demo/left-out.txt" | grep -c "${damage[@]}" || true)
 twins=$(grep '^note: ' "$demo/left-out.txt" | grep -c -e ' as well' || true)
 if [ "$left" -gt 0 ] || [ "$noted" -gt 0 ]; then
   echo "${#files[@]} record files read; $(records "$left") left out; $(records "$noted") loaded with a note:" \
@@ -73,8 +74,7 @@ if [ "$left" -gt 0 ] || [ "$noted" -gt 0 ]; then
 else
   echo "${#files[@]} record files read; no record left out"
 fi
-grep -e '^left out: ' -e 'not well-formed UTF-8' -e 'do not read as they stand' -e 'no character set reads' \
-  "$demo/left-out.txt" | sed 's/^/  /' || true
+grep -e '^left out: ' "${damage[@]}" "$demo/left-out.txt" | sed 's/^/  /' || true
 echo "demo catalogue: $demo/catalogue.sqlite (data source tamsel_demo in $demo/odbc.ini)"
 
 # The run's own settings and configuration stay in the demo folder.
