@@ -110,8 +110,8 @@ long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::
     }
     return id;
   }
-  if (bibliographicNotFound_ && holdingBack_ && bibMayComeLater_) {
-    held_.push_back({std::string(record), libraryId, std::string(origin)});
+  if (bibliographicNotFound_ && holdingBack_ && !awaitedBib_.empty()) {
+    held_.push_back({std::string(record), libraryId, std::string(origin), awaitedBib_});
     return 0;
   }
   if (bibliographicNotFound_) ++report_.holdingsUnlinked;
@@ -222,7 +222,7 @@ long CatalogueLoader::AddTranslatedRecord(std::string_view record, long libraryI
 long CatalogueLoader::BibOfHoldings(std::string_view record) {
   const std::string_view controlNumber = TrimView(ControlFieldText(record, "004"));
   bibliographicNotFound_ = true;
-  bibMayComeLater_ = !controlNumber.empty();
+  awaitedBib_.assign(controlNumber);
   if (controlNumber.empty()) {
     leftOutWhy_ = "the holdings record has no 004 naming its bibliographic record";
     return 0;
@@ -472,9 +472,15 @@ void CatalogueLoader::AddHeldRecords(bool holdBack, std::string& at) {
   if (held_.empty()) return;
   const bool holding = holdingBack_;
   holdingBack_ = holdBack;
-  const std::vector<HeldRecord> waiting = std::move(held_);
+  std::vector<HeldRecord> waiting = std::move(held_);
   held_.clear();
-  for (const HeldRecord& h : waiting) {
+  for (HeldRecord& h : waiting) {
+    // A record no file has brought yet: read again only when one has (a
+    // holdings file named before many others waits through each).
+    if (holdBack && bibs_.Of001(h.bib001).count == 0) {
+      held_.push_back(std::move(h));
+      continue;
+    }
     at = h.origin;
     AddRecord(h.text, h.libraryId, h.origin);
   }

@@ -129,6 +129,7 @@ class CatalogueLoader {
     std::string text;
     long libraryId = 1;
     std::string origin;
+    std::string bib001;  // what its 004 names
   };
 
   // Writes a record under its savepoint (under `id` when not 0: written
@@ -137,8 +138,8 @@ class CatalogueLoader {
   // a file is read).
   long WriteRecord(std::string_view record, long libraryId, std::string_view origin, long id);
   // Adds the holdings records held back, each once; those whose record is
-  // still unknown are held back again while `holdBack`, else left out.
-  // `at` follows the record in hand.
+  // still unknown are held back again, unread, while `holdBack`, else left
+  // out. `at` follows the record in hand.
   void AddHeldRecords(bool holdBack, std::string& at);
   // Undoes a refused record alone; false when the transaction is gone.
   bool UndoRecord();
@@ -179,7 +180,8 @@ class CatalogueLoader {
   // bibliographic record was found nowhere.
   std::string leftOutWhy_;
   bool bibliographicNotFound_ = false;
-  bool bibMayComeLater_ = false;  // it names one by its 004, which a later record may bring
+  // The 001 its 004 names, which a later record may bring; "" when it names none.
+  std::string awaitedBib_;
   // What is to be listed of the record being added; its kind ("bibliographic" ...).
   std::string note_;
   const char* kind_ = "";

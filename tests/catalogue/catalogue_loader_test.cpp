@@ -982,14 +982,15 @@ TEST_P(CatalogueLoaderTest, ARecordLoadedAgainIsListedWithTheRecordsThatHoldIts0
   struct Case {
     const char* kind;
     std::string record;
-    std::string said;  // how its 001 and 003 are said
+    std::string said;  // how its 001 and 003 are said, up to the records that hold them
     long first;        // the number its first load gives it
   };
   const Case cases[] = {
-      {"bibliographic", RecordsOf(kRecords + "rec1.mrc").at(0), "its 001 and 003 (1-065001035, MdBeDPC) are", 2},
-      {"authority", authority, "its 001 and 003 (1-065001035, MdBeDPC) are", 1},
-      {"holdings", sample[1], "its 001 and 003 (377291, NBYdb) are", 1},
-      {"bibliographic", RecordsOf(kRecords + "chabon.mrc").at(0), "its 001 (11939876), with no 003, is", 6},
+      {"bibliographic", RecordsOf(kRecords + "rec1.mrc").at(0), "its 001 and 003 (1-065001035, MdBeDPC) are those of",
+       2},
+      {"authority", authority, "its 001 and 003 (1-065001035, MdBeDPC) are those of", 1},
+      {"holdings", sample[1], "its 001 and 003 (377291, NBYdb) are those of", 1},
+      {"bibliographic", RecordsOf(kRecords + "chabon.mrc").at(0), "its 001 (11939876), with no 003, is that of", 6},
   };
   for (const Case& c : cases) {
     {
@@ -1009,17 +1010,11 @@ TEST_P(CatalogueLoaderTest, ARecordLoadedAgainIsListedWithTheRecordsThatHoldIts0
     ASSERT_EQ(again.AddRecord(otherAgency, 1, "other agency"), c.first + 3) << c.kind;
     again.Commit();
     const std::vector<std::string> expected = {
-        "again (" + kind + " record " + std::to_string(c.first + 1) + "): " + c.said + " that of " + kind +
-            " record " + std::to_string(c.first) + " as well",
-        "and again (" + kind + " record " + std::to_string(c.first + 2) + "): " + c.said + " that of 2 other " +
-            kind + " records as well, the latest " + std::to_string(c.first + 1)};
-    std::vector<std::string> noted = again.Report().noted;
-    // "that of" for one 001 alone, "those of" for a 001 and a 003.
-    for (std::string& line : noted) {
-      const std::size_t at = line.find(" are those of ");
-      if (at != std::string::npos) line.replace(at, 14, " are that of ");
-    }
-    EXPECT_EQ(noted, expected) << c.kind;
+        "again (" + kind + " record " + std::to_string(c.first + 1) + "): " + c.said + " " + kind + " record " +
+            std::to_string(c.first) + " as well",
+        "and again (" + kind + " record " + std::to_string(c.first + 2) + "): " + c.said + " 2 other " + kind +
+            " records as well, the latest " + std::to_string(c.first + 1)};
+    EXPECT_EQ(again.Report().noted, expected) << c.kind;
     EXPECT_TRUE(again.Report().skipped.empty()) << c.kind;
   }
   EXPECT_EQ(Count("BIB_MASTER"), "9");
