@@ -132,7 +132,14 @@ HeldFileLock::Outcome HeldFileLock::Take(const std::string& path, std::string_vi
 void HeldFileLock::Release() {
   if (fd_ < 0) return;
   // Removed first: whoever opened it before then finds it gone once it has the lock.
-  ::unlink(path_.c_str());
+  // Only while the name still is this file: one removed by hand and made anew
+  // belongs to another holder.
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino) {
+    ::unlink(path_.c_str());
+  }
   ::close(fd_);
   fd_ = -1;
 }

@@ -50,6 +50,24 @@ TEST(HeldFileLock, OneHolderAtATimeAndTheOthersReadWhoHoldsIt) {
   EXPECT_EQ(third.HolderText(), "process 2 on here");
 }
 
+// A lock file removed by hand while its holder still runs: the next one
+// takes a new file, and the first, letting go, leaves that one in place, so
+// that a third is still refused.
+TEST(HeldFileLock, LettingGoLeavesAFileMadeAnewByAnother) {
+  ScopedTempFolder folder("tamsel-held-lock");
+  const std::string path = folder.PathOf("catalogue.sqlite-load");
+  HeldFileLock first;
+  ASSERT_EQ(first.Take(path, "process 1"), HeldFileLock::Outcome::Taken) << first.ErrorText();
+  ASSERT_TRUE(fs::remove(path));
+  HeldFileLock second;
+  ASSERT_EQ(second.Take(path, "process 2"), HeldFileLock::Outcome::Taken) << second.ErrorText();
+  first.Release();
+  EXPECT_EQ(ReadFile(path), "process 2\n");
+  HeldFileLock third;
+  EXPECT_EQ(third.Take(path, "process 3"), HeldFileLock::Outcome::HeldByAnother);
+  EXPECT_EQ(third.HolderText(), "process 2");
+}
+
 // A holder that has taken the lock and not yet written its line whole (or
 // never does): the next one is refused all the same, with what stands there.
 TEST(HeldFileLock, AHolderWhoseLineIsNotWholeIsRefusedWithWhatItWrote) {
