@@ -309,11 +309,15 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
             const std::size_t lineEnd = std::min(detailText.find('\n'), detailText.size());
             detailText.insert(lineEnd, "; the connection no longer answers: " + silence.substr(0, silence.find('\n')));
           }
-          // Signed off: the caller ends its run rather than fail every record.
-          code = committing_ ? AfterUnansweredCommit(detailText) : kBatchCannotConnect;
-          signedOn_ = false;
-          session_.reset();
-          signOnText_ = "The connection for writing was lost: " + detailText;
+          if (committing_) {
+            code = AfterUnansweredCommit(detailText);
+          } else {
+            // Signed off: the caller ends its run rather than fail every record.
+            code = kBatchCannotConnect;
+            signedOn_ = false;
+            session_.reset();
+            signOnText_ = "The connection for writing was lost: " + detailText;
+          }
         } else {
           // The catalogue answered: the unit of work was not committed.
           code = CodeOfFailure(failure, kBatchCannotUpdate);
