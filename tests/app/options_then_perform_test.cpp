@@ -9,9 +9,7 @@
 
 #include "app/main_window_presenter.h"
 #include "app/options_dialog_presenter.h"
-#include "catalogue/catalogue_loader.h"
-#include "demo_catalogue.h"
-#include "reader_fixture.h"
+#include "loaded_catalogue_fixture.h"
 #include "scripted_prompts.h"
 #include "test_records.h"
 
@@ -47,14 +45,8 @@ void FillCatalogue(CatalogueWriter& writer, const TestDatabase& db, const std::s
   writer.GrantAccounts(db.readUser, db.writeUser);
 }
 
-class OptionsThenPerform : public ReaderTest {
+class OptionsThenPerform : public LoadedCatalogueTest {
  protected:
-  void SetUp() override {
-    ReaderTest::SetUp();
-    if (IsSkipped()) return;
-    const std::string reason = AccountsUnavailableReason(db_);
-    if (!reason.empty()) GTEST_SKIP() << reason;
-  }
   void AddRows() override { FillCatalogue(*writer_, db_, "Copy in A"); }
 
   std::string Stored(ZerudidReaderClass7& reader) {

@@ -10,9 +10,7 @@
 #include <fstream>
 
 #include "app/main_window.h"
-#include "catalogue/catalogue_loader.h"
-#include "demo_catalogue.h"
-#include "reader_fixture.h"
+#include "loaded_catalogue_fixture.h"
 #include "scripted_prompts.h"
 #include "test_records.h"
 
@@ -41,21 +39,10 @@ std::string OclcBook(int n, const std::string& title) {
                      {"300", "  $a300 p. :$bill. ;$c24 cm."}});
 }
 
-class RunEndWindowTest : public ReaderTest {
+class RunEndWindowTest : public LoadedCatalogueTest {
  protected:
-  void SetUp() override {
-    ReaderTest::SetUp();
-    if (IsSkipped()) return;
-    const std::string reason = AccountsUnavailableReason(db_);
-    if (!reason.empty()) GTEST_SKIP() << reason;
-  }
-  void AddRows() override {
-    AddDemoCatalogueRows(*writer_);
-    CatalogueLoader loader(*writer_, DemoLoadSettings());
-    ASSERT_EQ(loader.AddRecord(Book(1, "Gardens of the north")), 1);
-    ASSERT_EQ(loader.AddRecord(Book(2, "Rivers and lakes")), 2);
-    loader.Commit();
-    writer_->GrantAccounts(db_.readUser, db_.writeUser);
+  std::vector<std::string> CatalogueRecords() override {
+    return {Book(1, "Gardens of the north"), Book(2, "Rivers and lakes")};
   }
 
   // A settings file of a run of both OCLC records, its reports in a folder

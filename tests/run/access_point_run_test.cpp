@@ -67,6 +67,21 @@ class AccessPointRunTest : public RunTest {
     Reader().RetrieveBibRecord("1");
     return Reader().BibRecord();
   }
+
+  // The second and third runs after the one that wrote `written` change
+  // nothing, nor log a change.
+  void LaterRunsChangeNothing(const std::string& written) {
+    for (int run = 2; run <= 3; ++run) {
+      SCOPED_TRACE("production run " + std::to_string(run));
+      state_.Counters = RunCounters();
+      ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+      EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
+      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+      EXPECT_EQ(CatalogueRecord(), written);
+      const std::string log = Log();
+      EXPECT_EQ(log.find("catalogue record 1 (001 cat1), change"), std::string::npos) << log;
+    }
+  }
 };
 
 TEST_P(AccessPointRunTest, TestRunSavesTheRecordOnlyForTheComponentsChanges) {
@@ -223,7 +238,7 @@ TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {
 // loader, which stores UTF-8): its 100 names the author in Cyrillic in $a.
 // The set ends at the delimiter, as the field translation that writes the
 // record back in UTF-8 reads it, so "$db. 1920." is Latin and is changed in
-// the first run, with the 700; a second run finds nothing left to change.
+// the first run, with the 700; later runs find nothing left to change.
 class AccessPointMarc8CatalogueTest : public AccessPointRunTest {
  protected:
   void AddRows() override {
@@ -245,7 +260,7 @@ TEST_P(AccessPointMarc8CatalogueTest, SetEndsAtTheDelimiterAsTheRecordWrittenRea
   ASSERT_NE(CatalogueRecord().find(Delimiters(kCyrillicHeading)), std::string::npos) << "not stored in MARC-8";
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 1);
-  std::string log = Log();
+  const std::string log = Log();
   EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 1 of 2, field 100, not saved: test run\n"
                      "  was: 1 $a\\x1B(NSmit,$db. 1920.$eavtor\\x1B(B.\n"
                      "  now: 1 $a\\x1B(NSmit,$d1920-$eavtor\\x1B(B.\n"),
@@ -272,14 +287,8 @@ TEST_P(AccessPointMarc8CatalogueTest, SetEndsAtTheDelimiterAsTheRecordWrittenRea
   EXPECT_NE(written.find(Delimiters(",$d1920-$e")), std::string::npos) << written;
   EXPECT_NE(written.find(Delimiters(kRdaHeading)), std::string::npos) << written;
 
-  // A second run finds nothing left to change.
-  state_.Counters = RunCounters();
-  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
-  EXPECT_EQ(CatalogueRecord(), written);
-  log = Log();
-  EXPECT_EQ(log.find("field 100"), std::string::npos) << log;
+  // Later runs find nothing left to change.
+  LaterRunsChangeNothing(written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccessPointMarc8CatalogueTest,
@@ -323,7 +332,7 @@ TEST_P(AccessPointMarc8EscapeBackTest, TheFirstRunChangesWhatTheSecondWouldAndNo
   }
   EXPECT_EQ(written.find("d. 1900"), std::string::npos) << written;
   EXPECT_EQ(written.find("b. 1930"), std::string::npos) << written;
-  std::string log = Log();
+  const std::string log = Log();
   EXPECT_NE(log.find("  was: 10$a\\x1B(NIvanov,$dd. 1900.\\x1B(B$xBiography.\n"
                      "  now: 10$a\\x1B(NIvanov,$d-1900.\\x1B(B$xBiography.\n"),
             std::string::npos)
@@ -333,16 +342,7 @@ TEST_P(AccessPointMarc8EscapeBackTest, TheFirstRunChangesWhatTheSecondWouldAndNo
             std::string::npos)
       << log;
 
-  for (int run = 2; run <= 3; ++run) {
-    SCOPED_TRACE("production run " + std::to_string(run));
-    state_.Counters = RunCounters();
-    ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
-    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
-    EXPECT_EQ(CatalogueRecord(), written);
-    log = Log();
-    EXPECT_EQ(log.find("catalogue record 1 (001 cat1), change"), std::string::npos) << log;
-  }
+  LaterRunsChangeNothing(written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccessPointMarc8EscapeBackTest,

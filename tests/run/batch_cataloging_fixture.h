@@ -6,12 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/catalogue_loader.h"
-#include "demo_catalogue.h"
 #include "directory_fields.h"
+#include "loaded_catalogue_fixture.h"
 #include "marc/iso2709_writer.h"
 #include "platform/clock.h"
-#include "reader_fixture.h"
 #include "run/components/batch_cataloging_component.h"
 #include "run/components/bib_dates_read.h"
 #include "test_records.h"
@@ -29,25 +27,16 @@ class FixedClock {
   void Set(const DateTimeValue& now) { SetNowForTesting(now); }
 };
 
-class BatchCatalogingTest : public ReaderTest {
+class BatchCatalogingTest : public LoadedCatalogueTest {
  public:
   static constexpr int kRecords = 3;
   // A cataloguing location of the loader's operator.
   static constexpr int kHappening = 1;
 
-  void SetUp() override {
-    ReaderTest::SetUp();
-    if (IsSkipped()) return;
-    const std::string reason = AccountsUnavailableReason(db_);
-    if (!reason.empty()) GTEST_SKIP() << reason;
-  }
-
-  void AddRows() override {
-    AddDemoCatalogueRows(*writer_);
-    CatalogueLoader loader(*writer_, DemoLoadSettings());
-    for (int n = 1; n <= kRecords; ++n) ASSERT_EQ(loader.AddRecord(Version(n, 0)), n);
-    loader.Commit();
-    writer_->GrantAccounts(db_.readUser, db_.writeUser);
+  std::vector<std::string> CatalogueRecords() override {
+    std::vector<std::string> records;
+    for (int n = 1; n <= kRecords; ++n) records.push_back(Version(n, 0));
+    return records;
   }
 
   // Record n in its version v: OCLC number n * 1000 + v, a title and a note

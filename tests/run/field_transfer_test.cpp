@@ -29,6 +29,21 @@ Fields WithTitle(Fields fields) {
   return fields;
 }
 
+// A second run over the base record as the first transfer left it: the
+// remove list takes the same fields, the transfer brings them back, and the
+// record is as the first left it; with `asItWas`, that is as it was loaded
+// (`loaded`).
+void ExpectASecondRunToChangeNothing(TransferRun& run, const std::string& removeList, const std::string& loaded,
+                                     bool asItWas, const std::string& why) {
+  const std::string once = run.base.MarcRecordOut();
+  if (asItWas) {
+    EXPECT_EQ(once, loaded) << why << ": the record did not come back as it was";
+  }
+  DeleteListedFields(run.base, removeList);
+  run.Transfer();
+  EXPECT_EQ(run.base.MarcRecordOut(), once) << why << ": the second run changed the record";
+}
+
 TEST(TransferFields, RenumbersTheBaseRecordsLinks) {
   struct Case {
     const char* why;
@@ -183,15 +198,8 @@ TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
       }
       EXPECT_EQ(linked, c.linked) << why;
       EXPECT_TRUE(testing::BrokenLinks(run.base).empty()) << why;
-      const std::string once = run.base.MarcRecordOut();
-      if (c.asItWas) {
-        EXPECT_EQ(once, loaded) << why << ": the fields did not come back where they stood";
-      }
-
       run.results.results.clear();
-      DeleteListedFields(run.base, c.removeList);
-      run.Transfer();
-      EXPECT_EQ(run.base.MarcRecordOut(), once) << why << ": the second run changed the record";
+      ExpectASecondRunToChangeNothing(run, c.removeList, loaded, c.asItWas, why);
       for (const testing::WrittenResult& result : run.results.results) {
         EXPECT_NE(result.category, 9) << why << ": the second run renumbered the links";
       }
@@ -489,13 +497,7 @@ TEST(TransferFields, CallNumbers) {
                        run.Count(Counter::Added060090Fields) + run.Count(Counter::Added070Fields) +
                        run.Count(Counter::Added086Fields);
     EXPECT_EQ(fields, static_cast<int>(c.added.size())) << c.why;
-    const std::string once = run.base.MarcRecordOut();
-    if (c.asItWas) {
-      EXPECT_EQ(once, loaded) << c.why << ": the record did not come back as it was";
-    }
-    DeleteListedFields(run.base, c.removeList);
-    run.Transfer();
-    EXPECT_EQ(run.base.MarcRecordOut(), once) << c.why << ": the second run changed the record";
+    ExpectASecondRunToChangeNothing(run, c.removeList, loaded, c.asItWas, c.why);
   }
 
   TransferRun counted;
@@ -683,13 +685,7 @@ TEST(TransferFields, SubjectTagsTheRemoveListTookComeBackForTheKindsTransferred)
     EXPECT_TRUE(run.flag) << c.why;
     EXPECT_EQ(Lines(run.base, "600 650 651"), c.subjects) << c.why;
     EXPECT_EQ(run.Count(Counter::AddedLcshFields), c.lcshFields) << c.why;
-    const std::string once = run.base.MarcRecordOut();
-    if (c.asItWas) {
-      EXPECT_EQ(once, loaded) << c.why << ": the record did not come back as it was";
-    }
-    DeleteListedFields(run.base, c.removeList);
-    run.Transfer();
-    EXPECT_EQ(run.base.MarcRecordOut(), once) << c.why << ": the second run changed the record";
+    ExpectASecondRunToChangeNothing(run, c.removeList, loaded, c.asItWas, c.why);
   }
 }
 

@@ -228,10 +228,45 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
 INSTANTIATE_TEST_SUITE_P(Engines, RepeatedRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
-// Production runs after the first with the same settings find every record
-// as the first left them: nothing replaced, counted or added to the history.
+// Three production runs with the same settings, the catalogue record as the
+// base and the 33X fields added: the runs after the first find every record
+// as the first left them, and replace, count and add to the history nothing.
 class ThreeRunsTest : public RunTest {
  protected:
+  virtual std::vector<std::string> OclcRecords() = 0;
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    RunOptions& o = state_.Settings.Options;
+    o.ProductionRun = true;
+    o.DefaultZerudidBase = true;
+    o.Add33x = true;
+  }
+
+  struct Runs {
+    std::vector<std::string> loaded;
+    std::vector<std::string> first;  // the records as the first run left them
+  };
+
+  // Three production runs with the remove list, `changed` records replaced
+  // by the first.
+  Runs ThreeRuns(const std::string& removeList, int changed) {
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.RemoveThese = removeList;
+    catalogueBase.RemoveTheseExpanded = removeList;
+    WriteInput(OclcRecords());
+    Runs runs;
+    runs.loaded = StoredRecordsOf(Reader(), 4);
+    EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
+    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, changed);
+    runs.first = StoredRecordsOf(Reader(), 4);
+    LaterRunsReplaceNothing(runs.first, removeList);
+    return runs;
+  }
+
+ private:
   void LaterRunsReplaceNothing(const std::vector<std::string>& first, const std::string& removeList) {
     const long history = HistoryRowsOf(db_);
     for (const int run : {2, 3}) {
@@ -293,7 +328,7 @@ class RemoveListRunsTest : public ThreeRunsTest {
   static std::string Video() { return SharedRecord("chinese_mangled_multibyte.mrc", 3); }
   static std::string LcBook() { return SharedRecord("pride-and-prejudice-fixed.mrc", 193); }
 
-  std::vector<std::string> OclcRecords() {
+  std::vector<std::string> OclcRecords() override {
     Fields chemistry = Chemistry("ocm00001001", {{"505", "0 $aAtoms -- Molecules -- Reactions."},
                                                  {"600", "10$aCurie, Marie,$d1867-1934."},
                                                  {"650", " 0$aChemistry."}});
@@ -310,35 +345,22 @@ class RemoveListRunsTest : public ThreeRunsTest {
   }
 
   void SetUp() override {
-    RunTest::SetUp();
+    ThreeRunsTest::SetUp();
     if (IsSkipped()) return;
-    RunOptions& o = state_.Settings.Options;
-    o.ProductionRun = true;
-    o.DefaultZerudidBase = true;
-    o.Add33x = true;
-    o.Remove245H = true;
+    state_.Settings.Options.Remove245H = true;
     DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
     catalogueBase.SubjectKinds = "0 lcsh/7 fast";
     catalogueBase.OtherFieldsExpanded = "505 520 880";
   }
 
-  std::vector<std::string> StoredRecords() { return StoredRecordsOf(Reader(), 4); }
-
   // Three production runs with the remove list; the records as the first
   // left them.
   std::vector<std::string> ThreeRuns(const std::string& removeList) {
-    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
-    catalogueBase.RemoveThese = removeList;
-    catalogueBase.RemoveTheseExpanded = removeList;
-    WriteInput(OclcRecords());
-    const std::vector<std::string> loaded = StoredRecords();
-    EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
-    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 3);
-    const std::vector<std::string> first = StoredRecords();
+    const Runs runs = ThreeRunsTest::ThreeRuns(removeList, 3);
+    const std::vector<std::string>& loaded = runs.loaded;
+    const std::vector<std::string>& first = runs.first;
     // The record with nothing but its local heading to lose is left alone.
     EXPECT_EQ(first[3], loaded[3]);
-    LaterRunsReplaceNothing(first, removeList);
     // Neither the title nor its other script keeps a designation.
     EXPECT_EQ(FieldText(first[1], "245").find("\x1Fh"), std::string::npos);
     for (const std::string& field : FieldsOf(first[1], "880")) {
@@ -442,43 +464,17 @@ class CallNumberRunsTest : public ThreeRunsTest {
   static std::string Arora() { return SharedRecord("u17_utf8.mrc", 0); }
   static std::string Austen() { return SharedRecord("pride-and-prejudice-fixed.mrc", 205); }
 
-  std::vector<std::string> OclcRecords() {
+  std::vector<std::string> OclcRecords() override {
     return {MakeRecord(NumberedBook(1, false, true)), MakeRecord(NumberedBook(2, true, true)),
             AsOclcRecord(Arora(), "10699449"), AsOclcRecord(Austen(), "50898669")};
   }
 
   void SetUp() override {
-    RunTest::SetUp();
+    ThreeRunsTest::SetUp();
     if (IsSkipped()) return;
-    RunOptions& o = state_.Settings.Options;
-    o.ProductionRun = true;
-    o.DefaultZerudidBase = true;
-    o.Add33x = true;
     DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
     catalogueBase.CallNumberLc = true;
     catalogueBase.CallNumberDewey = true;
-  }
-
-  struct Runs {
-    std::vector<std::string> loaded;
-    std::vector<std::string> first;  // the records as the first run left them
-  };
-
-  // Three production runs with the remove list, `changed` records replaced
-  // by the first.
-  Runs ThreeRuns(const std::string& removeList, int changed) {
-    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
-    catalogueBase.RemoveThese = removeList;
-    catalogueBase.RemoveTheseExpanded = removeList;
-    WriteInput(OclcRecords());
-    Runs runs;
-    runs.loaded = StoredRecordsOf(Reader(), 4);
-    EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
-    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, changed);
-    runs.first = StoredRecordsOf(Reader(), 4);
-    LaterRunsReplaceNothing(runs.first, removeList);
-    return runs;
   }
 };
 

@@ -11,10 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/catalogue_loader.h"
-#include "demo_catalogue.h"
+#include "loaded_catalogue_fixture.h"
 #include "platform/clock.h"
-#include "reader_fixture.h"
 #include "run/state/run_components.h"
 #include "run/loop/run_enhancement.h"
 #include "run/reports/summary_report.h"
@@ -46,28 +44,18 @@ class FlagCancel : public CancelQuery {
   bool requested = false;
 };
 
-class RunTest : public ReaderTest {
+class RunTest : public LoadedCatalogueTest {
  protected:
   void SetUp() override {
-    ReaderTest::SetUp();
+    LoadedCatalogueTest::SetUp();
     if (IsSkipped()) return;
-    const std::string reason = AccountsUnavailableReason(db_);
-    if (!reason.empty()) GTEST_SKIP() << reason;
     reports_ = db_.folder + "/reports-" + std::to_string(++reportCounter_) + "/";
     std::filesystem::create_directories(reports_);
     SetUpState();
   }
 
-  void AddRows() override {
-    AddDemoCatalogueRows(*writer_);
-    CatalogueLoader loader(*writer_, DemoLoadSettings());
-    for (const std::string& record : CatalogueRecords()) ASSERT_GT(loader.AddRecord(record), 0);
-    loader.Commit();
-    writer_->GrantAccounts(db_.readUser, db_.writeUser);
-  }
-
   // The catalogue's records; record n has the OCLC number 1000 + n.
-  virtual std::vector<std::string> CatalogueRecords() {
+  std::vector<std::string> CatalogueRecords() override {
     return {Book(1, "Gardens of the north", "300 p. :$bill. ;$c24 cm."),
             Book(2, "Rivers and lakes", "150 p. ;$c22 cm."),
             Book(3, "Mountains", "88 p. ;$c20 cm.")};

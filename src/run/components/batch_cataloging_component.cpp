@@ -309,11 +309,15 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
             const std::size_t lineEnd = std::min(detailText.find('\n'), detailText.size());
             detailText.insert(lineEnd, "; the connection no longer answers: " + silence.substr(0, silence.find('\n')));
           }
-          // Signed off: the caller ends its run rather than fail every record.
-          code = committing_ ? AfterUnansweredCommit(detailText) : kBatchCannotConnect;
-          signedOn_ = false;
-          session_.reset();
-          signOnText_ = "The connection for writing was lost: " + detailText;
+          if (committing_) {
+            code = AfterUnansweredCommit(detailText);
+          } else {
+            // Signed off: the caller ends its run rather than fail every record.
+            code = kBatchCannotConnect;
+            signedOn_ = false;
+            session_.reset();
+            signOnText_ = "The connection for writing was lost: " + detailText;
+          }
         } else {
           // The catalogue answered: the unit of work was not committed.
           code = CodeOfFailure(failure, kBatchCannotUpdate);
@@ -384,30 +388,17 @@ BatchCatalogingComponent::Committed BatchCatalogingComponent::FindOutWhetherComm
       why = "the record " + std::to_string(committing.bibId) + " is no longer there";
       return Committed::Unknown;
     }
-    bool historyRow = false;
+    // The history row came in the unit of work with the text, and its stamp
+    // is later than every row before it: it is there exactly when the
+    // replacement was committed, whoever wrote the record after it.
     for (const OdbcRow& row :
          check.Query("SELECT ACTION_DATE FROM " + Table("BIB_HISTORY") +
                          " WHERE BIB_ID = ? AND OPERATOR_ID = ? AND ACTION_TYPE_ID = ? AND LOCATION_ID = ?",
                      std::vector<BoundValue>{id, BoundValue::Text(operatorId_), BoundValue::Integer(kActionTypeUpdate),
                                              BoundValue::Integer(committing.catalogingLocationId)})) {
-      if (row[0] && CatalogueDate(*row[0]) == committing.stamp) historyRow = true;
+      if (row[0] && CatalogueDate(*row[0]) == committing.stamp) return Committed::Yes;
     }
-    std::string stored;
-    for (const OdbcRow& row :
-         check.Query(RenderSql("SELECT RAWTOHEX(RECORD_SEGMENT) FROM " + Table("BIB_DATA") +
-                                   " WHERE BIB_ID = ? ORDER BY SEQNUM",
-                               check.Dialect()),
-                     idOnly)) {
-      stored += UtliMiscNonUtf8::HexPairsToText(row[0].value_or(""));
-    }
-    const bool text = stored == committing.text;
-    if (historyRow && text) return Committed::Yes;
-    if (!historyRow && !text) return Committed::No;
-    // Another writer came in between: what the record holds tells nothing
-    // sure of this replacement.
-    why = historyRow ? "its history row is there, but the record holds another text"
-                     : "the record holds its text, but its history row is not there";
-    return Committed::Unknown;
+    return Committed::No;
   } catch (const std::exception& failure) {
     why = failure.what();
     return Committed::Unknown;

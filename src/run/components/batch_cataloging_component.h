@@ -111,8 +111,8 @@ class BatchCatalogingComponent {
     std::string text;  // as stored, its 005 set
   };
   enum class Committed { Yes, No, Unknown };
-  // Whether the catalogue holds `committing` (its history row and its text),
-  // through a connection of its own once the lost unit of work has ended;
+  // Whether the catalogue holds `committing` (its history row), through a
+  // connection of its own once the lost unit of work has ended;
   // Unknown, with `why`, when that cannot be found out.
   Committed FindOutWhetherCommitted(const Committing& committing, std::string& why);
   // After a commit whose answer did not come: signs off, looks for the
