@@ -69,8 +69,8 @@ damaged=$(grep '^note: ' "$demo/left-out.txt" | grep -c "${damage[@]}" || true)
 twins=$(grep '^note: ' "$demo/left-out.txt" | grep -c -e ' as well' || true)
 if [ "$left" -gt 0 ] || [ "$noted" -gt 0 ]; then
   echo "${#files[@]} record files read; $(records "$left") left out; $(records "$noted") loaded with a note:" \
-    "$damaged damaged, loaded as they are, and $twins whose 001 another record holds too (listed in" \
-    "$demo/left-out.txt)"
+    "$damaged damaged, loaded as they are, and $twins whose 001 another record holds too (a record may be" \
+    "both; listed in $demo/left-out.txt)"
 else
   echo "${#files[@]} record files read; no record left out"
 fi
