@@ -177,8 +177,8 @@ TEST_P(CatalogueNotHeldTest, ThreeProductionRunsLeaveThemAsTheyAreAndListThem) {
 }
 
 // A test run lists them alike and says it would leave them alone, and the
-// access-point log gives the same reason
-// for the change it made to one of them.
+// access-point log gives the same reason for the change it made to one of
+// them.
 TEST_P(CatalogueNotHeldTest, ATestRunListsThemAlike) {
   state_.Settings.Options.StandardRdaAccessChanges = true;
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
