@@ -396,7 +396,8 @@ TEST_P(OptionsWindowTest, CancelAfterTheDefaultFileFailedSaysOnlyWhatHappened) {
     const char* how;
     std::function<void(frmCorvelOptions&)> close;
   } closings[] = {
-      {"button", [](frmCorvelOptions& d) { QTest::mouseClick(Control<QPushButton>(d, "Command1(1)"), Qt::LeftButton); }},
+      {"button",
+       [](frmCorvelOptions& d) { QTest::mouseClick(Control<QPushButton>(d, "Command1(1)"), Qt::LeftButton); }},
       {"Escape", [](frmCorvelOptions& d) { QTest::keyClick(Control<QLineEdit>(d, "txtNUC"), Qt::Key_Escape); }},
       {"Alt+C",
        [](frmCorvelOptions& d) {
