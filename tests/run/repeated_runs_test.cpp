@@ -174,8 +174,8 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
   const std::vector<std::string> loaded = StoredRecords();
 
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  ASSERT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 4);
+  ASSERT_EQ(state_.Counters.Tallies.FailedUpdate.Text(), "");
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 4);
   const RunCounterRow& books = state_.Counters.FormatCounters[1];
   EXPECT_EQ(books[Counter::RecordsChanged], 4);
   EXPECT_EQ(books[Counter::AddedLcshRecords], 4);
@@ -202,8 +202,8 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
     ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
     const RunTallies& tallies = state_.Counters.Tallies;
     EXPECT_EQ(tallies.RecordsRead, 4);
-    EXPECT_EQ(tallies.ChangedRecordCount, 0) << tallies.FailedUpdateList;
-    EXPECT_EQ(tallies.FailedUpdateList, "");
+    EXPECT_EQ(tallies.Changed.Count(), 0) << tallies.FailedUpdate.Text();
+    EXPECT_EQ(tallies.FailedUpdate.Text(), "");
     EXPECT_EQ(ChangeCounts(state_.Counters), 0);
     int retrieved = 0;
     for (const RunCounterRow& row : state_.Counters.FormatCounters) retrieved += row[Counter::ZerudidRecordsRetrieved];
@@ -259,8 +259,8 @@ class ThreeRunsTest : public RunTest {
     Runs runs;
     runs.loaded = StoredRecordsOf(Reader(), 4);
     EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
-    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, changed);
+    EXPECT_EQ(state_.Counters.Tallies.FailedUpdate.Text(), "");
+    EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), changed);
     runs.first = StoredRecordsOf(Reader(), 4);
     LaterRunsReplaceNothing(runs.first, removeList);
     return runs;
@@ -273,7 +273,7 @@ class ThreeRunsTest : public RunTest {
       SCOPED_TRACE("run " + std::to_string(run) + " with the remove list " + removeList);
       state_.Counters = RunCounters();
       EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
       EXPECT_EQ(ChangeCounts(state_.Counters), 0);
       const std::vector<std::string> again = StoredRecordsOf(Reader(), static_cast<int>(first.size()));
       for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], first[i]) << "record " << i + 1;
