@@ -205,7 +205,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     if (ReadBibHistory(reader, run.SharedResultSet, number, history)) retrieved.History = std::move(history);
   }
   reader.RetrieveBibRecord(number);
-  const std::string retrievedText = reader.BibRecord();
+  // A record that an earlier OCLC record of a test run would have changed
+  // is met as a production run meets the record it wrote.
+  const auto testRunWritten = options.ProductionRun ? run.TestRunWritten.end() : run.TestRunWritten.find(number);
+  const std::string retrievedText =
+      testRunWritten == run.TestRunWritten.end() ? reader.BibRecord() : testRunWritten->second;
   std::string catalogueRecordText = retrievedText;
   state.CurrentZerudidBibId = number;
   run.Record.CatalogueRetrieved = true;
@@ -523,6 +527,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
 
   if (!production) {
+    run.TestRunWritten.insert_or_assign(number, newRecordText);
     if (verdict) verdict->NotSaved("test run");
     results.WriteResult(format, kModifiedText, "", "");
     results.WriteResult(format, kModifiedRtf, "", "");
