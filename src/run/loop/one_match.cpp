@@ -24,6 +24,7 @@
 #include "run/loop/match_counts.h"
 #include "run/loop/record_write_checks.h"
 #include "run/loop/oclc_record_cleanup.h"
+#include "run/loop/record_text_in_utf8.h"
 #include "run/components/rda_access_point_component.h"
 #include "run/state/record_formats.h"
 #include "run/state/report_elements.h"
@@ -276,6 +277,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }
+
+  // A record the catalogue holds in MARC-8 is worked on as the UTF-8 record
+  // of the same text is, once read, and so written in the form a later run
+  // reads back unchanged.
+  catalogueRecordText = RecordTextInUtf8(run, catalogueRecordText);
 
   // Record formats.
   if (run.CatalogueFormatIndex != oclcFormat) {
