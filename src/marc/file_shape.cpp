@@ -68,10 +68,11 @@ FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, Seg
   if (record.At == npos && leaderAt != npos) {
     // A leader whose record does not end where its length says is a plain
     // record damaged, or the data of a segment in a file of segments whose
-    // first record is cut short: the records behind it tell.
+    // first record is cut short: the records behind it tell. The look goes
+    // on where it ended.
     const auto length = static_cast<std::size_t>(iso2709::NumberOf(Ahead(ahead, leaderAt, 5)));
     std::size_t ignored = npos;
-    record = FirstWholeRecord(ahead, leaderAt + 1, leaderAt + length + kShapeLook, false, looks, chain, ignored);
+    record = FirstWholeRecord(ahead, to, leaderAt + length + kShapeLook, false, looks, chain, ignored);
   }
   start = leaderAt != npos ? leaderAt : record.At;
   if (record.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
