@@ -85,6 +85,9 @@ struct RunTallies {
   std::string RefusedRecordList;
   std::int32_t RefusedRecordCount = 0;
   std::string RunErrorText;
+  // A test run whose sign-on failed: that a production run could not sign
+  // on, and why. The run ends with it as its error unless another came.
+  std::string TestRunSignOnText;
   // Where the cataloguer's Cancel stopped the run; empty when it did not.
   std::string CancelledText;
   // A catalogue record met by several OCLC records counts once: the records
