@@ -167,6 +167,8 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
   signedOn_ = false;
   signOnText_.clear();
   signOnDetail_.clear();
+  librariesFound_.clear();
+  locationsFound_.clear();
   session_.reset();
   operatorId_ = userId;
   password_ = password;
@@ -352,8 +354,8 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
       return int{kBatchRecordNumberNotValid};
     }
     Replacement replacement;
-    const int code =
-        CheckReplacement(db, bibId, record, datesRead, owningLibraryId, catalogingLocationId, replacement, detail);
+    const int code = CheckReplacement(db, bibId, record, datesRead, owningLibraryId, catalogingLocationId,
+                                      PlaceChecks::EachTime, replacement, detail);
     if (code != kBatchSuccess) return code;
     WriteReplacement(db, std::move(replacement), detail);
     guard.Committed();
@@ -367,15 +369,9 @@ int BatchCatalogingComponent::CheckBibRecordUpdate(int bibId, std::string_view r
   return Attempt(bibId, record, resultText, detailText, [&](OdbcSession& db, std::string& detail) {
     RollbackUnlessCommitted guard(db);  // it only reads
     Step("lock");
-    if (db.Query("SELECT BIB_ID FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?",
-                 std::vector<BoundValue>{BoundValue::Integer(bibId)})
-            .empty()) {
-      detail = "no bibliographic record " + std::to_string(bibId);
-      return int{kBatchRecordNumberNotValid};
-    }
     Replacement replacement;
-    const int code =
-        CheckReplacement(db, bibId, record, datesRead, owningLibraryId, catalogingLocationId, replacement, detail);
+    const int code = CheckReplacement(db, bibId, record, datesRead, owningLibraryId, catalogingLocationId,
+                                      PlaceChecks::OncePerSignOn, replacement, detail);
     if (code == kBatchSuccess) {
       detail = "record " + std::to_string(bibId) + " would be replaced, dated " + TimestampText(replacement.stamp);
     }
@@ -407,26 +403,40 @@ int BatchCatalogingComponent::AfterUnansweredCommit(std::string& detail) {
 }
 
 int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::string_view record,
-                                               const BibDatesRead& datesRead,
-                                               int owningLibraryId, int catalogingLocationId,
+                                               const BibDatesRead& datesRead, int owningLibraryId,
+                                               int catalogingLocationId, PlaceChecks placeChecks,
                                                Replacement& replacement, std::string& detail) {
   const BoundValue id = BoundValue::Integer(bibId);
   const std::vector<BoundValue> idOnly = {id};
-  if (db.Query("SELECT LIBRARY_ID FROM " + Table("LIBRARY") + " WHERE LIBRARY_ID = ?",
-               std::vector<BoundValue>{BoundValue::Integer(owningLibraryId)})
-          .empty()) {
-    detail = "no library " + std::to_string(owningLibraryId);
-    return kBatchOwningLibraryNotValid;
+  // The master row: the record is there, and its date and flag as read.
+  const std::vector<OdbcRow> master =
+      db.Query("SELECT UPDATE_DATE, SUPPRESS_IN_OPAC FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly);
+  if (master.empty()) {
+    detail = "no bibliographic record " + std::to_string(bibId);
+    return kBatchRecordNumberNotValid;
   }
-  if (db.Query("SELECT T3.LOCATION_ID FROM " + Table("CAT_OPERATOR") + " T1, " + Table("CAT_SECURITY_LOCS") + " T2, " +
-                   Table("CAT_POLICY_LOCS") +
-                   " T3 WHERE T1.OPERATOR_ID = ? AND T2.CAT_PROFILE_ID = T1.CAT_PROFILE_ID AND T3.LOCATION_ID = "
-                   "T2.LOCATION_ID AND T3.CATALOGING_LOCATION = 'Y' AND T3.LOCATION_ID = ?",
-               std::vector<BoundValue>{BoundValue::Text(operatorId_), BoundValue::Integer(catalogingLocationId)})
-          .empty()) {
-    detail = "location " + std::to_string(catalogingLocationId) + " is not a cataloguing location of operator " +
-             operatorId_;
-    return kBatchCatalogingLocationNotValid;
+  const bool onceEnough = placeChecks == PlaceChecks::OncePerSignOn;
+  if (!(onceEnough && librariesFound_.contains(owningLibraryId))) {
+    if (db.Query("SELECT LIBRARY_ID FROM " + Table("LIBRARY") + " WHERE LIBRARY_ID = ?",
+                 std::vector<BoundValue>{BoundValue::Integer(owningLibraryId)})
+            .empty()) {
+      detail = "no library " + std::to_string(owningLibraryId);
+      return kBatchOwningLibraryNotValid;
+    }
+    librariesFound_.insert(owningLibraryId);
+  }
+  if (!(onceEnough && locationsFound_.contains(catalogingLocationId))) {
+    if (db.Query("SELECT T3.LOCATION_ID FROM " + Table("CAT_OPERATOR") + " T1, " + Table("CAT_SECURITY_LOCS") +
+                     " T2, " + Table("CAT_POLICY_LOCS") +
+                     " T3 WHERE T1.OPERATOR_ID = ? AND T2.CAT_PROFILE_ID = T1.CAT_PROFILE_ID AND T3.LOCATION_ID = "
+                     "T2.LOCATION_ID AND T3.CATALOGING_LOCATION = 'Y' AND T3.LOCATION_ID = ?",
+                 std::vector<BoundValue>{BoundValue::Text(operatorId_), BoundValue::Integer(catalogingLocationId)})
+            .empty()) {
+      detail = "location " + std::to_string(catalogingLocationId) + " is not a cataloguing location of operator " +
+               operatorId_;
+      return kBatchCatalogingLocationNotValid;
+    }
+    locationsFound_.insert(catalogingLocationId);
   }
 
   // Every row of the history, not only the newest date: a row dated before
@@ -467,8 +477,6 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
              TimestampText(datesRead.LastModified);
     return kBatchUpdatedSinceRead;
   }
-  const std::vector<OdbcRow> master =
-      db.Query("SELECT UPDATE_DATE, SUPPRESS_IN_OPAC FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly);
   const std::optional<DateTimeValue> masterUpdated =
       master.empty() || !master.front()[0] ? std::nullopt : CatalogueDate(*master.front()[0]);
   if (masterUpdated != datesRead.MasterUpdated) {

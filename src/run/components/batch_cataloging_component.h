@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -141,9 +142,13 @@ class BatchCatalogingComponent {
   // row must be there (held by the caller for a write), the library and the
   // cataloguing location valid, the dates, history and flag as read, the
   // history not ahead of the clock. Fills `replacement` when it passes.
+  // The library and the cataloguing location are looked up each time for a
+  // write, which must find them in its own unit of work; a check takes one
+  // found once since the sign-on as found.
+  enum class PlaceChecks { EachTime, OncePerSignOn };
   int CheckReplacement(OdbcSession& db, int bibId, std::string_view record, const BibDatesRead& datesRead,
-                       int owningLibraryId,
-                       int catalogingLocationId, Replacement& replacement, std::string& detail);
+                       int owningLibraryId, int catalogingLocationId, PlaceChecks placeChecks,
+                       Replacement& replacement, std::string& detail);
   // The write of a checked replacement, in the unit of work that holds the
   // record, committed here; `detail` says what was stored.
   void WriteReplacement(OdbcSession& db, Replacement replacement, std::string& detail);
@@ -170,6 +175,9 @@ class BatchCatalogingComponent {
   std::optional<Replacement> committing_;
   bool mayHaveReplaced_ = false;
   std::string signOnDetail_;
+  // Libraries and cataloguing locations found since the sign-on.
+  std::set<int> librariesFound_;
+  std::set<int> locationsFound_;
   std::function<void(std::string_view)> stepHook_;
   std::chrono::milliseconds recheckLimit_ = kRecheckLimit;
   std::chrono::milliseconds recheckPause_{1000};
