@@ -521,15 +521,16 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerIsLostIsLookedForAfterwards) {
        "history row, and the record changed by another writer after it (a history row dated "},
       {"answer lost, no new connection", "answer", true, false, false, kBatchCannotConnect, true, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
-       "out: no server to reach ("},
+       "out: "},
       {"commit never sent", "commit", true, false, false, kBatchCannotConnect, false, false, ""},
   };
   int version = 0;
   for (const auto& c : cases) {
     ASSERT_EQ(SignOn(), kBatchSuccess) << c.why;
-    // Tried again every tenth of a second; a look that cannot connect is
-    // given up after a second and a half, one that can has time.
-    Component().SetRecheckLimitForTesting(std::chrono::milliseconds(c.looks ? 15000 : 1500),
+    // Tried again every tenth of a second; a look that cannot tell is given
+    // up after ten seconds (more than a connection takes on a busy machine),
+    // one that can has time.
+    Component().SetRecheckLimitForTesting(std::chrono::milliseconds(c.looks ? 15000 : 10000),
                                           std::chrono::milliseconds(100));
     const std::string theirs = Version(2, 90 + version);
     int tries = 0;

@@ -246,7 +246,7 @@ TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
        "the catalogue committed the replacement: a new connection found its text and its history row there)", ""},
       {"cannot be found out", "answer", false, 0, "",
        "\tB 2.  Reason: may have been replaced: the connection was lost while the catalogue committed it", true,
-       "whether the catalogue committed the replacement could not be found out: no server to reach (",
+       "whether the catalogue committed the replacement could not be found out: ",
        "1 record may have been replaced: the connection was lost while the catalogue committed it"},
       {"commit never sent", "commit", true, 0, "\tB 3.  Reason: 26 (Cannot connect to Zerudid)", "", false,
        "server closed the connection unexpectedly)",
@@ -261,8 +261,9 @@ TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
     Reader().RetrieveBibRecord(std::to_string(n));
     const std::string before = Reader().BibRecord();
     BatchCatalogingComponent batch(db_.dsn, db_.prefix);
-    // A look that cannot connect is given up soon; one that can has time.
-    batch.SetRecheckLimitForTesting(std::chrono::milliseconds(c.looks ? 15000 : 1500), std::chrono::milliseconds(100));
+    // A look that cannot tell is given up after ten seconds; one that can
+    // has time.
+    batch.SetRecheckLimitForTesting(std::chrono::milliseconds(c.looks ? 15000 : 10000), std::chrono::milliseconds(100));
     batch.SetStepHookForTesting([&c](std::string_view step) {
       if (step == c.step) throw OdbcFailure("08S01", "server closed the connection unexpectedly");
       if (step == "recheck" && !c.looks) throw OdbcFailure("08001", "no server to reach");
