@@ -77,15 +77,35 @@ void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::stri
   if (Succeeded(SQLGetInfo(connection, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) {
     dialect_ = SqlDialectFromDbmsName(dbms);
   }
+  // A driver that does not say is taken to drop them.
+  keptOverUnitsOfWork_ = true;
+  for (const SQLUSMALLINT behaviour : {SQL_CURSOR_COMMIT_BEHAVIOR, SQL_CURSOR_ROLLBACK_BEHAVIOR}) {
+    SQLUSMALLINT value = SQL_CB_DELETE;
+    if (!Succeeded(SQLGetInfo(connection, behaviour, &value, sizeof value, nullptr)) || value == SQL_CB_DELETE) {
+      keptOverUnitsOfWork_ = false;
+    }
+  }
   environment_ = std::move(ownedEnvironment);
   connection_ = std::move(ownedConnection);
 }
 
-// The connection goes before its environment.
+// The statements go before their connection, the connection before its
+// environment.
 void OdbcSession::Disconnect() {
+  kept_.clear();
+  keepCount_ = 0;
   if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
   connection_.reset();
   environment_.reset();
+}
+
+void OdbcSession::KeepPreparedStatements(std::size_t count) {
+  keepCount_ = count;
+  while (kept_.size() > keepCount_) kept_.pop_back();
+}
+
+void OdbcSession::EndOfUnitOfWork() noexcept {
+  if (!keptOverUnitsOfWork_) kept_.clear();
 }
 
 void OdbcSession::SetAutoCommit(bool on) {
@@ -104,7 +124,9 @@ void OdbcSession::Commit() {
   if (ConnectionDead()) {
     throw OdbcFailure("08S01", "the connection was lost before the commit: the unit of work was not committed");
   }
-  if (!Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT))) Fail(SQL_HANDLE_DBC, connection_.get(), "commit failed");
+  const bool committed = Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT));
+  EndOfUnitOfWork();
+  if (!committed) Fail(SQL_HANDLE_DBC, connection_.get(), "commit failed");
 }
 
 bool OdbcSession::ConnectionDead() const {
@@ -116,10 +138,28 @@ bool OdbcSession::ConnectionDead() const {
 
 void OdbcSession::Rollback() noexcept {
   if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+  EndOfUnitOfWork();
 }
 
-void* OdbcSession::Run(std::string_view sql, std::span<const BoundValue> parameters, std::vector<long>& indicators) {
-  if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
+OdbcSession::Ran::~Ran() {
+  if (statement_ == nullptr) return;
+  if (kept_) {
+    SQLFreeStmt(statement_, SQL_CLOSE);
+    SQLFreeStmt(statement_, SQL_RESET_PARAMS);
+  } else {
+    OdbcStatementFree{}(statement_);
+  }
+}
+
+void* OdbcSession::Prepared(std::string_view sql, bool& kept) {
+  ++uses_;
+  const auto found =
+      std::find_if(kept_.begin(), kept_.end(), [sql](const KeptStatement& statement) { return statement.sql == sql; });
+  if (found != kept_.end()) {
+    found->lastUse = uses_;
+    kept = true;
+    return found->statement.get();
+  }
   SQLHSTMT raw = nullptr;
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection_.get(), &raw))) {
     Fail(SQL_HANDLE_DBC, connection_.get(), "no statement handle");
@@ -129,6 +169,24 @@ void* OdbcSession::Run(std::string_view sql, std::span<const BoundValue> paramet
   if (!Succeeded(SQLPrepare(raw, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
     FailStatement(raw, text);
   }
+  kept = keepCount_ > 0;
+  if (!kept) return statement.release();
+  if (kept_.size() >= keepCount_) {
+    // The one longest unused makes room.
+    kept_.erase(std::min_element(kept_.begin(), kept_.end(), [](const KeptStatement& a, const KeptStatement& b) {
+      return a.lastUse < b.lastUse;
+    }));
+  }
+  kept_.push_back(KeptStatement{std::move(text), std::move(statement), uses_});
+  return raw;
+}
+
+OdbcSession::Ran OdbcSession::Run(std::string_view sql, std::span<const BoundValue> parameters,
+                                  std::vector<long>& indicators) {
+  if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
+  bool kept = false;
+  void* const raw = Prepared(sql, kept);
+  Ran ran(raw, kept);
   // The indicators must stay where they are until the statement has run.
   indicators.assign(parameters.size(), 0);
   for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -163,17 +221,18 @@ void* OdbcSession::Run(std::string_view sql, std::span<const BoundValue> paramet
     }
     if (!Succeeded(SQLBindParameter(raw, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType, size, 0, data,
                                     static_cast<SQLLEN>(v.text.size()), &indicator))) {
-      Fail(SQL_HANDLE_STMT, raw, "cannot bind parameter " + std::to_string(i + 1) + " of the statement: " + text);
+      Fail(SQL_HANDLE_STMT, raw, "cannot bind parameter " + std::to_string(i + 1) + " of the statement: " +
+                                     std::string(sql));
     }
   }
   const SQLRETURN rc = SQLExecute(raw);
-  if (!Succeeded(rc) && rc != SQL_NO_DATA) FailStatement(raw, text);
-  return statement.release();
+  if (!Succeeded(rc) && rc != SQL_NO_DATA) FailStatement(raw, sql);
+  return ran;
 }
 
 long OdbcSession::Execute(std::string_view sql, std::span<const BoundValue> parameters) {
   std::vector<long> indicators;
-  OdbcStatementOwner statement(Run(sql, parameters, indicators));
+  const Ran statement = Run(sql, parameters, indicators);
   SQLLEN rows = -1;
   if (!Succeeded(SQLRowCount(statement.get(), &rows))) rows = -1;
   return static_cast<long>(rows);
@@ -181,7 +240,7 @@ long OdbcSession::Execute(std::string_view sql, std::span<const BoundValue> para
 
 std::vector<OdbcRow> OdbcSession::Query(std::string_view sql, std::span<const BoundValue> parameters) {
   std::vector<long> indicators;
-  OdbcStatementOwner statement(Run(sql, parameters, indicators));
+  const Ran statement = Run(sql, parameters, indicators);
   SQLSMALLINT columns = 0;
   if (!Succeeded(SQLNumResultCols(statement.get(), &columns))) Fail(SQL_HANDLE_STMT, statement.get(), "no columns");
   std::vector<OdbcRow> rows;

@@ -4,6 +4,7 @@
 // Commit or Rollback, and a failure carries the driver's SQLSTATE, so that a
 // refused login can be told from an unreachable server. Statements go to the
 // driver as written: callers write SQL that every engine takes.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,6 +75,12 @@ class OdbcSession {
   // work when the connection goes.
   void Rollback() noexcept;
 
+  // Statements run again and again with new values are kept prepared, the
+  // last `count` of them by their text, until the session disconnects (or,
+  // with a driver that drops prepared statements at the end of a unit of
+  // work, until then); 0, as connected, prepares each statement anew.
+  void KeepPreparedStatements(std::size_t count);
+
   // Runs a statement; returns the rows it changed (-1 when the driver does
   // not say).
   long Execute(std::string_view sql, std::span<const BoundValue> parameters = {});
@@ -81,13 +88,43 @@ class OdbcSession {
   std::vector<OdbcRow> Query(std::string_view sql, std::span<const BoundValue> parameters = {});
 
  private:
-  // Allocates a statement, binds the parameters and executes; the caller
-  // frees the returned handle.
-  void* Run(std::string_view sql, std::span<const BoundValue> parameters, std::vector<long>& indicators);
+  // A statement that has run: freed when it goes, or, when the session
+  // keeps it, only its cursor closed and its parameters let go.
+  class Ran {
+   public:
+    Ran(void* statement, bool kept) : statement_(statement), kept_(kept) {}
+    Ran(Ran&& other) noexcept : statement_(other.statement_), kept_(other.kept_) { other.statement_ = nullptr; }
+    Ran& operator=(Ran&&) = delete;
+    ~Ran();
+    void* get() const { return statement_; }
 
-  // Declared in this order so that the connection goes first.
+   private:
+    void* statement_;
+    bool kept_;
+  };
+  struct KeptStatement {
+    std::string sql;
+    OdbcStatementOwner statement;
+    unsigned long long lastUse = 0;
+  };
+
+  // Takes a statement prepared (a kept one, or a new one), binds the
+  // parameters and executes.
+  Ran Run(std::string_view sql, std::span<const BoundValue> parameters, std::vector<long>& indicators);
+  // The statement of `sql`: kept, or newly prepared (and kept when the
+  // session keeps statements); `kept` says which.
+  void* Prepared(std::string_view sql, bool& kept);
+  void EndOfUnitOfWork() noexcept;
+
+  // Declared in this order so that the kept statements go first, then the
+  // connection.
   OdbcEnvironmentOwner environment_;
   OdbcConnectionOwner connection_;
+  std::vector<KeptStatement> kept_;
+  std::size_t keepCount_ = 0;
+  unsigned long long uses_ = 0;
+  // The driver keeps a prepared statement over a commit and a rollback.
+  bool keptOverUnitsOfWork_ = false;
   SqlDialect dialect_ = SqlDialect::Oracle;
 };
 

@@ -58,21 +58,42 @@ TEST_P(OdbcSessionTest, ValuesComeBackAsTheyWentIn) {
   EXPECT_EQ(Reader().CurrentRow(set, 1), "001F1E1DFFC3A927");
 }
 
+// Each unit of work ends as asked, also when its statements are kept
+// prepared from one unit of work to the next: a kept statement run after a
+// rollback starts a new unit of work, which the next rollback takes back.
 TEST_P(OdbcSessionTest, RollbackAndCommit) {
   session_.SetAutoCommit(false);
-  const std::string insert = "INSERT INTO " + db_.prefix + "VERSIONS (MODULE, VERSION) VALUES (?, ?)";
-  session_.Execute(insert, std::vector<BoundValue>{BoundValue::Text("A"), BoundValue::Text("1")});
-  session_.Rollback();
-  session_.Execute(insert, std::vector<BoundValue>{BoundValue::Text("B"), BoundValue::Text("2")});
-  session_.Commit();
-  const std::vector<OdbcRow> rows =
-      session_.Query("SELECT MODULE FROM " + db_.prefix + "VERSIONS WHERE MODULE IN ('A', 'B')");
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0][0], "B");
-  EXPECT_EQ(session_.Execute("DELETE FROM " + db_.prefix + "VERSIONS WHERE MODULE = ?",
-                             std::vector<BoundValue>{BoundValue::Text("B")}),
-            1);
-  session_.Commit();
+  for (const std::size_t kept : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {
+    session_.KeepPreparedStatements(kept);
+    const std::string mark = std::to_string(kept);
+    const std::string insert = "INSERT INTO " + db_.prefix + "VERSIONS (MODULE, VERSION) VALUES (?, ?)";
+    const std::string select = "SELECT MODULE FROM " + db_.prefix + "VERSIONS WHERE MODULE = ?";
+    const auto modules = [&](const std::string& module) {
+      std::vector<std::string> found;
+      for (const OdbcRow& row : session_.Query(select, std::vector<BoundValue>{BoundValue::Text(module)})) {
+        found.push_back(row[0].value_or("NULL"));
+      }
+      return found;
+    };
+    session_.Execute(insert, std::vector<BoundValue>{BoundValue::Text("A" + mark), BoundValue::Text("1")});
+    session_.Rollback();
+    session_.Execute(insert, std::vector<BoundValue>{BoundValue::Text("B" + mark), BoundValue::Text("2")});
+    EXPECT_EQ(modules("B" + mark), std::vector<std::string>{"B" + mark}) << kept;
+    session_.Rollback();
+    session_.Execute(insert, std::vector<BoundValue>{BoundValue::Text("C" + mark), BoundValue::Text("3")});
+    session_.Commit();
+    EXPECT_TRUE(modules("A" + mark).empty()) << kept;
+    EXPECT_TRUE(modules("B" + mark).empty()) << kept;
+    EXPECT_EQ(modules("C" + mark), std::vector<std::string>{"C" + mark}) << kept;
+    // A statement that failed leaves the kept ones as they were.
+    EXPECT_THROW(session_.Execute(insert, std::vector<BoundValue>{BoundValue::Null(), BoundValue::Null()}), OdbcFailure);
+    session_.Rollback();
+    EXPECT_EQ(session_.Execute("DELETE FROM " + db_.prefix + "VERSIONS WHERE MODULE = ?",
+                               std::vector<BoundValue>{BoundValue::Text("C" + mark)}),
+              1);
+    session_.Commit();
+    EXPECT_TRUE(modules("C" + mark).empty()) << kept;
+  }
 }
 
 // A commit after the server ended the session is a failure, never a unit of

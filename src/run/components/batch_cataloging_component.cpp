@@ -27,6 +27,9 @@ namespace {
 
 constexpr long long kActionTypeUpdate = 2;
 
+// More than the statements a check and a write run for each record.
+constexpr std::size_t kStatementsKept = 32;
+
 // How far ahead of the clock the newest history row may stand and the
 // change still be dated one second after it: changes made one after another
 // within a second, and a clock elsewhere a little fast. A row further ahead
@@ -188,6 +191,8 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
       }
       if (code == kBatchSuccess) {
         session_->SetAutoCommit(false);
+        // The statements of a check and of a write, each run once a record.
+        session_->KeepPreparedStatements(kStatementsKept);
         Step("sign-on");
         code = SignOnChecks(userId, detail);
         session_->Rollback();
