@@ -327,6 +327,46 @@ TEST_P(BatchCataloging, AHistoryRowAddedOrGoneSinceTheReadIsRefusedWith41) {
   }
 }
 
+// The master's date and the history read in one query are those read
+// apart: a record with its row of creation alone, one with undated,
+// date-only and twin rows, one with no history at all, a history without
+// its master row, and no record number.
+TEST_P(BatchCataloging, TheMasterDateAndHistoryReadTogetherAreThoseReadApart) {
+  const std::string history = db_.prefix + "BIB_HISTORY";
+  const std::string insert =
+      "INSERT INTO " + history + " (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES ";
+  Exec(insert + "(2, NULL, 'nodate', 2, 1)");
+  Exec(insert + "(2, '2001-02-03', 'dateonly', 2, NULL)");
+  Exec(insert + "(2, '2030-01-01 00:00:00', 'twin', 2, 1)");
+  Exec(insert + "(2, '2030-01-01 00:00:00', 'twin', 2, 1)");
+  Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = NULL WHERE BIB_ID = 2");
+  Exec("DELETE FROM " + history + " WHERE BIB_ID = 3");
+  Exec(insert + "(9, '2030-01-01 00:00:00', 'orphan', 2, 1)");
+  const struct {
+    std::string bibId;
+    std::size_t rows;
+  } cases[] = {{"1", 1}, {"2", 5}, {"3", 0}, {"9", 1}, {"2x", 0}};
+  for (const auto& c : cases) {
+    int set = 0;
+    std::optional<std::optional<DateTimeValue>> master;
+    std::optional<BibHistoryRows> together;
+    ReadBibMasterDateAndHistory(Reader(), set, c.bibId, master, together);
+    std::optional<DateTimeValue> masterApart;
+    const bool masterFound = ReadBibMasterDate(Reader(), set, c.bibId, masterApart);
+    BibHistoryRows apart;
+    const bool historyRead = ReadBibHistory(Reader(), set, c.bibId, apart);
+    EXPECT_EQ(master.has_value(), masterFound) << c.bibId;
+    if (master) {
+      EXPECT_EQ(*master, masterApart) << c.bibId;
+    }
+    ASSERT_EQ(together.has_value(), historyRead) << c.bibId;
+    if (together) {
+      EXPECT_EQ(*together, apart) << c.bibId;
+      EXPECT_EQ(together->size(), c.rows) << c.bibId;
+    }
+  }
+}
+
 // A replacement leaves the master row's suppression flag as it stood, octet
 // for octet, whatever the flag it is given: the run does not set out to
 // hide or show a record. The record reads as it did (anything but N or n

@@ -57,9 +57,10 @@ class BatchCatalogingTest : public LoadedCatalogueTest {
   static BibDatesRead DatesRead(ZerudidReaderClass7& reader, int bibId) {
     BibDatesRead dates;
     int set = 0;
-    EXPECT_TRUE(ReadBibMasterDate(reader, set, std::to_string(bibId), dates.MasterUpdated)) << bibId;
-    dates.History.emplace();
-    EXPECT_TRUE(ReadBibHistory(reader, set, std::to_string(bibId), *dates.History)) << bibId;
+    std::optional<std::optional<DateTimeValue>> master;
+    ReadBibMasterDateAndHistory(reader, set, std::to_string(bibId), master, dates.History);
+    EXPECT_TRUE(master && dates.History) << bibId;
+    dates.MasterUpdated = master.value_or(std::nullopt);
     reader.RetrieveBibRecord(std::to_string(bibId));
     dates.LastModified = reader.BibDateLastModifiedVB();
     dates.Suppressed = reader.BibRecordIsSuppressed();

@@ -55,6 +55,33 @@ bool ReadBibHistory(ZerudidReaderClass7& reader, int& resultSet, std::string_vie
   return true;
 }
 
+void ReadBibMasterDateAndHistory(ZerudidReaderClass7& reader, int& resultSet, std::string_view bibId,
+                                 std::optional<std::optional<DateTimeValue>>& masterUpdated,
+                                 std::optional<BibHistoryRows>& history) {
+  masterUpdated.reset();
+  history.reset();
+  if (!IsAllDigits(bibId)) return;
+  // The history's record number tells a row from none.
+  const std::string& prefix = reader.TableNamePrefix();
+  reader.ExecuteSQL("SELECT M.BIB_ID, M.UPDATE_DATE, H.BIB_ID, H.ACTION_DATE, H.OPERATOR_ID, H.ACTION_TYPE_ID, "
+                    "H.LOCATION_ID FROM " + prefix + "BIB_MASTER M LEFT OUTER JOIN " + prefix +
+                        "BIB_HISTORY H ON H.BIB_ID = M.BIB_ID WHERE M.BIB_ID = " + std::string(bibId),
+                    resultSet);
+  BibHistoryRows rows;
+  while (reader.GetNextRow(resultSet)) {
+    if (!masterUpdated) masterUpdated = CatalogueDate(reader.CurrentRow(resultSet, 2));
+    if (reader.CurrentRow(resultSet, 3).empty()) continue;
+    rows.push_back(BibHistoryRow{reader.CurrentRow(resultSet, 4), reader.CurrentRow(resultSet, 5),
+                                 reader.CurrentRow(resultSet, 6), reader.CurrentRow(resultSet, 7)});
+  }
+  if (!masterUpdated) {
+    ReadBibHistory(reader, resultSet, bibId, rows);
+  } else {
+    std::sort(rows.begin(), rows.end());
+  }
+  history = std::move(rows);
+}
+
 std::string BibHistoryChange(const BibHistoryRows& read, const BibHistoryRows& now) {
   if (read == now) return {};
   // Both sorted: what one holds beyond the other, row for row (a row may

@@ -63,6 +63,14 @@ bool ReadBibMasterDate(ZerudidReaderClass7& reader, int& resultSet, std::string_
 // reader pass on.
 bool ReadBibHistory(ZerudidReaderClass7& reader, int& resultSet, std::string_view bibId, BibHistoryRows& rows);
 
+// ReadBibMasterDate and ReadBibHistory in one query, the master row joined
+// with its history: `masterUpdated` is set when the record has a master row,
+// `history` when `bibId` is a record number (a history without its master
+// row read alone). Errors of the reader pass on.
+void ReadBibMasterDateAndHistory(ZerudidReaderClass7& reader, int& resultSet, std::string_view bibId,
+                                 std::optional<std::optional<DateTimeValue>>& masterUpdated,
+                                 std::optional<BibHistoryRows>& history);
+
 // What tells `now` from `read`, in words: the first row of `now` that was
 // not read ("a history row dated ... by ... was added since the read"), else
 // the first row read that is gone; empty when they are the same.

@@ -208,12 +208,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // come first: a change made while the record is read shows in them at the
   // write.
   RetrievedValues retrieved;
-  {
-    std::optional<DateTimeValue> masterUpdated;
-    if (ReadBibMasterDate(reader, run.SharedResultSet, number, masterUpdated)) retrieved.MasterUpdated = masterUpdated;
-    BibHistoryRows history;
-    if (ReadBibHistory(reader, run.SharedResultSet, number, history)) retrieved.History = std::move(history);
-  }
+  ReadBibMasterDateAndHistory(reader, run.SharedResultSet, number, retrieved.MasterUpdated, retrieved.History);
   reader.RetrieveBibRecord(number);
   // A record that an earlier OCLC record of a test run would have changed
   // is met as a production run meets the record it wrote.
