@@ -212,9 +212,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   reader.RetrieveBibRecord(number);
   // A record that an earlier OCLC record of a test run would have changed
   // is met as a production run meets the record it wrote.
-  const auto testRunWritten = options.ProductionRun ? run.TestRunWritten.end() : run.TestRunWritten.find(number);
-  const std::string retrievedText =
-      testRunWritten == run.TestRunWritten.end() ? reader.BibRecord() : testRunWritten->second;
+  const std::optional<std::string_view> testRunWritten =
+      options.ProductionRun ? std::nullopt : run.TestRunWritten.Find(number);
+  const std::string retrievedText = testRunWritten ? std::string(*testRunWritten) : reader.BibRecord();
   std::string catalogueRecordText = retrievedText;
   state.CurrentZerudidBibId = number;
   run.Record.CatalogueRetrieved = true;
@@ -548,7 +548,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
 
   if (!production) {
-    run.TestRunWritten.insert_or_assign(number, newRecordText);
+    run.TestRunWritten.Keep(number, newRecordText);
     if (verdict) verdict->NotSaved("test run");
     results.WriteResult(format, kModifiedText, "", "");
     results.WriteResult(format, kModifiedRtf, "", "");

@@ -5,7 +5,6 @@
 // values of the OCLC record in hand.
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "rda/rda_assistant_bib_class.h"
 #include "run/loop/oclc_searching.h"
@@ -13,6 +12,7 @@
 #include "run/state/run_components.h"
 #include "run/state/run_interfaces.h"
 #include "run/loop/run_record_objects.h"
+#include "run/loop/test_run_texts.h"
 #include "run/state/run_state.h"
 
 namespace tamsel {
@@ -76,7 +76,7 @@ class RunContext {
   // production run would have written it: a later OCLC record that meets
   // the record works on it as a production run finds it, so that every
   // count of a test run is the one a production run gives.
-  std::unordered_map<std::string, std::string> TestRunWritten;
+  TestRunTexts TestRunWritten;
   OclcRecordInHand Record;
 
  private:
