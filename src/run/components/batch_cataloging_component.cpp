@@ -414,8 +414,14 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   const BoundValue id = BoundValue::Integer(bibId);
   const std::vector<BoundValue> idOnly = {id};
   // The master row: the record is there, and its date and flag as read.
-  const std::vector<OdbcRow> master =
-      db.Query("SELECT UPDATE_DATE, SUPPRESS_IN_OPAC FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly);
+  // With it, in the same query, the history's newest dated change (MAX
+  // passes over an undated row) and its newest row of any kind.
+  const std::string historyTable = Table("BIB_HISTORY");
+  const std::vector<OdbcRow> master = db.Query(
+      "SELECT M.UPDATE_DATE, M.SUPPRESS_IN_OPAC, (SELECT MAX(H.ACTION_DATE) FROM " + historyTable +
+          " H WHERE H.BIB_ID = M.BIB_ID AND H.ACTION_TYPE_ID <> 1), (SELECT MAX(H.ACTION_DATE) FROM " + historyTable +
+          " H WHERE H.BIB_ID = M.BIB_ID) FROM " + Table("BIB_MASTER") + " M WHERE M.BIB_ID = ?",
+      idOnly);
   if (master.empty()) {
     detail = "no bibliographic record " + std::to_string(bibId);
     return kBatchRecordNumberNotValid;
@@ -450,9 +456,8 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   // are kept: after a lost commit answer, the rows added since tell what
   // became of the write.
   BibHistoryRows history;
-  for (const OdbcRow& row : db.Query("SELECT " + std::string(kBibHistoryColumns) + " FROM " + Table("BIB_HISTORY") +
-                                         " WHERE BIB_ID = ?",
-                                     idOnly)) {
+  for (const OdbcRow& row :
+       db.Query("SELECT " + std::string(kBibHistoryColumns) + " FROM " + historyTable + " WHERE BIB_ID = ?", idOnly)) {
     history.push_back(BibHistoryRow{row[1].value_or(""), row[2].value_or(""), row[3].value_or(""), row[4].value_or("")});
   }
   std::sort(history.begin(), history.end());
@@ -472,10 +477,10 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
     const std::vector<OdbcRow> rows = db.Query(sql, idOnly);
     return rows.empty() || !rows.front()[0] ? std::string() : *rows.front()[0];
   };
-  const std::string historyDates = "SELECT ACTION_DATE FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?";
-  std::string lastChangeText =
-      firstColumn(historyDates + " AND ACTION_TYPE_ID <> 1 AND ACTION_DATE IS NOT NULL ORDER BY ACTION_DATE DESC");
-  if (lastChangeText.empty()) lastChangeText = firstColumn(historyDates + " AND ACTION_TYPE_ID = 1");
+  std::string lastChangeText = master.front()[2].value_or("");
+  if (lastChangeText.empty()) {
+    lastChangeText = firstColumn("SELECT ACTION_DATE FROM " + historyTable + " WHERE BIB_ID = ? AND ACTION_TYPE_ID = 1");
+  }
   const DateTimeValue lastChange = CatalogueDate(lastChangeText).value_or(ZerudidReaderClass7::ZeroDate());
   if (lastChange != datesRead.LastModified) {
     detail = "the history's last change is dated " + TimestampText(lastChange) + ", read as of " +
@@ -500,12 +505,8 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
     }
   }
   // Each change is dated after every row of the history, so that a reader's
-  // date always tells whether the record changed since.
-  std::optional<DateTimeValue> newestRow;
-  for (const OdbcRow& row : db.Query("SELECT MAX(ACTION_DATE) FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?",
-                                     idOnly)) {
-    newestRow = row[0] ? CatalogueDate(*row[0]) : std::nullopt;  // NULL: no dated row
-  }
+  // date always tells whether the record changed since (NULL: no dated row).
+  const std::optional<DateTimeValue> newestRow = master.front()[3] ? CatalogueDate(*master.front()[3]) : std::nullopt;
   DateTimeValue now = Now();
   // A row ahead of the clock (a date read wrongly by another program, "50"
   // as 2050, or a clock elsewhere that is wrong) would date this change, and
