@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "catalogue/catalogue_control_numbers.h"
 #include "catalogue/catalogue_text.h"
 #include "normalize/call_number.h"
 #include "normalize/standard_number.h"
@@ -51,8 +52,15 @@ std::vector<std::string_view> RecordSegments(std::string_view record, std::size_
 
 BibIndexRows BibIndexRowsOf(Utf8MarcRecordClass& record) {
   BibIndexRows rows;
+  bool controlNumber = false;
   for (bool field = record.FldMoveFirst(); field; field = record.FldMoveNext()) {
     const std::string tag = record.FldTag();
+    if (tag == "001" && !controlNumber) {
+      controlNumber = true;
+      const std::string heading = ControlNumberHeading(record.FldText());
+      if (!heading.empty()) rows.index.push_back({kControlNumberIndexCode, heading, heading});
+      continue;
+    }
     const bool standardNumber = std::any_of(std::begin(kBibIndexed), std::end(kBibIndexed),
                                             [&](const IndexedSubfield& x) { return tag == x.tag; });
     const CallNumberField* callNumber = nullptr;

@@ -500,7 +500,9 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
                                      idOnly)) {
     newestRow = row[0] ? CatalogueDate(*row[0]) : std::nullopt;  // NULL: no dated row
   }
-  DateTimeValue now = Now();
+  // The catalogue's dates are UTC, as the loader writes them: a load and a
+  // run in other time zones (TZ) agree on what is ahead of the clock.
+  DateTimeValue now = NowUtc();
   // A row ahead of the clock (a date read wrongly by another program, "50"
   // as 2050, or a clock elsewhere that is wrong) would date this change, and
   // every later one, ahead of the clock too; dated before the row, the
