@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "catalogue/catalogue_control_numbers.h"
 #include "catalogue/catalogue_text.h"
@@ -52,13 +53,13 @@ std::vector<std::string_view> RecordSegments(std::string_view record, std::size_
 
 BibIndexRows BibIndexRowsOf(Utf8MarcRecordClass& record) {
   BibIndexRows rows;
-  bool controlNumber = false;
+  std::optional<std::string> controlNumber;
+  std::optional<std::string> agency;
   for (bool field = record.FldMoveFirst(); field; field = record.FldMoveNext()) {
     const std::string tag = record.FldTag();
-    if (tag == "001" && !controlNumber) {
-      controlNumber = true;
-      const std::string heading = ControlNumberHeading(record.FldText());
-      if (!heading.empty()) rows.index.push_back({kControlNumberIndexCode, heading, heading});
+    if (tag == "001" || tag == "003") {
+      std::optional<std::string>& first = tag == "001" ? controlNumber : agency;
+      if (!first) first = ControlNumberHeading(record.FldText());
       continue;
     }
     const bool standardNumber = std::any_of(std::begin(kBibIndexed), std::end(kBibIndexed),
@@ -91,6 +92,10 @@ BibIndexRows BibIndexRowsOf(Utf8MarcRecordClass& record) {
         rows.index.push_back({callNumber->indexCode, Fitted(key, kHeadingLength), Fitted(display, kHeadingLength)});
       }
     }
+  }
+  // The 001 with its 003: what a load looks up (catalogue_control_numbers.h).
+  if (controlNumber && !controlNumber->empty()) {
+    rows.index.push_back({kControlNumberIndexCode, *controlNumber, agency.value_or(std::string())});
   }
   return rows;
 }

@@ -40,28 +40,6 @@ std::string Literals(const Range& values) {
   return list;
 }
 
-// Hands `each` every record of the kind whose number is in `ids`, joined
-// from its segments (a record's 001 may lie past its first segment).
-void ForEachRecord(CatalogueWriter& writer, const KindTables& tables, const std::vector<long>& ids,
-                   const std::function<void(long id, const std::string& record)>& each) {
-  for (std::size_t from = 0; from < ids.size(); from += kNumbersAtOnce) {
-    std::string list;
-    for (std::size_t i = from; i < ids.size() && i < from + kNumbersAtOnce; ++i) {
-      list.append(list.empty() ? "" : ", ").append(std::to_string(ids[i]));
-    }
-    const std::string key = tables.key;
-    std::vector<std::pair<long, std::string>> records;
-    writer.ForEachRow("SELECT " + key + ", RAWTOHEX(RECORD_SEGMENT) FROM " + writer.Table(tables.data) + " WHERE " +
-                          key + " IN (" + list + ") ORDER BY " + key + ", SEQNUM",
-                      2, [&](const std::vector<std::string>& row) {
-                        const long id = IdOf(row[0]);
-                        if (records.empty() || records.back().first != id) records.emplace_back(id, std::string());
-                        records.back().second += UtliMiscNonUtf8::HexPairsToText(row[1]);
-                      });
-    for (const auto& [id, record] : records) each(id, record);
-  }
-}
-
 }  // namespace
 
 const KindTables& TablesOf(LoadedKind kind) {
@@ -82,8 +60,8 @@ std::string_view ControlFieldText(std::string_view record, std::string_view tag)
   return {};
 }
 
-std::string ControlNumberHeading(std::string_view f001) {
-  return std::string(FirstUtf8Characters(TrimView(f001), kHeadingRoom));
+std::string ControlNumberHeading(std::string_view field) {
+  return std::string(FirstUtf8Characters(TrimView(field), kHeadingRoom));
 }
 
 void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::vector<std::string>& numbers,
@@ -92,26 +70,18 @@ void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::v
   const KindTables& tables = TablesOf(kind);
   const std::string key = tables.key;
   for (std::size_t from = 0; from < numbers.size(); from += kNumbersAtOnce) {
-    std::unordered_set<std::string> wanted;
     std::unordered_set<std::string> headings;
     for (std::size_t i = from; i < numbers.size() && i < from + kNumbersAtOnce; ++i) {
       // A number no index row can hold is held by no record of the index.
-      if (!IsIndexText(numbers[i])) continue;
-      wanted.insert(numbers[i]);
-      headings.insert(ControlNumberHeading(numbers[i]));
+      if (IsIndexText(numbers[i])) headings.insert(ControlNumberHeading(numbers[i]));
     }
     if (headings.empty()) continue;
-    std::vector<long> ids;
-    writer.ForEachRow("SELECT DISTINCT i." + key + " FROM " + writer.Table(tables.index) + " i, " +
-                          writer.Table(tables.master) + " m WHERE i.INDEX_CODE = '" + kControlNumberIndexCode +
-                          "' AND i.NORMAL_HEADING IN (" + Literals(headings) + ") AND m." + key + " = i." + key +
-                          " AND i." + key + " < " + std::to_string(below),
-                      1, [&](const std::vector<std::string>& row) { ids.push_back(IdOf(row[0])); });
-    // The record's own 001 decides: a heading is cut to its room.
-    ForEachRecord(writer, tables, ids, [&](long id, const std::string& record) {
-      const std::string_view f001 = TrimView(ControlFieldText(record, "001"));
-      if (wanted.count(std::string(f001)) > 0) each(id, f001, TrimView(ControlFieldText(record, "003")));
-    });
+    writer.ForEachRow("SELECT DISTINCT i." + key + ", i.NORMAL_HEADING, i.DISPLAY_HEADING FROM " +
+                          writer.Table(tables.index) + " i, " + writer.Table(tables.master) +
+                          " m WHERE i.INDEX_CODE = '" + kControlNumberIndexCode + "' AND i.NORMAL_HEADING IN (" +
+                          Literals(headings) + ") AND m." + key + " = i." + key + " AND i." + key + " < " +
+                          std::to_string(below),
+                      3, [&](const std::vector<std::string>& row) { each(IdOf(row[0]), row[1], row[2]); });
   }
 }
 
@@ -129,12 +99,19 @@ bool IndexControlNumbers(CatalogueWriter& writer, const std::function<bool()>& s
     const long long highest = writer.Highest(tables.data, key);
     for (long long first = 0; first <= highest; first += kStretch) {
       if (stop && stop()) return false;
-      std::vector<std::pair<long, std::string>> numbers;
+      struct Indexed {
+        long id;
+        std::string number;
+        std::string agency;
+      };
+      std::vector<Indexed> numbers;
       std::string record;
       long id = 0;
       const auto take = [&] {
         const std::string_view f001 = TrimView(ControlFieldText(record, "001"));
-        if (id != 0 && !f001.empty()) numbers.emplace_back(id, ControlNumberHeading(f001));
+        if (id != 0 && !f001.empty()) {
+          numbers.push_back({id, ControlNumberHeading(f001), ControlNumberHeading(ControlFieldText(record, "003"))});
+        }
       };
       writer.ForEachRow("SELECT " + key + ", RAWTOHEX(RECORD_SEGMENT) FROM " + writer.Table(tables.data) +
                             " WHERE " + key + " >= " + std::to_string(first) + " AND " + key + " < " +
@@ -149,10 +126,11 @@ bool IndexControlNumbers(CatalogueWriter& writer, const std::function<bool()>& s
                           record += UtliMiscNonUtf8::HexPairsToText(row[1]);
                         });
       take();
-      for (const auto& [number, heading] : numbers) {
-        if (!IsIndexText(heading)) continue;
+      for (const Indexed& n : numbers) {
+        if (!IsIndexText(n.number)) continue;
         writer.Insert(tables.index, {key, "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"},
-                      {static_cast<long long>(number), std::string(kControlNumberIndexCode), heading, heading});
+                      {static_cast<long long>(n.id), std::string(kControlNumberIndexCode), n.number,
+                       IsIndexText(n.agency) ? n.agency : std::string()});
         ++records;
       }
     }

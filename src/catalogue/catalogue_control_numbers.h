@@ -1,9 +1,11 @@
 #pragma once
 // The control numbers of the records a catalogue holds, found through an
 // index: what a holdings record's 004 names, and what tells a record loaded
-// again. Each record's 001 (blanks trimmed) is an index row of its kind's
-// index table under the index code C001; a load looks up only the numbers
-// its own records name, never reading every record of the catalogue.
+// again. Each record's 001 is an index row of its kind's index table under
+// the index code C001, its NORMAL_HEADING the 001 and its DISPLAY_HEADING
+// the 003 (blanks trimmed; each cut to the heading's room); a load looks up
+// only the numbers its own records name, never reading every record of the
+// catalogue.
 // BibIndexRowsOf makes the row of a bibliographic record, so a record that a
 // run replaces keeps it; the loader makes those of authority and holdings
 // records. A catalogue that an earlier loader made has no such rows (nor the
@@ -36,12 +38,12 @@ const KindTables& TablesOf(LoadedKind kind);
 // directory cannot be read that far (a damaged record gives nothing).
 std::string_view ControlFieldText(std::string_view record, std::string_view tag);
 
-// The index heading of a 001: as it stands, cut to the heading's room.
-std::string ControlNumberHeading(std::string_view f001);
+// The index heading of a 001 or 003: blanks trimmed, cut to the heading's room.
+std::string ControlNumberHeading(std::string_view field);
 
-// Hands `each` the number, 001 and 003 (blanks trimmed, as the record's data
-// gives them) of every record of the kind numbered below `below` that has
-// its master row and whose 001 is one of `numbers`; stray rows of a record
+// Hands `each` the number, 001 and 003 (as the index rows give them) of
+// every record of the kind numbered below `below` that has its master row
+// and whose 001 is one of `numbers` (blanks trimmed); stray rows of a record
 // that has no master row are no record. Each record once, in no set order.
 void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::vector<std::string>& numbers,
                           long below,

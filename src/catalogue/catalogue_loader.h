@@ -272,7 +272,9 @@ class CatalogueLoader {
   std::string FirstFieldText(std::string_view tag);
   void AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
                    std::size_t segment);
-  void AddControlNumberRow(LoadedKind kind, long id, std::string_view f001, std::vector<std::string>& unindexed);
+  // The index row of the record's 001 and 003 (authority and holdings; a
+  // bibliographic record's is among BibIndexRowsOf).
+  void AddControlNumberRow(LoadedKind kind, long id, std::vector<std::string>& unindexed);
 
   CatalogueWriter& writer_;
   CatalogueLoadSettings settings_;

@@ -146,13 +146,16 @@ std::string CatalogueLoader::FirstFieldText(std::string_view tag) {
   return {};
 }
 
-void CatalogueLoader::AddControlNumberRow(LoadedKind kind, long id, std::string_view f001,
-                                          std::vector<std::string>& unindexed) {
-  const std::string heading = ControlNumberHeading(f001);
-  if (heading.empty() || !Indexable(heading, kControlNumberIndexCode, unindexed)) return;
+void CatalogueLoader::AddControlNumberRow(LoadedKind kind, long id, std::vector<std::string>& unindexed) {
+  const std::string number = ControlNumberHeading(FirstFieldText("001"));
+  const std::string agency = ControlNumberHeading(FirstFieldText("003"));
+  if (number.empty() || !Indexable(number, kControlNumberIndexCode, unindexed) ||
+      !Indexable(agency, kControlNumberIndexCode, unindexed)) {
+    return;
+  }
   const KindTables& tables = TablesOf(kind);
   writer_.Insert(tables.index, IndexColumns(tables.key),
-                 {static_cast<long long>(id), std::string(kControlNumberIndexCode), heading, heading});
+                 {static_cast<long long>(id), std::string(kControlNumberIndexCode), number, agency});
 }
 
 long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, long id) {
@@ -216,7 +219,7 @@ long CatalogueLoader::AddAuthority(std::string_view record, long id) {
     writer_.Insert("AUTH_HISTORY", history, {static_cast<long long>(id), updated, settings_.operatorId, 2LL, settings_.historyLocation});
   }
   std::vector<std::string> unindexed;
-  AddControlNumberRow(LoadedKind::Authority, id, FirstFieldText("001"), unindexed);
+  AddControlNumberRow(LoadedKind::Authority, id, unindexed);
   for (bool field = record_->FldMoveFirst(); field; field = record_->FldMoveNext()) {
     const std::string tag = record_->FldTag();
     if (tag != "010" && tag != "035") continue;
@@ -278,7 +281,7 @@ long CatalogueLoader::AddHoldings(std::string_view record, long bibId, long id) 
                  {static_cast<long long>(id), created, settings_.operatorId, 1LL, location});
   writer_.Insert("BIB_MFHD", {"BIB_ID", "MFHD_ID"}, {static_cast<long long>(bibId), static_cast<long long>(id)});
   std::vector<std::string> unindexed;
-  AddControlNumberRow(LoadedKind::Holdings, id, FirstFieldText("001"), unindexed);
+  AddControlNumberRow(LoadedKind::Holdings, id, unindexed);
   NoteUnindexed(unindexed);
   holders_[2].Add(controlNumber, agency, id);
   ++report_.holdings;
