@@ -104,7 +104,7 @@ void OptionsDialogPresenter::Open() {
   listsCleared_ = false;
   openedConnection_ = connection_;
   openedOptions_ = shown_;
-  filesBefore_.clear();
+  written_.Forget();
   readerSignedOnAnew_ = false;
   previousDsn_ = connection_.Dsn;
   previousPrefix_ = connection_.TableNamePrefix;
@@ -356,9 +356,8 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
                           kProgramTitle)) {
       return OptionsOutcome::Stay;
     }
-    // Giving up leaves the connection as it was, not the run options the
-    // cataloguer set here: they are saved as after a success.
-    StoreRunOptions();
+    // Giving up leaves the connection as it was, and the run options set
+    // here with it: they belong to the definition that was not stored.
     return OptionsOutcome::Abandoned;
   }
 
@@ -431,7 +430,6 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
   previousReadUid_ = readUid;
   previousWriteUid_ = writeUid;
   selectedLibraryNames_.clear();
-  StoreRunOptions();
   if (listsReloaded) {
     // Nothing is written before the next OK: say so, not "saved".
     Message("Everything you've supplied so far is fine, but nothing has been saved yet.  You've changed some "
@@ -452,23 +450,23 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
   // that still does not fit.
   next.ValueReadTooLong.clear();
   std::string failure;
-  BeforeWriting(fileName);
-  if (!SaveConnectionSettings(next, fileName, failure, notSaved)) {
+  written_.BeforeWrite(fileName);
+  const bool saved = SaveConnectionSettings(next, fileName, failure, notSaved);
+  written_.AfterWrite(fileName);
+  if (!saved) {
     Message(failure, MessageButtons::Ok);
     return OptionsOutcome::Stay;
   }
   storedLibraries_ = dialogLibraries_;
   storedLocations_ = dialogLocations_;
   connection_ = next;
+  StoreRunOptions();
   return OptionsOutcome::Saved;
 }
 
 void OptionsDialogPresenter::StoreRunOptions() {
   shown_.ProductionDefault = fields_.ProductionRunDefault;
   const int option = fields_.FileNameOption >= 0 && fields_.FileNameOption <= 4 ? fields_.FileNameOption : 2;
-  // "Just these bits" with none ticked names nothing; the OK checks refuse
-  // it, and giving up keeps the stored choice rather than store it.
-  if (option == 4 && !fields_.IncludeBits[0] && !fields_.IncludeBits[1] && !fields_.IncludeBits[2]) return;
   shown_.FileNameOption = option;
   shown_.FileNameIncludeBits = "FFFFFF";
   if (option == 4) {
@@ -478,29 +476,35 @@ void OptionsDialogPresenter::StoreRunOptions() {
   }
 }
 
-void OptionsDialogPresenter::BeforeWriting(const std::string& fileName) {
-  for (const auto& [name, copy] : filesBefore_) {
-    if (name == fileName) return;
-  }
-  filesBefore_.emplace_back(fileName, CopyOfProfileFile(fileName));
-}
-
 void OptionsDialogPresenter::Cancel() {
-  // An OK that reloaded the lists has already taken the dialog's run
-  // options, and "OK; make default" may have written the settings file
-  // before the default file failed: none of it stands after Cancel.
+  // "OK; make default" may have stored the dialog's values and written the
+  // settings file before the default file failed: none of it stands after
+  // Cancel.
   shown_.ProductionDefault = openedOptions_.ProductionDefault;
   shown_.FileNameOption = openedOptions_.FileNameOption;
   shown_.FileNameIncludeBits = openedOptions_.FileNameIncludeBits;
   connection_ = openedConnection_;
-  for (const auto& [name, copy] : filesBefore_) {
-    if (PutBackProfileFile(name, copy)) continue;
-    Message("The settings file " + ResolveSettingsPath(name) +
-                " could not be put back as it was when the Options opened; it keeps the connection settings "
-                "saved to it.",
+  for (const WrittenSettingsFiles::TakenBack& file : written_.TakeBack()) {
+    const std::string name = ResolveSettingsPath(file.FileName);
+    if (!file.PutBack) {
+      Message("The settings file " + name +
+                  " could not be put back as it was when the Options opened; it keeps the connection settings "
+                  "saved to it.",
+              MessageButtons::Ok);
+      continue;
+    }
+    if (file.ChangedSince.empty()) continue;
+    // Another window saved these keys meanwhile: its values stand.
+    std::string keys;
+    for (std::size_t i = 0; i < file.ChangedSince.size(); ++i) {
+      if (i > 0) keys += i + 1 == file.ChangedSince.size() ? " and " : ", ";
+      keys += "[" + file.ChangedSince[i].Section + "] " + file.ChangedSince[i].Key;
+    }
+    Message("The settings file " + name + " was changed elsewhere while the Options were open: " + keys +
+                (file.ChangedSince.size() == 1 ? " is" : " are") +
+                " left as saved there. The rest of what the Options saved to it was put back.",
             MessageButtons::Ok);
   }
-  filesBefore_.clear();
   if (readerSignedOnAnew_) {
     // The lists of the main window are read with the stored connection.
     session_.ResetReader();

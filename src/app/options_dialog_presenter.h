@@ -10,7 +10,7 @@
 #include "app/catalogue_session.h"
 #include "app/option_lists.h"
 #include "app/shell_prompts.h"
-#include "platform/profile_file.h"
+#include "app/written_settings_files.h"
 #include "run/state/run_values.h"
 
 namespace tamsel {
@@ -45,9 +45,9 @@ struct OptionsDialogFields {
 enum class OptionsOutcome {
   Stay,       // a check failed or the lists were reloaded: the dialog stays
   Saved,      // stored and written: save the run options and close
-  Abandoned,  // the cataloguer gave up after a list failed: the connection is
-              // left as it was; the run options, with the dialog's, are saved
-              // and the dialog closes
+  Abandoned,  // the cataloguer gave up after a list failed: the connection and
+              // the dialog's run options are left as they were, the run
+              // options are saved as they stand and the dialog closes
 };
 
 class OptionsDialogPresenter {
@@ -74,10 +74,11 @@ class OptionsDialogPresenter {
   // "&OK" and "OK; &make default".
   OptionsOutcome Ok();
   OptionsOutcome OkMakeDefault();
-  // "&Cancel" (and Escape, and closing the window): the connection, the run
-  // options and the settings files are put back as they were when the
-  // dialog opened, whatever an OK before it stored or wrote; a reader
-  // signed on with the dialog's values is signed on with the stored ones.
+  // "&Cancel" (and Escape, and closing the window): the connection and the
+  // run options are put back as they were when the dialog opened, and so is
+  // what an OK before it wrote to a settings file, all but what another
+  // window saved to that file since (said); a reader signed on with the
+  // dialog's values is signed on with the stored ones.
   void Cancel();
 
   // The lists as loaded (stored) and as the dialog works on them.
@@ -92,7 +93,7 @@ class OptionsDialogPresenter {
   // (the passwords as entered ones); otherwise says which box is too long.
   bool TypedValuesFit(const ConnectionSettings& typed);
   // The production default and the file-name options from the fields into
-  // the shown run options.
+  // the shown run options, once the connection is stored.
   void StoreRunOptions();
   void RefreshOptionLists();
   bool ReloadLibraries();
@@ -100,8 +101,6 @@ class OptionsDialogPresenter {
   void Message(std::string_view text, MessageButtons buttons, std::string focus = {});
   void ShowLibraries();
   void ShowLocations();
-  // Takes a copy of a settings file before the dialog's first write to it.
-  void BeforeWriting(const std::string& fileName);
 
   ConnectionSettings& connection_;
   RunOptions& shown_;
@@ -126,7 +125,7 @@ class OptionsDialogPresenter {
   // What Cancel puts back: the values and files as the dialog found them.
   ConnectionSettings openedConnection_;
   RunOptions openedOptions_;
-  std::vector<std::pair<std::string, ProfileFileCopy>> filesBefore_;
+  WrittenSettingsFiles written_;
   bool readerSignedOnAnew_ = false;
 };
 

@@ -58,8 +58,7 @@ int PlaceAfter(Utf8MarcRecordClass& record, const RecordField& added) {
   const std::string linkedTag(LinkedTag(added));
   const Utf8MarcRecordClass::CursorKeeper keep(record);
   std::optional<int> twin;
-  std::optional<int> firstDeleted;
-  std::optional<int> lastLive;
+  std::optional<int> lastOfTag;
   std::optional<int> first880;
   std::optional<int> last880NotHigher;
   int lastNotHigher = -1;
@@ -69,12 +68,10 @@ int PlaceAfter(Utf8MarcRecordClass& record, const RecordField& added) {
     if (field->Index() == added.Index()) continue;
     const int previous = field->Entry().PreviousField;
     if (SamePlacing(*field, tag, linkedTag)) {
-      if (!field->Entry().Deleted) {
-        lastLive = field->Index();
-      } else {
-        if (!firstDeleted) firstDeleted = previous;
-        if (!twin && SameApartFromLinks(*field, added)) twin = previous;
-      }
+      // A deleted field of the tag counts as one of its tag: what comes back
+      // takes its place, and a new field goes after it.
+      lastOfTag = field->Index();
+      if (field->Entry().Deleted && !twin && SameApartFromLinks(*field, added)) twin = previous;
     }
     // A deleted field keeps its place: a 600 added where a 505 was taken
     // away stands after it, so that the 505 brought back precedes the 600.
@@ -85,8 +82,7 @@ int PlaceAfter(Utf8MarcRecordClass& record, const RecordField& added) {
     }
   }
   if (twin) return *twin;
-  if (lastLive) return *lastLive;
-  if (firstDeleted) return *firstDeleted;
+  if (lastOfTag) return *lastOfTag;
   if (last880NotHigher) return *last880NotHigher;
   if (first880) return *first880;
   return lastNotHigher;

@@ -15,8 +15,12 @@ class Utf8MarcRecordClass;
 // every field where the first did:
 // - where a deleted field of the same tag, indicators and text (links
 //   aside) stands;
-// - else directly after the last field of its own tag;
-// - else where the first deleted field of its tag stands;
+// - else directly after the last field of its own tag, a deleted one
+//   included: a 650 added to a record ordered 650 600 700 stands after
+//   that 650, before the 600, and a new heading comes after the headings
+//   of its tag that a remove list took away, whether they come back before
+//   or after it (`Chemistry / Physics / Cataloging`, never `Cataloging /
+//   Chemistry / Physics`);
 // - else directly after the last field whose tag is not higher than its
 //   own, first when there is none: a record that keeps 9XX fields before
 //   its 010 gets a new 505 after its 5XX, not after its 035. A deleted

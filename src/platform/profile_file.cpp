@@ -235,6 +235,122 @@ std::string CutToRoom(std::string_view text, std::size_t limit) {
   return std::string(text.substr(0, CutBetweenCharacters(text, limit)));
 }
 
+// The text with key=value written into it: the value of an existing key
+// replaced in place, or the key added at the end of its section, or the
+// section added at the end of the text; every other line as it stood.
+std::string TextWithValue(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value) {
+  const auto lines = SplitLines(text);
+  // New lines follow the file's own line ending.
+  const std::string_view eol =
+      (!lines.empty() && lines.front().end - lines.front().bodyEnd == 2) ? "\r\n" : "\n";
+  const std::string_view keyText = TrimBlanksAndTabs(key);
+
+  std::string updated;
+  updated.reserve(text.size() + key.size() + value.size() + section.size() + 8);
+  const SectionRange range = FindSection(lines, section);
+  if (!range.found) {
+    updated = text;
+    if (!updated.empty() && updated.back() != '\n') updated += eol;
+    updated += '[';
+    updated += TrimBlanksAndTabs(section);
+    updated += ']';
+    updated += eol;
+    updated += keyText;
+    updated += '=';
+    updated += value;
+    updated += eol;
+  } else if (const std::size_t index = FindKey(lines, range, key); index != std::string::npos) {
+    const ProfileLine& line = lines[index];
+    // The key keeps its spelling and indentation; only the value changes.
+    const auto keyEnd = static_cast<std::size_t>(line.name.data() + line.name.size() - text.data());
+    updated.append(text, 0, keyEnd);
+    updated += '=';
+    updated += value;
+    updated.append(text, line.bodyEnd, std::string::npos);
+  } else {
+    // After the section's last non-blank line, so blank separator lines stay
+    // before the next section.
+    std::size_t after = range.header;
+    for (std::size_t i = range.first; i < range.last; ++i) {
+      if (lines[i].kind != LineKind::kBlank) after = i;
+    }
+    const ProfileLine& line = lines[after];
+    updated.append(text, 0, line.end);
+    if (line.end == line.bodyEnd) updated += eol;  // last line of the file had no ending
+    updated += keyText;
+    updated += '=';
+    updated += value;
+    updated += eol;
+    updated.append(text, line.end, std::string::npos);
+  }
+  return updated;
+}
+
+// The text without the key's line; with `emptySectionToo`, a section left
+// with nothing but blank lines goes as well, header and all.
+std::string TextWithoutKey(std::string_view text, std::string_view section, std::string_view key,
+                           bool emptySectionToo) {
+  const auto lines = SplitLines(text);
+  const SectionRange range = FindSection(lines, section);
+  if (!range.found) return std::string(text);
+  const std::size_t index = FindKey(lines, range, key);
+  std::size_t from = index == std::string::npos ? text.size() : lines[index].start;
+  std::size_t to = index == std::string::npos ? text.size() : lines[index].end;
+  if (emptySectionToo) {
+    bool empty = true;
+    for (std::size_t i = range.first; i < range.last && empty; ++i) {
+      empty = i == index || lines[i].kind == LineKind::kBlank;
+    }
+    if (empty) {
+      from = lines[range.header].start;
+      to = range.last > range.first ? lines[range.last - 1].end : lines[range.header].end;
+    }
+  }
+  std::string updated(text);
+  updated.erase(from, to - from);
+  return updated;
+}
+
+// The value of a key in a text; nullopt when the section or the key is missing.
+std::optional<std::string> ValueInText(std::string_view text, std::string_view section, std::string_view key) {
+  const auto lines = SplitLines(text);
+  const SectionRange range = FindSection(lines, section);
+  if (!range.found) return std::nullopt;
+  const std::size_t index = FindKey(lines, range, key);
+  if (index == std::string::npos) return std::nullopt;
+  return std::string(lines[index].value);
+}
+
+// The keys that reading finds in a text, in text order: of sections and of
+// keys named alike only the first counts.
+struct FoundKey {
+  std::string_view section;
+  std::string_view key;
+  std::string_view value;
+};
+std::vector<FoundKey> ReadableKeys(const std::vector<ProfileLine>& lines) {
+  std::vector<FoundKey> keys;
+  std::vector<std::string_view> sections;
+  bool readable = false;
+  std::size_t sectionStart = 0;
+  for (const ProfileLine& line : lines) {
+    if (line.kind == LineKind::kSection) {
+      readable = true;
+      for (std::string_view seen : sections) readable = readable && !EqualsNoCase(seen, line.name);
+      if (readable) {
+        sections.push_back(line.name);
+        sectionStart = keys.size();
+      }
+    } else if (line.kind == LineKind::kKey && readable) {
+      bool first = true;
+      for (std::size_t i = sectionStart; i < keys.size() && first; ++i) first = !EqualsNoCase(keys[i].key, line.name);
+      if (first) keys.push_back({sections.back(), line.name, line.value});
+    }
+  }
+  return keys;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadProfileValue(std::string_view fileName, std::string_view section,
@@ -282,50 +398,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 
   std::string text;
   if (ReadWholeFile(path, text) == ReadResult::kFailed) return false;
-  const auto lines = SplitLines(text);
-  // New lines follow the file's own line ending.
-  const std::string_view eol =
-      (!lines.empty() && lines.front().end - lines.front().bodyEnd == 2) ? "\r\n" : "\n";
-  const std::string keyText(TrimBlanksAndTabs(key));
-
-  std::string updated;
-  updated.reserve(text.size() + key.size() + value.size() + section.size() + 8);
-  const SectionRange range = FindSection(lines, section);
-  if (!range.found) {
-    updated = text;
-    if (!updated.empty() && updated.back() != '\n') updated += eol;
-    updated += '[';
-    updated += TrimBlanksAndTabs(section);
-    updated += ']';
-    updated += eol;
-    updated += keyText;
-    updated += '=';
-    updated += value;
-    updated += eol;
-  } else if (const std::size_t index = FindKey(lines, range, key); index != std::string::npos) {
-    const ProfileLine& line = lines[index];
-    // The key keeps its spelling and indentation; only the value changes.
-    const auto keyEnd = static_cast<std::size_t>(line.name.data() + line.name.size() - text.data());
-    updated.append(text, 0, keyEnd);
-    updated += '=';
-    updated += value;
-    updated.append(text, line.bodyEnd, std::string::npos);
-  } else {
-    // After the section's last non-blank line, so blank separator lines stay
-    // before the next section.
-    std::size_t after = range.header;
-    for (std::size_t i = range.first; i < range.last; ++i) {
-      if (lines[i].kind != LineKind::kBlank) after = i;
-    }
-    const ProfileLine& line = lines[after];
-    updated.append(text, 0, line.end);
-    if (line.end == line.bodyEnd) updated += eol;  // last line of the file had no ending
-    updated += keyText;
-    updated += '=';
-    updated += value;
-    updated += eol;
-    updated.append(text, line.end, std::string::npos);
-  }
+  const std::string updated = TextWithValue(text, section, key, value);
   if (updated == text) return true;
   return ReplaceFile(path, updated);
 }
@@ -351,6 +424,68 @@ bool PutBackProfileFile(std::string_view fileName, const ProfileFileCopy& copy) 
   }
   if (read == ReadResult::kRead && now == copy.Text) return true;
   return ReplaceFile(path, copy.Text);
+}
+
+std::vector<ProfileKeyChange> ChangedProfileKeys(const ProfileFileCopy& before, const ProfileFileCopy& after) {
+  const auto beforeLines = SplitLines(before.Text);
+  const auto afterLines = SplitLines(after.Text);
+  const std::vector<FoundKey> was = ReadableKeys(beforeLines);
+  const std::vector<FoundKey> is = ReadableKeys(afterLines);
+  const auto find = [](const std::vector<FoundKey>& keys, const FoundKey& wanted) -> const FoundKey* {
+    for (const FoundKey& key : keys) {
+      if (EqualsNoCase(key.section, wanted.section) && EqualsNoCase(key.key, wanted.key)) return &key;
+    }
+    return nullptr;
+  };
+  std::vector<ProfileKeyChange> changes;
+  for (const FoundKey& key : is) {
+    const FoundKey* old = find(was, key);
+    if (old != nullptr && old->value == key.value) continue;
+    ProfileKeyChange change{std::string(key.section), std::string(key.key), std::nullopt, std::string(key.value),
+                            FindSection(beforeLines, key.section).found};
+    if (old != nullptr) change.Before = std::string(old->value);
+    changes.push_back(std::move(change));
+  }
+  for (const FoundKey& key : was) {
+    if (find(is, key) != nullptr) continue;
+    changes.push_back({std::string(key.section), std::string(key.key), std::string(key.value), std::nullopt, true});
+  }
+  return changes;
+}
+
+bool PutBackProfileKeys(std::string_view fileName, const ProfileFileCopy& before,
+                        const std::vector<ProfileKeyChange>& changes, std::vector<ProfileKeyChange>& changedSince) {
+  changedSince.clear();
+  const std::string path = ResolveSettingsPath(fileName);
+  std::string text;
+  const ReadResult read = ReadWholeFile(path, text);
+  if (read == ReadResult::kFailed) return false;
+  std::string updated = text;
+  for (const ProfileKeyChange& change : changes) {
+    const std::optional<std::string> now = ValueInText(updated, change.Section, change.Key);
+    if (now != change.After) {
+      // Neither this change nor what it replaced: another writer's.
+      if (now != change.Before) {
+        changedSince.push_back(change);
+        changedSince.back().After = now;
+      }
+      continue;
+    }
+    if (change.Before) {
+      if (!WritableNames(change.Section, change.Key, *change.Before)) return false;
+      updated = TextWithValue(updated, change.Section, change.Key, *change.Before);
+    } else {
+      updated = TextWithoutKey(updated, change.Section, change.Key, !change.SectionBefore);
+    }
+  }
+  if (updated == text) return true;
+  // A file that these writes made, and that holds nothing of anyone else's
+  // now, goes as it came.
+  if (before.Taken && !before.Existed && updated.find_first_not_of(" \t\r\n") == std::string::npos) {
+    std::error_code error;
+    return fs::remove(path, error) && !error;
+  }
+  return ReplaceFile(path, updated);
 }
 
 std::vector<std::string> GetPrivateProfileSection(std::string_view section,

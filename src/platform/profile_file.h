@@ -61,6 +61,30 @@ ProfileFileCopy CopyOfProfileFile(std::string_view fileName);
 // could not be replaced or removed.
 bool PutBackProfileFile(std::string_view fileName, const ProfileFileCopy& copy);
 
+// A key whose value differs between two copies of a profile file, as
+// reading finds it; nullopt where a copy has no such key.
+struct ProfileKeyChange {
+  std::string Section;
+  std::string Key;
+  std::optional<std::string> Before;
+  std::optional<std::string> After;
+  bool SectionBefore = false;  // the first copy had the section
+};
+// The keys whose values differ from `before` to `after`: what a write made
+// between the two copies changed.
+std::vector<ProfileKeyChange> ChangedProfileKeys(const ProfileFileCopy& before, const ProfileFileCopy& after);
+
+// Takes back `changes` (made to the file since `before` was taken) where
+// the file still holds them: each key that holds its After value gets its
+// Before value again, or goes when it had none (its section too, when
+// `before` had no such section and nothing else is left in it), and a file
+// that `before` found missing goes when nothing is left in it. A key that
+// holds neither value was changed since by another writer: it is left as it
+// stands and listed in `changedSince` with what it holds now. False when
+// the file could not be read or written; it is then left as it was.
+bool PutBackProfileKeys(std::string_view fileName, const ProfileFileCopy& before,
+                        const std::vector<ProfileKeyChange>& changes, std::vector<ProfileKeyChange>& changedSince);
+
 // The lines of a section as they stand in the file (without their line
 // endings), blank lines left out; comment lines and lines without "=" are
 // included. Empty when the file or the section is missing.

@@ -324,20 +324,18 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
     state.Settings.Options.ProductionRun = c.production;
     RunTallies& tallies = state.Counters.Tallies;
     tallies.RecordsRead = c.read;
-    tallies.ChangedRecordCount = c.changed;
     // Each list names records of its own, some of them twice.
     int number = 0;
-    const std::pair<RecordList, std::int32_t> lists[] = {{RecordList::kFailedUpdate, c.failed},
-                                                         {RecordList::kNotAllowed, c.notAllowed},
-                                                         {RecordList::kIllFormedCatalogue, c.illFormed},
-                                                         {RecordList::kHistoryAhead, c.historyAhead},
-                                                         {RecordList::kMaybeReplaced, c.maybeReplaced},
-                                                         {RecordList::kNotHeldCatalogue, c.notHeld}};
+    const std::pair<RecordTable*, std::int32_t> lists[] = {
+        {&tallies.Changed, c.changed},        {&tallies.FailedUpdate, c.failed},
+        {&tallies.NotAllowed, c.notAllowed},  {&tallies.IllFormedCatalogue, c.illFormed},
+        {&tallies.HistoryAhead, c.historyAhead}, {&tallies.MaybeReplaced, c.maybeReplaced},
+        {&tallies.NotHeldCatalogue, c.notHeld}};
     for (const auto& [list, count] : lists) {
       for (std::int32_t i = 0; i < count; ++i) {
         const std::string record = std::to_string(++number);
-        EXPECT_TRUE(ListCatalogueRecord(tallies, list, record, "B " + record));
-        EXPECT_FALSE(ListCatalogueRecord(tallies, list, record, "B " + record));
+        EXPECT_TRUE(list->Add(record, "B " + record));
+        EXPECT_FALSE(list->Add(record, "B " + record));
       }
     }
     if (c.cancelled) {
@@ -358,9 +356,9 @@ TEST(MainWindowPresenterRunEnd, ARecordInTwoListsIsOneRecord) {
   RunState state;
   state.Settings.Options.ProductionRun = true;
   RunTallies& tallies = state.Counters.Tallies;
-  ListCatalogueRecord(tallies, RecordList::kFailedUpdate, "7", "B 7.  Reason: 41");
-  ListCatalogueRecord(tallies, RecordList::kHistoryAhead, "7", "B 7.  Reason: its history holds ...");
-  ListCatalogueRecord(tallies, RecordList::kNotAllowed, "8", "B 8");
+  tallies.FailedUpdate.Add("7", "B 7.  Reason: 41");
+  tallies.HistoryAhead.Add("7", "B 7.  Reason: its history holds ...");
+  tallies.NotAllowed.Add("8", "B 8");
   EXPECT_EQ(RecordsNotReplaced(state), 2);
   EXPECT_EQ(RecordsNotReplacedText(state),
             "2 records could not be updated (1 due to Zerudid errors, 1 with a history row dated ahead of the clock, "

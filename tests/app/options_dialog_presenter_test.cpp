@@ -380,32 +380,40 @@ TEST_P(OptionsDialogTest, TypingEmptiesTheListsUntilTheNextOkReloadsThem) {
   EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
 }
 
+// The run options set in the dialog go with the definition given up, also
+// after an OK that had reloaded the lists ("nothing has been saved yet").
 TEST_P(OptionsDialogTest, AnsweringNoToTryAgainStoresNothing) {
+  const RunOptions opened = shown_;
   dialog_.Open();
+  dialog_.Fields().ProductionRunDefault = true;
+  dialog_.Fields().FileNameOption = 4;
+  dialog_.Fields().IncludeBits = {true, false, true};
   dialog_.Fields().Dsn = "tamsel_no_such_source";
   prompts_.answers = {true, false};
   EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
   ASSERT_EQ(prompts_.questions.size(), 1u);
   EXPECT_EQ(prompts_.questions[0].text,
             "There are one or more problems with your definition so far.\n\nDo you want to try again ?");
-  // The run options ticked in the dialog are kept all the same.
+  EXPECT_EQ(shown_, opened);
+  dialog_.Fields().Dsn = db_.dsn;
+  dialog_.ConnectionFieldChanged();
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+  EXPECT_EQ(prompts_.LastMessage().rfind("Everything you've supplied so far is fine", 0), 0u) << prompts_.LastMessage();
+  EXPECT_EQ(shown_, opened);
+  dialog_.Fields().Dsn = "tamsel_no_such_source";
+  dialog_.ConnectionFieldChanged();
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Abandoned);
+  EXPECT_EQ(prompts_.questions.size(), 2u);
+  EXPECT_EQ(connection_.Dsn, db_.dsn);
+  EXPECT_EQ(Stored("Connection", "DSN"), "");
+  EXPECT_EQ(shown_, opened);
+  // Stored, the same choices are taken.
+  dialog_.Open();
   dialog_.Fields().ProductionRunDefault = true;
   dialog_.Fields().FileNameOption = 4;
   dialog_.Fields().IncludeBits = {true, false, true};
-  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Abandoned);
-  EXPECT_EQ(connection_.Dsn, db_.dsn);
-  EXPECT_EQ(Stored("Connection", "DSN"), "");
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
   EXPECT_TRUE(shown_.ProductionDefault);
-  EXPECT_EQ(shown_.FileNameOption, 4);
-  EXPECT_EQ(shown_.FileNameIncludeBits, "TFTFFF");
-  // "Just these bits" with none ticked is no choice: the stored one stays.
-  dialog_.Open();
-  dialog_.Fields().Dsn = "tamsel_no_such_source";
-  dialog_.Fields().ProductionRunDefault = false;
-  dialog_.Fields().IncludeBits = {false, false, false};
-  prompts_.answers = {false};
-  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Abandoned);
-  EXPECT_FALSE(shown_.ProductionDefault);
   EXPECT_EQ(shown_.FileNameOption, 4);
   EXPECT_EQ(shown_.FileNameIncludeBits, "TFTFFF");
 }
@@ -563,7 +571,10 @@ TEST_P(OptionsDialogTest, CancelMakesNoSettingsFileAndTouchesNoneItDidNotWrite) 
   dialog_.Fields().NucCode = "XYZ";
   EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Stay);
   EXPECT_EQ(Stored("Miscellaneous", "NucCode"), "XYZ");
+  prompts_ = ScriptedPrompts();
   dialog_.Cancel();
+  // Nothing was written to the default file, and nothing is said of it.
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
   EXPECT_FALSE(std::filesystem::exists(connection_.SettingsFile));
   EXPECT_TRUE(std::filesystem::is_directory(ResolveSettingsPath(kFallbackConnectionFile)));
   EXPECT_EQ(connection_.NucCode, "");

@@ -133,8 +133,8 @@ TEST_P(OptionsThenPerform, Dialog) {
     prompts.messages.clear();
     ASSERT_EQ(presenter.Perform(progress, never), PerformOutcome::Completed)
         << state.Counters.Tallies.RunErrorText << prompts.LastMessage();
-    EXPECT_EQ(state.Counters.Tallies.ChangedRecordCount, 1);
-    EXPECT_EQ(state.Counters.Tallies.FailedUpdateCount, 0) << state.Counters.Tallies.FailedUpdateList;
+    EXPECT_EQ(state.Counters.Tallies.Changed.Count(), 1);
+    EXPECT_EQ(state.Counters.Tallies.FailedUpdate.Count(), 0) << state.Counters.Tallies.FailedUpdate.Text();
 
     // Read from A and written into A; B untouched.
     const std::string afterA = Stored(Reader());

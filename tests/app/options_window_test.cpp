@@ -2,6 +2,7 @@
 // its controls, against a test catalogue.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <QCheckBox>
@@ -17,7 +18,9 @@
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "marc/ini.h"
+#include "platform/folders.h"
 #include "run/settings/connection_settings_storage.h"
+#include "run/settings/settings_files.h"
 #include "scripted_prompts.h"
 #include "shell_catalogue_fixture.h"
 
@@ -147,27 +150,51 @@ TEST_P(OptionsWindowTest, TwoSelectedLibrariesAreStoredInListOrderAndTheRunOptio
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "4");
 }
 
-TEST_P(OptionsWindowTest, GivingUpAfterAFailedListKeepsTheConnectionAndSavesTheRunOptions) {
-  QTest::keyClicks(Control<QLineEdit>(*window_, "txtSubfield5(1)"), "DLC");
-  frmCorvelOptions& dialog = OpenDialog();
-  auto* dsn = Control<QLineEdit>(dialog, "txtDSN");
-  dsn->selectAll();
-  QTest::keyClicks(dsn, "tamsel_no_such_source");
-  auto* productionDefault = Control<QCheckBox>(dialog, "chkProductionRunDefault");
-  const bool ticked = !productionDefault->isChecked();
-  productionDefault->click();
-  prompts_.answers = {false};
-  QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
-  ASSERT_EQ(prompts_.questions.size(), 1u);
-  EXPECT_EQ(window_->OptionsDialog(), nullptr);
-  EXPECT_TRUE(window_->isVisible());
-  EXPECT_EQ(window_->State().Settings.Connection.Dsn, db_.dsn);
-  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Connection", "DSN", 100), db_.dsn);
-  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
-  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), "TDLC");
-  // The tick given in the dialog is kept, though its connection was not.
-  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "ProductionDefault", 10),
-            ticked ? "True" : "False");
+// No to "try again" leaves the connection and the run options set in the
+// dialog as they were, also after an OK that had reloaded the lists; the
+// main window's edits are saved, and the next start shows the "Production
+// run" box as before, so that Perform untouched is a test run still.
+TEST_P(OptionsWindowTest, GivingUpAfterAFailedListKeepsTheConnectionAndTheDialogsRunOptions) {
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "General", "ProductionDefault", "False"));
+  for (const bool reloadedFirst : {false, true}) {
+    SCOPED_TRACE(reloadedFirst ? "after an OK that reloaded the lists" : "on the first OK");
+    window_ = std::make_unique<frmCorvelMain>(&prompts_);
+    window_->StartUp("-i " + settingsFile_);
+    window_->show();
+    prompts_ = ScriptedPrompts();
+    auto* subfield5 = Control<QLineEdit>(*window_, "txtSubfield5(1)");
+    subfield5->selectAll();
+    QTest::keyClicks(subfield5, reloadedFirst ? "LC" : "DLC");
+    frmCorvelOptions& dialog = OpenDialog();
+    auto* productionDefault = Control<QCheckBox>(dialog, "chkProductionRunDefault");
+    ASSERT_FALSE(productionDefault->isChecked());
+    productionDefault->click();
+    Control<QRadioButton>(dialog, "optReportFile(1)")->click();
+    auto* dsn = Control<QLineEdit>(dialog, "txtDSN");
+    if (reloadedFirst) {
+      dsn->selectAll();
+      QTest::keyClicks(dsn, QString::fromStdString(db_.readOnlyDsn));
+      QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+      ASSERT_EQ(prompts_.LastMessage().rfind("Everything you've supplied so far is fine", 0), 0u)
+          << prompts_.LastMessage();
+    }
+    dsn->selectAll();
+    QTest::keyClicks(dsn, "tamsel_no_such_source");
+    prompts_.answers = {false};
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(window_->OptionsDialog(), nullptr);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(window_->State().Settings.Connection.Dsn, db_.dsn);
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Connection", "DSN", 100), db_.dsn);
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), reloadedFirst ? "TLC" : "TDLC");
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "ProductionDefault", 10), "False");
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
+    window_ = std::make_unique<frmCorvelMain>(&prompts_);
+    window_->StartUp("-i " + settingsFile_);
+    window_->show();
+    EXPECT_FALSE(Control<QCheckBox>(*window_, "chkProductionRun")->isChecked());
+  }
 }
 
 // The connection part saved and the run options refused on the same OK: the
@@ -289,6 +316,118 @@ TEST_P(OptionsWindowTest, CancelAfterTheNothingSavedYetMessageKeepsTheSettingsFi
     window_->Exit();
     EXPECT_EQ(ReadFile(settingsFile_), before) << row.box;
     EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "ProductionDefault", 10), "False") << row.box;
+  }
+}
+
+// While "OK; make default" has written the settings file and the dialog
+// stays (the default file cannot be written), another window saves its own
+// NUC code and run options to the same file, having started before that
+// write or after it. Cancel puts back only what its dialog wrote: the other
+// window's values stand, and the message says which key the two both saved.
+TEST_P(OptionsWindowTest, CancelKeepsWhatAnotherWindowSavedToTheFileMeanwhile) {
+  const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
+  std::filesystem::create_directories(fallback);
+  const std::string noFallback = configFolder_ + "/none.ini";
+  ConnectionSettings stored;
+  stored.SettingsFile = settingsFile_;
+  LoadConnectionSettings(stored, noFallback);
+  for (const bool otherFirst : {true, false}) {
+    SCOPED_TRACE(otherFirst ? "the other window started first" : "the other window started after the write");
+    ScriptedPrompts otherPrompts;
+    std::unique_ptr<frmCorvelMain> other;
+    const auto startOther = [&] {
+      other = std::make_unique<frmCorvelMain>(&otherPrompts);
+      other->StartUp("-i " + settingsFile_);
+      other->show();
+    };
+    if (otherFirst) startOther();
+    prompts_ = ScriptedPrompts();
+    frmCorvelOptions& dialog = OpenDialog();
+    QTest::keyClicks(Control<QLineEdit>(dialog, "txtValidationPath"), "/srv/validation");
+    QTest::keyClicks(Control<QLineEdit>(dialog, "txtNUC"), "AAA");
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(3)"), Qt::LeftButton);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.LastMessage().rfind("The connection settings were saved to " + settingsFile_, 0), 0u)
+        << prompts_.LastMessage();
+    ASSERT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "NucCode", 100), "AAA");
+
+    if (!otherFirst) startOther();
+    other->OpenOptions();
+    ASSERT_NE(other->OptionsDialog(), nullptr);
+    auto* nuc = Control<QLineEdit>(*other->OptionsDialog(), "txtNUC");
+    nuc->selectAll();
+    QTest::keyClicks(nuc, "XYZ");
+    QTest::mouseClick(Control<QPushButton>(*other->OptionsDialog(), "Command1(2)"), Qt::LeftButton);
+    ASSERT_EQ(other->OptionsDialog(), nullptr) << otherPrompts.LastMessage();
+    auto* subfield5 = Control<QLineEdit>(*other, "txtSubfield5(1)");
+    subfield5->selectAll();
+    QTest::keyClicks(subfield5, otherFirst ? "DLC" : "LC");
+    other->Exit();
+    EXPECT_TRUE(otherPrompts.messages.empty()) << otherPrompts.LastMessage();
+
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(1)"), Qt::LeftButton);
+    EXPECT_EQ(window_->OptionsDialog(), nullptr);
+    ConnectionSettings expected = stored;
+    expected.NucCode = "XYZ";
+    ConnectionSettings loaded;
+    loaded.SettingsFile = settingsFile_;
+    LoadConnectionSettings(loaded, noFallback);
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), otherFirst ? "TDLC" : "TLC");
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.LastMessage(),
+              "The settings file " + settingsFile_ +
+                  " was changed elsewhere while the Options were open: [Miscellaneous] NucCode is left as saved "
+                  "there. The rest of what the Options saved to it was put back.");
+    EXPECT_EQ(window_->State().Settings.Connection, stored);
+    ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Miscellaneous", "NucCode", ""));
+  }
+}
+
+// "OK; make default" wrote the settings file and failed on the default file,
+// a folder of that name standing there. However the dialog is then
+// cancelled, the settings file is put back and nothing is said of the
+// default file, to which nothing was saved.
+TEST_P(OptionsWindowTest, CancelAfterTheDefaultFileFailedSaysOnlyWhatHappened) {
+  const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
+  std::filesystem::create_directories(fallback);
+  const std::string before = ReadFile(settingsFile_);
+  const struct {
+    const char* how;
+    std::function<void(frmCorvelOptions&)> close;
+  } closings[] = {
+      {"button",
+       [](frmCorvelOptions& d) { QTest::mouseClick(Control<QPushButton>(d, "Command1(1)"), Qt::LeftButton); }},
+      {"Escape", [](frmCorvelOptions& d) { QTest::keyClick(Control<QLineEdit>(d, "txtNUC"), Qt::Key_Escape); }},
+      {"Alt+C",
+       [](frmCorvelOptions& d) {
+         // A mnemonic reaches the active window only.
+         d.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+         QTest::keyClick(Control<QLineEdit>(d, "txtNUC"), Qt::Key_C, Qt::AltModifier);
+         // The mnemonic presses the button and lets it go a moment later.
+         EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }));
+       }},
+      {"window manager", [](frmCorvelOptions& d) { d.close(); }},
+  };
+  for (const auto& closing : closings) {
+    SCOPED_TRACE(closing.how);
+    prompts_ = ScriptedPrompts();
+    frmCorvelOptions& dialog = OpenDialog();
+    QTest::keyClicks(Control<QLineEdit>(dialog, "txtNUC"), "XYZ");
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(3)"), Qt::LeftButton);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.LastMessage(), "The connection settings were saved to " + settingsFile_ +
+                                          " but not made the default: cannot write the settings file " + fallback +
+                                          ": it is a folder.");
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "NucCode", 100), "XYZ");
+    closing.close(dialog);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->OptionsDialog(), nullptr);
+    EXPECT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
+    EXPECT_EQ(ReadFile(settingsFile_), before);
+    EXPECT_TRUE(std::filesystem::is_directory(fallback));
+    EXPECT_EQ(window_->State().Settings.Connection.NucCode, "");
   }
 }
 

@@ -102,6 +102,10 @@ TEST(AddFieldInPlace, WhereTheFieldStands) {
        {"650", " 0$aNew."},
        {"001", "906", "245", "650*", "700"},
        "650"},
+      {"after the last field of its own tag, though a higher tag stands before the next",
+       {{"001", "1"}, {"245", "10$aT."}, {"650", " 0$aA."}, {"600", "10$aB."}, {"700", "1 $aC."}},
+       {"650", " 0$aNew."},
+       {"001", "245", "650", "650*", "600", "700"}},
       {"after the fields of its own tag, though a higher tag stands earlier",
        {{"001", "1"}, {"906", "  $a7"}, {"245", "10$aT."}, {"650", " 0$aA."}, {"700", "1 $aA."}},
        {"650", " 7$aNew.$2fast"},
@@ -237,6 +241,56 @@ TEST(AddFieldInPlace, NewFieldsStandAmongTheFieldsThatComeBack) {
     AddFieldInPlace(record, tag, line.substr(0, 2), testing::Delimiters(line.substr(2)));
   }
   EXPECT_EQ(Tags(record, -1), (LineList{"001", "245", "300", "505", "600", "630", "650", "650", "651", "700"}));
+}
+
+// Headings that a remove list took away keep their places when they come
+// back, and a new heading of their tag comes after them, whether it comes in
+// before them, between them or after them.
+TEST(AddFieldInPlace, NewHeadingsComeAfterThoseThatComeBack) {
+  const Fields base = {{"001", "1"},
+                       {"245", "10$aT."},
+                       {"505", "0 $aOne -- Two."},
+                       {"650", " 0$aChemistry."},
+                       {"650", " 0$aPhysics."},
+                       {"700", "1 $aA."}};
+  const std::pair<std::string, std::string> cataloging = {"650", " 0$aCataloging."};
+  const std::pair<std::string, std::string> chemistry = {"650", " 0$aChemistry."};
+  const std::pair<std::string, std::string> physics = {"650", " 0$aPhysics."};
+  const std::pair<std::string, std::string> fast = {"650", " 7$aLibrary science.$2fast"};
+  struct Case {
+    const char* why;
+    Fields incoming;
+    LineList headings;  // the 650s afterwards, by their $a
+  } cases[] = {
+      {"a new heading that comes in first", {cataloging, chemistry, physics},
+       {"Chemistry.", "Physics.", "Cataloging."}},
+      {"a new heading that comes in between", {chemistry, cataloging, physics},
+       {"Chemistry.", "Physics.", "Cataloging."}},
+      {"a new heading that comes in last", {chemistry, physics, cataloging},
+       {"Chemistry.", "Physics.", "Cataloging."}},
+      {"two new headings keep their order", {fast, cataloging, chemistry, physics},
+       {"Chemistry.", "Physics.", "Library science.", "Cataloging."}},
+      {"a heading that does not come back leaves its place", {cataloging, physics}, {"Physics.", "Cataloging."}},
+  };
+  for (const Case& c : cases) {
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(testing::MakeRecord(base));
+    ASSERT_GT(record.FldCount(), 0);
+    for (bool more = record.FldFindFirst("650"); more; more = record.FldFindNext("650")) record.FldDelete();
+    for (const auto& [tag, line] : c.incoming) {
+      AddFieldInPlace(record, tag, line.substr(0, 2), testing::Delimiters(line.substr(2)));
+    }
+    LineList headings;
+    for (const RecordField& field : record.LiveFields()) {
+      if (field.Tag() == "650") headings.push_back((*field.Subfields().begin()).Text());
+    }
+    EXPECT_EQ(headings, c.headings) << c.why;
+    // Between the 505 and the 700, where the 650s stood.
+    LineList tags = {"001", "245", "505"};
+    tags.insert(tags.end(), c.headings.size(), "650");
+    tags.push_back("700");
+    EXPECT_EQ(Tags(record, -1), tags) << c.why;
+  }
 }
 
 }  // namespace

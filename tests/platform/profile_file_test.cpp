@@ -238,6 +238,85 @@ TEST_F(ProfileFileTest, WriteThroughALinkChangesTheLinkedFile) {
   EXPECT_EQ(ReadProfileValue(sample_, "Connection", "DataSource"), "Other");
 }
 
+// Changes taken back key by key: what another writer saved to the file since
+// stays, and is listed where it holds one of the keys taken back.
+TEST_F(ProfileFileTest, ChangesAreTakenBackKeyByKeyLeavingAnotherWritersValues) {
+  const ProfileFileCopy before = CopyOfProfileFile(sample_);
+  ASSERT_TRUE(WritePrivateProfileString("Connection", "DataSource", "Other", sample_));
+  ASSERT_TRUE(WritePrivateProfileString("Connection", "ReadOnlyUser", "ours", sample_));
+  ASSERT_TRUE(WritePrivateProfileString("Folders", "ArchiveFolder", "/srv/archive", sample_));
+  ASSERT_TRUE(WritePrivateProfileString("New Section", "Key", "v", sample_));
+  ASSERT_TRUE(WritePrivateProfileString("Run Options", "OptionFlags", "TFFTT", sample_));  // as it was
+  // Only the first of two sections of one name is read, so only it counts.
+  ASSERT_TRUE(WritePrivateProfileString("Selection Rules", "Rule1", "SOURCE LC", sample_));
+  const std::vector<ProfileKeyChange> changes = ChangedProfileKeys(before, CopyOfProfileFile(sample_));
+  const std::vector<ProfileKeyChange> expected = {
+      {"Connection", "DataSource", "ZerudidDemo", "Other", true},
+      {"Connection", "ReadOnlyUser", "reader", "ours", true},
+      {"Folders", "ArchiveFolder", std::nullopt, "/srv/archive", true},
+      {"Selection Rules", "Rule1", "SOURCE DLC", "SOURCE LC", true},
+      {"New Section", "Key", std::nullopt, "v", false},
+  };
+  ASSERT_EQ(changes.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(changes[i].Section, expected[i].Section) << i;
+    EXPECT_EQ(changes[i].Key, expected[i].Key) << i;
+    EXPECT_EQ(changes[i].Before, expected[i].Before) << i;
+    EXPECT_EQ(changes[i].After, expected[i].After) << i;
+    EXPECT_EQ(changes[i].SectionBefore, expected[i].SectionBefore) << i;
+  }
+
+  // Another writer: one of the keys changed, and one of its own.
+  ASSERT_TRUE(WritePrivateProfileString("connection", "readonlyuser", "theirs", sample_));
+  ASSERT_TRUE(WritePrivateProfileString("Selection Rules", "Rule2", "RDA", sample_));
+  std::vector<ProfileKeyChange> since;
+  ASSERT_TRUE(PutBackProfileKeys(sample_, before, changes, since));
+  std::string text = original_;
+  for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{"ReadOnlyUser=reader\n",
+                                                                                "ReadOnlyUser=theirs\n"},
+                                 {"Rule2=NONE\n", "Rule2=RDA\n"}}) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  EXPECT_EQ(ReadFile(sample_), text);
+  ASSERT_EQ(since.size(), 1u);
+  EXPECT_EQ(since[0].Key, "ReadOnlyUser");
+  EXPECT_EQ(since[0].Before, "reader");
+  EXPECT_EQ(since[0].After, "theirs");
+}
+
+// A file the writes made goes when nothing is left in it; one that another
+// writer added to keeps what that writer saved.
+TEST_F(ProfileFileTest, AFileTheWritesMadeGoesWhenNothingElseIsLeftInIt) {
+  for (const bool another : {false, true}) {
+    const std::string path = (folder_ / (another ? "shared.ini" : "ours.ini")).string();
+    const ProfileFileCopy before = CopyOfProfileFile(path);
+    ASSERT_TRUE(before.Taken);
+    ASSERT_FALSE(before.Existed);
+    ASSERT_TRUE(WritePrivateProfileString("A", "x", "1", path));
+    ASSERT_TRUE(WritePrivateProfileString("B", "y", "2", path));
+    const std::vector<ProfileKeyChange> changes = ChangedProfileKeys(before, CopyOfProfileFile(path));
+    ASSERT_EQ(changes.size(), 2u);
+    if (another) {
+      ASSERT_TRUE(WritePrivateProfileString("B", "z", "3", path));
+    }
+    std::vector<ProfileKeyChange> since;
+    ASSERT_TRUE(PutBackProfileKeys(path, before, changes, since));
+    EXPECT_TRUE(since.empty());
+    if (another) {
+      EXPECT_EQ(ReadFile(path), "[B]\nz=3\n");
+    } else {
+      EXPECT_FALSE(fs::exists(path));
+    }
+  }
+  // A file that cannot be read is left as it is.
+  std::vector<ProfileKeyChange> since;
+  EXPECT_FALSE(PutBackProfileKeys(folder_.string(), ProfileFileCopy{true, true, "[A]\nx=0\n"},
+                                  {{"A", "x", "0", "1", true}}, since));
+  EXPECT_TRUE(fs::is_directory(folder_));
+}
+
 TEST_F(ProfileFileTest, SectionLinesAsTheyStand) {
   const std::vector<std::string> expected = {
       "ReportsFolder=C:\\Reports\\Tamsel", "ValidationFolder = /srv/tamsel/validation   ",

@@ -76,7 +76,7 @@ class AccessPointRunTest : public RunTest {
       state_.Counters = RunCounters();
       ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
       EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
-      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
       EXPECT_EQ(CatalogueRecord(), written);
       const std::string log = Log();
       EXPECT_EQ(log.find("catalogue record 1 (001 cat1), change"), std::string::npos) << log;
@@ -91,7 +91,7 @@ TEST_P(AccessPointRunTest, TestRunSavesTheRecordOnlyForTheComponentsChanges) {
   EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 1);
   EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 1);
   EXPECT_EQ(Count(Counter::RecordsChanged), 1);
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 1);
 
   const std::string summary = Summary();
   for (const char* line : {"       1 OCLC record with RDA changes to access points",
@@ -150,7 +150,7 @@ TEST_P(AccessPointRunTest, ProductionRunWritesTheChangeAndASecondRunSavesNothing
   EXPECT_EQ(Count(Counter::OclcRdaAccessPointChanges), 1);
   EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
   EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 0);
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
   EXPECT_EQ(CatalogueRecord(), written);
 }
 
@@ -202,7 +202,7 @@ TEST_P(AccessPointRunTest, ProductionRunLogsWhereEachChangedOclcFieldWent) {
   catalogueBase.RemoveTheseExpanded = "100 600";
   state_.Counters = RunCounters();
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
   EXPECT_EQ(Count(Counter::AddedOtherFields), 0);
   EXPECT_EQ(CatalogueRecord(), written);
   const std::string again = Log();
@@ -220,7 +220,7 @@ TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 1);
   EXPECT_EQ(Count(Counter::SavedOnlyForRdaAccessChanges), 0);
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
   EXPECT_NE(ReportFile(".txt").find("Record not changed, but that's OK"), std::string::npos);
 
   // Off: the component is set up (its log is made) but never called.
@@ -230,7 +230,7 @@ TEST_P(AccessPointRunTest, NotSavedWhenOnlyTransfersCountOrTheOptionIsOff) {
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(Count(Counter::OclcRdaAccessPointChanges), 0);
   EXPECT_EQ(Count(Counter::ZerudidRdaAccessPointChanges), 0);
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
   EXPECT_NE(Log().find("0 records examined, 0 changed"), std::string::npos) << Log();
 }
 
@@ -280,7 +280,7 @@ TEST_P(AccessPointMarc8CatalogueTest, SetEndsAtTheDelimiterAsTheRecordWrittenRea
   state_.Settings.Options.ProductionRun = true;
   state_.Counters = RunCounters();
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1) << state_.Counters.Tallies.FailedUpdateList;
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 1) << state_.Counters.Tallies.FailedUpdate.Text();
   const std::string written = CatalogueRecord();
   EXPECT_EQ(written[9], 'a');
   EXPECT_EQ(written.find('\x1B'), std::string::npos) << written;
@@ -323,7 +323,7 @@ TEST_P(AccessPointMarc8EscapeBackTest, TheFirstRunChangesWhatTheSecondWouldAndNo
   state_.Settings.Options.ProductionRun = true;
   ASSERT_NE(CatalogueRecord().find(Delimiters(kSubject)), std::string::npos) << "not stored in MARC-8";
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1) << state_.Counters.Tallies.FailedUpdateList;
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 1) << state_.Counters.Tallies.FailedUpdate.Text();
   const std::string written = CatalogueRecord();
   EXPECT_EQ(written[9], 'a');
   EXPECT_EQ(written.find('\x1B'), std::string::npos) << written;

@@ -126,11 +126,11 @@ class CatalogueNotHeldTest : public RunTest {
   // What every run says of the records it leaves alone.
   void ExpectListed() {
     const RunTallies& tallies = state_.Counters.Tallies;
-    EXPECT_EQ(tallies.NotHeldCatalogueCount, kNotHeldCount);
-    EXPECT_EQ(tallies.NotHeldCatalogueList, NotHeldLines());
-    EXPECT_EQ(tallies.IllFormedCatalogueCount, 1);
-    EXPECT_EQ(tallies.IllFormedCatalogueList, IllFormedLine());
-    EXPECT_EQ(tallies.FailedUpdateCount, 0) << tallies.FailedUpdateList;
+    EXPECT_EQ(tallies.NotHeldCatalogue.Count(), kNotHeldCount);
+    EXPECT_EQ(tallies.NotHeldCatalogue.Text(), NotHeldLines());
+    EXPECT_EQ(tallies.IllFormedCatalogue.Count(), 1);
+    EXPECT_EQ(tallies.IllFormedCatalogue.Text(), IllFormedLine());
+    EXPECT_EQ(tallies.FailedUpdate.Count(), 0) << tallies.FailedUpdate.Text();
     for (int n = 1; n <= kDamagedDirectory; ++n) EXPECT_EQ(Stored(n), Real(n)) << n;
     const std::string summary = Summary();
     EXPECT_NE(summary.find("       1 catalogue record not well-formed UTF-8, left alone (listed below)\r\n"
@@ -164,12 +164,12 @@ TEST_P(CatalogueNotHeldTest, ThreeProductionRunsLeaveThemAsTheyAreAndListThem) {
               "not held as read in the catalogue, 0 not allowed to the operator)");
     // The sound record is replaced once, with "88 pages"; then it stays.
     if (run == 1) {
-      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1);
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 1);
       replaced = Stored(kSound);
       EXPECT_NE(replaced, sound);
       EXPECT_NE(replaced.find("88 pages"), std::string::npos) << replaced;
     } else {
-      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
       EXPECT_EQ(Stored(kSound), replaced);
     }
     for (int n = 1; n <= kSound; ++n) EXPECT_EQ(Stored(n).find("[MARC+"), std::string::npos) << n;
@@ -183,7 +183,7 @@ TEST_P(CatalogueNotHeldTest, ATestRunListsThemAlike) {
   state_.Settings.Options.StandardRdaAccessChanges = true;
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   ExpectListed();
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 1);
   EXPECT_EQ(RecordsNotReplacedText(state_),
             "8 records would not be updated (0 due to Zerudid errors, 1 not well-formed UTF-8 in the catalogue, 7 not "
             "held as read in the catalogue, 0 not allowed to the operator)");

@@ -79,7 +79,7 @@ TEST_P(ConcurrentRunsTest, TwoRunsOverTheSameFileLoseNoUpdate) {
       state_.Settings.Connection.FolderForReports = reports_ + "run" + std::to_string(r) + "/";
       std::filesystem::create_directories(state_.Settings.Connection.FolderForReports);
       Run();
-      const RunCounts counts{state_.Counters.Tallies.ChangedRecordCount, state_.Counters.Tallies.FailedUpdateCount};
+      const RunCounts counts{state_.Counters.Tallies.Changed.Count(), state_.Counters.Tallies.FailedUpdate.Count()};
       (void)!write(results[r][1], &counts, sizeof counts);
       if (!state_.Counters.Tallies.RunErrorText.empty()) std::fprintf(stderr, "run %d: %s\n", r, state_.Counters.Tallies.RunErrorText.c_str());
       _exit(state_.Counters.Tallies.RunErrorText.empty() ? 0 : 3);

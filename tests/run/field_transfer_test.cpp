@@ -647,9 +647,10 @@ TEST(TransferFields, SubjectTagsTheRemoveListTookComeBackForTheKindsTransferred)
     Fields source;
     const char* removeList;
     const char* kinds;
-    LineList subjects;  // the base record's 6XX lines afterwards
+    LineList subjects;  // the base record's 6XX lines afterwards, sorted
     int lcshFields;
     bool asItWas = false;  // the base record's octets come back as they were
+    LineList inOrder = {};  // when given, the 6XX lines in the record's order
   } cases[] = {
       {"a 600 of the kind kept, the 650 comes back", {curie, chemistry}, {curie, chemistry}, "650", "0 lcsh",
        {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 1, true},
@@ -668,6 +669,12 @@ TEST(TransferFields, SubjectTagsTheRemoveListTookComeBackForTheKindsTransferred)
       {"no heading of the kind left: all of the kind come",
        {chemistry}, {curie, chemistry}, "650", "0 lcsh",
        {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry."}, 2},
+      {"the headings that come back keep their places, a new one of their tag goes after them",
+       {curie, chemistry, {"650", " 0$aPhysics."}}, {{"650", " 0$aCataloging."}, chemistry, {"650", " 0$aPhysics."}},
+       "650", "0 lcsh",
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aCataloging.", "650  0$aChemistry.", "650  0$aPhysics."}, 3,
+       false,
+       {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry.", "650  0$aPhysics.", "650  0$aCataloging."}},
       {"a heading of two kinds comes back once",
        {curie, {"650", " 0$aChemistry.$2fast"}}, {{"650", " 0$aChemistry.$2fast"}}, "650", "0 lcsh/7 fast",
        {"600 10$aCurie, Marie,$d1867-1934.", "650  0$aChemistry.$2fast"}, 1, true},
@@ -684,6 +691,13 @@ TEST(TransferFields, SubjectTagsTheRemoveListTookComeBackForTheKindsTransferred)
     run.Transfer();
     EXPECT_TRUE(run.flag) << c.why;
     EXPECT_EQ(Lines(run.base, "600 650 651"), c.subjects) << c.why;
+    if (!c.inOrder.empty()) {
+      LineList inOrder;
+      for (const std::string& line : Lines(run.base)) {
+        if (line[0] == '6') inOrder.push_back(line);
+      }
+      EXPECT_EQ(inOrder, c.inOrder) << c.why;
+    }
     EXPECT_EQ(run.Count(Counter::AddedLcshFields), c.lcshFields) << c.why;
     ExpectASecondRunToChangeNothing(run, c.removeList, loaded, c.asItWas, c.why);
   }

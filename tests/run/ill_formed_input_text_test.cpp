@@ -55,9 +55,9 @@ TEST_P(IllFormedInputTextTest, TheChangedRecordIsNotWrittenAndItsFieldIsNamed) {
     const std::string reason =
         "the changed record is not well-formed UTF-8 (505 $a: octet 0xB9, which the catalogue record does not "
         "hold); it is not written";
-    EXPECT_EQ(tallies.ChangedRecordCount, 0);
-    EXPECT_EQ(tallies.FailedUpdateList, "\tB 1.  Reason: " + reason);
-    EXPECT_EQ(tallies.IllFormedCatalogueCount, 0);
+    EXPECT_EQ(tallies.Changed.Count(), 0);
+    EXPECT_EQ(tallies.FailedUpdate.Text(), "\tB 1.  Reason: " + reason);
+    EXPECT_EQ(tallies.IllFormedCatalogue.Count(), 0);
     const std::string log = ReadFile(reports_ + AccessPointLogFileName(state_.ReportFilePrefix, state_.RunStamp));
     EXPECT_NE(log.find("catalogue record 1 (001 cat1), change 1 of 1, field 700, not saved: " + reason + "\n"),
               std::string::npos)

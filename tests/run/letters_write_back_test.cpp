@@ -109,7 +109,7 @@ TEST_P(LettersWriteBackTest, ProductionRunKeepsTheLetters) {
   };
   const std::string before1 = Stored("1"), before2 = Stored("2");
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 2) << state_.Counters.Tallies.FailedUpdateList;
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 2) << state_.Counters.Tallies.FailedUpdate.Text();
   const std::string written1 = Stored("1"), written2 = Stored("2");
   EXPECT_NE(written1, before1);
   EXPECT_NE(written2, before2);
@@ -127,7 +127,7 @@ TEST_P(LettersWriteBackTest, ProductionRunKeepsTheLetters) {
   // A second run finds nothing to change.
   state_.Counters = RunCounters();
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
   EXPECT_EQ(Stored("1"), written1);
   EXPECT_EQ(Stored("2"), written2);
 }

@@ -66,7 +66,7 @@ TEST_P(Marc8BlankWriteBackTest, ProductionRunsKeepTheBlanks) {
   EXPECT_EQ(FieldText(before, "245"), k245);
 
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 1) << state_.Counters.Tallies.FailedUpdateList;
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 1) << state_.Counters.Tallies.FailedUpdate.Text();
   const std::string written = Stored();
   EXPECT_NE(written, before);
   EXPECT_EQ(FieldText(written, "100"), k100);
@@ -79,7 +79,7 @@ TEST_P(Marc8BlankWriteBackTest, ProductionRunsKeepTheBlanks) {
   // A second run finds nothing to change.
   state_.Counters = RunCounters();
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
   EXPECT_EQ(Stored(), written);
 }
 

@@ -44,10 +44,9 @@ struct Row {
   std::vector<std::string> setup;
   std::vector<Expected> results;  // every line written for the row
   Counter counter;                // counted in the format row of the first result; Count: none
-  int changed = 0;                // ChangedRecordCount
+  int changed = 0;                // Changed.Count()
   // A summary list that gets the record ("" for none).
-  std::string RunTallies::*list = nullptr;
-  std::int32_t RunTallies::*listCount = nullptr;
+  RecordTable RunTallies::*list = nullptr;
   std::string reason = {};  // how the list line goes on after "B " and the number
 };
 
@@ -110,8 +109,7 @@ std::vector<Row> Rows() {
                     {},
                     Counter::Count,
                     0,
-                    &RunTallies::NotAllowedList,
-                    &RunTallies::NotAllowedCount});
+                    &RunTallies::NotAllowed});
   }
   {
     ++n;
@@ -193,8 +191,7 @@ std::vector<Row> Rows() {
                     {{kBook, 2, "Match present but titles do not match"}},
                     Counter::TitleMismatchRejected,
                     0,
-                    &RunTallies::EmptyRecordList,
-                    &RunTallies::EmptyRecordCount});
+                    &RunTallies::Empty});
   }
   {
     ++n;
@@ -254,8 +251,7 @@ std::vector<Row> Rows() {
                     {},
                     Counter::Count,
                     0,
-                    &RunTallies::HistoryAheadList,
-                    &RunTallies::HistoryAheadCount,
+                    &RunTallies::HistoryAhead,
                     ".  Reason: its history holds a row dated 2050-01-01 00:00:00, more than a minute ahead of the "
                     "clock ("});
   }
@@ -271,8 +267,7 @@ std::vector<Row> Rows() {
                     {},
                     Counter::Count,
                     0,
-                    &RunTallies::FailedUpdateList,
-                    &RunTallies::FailedUpdateCount,
+                    &RunTallies::FailedUpdate,
                     ".  Reason: 24 (Cataloging location ID is not valid)"});
   }
   {
@@ -370,24 +365,24 @@ TEST_P(OneMatchOutcomes, EachStepEndsAsItShould) {
       const int format = row.results.empty() ? kBook : row.results.front().format;
       EXPECT_EQ(counters.FormatCounters[static_cast<std::size_t>(format)][row.counter], 1);
     }
-    EXPECT_EQ(tallies.ChangedRecordCount, row.changed) << tallies.FailedUpdateList << tallies.HistoryAheadList;
+    EXPECT_EQ(tallies.Changed.Count(), row.changed) << tallies.FailedUpdate.Text() << tallies.HistoryAhead.Text();
     if (row.list) {
-      const std::string& list = tallies.*(row.list);
+      const std::string list = (tallies.*(row.list)).Text();
       EXPECT_EQ(list.rfind("\tB " + bib + row.reason, 0), 0u) << list;
       if (row.reason.empty()) {
         EXPECT_EQ(list, "\tB " + bib);
       }
       EXPECT_EQ(std::count(list.begin(), list.end(), '\t'), 1) << list;
-      EXPECT_EQ(tallies.*(row.listCount), 1);
+      EXPECT_EQ((tallies.*(row.list)).Count(), 1);
     } else {
-      EXPECT_EQ(tallies.NotAllowedCount + tallies.EmptyRecordCount + tallies.FailedUpdateCount +
-                    tallies.HistoryAheadCount,
+      EXPECT_EQ(tallies.NotAllowed.Count() + tallies.Empty.Count() + tallies.FailedUpdate.Count() +
+                    tallies.HistoryAhead.Count(),
                 0);
     }
     // Without update permission the record is not even retrieved.
     int retrieved = 0;
     for (const RunCounterRow& format : counters.FormatCounters) retrieved += format[Counter::ZerudidRecordsRetrieved];
-    EXPECT_EQ(retrieved, row.list == &RunTallies::NotAllowedList ? 0 : 1);
+    EXPECT_EQ(retrieved, row.list == &RunTallies::NotAllowed ? 0 : 1);
   }
 }
 

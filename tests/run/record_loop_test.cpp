@@ -47,7 +47,7 @@ TEST_P(RecordLoopTest, TestRunReportsChangesAndWritesNothingBack) {
   EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.RecordsRead, 2);
-  EXPECT_EQ(tallies.ChangedRecordCount, 1);
+  EXPECT_EQ(tallies.Changed.Count(), 1);
   const std::string summary = Summary();
   EXPECT_NE(summary.find("Run performed as test"), std::string::npos);
   EXPECT_NE(summary.find("       2 records read"), std::string::npos) << summary;
@@ -71,8 +71,8 @@ TEST_P(RecordLoopTest, ProductionRunReplacesRecordsAndASecondRunChangesNothing) 
   Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = '2099-06-01 12:00:00' WHERE BIB_ID = 2");
   WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 2);
+  EXPECT_EQ(state_.Counters.Tallies.FailedUpdate.Text(), "");
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 2);
   EXPECT_NE(Summary().find("       2 records updated"), std::string::npos) << Summary();
   for (const char* id : {"1", "2"}) {
     Reader().RetrieveBibRecord(id);
@@ -86,7 +86,7 @@ TEST_P(RecordLoopTest, ProductionRunReplacesRecordsAndASecondRunChangesNothing) 
 
   state_.Counters = RunCounters();
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
   EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 2);
 }
 
@@ -142,9 +142,9 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
     const std::string before = Reader().BibRecord();
     ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
     const RunTallies& tallies = state_.Counters.Tallies;
-    EXPECT_EQ(tallies.FailedUpdateCount, 1) << edit;
-    EXPECT_EQ(tallies.FailedUpdateList, "\tB 1.  Reason: 41 (Record updated since last read)") << edit;
-    EXPECT_EQ(tallies.ChangedRecordCount, 0);
+    EXPECT_EQ(tallies.FailedUpdate.Count(), 1) << edit;
+    EXPECT_EQ(tallies.FailedUpdate.Text(), "\tB 1.  Reason: 41 (Record updated since last read)") << edit;
+    EXPECT_EQ(tallies.Changed.Count(), 0);
     EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
     EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::Expanded300Records], 0);
     Reader().RetrieveBibRecord("1");
@@ -202,8 +202,8 @@ TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
     const RunTallies& tallies = state_.Counters.Tallies;
     EXPECT_EQ(tallies.RunErrorText, c.error) << c.why;
     EXPECT_EQ(tallies.RecordsRead, c.error.empty() ? 2 : 1) << c.why;
-    EXPECT_EQ(tallies.ChangedRecordCount, 0) << c.why;
-    EXPECT_EQ(tallies.FailedUpdateList, c.listed) << c.why;
+    EXPECT_EQ(tallies.Changed.Count(), 0) << c.why;
+    EXPECT_EQ(tallies.FailedUpdate.Text(), c.listed) << c.why;
     Reader().RetrieveBibRecord("1");
     EXPECT_EQ(Reader().BibRecord(), before) << c.why;
     if (!c.error.empty()) {
@@ -266,11 +266,11 @@ TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
               0u)
         << c.why << ": " << tallies.RunErrorText;
     EXPECT_TRUE(tallies.RunErrorText.ends_with(c.found)) << c.why << ": " << tallies.RunErrorText;
-    EXPECT_EQ(tallies.ChangedRecordCount, c.updated) << c.why;
+    EXPECT_EQ(tallies.Changed.Count(), c.updated) << c.why;
     EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], c.updated) << c.why;
-    EXPECT_EQ(tallies.FailedUpdateList, c.failed) << c.why;
-    EXPECT_EQ(tallies.MaybeReplacedList, c.maybe) << c.why;
-    EXPECT_EQ(tallies.MaybeReplacedCount, c.maybe.empty() ? 0 : 1) << c.why;
+    EXPECT_EQ(tallies.FailedUpdate.Text(), c.failed) << c.why;
+    EXPECT_EQ(tallies.MaybeReplaced.Text(), c.maybe) << c.why;
+    EXPECT_EQ(tallies.MaybeReplaced.Count(), c.maybe.empty() ? 0 : 1) << c.why;
     EXPECT_EQ(RecordsInQuestionText(state_), c.inQuestion) << c.why;
     // The record's previous text is kept unless it is known not replaced.
     EXPECT_EQ(ReportFile(".archive.mrc"), c.failed.empty() ? before : std::string()) << c.why;
@@ -309,7 +309,7 @@ TEST_P(RecordLoopTest, FailedSignOnEndsTheRunWithItsTextsAndCountsNothingAsChang
   EXPECT_EQ(tallies.RunErrorText, "Cannot sign on to Zerudid.  Reason: 26 (Cannot connect to Zerudid)");
   EXPECT_EQ(messages_.Last, "Cannot sign on to Zerudid.\nReason:  26\nCannot connect to Zerudid");
   EXPECT_EQ(messages_.LastCaption, "Tamsel");
-  EXPECT_EQ(tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(tallies.Changed.Count(), 0);
   EXPECT_EQ(tallies.RecordsRead, 1);
   EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
   EXPECT_NE(Summary().find(tallies.RunErrorText), std::string::npos);
@@ -346,7 +346,7 @@ TEST_P(RecordLoopTest, CancelBeforeAWriteWritesNothingOfThatRecord) {
   RunUi ui{progress_, cancel, messages_, files_};
   ZerudidReaderClass7 reader;
   EXPECT_EQ(RunEnhancement(state_, reader, ui), PerformOutcome::Completed);
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
   EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
   Reader().RetrieveBibRecord("1");
   EXPECT_EQ(Reader().BibRecord().find("pages"), std::string::npos);
@@ -373,8 +373,8 @@ TEST_P(RecordLoopTest, RefusedRecordIsListedNotReportedAsUnmatched) {
   EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.RecordsRead, 2);
-  EXPECT_EQ(tallies.RefusedRecordCount, 1);
-  EXPECT_EQ(tallies.RefusedRecordList.rfind("\tInput record 1: ", 0), 0u) << tallies.RefusedRecordList;
+  EXPECT_EQ(tallies.RefusedInput.Count(), 1);
+  EXPECT_EQ(tallies.RefusedInput.Text().rfind("\tInput record 1: ", 0), 0u) << tallies.RefusedInput.Text();
   const std::string results = ReportFile(".txt");
   std::size_t lines = 0;
   for (std::size_t at = results.find("No match found"); at != std::string::npos; at = results.find("No match found", at + 1)) {
@@ -433,7 +433,7 @@ TEST_P(RecordLoopTest, EachMatchKeepsItsOwnSuppressionFlag) {
   Exec("UPDATE " + db_.prefix + "BIB_MASTER SET SUPPRESS_IN_OPAC = 'Y' WHERE BIB_ID = 1");
   WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 2);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 2);
   Reader().RetrieveBibRecord("1");
   EXPECT_TRUE(Reader().BibRecordIsSuppressed());
   Reader().RetrieveBibRecord("2");
@@ -459,7 +459,7 @@ TEST_P(TwoCopiesTest, EachMatchMakesTheOclcRecordAsReadTheBase) {
   oclc.FldAdd("650", " 0", "\x1F" "aGardens.");
   WriteInput({oclc.MarcRecordOut()});
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 2);
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 2);
   EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::BaseByTagRule], 2);
   const std::string results = ReportFile(".txt");
   const std::string preferred = "OCLC record used as base because of rule Fields with a given tag";

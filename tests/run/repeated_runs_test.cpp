@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/odbc_session.h"
 #include "directory_fields.h"
 #include "marc/iso2709_control_field.h"
+#include "run/loop/run_end.h"
+#include "run/settings/tag_lists.h"
 #include "run_fixture.h"
 #include "shared_record_texts.h"
 
@@ -174,8 +177,8 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
   const std::vector<std::string> loaded = StoredRecords();
 
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  ASSERT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 4);
+  ASSERT_EQ(state_.Counters.Tallies.FailedUpdate.Text(), "");
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 4);
   const RunCounterRow& books = state_.Counters.FormatCounters[1];
   EXPECT_EQ(books[Counter::RecordsChanged], 4);
   EXPECT_EQ(books[Counter::AddedLcshRecords], 4);
@@ -202,8 +205,8 @@ TEST_P(RepeatedRunsTest, RunsAfterTheFirstReplaceNothing) {
     ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
     const RunTallies& tallies = state_.Counters.Tallies;
     EXPECT_EQ(tallies.RecordsRead, 4);
-    EXPECT_EQ(tallies.ChangedRecordCount, 0) << tallies.FailedUpdateList;
-    EXPECT_EQ(tallies.FailedUpdateList, "");
+    EXPECT_EQ(tallies.Changed.Count(), 0) << tallies.FailedUpdate.Text();
+    EXPECT_EQ(tallies.FailedUpdate.Text(), "");
     EXPECT_EQ(ChangeCounts(state_.Counters), 0);
     int retrieved = 0;
     for (const RunCounterRow& row : state_.Counters.FormatCounters) retrieved += row[Counter::ZerudidRecordsRetrieved];
@@ -259,8 +262,8 @@ class ThreeRunsTest : public RunTest {
     Runs runs;
     runs.loaded = StoredRecordsOf(Reader(), 4);
     EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(state_.Counters.Tallies.FailedUpdateList, "");
-    EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, changed);
+    EXPECT_EQ(state_.Counters.Tallies.FailedUpdate.Text(), "");
+    EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), changed);
     runs.first = StoredRecordsOf(Reader(), 4);
     LaterRunsReplaceNothing(runs.first, removeList);
     return runs;
@@ -273,7 +276,7 @@ class ThreeRunsTest : public RunTest {
       SCOPED_TRACE("run " + std::to_string(run) + " with the remove list " + removeList);
       state_.Counters = RunCounters();
       EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
       EXPECT_EQ(ChangeCounts(state_.Counters), 0);
       const std::vector<std::string> again = StoredRecordsOf(Reader(), static_cast<int>(first.size()));
       for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], first[i]) << "record " << i + 1;
@@ -511,6 +514,202 @@ TEST_P(CallNumberRunsTest, AGroupNotTransferredStaysRemoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CallNumberRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+// What a run says: every counter of the format and library rows, each list
+// of records with its count, the last line, the summary report and the
+// result lines; a test run's words ("would have been updated", "would not
+// be updated", "Run performed as test") put as a production run's, and the
+// times left out.
+struct RunSaid {
+  std::vector<std::string> counters;  // "format 1 RecordsChanged 2" and the like, the counts above 0
+  std::string lists;
+  std::string lastLine;
+  std::string summary;
+  std::string results;  // the result lines and the records they relate to
+};
+
+std::string AsProductionSays(std::string text) {
+  for (const auto& [test, production] : {std::pair<std::string, std::string>{"would have been updated", "updated"},
+                                         {"would not be updated", "could not be updated"},
+                                         {"Run performed as test", "Run performed as production"}}) {
+    for (std::size_t at = text.find(test); at != std::string::npos; at = text.find(test, at + production.size())) {
+      text.replace(at, test.size(), production);
+    }
+  }
+  return text;
+}
+
+// A catalogue record met by several OCLC records in one run: the test run's
+// counts are those of the production run that follows it on the same
+// catalogue, on each engine, whatever the remove list; a production run works
+// on the record as an earlier OCLC record left it, and so does a test run on
+// the record as that one would have left it. The second and third
+// production runs change nothing.
+class MetAgainTest : public RunTest {
+ protected:
+  // 1: made here, 650 Chemistry and Physics; its OCLC record, met twice
+  // alike, adds a 505 and a heading. 2: an LC record (OCLC number
+  // 33961732), met by an OCLC record with a 505, a 600 and one more 650, and
+  // later by one that holds a 520 as well. 3: a UTF-8 record with six 650s
+  // (OCLC number 813232968), met once by an OCLC record with a 505.
+  std::vector<std::string> CatalogueRecords() override {
+    return {MakeRecord(Chemistry("cat1", {})), LcBook(), Headings()};
+  }
+  static Fields Chemistry(const std::string& id, const Fields& more) {
+    Fields fields = {{"001", id},
+                     {"008", "990115s1999    nyua          000 0 eng d"},
+                     {"035", "  $a(OCoLC)1001"},
+                     {"040", "  $aDLC$beng$cDLC"},
+                     {"245", "10$aChemistry for beginners /$cAnne Author."},
+                     {"260", "  $aNew York :$bHarper,$c1999."},
+                     {"300", "  $a212 pages ;$c24 cm."},
+                     {"650", " 0$aChemistry."},
+                     {"650", " 0$aPhysics."}};
+    fields.insert(fields.end() - 2, more.begin(), more.end());
+    return fields;
+  }
+  static std::string LcBook() { return SharedRecord("pride-and-prejudice-fixed.mrc", 193); }
+  static std::string Headings() { return SharedRecord("field700_4_test.mrc", 0); }
+
+  std::vector<std::string> OclcRecords() {
+    Fields chemistry = Chemistry("ocm00001001", {{"505", "0 $aAtoms -- Molecules -- Reactions."},
+                                                 {"650", " 0$aCataloging."}});
+    chemistry.insert(chemistry.begin() + 1, {"003", "OCoLC"});
+    const Fields lcMore = {{"505", "0 $aVolume one -- Volume two."},
+                           {"600", "10$aDashwood, Elinor (Fictitious character)$vFiction."},
+                           {"650", " 0$aMothers and daughters$vFiction."}};
+    Fields lcLater = lcMore;
+    lcLater.push_back({"520", "  $aTwo sisters in search of husbands."});
+    const std::string lc = AsOclcRecord(LcBook(), "33961732");
+    return {MakeRecord(chemistry), WithFieldsAdded(lc, lcMore),
+            WithFieldsAdded(AsOclcRecord(Headings(), "813232968"), {{"505", "0 $aPart one -- Part two."}}),
+            MakeRecord(chemistry), WithFieldsAdded(lc, lcLater)};
+  }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    RunOptions& o = state_.Settings.Options;
+    o.DefaultZerudidBase = true;
+    o.Add33x = true;
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.SubjectKinds = "0 lcsh/7 fast";
+    catalogueBase.OtherFieldsExpanded = "505 520";
+  }
+
+  RunSaid RunAndSay(bool production) {
+    state_.Settings.Options.ProductionRun = production;
+    state_.Counters = RunCounters();
+    EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    RunSaid said;
+    const auto rows = [&said](const char* kind, const auto& table) {
+      for (std::size_t i = 0; i < table.size(); ++i) {
+        for (std::size_t c = 0; c < kCounterCount; ++c) {
+          if (table[i].Counts[c] == 0) continue;
+          said.counters.push_back(std::string(kind) + " " + std::to_string(i) + " counter " + std::to_string(c) +
+                                  ": " + std::to_string(table[i].Counts[c]));
+        }
+      }
+    };
+    rows("format", state_.Counters.FormatCounters);
+    rows("library", state_.Counters.LibraryCounters);
+    const RunTallies& t = state_.Counters.Tallies;
+    for (const RecordTable* list : {&t.Changed, &t.Empty, &t.NotAllowed, &t.FailedUpdate, &t.MaybeReplaced,
+                                    &t.IllFormedCatalogue, &t.HistoryAhead, &t.NotHeldCatalogue, &t.RefusedInput}) {
+      said.lists += std::to_string(list->Count()) + ":" + list->Text() + "\n";
+    }
+    const std::string inQuestion = RecordsInQuestionText(state_);
+    said.lastLine = AsProductionSays(RunCountsText(state_) + (inQuestion.empty() ? "" : "; " + inQuestion));
+    std::istringstream summary(Summary());
+    for (std::string line; std::getline(summary, line);) {
+      if (line.rfind("* Run started:", 0) != 0 && line.rfind("* Run ended:", 0) != 0) said.summary += line + "\n";
+    }
+    said.summary = AsProductionSays(said.summary);
+    // The result lines and the records they relate to; the records'
+    // displays show them as the catalogue holds them.
+    std::istringstream results(ReportFile(".txt"));
+    for (std::string line; std::getline(results, line);) {
+      for (const char* start : {"*", "Related to", "No relevant match", "No match found", "Match present",
+                                "Paired fields", "Non-English", "Publication status", "Record not changed"}) {
+        if (line.rfind(start, 0) == 0) said.results += line + "\n";
+      }
+    }
+    return said;
+  }
+
+  // A test run, then three production runs, with the remove list; what the
+  // first production run said.
+  RunSaid Runs(const std::string& removeList) {
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.RemoveThese = removeList;
+    catalogueBase.RemoveTheseExpanded = ExpandTagList(removeList);
+    WriteInput(OclcRecords());
+    const std::vector<std::string> loaded = StoredRecordsOf(Reader(), 3);
+    const RunSaid test = RunAndSay(false);
+    EXPECT_EQ(StoredRecordsOf(Reader(), 3), loaded);
+    const RunSaid production = RunAndSay(true);
+    EXPECT_EQ(test.counters, production.counters);
+    EXPECT_EQ(test.lists, production.lists);
+    EXPECT_EQ(test.lastLine, production.lastLine);
+    EXPECT_EQ(test.summary, production.summary);
+    EXPECT_EQ(test.results, production.results);
+    first_ = StoredRecordsOf(Reader(), 3);
+    const long history = HistoryRowsOf(db_);
+    for (const int run : {2, 3}) {
+      SCOPED_TRACE("production run " + std::to_string(run));
+      state_.Counters = RunCounters();
+      EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
+      EXPECT_EQ(ChangeCounts(state_.Counters), 0);
+      EXPECT_EQ(StoredRecordsOf(Reader(), 3), first_);
+      EXPECT_EQ(HistoryRowsOf(db_), history);
+    }
+    return production;
+  }
+
+  // The records as the first production run left them.
+  std::vector<std::string> first_;
+};
+
+// The summary's lines of the production run (as the test run's) that tell
+// the record met twice alike from the one met again by a fuller record:
+// records count once in the tallies and once per match that changed them in
+// the counts by format and library.
+void ExpectSummaryLines(const RunSaid& said, const std::vector<std::string>& lines) {
+  EXPECT_EQ(said.lastLine, "5 records read, 3 records updated");
+  for (const std::string& line : lines) {
+    EXPECT_NE(said.summary.find(line + "\r\n"), std::string::npos) << line << " in\n" << said.summary;
+  }
+}
+
+TEST_P(MetAgainTest, NoRemoveList) {
+  ExpectSummaryLines(Runs(""), {"       3 records updated", "       4 records changed",
+                                "       3 505 fields added to 3 records", "       1 520 field added to 1 record"});
+}
+
+// The headings that come back keep their places; the OCLC record's heading
+// that the catalogue record lacked goes after them.
+TEST_P(MetAgainTest, SubjectsOnTheRemoveList) {
+  ExpectSummaryLines(Runs("650"), {"       4 records changed", "       3 505 fields added to 3 records",
+                                   "      19 LCSH subject fields added to 4 records"});
+  EXPECT_EQ(FieldsOf(first_[0], "650"),
+            (std::vector<std::string>{" 0\x1F" "aChemistry.", " 0\x1F" "aPhysics.", " 0\x1F" "aCataloging."}));
+}
+
+// The 505 that the list takes from the record met again by the fuller OCLC
+// record comes back with its 520, and counts again.
+TEST_P(MetAgainTest, SubjectsAndContentsOnTheRemoveList) {
+  ExpectSummaryLines(Runs("650 505"), {"       4 records changed", "       4 505 fields added to 4 records",
+                                       "      19 LCSH subject fields added to 4 records"});
+}
+
+TEST_P(MetAgainTest, AllSubjectTagsOnTheRemoveList) {
+  ExpectSummaryLines(Runs("6XX"), {"       4 records changed", "       3 505 fields added to 3 records",
+                                   "      25 LCSH subject fields added to 4 records"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MetAgainTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
 }  // namespace

@@ -133,12 +133,12 @@ TEST_P(RunFilesTest, AStretchThatIsNotMarcIsListedOnce) {
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.RecordsRead, 2);
-  EXPECT_EQ(tallies.RefusedRecordCount, 1);
+  EXPECT_EQ(tallies.RefusedInput.Count(), 1);
   const std::size_t first = OclcBook(1, "Gardens of the north").size() + 1;
   const std::string line = "\tOctets " + std::to_string(first) + " to " + std::to_string(first + 100116) +
                            " (100117 octets) are not a MARC record and were skipped; reading resumed at octet " +
                            std::to_string(first + 100117);
-  EXPECT_EQ(tallies.RefusedRecordList, line);
+  EXPECT_EQ(tallies.RefusedInput.Text(), line);
   EXPECT_NE(Summary().find("       1 input record not read as MARC records"), std::string::npos) << Summary();
 }
 
@@ -196,9 +196,9 @@ TEST_P(RunFilesTest, NoRecordIsLostBehindOctetsThatAreNoRecord) {
     ASSERT_EQ(Run(), PerformOutcome::Completed) << c.name << ": " << state_.Counters.Tallies.RunErrorText;
     const RunTallies& tallies = state_.Counters.Tallies;
     EXPECT_EQ(tallies.RecordsRead, c.recordsRead) << c.name;
-    EXPECT_EQ(tallies.RefusedRecordCount, 1) << c.name;
-    EXPECT_NE(tallies.RefusedRecordList.find(c.listed), std::string::npos)
-        << c.name << ": " << tallies.RefusedRecordList;
+    EXPECT_EQ(tallies.RefusedInput.Count(), 1) << c.name;
+    EXPECT_NE(tallies.RefusedInput.Text().find(c.listed), std::string::npos)
+        << c.name << ": " << tallies.RefusedInput.Text();
     EXPECT_NE(Summary().find("       1 input record not read as MARC records"), std::string::npos) << c.name;
   }
 }
@@ -218,7 +218,7 @@ TEST_P(RunFilesTest, AFileWithoutARecordIsAnError) {
     state_.Counters = RunCounters();
     EXPECT_EQ(Run(), PerformOutcome::EndedWithError) << c.name;
     EXPECT_EQ(state_.Counters.Tallies.RunErrorText, "Your input file holds no MARC record") << c.name;
-    EXPECT_EQ(state_.Counters.Tallies.RefusedRecordCount, c.stretches) << c.name;
+    EXPECT_EQ(state_.Counters.Tallies.RefusedInput.Count(), c.stretches) << c.name;
     EXPECT_NE(Summary().find("Your input file holds no MARC record"), std::string::npos) << c.name;
   }
 }
@@ -230,9 +230,9 @@ TEST_P(RunFilesTest, CancelIsHonouredWhileSkipping) {
   EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.RecordsRead, 0);
-  EXPECT_EQ(tallies.RefusedRecordCount, 1);
+  EXPECT_EQ(tallies.RefusedInput.Count(), 1);
   // The skipping stopped long before the end of the stretch.
-  EXPECT_EQ(tallies.RefusedRecordList.find("8388609"), std::string::npos) << tallies.RefusedRecordList;
+  EXPECT_EQ(tallies.RefusedInput.Text().find("8388609"), std::string::npos) << tallies.RefusedInput.Text();
   EXPECT_NE(Summary().find("Run cancelled by the operator before the first input record\r\n"), std::string::npos)
       << Summary();
 }
@@ -266,7 +266,7 @@ TEST_P(RunFilesTest, ATakenNameStopsTheRunBeforeAnyChange) {
           << label << ": " << error;
       EXPECT_EQ(ReadFile(precious), "precious") << label;
       EXPECT_EQ(ReadFile(planted), "precious") << label;
-      EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << label;
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << label;
       EXPECT_FALSE(CatalogueRecordChanged("1")) << label;
       // The summary's name taken is said as such: the file there is not
       // this run's report, and this run changed nothing.
@@ -315,7 +315,7 @@ TEST_P(RunFilesTest, AFailedReportFileEndsTheUpdates) {
         << c.ending;
     const long replaced = Replacements() - before;
     EXPECT_EQ(replaced, c.replaced) << c.ending;
-    EXPECT_EQ(tallies.ChangedRecordCount, replaced) << c.ending;
+    EXPECT_EQ(tallies.Changed.Count(), replaced) << c.ending;
     const std::string archive = ReadFile(FixedName(".all.archive.mrc"));
     if (c.replaced > 0) {
       EXPECT_EQ(std::count(archive.begin(), archive.end(), '\x1d'), replaced) << c.ending;

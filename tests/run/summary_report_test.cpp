@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "run/state/counted_text.h"
 #include "settings_folder.h"
 
 namespace tamsel {
@@ -30,12 +31,47 @@ TEST(PrintCountLine, AlignsCountsAndFitsThePlural) {
   PrintCountLine(nullptr, 5, "no file");
 }
 
-TEST(AppendListLine, TabLedLinesJoinedByCrLf) {
-  std::string list;
-  AppendListLine(list, "B 12");
-  EXPECT_EQ(list, "\tB 12");
-  AppendListLine(list, "B 13");
-  EXPECT_EQ(list, "\tB 12\r\n\tB 13");
+// The one way a count and its noun are said, and a label's "(s)" made plural
+// the same way.
+TEST(Counted, OneIsSingularEveryOtherCountPlural) {
+  const struct {
+    std::int64_t count;
+    const char* noun;
+    const char* text;
+  } cases[] = {{1, "record", "1 record"},
+               {0, "record", "0 records"},
+               {2, "record", "2 records"},
+               {-1, "record", "-1 records"},
+               {1, "access field", "1 access field"},
+               {11, "change", "11 changes"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Counted(c.count, c.noun), c.text);
+    EXPECT_EQ(WithPluralEnding(std::string(c.noun) + "(s) changed", c.count),
+              std::string(c.text).substr(std::string(c.text).find(' ') + 1) + " changed");
+  }
+}
+
+// A list's text and its count come from one table: each record once, in the
+// order listed, its line led by a TAB, lines joined by CR LF.
+TEST(RecordTable, TabLedLinesJoinedByCrLf) {
+  RecordTable list;
+  EXPECT_EQ(list.Text(), "");
+  EXPECT_TRUE(list.Add("12", "B 12"));
+  EXPECT_EQ(list.Text(), "\tB 12");
+  EXPECT_TRUE(list.Add("13", "B 13"));
+  EXPECT_EQ(list.Text(), "\tB 12\r\n\tB 13");
+  // Listed in the order met, not by number; a record met again keeps its
+  // first line.
+  EXPECT_TRUE(list.Add("100", "B 100"));
+  EXPECT_FALSE(list.Add("12", "B 12 again"));
+  EXPECT_EQ(list.Text(), "\tB 12\r\n\tB 13\r\n\tB 100");
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_TRUE(list.Remove("13"));
+  EXPECT_FALSE(list.Remove("13"));
+  EXPECT_EQ(list.Text(), "\tB 12\r\n\tB 100");
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_TRUE(list.Holds("100"));
+  EXPECT_FALSE(list.Holds("13"));
 }
 
 RunSettings Settings(bool production) {
@@ -54,19 +90,14 @@ RunCounters Counters(bool production) {
   RunCounters counters;
   RunTallies& t = counters.Tallies;
   t.RecordsRead = 12;
-  t.EmptyRecordCount = 1;
-  AppendListLine(t.EmptyRecordList, "B 404");
-  t.ChangedRecordCount = 5;
+  t.Empty.Add("404", "B 404");
+  for (const char* number : {"1", "2", "3", "4", "5"}) t.Changed.Add(number, number);
   if (production) {
-    t.FailedUpdateCount = 1;
-    AppendListLine(t.FailedUpdateList, "B 77 record locked");
-    t.IllFormedCatalogueCount = 1;
-    AppendListLine(t.IllFormedCatalogueList, "B 405.  Reason: the catalogue record itself is not well-formed UTF-8");
-    t.NotAllowedCount = 2;
-    AppendListLine(t.NotAllowedList, "B 81");
-    AppendListLine(t.NotAllowedList, "B 82");
-    t.HistoryAheadCount = 1;
-    AppendListLine(t.HistoryAheadList, "B 406.  Reason: its history holds a row dated 2050-01-01 00:00:00");
+    t.FailedUpdate.Add("77", "B 77 record locked");
+    t.IllFormedCatalogue.Add("405", "B 405.  Reason: the catalogue record itself is not well-formed UTF-8");
+    t.NotAllowed.Add("81", "B 81");
+    t.NotAllowed.Add("82", "B 82");
+    t.HistoryAhead.Add("406", "B 406.  Reason: its history holds a row dated 2050-01-01 00:00:00");
     t.RunErrorText = "Cannot create report file c:\\reports\\TAMSEL.x.Weekly.txt: No such file or directory";
     // An online book: its heading names the format and nothing after it.
     counters.FormatCounters[2][Counter::OclcRecordsRead] = 1;

@@ -132,17 +132,17 @@ TEST_P(WriteBackTest, ProductionRunKeepsEveryFieldWritesUtf8AndDatesWhatItReplac
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.RecordsRead, 5);
-  EXPECT_EQ(tallies.ChangedRecordCount, 2) << tallies.FailedUpdateList;
+  EXPECT_EQ(tallies.Changed.Count(), 2) << tallies.FailedUpdate.Text();
   // The record with the odd tag is named with the tag, and stays whole.
-  EXPECT_EQ(tallies.FailedUpdateCount, 1);
-  EXPECT_EQ(tallies.FailedUpdateList,
+  EXPECT_EQ(tallies.FailedUpdate.Count(), 1);
+  EXPECT_EQ(tallies.FailedUpdate.Text(),
             "\tB 1.  Reason: the catalogue record has a field that cannot be kept (tag \"0 2\"); the record is left as "
             "it is so that nothing of it is lost");
   EXPECT_EQ(Stored(1), before[0]);
   // The records whose own text is no UTF-8 are left as they are, each
   // listed apart with the field and its place in the catalogue record.
-  EXPECT_EQ(tallies.IllFormedCatalogueCount, 2);
-  EXPECT_EQ(tallies.IllFormedCatalogueList, IllFormedLines());
+  EXPECT_EQ(tallies.IllFormedCatalogue.Count(), 2);
+  EXPECT_EQ(tallies.IllFormedCatalogue.Text(), IllFormedLines());
   EXPECT_EQ(Stored(3), before[2]);
   EXPECT_EQ(Stored(5), before[4]);
   const std::string summary = Summary();
@@ -151,7 +151,7 @@ TEST_P(WriteBackTest, ProductionRunKeepsEveryFieldWritesUtf8AndDatesWhatItReplac
             std::string::npos)
       << summary;
   EXPECT_NE(summary.find("These records couldn't be updated because of a Zerudid problem\r\n" +
-                         tallies.FailedUpdateList + "\r\n\r\nThese catalogue records were left as they are: their "
+                         tallies.FailedUpdate.Text() + "\r\n\r\nThese catalogue records were left as they are: their "
                          "own text is not well-formed UTF-8\r\n" + IllFormedLines() + "\r\n"),
             std::string::npos)
       << summary;
@@ -203,9 +203,9 @@ TEST_P(WriteBackTest, ProductionRunKeepsEveryFieldWritesUtf8AndDatesWhatItReplac
   const std::vector<std::string> after = {Stored(1), Stored(2), Stored(3), Stored(4), Stored(5)};
   state_.Counters = RunCounters();
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.ChangedRecordCount, 0) << state_.Counters.Tallies.FailedUpdateList;
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
   EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 5);
-  EXPECT_EQ(state_.Counters.Tallies.IllFormedCatalogueList, IllFormedLines());
+  EXPECT_EQ(state_.Counters.Tallies.IllFormedCatalogue.Text(), IllFormedLines());
   for (int id = 1; id <= 5; ++id) EXPECT_EQ(Stored(id), after[static_cast<std::size_t>(id - 1)]) << id;
 }
 
@@ -217,14 +217,14 @@ TEST_P(WriteBackTest, TestRunListsWhatAProductionRunWouldNotWrite) {
   WriteInput(OclcRecords());
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
-  EXPECT_EQ(tallies.ChangedRecordCount, 2);
-  EXPECT_EQ(tallies.FailedUpdateCount, 1);
-  EXPECT_NE(tallies.FailedUpdateList.find("B 1.  Reason: the catalogue record has a field that cannot be kept (tag "
+  EXPECT_EQ(tallies.Changed.Count(), 2);
+  EXPECT_EQ(tallies.FailedUpdate.Count(), 1);
+  EXPECT_NE(tallies.FailedUpdate.Text().find("B 1.  Reason: the catalogue record has a field that cannot be kept (tag "
                                           "\"0 2\")"),
             std::string::npos)
-      << tallies.FailedUpdateList;
-  EXPECT_EQ(tallies.IllFormedCatalogueCount, 2);
-  EXPECT_EQ(tallies.IllFormedCatalogueList, IllFormedLines());
+      << tallies.FailedUpdate.Text();
+  EXPECT_EQ(tallies.IllFormedCatalogue.Count(), 2);
+  EXPECT_EQ(tallies.IllFormedCatalogue.Text(), IllFormedLines());
   // Nothing else is said of them: no "No relevant match found".
   EXPECT_EQ(ReportFile(".txt").find("No relevant match"), std::string::npos) << ReportFile(".txt");
   // The changed records of the report are well-formed UTF-8, their 005 as
@@ -269,16 +269,16 @@ TEST_P(WriteBackTest, ARecordWithAHistoryRowOf2050IsLeftAsItIsInTestAndProductio
     state_.Settings.Options.ProductionRun = production;
     ASSERT_EQ(Run(), PerformOutcome::Completed) << run << ": " << state_.Counters.Tallies.RunErrorText;
     const RunTallies& tallies = state_.Counters.Tallies;
-    EXPECT_EQ(tallies.ChangedRecordCount, 1) << run << ": " << tallies.FailedUpdateList;
-    EXPECT_EQ(tallies.HistoryAheadCount, 1) << run;
-    EXPECT_EQ(tallies.HistoryAheadList.rfind("\tB 4.  Reason: its history holds a row dated 2050-01-01 00:00:00, "
+    EXPECT_EQ(tallies.Changed.Count(), 1) << run << ": " << tallies.FailedUpdate.Text();
+    EXPECT_EQ(tallies.HistoryAhead.Count(), 1) << run;
+    EXPECT_EQ(tallies.HistoryAhead.Text().rfind("\tB 4.  Reason: its history holds a row dated 2050-01-01 00:00:00, "
                                              "more than a minute ahead of the clock (",
                                              0),
               0u)
-        << run << ": " << tallies.HistoryAheadList;
+        << run << ": " << tallies.HistoryAhead.Text();
     // Not among the catalogue's refusals: only the record with the odd tag is.
-    EXPECT_EQ(tallies.FailedUpdateCount, 1) << run << ": " << tallies.FailedUpdateList;
-    EXPECT_EQ(tallies.FailedUpdateList.find("B 4."), std::string::npos) << run;
+    EXPECT_EQ(tallies.FailedUpdate.Count(), 1) << run << ": " << tallies.FailedUpdate.Text();
+    EXPECT_EQ(tallies.FailedUpdate.Text().find("B 4."), std::string::npos) << run;
     EXPECT_EQ(RecordsNotReplacedText(state_),
               std::string(production ? "4 records could not be updated" : "4 records would not be updated") +
                   " (1 due to Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 1 with a history row dated "
@@ -290,11 +290,11 @@ TEST_P(WriteBackTest, ARecordWithAHistoryRowOf2050IsLeftAsItIsInTestAndProductio
               std::string::npos)
         << run << ": " << summary;
     EXPECT_NE(summary.find("These catalogue records were left as they are: their history holds a row dated more "
-                           "than a minute ahead of the clock\r\n" + tallies.HistoryAheadList + "\r\n"),
+                           "than a minute ahead of the clock\r\n" + tallies.HistoryAhead.Text() + "\r\n"),
               std::string::npos)
         << run << ": " << summary;
-    const std::string lists[4] = {withoutClock(tallies.HistoryAheadList), tallies.FailedUpdateList,
-                                  tallies.IllFormedCatalogueList, tallies.NotAllowedList};
+    const std::string lists[4] = {withoutClock(tallies.HistoryAhead.Text()), tallies.FailedUpdate.Text(),
+                                  tallies.IllFormedCatalogue.Text(), tallies.NotAllowed.Text()};
     for (std::size_t i = 0; i < 4; ++i) {
       if (!production) forecast[i] = lists[i];
       EXPECT_EQ(lists[i], forecast[i]) << "list " << i;
@@ -331,13 +331,14 @@ TEST_P(WriteBackTest, ACatalogueRecordMetByManyOclcRecordsCountsOnce) {
       // Replaced by the first production run, record 2 comes out of every
       // later run as it was read.
       const int changed = copies == 5 ? 1 : 0;
-      EXPECT_EQ(tallies.ChangedRecordCount, changed) << run;
-      EXPECT_EQ(tallies.IllFormedCatalogueCount, 1) << run;
-      EXPECT_EQ(std::count(tallies.IllFormedCatalogueList.begin(), tallies.IllFormedCatalogueList.end(), '\t'), 1)
-          << run;
-      EXPECT_EQ(tallies.HistoryAheadCount, 1) << run;
-      EXPECT_EQ(std::count(tallies.HistoryAheadList.begin(), tallies.HistoryAheadList.end(), '\t'), 1) << run;
-      EXPECT_EQ(tallies.FailedUpdateCount, 0) << run << ": " << tallies.FailedUpdateList;
+      EXPECT_EQ(tallies.Changed.Count(), changed) << run;
+      EXPECT_EQ(tallies.IllFormedCatalogue.Count(), 1) << run;
+      const std::string illFormed = tallies.IllFormedCatalogue.Text();
+      EXPECT_EQ(std::count(illFormed.begin(), illFormed.end(), '\t'), 1) << run;
+      EXPECT_EQ(tallies.HistoryAhead.Count(), 1) << run;
+      const std::string historyAhead = tallies.HistoryAhead.Text();
+      EXPECT_EQ(std::count(historyAhead.begin(), historyAhead.end(), '\t'), 1) << run;
+      EXPECT_EQ(tallies.FailedUpdate.Count(), 0) << run << ": " << tallies.FailedUpdate.Text();
       EXPECT_EQ(RunCountsText(state_),
                 std::to_string(3 * copies) + " records read, " + std::to_string(changed) +
                     (changed == 1 ? " record" : " records") +

@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "run/transfer/field_lines.h"
 #include "run/settings/truth_text.h"
+#include "run/state/counted_text.h"
 
 namespace tamsel {
 
@@ -24,11 +25,6 @@ std::string ComparisonLine(std::string_view line) {
   if (!MayNeedDecomposition(out)) return out;
   bool changed = false;
   return DecomposeUnicodeCharactersInString(out, changed);
-}
-
-// "1 record", "3 records".
-std::string Counted(long long count, std::string_view noun) {
-  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
 }  // namespace

@@ -78,9 +78,8 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   oclc.SetMarcRecordIn(text);
   if (oclc.FldCount() == 0) {
     // Nothing to match: it is listed, not reported as unmatched.
-    AppendListLine(tallies.RefusedRecordList,
-                   "Input record " + std::to_string(position) + ": " + RefusalReason(oclc));
-    ++tallies.RefusedRecordCount;
+    const std::string line = "Input record " + std::to_string(position) + ": " + RefusalReason(oclc);
+    tallies.RefusedInput.Add(line, line);
     return RecordEnd::Done;
   }
   ++run.MarcRecordsRead;

@@ -77,15 +77,13 @@ long LibraryNumber(std::string_view text) {
 }
 
 void ShowChanged(RunContext& run) {
-  run.Ui.Progress.SetRecordsChanged("Changed:  " + std::to_string(run.State.Counters.Tallies.ChangedRecordCount));
+  run.Ui.Progress.SetRecordsChanged("Changed:  " + std::to_string(run.State.Counters.Tallies.Changed.Count()));
 }
 
 // Counts the record as changed: once, however many OCLC records met it.
 // True when this match is the first to count it.
 bool CountChanged(RunContext& run, const std::string& number) {
-  RunTallies& tallies = run.State.Counters.Tallies;
-  const bool first = tallies.ChangedRecords.insert(number).second;
-  if (first) ++tallies.ChangedRecordCount;
+  const bool first = run.State.Counters.Tallies.Changed.Add(number, "B " + number);
   ShowChanged(run);
   return first;
 }
@@ -94,21 +92,17 @@ bool CountChanged(RunContext& run, const std::string& number) {
 // it is no longer counted as changed unless an earlier match changed it.
 void TakeBack(RunContext& run, const MatchCounts& before, const std::string& number, bool firstChange) {
   before.Restore(run.State.Counters);
-  if (firstChange) {
-    RunTallies& tallies = run.State.Counters.Tallies;
-    tallies.ChangedRecords.erase(number);
-    --tallies.ChangedRecordCount;
-  }
+  if (firstChange) run.State.Counters.Tallies.Changed.Remove(number);
   ShowChanged(run);
 }
 
-void ListRecord(RunState& state, RecordList list, const std::string& number, const std::string& reason = {}) {
-  ListCatalogueRecord(state.Counters.Tallies, list, number,
-                      reason.empty() ? "B " + number : "B " + number + ".  Reason: " + reason);
+// Lists the record in `list`, once however many OCLC records met it.
+void ListRecord(RecordTable& list, const std::string& number, const std::string& reason = {}) {
+  list.Add(number, reason.empty() ? "B " + number : "B " + number + ".  Reason: " + reason);
 }
 
 void ListFailedUpdate(RunState& state, const std::string& number, const std::string& reason) {
-  ListRecord(state, RecordList::kFailedUpdate, number, reason);
+  ListRecord(state.Counters.Tallies.FailedUpdate, number, reason);
 }
 
 std::string CodeAndText(int code) {
@@ -195,7 +189,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
 
   // Permission.
   if (!reader.OperatorBibUpdate()) {
-    ListRecord(state, RecordList::kNotAllowed, number);
+    ListRecord(tallies.NotAllowed, number);
     return MatchEnd::NextNumber;
   }
 
@@ -211,7 +205,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     if (ReadBibHistory(reader, run.SharedResultSet, number, history)) retrieved.History = std::move(history);
   }
   reader.RetrieveBibRecord(number);
-  const std::string retrievedText = reader.BibRecord();
+  // A record that an earlier OCLC record of a test run would have changed
+  // is met as a production run meets the record it wrote.
+  const auto testRunWritten = options.ProductionRun ? run.TestRunWritten.end() : run.TestRunWritten.find(number);
+  const std::string retrievedText =
+      testRunWritten == run.TestRunWritten.end() ? reader.BibRecord() : testRunWritten->second;
   std::string catalogueRecordText = retrievedText;
   state.CurrentZerudidBibId = number;
   run.Record.CatalogueRetrieved = true;
@@ -268,13 +266,13 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // catalogue's text.
   if (const std::string refusal = CatalogueTextRefusal(retrievedText); !refusal.empty()) {
     if (verdict) verdict->NotSaved(refusal);
-    ListRecord(state, RecordList::kIllFormedCatalogue, number, refusal);
+    ListRecord(tallies.IllFormedCatalogue, number, refusal);
     run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }
   if (!notHeldAsRead.empty()) {
     if (verdict) verdict->NotSaved(notHeldAsRead);
-    ListRecord(state, RecordList::kNotHeldCatalogue, number, notHeldAsRead);
+    ListRecord(tallies.NotHeldCatalogue, number, notHeldAsRead);
     run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }
@@ -327,7 +325,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
 
   if (base.Leader().empty()) {
-    ListRecord(state, RecordList::kEmpty, number);
+    ListRecord(tallies.Empty, number);
     return MatchEnd::NextNumber;
   }
 
@@ -507,7 +505,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
         "may have been replaced: the connection was lost while the catalogue committed it";
     if (verdict) verdict->NotSaved(kMaybe);
     TakeBack(run, before, number, firstChange);
-    ListRecord(state, RecordList::kMaybeReplaced, number, std::string(kMaybe));
+    ListRecord(tallies.MaybeReplaced, number, std::string(kMaybe));
     return stopForLostConnection();
   }
   if (code != kBatchSuccess) {
@@ -517,7 +515,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     if (code == kBatchCannotUpdate && detailText.starts_with(kHistoryAheadOfClock)) {
       // Left as it is by this program, not refused by the catalogue: listed
       // apart, with the row's date.
-      ListRecord(state, RecordList::kHistoryAhead, number, firstLine);
+      ListRecord(tallies.HistoryAhead, number, firstLine);
       return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
     }
     // A busy catalogue is said so: the record can be run again later.
@@ -529,6 +527,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
 
   if (!production) {
+    run.TestRunWritten.insert_or_assign(number, newRecordText);
     if (verdict) verdict->NotSaved("test run");
     results.WriteResult(format, kModifiedText, "", "");
     results.WriteResult(format, kModifiedRtf, "", "");

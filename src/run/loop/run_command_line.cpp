@@ -13,6 +13,7 @@
 #include "run/loop/run_end.h"
 #include "run/settings/run_options_storage.h"
 #include "run/settings/settings_files.h"
+#include "run/state/counted_text.h"
 #include "run/reports/summary_report.h"
 #include "run/loop/terminal_progress.h"
 
@@ -130,7 +131,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   const RunTallies& tallies = state.Counters.Tallies;
   // Said as the run saw it: a Ctrl-C after the last record stopped nothing.
   const bool cancelled = !tallies.CancelledText.empty();
-  if (cancelled) out << "Cancelled: the run stopped after " << RecordsText(tallies.RecordsRead) << ".\n";
+  if (cancelled) out << "Cancelled: the run stopped after " << Counted(tallies.RecordsRead, "record") << ".\n";
   const SummaryValues values{state.Settings, state.ReportFilePrefix, state.RunStamp};
   out << (request.ProductionRun ? "Production run" : "Test run") << (cancelled ? " cancelled: " : " ended: ")
       << RunCountsText(state) << ".\n";

@@ -5,6 +5,7 @@
 // values of the OCLC record in hand.
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "rda/rda_assistant_bib_class.h"
 #include "run/loop/oclc_searching.h"
@@ -68,6 +69,11 @@ class RunContext {
   bool SignedOn = false;
   // Input records the record class took as MARC records.
   long MarcRecordsRead = 0;
+  // A test run's changed records by catalogue record number, each as a
+  // production run would have written it: a later OCLC record that meets
+  // the record works on it as a production run finds it, so that every
+  // count of a test run is the one a production run gives.
+  std::unordered_map<std::string, std::string> TestRunWritten;
   OclcRecordInHand Record;
 
  private:

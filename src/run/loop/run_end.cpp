@@ -1,14 +1,10 @@
 #include "run/loop/run_end.h"
 
+#include "run/state/counted_text.h"
+
 namespace tamsel {
 
-std::string RecordsText(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
-}
-
-std::int32_t RecordsLeftAlone(const RunState& state) {
-  return RecordsListed(state.Counters.Tallies, kNotReplacedLists);
-}
+std::int32_t RecordsLeftAlone(const RunState& state) { return RecordsNotReplacedCount(state.Counters.Tallies); }
 
 std::int32_t RecordsNotReplaced(const RunState& state) {
   return state.Settings.Options.ProductionRun ? RecordsLeftAlone(state) : 0;
@@ -18,32 +14,32 @@ std::string RecordsNotReplacedText(const RunState& state) {
   const std::int32_t count = RecordsLeftAlone(state);
   if (count == 0) return {};
   const RunTallies& tallies = state.Counters.Tallies;
-  std::string text = RecordsText(count) +
+  std::string text = Counted(count, "record") +
                      (state.Settings.Options.ProductionRun ? " could not be updated (" : " would not be updated (") +
-                     std::to_string(tallies.FailedUpdateCount) + " due to Zerudid errors, ";
+                     std::to_string(tallies.FailedUpdate.Count()) + " due to Zerudid errors, ";
   // Named only when there are any: the catalogue did not refuse them.
-  if (tallies.IllFormedCatalogueCount > 0) {
-    text += std::to_string(tallies.IllFormedCatalogueCount) + " not well-formed UTF-8 in the catalogue, ";
+  if (tallies.IllFormedCatalogue.Count() > 0) {
+    text += std::to_string(tallies.IllFormedCatalogue.Count()) + " not well-formed UTF-8 in the catalogue, ";
   }
-  if (tallies.NotHeldCatalogueCount > 0) {
-    text += std::to_string(tallies.NotHeldCatalogueCount) + " not held as read in the catalogue, ";
+  if (tallies.NotHeldCatalogue.Count() > 0) {
+    text += std::to_string(tallies.NotHeldCatalogue.Count()) + " not held as read in the catalogue, ";
   }
-  if (tallies.HistoryAheadCount > 0) {
-    text += std::to_string(tallies.HistoryAheadCount) + " with a history row dated ahead of the clock, ";
+  if (tallies.HistoryAhead.Count() > 0) {
+    text += std::to_string(tallies.HistoryAhead.Count()) + " with a history row dated ahead of the clock, ";
   }
-  return text + std::to_string(tallies.NotAllowedCount) + " not allowed to the operator)";
+  return text + std::to_string(tallies.NotAllowed.Count()) + " not allowed to the operator)";
 }
 
 std::string RunCountsText(const RunState& state) {
   const RunTallies& tallies = state.Counters.Tallies;
-  return RecordsText(tallies.RecordsRead) + " read, " + RecordsText(tallies.ChangedRecordCount) +
+  return Counted(tallies.RecordsRead, "record") + " read, " + Counted(tallies.Changed.Count(), "record") +
          (state.Settings.Options.ProductionRun ? " updated" : " would have been updated");
 }
 
 std::string RecordsMaybeReplacedText(const RunState& state) {
-  const std::int32_t count = state.Counters.Tallies.MaybeReplacedCount;
+  const std::int32_t count = state.Counters.Tallies.MaybeReplaced.Count();
   if (count == 0) return {};
-  return RecordsText(count) + " may have been replaced: the connection was lost while the catalogue committed " +
+  return Counted(count, "record") + " may have been replaced: the connection was lost while the catalogue committed " +
          (count == 1 ? "it" : "them");
 }
 

@@ -10,9 +10,6 @@
 
 namespace tamsel {
 
-// "1 record", "3 records".
-std::string RecordsText(std::int64_t count);
-
 // The catalogue records the run meant to replace and did not (or, in a test
 // run, would not): refused by the catalogue (each listed in the summary with
 // its reason), left as they are because their own text in the catalogue is

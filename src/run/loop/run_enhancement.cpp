@@ -79,8 +79,8 @@ void SignOnReader(ZerudidReaderClass7& reader, const ConnectionSettings& connect
 // summary's list of what could not be read as MARC records.
 void ListSkippedStretches(const Utf8MarcFileClass& file, RunTallies& tallies) {
   for (const SkippedStretch& stretch : file.SkippedStretches()) {
-    AppendListLine(tallies.RefusedRecordList, SkippedStretchText(stretch));
-    ++tallies.RefusedRecordCount;
+    const std::string line = SkippedStretchText(stretch);
+    tallies.RefusedInput.Add(line, line);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/string_basics.h"
+#include "run/state/counted_text.h"
 
 namespace tamsel {
 namespace {
@@ -24,9 +25,7 @@ std::string Label(const CountLine& line, const RunCounterRow& row) {
   std::string label(line.label);
   if (line.withTags) label += row.OtherFieldsTags + ") added to ";
   if (line.value) {
-    const std::int32_t records = row[*line.value];
-    label += std::to_string(records);
-    label += records == 1 ? " record" : " records";
+    label += Counted(row[*line.value], "record");
   }
   return label;
 }
@@ -145,8 +144,7 @@ void PrintCountLine(std::ostream* file, std::int32_t count, std::string_view lab
   if (file == nullptr || (count <= 0 && !force)) return;
   std::string digits = std::to_string(count);
   if (digits.size() > 8) digits = digits.substr(digits.size() - 8);
-  *file << std::string(8 - digits.size(), ' ') << digits << ' ' << Replace(label, "(s)", count == 1 ? "" : "s")
-        << kEol;
+  *file << std::string(8 - digits.size(), ' ') << digits << ' ' << WithPluralEnding(label, count) << kEol;
 }
 
 std::string SummaryReportFileName(const SummaryValues& values) {
@@ -185,22 +183,22 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
   }
 
   PrintCountLine(&out, tallies.RecordsRead, "record(s) read", true);
-  PrintCountLine(&out, tallies.EmptyRecordCount, "record(s) recalled but empty (listed below)");
-  PrintCountLine(&out, tallies.NotAllowedCount, "operator not allowed to update (listed below)");
-  PrintCountLine(&out, tallies.ChangedRecordCount, values.Settings.Options.ProductionRun
+  PrintCountLine(&out, tallies.Empty.Count(), "record(s) recalled but empty (listed below)");
+  PrintCountLine(&out, tallies.NotAllowed.Count(), "operator not allowed to update (listed below)");
+  PrintCountLine(&out, tallies.Changed.Count(), values.Settings.Options.ProductionRun
                                                        ? "record(s) updated"
                                                        : "record(s) would have been updated");
-  PrintCountLine(&out, tallies.FailedUpdateCount, "could not be updated due to Zerudid errors (listed below)");
-  PrintCountLine(&out, tallies.MaybeReplacedCount,
+  PrintCountLine(&out, tallies.FailedUpdate.Count(), "could not be updated due to Zerudid errors (listed below)");
+  PrintCountLine(&out, tallies.MaybeReplaced.Count(),
                  "record(s) may have been replaced: the connection was lost while the catalogue committed (listed "
                  "below)");
-  PrintCountLine(&out, tallies.IllFormedCatalogueCount,
+  PrintCountLine(&out, tallies.IllFormedCatalogue.Count(),
                  "catalogue record(s) not well-formed UTF-8, left alone (listed below)");
-  PrintCountLine(&out, tallies.HistoryAheadCount,
+  PrintCountLine(&out, tallies.HistoryAhead.Count(),
                  "catalogue record(s) whose history is dated ahead of the clock, left alone (listed below)");
-  PrintCountLine(&out, tallies.NotHeldCatalogueCount,
+  PrintCountLine(&out, tallies.NotHeldCatalogue.Count(),
                  "catalogue record(s) not held as read, left alone (listed below)");
-  PrintCountLine(&out, tallies.RefusedRecordCount, "input record(s) not read as MARC records (listed below)");
+  PrintCountLine(&out, tallies.RefusedInput.Count(), "input record(s) not read as MARC records (listed below)");
   Line(out);
   if (!tallies.CancelledText.empty()) {
     Line(out, tallies.CancelledText);
@@ -210,26 +208,26 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
     Line(out, tallies.RunErrorText);
     Line(out);
   }
-  const std::pair<std::string_view, const std::string*> lists[] = {
-      {"These records came up 'empty' when retrieved", &tallies.EmptyRecordList},
-      {"These records couldn't be updated; operator not allowed", &tallies.NotAllowedList},
-      {"These records couldn't be updated because of a Zerudid problem", &tallies.FailedUpdateList},
+  const std::pair<std::string_view, const RecordTable*> lists[] = {
+      {"These records came up 'empty' when retrieved", &tallies.Empty},
+      {"These records couldn't be updated; operator not allowed", &tallies.NotAllowed},
+      {"These records couldn't be updated because of a Zerudid problem", &tallies.FailedUpdate},
       {"These records may have been replaced: the connection was lost while the catalogue committed them; their "
        "archive copies are kept",
-       &tallies.MaybeReplacedList},
+       &tallies.MaybeReplaced},
       {"These catalogue records were left as they are: their own text is not well-formed UTF-8",
-       &tallies.IllFormedCatalogueList},
+       &tallies.IllFormedCatalogue},
       {"These catalogue records were left as they are: their history holds a row dated more than a minute ahead "
        "of the clock",
-       &tallies.HistoryAheadList},
+       &tallies.HistoryAhead},
       {"These catalogue records were left as they are: the program cannot hold their own text as it reads it",
-       &tallies.NotHeldCatalogueList},
-      {"These input records could not be read as MARC records", &tallies.RefusedRecordList},
+       &tallies.NotHeldCatalogue},
+      {"These input records could not be read as MARC records", &tallies.RefusedInput},
   };
   for (const auto& [heading, list] : lists) {
-    if (list->empty()) continue;
+    if (list->Empty()) continue;
     Line(out, heading);
-    Line(out, *list);
+    Line(out, list->Text());
     Line(out);
   }
 

@@ -1,5 +1,8 @@
 #include "run/state/run_counters.h"
 
+#include <algorithm>
+#include <set>
+
 namespace tamsel {
 
 bool RunCounterRow::AnyCount() const {
@@ -17,48 +20,40 @@ RunCounters::RunCounters() {
   }
 }
 
-void AppendListLine(std::string& list, std::string_view line) {
-  if (!list.empty()) list += "\r\n";
-  list += '\t';
-  list += line;
+bool RecordTable::Add(std::string_view record, std::string_view line) {
+  const bool added = lines_.try_emplace(std::string(record), Line{next_, std::string(line)}).second;
+  if (added) ++next_;
+  return added;
 }
 
-bool ListCatalogueRecord(RunTallies& tallies, RecordList list, std::string_view number, std::string_view line) {
-  const auto bit = static_cast<unsigned>(list);
-  auto found = tallies.ListsOfRecord.find(number);
-  if (found == tallies.ListsOfRecord.end()) found = tallies.ListsOfRecord.emplace(std::string(number), 0u).first;
-  if ((found->second & bit) != 0) return false;
-  found->second |= bit;
-  const auto [text, count] = [&tallies, list]() -> std::pair<std::string*, std::int32_t*> {
-    switch (list) {
-      case RecordList::kEmpty:
-        return {&tallies.EmptyRecordList, &tallies.EmptyRecordCount};
-      case RecordList::kNotAllowed:
-        return {&tallies.NotAllowedList, &tallies.NotAllowedCount};
-      case RecordList::kFailedUpdate:
-        return {&tallies.FailedUpdateList, &tallies.FailedUpdateCount};
-      case RecordList::kIllFormedCatalogue:
-        return {&tallies.IllFormedCatalogueList, &tallies.IllFormedCatalogueCount};
-      case RecordList::kMaybeReplaced:
-        return {&tallies.MaybeReplacedList, &tallies.MaybeReplacedCount};
-      case RecordList::kNotHeldCatalogue:
-        return {&tallies.NotHeldCatalogueList, &tallies.NotHeldCatalogueCount};
-      case RecordList::kHistoryAhead:
-        break;
-    }
-    return {&tallies.HistoryAheadList, &tallies.HistoryAheadCount};
-  }();
-  AppendListLine(*text, line);
-  ++*count;
+bool RecordTable::Remove(std::string_view record) {
+  const auto at = lines_.find(record);
+  if (at == lines_.end()) return false;
+  lines_.erase(at);
   return true;
 }
 
-std::int32_t RecordsListed(const RunTallies& tallies, unsigned lists) {
-  std::int32_t count = 0;
-  for (const auto& [number, listed] : tallies.ListsOfRecord) {
-    if ((listed & lists) != 0) ++count;
+std::string RecordTable::Text() const {
+  std::vector<const Line*> inOrder;
+  inOrder.reserve(lines_.size());
+  for (const auto& [record, line] : lines_) inOrder.push_back(&line);
+  std::sort(inOrder.begin(), inOrder.end(), [](const Line* a, const Line* b) { return a->order < b->order; });
+  std::string text;
+  for (const Line* line : inOrder) {
+    if (!text.empty()) text += "\r\n";
+    text += '\t';
+    text += line->text;
   }
-  return count;
+  return text;
+}
+
+std::int32_t RecordsNotReplacedCount(const RunTallies& tallies) {
+  std::set<std::string_view> records;
+  for (const RecordTable* table : {&tallies.NotAllowed, &tallies.FailedUpdate, &tallies.IllFormedCatalogue,
+                                   &tallies.HistoryAhead, &tallies.NotHeldCatalogue}) {
+    table->ForEachRecord([&records](std::string_view record) { records.insert(record); });
+  }
+  return static_cast<std::int32_t>(records.size());
 }
 
 }  // namespace tamsel

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,69 +52,77 @@ struct RunCounterRow {
   bool AnyCount() const;
 };
 
-// Overall tallies; a list holds lines each led by a TAB, joined by CR LF.
+// One list of records that the summary names: each record once, with the
+// line that names it, in the order listed. Its text and its count are both
+// read from it, so they cannot disagree.
+class RecordTable {
+ public:
+  // Lists `record` with `line`, unless the table names it already; true when
+  // it was listed now.
+  bool Add(std::string_view record, std::string_view line);
+  // Takes `record` off the table (when a record will not be written after
+  // all); true when it was there.
+  bool Remove(std::string_view record);
+  bool Holds(std::string_view record) const { return lines_.find(record) != lines_.end(); }
+  std::int32_t Count() const { return static_cast<std::int32_t>(lines_.size()); }
+  bool Empty() const { return lines_.empty(); }
+  // The lines in the order listed, each led by a TAB, joined by CR LF.
+  std::string Text() const;
+  // The records listed, in no particular order.
+  template <typename Visit>
+  void ForEachRecord(Visit visit) const {
+    for (const auto& [record, line] : lines_) visit(record);
+  }
+
+ private:
+  struct Line {
+    std::uint64_t order;
+    std::string text;
+  };
+  std::map<std::string, Line, std::less<>> lines_;
+  std::uint64_t next_ = 0;
+};
+
+// Overall tallies.
 struct RunTallies {
   std::int32_t RecordsRead = 0;
-  std::int32_t ChangedRecordCount = 0;
-  std::string EmptyRecordList;
-  std::int32_t EmptyRecordCount = 0;
-  std::string NotAllowedList;
-  std::int32_t NotAllowedCount = 0;
-  std::string FailedUpdateList;
-  std::int32_t FailedUpdateCount = 0;
+  // Catalogue records counted as changed (test and production), less those
+  // that were not written after all. A record met by several OCLC records
+  // counts once, here as in each list below.
+  RecordTable Changed;
+  // Catalogue records that came up empty.
+  RecordTable Empty;
+  // Matches the operator may not update.
+  RecordTable NotAllowed;
+  // Updates the catalogue refused, and changed records that cannot be
+  // written.
+  RecordTable FailedUpdate;
   // Replacements whose commit lost its answer with the connection, the
   // catalogue's outcome not found out: each record's archive copy is kept.
-  std::string MaybeReplacedList;
-  std::int32_t MaybeReplacedCount = 0;
+  RecordTable MaybeReplaced;
   // Catalogue records that say they are UTF-8 and are not well-formed
   // UTF-8: left as they are, in test and production runs alike.
-  std::string IllFormedCatalogueList;
-  std::int32_t IllFormedCatalogueCount = 0;
+  RecordTable IllFormedCatalogue;
   // Catalogue records whose history holds a row dated more than a minute
   // ahead of the clock: left as they are rather than dated after that row,
   // in test and production runs alike.
-  std::string HistoryAheadList;
-  std::int32_t HistoryAheadCount = 0;
+  RecordTable HistoryAhead;
   // Catalogue records that the program cannot hold as it reads them (MARC-8
   // text no set makes characters of, a field without indicators and
   // delimiter): left as they are, in test and production runs alike.
-  std::string NotHeldCatalogueList;
-  std::int32_t NotHeldCatalogueCount = 0;
-  // Input records the record class refused (not ISO 2709): never matched.
-  std::string RefusedRecordList;
-  std::int32_t RefusedRecordCount = 0;
+  RecordTable NotHeldCatalogue;
+  // Input records the record class refused (not ISO 2709) and stretches of
+  // the input that are no records: never matched. Each is named by its line.
+  RecordTable RefusedInput;
   std::string RunErrorText;
   // Where the cataloguer's Cancel stopped the run; empty when it did not.
   std::string CancelledText;
-  // A catalogue record met by several OCLC records counts once: the records
-  // counted as changed, and the lists that name each record.
-  std::set<std::string, std::less<>> ChangedRecords;
-  std::map<std::string, unsigned, std::less<>> ListsOfRecord;
 };
 
-// The lists of catalogue records, as bits of RunTallies::ListsOfRecord.
-enum class RecordList : unsigned {
-  kEmpty = 1u << 0,
-  kNotAllowed = 1u << 1,
-  kFailedUpdate = 1u << 2,
-  kIllFormedCatalogue = 1u << 3,
-  kHistoryAhead = 1u << 4,
-  kMaybeReplaced = 1u << 5,  // neither replaced nor left alone: not among kNotReplacedLists
-  kNotHeldCatalogue = 1u << 6,
-};
-
-// The lists of the records a run meant to replace and did not.
-inline constexpr unsigned kNotReplacedLists =
-    static_cast<unsigned>(RecordList::kNotAllowed) | static_cast<unsigned>(RecordList::kFailedUpdate) |
-    static_cast<unsigned>(RecordList::kIllFormedCatalogue) | static_cast<unsigned>(RecordList::kHistoryAhead) |
-    static_cast<unsigned>(RecordList::kNotHeldCatalogue);
-
-// Lists catalogue record `number` with `line` and counts it, unless the list
-// names it already; true when it was listed now.
-bool ListCatalogueRecord(RunTallies& tallies, RecordList list, std::string_view number, std::string_view line);
-
-// The catalogue records that any of `lists` names, each counted once.
-std::int32_t RecordsListed(const RunTallies& tallies, unsigned lists);
+// The records a run meant to replace and did not (or, in a test run, would
+// not): those of the lists of records left alone or refused, each counted
+// once however many of the lists name it.
+std::int32_t RecordsNotReplacedCount(const RunTallies& tallies);
 
 struct RunCounters {
   RunCounters();
@@ -123,9 +130,5 @@ struct RunCounters {
   std::vector<RunCounterRow> LibraryCounters;                  // rows 0 to the highest LIBRARY_ID
   RunTallies Tallies;
 };
-
-// Appends a line to a list: CR LF before it unless the list is empty, then a
-// TAB and the line.
-void AppendListLine(std::string& list, std::string_view line);
 
 }  // namespace tamsel
