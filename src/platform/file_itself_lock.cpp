@@ -13,8 +13,9 @@
 namespace tamsel {
 namespace {
 
-// The locked byte: below SQLite's lock bytes (from 1 GiB up), which is where
-// a database never keeps a page of its own either.
+// The locked byte: below SQLite's lock bytes (from 1 GiB up), so that its
+// locks never meet this one. The lock is advisory: the byte is read and
+// written as ever, should the file reach that far.
 constexpr off_t kLockByte = (off_t{1} << 30) - 16;
 
 struct OpenFile {

@@ -5,9 +5,9 @@
 // it when the holding process ends, however it ends, so none is ever left
 // behind, and it leaves nothing beside the file.
 //
-// The lock is an open-file-description lock on one byte far from the data,
-// which neither SQLite's locks nor its pages use, so the file's own users do
-// not see it. The descriptor that holds it is kept open for the life of the
+// The lock is an open-file-description lock on one byte that SQLite's own
+// locks never take; being advisory, it keeps no one from reading or writing
+// the file, so the file's own users do not see it. The descriptor that holds it is kept open for the life of the
 // process and used again by the next lock on the same file: closing any
 // descriptor of a file would let go of the POSIX locks that a database
 // library of this process holds on it.

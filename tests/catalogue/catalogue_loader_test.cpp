@@ -1473,9 +1473,9 @@ TEST_P(CatalogueLoaderTest, StrayRowsOfADeletedRecordAreNoRecordToLinkTo) {
   for (std::string_view segment : RecordSegments(bib, kBibSegmentLength)) {
     writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {50LL, ++seqnum, SqlRaw{std::string(segment)}});
   }
-  const std::string f001(TrimView(ControlFieldText(bib, "001")));
   writer_->Insert("BIB_INDEX", {"BIB_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"},
-                  {50LL, std::string(kControlNumberIndexCode), f001, f001});
+                  {50LL, std::string(kControlNumberIndexCode), ControlNumberHeading(ControlFieldText(bib, "001")),
+                   ControlNumberHeading(ControlFieldText(bib, "003"))});
   writer_->Commit();
   ScopedTempFolder folder("stray-rows");
   const std::string file = WriteRecordFile(folder, "holdings.mrc", {holdings, bib});
