@@ -55,6 +55,19 @@ std::string ChainedSegmentHeaders(std::size_t size) {
   return junk;
 }
 
+// First segments holding the first octets of a leader, each in a middle
+// segment that holds the rest of it, a directory that holds, and the next
+// such first segment: every record begun there holds together as far as its
+// length, and takes the middle segments of the ones before it up to there.
+// No leader stands whole, so nothing passes for a plain record.
+std::string RecordStartsInMiddleSegments(std::size_t size) {
+  const std::string first = "1" "0011" "99999n";
+  const std::string middle = "am a2200037 a 4500" "245000500000" "\x1e" + first;
+  std::string junk = first;
+  while (junk.size() < size) junk += "2" + std::to_string(middle.size() + 5).insert(0, 1, '0') + middle;
+  return junk;
+}
+
 // Runs of first segments, each holding a leader and long enough to end in
 // the octets that follow the run; those are no segment, so that every record
 // begun in the run looks for its next segment there, among stray octets.
@@ -95,6 +108,11 @@ BENCHMARK_TEMPLATE(BM_ReadAfterJunk, Text)->Name("Text")->Arg(1)->Arg(10)->Unit(
 BENCHMARK_TEMPLATE(BM_ReadAfterJunk, Digits)->Name("Digits")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ReadAfterJunk, ChainedSegmentHeaders)
     ->Name("ChainedSegmentHeaders")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ReadAfterJunk, RecordStartsInMiddleSegments)
+    ->Name("RecordStartsInMiddleSegments")
     ->Arg(1)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond);

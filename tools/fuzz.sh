@@ -107,6 +107,26 @@ for record in open(os.path.join(src, 'selectedRecs.mrc'), 'rb').read().split(b'\
 large = bytearray(large)
 large[large_headers[1]] = ord('9')
 open(os.path.join(files, 'segmented-2000.seg'), 'wb').write(bytes(large))
+# The fourth record cut short inside its second segment, the next of
+# three segments or more following at once; and the segments joined to a
+# plain file, as two files joined.
+pride = open(os.path.join(src, 'pride-and-prejudice-fixed.mrc'), 'rb').read()
+records, at = [], 0
+while at < len(pride) and len(records) < 12:
+    length = int(pride[at:at + 5])
+    records.append(pride[at:at + length])
+    at += length
+spans = []
+cut = b''
+for record in records:
+    pieces = [record[i:i + 200] for i in range(0, len(record), 200)]
+    spans.append(len(cut))
+    for k, piece in enumerate(pieces):
+        code = b'0' if len(pieces) == 1 else b'1' if k == 0 else b'3' if k == len(pieces) - 1 else b'2'
+        cut += code + b'%04d' % (len(piece) + 5) + piece
+    cut += b' '
+open(os.path.join(files, 'segmented-cut.seg'), 'wb').write(cut[:spans[3] + 290] + cut[spans[4] - 1:])
+open(os.path.join(files, 'two-shapes.seg'), 'wb').write(cut + b''.join(records))
 # Segment headers and leaders in front of records: each first segment's
 # record would take the middle segments of the one before it.
 leader = b'99999nam a2299997 a 4500'

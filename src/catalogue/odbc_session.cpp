@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "catalogue/odbc_diagnostics.h"
@@ -46,7 +47,8 @@ OdbcSession::OdbcSession() = default;
 
 OdbcSession::~OdbcSession() { Disconnect(); }
 
-void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::string_view password) {
+void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::string_view password,
+                          std::optional<int> loginTimeoutSeconds) {
   Disconnect();
   SQLHENV environment = nullptr;
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
@@ -61,6 +63,10 @@ void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::stri
     throw OdbcFailure("", "no ODBC connection handle");
   }
   OdbcConnectionOwner ownedConnection(connection);
+  if (loginTimeoutSeconds) {
+    const auto seconds = static_cast<SQLULEN>(std::max(1, *loginTimeoutSeconds));
+    SQLSetConnectAttr(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
+  }
   std::string d(dsn), u(user), p(password);
   const SQLRETURN rc = SQLConnect(connection, reinterpret_cast<SQLCHAR*>(d.data()), static_cast<SQLSMALLINT>(d.size()),
                                   reinterpret_cast<SQLCHAR*>(u.data()), static_cast<SQLSMALLINT>(u.size()),

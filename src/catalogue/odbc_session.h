@@ -52,8 +52,11 @@ class OdbcSession {
   OdbcSession(const OdbcSession&) = delete;
   OdbcSession& operator=(const OdbcSession&) = delete;
 
-  // Connects with the data source's driver; throws OdbcFailure.
-  void Connect(std::string_view dsn, std::string_view user, std::string_view password);
+  // Connects with the data source's driver; throws OdbcFailure. A login
+  // timeout (whole seconds, at least 1) asks the driver to give up a login
+  // that gets no answer; a driver that does not take it waits as it does.
+  void Connect(std::string_view dsn, std::string_view user, std::string_view password,
+               std::optional<int> loginTimeoutSeconds = std::nullopt);
   void Disconnect();
   bool Connected() const { return connection_ != nullptr; }
   SqlDialect Dialect() const { return dialect_; }

@@ -2,7 +2,9 @@
 #include "charsets/decomposition.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "chardata/unicode_tables.h"
 #include "charsets/decomposition_table.h"
 #include "charsets/utf8_octets.h"
 #include "charsets/windows1252.h"
@@ -47,6 +49,11 @@ bool IsStructural(std::string_view ch) {
   return ch.size() == 1 && (ch[0] == '\x1D' || ch[0] == '\x1E' || ch[0] == '\x1F');
 }
 
+// General category "Mn", by the character's key.
+bool IsNonspacingMark(std::string_view ch) {
+  return ch.size() > 1 && unicode_tables::FindCategory(Utf8OctetKey(ch)) == "Mn";
+}
+
 void CollapseBlanks(std::string& s) {
   std::size_t w = 0;
   for (std::size_t r = 0; r < s.size(); ++r) {
@@ -85,9 +92,22 @@ std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bC
   std::string out;
   out.reserve(sField.size() + sField.size() / 4 + 4);
   std::string replacement;
-  // A right half waits to follow the first character of the next replacement,
-  // within its subfield: a delimiter or terminator takes it in front of itself.
-  std::string_view waitingRight;
+  // A double mark written as its left half, whose right half waits for the
+  // next letter of its subfield. When a delimiter, a terminator or the end of
+  // the text comes first, no letter is there to take it: the mark goes back
+  // to the one character keyed, rather than both halves on one letter.
+  struct Waiting {
+    std::size_t leftAt;  // of the left half in `out`
+    std::string_view right;
+    std::string_view keyed;
+  };
+  std::vector<Waiting> waiting;
+  const auto keepAsKeyed = [&out, &waiting] {
+    // From the last, so that the places of the others stay.
+    for (auto w = waiting.rbegin(); w != waiting.rend(); ++w) out.replace(w->leftAt, 3, w->keyed);
+    waiting.clear();
+  };
+  bool split = false;
   std::size_t p = 0;
   while (p < sField.size()) {
     const auto c = static_cast<unsigned char>(sField[p]);
@@ -119,27 +139,28 @@ std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bC
         replaced = true;
       } else if (n >= 2 && SubstituteUtf8Char(ch, replacement)) {
         replaced = true;
+        bChanged = true;
       }
-      if (replaced) bChanged = true;
     }
     const std::string_view text = replaced ? std::string_view(replacement) : ch;
-    if (!waitingRight.empty() && IsStructural(ch)) {
-      out.append(waitingRight);
-      waitingRight = {};
-    }
-    if (!waitingRight.empty() && !text.empty()) {
-      const std::size_t first = utf8::CharAt(text, 0).size();
+    if (!waiting.empty() && IsStructural(ch)) keepAsKeyed();
+    const std::size_t first = text.empty() ? 0 : utf8::CharAt(text, 0).size();
+    if (!waiting.empty() && first > 0 && !IsNonspacingMark(text.substr(0, first))) {
+      // The next letter takes the right halves; marks after the double mark
+      // are passed over, as they belong to the letter before.
       out.append(text.substr(0, first));
-      out.append(waitingRight);
+      for (const Waiting& w : waiting) out.append(w.right);
       out.append(text.substr(first));
-      waitingRight = {};
+      waiting.clear();
+      split = true;
     } else {
+      if (!right.empty()) waiting.push_back({out.size(), right, ch});
       out.append(text);
     }
-    if (!right.empty()) waitingRight = right;
     p += ch.size();
   }
-  if (!waitingRight.empty()) out.append(waitingRight);
+  keepAsKeyed();
+  bChanged = bChanged || split;
   if (bChanged) CollapseBlanks(out);
   return out;
 }

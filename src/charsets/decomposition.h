@@ -2,7 +2,8 @@
 // Decomposition of UTF-8 input: precomposed letters become base letter and
 // combining marks, typographic punctuation plain substitutes, listed
 // private-use characters standard ones, and double-width marks pairs of
-// halves.
+// halves around the next letter (a mark that no letter follows in its
+// subfield stays as keyed).
 #include <string>
 #include <string_view>
 

@@ -65,6 +65,15 @@ FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, Seg
   // A lone first segment whose length runs past the end of the file is
   // rather a few digits in front of a plain file shorter than they say.
   WholeRecord record = FirstWholeRecord(ahead, from, to, false, looks, chain, leaderAt);
+  if (record.At == npos && leaderAt != npos) {
+    // A leader whose record does not end where its length says is a plain
+    // record damaged, or the data of a segment in a file of segments whose
+    // first record is cut short: the records behind it tell. The look goes
+    // on where it ended.
+    const auto length = static_cast<std::size_t>(iso2709::NumberOf(Ahead(ahead, leaderAt, 5)));
+    std::size_t ignored = npos;
+    record = FirstWholeRecord(ahead, to, leaderAt + length + kShapeLook, false, looks, chain, ignored);
+  }
   start = leaderAt != npos ? leaderAt : record.At;
   if (record.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
   std::size_t firstSegments = npos;
@@ -76,13 +85,36 @@ FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, Seg
     if (record.Segmented && firstSegments == npos) firstSegments = record.At;
     manySegments = manySegments || record.ManySegments;
     ++(record.Segmented ? wholeSegments : plainRecords);
-    if (found == kShapeRecords) break;
+    // Segments cut short by the end of the file are the last record.
+    if (found == kShapeRecords || record.End <= record.At) break;
     std::size_t ignored = npos;
     record = FirstWholeRecord(ahead, record.End, limit, true, looks, chain, ignored);
   }
   if (!manySegments && wholeSegments <= plainRecords) return FileShape::Plain;
   start = firstSegments;
   return FileShape::Segmented;
+}
+
+FileShape ShapeOfRecordsAt(FileLookAhead& ahead, std::size_t from, SegmentLooks& looks, SegmentChain& chain) {
+  std::size_t segmented = 0;
+  std::size_t plain = 0;
+  std::size_t at = from;
+  for (std::size_t found = 0; found <= kShapeRecords; ++found) {
+    // Separators between two records, no more than the opening passes over.
+    const std::size_t limit = at + kShapeLook;
+    for (std::string_view next = Ahead(ahead, at, 1); at < limit && !next.empty() && iso2709::IsSeparator(next[0]);
+         next = Ahead(ahead, at, 1)) {
+      ++at;
+    }
+    std::size_t ignored = npos;
+    const WholeRecord record = FirstWholeRecord(ahead, at, at + 1, false, looks, chain, ignored);
+    if (record.At == npos) break;
+    ++(record.Segmented ? segmented : plain);
+    if (record.End <= at) break;  // segments cut short by the end of the file
+    at = record.End;
+  }
+  if (segmented + plain < 2 || segmented == plain) return FileShape::Undecided;
+  return segmented > plain ? FileShape::Segmented : FileShape::Plain;
 }
 
 }  // namespace tamsel

@@ -28,11 +28,25 @@ inline constexpr std::size_t kShapeRecords = 8;
 // more than one segment, which no plain file gives, or when whole-record
 // segments outnumber plain records among them; a plain file reads every
 // whole-record segment too, its header passed over. The reading of a
-// segmented file begins at the first record's segments found. Undecided
-// when no record begins in those places; Plain when only records that do
-// not end where their length says begin there. `start` gets where the
-// reading of that shape begins: no record of that shape begins before it.
+// segmented file begins at the first record's segments found. A leader
+// whose record does not end where its length says, with no record whole in
+// those places, may be a segment's data (a first record cut short, longer
+// than the look): the look goes on behind it, as far as its length says
+// and kShapeLook beyond. Segments cut short by the end of the file are the
+// last record looked at. Undecided when no record begins in those places;
+// Plain when only records that do not end where their length says begin
+// there. `start` gets where the reading of that shape begins: no record of
+// that shape begins before it.
 FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentLooks& looks,
                      SegmentChain& chain, std::size_t& start);
+
+// The shape of the records found whole at `from` and one behind the other
+// after it, separators apart, as many as the opening looks at: how the
+// reading tells a file that changes shape part way, as two files joined do.
+// Plain or Segmented when two or more are found and records of that shape
+// outnumber those of the other (a record's segments counting as one);
+// Undecided otherwise, as where a damaged segment leaves a plain record
+// among segments.
+FileShape ShapeOfRecordsAt(FileLookAhead& ahead, std::size_t from, SegmentLooks& looks, SegmentChain& chain);
 
 }  // namespace tamsel

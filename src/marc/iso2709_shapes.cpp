@@ -1,7 +1,9 @@
 #include "marc/iso2709_shapes.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "marc/iso2709_directory.h"
 #include "marc/iso2709_structure.h"
 
 namespace tamsel::iso2709 {
@@ -78,6 +80,20 @@ bool CouldBeginRecord(std::string_view text) {
   if (std::memchr(text.data(), kEndOfRecord, held) != nullptr) return false;
   if (held < 17) return true;
   return base > kLeaderLength && base < length && (base - kLeaderLength - 1) % kEntryLength == 0;
+}
+
+bool FieldsEndWhereTheDirectorySays(std::string_view record) {
+  if (record.empty() || std::memchr(record.data(), kEndOfRecord, record.size() - 1) != nullptr) return false;
+  DirectoryWalk walk(record);
+  DirectoryField field;
+  std::size_t fields = 0;
+  while (walk.Next(field)) {
+    if (field.Data.empty() || field.Data.back() != kEndOfField) return false;
+    ++fields;
+  }
+  if (!walk.Sound()) return false;
+  const std::string_view data = record.substr(walk.Base());
+  return static_cast<std::size_t>(std::count(data.begin(), data.end(), kEndOfField)) == fields;
 }
 
 }  // namespace tamsel::iso2709

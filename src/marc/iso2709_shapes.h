@@ -32,6 +32,13 @@ bool CouldBeginRecord(std::string_view text);
 // given up at its first entry that is none.
 bool IsDirectoryEntry(std::string_view entry);
 
+// True when each field of `record` ends with a field terminator where its
+// directory says, no other field terminator stands among its data, and no
+// record terminator stands before its last octet. The segments of a record
+// cut short that ran on into other records may hold together by chance; the
+// record they give fails here.
+bool FieldsEndWhereTheDirectorySays(std::string_view record);
+
 // Line ends, blanks, tabs and zero octets, which may stand between records.
 inline bool IsSeparator(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0'; }
 

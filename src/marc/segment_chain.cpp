@@ -51,82 +51,96 @@ bool MayBeHeaderStart(std::string_view text) {
   return true;
 }
 
-// The `count` octets `at` octets ahead, fewer where the file ends; valid
-// until the next look.
-std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) {
-  const std::string_view held = ahead.Peek(at + count);
-  return at < held.size() ? held.substr(at) : std::string_view();
-}
-
 }  // namespace
 
 void SegmentLooks::Clear() {
-  failedEnds_.clear();
   separators_.Clear();
   headers_.Clear();
+  runs_.Clear();
   forgotten_ = 0;
 }
 
 void SegmentLooks::Forget(std::size_t before) {
+  // Looks at many places from one position of the reader forget once.
   if (before <= forgotten_) return;
+  forgotten_ = before;
   separators_.Forget(before);
   headers_.Forget(before);
-  // The ends are many only behind junk; they go once they are mostly behind.
-  if (before - forgotten_ >= failedEnds_.size()) {
-    std::erase_if(failedEnds_, [before](const auto& end) { return end.first < before; });
-    forgotten_ = before;
-  }
+  runs_.Forget(before);
 }
 
+// Every position the joiner keeps is the file's, counted from 0, as the
+// looks' memory keeps them; the octets at one are read through Octets. Only
+// what it gives the chain counts from the first header.
 class SegmentJoiner {
  public:
-  SegmentJoiner(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain)
-      : ahead_(ahead), here_(ahead.Offset()), at_(at), looks_(looks), chain_(chain) {}
+  SegmentJoiner(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain, bool followRuns)
+      : ahead_(ahead), start_(ahead.Offset() + at), looks_(looks), chain_(chain), followRuns_(followRuns) {}
   SegmentChainResult Join();
+  // Segments were passed over along runs an earlier look followed.
+  bool FollowedRuns() const { return followedRuns_; }
 
  private:
   enum class Next { Found, Broken, FileEnds };
   // What a place among stray octets may be.
   enum class Place { Nothing, RecordStart, Segment };
+  // The `count` octets at `at`, fewer where the file ends; valid until the
+  // next look.
+  std::string_view Octets(std::size_t at, std::size_t count) const;
   bool Append(std::string_view data);
+  void FollowRuns();
   Next NextSegment();
   Place PlaceAt(std::size_t at);
   bool Fits(std::size_t at, const SegmentHeader& header);
   bool FitsLengths(std::size_t at, const SegmentHeader& header);
   bool MayBeginRecord(std::size_t at, const SegmentHeader& header);
-  void Take(std::size_t k, std::size_t stray, const SegmentHeader& header);
+  void Take(std::size_t direct, std::size_t at, const SegmentHeader& header, bool asAnyRecord);
   // The record length in the joined data; 0 while it holds fewer octets.
   std::size_t StatedLength() const;
   SegmentChainResult CutShort() const;
   void JoinData();
 
   FileLookAhead& ahead_;
-  const std::size_t here_;  // the file position of the reader
-  const std::size_t at_;
+  const std::size_t start_;  // the record's first header
   SegmentLooks& looks_;
   SegmentChain& chain_;
+  const bool followRuns_;
   SegmentHeader header_;  // of the segment in hand
-  std::size_t pos_ = 0;   // octets ahead: that segment's header, then the end of its data
+  std::size_t pos_ = 0;   // that segment's header, then the end of its data
   std::size_t gapsUsed_ = 0;
   std::size_t joined_ = 0;   // the octets of data of the segments so far
   std::size_t checked_ = 0;  // the directory entries judged end there in the joined data
   bool startHolds_ = false;  // the joined data holds a whole leader and directory
+  bool followedRuns_ = false;
+  // The step to the segment in hand, when any record would take it.
+  SegmentRuns::Step step_;
+  bool stepAsAnyRecord_ = false;
 };
 
+std::string_view SegmentJoiner::Octets(std::size_t at, std::size_t count) const {
+  const std::size_t ahead = at - ahead_.Offset();
+  const std::string_view held = ahead_.Peek(ahead + count);
+  return ahead < held.size() ? held.substr(ahead) : std::string_view();
+}
+
 SegmentChainResult SegmentJoiner::Join() {
-  pos_ = at_;
-  if (!HeaderOf(Ahead(ahead_, pos_, kHeaderLength), header_) || !header_.StartsRecord() ||
-      header_.DataLength() == 0) {
+  pos_ = start_;
+  if (!HeaderOf(Octets(pos_, kHeaderLength), header_) || !header_.StartsRecord() || header_.DataLength() == 0) {
     return SegmentChainResult::NoRecord;
   }
   std::size_t before = 0;
   for (;;) {
     const std::size_t wanted = header_.DataLength();
-    const std::string_view data = Ahead(ahead_, pos_ + kHeaderLength, wanted);
+    const std::string_view data = Octets(pos_ + kHeaderLength, wanted);
     const bool whole = data.size() == wanted;
+    if (stepAsAnyRecord_ && whole && header_.Code == '2') {
+      step_.To = pos_ + header_.Length;
+      step_.Data = wanted;
+      looks_.steps_.push_back(step_);
+    }
     before = joined_;
     ++chain_.Segments;
-    looks_.pieces_.emplace_back(pos_ + kHeaderLength - at_, data.size());
+    looks_.pieces_.emplace_back(pos_ + kHeaderLength, data.size());
     if (!Append(data)) return SegmentChainResult::NoRecord;
     // A segment that is not the last ends before the record does, the last
     // one not before it: told by the lengths, also of a segment the end of
@@ -138,11 +152,7 @@ SegmentChainResult SegmentJoiner::Join() {
     if (!whole) return CutShort();
     pos_ += header_.Length;
     if (header_.EndsRecord()) break;
-    if (!looks_.failedEnds_.empty()) {
-      const auto failed = looks_.failedEnds_.find(here_ + pos_);
-      if (failed != looks_.failedEnds_.end() && failed->second < here_ + at_) return SegmentChainResult::NoRecord;
-    }
-    looks_.ends_.push_back(here_ + pos_);
+    FollowRuns();
     const Next next = NextSegment();
     if (next == Next::Broken) return SegmentChainResult::NoRecord;
     if (next == Next::FileEnds) return CutShort();
@@ -152,12 +162,10 @@ SegmentChainResult SegmentJoiner::Join() {
   // The terminator stands in the last segment, which reaches the stated
   // length and the one before it does not.
   const auto& [last, length] = looks_.pieces_.back();
-  if (Ahead(ahead_, at_ + last, length)[stated - 1 - before] != iso2709::kEndOfRecord) {
-    return SegmentChainResult::NoRecord;
-  }
+  if (Octets(last, length)[stated - 1 - before] != iso2709::kEndOfRecord) return SegmentChainResult::NoRecord;
   JoinData();
   chain_.RecordLength = stated;
-  chain_.Extent = pos_ - at_;
+  chain_.Extent = pos_ - start_;
   return SegmentChainResult::Record;
 }
 
@@ -193,60 +201,81 @@ void SegmentJoiner::JoinData() {
   std::string& joined = chain_.Joined;
   joined.clear();
   joined.reserve(joined_);
-  for (const auto& [offset, length] : looks_.pieces_) joined.append(Ahead(ahead_, at_ + offset, length));
+  for (const auto& [at, length] : looks_.pieces_) joined.append(Octets(at, length));
+}
+
+// Once the leader and directory hold, only the record's length and the gap
+// it has left decide which segments it takes: those that an earlier look
+// followed it takes at once, as far as they fit.
+void SegmentJoiner::FollowRuns() {
+  if (!followRuns_ || !startHolds_ || looks_.runs_.Empty()) return;
+  const SegmentRuns::Reach reach = looks_.runs_.Follow(pos_, StatedLength() - joined_, kGapAllowance - gapsUsed_);
+  if (reach.Segments == 0) return;
+  pos_ = reach.End;
+  joined_ += reach.Data;
+  gapsUsed_ += reach.Gaps;
+  chain_.Segments += reach.Segments;
+  followedRuns_ = true;
 }
 
 SegmentJoiner::Next SegmentJoiner::NextSegment() {
+  stepAsAnyRecord_ = false;
   const std::size_t room = kGapAllowance - gapsUsed_;
   // Places where the next header may begin: pos_ to pos_ + room.
-  const std::size_t held = Ahead(ahead_, pos_, room + kHeaderLength).size();
+  const std::size_t held = Octets(pos_, room + kHeaderLength).size();
   const bool fileEnds = held < room + kHeaderLength;
   // Mostly the next header follows right away.
-  const auto notSeparator = [this](std::size_t at) { return !iso2709::IsSeparator(Ahead(ahead_, at - here_, 1)[0]); };
-  const std::size_t direct =
-      held > 0 && notSeparator(here_ + pos_)
-          ? pos_
-          : looks_.separators_.Next(here_ + pos_, here_ + pos_ + std::min(held, room + 1), notSeparator) - here_;
+  const auto notSeparator = [this](std::size_t at) { return !iso2709::IsSeparator(Octets(at, 1)[0]); };
+  const std::size_t direct = held > 0 && notSeparator(pos_)
+                                 ? pos_
+                                 : looks_.separators_.Next(pos_, pos_ + std::min(held, room + 1), notSeparator);
   const std::size_t stray = direct - pos_;  // where octets that are not separators begin
   if (stray > room) return Next::Broken;
   // The file ends inside the record only where nothing but separators and
   // the start of a header follow its segment.
   if (stray + kHeaderLength > held) {
-    return fileEnds && MayBeHeaderStart(Ahead(ahead_, direct, kHeaderLength)) ? Next::FileEnds : Next::Broken;
+    return fileEnds && MayBeHeaderStart(Octets(direct, kHeaderLength)) ? Next::FileEnds : Next::Broken;
   }
+  // Whether a record of any length would have passed over what this one
+  // passed over on the way to the segment it takes.
+  bool asAnyRecord = true;
   SegmentHeader next;
-  if (HeaderOf(Ahead(ahead_, direct, kHeaderLength), next)) {
+  if (HeaderOf(Octets(direct, kHeaderLength), next)) {
     if (next.StartsRecord()) {
       if (MayBeginRecord(direct, next)) return Next::Broken;
     } else if (Fits(direct, next)) {
-      Take(stray, stray, next);
+      Take(direct, direct, next, true);
       return Next::Found;
+    } else {
+      asAnyRecord = false;
     }
   }
   // Stray octets: the first places behind them that pass for a header decide.
   std::size_t from = direct + 1;
   for (std::size_t tries = 0; tries < kStrayHeaderTries; ++tries) {
     const std::size_t found =
-        looks_.headers_.Next(here_ + from, here_ + pos_ + room + 1,
-                             [this](std::size_t at) { return PlaceAt(at - here_) != Place::Nothing; }) -
-        here_;
-    if (found > pos_ + room || !HeaderOf(Ahead(ahead_, found, kHeaderLength), next)) return Next::Broken;
+        looks_.headers_.Next(from, pos_ + room + 1, [this](std::size_t at) { return PlaceAt(at) != Place::Nothing; });
+    if (found > pos_ + room || !HeaderOf(Octets(found, kHeaderLength), next)) return Next::Broken;
     if (next.StartsRecord()) return Next::Broken;
     if (FitsLengths(found, next)) {
-      Take(found - pos_, stray, next);
+      Take(direct, found, next, asAnyRecord);
       return Next::Found;
     }
+    asAnyRecord = false;
     from = found + 1;
   }
   return Next::Broken;
 }
 
-// The segment whose header stands `k` octets behind the end of the last one
-// goes on the record; what is not separators in between is a gap.
-void SegmentJoiner::Take(std::size_t k, std::size_t stray, const SegmentHeader& header) {
-  if (k > stray) chain_.Gaps.emplace_back(pos_ + stray - at_, k - stray);
-  gapsUsed_ += k;
-  pos_ += k;
+// The segment whose header stands `at` goes on the record; what stands
+// between the first octet that is no separator, `direct`, and it is a gap.
+void SegmentJoiner::Take(std::size_t direct, std::size_t at, const SegmentHeader& header, bool asAnyRecord) {
+  if (at > direct) chain_.Gaps.emplace_back(direct - start_, at - direct);
+  step_.From = pos_;
+  step_.Gap = at - pos_;
+  stepAsAnyRecord_ = asAnyRecord;
+  gapsUsed_ += at - pos_;
+  pos_ = at;
   header_ = header;
 }
 
@@ -256,11 +285,11 @@ void SegmentJoiner::Take(std::size_t k, std::size_t stray, const SegmentHeader& 
 // for every look.
 SegmentJoiner::Place SegmentJoiner::PlaceAt(std::size_t at) {
   SegmentHeader header;
-  if (!HeaderOf(Ahead(ahead_, at, kHeaderLength), header)) return Place::Nothing;
+  if (!HeaderOf(Octets(at, kHeaderLength), header)) return Place::Nothing;
   if (header.StartsRecord()) return MayBeginRecord(at, header) ? Place::RecordStart : Place::Nothing;
-  if (Ahead(ahead_, at + kHeaderLength, header.DataLength()).size() < header.DataLength()) return Place::Nothing;
+  if (Octets(at + kHeaderLength, header.DataLength()).size() < header.DataLength()) return Place::Nothing;
   if (header.Code == '3') return Place::Segment;
-  const std::string_view after = Ahead(ahead_, at + header.Length, kNextHeaderLook + kHeaderLength);
+  const std::string_view after = Octets(at + header.Length, kNextHeaderLook + kHeaderLength);
   std::size_t k = 0;
   while (k < after.size() && k < kNextHeaderLook && iso2709::IsSeparator(after[k])) ++k;
   SegmentHeader next;
@@ -274,7 +303,7 @@ SegmentJoiner::Place SegmentJoiner::PlaceAt(std::size_t at) {
 bool SegmentJoiner::Fits(std::size_t at, const SegmentHeader& header) {
   const std::size_t stated = StatedLength();
   if (stated != 0 && header.Code == '2' && joined_ + header.DataLength() >= stated) return false;
-  if (Ahead(ahead_, at + kHeaderLength, header.DataLength()).size() < header.DataLength()) {
+  if (Octets(at + kHeaderLength, header.DataLength()).size() < header.DataLength()) {
     return stated == 0 || header.Code == '2' || joined_ + header.DataLength() >= stated;
   }
   return FitsLengths(at, header);
@@ -288,13 +317,13 @@ bool SegmentJoiner::FitsLengths(std::size_t at, const SegmentHeader& header) {
   if (stated == 0) return true;
   if (header.Code == '2') return joined_ + length < stated;
   return joined_ + length >= stated &&
-         Ahead(ahead_, at + kHeaderLength, length)[stated - 1 - joined_] == iso2709::kEndOfRecord;
+         Octets(at + kHeaderLength, length)[stated - 1 - joined_] == iso2709::kEndOfRecord;
 }
 
 // A header of a record's first segment whose data begins like a leader.
 bool SegmentJoiner::MayBeginRecord(std::size_t at, const SegmentHeader& header) {
   const std::size_t length = std::min(header.DataLength(), iso2709::kLeaderLength);
-  return length > 0 && iso2709::CouldBeginRecord(Ahead(ahead_, at + kHeaderLength, length));
+  return length > 0 && iso2709::CouldBeginRecord(Octets(at + kHeaderLength, length));
 }
 
 std::size_t SegmentJoiner::StatedLength() const {
@@ -309,24 +338,25 @@ SegmentChainResult SegmentJoiner::CutShort() const {
 }
 
 void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain) {
-  chain.Result = SegmentChainResult::NoRecord;
-  chain.Extent = 0;
-  chain.RecordLength = 0;
-  chain.Segments = 0;
-  chain.Joined.clear();
-  chain.Gaps.clear();
   looks.Forget(ahead.Offset());
-  looks.pieces_.clear();
-  looks.ends_.clear();
-  chain.Result = SegmentJoiner(ahead, at, looks, chain).Join();
-  if (chain.Result == SegmentChainResult::Record) return;
-  // Where this record's segments ended, a record begun later does not hold
-  // together either.
-  const std::size_t start = ahead.Offset() + at;
-  for (const std::size_t end : looks.ends_) {
-    const auto [place, added] = looks.failedEnds_.emplace(end, start);
-    if (!added && place->second > start) place->second = start;
+  // A record whose segments were passed over along runs is looked at again
+  // segment by segment, for its data and the gaps between them.
+  for (const bool followRuns : {true, false}) {
+    chain.Result = SegmentChainResult::NoRecord;
+    chain.Extent = 0;
+    chain.RecordLength = 0;
+    chain.Segments = 0;
+    chain.Joined.clear();
+    chain.Gaps.clear();
+    looks.pieces_.clear();
+    looks.steps_.clear();
+    SegmentJoiner joiner(ahead, at, looks, chain, followRuns);
+    chain.Result = joiner.Join();
+    if (chain.Result != SegmentChainResult::Record || !joiner.FollowedRuns()) break;
   }
+  if (chain.Result == SegmentChainResult::Record) return;
+  // Records begun elsewhere whose segments meet these take them at once.
+  for (const SegmentRuns::Step& step : looks.steps_) looks.runs_.Add(step);
 }
 
 }  // namespace tamsel

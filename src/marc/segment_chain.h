@@ -7,11 +7,11 @@
 // in the octets ahead of the file reader, without passing over them.
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "marc/file_look_ahead.h"
+#include "marc/segment_runs.h"
 #include "marc/stretch_memo.h"
 
 namespace tamsel {
@@ -42,13 +42,17 @@ class SegmentLooks;
 // place where another record's first segment may begin ends the look there.
 // A look costs a few octets where no record begins; where one may, it costs
 // the leader and directory, and a few octets for each segment that no
-// earlier look followed. The record's octets are joined only once they hold
+// earlier look followed: segments that an earlier one followed are passed
+// over at once. The record's octets are joined only once they hold
 // together. Reuses `chain`'s memory.
 void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain);
 
 // What the looks at one file's segments have found, kept so that no look
-// does again what an earlier one did: each segment a look passes over costs
-// it once, wherever records begin. Positions are the file's, counted from 0.
+// does again what an earlier one did: a place judged, or a segment followed
+// as part of records that did not hold together, costs the looks once,
+// wherever records begin. What is kept is told by the octets alone, never
+// by the record that looked, so a look gives what it would give without it.
+// Positions are the file's, counted from 0.
 class SegmentLooks {
  public:
   // For a new file.
@@ -59,17 +63,13 @@ class SegmentLooks {
  private:
   friend class SegmentJoiner;
   friend void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain);
-  // Ends of segments through which a record's segments were followed and
-  // did not hold together, each with the first header of the earliest such
-  // record. The segments of two records never end at one place: a record
-  // begun later whose segment ends there does not hold together either.
-  std::unordered_map<std::size_t, std::size_t> failedEnds_;
   StretchMemo separators_;  // stretches of separators
   StretchMemo headers_;     // stretches where no segment's header may stand after stray octets
-  // The look in hand: its data's (offset from the first header, length),
-  // and the ends of its segments.
+  SegmentRuns runs_;        // steps between segments that any record takes alike
+  // The look in hand: its data's (position, length), and its steps that
+  // any record takes alike, kept once it ends as no record.
   std::vector<std::pair<std::size_t, std::size_t>> pieces_;
-  std::vector<std::size_t> ends_;
+  std::vector<SegmentRuns::Step> steps_;
   std::size_t forgotten_ = 0;
 };
 

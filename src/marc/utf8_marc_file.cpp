@@ -31,6 +31,15 @@ std::string_view From(std::string_view view, std::size_t at) {
   return at < view.size() ? view.substr(at) : std::string_view();
 }
 
+// Whether the segments of a record may be those of a record cut short that
+// ran on into the records behind it and hold together by chance: octets
+// that are no segment stand between two of them, or the record they give
+// is not whole inside.
+bool MayHoldCutRecord(const SegmentChain& chain) {
+  return !chain.Gaps.empty() ||
+         !iso2709::FieldsEndWhereTheDirectorySays(std::string_view(chain.Joined).substr(0, chain.RecordLength));
+}
+
 }  // namespace
 
 std::string SkippedStretchText(const SkippedStretch& stretch) {
@@ -206,7 +215,13 @@ bool Utf8MarcFileClass::SkipStretch() {
   // over in steps, each place looked at once.
   std::size_t from = 1;
   for (;;) {
-    const std::size_t found = FindRecordStart(from, kCancelStep);
+    std::size_t found = FindRecordStart(from, kCancelStep);
+    // Or records' segments begin a part of the file in that shape.
+    const std::size_t part = FindPartStart(FileShape::Segmented, from, found != npos ? found : kCancelStep);
+    if (part != npos) {
+      shape_ = FileShape::Segmented;
+      found = part;
+    }
     if (found != npos) {
       ahead_.Consume(found);
       break;
@@ -235,8 +250,14 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
     if (!SkipSeparators()) return IoError() ? Fail({}) : false;
     const std::string_view leader = ahead_.Peek(iso2709::kLeaderLength);
     if (!iso2709::LooksLikeLeader(leader)) {
+      // The file may go on in segments, as two files joined do.
+      if (ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
+        shape_ = FileShape::Segmented;
+        return ReadSegmented(sRecord);
+      }
       if (!SkipStretch()) return false;
       if (IoError()) return Fail({});
+      if (shape_ == FileShape::Segmented) return ReadSegmented(sRecord);
       continue;
     }
     const auto stated = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(0, 5)));
@@ -262,7 +283,9 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
         end = beyond != npos ? beyond + 1 : held < stated + kResyncLimit ? held : stated;
       }
     }
-    const std::size_t start = FindRecordStart(1, end);
+    std::size_t start = FindRecordStart(1, end);
+    // Or where the file goes on in segments.
+    start = std::min(start, FindPartStart(FileShape::Segmented, 1, start != npos ? start : end));
     if (start == npos || start >= stated) {
       if (terminator != npos) {
         // Only the stated length is wrong: it is made to match.
@@ -298,6 +321,18 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
   for (;;) {
     if (!SkipSeparators()) return IoError() ? Fail({}) : false;
     JoinSegments(ahead_, 0, looks_, chain_);
+    if (chain_.Result == SegmentChainResult::Record && MayHoldCutRecord(chain_)) {
+      // A record cut short whose segment ran on into the records behind it
+      // may hold together by chance: then one of them begins inside it, and
+      // the reading resumes there.
+      const std::size_t next = FindSegmentStart(1, chain_.Extent, true);
+      if (next != npos) {
+        AddStretch({ahead_.Offset(), next, false});
+        ahead_.Consume(next);
+        continue;
+      }
+      JoinSegments(ahead_, 0, looks_, chain_);  // the search above took its place
+    }
     if (chain_.Result == SegmentChainResult::Record) {
       for (const auto& [at, length] : chain_.Gaps) AddStretch({ahead_.Offset() + at, length, false});
       sRecord.assign(chain_.Joined, 0, chain_.RecordLength);
@@ -331,8 +366,14 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
       ahead_.Consume(next);
       continue;
     }
+    // The file may go on in plain records, as two files joined do.
+    if (ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Plain) {
+      shape_ = FileShape::Plain;
+      return ReadPlain(sRecord);
+    }
     if (!SkipDamagedSegments()) return false;
     if (IoError()) return Fail({});
+    if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
   }
 }
 
@@ -364,7 +405,14 @@ bool Utf8MarcFileClass::SkipDamagedSegments() {
   for (;;) {
     const std::size_t held = ahead_.Peek(kCancelStep + kShortestStart).size();
     const bool last = held < kCancelStep + kShortestStart;
-    const std::size_t found = FindSegmentStart(from, last ? held : kCancelStep);
+    const std::size_t to = last ? held : kCancelStep;
+    std::size_t found = FindSegmentStart(from, to);
+    // Or plain records begin a part of the file in that shape.
+    const std::size_t part = FindPartStart(FileShape::Plain, from, found != npos ? found : to);
+    if (part != npos) {
+      shape_ = FileShape::Plain;
+      found = part;
+    }
     if (found != npos) {
       ahead_.Consume(found);
       break;
@@ -385,6 +433,14 @@ bool Utf8MarcFileClass::SkipDamagedSegments() {
   stretch.Length = ahead_.Offset() - stretch.Offset;
   AddStretch(stretch);
   return true;
+}
+
+std::size_t Utf8MarcFileClass::FindPartStart(FileShape shape, std::size_t from, std::size_t to) {
+  for (;;) {
+    const std::size_t at = shape == FileShape::Plain ? FindRecordStart(from, to) : FindSegmentStart(from, to, true);
+    if (at == npos || ShapeOfRecordsAt(ahead_, at, looks_, chain_) == shape) return at;
+    from = at + 1;
+  }
 }
 
 bool Utf8MarcFileClass::ReadUndecided(std::string& sRecord) {

@@ -29,10 +29,20 @@
 // record is read; a last segment whose length runs into the next record
 // ends where that record's segments begin. Segments that run to the end of
 // the file are a record cut short only when no record whose segments hold
-// together follows them. Each place is judged as a record start a bounded
-// number of times, and each segment followed as part of a record that does
-// not hold together is followed once (see segment_chain.h), so that reading
-// stays linear in the length of the file, whatever it holds.
+// together follows them. A record cut short whose last segment ran on into
+// the records behind it may still hold together by chance; its fields then
+// do not end where its directory says (or stray octets stand between its
+// segments), and where another record's segments that hold together begin
+// inside it, it is passed over up to there. A file may change shape part
+// way, as two files joined do: where the records found one behind the
+// other are two or more of the other shape and outnumber those of this one
+// (see ShapeOfRecordsAt), at the reading's place, behind a stretch passed
+// over or where a cut record ends, the reading goes on in that shape.
+// Each place is judged as a record start a bounded number of times, and the
+// segments followed as part of records that do not hold together are passed
+// over at once by the next records that reach them (see segment_chain.h),
+// so that reading stays linear in the length of the file, whatever it
+// holds.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -79,7 +89,7 @@ class Utf8MarcFileClass {
 
   bool EndOfFile() const { return endOfFile_; }
   // Decided when the file is opened, or by its first records when the first
-  // 16 KiB hold no record start.
+  // 16 KiB hold no record start; it changes where the file does.
   bool FileIsSegmented() const { return shape_ == FileShape::Segmented; }
   long RecordIndex() const { return recordIndex_; }
   void CloseFile();
@@ -138,6 +148,11 @@ class Utf8MarcFileClass {
   // to the end of the file); npos when none does. Places looked at before
   // are not looked at again.
   std::size_t FindSegmentStart(std::size_t from, std::size_t to, bool wholeOnly = false);
+  // The first place in [from, to), counted from the next octet, where a
+  // part of the file in `shape` begins: records of that shape found whole
+  // one behind the other, outnumbering those of the other shape (see
+  // ShapeOfRecordsAt); npos when none does.
+  std::size_t FindPartStart(FileShape shape, std::size_t from, std::size_t to);
   bool Fail(std::string reason);
   bool IoError() const { return ioError_ || ahead_.ReadError(); }
 

@@ -411,6 +411,51 @@ bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& cho
   }
 }
 
+// The carrier of a two-dimensional graphic named in 300 text.
+bool GraphicCarrier(std::string_view text, Choice& choice) {
+  if (HasNoCase(text, "card")) return choice = {"card", "no"}, true;
+  if (AnyNoCase(text, {"album", "portfolio"})) return choice = {"volume", "nc"}, true;
+  if (AnyNoCase(text, {"flipchart", "flip chart"})) return choice = {"flipchart", "nn"}, true;
+  if (HasNoCase(text, "roll")) return choice = {"roll", "na"}, true;
+  if (HasNoCase(text, "sheet")) return choice = {"sheet", "nb"}, true;
+  if (AnyNoCase(text, {"drawing", "map", "print", "wall chart", "pictures", "photograph", "poster", "placard",
+                       "broadside", "negative"})) {
+    return choice = {"sheet", "nb"}, true;
+  }
+  return false;
+}
+
+// The carrier of a projected graphic or film named in 300 $a.
+bool ProjectedCarrier(std::string_view a, Choice& choice) {
+  if (HasNoCase(a, "filmstrip cartridge")) return choice = {"filmstrip cartridge", "gc"}, true;
+  if (HasNoCase(a, "filmstrip")) return choice = {"filmstrip", "gf"}, true;
+  if (HasNoCase(a, "filmslip")) return choice = {"filmslip", "gd"}, true;
+  if (HasNoCase(a, "film cartridge")) return choice = {"film cartridge", "mc"}, true;
+  if (HasNoCase(a, "film cassette")) return choice = {"film cassette", "mf"}, true;
+  if (HasNoCase(a, "film reel")) return choice = {"film reel", "mr"}, true;
+  if (HasNoCase(a, "film roll")) return choice = {"film roll", "mo"}, true;
+  if (HasNoCase(a, "microscope slide")) return choice = {"microscope slide", "pp"}, true;
+  if (HasNoCase(a, "slide")) return choice = {"slide", "gs"}, true;
+  if (HasNoCase(a, "transparency")) return choice = {"overhead transparency", "gt"}, true;
+  return false;
+}
+
+// The text without what stands in parentheses.
+std::string OutsideParentheses(std::string_view text) {
+  std::string outside;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    } else if (depth == 0) {
+      outside.push_back(c);
+    }
+  }
+  return outside;
+}
+
 bool MicroformRule(Utf8MarcRecordClass& record, Choice& choice) {
   const std::string& format = record.MarcRecordFormat();
   const auto byLetter = [&](char c) {
@@ -457,16 +502,8 @@ bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choic
   if (gmd == "MICROSCOPE SLIDE") return choice = {"microscope slide", "pp"}, true;
   if (gmd == "GRAPHIC") {
     if (!record.FldFindFirst("300")) return choice = {"other", "nz"}, true;
-    const std::string text = record.FldText();
-    if (HasNoCase(text, "card")) return choice = {"card", "no"}, true;
-    if (AnyNoCase(text, {"album", "portfolio"})) return choice = {"volume", "nc"}, true;
-    if (AnyNoCase(text, {"flipchart", "flip chart"})) return choice = {"flipchart", "nn"}, true;
-    if (HasNoCase(text, "roll")) return choice = {"roll", "na"}, true;
-    if (HasNoCase(text, "sheet")) return choice = {"sheet", "nb"}, true;
-    if (AnyNoCase(text, {"drawing", "map", "print", "wall chart", "pictures", "photograph", "poster"})) {
-      return choice = {"sheet", "nb"}, true;
-    }
-    return choice = {"other", "nz"}, true;
+    if (!GraphicCarrier(record.FldText(), choice)) choice = {"other", "nz"};
+    return true;
   }
   if (gmd == "SLIDE") return choice = {"slide", "gs"}, true;
   if (gmd == "SOUND RECORDING") return choice = SoundCarrier(record, true), true;
@@ -498,10 +535,15 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   // "1 online resource (1 map)" is no sheet.
   if (carrier_words::NamesOnlineResource(a)) return choice = {"online resource", ""}, true;
   if (OneOf(type, "act")) {
-    if (AnyNoCase(a, {"number", "leaves", "page", "p."}) || AnyNoCase(a, {"v.", "volume"})) {
+    // The pages of a sheet, in its parentheses, make no volume: "1 folded
+    // sheet (6 p.)", "1 sheet ([2] pages)".
+    const std::string outside = OutsideParentheses(a);
+    const std::string_view counted = AnyNoCase(outside, {"broadside", "sheet"}) ? std::string_view(outside) : a;
+    if (AnyNoCase(counted, {"number", "leaves", "page", "p."}) || AnyNoCase(counted, {"v.", "volume"})) {
       return choice = {"volume", "nc"}, true;
     }
-    if (AnyNoCase(a, {"broadside", "sheet"})) return choice = {"sheet", "nb"}, true;
+    // A single leaf is a sheet.
+    if (AnyNoCase(a, {"broadside", "sheet", "leaf"})) return choice = {"sheet", "nb"}, true;
     if (HasNoCase(a, "score")) return choice = {"volume", "nc"}, true;
     if (HasNoCase(a, "computer")) {
       if (HasNoCase(a, "cartridge")) {
@@ -524,6 +566,7 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
       if (c >= '0' && c <= '9') c = ' ';
     }
     if (Any(norm, {"ELECTRONIC", "REMOTE", "ONLINE"})) return false;
+    if (Any(norm, {" GLOBE ", " GLOBES "})) return choice = {"object", ""}, true;
     if (Has(norm, "PORTFOLIO")) return choice = {"sheet", ""}, true;
     if (Any(norm, {" ATLAS ", " ATLASES "})) return choice = {"volume", ""}, true;
     if (Has(norm, " POSTER ")) return choice = {"sheet", ""}, true;
@@ -533,6 +576,9 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
     }
     return false;
   }
+  if (type == 'g') return ProjectedCarrier(a, choice);
+  // The carrier stands in $a: "110 p. :$bmap" is no sheet.
+  if (type == 'k') return GraphicCarrier(a, choice);
   if (OneOf(type, "ij")) {
     if (Has(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
     if (Has(a, "cylinder")) return choice = {"audio cylinder", ""}, true;
@@ -588,11 +634,11 @@ void Generate338(Utf8MarcRecordClass& record, std::string_view gmd, std::string_
   if (!decided) decided = FromLeader(record, choice);
   if (!decided) return;
   // A term decided without its code gets the vocabulary's code, so that the
-  // field is complete at once and a later completion finds nothing to add.
-  if (choice.code.empty()) {
-    const auto entry = CarrierTypes().find(KeyOf(choice.term));
-    if (entry != CarrierTypes().end()) choice.code = entry->second;
-  }
+  // field is complete at once and a later completion finds nothing to add;
+  // "other" takes the code of the record's media type ("mz" when projected).
+  const std::string key = choice.term == "other" ? "other/" + MediaTermOf337(record) : KeyOf(choice.term);
+  const auto entry = CarrierTypes().find(key);
+  if (entry != CarrierTypes().end() && (choice.code.empty() || choice.term == "other")) choice.code = entry->second;
   changed = true;
   AddField(record, "338", choice.term, choice.code, useBothAandB, "rdacarrier");
 }

@@ -82,34 +82,33 @@ bool Is007ConsistentWithRecord(std::string_view text007, std::string_view typePa
 
 bool Is007DescribedByText(Utf8MarcRecordClass& record, std::string_view text007, std::string_view mainText,
                           std::string_view secondaryText, bool onlineValue) {
-  // Carrier words count where a longer word ends with them ("phonodisc"),
-  // not where it goes on to mean something else ("albumen" holds no album);
-  // a word marked "*" is a beginning ("video*" in "videocassettes";
+  // Words are found inside longer words too ("print" in "printed"), save in
+  // those that name something else ("albumen" holds no album;
   // carrier_words.h).
   const auto mainHas = [&](std::initializer_list<std::string_view> words) {
-    return carrier_words::ContainsAny(mainText, words, true);
+    return carrier_words::ContainsAnyWithin(mainText, words, true);
   };
   const auto framedHasCd = [&] {
     const std::string framed = " " + record.NormString(mainText, true, "V") + " ";
     return Contains(framed, " CD ");
   };
   switch (Category(text007)) {
-    case 'a': return mainHas({"map", "atlas"}) || carrier_words::Contains(secondaryText, "map", true);
+    case 'a': return mainHas({"map", "atlas"}) || carrier_words::ContainsWithin(secondaryText, "map", true);
     case 'c':
-      if (mainHas({"computer dis*", "disc", "disk", "computer las*"}) || framedHasCd() || mainHas({"dvd"}) ||
-          carrier_words::Contains(secondaryText, "digital", true) ||
-          carrier_words::Contains(secondaryText, "PDF", false)) {
+      if (mainHas({"computer dis", "disc", "disk", "computer las"}) || framedHasCd() || mainHas({"dvd"}) ||
+          carrier_words::ContainsWithin(secondaryText, "digital", true) ||
+          carrier_words::ContainsWithin(secondaryText, "PDF", false)) {
         return true;
       }
       return onlineValue;
     case 'g': return mainHas({"slide", "filmstrip", "fr.", "frame", "transparency"});
-    case 'h': return mainHas({"microf*"});
+    case 'h': return mainHas({"microf"});
     case 'k':
-      return mainHas({"poster", "picture", "graphic", "chart", "drawing", "program*", "decal", "post card", "postcard",
+      return mainHas({"poster", "picture", "graphic", "chart", "drawing", "program", "decal", "post card", "postcard",
                       "print", "sheet", "photograph", "album"});
     case 'm': return mainHas({"dvd", "film"});
-    case 's': return mainHas({"sound*", "audio*", "dvd", "cassette", "disc", "disk"}) || framedHasCd();
-    case 'v': return mainHas({"video*", "dvd"}) || framedHasCd() || mainHas({"cassette", "disc", "disk"});
+    case 's': return mainHas({"sound", "audio", "dvd", "cassette", "disc", "disk"}) || framedHasCd();
+    case 'v': return mainHas({"video", "dvd"}) || framedHasCd() || mainHas({"cassette", "disc", "disk"});
     default: return false;
   }
 }

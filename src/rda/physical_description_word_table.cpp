@@ -3,7 +3,9 @@
 #include "rda/physical_description_word_table.h"
 
 #include <string>
+#include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tamsel::RdaAbbreviations1 {
 namespace {
@@ -396,6 +398,11 @@ constexpr PhysicalWordRow kSubfieldOrContext[] = {
     {"RPM.", K::SubfieldOrContext, {}, {}, {}},
 };
 
+// The words the rows of kSubfieldOrContext write.
+constexpr std::string_view kContextTerms[] = {"edition", "summary",  "summaries", "fascicule", "fascicules",
+                                              "facsimile", "facsimiles", "part", "parts", "partially",
+                                              "columns", "colors",  "color"};
+
 }  // namespace
 
 std::span<const PhysicalWordRow> PhysicalWordsKeptAsWritten() { return kKeptAsWritten; }
@@ -404,6 +411,21 @@ std::span<const PhysicalWordRow> PhysicalWordsDropFullStopIn() { return kDropFul
 std::span<const PhysicalWordRow> PhysicalWordsTerm() { return kTerm; }
 std::span<const PhysicalWordRow> PhysicalWordsTermByNumber() { return kTermByNumber; }
 std::span<const PhysicalWordRow> PhysicalWordsSubfieldOrContext() { return kSubfieldOrContext; }
+
+bool IsWrittenTerm(std::string_view word) {
+  static const std::unordered_set<std::string_view> terms = [] {
+    std::unordered_set<std::string_view> built(std::begin(kContextTerms), std::end(kContextTerms));
+    for (const auto group : {PhysicalWordsTerm(), PhysicalWordsTermByNumber()}) {
+      for (const PhysicalWordRow& row : group) {
+        for (const std::string_view term : {row.term, row.singular, row.plural}) {
+          if (!term.empty()) built.insert(term);
+        }
+      }
+    }
+    return built;
+  }();
+  return terms.contains(word);
+}
 
 const PhysicalWordRow* FindPhysicalWord(std::string_view upperCore) {
   static const std::unordered_map<std::string_view, const PhysicalWordRow*> index = [] {

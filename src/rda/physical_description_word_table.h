@@ -32,6 +32,9 @@ std::span<const PhysicalWordRow> PhysicalWordsTerm();
 std::span<const PhysicalWordRow> PhysicalWordsTermByNumber();
 std::span<const PhysicalWordRow> PhysicalWordsSubfieldOrContext();
 
+// `word` is a term the rows write, as written ("number", "part").
+bool IsWrittenTerm(std::string_view word);
+
 // The row of an upper-case core; nullptr when the table has none.
 const PhysicalWordRow* FindPhysicalWord(std::string_view upperCore);
 

@@ -98,7 +98,8 @@ struct WordContext {
   int errorDestination;
   std::string_view recordLabel;
   std::string_view workingText;
-  bool soundRecording;  // leader/06 i or j
+  bool soundRecording;    // leader/06 i or j
+  bool endsInFullStop;    // the subfield's text ends with a full stop
 };
 
 void ReportUnrecognized(const WordContext& context, std::string_view core) {
@@ -228,6 +229,14 @@ void JoinWord(const WordContext& context, std::string& group, int& number, std::
   const std::string_view prefix = word.substr(0, start);
   const std::string_view core = word.substr(start, end - start);
   const std::string_view suffix = word.substr(end);
+  if (context.endsInFullStop && following.empty() && suffix.empty() && core.size() > 1 && core.back() == '.' &&
+      IsWrittenTerm(core.substr(0, core.size() - 1))) {
+    // A term with the subfield's closing full stop after it is read as
+    // written, so that a later pass keeps "1 number." though "NUMBER."
+    // abbreviates "numbered".
+    JoinTerm(group, prefix, core, suffix);
+    return;
+  }
   rda_text::UpperInto(core, upper);
   const PhysicalWordRow* row = FindPhysicalWord(upper);
   if (row == nullptr) {
@@ -414,7 +423,7 @@ std::string ExpandPhysicalDescriptionWords(std::string_view subfieldCode, std::s
   if (text.size() < 2) return std::string(trimmedInput);
 
   const std::string type = record.GetLeaderValue(6, 1);
-  WordContext context{code, record, errorDestination, recordLabel, text, type == "i" || type == "j"};
+  WordContext context{code, record, errorDestination, recordLabel, text, type == "i" || type == "j", endedWithFullStop};
   if (code != 'e') {
     if (TextFollows(text, " ;")) ReportTextFollows(context, "semicolon");
     if (TextFollows(text, " :")) ReportTextFollows(context, "colon");

@@ -83,6 +83,18 @@ const VocabularyLookup& ContentTypes() { return Built().content; }
 const VocabularyLookup& MediaTypes() { return Built().media; }
 const VocabularyLookup& CarrierTypes() { return Built().carrier; }
 
+std::string MediaTermOf337(Utf8MarcRecordClass& record) {
+  std::string mediaTerm;
+  std::vector<int> fields;
+  rda_access::FieldsWithTag(record, "337", fields);
+  for (const int field : fields) {
+    YieldToEvents();
+    record.SetFldPointer(field);
+    if (record.SfdFindFirst("a")) mediaTerm = LCase(record.SfdNorm());
+  }
+  return mediaTerm;
+}
+
 void AddVocabularyPair(VocabularyLookup& lookup, std::string_view term, std::string_view code) {
   lookup.emplace(std::string(term), std::string(code));
 }
@@ -91,16 +103,8 @@ void Complete33xFields(bool useBothAandB, std::string_view tag, Utf8MarcRecordCl
                        const VocabularyLookup& lookup) {
   if (!useBothAandB) return;
   Build33xVocabularies();
-  std::string mediaTerm;
+  const std::string mediaTerm = tag == "338" ? MediaTermOf337(record) : std::string();
   std::vector<int> fields;
-  if (tag == "338") {
-    rda_access::FieldsWithTag(record, "337", fields);
-    for (const int field : fields) {
-      YieldToEvents();
-      record.SetFldPointer(field);
-      if (record.SfdFindFirst("a")) mediaTerm = LCase(record.SfdNorm());
-    }
-  }
   const std::string_view source = tag == "336" ? "rdacontent" : tag == "337" ? "rdamedia" : "rdacarrier";
   rda_access::FieldsWithTag(record, tag, fields);
   for (const int field : fields) {

@@ -22,6 +22,11 @@ const VocabularyLookup& CarrierTypes();
 // are keyed by: hyphens as blanks.
 std::string KeyOf(std::string_view term);
 
+// The media term of the record's 337 fields, by which the carrier "other"
+// is keyed: the lower-cased normalized $a of the last 337 that has one; ""
+// when none has.
+std::string MediaTermOf337(Utf8MarcRecordClass& record);
+
 // Adds term -> code unless the term is there already.
 void AddVocabularyPair(VocabularyLookup& lookup, std::string_view term, std::string_view code);
 

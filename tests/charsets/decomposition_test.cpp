@@ -118,14 +118,25 @@ TEST(DecomposeString, Examples) {
   EXPECT_EQ(Decompose("74 CD A1 73"), "74 EF B8 A0 73 EF B8 A1");
   EXPECT_EQ(Decompose("74 CD A1 73 2E"), "74 EF B8 A0 73 EF B8 A1 2E");
   EXPECT_EQ(Decompose("6E CD A0 67"), "6E EF B8 A2 67 EF B8 A3");
-  EXPECT_EQ(Decompose("61 CD A0"), "61 EF B8 A2 EF B8 A3");
   // the half goes after the base of a decomposed letter
   EXPECT_EQ(Decompose("6E CD A0 C3 A9"), "6E EF B8 A2 65 EF B8 A3 CC 81");
-  // on the last letter of a subfield both halves stay in it
-  EXPECT_EQ(Decompose("1F 61 4C 69 74 CD A1 1F 62 53"), "1F 61 4C 69 74 EF B8 A0 EF B8 A1 1F 62 53");
-  EXPECT_EQ(Decompose("1F 61 74 CD A0 1F 62 53"), "1F 61 74 EF B8 A2 EF B8 A3 1F 62 53");
-  EXPECT_EQ(Decompose("74 CD A1 1E"), "74 EF B8 A0 EF B8 A1 1E");
-  EXPECT_EQ(Decompose("74 CD A1 1D"), "74 EF B8 A0 EF B8 A1 1D");
+  // marks after the double mark are passed over to the next letter
+  EXPECT_EQ(Decompose("74 CD A1 CC 81 73"), "74 EF B8 A0 CC 81 73 EF B8 A1");
+  // two double marks wait for the same letter
+  EXPECT_EQ(Decompose("74 CD A1 CD A0 73"), "74 EF B8 A0 EF B8 A2 73 EF B8 A1 EF B8 A3");
+  // on the last letter of a subfield or of the text the mark stays as keyed
+  EXPECT_EQ(Decompose("61 CD A0", &changed), "61 CD A0");
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(Decompose("1F 61 4C 69 74 CD A1 1F 62 53", &changed), "1F 61 4C 69 74 CD A1 1F 62 53");
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(Decompose("1F 61 74 CD A0 1F 62 53"), "1F 61 74 CD A0 1F 62 53");
+  EXPECT_EQ(Decompose("74 CD A1 1E"), "74 CD A1 1E");
+  EXPECT_EQ(Decompose("74 CD A1 1D"), "74 CD A1 1D");
+  // also with marks or a character that goes between, and beside a change
+  EXPECT_EQ(Decompose("74 CD A1 CC 81 1F 62"), "74 CD A1 CC 81 1F 62");
+  EXPECT_EQ(Decompose("74 CD A1 C2 AD 1F 62"), "74 CD A1 1F 62");
+  EXPECT_EQ(Decompose("C3 A9 20 20 74 CD A1 CD A0"), "65 CC 81 20 74 CD A1 CD A0");
+  EXPECT_EQ(Decompose("74 CD A1 73 20 74 CD A1"), "74 EF B8 A0 73 EF B8 A1 20 74 CD A1");
   // the letter U+01C2 stays in its subfield
   EXPECT_EQ(Decompose("1F 61 54 68 65 20 C7 82 4B 68"), "1F 61 54 68 65 20 C7 82 4B 68");
   // Windows-1252 octets in UTF-8 text

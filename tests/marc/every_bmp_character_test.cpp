@@ -103,15 +103,14 @@ std::u32string Nfd(const UnicodeData& data, const std::string& text) {
 
 // The characters whose documented substitute is not canonically the same
 // character: each is one that MARC-8 cannot hold. The record core holds the
-// right half ring as the alif, the decomposition gives the double marks as
-// two halves and the listed private-use characters as standard ones.
+// right half ring as the alif, and the decomposition gives the listed
+// private-use characters as standard ones.
 bool MayBecomeAnotherCharacter(char32_t cp) {
   static constexpr char32_t kListed[] = {
       0x0096, 0x0097, 0x0099, 0x00A0, 0x00AD, 0x00BC, 0x00BD, 0x00BE, 0x0132, 0x0133, 0x013F, 0x0140,
-      0x0149, 0x02BE, 0x0360, 0x0361, 0x1E06, 0x1E07, 0x1E0E, 0x1E0F, 0x1E34, 0x1E35, 0x1E3A, 0x1E3B,
-      0x1E48, 0x1E49, 0x1E5E, 0x1E5F, 0x1E6E, 0x1E6F, 0x1E94, 0x1E95, 0x1E96, 0x1E9A, 0x2010, 0x2011,
-      0x2012, 0x2013, 0x2014, 0x2015, 0x2018, 0x2019, 0x201A, 0x201B, 0x201C, 0x201D, 0x201E, 0x201F,
-      0x2026, 0x2122};
+      0x0149, 0x02BE, 0x1E06, 0x1E07, 0x1E0E, 0x1E0F, 0x1E34, 0x1E35, 0x1E3A, 0x1E3B, 0x1E48, 0x1E49,
+      0x1E5E, 0x1E5F, 0x1E6E, 0x1E6F, 0x1E94, 0x1E95, 0x1E96, 0x1E9A, 0x2010, 0x2011, 0x2012, 0x2013,
+      0x2014, 0x2015, 0x2018, 0x2019, 0x201A, 0x201B, 0x201C, 0x201D, 0x201E, 0x201F, 0x2026, 0x2122};
   return std::find(std::begin(kListed), std::end(kListed), cp) != std::end(kListed) ||
          (cp >= 0xE000 && cp <= 0xF8FF);
 }
@@ -125,11 +124,11 @@ struct Scanned {
   std::string lc;        // as the code tables read that form
 };
 
-// What the decomposition after input may make of one character: a double
-// mark becomes its two halves, anything else what its table row says.
+// What the decomposition after input may make of one character that ends
+// its subfield: a double mark stays as keyed, with no letter after it to
+// take a right half; anything else becomes what its table row says.
 std::string Substitute(const std::string& ch) {
-  if (ch == "\xCD\xA0") return "\xEF\xB8\xA2\xEF\xB8\xA3";
-  if (ch == "\xCD\xA1") return "\xEF\xB8\xA0\xEF\xB8\xA1";
+  if (ch == "\xCD\xA0" || ch == "\xCD\xA1") return ch;
   if (ch == "\xCA\xBE") return "\xCA\xBC";  // a record holds the right half ring as the alif
   std::string out;
   SubstituteUtf8Char(ch, out);

@@ -169,6 +169,15 @@ std::string ChainedSegmentHeaders(std::size_t count) {
   return junk;
 }
 
+// A record of about `size` octets, in notes of 5,000.
+std::string LongRecord(std::size_t size) {
+  iso2709::RecordWriter writer;
+  writer.AddField("001", "", "ocm12345678");
+  writer.AddField("245", "10", "\x1f" "aA long record");
+  for (std::size_t note = 0; note * 5000 < size; ++note) writer.AddField("500", "  ", "\x1f" "a" + std::string(5000, 'n'));
+  return writer.Finish("00000nam a2200000 a 4500");
+}
+
 // `count` digits in no order, as a line of numbers pasted into a file is.
 std::string Digits(std::size_t count) {
   std::string digits;
@@ -633,6 +642,31 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
   };
   const std::size_t last = pride.size() - 1;
   const std::size_t lastAt = pride2000.headers[last][0];
+  // A record cut short: its segments end `kept` octets after its first
+  // header, and the next record follows at once. The stretch is what is
+  // left of it and the blank behind it.
+  const auto cut = [](const SegmentedFile& file, std::size_t record, std::size_t kept) {
+    return file.content.substr(0, file.headers[record][0] + kept) + file.content.substr(file.headers[record + 1][0] - 1);
+  };
+  const auto cutStretch = [](const SegmentedFile& file, std::size_t record, std::size_t kept) {
+    return std::vector{Stretch{file.headers[record][0], kept + 1, false}};
+  };
+  // Records 5 and 6 of three segments or more. Cut inside its second or
+  // third segment, record 5's segments run into the middle segments of
+  // record 6, which must still be read.
+  const SegmentedFile pride200 = Segmented(pride);
+  ASSERT_GE(pride200.headers[4].size(), 4u);
+  ASSERT_GE(pride200.headers[5].size(), 3u);
+  const std::size_t insideSecond = pride200.headers[4][1] - pride200.headers[4][0] + 85;
+  const std::size_t insideThird = pride200.headers[4][2] - pride200.headers[4][0] + 40;
+  // Record 3 cut short so that the length of its one segment ends where
+  // record 4 does, on its terminator: the segment holds together.
+  const SegmentedFile prideWhole = Segmented(pride, 9994);
+  const std::size_t endsWithTheNext = 5 + pride[2].size() - 1 - (5 + pride[3].size());
+  // A first record longer than the first look at the file, cut short past it.
+  std::vector<std::string> longFirst = pride;
+  longFirst.insert(longFirst.begin(), LongRecord(30000));
+  const SegmentedFile longFirst2000 = Segmented(longFirst, 1995);
   const struct {
     const char* name;
     std::string content;
@@ -667,12 +701,102 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
        from(pride2000, 2)},
       {"the last header missing, 2,000-octet segments", headerMissing(pride2000, last), without(pride, last),
        {{lastAt, pride2000.content.size() - 5 - lastAt, true}}},
+      {"record 5 cut short inside its second segment, 200-octet segments", cut(pride200, 4, insideSecond),
+       without(pride, 4), cutStretch(pride200, 4, insideSecond)},
+      {"record 5 cut short inside its third segment, 200-octet segments", cut(pride200, 4, insideThird),
+       without(pride, 4), cutStretch(pride200, 4, insideThird)},
+      {"record 3 cut short where its segment then ends on record 4's terminator, whole-record segments",
+       cut(prideWhole, 2, endsWithTheNext), without(pride, 2), cutStretch(prideWhole, 2, endsWithTheNext)},
+      {"a first record longer than 16 KiB cut short past them, 2,000-octet segments", cut(longFirst2000, 0, 20000),
+       pride, cutStretch(longFirst2000, 0, 20000)},
   };
   for (const auto& c : cases) {
     Utf8MarcFileClass reader;
     reader.OpenFile(WriteFile("segmented-damage.mrc", c.content));
     const WholeRead read = ReadToTheEnd(reader);
     EXPECT_TRUE(reader.FileIsSegmented()) << c.name;
+    EXPECT_FALSE(reader.ReadFailed()) << c.name << ": " << reader.ReadErrorText();
+    EXPECT_EQ(read.records.size(), c.expected.size()) << c.name;
+    EXPECT_TRUE(read.records == c.expected) << c.name;
+    EXPECT_EQ(read.stretches, c.stretches) << c.name;
+  }
+}
+
+// The longest record of a shared file written in segments, cut short at each
+// of its segment boundaries and inside each of its segments (in the header,
+// at the start, the middle and the end of the data), the next record
+// following at once: no other record is lost, and what is left of the cut
+// one is one stretch.
+TEST(Utf8MarcFile, ARecordCutShortAnywhereCostsNoOtherRecord) {
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
+  const std::vector<std::string> records = SharedRecords("selectedRecs.mrc");
+  ASSERT_EQ(records.size(), 11u);
+  const auto longest = std::max_element(records.begin(), records.end() - 1,
+                                        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  const auto k = static_cast<std::size_t>(longest - records.begin());
+  std::vector<std::string> expected = records;
+  expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(k));
+  for (const std::size_t room : {std::size_t{200}, std::size_t{1995}}) {
+    const SegmentedFile file = Segmented(records, room);
+    const std::size_t at = file.headers[k][0];
+    std::vector<std::size_t> cuts;
+    for (const std::size_t header : file.headers[k]) {
+      const std::size_t length = static_cast<std::size_t>(iso2709::NumberOf(file.content.substr(header + 1, 4)));
+      for (const std::size_t into : {std::size_t{0}, std::size_t{2}, std::size_t{6}, 5 + (length - 5) / 2, length - 1}) {
+        if (header + into > at) cuts.push_back(header + into - at);
+      }
+    }
+    for (const std::size_t kept : cuts) {
+      const std::string content = file.content.substr(0, at + kept) + file.content.substr(file.headers[k + 1][0] - 1);
+      Utf8MarcFileClass reader;
+      reader.OpenFile(WriteFile("segmented-cut.mrc", content));
+      const WholeRead read = ReadToTheEnd(reader);
+      const std::string name = "segments of " + std::to_string(room) + ", cut " + std::to_string(kept);
+      EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
+      EXPECT_EQ(read.records.size(), expected.size()) << name;
+      EXPECT_TRUE(read.records == expected) << name;
+      EXPECT_EQ(read.stretches, (std::vector{Stretch{at, kept + 1, false}})) << name;
+    }
+  }
+}
+
+// A file that changes shape part way, as two files joined: both parts are
+// read, and a record cut short where they meet costs no other.
+TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
+  const std::vector<std::string> pride = SharedRecords("pride-and-prejudice-fixed.mrc");
+  ASSERT_EQ(pride.size(), 383u);
+  const std::vector<std::string> first(pride.begin(), pride.begin() + 9);
+  const std::vector<std::string> rest(pride.begin() + 9, pride.end());
+  const std::string plainFirst = Joined(pride, 0, 9);
+  const std::string plainRest = Joined(pride, 9, pride.size());
+  // The ninth record cut short by 100 octets, in segments and plain.
+  const SegmentedFile segmentedFirst = Segmented(first);
+  const std::size_t ninthAt = segmentedFirst.headers[8][0];
+  const std::size_t kept = segmentedFirst.content.size() - 1 - ninthAt - 100;
+  std::vector<std::string> withoutNinth = pride;
+  withoutNinth.erase(withoutNinth.begin() + 8);
+  std::vector<std::string> ninthCut = pride;
+  ninthCut[8].resize(ninthCut[8].size() - 100);
+  const struct {
+    const char* name;
+    std::string content;
+    const std::vector<std::string>& expected;
+    std::vector<Stretch> stretches;
+  } cases[] = {
+      {"nine whole-record segments, then plain records", Segmented(first, 9994).content + plainRest, pride, {}},
+      {"records in 200-octet segments, a line end, then plain records",
+       segmentedFirst.content + "\r\n" + plainRest, pride, {}},
+      {"plain records, then records in 200-octet segments", plainFirst + Segmented(rest).content, pride, {}},
+      {"records in segments, the last cut short, then plain records",
+       segmentedFirst.content.substr(0, ninthAt + kept) + " " + plainRest, withoutNinth, {{ninthAt, kept + 1, false}}},
+      {"plain records, the last cut short, then records in segments",
+       Joined(ninthCut, 0, 9) + Segmented(rest).content, ninthCut, {}},
+  };
+  for (const auto& c : cases) {
+    Utf8MarcFileClass reader;
+    reader.OpenFile(WriteFile("two-shapes.mrc", c.content));
+    const WholeRead read = ReadToTheEnd(reader);
     EXPECT_FALSE(reader.ReadFailed()) << c.name << ": " << reader.ReadErrorText();
     EXPECT_EQ(read.records.size(), c.expected.size()) << c.name;
     EXPECT_TRUE(read.records == c.expected) << c.name;

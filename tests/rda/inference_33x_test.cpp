@@ -299,6 +299,64 @@ TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
       {"video named in a later 300", "g",
        {{"300", "  ", "$a1 box"}, {"300", "  ", "$a1 videocassette (30 min.)"}},
        {"$atwo-dimensional moving image$btdi$2rdacontent"}, {"$aprojected$bg$2rdamedia"}, {}},
+      // A carrier word with an ending that keeps it the same word counts:
+      // "Microfilmed", "photographic", "12 inches", "transparencies".
+      {"microform a note says was microfilmed", "a",
+       {{"245", "10", "$aReport$h[microform]"}, {"500", "  ", "$aMicrofilmed by the State Library, 1980."}},
+       {txt}, {"$amicroform$bh$2rdamedia"}, {"$amicrofilm reel$bhd$2rdacarrier"}},
+      {"photographic negative on glass", "k",
+       {{"245", "10", "$aHarbour$h[graphic]"}, {"300", "  ", "$a1 photographic negative :$bglass ;$c13 x 18 cm."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"sound recording of 12 inches", "j",
+       {{"245", "10", "$aSongs$h[sound recording]"},
+        {"300", "  ", "$a1 sound recording :$banalog, 78 rpm ;$c12 inches."}},
+       {"$aperformed music$bprm$2rdacontent"}, {"$aaudio$bs$2rdamedia"}, {"$aaudio disc$bsd$2rdacarrier"}},
+      // The 007 test finds "print" in "printed", and the plural in "-ies".
+      {"printed broadside with its 007", "k",
+       {{"007", "", "kj bo"}, {"300", "  ", "$a1 printed broadside :$bcol. ;$c40 x 30 cm."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"transparencies with their 007", "g", {{"007", "", "gt cjn"}, {"300", "  ", "$a12 transparencies :$bcol."}},
+       {"$astill image$bsti$2rdacontent"}, {"$aprojected$bg$2rdamedia"},
+       {"$aoverhead transparency$bgt$2rdacarrier"}},
+      // "other" has the code of the media type it stands under.
+      {"transparencies named in the designation", "g",
+       {{"245", "10", "$aCells$h[transparency]"}, {"300", "  ", "$a12 transparencies :$bcol."}},
+       {"$astill image$bsti$2rdacontent"}, {"$aprojected$bg$2rdamedia"}, {"$aother$bmz$2rdacarrier"}},
+      // The pages of a sheet, in its parentheses, make no volume.
+      {"folded sheet of six pages", "a", {{"300", "  ", "$a1 folded sheet (6 p.) ;$c30 x 20 cm."}}, {txt},
+       {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"sheet of two unnumbered pages", "a", {{"300", "  ", "$a1 sheet ([2] pp.) ;$c30 cm."}}, {txt}, {unmediated},
+       {"$asheet$bnb$2rdacarrier"}},
+      {"sheets inside a volume", "a", {{"300", "  ", "$a1 v. (12 folded sheets) ;$c30 cm."}}, {txt}, {unmediated},
+       {"$avolume$bnc$2rdacarrier"}},
+      // A longer word that ends with a carrier word and names something else:
+      // a placard is no card, "discard" names none, "payroll" and "troll" no
+      // roll.
+      {"placard", "k", {{"245", "10", "$aNotice$h[graphic]"}, {"300", "  ", "$a1 placard ;$c50 x 70 cm."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"discarded print", "k",
+       {{"245", "10", "$aView$h[graphic]"}, {"300", "  ", "$a1 print ;$c20 x 25 cm. (discard copy)"}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"photograph of a payroll office", "k",
+       {{"245", "10", "$aClerks$h[graphic]"}, {"300", "  ", "$a1 photograph :$bpayroll office, b&w"}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"drawing of a troll", "k", {{"245", "10", "$aTale$h[graphic]"}, {"300", "  ", "$a1 drawing :$bink, troll"}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      // Carriers the type of record and the extent name.
+      {"film reel", "g", {{"300", "  ", "$a1 film reel (10 min.) :$bsd., b&w ;$c16 mm."}},
+       {"$atwo-dimensional moving image$btdi$2rdacontent"}, {"$aprojected$bg$2rdamedia"},
+       {"$afilm reel$bmr$2rdacarrier"}},
+      {"filmstrip without a designation", "g", {{"300", "  ", "$a1 filmstrip (40 fr.) :$bcol. ;$c35 mm."}},
+       {"$astill image$bsti$2rdacontent"}, {"$aprojected$bg$2rdamedia"}, {"$afilmstrip$bgf$2rdacarrier"}},
+      {"single leaf", "a", {{"300", "  ", "$a1 leaf ;$c28 cm."}}, {txt}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"globe", "e", {{"300", "  ", "$a1 globe :$bcol., plastic ;$c30 cm. in diam."}},
+       {"$acartographic image$bcri$2rdacontent"}, {unmediated}, {"$aobject$bnr$2rdacarrier"}},
+      {"photoprints", "k", {{"300", "  ", "$a3 photoprints :$bb&w ;$c20 x 25 cm."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"glass negatives", "k", {{"300", "  ", "$a12 glass negatives ;$c13 x 18 cm."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"a map among the other details", "k", {{"300", "  ", "$a110 p. :$bmap ;$c21 cm."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {}},
   };
   for (const GeneratedCase& c : cases) {
     BuildRecord(record, c.fields, c.type);
@@ -360,9 +418,9 @@ TEST_F(Inference33x, TidiesOtherWithMicroform) {
   EXPECT_EQ(WrittenFields(record, "336"), std::vector<std::string>{"$atext$btxt$2rdacontent"});
 }
 
-// Carrier words are found alone and where a longer word ends with them, not
-// where a longer word goes on past them, save the few of a table; an
-// abbreviation only as a word of its own.
+// Carrier words are found alone, with an ending that keeps the word, and
+// where a longer word ends with them, not where a longer word goes on past
+// them, save the few of a table; an abbreviation only as a word of its own.
 TEST(CarrierWords, FoundWhereAWordEndsWithThem) {
   struct Case {
     const char* text;
@@ -412,11 +470,27 @@ TEST(CarrierWords, FoundWhereAWordEndsWithThem) {
       {"1 v. (paged continuously)", "page", true, true},
       {"1 computer disk (diskettes)", "disk", false, true},
       {"1 box (diskettex)", "disk", true, false},
-      // A beginning ("*") may go on.
-      {"1 videocassette", "video*", true, true},
+      {"1 photographic negative", "photograph", true, true},
+      {"1 sound recording ; 12 inches", "12 in", false, true},
+      {"1 sound recording ; 12 inch", "12 in", false, true},
       {"1 videocassette", "video", true, false},
-      {"1 photomicrofilm", "microf*", true, true},
-      {"1 computer diskette", "computer dis*", true, true},
+      // Endings that keep the word: -s, -es, -ies, -ed, -ing.
+      {"Microfilmed by the State Library", "microfilm", true, true},
+      {"MICROFILMING", "microfilm", true, true},
+      {"1 printed broadside", "print", true, true},
+      {"12 transparencies", "transparency", true, true},
+      {"12 TRANSPARENCIES", "transparency", false, false},
+      {"12 transparenciesx", "transparency", true, false},
+      {"1 transparency", "transparency", false, true},
+      // A longer word that ends with the word names the same carrier, save
+      // the few of the table.
+      {"1 postcard", "card", true, true},
+      {"1 placard", "card", true, false},
+      {"Placards", "card", true, false},
+      {"1 print (discard copy)", "card", true, false},
+      {"1 photograph : payroll office", "roll", true, false},
+      {"1 drawing : troll", "roll", true, false},
+      {"1 print (12 numbered copies)", "number", true, false},
       // An abbreviation is a word of its own, or doubled as its plural.
       {"1 sheet (Op. 5)", "p.", true, false},
       {"245 pp.", "p.", true, true},
@@ -456,6 +530,32 @@ TEST(CarrierWords, FoundWhereAWordEndsWithThem) {
   }
   EXPECT_TRUE(carrier_words::NamesOnlineResource("1 ONLINE RESOURCE (250 pages)"));
   EXPECT_FALSE(carrier_words::NamesOnlineResource("1 online map"));
+}
+
+// The 007 test's reading: inside longer words too, save the longer words of
+// the table that name something else.
+TEST(CarrierWords, FoundWithinLongerWords) {
+  struct Case {
+    const char* text;
+    const char* word;
+    bool found;
+  } cases[] = {
+      {"1 printed broadside", "print", true},
+      {"1 videocassette", "video", true},
+      {"1 photomicrofilm", "microf", true},
+      {"1 computer diskette", "computer dis", true},
+      {"Mapping the coast", "map", true},
+      {"12 transparencies", "transparency", true},
+      {"1 photographic print : albumen", "album", false},
+      {"Microfiche. Filmed from a copy", "film", false},
+      {"1 videorecording + 1 discussion guide", "disc", false},
+      {"1 sound disc, 112 in.", "12 in", false},
+      {"", "disc", false},
+      {"1 disc", "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(carrier_words::ContainsWithin(c.text, c.word, true), c.found) << c.text << " / " << c.word;
+  }
 }
 
 TEST(AgreementOf007, ClassifiesByRecordAndTexts) {

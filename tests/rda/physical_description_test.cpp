@@ -109,6 +109,12 @@ TEST_F(PhysicalDescription, WordsOfOneSubfield) {
       {"a", "1 score (Op. 27, no. 2)", "1 score (Op. 27, no. 2)"},
       {"a", "(Op. 27, No. 2)", "(Op. 27, No. 2)"},
       {"a", "3 no.", "3 numbers."},
+      // A term that ends the subfield is read as written on a later pass,
+      // though "NUMBER." and "PART." abbreviate "numbered" and "partly".
+      {"a", "1 no.", "1 number."},
+      {"b", "ill., no.", "illustrations, numbers."},
+      {"a", "1 pt.", "1 part."},
+      {"b", "digital, stereo. ;", "digital, stereo ;"},
       {"a", "no. 1-3", "numbers 1-3"},
       {"a", "1 score (Op. 27, no. 1-2)", "1 score (Op. 27, numbers 1-2)"},
       // A range or a list after "no." names several, whatever the count.

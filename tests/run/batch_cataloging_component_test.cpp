@@ -293,7 +293,7 @@ TEST_P(BatchCataloging, AHistoryRowAddedOrGoneSinceTheReadIsRefusedWith41) {
            " WHERE BIB_ID = 2 AND ACTION_DATE = (SELECT MAX(ACTION_DATE) FROM " + history + " WHERE BIB_ID = 2)",
        " by " + db_.writeUser + " was added since the read"},
       {"the row of the record's creation taken away", "DELETE FROM " + history + " WHERE BIB_ID = 2 AND ACTION_TYPE_ID = 1",
-       " is gone since the read"},
+       " was removed since the read"},
   };
   // The record has been changed once: its newest row is a change, dated now.
   int version = 0;
@@ -490,43 +490,66 @@ TEST_P(BatchCataloging, ASessionEndedBetweenReplacementsIsALostConnection) {
 }
 
 // The connection is lost after the commit was sent and before its answer
-// came (forced here just after the commit): the replacement is looked for
-// through a new connection, and found, it is reported as made, the
-// component signed off all the same; when that cannot be found out, the
-// record may have been replaced, and the component says so. A commit never
-// sent is known not to have been made. The embedded SQLite catalogue shows
-// the looking only: its commit is a call in the run's own process, whose
-// answer no network can lose.
+// came (forced here just after the commit): the catalogue is looked at
+// through a new connection, and where it holds the replacement's text, or
+// its history row with a later change by another writer after it, the
+// replacement is reported as made, the component signed off all the same;
+// when that cannot be found out within the limit, tried again on the way,
+// the record may have been replaced, and the component says so. A commit
+// never sent is known not to have been made. The embedded SQLite catalogue
+// shows the looking only: its commit is a call in the run's own process,
+// whose answer no network can lose.
 TEST_P(BatchCataloging, ACommitWhoseAnswerIsLostIsLookedForAfterwards) {
   const struct {
     const char* why;
-    const char* step;  // where the connection goes
-    bool database;     // lost as the driver says it, else another failure
-    bool looks;        // the new connection can look
+    const char* step;   // where the connection goes
+    bool database;      // lost as the driver says it, else another failure
+    bool looks;         // the new connection can look
+    bool changedAfter;  // another writer replaces the record before the look
     int code;
-    bool replaced;     // the catalogue holds the new version
+    bool replaced;      // the catalogue holds the new version
     bool mayHave;
     const char* words;
   } cases[] = {
-      {"answer lost, found replaced", "answer", true, true, kBatchSuccess, true, false,
-       "; the answer to the commit was lost; the catalogue committed the replacement: it was found there through a "
-       "new connection"},
-      {"answer lost to another failure, found replaced", "answer", false, true, kBatchSuccess, true, false,
+      {"answer lost, found replaced", "answer", true, true, false, kBatchSuccess, true, false,
+       "; the answer to the commit was lost; the catalogue committed the replacement: a new connection found its "
+       "text and its history row there"},
+      {"answer lost to another failure, found replaced", "answer", false, true, false, kBatchSuccess, true, false,
        "; the answer to the commit was lost; the catalogue committed the replacement"},
-      {"answer lost, no new connection", "answer", true, false, kBatchCannotConnect, true, true,
+      {"answer lost, changed by another writer after it", "answer", true, true, true, kBatchSuccess, true, false,
+       "; the answer to the commit was lost; the catalogue committed the replacement: a new connection found its "
+       "history row, and the record changed by another writer after it (a history row dated "},
+      {"answer lost, no new connection", "answer", true, false, false, kBatchCannotConnect, true, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
-       "out: no server to reach"},
-      {"commit never sent", "commit", true, false, kBatchCannotConnect, false, false, ""},
+       "out: "},
+      {"commit never sent", "commit", true, false, false, kBatchCannotConnect, false, false, ""},
   };
   int version = 0;
   for (const auto& c : cases) {
     ASSERT_EQ(SignOn(), kBatchSuccess) << c.why;
-    Component().SetStepHookForTesting([&c](std::string_view step) {
+    // Tried again every tenth of a second; a look that cannot tell is given
+    // up after ten seconds (more than a connection takes on a busy machine),
+    // one that can has time.
+    Component().SetRecheckLimitForTesting(std::chrono::milliseconds(c.looks ? 15000 : 10000),
+                                          std::chrono::milliseconds(100));
+    const std::string theirs = Version(2, 90 + version);
+    int tries = 0;
+    Component().SetStepHookForTesting([&](std::string_view step) {
       if (step == c.step) {
         if (c.database) throw OdbcFailure("08S01", "forced: server closed the connection unexpectedly");
         throw std::runtime_error("forced: no answer");
       }
-      if (step == "recheck" && !c.looks) throw OdbcFailure("08001", "no server to reach");
+      if (step != "recheck") return;
+      ++tries;
+      if (!c.looks) throw OdbcFailure("08001", "no server to reach");
+      if (c.changedAfter && tries == 1) {
+        BatchCatalogingComponent other(db_.dsn, db_.prefix);
+        ASSERT_EQ(other.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << other.SignOnText();
+        std::string text;
+        std::string detail;
+        ASSERT_EQ(other.UpdateBibRecord(2, theirs, DateRead(2), 1, kHappening, false, text, detail), kBatchSuccess)
+            << detail;
+      }
     });
     const std::string before = StoredAsItIs(2);
     const std::string next = Version(2, ++version);
@@ -537,12 +560,21 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerIsLostIsLookedForAfterwards) {
     // The failure first, then what was found.
     EXPECT_EQ(detailText_.rfind("forced: ", 0), 0u) << c.why << ": " << detailText_;
     EXPECT_NE(detailText_.find(c.words), std::string::npos) << c.why << ": " << detailText_;
-    if (c.replaced) {
+    // A look that cannot tell was made more than once.
+    if (!c.looks && std::string(c.step) == "answer") {
+      EXPECT_GT(tries, 1) << c.why;
+    }
+    if (c.changedAfter) {
+      EXPECT_EQ(Stored(2), theirs) << c.why;
+    } else if (c.replaced) {
       EXPECT_EQ(Stored(2), next) << c.why;
     } else {
       EXPECT_EQ(StoredAsItIs(2), before) << c.why;
     }
-    EXPECT_EQ(Component().WrittenRecord(), c.code == kBatchSuccess ? StoredAsItIs(2) : std::string()) << c.why;
+    EXPECT_EQ(Component().WrittenRecord() == "", c.code != kBatchSuccess) << c.why;
+    if (c.code == kBatchSuccess && !c.changedAfter) {
+      EXPECT_EQ(Component().WrittenRecord(), StoredAsItIs(2)) << c.why;
+    }
   }
 }
 
@@ -550,34 +582,66 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerIsLostIsLookedForAfterwards) {
 // answer: a proxy in front of the server passes the COMMIT on and closes
 // the client's side at once (the server commits), or closes both sides
 // before the COMMIT goes (the server never commits); afterwards it takes new
-// connections or refuses them.
+// connections, refuses them, refuses them for a second, or takes them and
+// never answers. Before the look, another writer may act: a session of the
+// same operator that replaces the record in the same second (its history
+// row like this write's own), one that adds only such a row, or a writer
+// that replaces the record after this write landed. Only what can have come
+// from this write alone counts it as made; a look that gets no answer ends
+// within its limit.
 TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
   if (GetParam() != Engine::PostgreSQL) {
     GTEST_SKIP() << "the embedded SQLite catalogue has no connection to lose: its commit is a call in the run's own "
                     "process";
   }
   using AtCommit = CommitDroppingProxy::AtCommit;
+  using After = CommitDroppingProxy::AfterTheDrop;
+  enum class Other { None, SameSecondReplacement, SameSecondRowAlone, LaterReplacement };
   const struct {
     const char* why;
     AtCommit atCommit;
-    bool reconnects;
+    After after;
+    Other other;
     int code;
-    bool replaced;
+    bool mine;      // the catalogue holds this write's text
+    bool theirs;    // the catalogue holds the other writer's text
+    int rowsAdded;  // history rows
     bool mayHave;
     const char* words;
+    int limitMs = 15000;  // time for a look that gets its answers
   } cases[] = {
-      {"committed, then found", AtCommit::PassItThenDrop, true, kBatchSuccess, true, false,
-       "; the answer to the commit was lost; the catalogue committed the replacement: it was found there through a "
-       "new connection"},
-      {"committed, no new connection", AtCommit::PassItThenDrop, false, kBatchCannotConnect, true, true,
+      {"committed, then found", AtCommit::PassItThenDrop, After::Take, Other::None, kBatchSuccess, true, false, 1,
+       false,
+       "; the answer to the commit was lost; the catalogue committed the replacement: a new connection found its text "
+       "and its history row there"},
+      {"committed, no new connection", AtCommit::PassItThenDrop, After::Refuse, Other::None, kBatchCannotConnect, true,
+       false, 1, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
-       "out: "},
-      {"never committed, found as it was", AtCommit::DropItUnsent, true, kBatchCannotConnect, false, false,
+       "out: ", 3000},
+      {"committed, new connections refused for a second", AtCommit::PassItThenDrop, After::RefuseForABreak,
+       Other::None, kBatchSuccess, true, false, 1, false, "the catalogue committed the replacement"},
+      {"committed, a new connection taken and never answered", AtCommit::PassItThenDrop, After::TakeAndNeverAnswer,
+       Other::None, kBatchCannotConnect, true, false, 1, true,
+       "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
+       "out: ", 3000},
+      {"committed, then replaced by another writer", AtCommit::PassItThenDrop, After::Take, Other::LaterReplacement,
+       kBatchSuccess, false, true, 2, false,
+       "the catalogue committed the replacement: a new connection found its history row, and the record changed by "
+       "another writer after it"},
+      {"never committed, found as it was", AtCommit::DropItUnsent, After::Take, Other::None, kBatchCannotConnect,
+       false, false, 0, false,
        "; the answer to the commit was lost; the catalogue did not commit the replacement: a new connection found "
-       "the record as it was"},
-      {"never committed, no new connection", AtCommit::DropItUnsent, false, kBatchCannotConnect, false, true,
+       "no history row of it"},
+      {"never committed, no new connection", AtCommit::DropItUnsent, After::Refuse, Other::None, kBatchCannotConnect,
+       false, false, 0, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
-       "out: "},
+       "out: ", 3000},
+      {"never committed, the same operator replaces it in the same second", AtCommit::DropItUnsent, After::Take,
+       Other::SameSecondReplacement, kBatchCannotConnect, false, true, 1, true,
+       "could not be found out: a new connection found a history row dated "},
+      {"never committed, the same operator adds a row in the same second", AtCommit::DropItUnsent, After::Take,
+       Other::SameSecondRowAlone, kBatchCannotConnect, false, false, 1, true,
+       "like its own, which another session of the same operator may have written in the same second"},
   };
   OdbcSession session;
   session.Connect(db_.dsn, db_.user, db_.password);
@@ -585,15 +649,39 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     const std::vector<OdbcRow> rows =
         session.Query("SELECT COUNT(*) FROM " + db_.prefix + "BIB_HISTORY WHERE BIB_ID = 2");
     session.Rollback();
-    return rows.front()[0].value_or("");
+    return std::stoi(rows.front()[0].value_or("0"));
   };
   int version = 0;
+  int day = 0;
   for (const auto& c : cases) {
-    CommitDroppingProxy proxy(db_.proxyFolder, db_.serverPort, c.atCommit, 1, c.reconnects);
+    // A clock of its own for each case: this write, and a writer of the
+    // same second, date their rows at it.
+    const DateTimeValue now{2031, 1, ++day, 12, 0, 0};
+    FixedClock clock(now);
+    CommitDroppingProxy proxy(db_.proxyFolder, db_.serverPort, c.atCommit, 1, c.after, std::chrono::seconds(1));
     BatchCatalogingComponent writer(db_.proxyDsn, db_.prefix);
     ASSERT_EQ(writer.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << c.why << ": " << writer.SignOnText();
+    writer.SetRecheckLimitForTesting(std::chrono::milliseconds(c.limitMs), std::chrono::milliseconds(200));
+    const std::string theirs = Version(2, 50 + day);
+    int tries = 0;
+    writer.SetStepHookForTesting([&](std::string_view step) {
+      if (step != "recheck" || ++tries > 1) return;
+      if (c.other == Other::SameSecondRowAlone) {
+        Exec("INSERT INTO " + db_.prefix +
+             "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (2, '" +
+             FormatDateTime(now, "yyyy-mm-dd hh:mm:ss") + "', '" + db_.writeUser + "', 2, " +
+             std::to_string(kHappening) + ")");
+      } else if (c.other != Other::None) {
+        BatchCatalogingComponent other(db_.dsn, db_.prefix);
+        ASSERT_EQ(other.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << other.SignOnText();
+        std::string text;
+        std::string detail;
+        ASSERT_EQ(other.UpdateBibRecord(2, theirs, DateRead(2), 1, kHappening, false, text, detail), kBatchSuccess)
+            << c.why << ": " << detail;
+      }
+    });
     const std::string before = StoredAsItIs(2);
-    const std::string rowsBefore = historyRows();
+    const int rowsBefore = historyRows();
     const std::string next = Version(2, ++version);
     std::string text;
     std::string detail;
@@ -606,14 +694,18 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     EXPECT_FALSE(writer.SignedOn()) << c.why;
     EXPECT_EQ(writer.MayHaveReplaced(), c.mayHave) << c.why;
     EXPECT_NE(detail.find(c.words), std::string::npos) << c.why << ": " << detail;
-    if (c.replaced) {
-      EXPECT_EQ(Stored(2), next) << c.why;
-      EXPECT_EQ(historyRows(), std::to_string(std::stoi(rowsBefore) + 1)) << c.why;
-    } else {
-      EXPECT_EQ(StoredAsItIs(2), before) << c.why;
-      EXPECT_EQ(historyRows(), rowsBefore) << c.why;
+    // Tried again while new connections were refused, and found once they
+    // were taken again.
+    if (c.after == After::Refuse) {
+      EXPECT_NE(detail.find(" tries in "), std::string::npos) << c.why << ": " << detail;
     }
-    EXPECT_EQ(writer.WrittenRecord(), c.code == kBatchSuccess ? StoredAsItIs(2) : std::string()) << c.why;
+    if (c.after == After::RefuseForABreak) {
+      EXPECT_GE(proxy.ConnectionsAfterTheDrop(), 1) << c.why;
+    }
+    EXPECT_EQ(Undated(StoredAsItIs(2)), c.mine ? next : c.theirs ? theirs : Undated(before)) << c.why;
+    EXPECT_EQ(historyRows(), rowsBefore + c.rowsAdded) << c.why;
+    EXPECT_EQ(writer.WrittenRecord() == "", c.code != kBatchSuccess) << c.why;
+    writer.SetStepHookForTesting(nullptr);
   }
 }
 

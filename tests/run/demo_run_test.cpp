@@ -281,8 +281,8 @@ TEST_P(DemoRunTest, LostCommit) {
     EXPECT_NE(output.find(": the connection for writing to the catalogue was lost ("), std::string::npos) << output;
     if (reconnects) {
       EXPECT_NE(output.find(" 3 records updated.\n"), std::string::npos) << output;
-      EXPECT_NE(output.find("; the answer to the commit was lost; the catalogue committed the replacement: it was "
-                            "found there through a new connection)\n"),
+      EXPECT_NE(output.find("; the answer to the commit was lost; the catalogue committed the replacement: a new "
+                            "connection found its text and its history row there)\n"),
                 std::string::npos)
           << output;
       EXPECT_EQ(output.find("may have been replaced"), std::string::npos) << output;
@@ -305,7 +305,7 @@ TEST_P(DemoRunTest, LostCommit) {
                           ".  Reason: may have been replaced: the connection was lost while the catalogue committed it")
           << summary;
       EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost while the catalogue "
-                             "committed (listed below)\r\n"),
+                             "committed it (listed below)\r\n"),
                 std::string::npos)
           << summary;
     }

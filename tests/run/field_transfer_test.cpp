@@ -272,6 +272,8 @@ TEST(TransferFields, CancelledNumbersIn019) {
       {"same single 019 left alone", 0, {{"019", "  $a111"}}, "$a111", {"019   $a111"}, 0, 0},
       {"two OCLC 019s replace the base's", 0, {{"019", "  $a111"}}, "$a111\n$a222",
        {"019   $a111", "019   $a222"}, 1, 2},
+      {"the base's 019 that comes back keeps its place, a new one goes after it", 0, {{"019", "  $a111"}},
+       "$a222\n$a111", {"019   $a111", "019   $a222"}, 1, 2},
       {"the same two 019s left alone", 2, {{"019", "  $a111"}, {"019", "  $a222"}}, "$a111\n$a222",
        {"019   $a111", "019   $a222"}, 0, 0},
       {"retain in 035 $z only deletes the 019s", 1, {{"019", "  $a111"}}, "$a222", {}, 1, 0},
@@ -286,7 +288,11 @@ TEST(TransferFields, CancelledNumbersIn019) {
     run.state.Settings.Options.CancelledOclcRetention = c.retention;
     run.Load(WithTitle({}), WithTitle(c.base));
     run.Transfer("", c.collected);
-    EXPECT_EQ(Lines(run.base, "019"), c.lines019) << c.why;
+    LineList lines019;  // in the record's order
+    for (const std::string& line : Lines(run.base)) {
+      if (line.rfind("019", 0) == 0) lines019.push_back(line);
+    }
+    EXPECT_EQ(lines019, c.lines019) << c.why;
     EXPECT_EQ(run.Count(Counter::Deleted019), c.deleted) << c.why;
     EXPECT_EQ(run.Count(Counter::Added019), c.added) << c.why;
     EXPECT_EQ(run.flag, c.deleted + c.added > 0) << c.why;

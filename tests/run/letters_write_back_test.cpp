@@ -29,7 +29,8 @@ const std::string kECircumflexTilde = "\xE1\xBB\x85";     // U+1EC5
 // A UTF-8 catalogue record whose title and name hold the sharp s, and one
 // with the click letters, a double mark that ends a subfield and Vietnamese
 // letters; their OCLC records add a 505 and an LCSH heading. The records
-// written back keep every one of those letters, canonically as keyed.
+// written back keep every one of those letters, canonically as keyed, and
+// later runs find nothing to change.
 class LettersWriteBackTest : public RunTest {
  protected:
   std::vector<std::string> CatalogueRecords() override {
@@ -87,8 +88,8 @@ class LettersWriteBackTest : public RunTest {
 
 TEST_P(LettersWriteBackTest, ProductionRunKeepsTheLetters) {
   // Decomposed as written: a letter with horn stays whole before its tone
-  // mark (ở is ơ and the hook above), and the ligature's two halves both
-  // stay on the last letter of $a.
+  // mark (ở is ơ and the hook above), and the ligature on the last letter of
+  // $a stays as keyed, one mark, rather than two halves on that letter.
   const std::string oHorn = "\xC6\xA1", hookAbove = "\xCC\x89", grave = "\xCC\x80", dotBelow = "\xCC\xA3";
   const std::string tilde = "\xCC\x83", circumflex = "\xCC\x82", acute = "\xCC\x81";
   struct Written {
@@ -102,7 +103,7 @@ TEST_P(LettersWriteBackTest, ProductionRunKeepsTheLetters) {
       {"2", "100", "1 $aLe" + circumflex + ", Thi" + dotBelow + " Th" + oHorn + hookAbove + ",$d1950-"},
       {"2", "245", "14$aThe " + kClick + "Khomani San and the " + kDentalClick + "Xam /$cNguye" + circumflex +
                        tilde + "n Va\xCC\x86n L" + kUHorn + dotBelow + "c."},
-      {"2", "500", "  $aLit\xEF\xB8\xA0\xEF\xB8\xA1$bSecond part."},
+      {"2", "500", "  $aLit" + kLigature + "$bSecond part."},
       {"2", "505", "0 $aM" + kUHorn + oHorn + grave + "i bo" + circumflex + acute + "n -- Nh" + kUHorn + tilde +
                        "ng ng" + kUHorn + oHorn + grave + "i " + oHorn + hookAbove + " la" + dotBelow + "i."},
       {"2", "650", " 0$aSan (African people)"},
@@ -124,12 +125,15 @@ TEST_P(LettersWriteBackTest, ProductionRunKeepsTheLetters) {
   EXPECT_EQ(written2.find("\x1FK"), std::string::npos) << written2;
   EXPECT_EQ(ReportFile(".archive.mrc"), before1 + before2);
 
-  // A second run finds nothing to change.
-  state_.Counters = RunCounters();
-  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
-  EXPECT_EQ(Stored("1"), written1);
-  EXPECT_EQ(Stored("2"), written2);
+  // A second and a third run find nothing to change.
+  for (const int run : {2, 3}) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
+    EXPECT_EQ(Stored("1"), written1);
+    EXPECT_EQ(Stored("2"), written2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LettersWriteBackTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

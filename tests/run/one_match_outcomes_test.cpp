@@ -1,9 +1,10 @@
 // The outcomes of the work on one matching catalogue record, one row each: a
 // small catalogue record and OCLC record, the options the row needs, the
 // result lines written (by report element), and the counter that moves. All
-// rows share one catalogue per engine; each row is a test run of its own
-// into a reports folder of its own, with one report per element it expects
-// and one for all the others.
+// rows share one catalogue per engine; each row is a run of its own (a test
+// run unless the row asks for a production run, whose record is then read
+// back from the catalogue) into a reports folder of its own, with one report
+// per element it expects and one for all the others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace tamsel::testing {
 namespace {
 
 constexpr int kBook = 1;
+constexpr int kVisual = 4;
 constexpr int kSerial = 7;
 
 struct Record {
@@ -48,6 +50,7 @@ struct Row {
   // A summary list that gets the record ("" for none).
   RecordTable RunTallies::*list = nullptr;
   std::string reason = {};  // how the list line goes on after "B " and the number
+  std::vector<std::string> stored = {};  // texts the catalogue record holds after the run
 };
 
 std::string Oclc(int n) { return std::to_string(5000 + n); }
@@ -80,6 +83,17 @@ Fields MicrofilmFields(int n) {
   Fields fields = BookFields(n, "Letters of a gardener", "eng", "1 v. ;$c24 cm.");
   fields.insert(fields.begin(), {"007", "hd afa---baca"});
   return fields;
+}
+
+// A picture whose 007 says what its extent says in other words.
+Fields BroadsideFields(int n) {
+  return {{"007", "kj bo"},
+          {"008", "990115s1999    nyunnn            kneng d"},
+          {"035", "  $a(OCoLC)" + Oclc(n)},
+          {"040", "  $aDLC$beng$cDLC"},
+          {"245", "10$aHarbour festival."},
+          {"260", "  $aNew York :$bHarper,$c1999."},
+          {"300", "  $a1 printed broadside :$bcol. ;$c40 x 30 cm."}};
 }
 
 Fields With880(Fields fields, bool noteLinked) {
@@ -241,6 +255,27 @@ std::vector<Row> Rows() {
   }
   {
     ++n;
+    // A production run writes a picture back with the 33x fields its 007
+    // and its extent give: the 007's test finds "print" in "printed".
+    const std::vector<std::string> added = {"$astill image$2rdacontent", "$aunmediated$2rdamedia",
+                                            "$asheet$2rdacarrier"};
+    rows.push_back({"production run, 33x fields of a printed broadside",
+                    {BroadsideFields(n), "nkm a"},
+                    {OclcFields(n, BroadsideFields(n)), "nkm a"},
+                    [](RunState& s) {
+                      s.Settings.Options.ProductionRun = true;
+                      s.Settings.Options.Add33x = true;
+                    },
+                    {},
+                    {{kVisual, 11, "still image"}, {kVisual, 11, "unmediated"}, {kVisual, 11, "rdacarrier"}},
+                    Counter::Generated33xRecords,
+                    1,
+                    nullptr,
+                    {},
+                    added});
+  }
+  {
+    ++n;
     auto [cat, oclc] = same(n, "Meadows");
     // A test run makes the checks of the write: a record a production run
     // would leave alone for its history is listed so, not forecast changed.
@@ -322,7 +357,9 @@ class OneMatchOutcomes : public RunTest {
   }
 
   std::string ElementFile(const Expected& e) {
-    const std::string ending = e.category == 13 ? ".mrc" : ".txt";
+    const std::string ending = e.category == 13   ? ".mrc"
+                               : e.category == 11 ? ".records modified (text).txt"
+                                                  : ".txt";
     return reports_ + state_.ReportFilePrefix + "." + state_.RunStamp + ".e" +
            std::to_string(e.format * 1000 + e.category) + ending;
   }
@@ -378,6 +415,13 @@ TEST_P(OneMatchOutcomes, EachStepEndsAsItShould) {
       EXPECT_EQ(tallies.NotAllowed.Count() + tallies.Empty.Count() + tallies.FailedUpdate.Count() +
                     tallies.HistoryAhead.Count(),
                 0);
+    }
+    if (!row.stored.empty()) {
+      Reader().RetrieveBibRecord(bib);
+      const std::string stored = Reader().BibRecord();
+      for (const std::string& text : row.stored) {
+        EXPECT_NE(stored.find(Delimiters(text)), std::string::npos) << text << " in " << stored;
+      }
     }
     // Without update permission the record is not even retrieved.
     int retrieved = 0;

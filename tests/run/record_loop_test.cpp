@@ -136,6 +136,14 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
              "04:05:06', 'slowclock', 2, 1)");
       },
   };
+  // The list says what changed, after the code.
+  const std::string changes[] = {
+      " by " + db_.writeUser + " was added since the read",
+      "the master row changed: dated 2031-01-01 00:00:00, read as of ",
+      "the master row changed: its suppression flag cleared, read as set",
+      "a history row dated 2001-02-03 04:05:06 by slowclock was added since the read",
+  };
+  static_assert(std::size(changes) == std::size(edits));
   for (std::size_t edit = 0; edit < std::size(edits); ++edit) {
     progress_.onChanged = edits[edit];
     Reader().RetrieveBibRecord("1");
@@ -143,7 +151,9 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
     ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
     const RunTallies& tallies = state_.Counters.Tallies;
     EXPECT_EQ(tallies.FailedUpdate.Count(), 1) << edit;
-    EXPECT_EQ(tallies.FailedUpdate.Text(), "\tB 1.  Reason: 41 (Record updated since last read)") << edit;
+    EXPECT_EQ(tallies.FailedUpdate.Text().rfind("\tB 1.  Reason: 41 (Record updated since last read): ", 0), 0u)
+        << tallies.FailedUpdate.Text();
+    EXPECT_NE(tallies.FailedUpdate.Text().find(changes[edit]), std::string::npos) << tallies.FailedUpdate.Text();
     EXPECT_EQ(tallies.Changed.Count(), 0);
     EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
     EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::Expanded300Records], 0);
@@ -233,10 +243,10 @@ TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
     std::string inQuestion;  // the run's last line and the window's words
   } cases[] = {
       {"found replaced", "answer", true, 1, "", "", true,
-       "the catalogue committed the replacement: it was found there through a new connection)", ""},
+       "the catalogue committed the replacement: a new connection found its text and its history row there)", ""},
       {"cannot be found out", "answer", false, 0, "",
        "\tB 2.  Reason: may have been replaced: the connection was lost while the catalogue committed it", true,
-       "whether the catalogue committed the replacement could not be found out: no server to reach)",
+       "whether the catalogue committed the replacement could not be found out: ",
        "1 record may have been replaced: the connection was lost while the catalogue committed it"},
       {"commit never sent", "commit", true, 0, "\tB 3.  Reason: 26 (Cannot connect to Zerudid)", "", false,
        "server closed the connection unexpectedly)",
@@ -251,6 +261,9 @@ TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
     Reader().RetrieveBibRecord(std::to_string(n));
     const std::string before = Reader().BibRecord();
     BatchCatalogingComponent batch(db_.dsn, db_.prefix);
+    // A look that cannot tell is given up after ten seconds; one that can
+    // has time.
+    batch.SetRecheckLimitForTesting(std::chrono::milliseconds(c.looks ? 15000 : 10000), std::chrono::milliseconds(100));
     batch.SetStepHookForTesting([&c](std::string_view step) {
       if (step == c.step) throw OdbcFailure("08S01", "server closed the connection unexpectedly");
       if (step == "recheck" && !c.looks) throw OdbcFailure("08001", "no server to reach");
@@ -265,7 +278,7 @@ TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
                                          0),
               0u)
         << c.why << ": " << tallies.RunErrorText;
-    EXPECT_TRUE(tallies.RunErrorText.ends_with(c.found)) << c.why << ": " << tallies.RunErrorText;
+    EXPECT_NE(tallies.RunErrorText.find(c.found), std::string::npos) << c.why << ": " << tallies.RunErrorText;
     EXPECT_EQ(tallies.Changed.Count(), c.updated) << c.why;
     EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], c.updated) << c.why;
     EXPECT_EQ(tallies.FailedUpdate.Text(), c.failed) << c.why;
@@ -283,7 +296,7 @@ TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
     EXPECT_NE(summary.find(tallies.RunErrorText), std::string::npos) << summary;
     if (!c.maybe.empty()) {
       EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost while the catalogue "
-                             "committed (listed below)\r\n"),
+                             "committed it (listed below)\r\n"),
                 std::string::npos)
           << summary;
       EXPECT_NE(summary.find("\r\nThese records may have been replaced: the connection was lost while the catalogue "
@@ -306,13 +319,69 @@ TEST_P(RecordLoopTest, FailedSignOnEndsTheRunWithItsTextsAndCountsNothingAsChang
   WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
   EXPECT_EQ(Run(&components), PerformOutcome::EndedWithError);
   const RunTallies& tallies = state_.Counters.Tallies;
-  EXPECT_EQ(tallies.RunErrorText, "Cannot sign on to Zerudid.  Reason: 26 (Cannot connect to Zerudid)");
-  EXPECT_EQ(messages_.Last, "Cannot sign on to Zerudid.\nReason:  26\nCannot connect to Zerudid");
+  // The driver's own words follow the code.
+  const std::string driverSays = unreachable.SignOnDetail();
+  EXPECT_NE(driverSays.find("tamsel_no_such_source"), std::string::npos) << driverSays;
+  EXPECT_EQ(tallies.RunErrorText, "Cannot sign on to Zerudid.  Reason: 26 (Cannot connect to Zerudid): " + driverSays);
+  EXPECT_EQ(messages_.Last, "Cannot sign on to Zerudid.\nReason:  26\nCannot connect to Zerudid\n" + driverSays);
   EXPECT_EQ(messages_.LastCaption, "Tamsel");
   EXPECT_EQ(tallies.Changed.Count(), 0);
   EXPECT_EQ(tallies.RecordsRead, 1);
   EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::RecordsChanged], 0);
   EXPECT_NE(Summary().find(tallies.RunErrorText), std::string::npos);
+}
+
+// A test run signs on as the operator to make the catalogue's own checks;
+// when it cannot, it goes on with its forecast without them, shows no
+// message on the way, and ends in error with why a production run could not
+// sign on, the driver's or the check's words included.
+TEST_P(RecordLoopTest, ATestRunWhoseSignOnFailsForecastsAndSaysWhy) {
+  const bool sqlite = GetParam() == Engine::SQLite;
+  // The embedded SQLite catalogue has no accounts: its sign-on fails on a
+  // file opened read-only.
+  const struct {
+    const char* why;
+    std::string password;
+    bool readOnlyFile;
+    std::string reason;  // code and text
+    std::string words;   // in the driver's message
+  } cases[] = {
+      {"a catalogue file opened read-only", db_.writePassword, true, "203 (Server is set to 'read only')",
+       "readonly database"},
+      {"a wrong password", "wrong password", false, "27 (Invalid user name or password)",
+       "password authentication failed"},
+      {"no password", "", false, "26 (Cannot connect to Zerudid)", "no password supplied"},
+  };
+  Reader().RetrieveBibRecord("1");
+  const std::string before = Reader().BibRecord();
+  for (const auto& c : cases) {
+    if (sqlite != c.readOnlyFile) continue;
+    state_.Counters = RunCounters();
+    state_.Settings.Connection.WritePwd = c.password;
+    BatchCatalogingComponent readOnly(db_.readOnlyDsn, db_.prefix);
+    RunComponents components;
+    if (c.readOnlyFile) components.Batch = &readOnly;
+    messages_.Last.clear();
+    WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
+    EXPECT_EQ(Run(&components), PerformOutcome::EndedWithError) << c.why;
+    const RunTallies& tallies = state_.Counters.Tallies;
+    const std::string head = "A production run could not sign on to Zerudid.  Reason: " + c.reason + ": ";
+    EXPECT_EQ(tallies.RunErrorText.rfind(head, 0), 0u) << c.why << ": " << tallies.RunErrorText;
+    EXPECT_NE(tallies.RunErrorText.find(c.words), std::string::npos) << c.why << ": " << tallies.RunErrorText;
+    EXPECT_TRUE(tallies.RunErrorText.ends_with(
+        ". This test run went on without the catalogue's own checks of each record it would replace"))
+        << tallies.RunErrorText;
+    EXPECT_EQ(messages_.Last, "") << c.why;
+    // Both records forecast, as the run's own checks see them.
+    EXPECT_EQ(tallies.RecordsRead, 2) << c.why;
+    EXPECT_EQ(tallies.Changed.Count(), 2) << c.why;
+    EXPECT_NE(ReportFile(".mrc"), "") << c.why;
+    const std::string summary = Summary();
+    EXPECT_NE(summary.find("       2 records would have been updated\r\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\r\n" + tallies.RunErrorText + "\r\n"), std::string::npos) << summary;
+    Reader().RetrieveBibRecord("1");
+    EXPECT_EQ(Reader().BibRecord(), before) << c.why;
+  }
 }
 
 TEST_P(RecordLoopTest, CancelPartWayStillWritesTheSummary) {

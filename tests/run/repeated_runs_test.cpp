@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/odbc_session.h"
 #include "directory_fields.h"
 #include "marc/iso2709_control_field.h"
@@ -19,6 +20,7 @@
 #include "run/settings/tag_lists.h"
 #include "run_fixture.h"
 #include "shared_record_texts.h"
+#include "test_octets.h"
 
 namespace tamsel::testing {
 namespace {
@@ -252,12 +254,14 @@ class ThreeRunsTest : public RunTest {
     std::vector<std::string> first;  // the records as the first run left them
   };
 
-  // Three production runs with the remove list, `changed` records replaced
+  // Three production runs with the remove list of the direction (the
+  // catalogue record as the base unless told), `changed` records replaced
   // by the first.
-  Runs ThreeRuns(const std::string& removeList, int changed) {
-    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
-    catalogueBase.RemoveThese = removeList;
-    catalogueBase.RemoveTheseExpanded = removeList;
+  Runs ThreeRuns(const std::string& removeList, int changed, int direction = kCatalogueBaseRow) {
+    DirectionOptionSet& chosen = state_.Settings.Directions[static_cast<std::size_t>(direction)];
+    chosen.RemoveThese = removeList;
+    chosen.RemoveTheseExpanded = ExpandTagList(removeList);
+    state_.Settings.Options.DefaultZerudidBase = direction == kCatalogueBaseRow;
     WriteInput(OclcRecords());
     Runs runs;
     runs.loaded = StoredRecordsOf(Reader(), 4);
@@ -514,6 +518,138 @@ TEST_P(CallNumberRunsTest, AGroupNotTransferredStaysRemoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CallNumberRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+// Catalogue records held in MARC-8, each met by its OCLC record in UTF-8
+// with a new 505, through three production runs under nine settings: no
+// remove list; the lists 650, 650 505, 505 6XX 246, 6XX, 600 650, 880 and
+// 050 082; and 650 with the OCLC record as the base. The first run writes
+// each record in the form a record held in UTF-8 with the same text is
+// written in (its letters decomposed, its typographic characters given their
+// substitutes), so the second and third replace nothing.
+class Marc8CatalogueRunsTest : public ThreeRunsTest {
+ protected:
+  // 1: made here, held in MARC-8: typographic characters that MARC-8 holds
+  // as references or in its Arabic set, a name with precomposed letters, a
+  // double mark that ends a subfield, and an 880 of a Russian name whose й
+  // MARC-8 holds as one character.
+  // 2: the same text held in UTF-8. 3: a real record held in MARC-8 with
+  // Cyrillic 880 fields (OCLC number 673667835). 4: a real UTF-8 record with
+  // precomposed letters, held in MARC-8 as keyed (OCLC number 53442238).
+  std::vector<std::string> CatalogueRecords() override {
+    return {InMarc8(MakeRecord(Keyed("cat1", 1))), MakeRecord(Keyed("cat2", 2)), Cyrillic(), InMarc8(French())};
+  }
+  static Fields Keyed(const std::string& id, int n) {
+    return {{"001", id},
+            {"008", "990115s1999    ru            000 1 rus d"},
+            {"035", "  $a(OCoLC)" + std::to_string(1000 + n)},
+            {"040", "  $aDLC$beng$cDLC"},
+            {"100", "1 $6880-01$aBu\xC4\xAD" "da, I\xC5\xAD" "ri\xC4\xAD."},
+            {"245", "10$aDash \xE2\x80\x94 quote \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\xA6 \xE2\x84\xA2."},
+            {"260", "  $aMoskva :$bVagrius,$c1999."},
+            {"300", "  $a300 pages ;$c21 cm."},
+            {"500", "  $aLit\xCD\xA1$bSecond part."},
+            {"650", " 0$aRussian fiction."},
+            {"880", "1 $6100-01/(N$a\xD0\x91\xD1\x83\xD0\xB9\xD0\xB4\xD0\xB0, \xD0\xAE\xD1\x80\xD0\xB8\xD0\xB9."}};
+  }
+  static std::string Cyrillic() { return SharedRecord("cyrillic_capital_e.mrc", 1); }
+  static std::string French() { return SharedRecord("sample1.mrc", 4); }
+
+  // The record in MARC-8 as its text was keyed: nothing decomposed first.
+  static std::string InMarc8(const std::string& record) {
+    Utf8MarcRecordClass object;
+    object.SetDisableUtf8Decomposition(true);
+    object.SetCharacterSetIn("U");
+    object.SetCharacterSetOut("U");
+    object.SetMarcRecordIn(record);
+    object.SetCharacterSetOut("M");
+    std::string marc8 = object.MarcRecordOut();
+    EXPECT_EQ(marc8.substr(9, 1), " ") << object.MarcRecordOutError();
+    return marc8;
+  }
+
+  // The loader keeps a record's UTF-8 translation: records 1, 3 and 4 get
+  // their MARC-8 text back.
+  void AddRows() override {
+    ThreeRunsTest::AddRows();
+    const std::vector<std::string> records = CatalogueRecords();
+    for (const int n : {1, 3, 4}) {
+      const std::string& text = records[static_cast<std::size_t>(n - 1)];
+      ASSERT_EQ(text[9], ' ') << "record " << n;
+      writer_->Execute("DELETE FROM " + writer_->Table("BIB_DATA") + " WHERE BIB_ID = " + std::to_string(n));
+      for (std::size_t at = 0, seq = 1; at < text.size(); at += kBibSegmentLength, ++seq) {
+        writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"},
+                        {static_cast<long long>(n), static_cast<long long>(seq),
+                         SqlRaw{text.substr(at, kBibSegmentLength)}});
+      }
+    }
+  }
+
+  // The OCLC records hold the text in UTF-8, as keyed, and a new 505.
+  std::vector<std::string> OclcRecords() override {
+    Fields first = Keyed("ocm00001001", 1);
+    Fields second = Keyed("ocm00001002", 2);
+    for (Fields* fields : {&first, &second}) {
+      fields->insert(fields->begin() + 1, {"003", "OCoLC"});
+      fields->insert(fields->end() - 2, {"505", "0 $aOne -- Two."});
+    }
+    return {MakeRecord(first), MakeRecord(second),
+            WithFieldsAdded(AsOclcRecord(Cyrillic(), "673667835"), {{"505", "0 $aPart one -- Part two."}}),
+            WithFieldsAdded(AsOclcRecord(French(), "53442238"), {{"505", "0 $aPremi\xC3\xA8re partie."}})};
+  }
+
+  void SetUp() override {
+    ThreeRunsTest::SetUp();
+    if (IsSkipped()) return;
+    for (DirectionOptionSet& direction : state_.Settings.Directions) {
+      direction.SubjectKinds = "0 lcsh/7 fast";
+      direction.OtherFieldsExpanded = "505 880";
+      direction.CallNumberLc = true;
+      direction.CallNumberDewey = true;
+    }
+  }
+
+  // Three production runs with the setting; the first writes record 1 as it
+  // writes record 2, which holds the same text in UTF-8.
+  void ThreeRunsWith(const std::string& removeList, int direction = kCatalogueBaseRow) {
+    const Runs runs = ThreeRuns(removeList, 4, direction);
+    for (std::size_t i = 0; i < runs.first.size(); ++i) {
+      EXPECT_EQ(runs.first[i][9], 'a') << "record " << i + 1;
+      EXPECT_NE(runs.first[i], runs.loaded[i]) << "record " << i + 1;
+    }
+    const auto shared = [](const std::string& record) {
+      std::vector<std::string> fields;
+      for (const auto& [tag, data] : DirectoryFields(record)) {
+        if (tag != "001" && tag != "005" && tag != "035") fields.push_back(tag + " " + ToHex(data));
+      }
+      return fields;
+    };
+    EXPECT_EQ(shared(runs.first[0]), shared(runs.first[1]));
+    EXPECT_EQ(FieldText(runs.first[0], "245"), Delimiters("10$aDash -- quote \"x\" ... [TM]."));
+    EXPECT_EQ(FieldText(runs.first[0], "500"), Delimiters("  $aLit\xCD\xA1$bSecond part."));
+    EXPECT_EQ(FieldText(runs.first[0], "880"),
+              Delimiters("1 $6100-01/(N$a\xD0\x91\xD1\x83\xD0\xB8\xCC\x86\xD0\xB4\xD0\xB0, "
+                         "\xD0\xAE\xD1\x80\xD0\xB8\xD0\xB8\xCC\x86."));
+    // No precomposed letter is left: é, è and й are written as letter and mark.
+    for (const std::string& record : runs.first) {
+      for (const std::string_view precomposed : {"\xC3\xA9", "\xC3\xA8", "\xD0\xB9", "\xC4\xAD"}) {
+        EXPECT_EQ(record.find(precomposed), std::string::npos) << ToHex(std::string(precomposed));
+      }
+    }
+  }
+};
+
+TEST_P(Marc8CatalogueRunsTest, NoRemoveList) { ThreeRunsWith(""); }
+TEST_P(Marc8CatalogueRunsTest, Subjects) { ThreeRunsWith("650"); }
+TEST_P(Marc8CatalogueRunsTest, SubjectsAndContents) { ThreeRunsWith("650 505"); }
+TEST_P(Marc8CatalogueRunsTest, ContentsSubjectsAndVariantTitles) { ThreeRunsWith("505 6XX 246"); }
+TEST_P(Marc8CatalogueRunsTest, AllSubjects) { ThreeRunsWith("6XX"); }
+TEST_P(Marc8CatalogueRunsTest, NamesAndTopics) { ThreeRunsWith("600 650"); }
+TEST_P(Marc8CatalogueRunsTest, LinkedFields) { ThreeRunsWith("880"); }
+TEST_P(Marc8CatalogueRunsTest, CallNumbers) { ThreeRunsWith("050 082"); }
+TEST_P(Marc8CatalogueRunsTest, SubjectsWithTheOclcRecordAsBase) { ThreeRunsWith("650", kOclcBaseRow); }
+
+INSTANTIATE_TEST_SUITE_P(Engines, Marc8CatalogueRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
 // What a run says: every counter of the format and library rows, each list

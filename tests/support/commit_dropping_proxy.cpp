@@ -54,6 +54,7 @@ struct Link {
   std::string toClient;
   bool startup = true;  // the startup packet, which has no type octet, is still to come
   bool draining = false;  // the client is gone: the server's answer is read and dropped until it closes
+  bool mute = false;      // taken after the drop and never answered: what the client sends is dropped
 };
 
 // Writes what the socket takes now; false when the peer is gone.
@@ -85,25 +86,31 @@ void Close(int& fd) {
 }  // namespace
 
 CommitDroppingProxy::CommitDroppingProxy(const std::string& folder, int serverPort, AtCommit atCommit, int commit,
-                                         bool connectionsAfterTheDrop)
+                                         AfterTheDrop afterTheDrop, std::chrono::milliseconds breakLength)
     : socketPath_(folder + "/.s.PGSQL." + std::to_string(serverPort)),
       serverPort_(serverPort),
       atCommit_(atCommit),
       commit_(commit),
-      connectionsAfterTheDrop_(connectionsAfterTheDrop) {
+      afterTheDrop_(afterTheDrop),
+      breakLength_(breakLength) {
+  if (const std::string why = Listen(); !why.empty()) throw std::runtime_error(why);
+  thread_ = std::thread([this] { Loop(); });
+}
+
+std::string CommitDroppingProxy::Listen() {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (socketPath_.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + socketPath_);
+  if (socketPath_.size() >= sizeof address.sun_path) return "socket path too long: " + socketPath_;
   std::memcpy(address.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
   listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
   if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener_, 16) != 0) {
     const std::string why = std::strerror(errno);
     Close(listener_);
-    throw std::runtime_error("the proxy cannot listen on " + socketPath_ + ": " + why);
+    return "the proxy cannot listen on " + socketPath_ + ": " + why;
   }
   NonBlocking(listener_);
-  thread_ = std::thread([this] { Loop(); });
+  return {};
 }
 
 CommitDroppingProxy::~CommitDroppingProxy() {
@@ -127,6 +134,13 @@ void CommitDroppingProxy::Loop() {
     ::unlink(socketPath_.c_str());
   };
   while (!stop_) {
+    if (listener_ < 0 && dropped_ && afterTheDrop_ == AfterTheDrop::RefuseForABreak &&
+        std::chrono::steady_clock::now() >= droppedAt_ + breakLength_) {
+      if (const std::string why = Listen(); !why.empty()) {
+        fault(why);
+        break;
+      }
+    }
     std::vector<pollfd> fds;
     if (listener_ >= 0) fds.push_back({listener_, POLLIN, 0});
     for (const Link& link : links) {
@@ -139,7 +153,13 @@ void CommitDroppingProxy::Loop() {
     }
     if (listener_ >= 0) {
       const int client = ::accept(listener_, nullptr, nullptr);
-      if (client >= 0) {
+      if (client >= 0 && dropped_) ++connectionsAfter_;
+      if (client >= 0 && dropped_ && afterTheDrop_ == AfterTheDrop::TakeAndNeverAnswer) {
+        NonBlocking(client);
+        Link& link = links.emplace_back();
+        link.client = client;
+        link.mute = true;
+      } else if (client >= 0) {
         const int server = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -170,7 +190,8 @@ void CommitDroppingProxy::Loop() {
         } else if (n > 0) {
           link.fromClient.append(buffer, static_cast<std::size_t>(n));
         }
-        while (!gone && link.client >= 0) {
+        if (link.mute) link.fromClient.clear();
+        while (!gone && link.client >= 0 && !link.mute) {
           std::size_t size = 0;
           if (link.startup) {
             if (link.fromClient.size() < 8) break;
@@ -188,7 +209,10 @@ void CommitDroppingProxy::Loop() {
           } else if (message[0] == 'Q' && IsCommit(message) && ++commits_ == commit_) {
             // Refused from now on, before the client can see its side go and
             // try again.
-            if (!connectionsAfterTheDrop_) stopListening();
+            droppedAt_ = std::chrono::steady_clock::now();
+            if (afterTheDrop_ == AfterTheDrop::Refuse || afterTheDrop_ == AfterTheDrop::RefuseForABreak) {
+              stopListening();
+            }
             if (atCommit_ == AtCommit::PassItThenDrop) link.toServer += message;
             FlushAll(link.server, link.toServer);
             // The client's side goes at once: the answer has nowhere to go.

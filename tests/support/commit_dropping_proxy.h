@@ -8,8 +8,11 @@
 // client's side at once, so that the server commits and its answer never
 // comes back; or it closes both sides before the COMMIT goes, so that the
 // server never sees it. Afterwards it takes new connections (a client that
-// reconnects reaches the server) or refuses them.
+// reconnects reaches the server), refuses them, refuses them for a while
+// and then takes them again, or takes them and never answers, as a server
+// that hangs does.
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -21,12 +24,18 @@ namespace tamsel::testing {
 class CommitDroppingProxy {
  public:
   enum class AtCommit { PassItThenDrop, DropItUnsent };
+  enum class AfterTheDrop { Refuse, Take, RefuseForABreak, TakeAndNeverAnswer };
 
   // `folder`: where the socket goes (".s.PGSQL.<serverPort>", as a
   // PostgreSQL client looks for it); `commit`: which COMMIT (1 for the
-  // first) of all the clients' the proxy acts on.
+  // first) of all the clients' the proxy acts on; `breakLength`: how long
+  // RefuseForABreak refuses.
   CommitDroppingProxy(const std::string& folder, int serverPort, AtCommit atCommit, int commit,
-                      bool connectionsAfterTheDrop);
+                      AfterTheDrop afterTheDrop, std::chrono::milliseconds breakLength = std::chrono::milliseconds(0));
+  CommitDroppingProxy(const std::string& folder, int serverPort, AtCommit atCommit, int commit,
+                      bool connectionsAfterTheDrop)
+      : CommitDroppingProxy(folder, serverPort, atCommit, commit,
+                            connectionsAfterTheDrop ? AfterTheDrop::Take : AfterTheDrop::Refuse) {}
   ~CommitDroppingProxy();
   CommitDroppingProxy(const CommitDroppingProxy&) = delete;
   CommitDroppingProxy& operator=(const CommitDroppingProxy&) = delete;
@@ -35,18 +44,25 @@ class CommitDroppingProxy {
   bool Dropped() const { return dropped_.load(); }
   // The COMMITs the clients sent so far.
   int Commits() const { return commits_.load(); }
+  // Connections taken after the drop.
+  int ConnectionsAfterTheDrop() const { return connectionsAfter_.load(); }
   // Empty while all is well; otherwise what went wrong in the proxy itself.
   std::string Fault() const;
 
  private:
   void Loop();
+  // Listens on the socket; the reason when it cannot.
+  std::string Listen();
 
   std::string socketPath_;
   int serverPort_;
   AtCommit atCommit_;
   int commit_;
-  bool connectionsAfterTheDrop_;
+  AfterTheDrop afterTheDrop_;
+  std::chrono::milliseconds breakLength_;
+  std::chrono::steady_clock::time_point droppedAt_;
   int listener_ = -1;
+  std::atomic<int> connectionsAfter_{0};
   std::atomic<bool> stop_{false};
   std::atomic<bool> dropped_{false};
   std::atomic<int> commits_{0};

@@ -18,7 +18,9 @@
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/iso2709_control_field.h"
 #include "marc/utli_misc_non_utf8.h"
+#include "platform/string_basics.h"
 #include "run/components/bib_record_text_check.h"
+#include "run/components/commit_recheck.h"
 
 namespace tamsel {
 namespace {
@@ -164,6 +166,9 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
                                      std::string_view password) {
   signedOn_ = false;
   signOnText_.clear();
+  signOnDetail_.clear();
+  librariesFound_.clear();
+  locationsFound_.clear();
   session_.reset();
   operatorId_ = userId;
   password_ = password;
@@ -200,6 +205,7 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
     session_.reset();
     signOnText_ = "Not signed on as " + std::string(userId) + ": " + UtliMiscNonUtf8::BatchReturnCodeText(code) +
                   (detail.empty() ? std::string() : " (" + detail + ")");
+    signOnDetail_ = Trim(detail.substr(0, detail.find('\n')));
     return code;
   }
   signedOn_ = true;
@@ -276,9 +282,9 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
   return kBatchSuccess;
 }
 
-int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead,
-                                              int owningLibraryId, int catalogingLocationId, bool /*suppressed*/,
-                                              std::string& resultText, std::string& detailText) {
+int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::string& resultText,
+                                      std::string& detailText,
+                                      const std::function<int(OdbcSession&, std::string&)>& work) {
   detailText.clear();
   written_.clear();
   committing_.reset();
@@ -295,7 +301,7 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
     }
     if (code == kBatchSuccess) {
       try {
-        code = Replace(bibId, record, datesRead, owningLibraryId, catalogingLocationId, detailText);
+        code = work(*session_, detailText);
       } catch (const OdbcFailure& failure) {
         detailText = failure.Description();
         // A driver may first answer a dead connection with a failure of its
@@ -333,16 +339,44 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
   return code;
 }
 
+int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead,
+                                              int owningLibraryId, int catalogingLocationId, bool /*suppressed*/,
+                                              std::string& resultText, std::string& detailText) {
+  return Attempt(bibId, record, resultText, detailText, [&](OdbcSession& db, std::string& detail) {
+    RollbackUnlessCommitted guard(db);
+    // The master row is changed first: from here to the commit no other
+    // writer can change the record, so what the checks compare stays the
+    // latest.
+    Step("lock");
+    if (db.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?",
+                   std::vector<BoundValue>{BoundValue::Integer(bibId)}) == 0) {
+      detail = "no bibliographic record " + std::to_string(bibId);
+      return int{kBatchRecordNumberNotValid};
+    }
+    Replacement replacement;
+    const int code = CheckReplacement(db, bibId, record, datesRead, owningLibraryId, catalogingLocationId,
+                                      PlaceChecks::EachTime, replacement, detail);
+    if (code != kBatchSuccess) return code;
+    WriteReplacement(db, std::move(replacement), detail);
+    guard.Committed();
+    return int{kBatchSuccess};
+  });
+}
+
 int BatchCatalogingComponent::CheckBibRecordUpdate(int bibId, std::string_view record, const BibDatesRead& datesRead,
-                                                   int owningLibraryId, int catalogingLocationId, bool suppressed,
+                                                   int owningLibraryId, int catalogingLocationId, bool /*suppressed*/,
                                                    std::string& resultText, std::string& detailText) {
-  struct CheckOnly {
-    explicit CheckOnly(bool& flag) : flag_(flag) { flag_ = true; }
-    ~CheckOnly() { flag_ = false; }
-    bool& flag_;
-  } checkOnly(checkOnly_);
-  return UpdateBibRecord(bibId, record, datesRead, owningLibraryId, catalogingLocationId, suppressed, resultText,
-                         detailText);
+  return Attempt(bibId, record, resultText, detailText, [&](OdbcSession& db, std::string& detail) {
+    RollbackUnlessCommitted guard(db);  // it only reads
+    Step("lock");
+    Replacement replacement;
+    const int code = CheckReplacement(db, bibId, record, datesRead, owningLibraryId, catalogingLocationId,
+                                      PlaceChecks::OncePerSignOn, replacement, detail);
+    if (code == kBatchSuccess) {
+      detail = "record " + std::to_string(bibId) + " would be replaced, dated " + TimestampText(replacement.stamp);
+    }
+    return code;
+  });
 }
 
 int BatchCatalogingComponent::AfterUnansweredCommit(std::string& detail) {
@@ -350,96 +384,79 @@ int BatchCatalogingComponent::AfterUnansweredCommit(std::string& detail) {
   // locks the file, it must not hold what the new connection waits for.
   signedOn_ = false;
   session_.reset();
-  std::string why;
-  const Committed committed = FindOutWhetherCommitted(*committing_, why);
-  std::string found;
+  Replacement& sent = *committing_;
+  const CommitVerdict verdict = RecheckSentReplacement(
+      RecheckConnection{dsn_, prefix_, operatorId_, password_},
+      SentReplacement{sent.bibId, sent.stamp, operatorId_, sent.catalogingLocationId, sent.text, sent.historyChecked},
+      recheckLimit_, recheckPause_, stepHook_);
   int code = kBatchCannotConnect;
-  if (committed == Committed::Yes) {
-    found = "; the catalogue committed the replacement: it was found there through a new connection";
-    written_ = std::move(committing_->text);
+  if (verdict.Found == CommitFound::Made) {
+    written_ = std::move(sent.text);
     code = kBatchSuccess;
-  } else if (committed == Committed::No) {
-    found = "; the catalogue did not commit the replacement: a new connection found the record as it was";
-  } else {
-    found = "; whether the catalogue committed the replacement could not be found out: " + why.substr(0, why.find('\n'));
+  } else if (verdict.Found == CommitFound::CannotTell) {
     mayHaveReplaced_ = true;
   }
   const std::size_t lineEnd = std::min(detail.find('\n'), detail.size());
-  detail.insert(lineEnd, "; the answer to the commit was lost" + found);
+  detail.insert(lineEnd, "; the answer to the commit was lost; " + verdict.Words);
   signOnText_ = "The connection for writing was lost: " + detail;
   return code;
 }
 
-BatchCatalogingComponent::Committed BatchCatalogingComponent::FindOutWhetherCommitted(const Committing& committing,
-                                                                                      std::string& why) {
-  try {
-    OdbcSession check;
-    check.Connect(dsn_, operatorId_, password_);
-    check.SetAutoCommit(false);
-    RollbackUnlessCommitted guard(check);  // it changes nothing
-    const BoundValue id = BoundValue::Integer(committing.bibId);
-    const std::vector<BoundValue> idOnly = {id};
-    // The lost unit of work may not have ended yet on the server: the lock
-    // on the master row waits for it, but not for ever (a server that never
-    // heard the connection go keeps it open).
-    if (check.Dialect() == SqlDialect::PostgreSQL) check.Execute("SET LOCAL lock_timeout = '20s'");
-    Step("recheck");
-    if (check.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?", idOnly) == 0) {
-      why = "the record " + std::to_string(committing.bibId) + " is no longer there";
-      return Committed::Unknown;
-    }
-    // The history row came in the unit of work with the text, and its stamp
-    // is later than every row before it: it is there exactly when the
-    // replacement was committed, whoever wrote the record after it.
-    for (const OdbcRow& row :
-         check.Query("SELECT ACTION_DATE FROM " + Table("BIB_HISTORY") +
-                         " WHERE BIB_ID = ? AND OPERATOR_ID = ? AND ACTION_TYPE_ID = ? AND LOCATION_ID = ?",
-                     std::vector<BoundValue>{id, BoundValue::Text(operatorId_), BoundValue::Integer(kActionTypeUpdate),
-                                             BoundValue::Integer(committing.catalogingLocationId)})) {
-      if (row[0] && CatalogueDate(*row[0]) == committing.stamp) return Committed::Yes;
-    }
-    return Committed::No;
-  } catch (const std::exception& failure) {
-    why = failure.what();
-    return Committed::Unknown;
-  }
-}
-
-int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const BibDatesRead& datesRead,
-                                      int owningLibraryId, int catalogingLocationId, std::string& detail) {
-  OdbcSession& db = *session_;
-  RollbackUnlessCommitted guard(db);
+int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::string_view record,
+                                               const BibDatesRead& datesRead, int owningLibraryId,
+                                               int catalogingLocationId, PlaceChecks placeChecks,
+                                               Replacement& replacement, std::string& detail) {
   const BoundValue id = BoundValue::Integer(bibId);
   const std::vector<BoundValue> idOnly = {id};
-
-  // The master row is changed first: from here to the commit no other writer
-  // can change the record, so the date compared below stays the latest. A
-  // check only reads it.
-  Step("lock");
-  const bool found =
-      checkOnly_ ? !db.Query("SELECT BIB_ID FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly).empty()
-                 : db.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?", idOnly) != 0;
-  if (!found) {
+  // The master row: the record is there, and its date and flag as read.
+  const std::vector<OdbcRow> master =
+      db.Query("SELECT UPDATE_DATE, SUPPRESS_IN_OPAC FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly);
+  if (master.empty()) {
     detail = "no bibliographic record " + std::to_string(bibId);
     return kBatchRecordNumberNotValid;
   }
-  if (db.Query("SELECT LIBRARY_ID FROM " + Table("LIBRARY") + " WHERE LIBRARY_ID = ?",
-               std::vector<BoundValue>{BoundValue::Integer(owningLibraryId)})
-          .empty()) {
-    detail = "no library " + std::to_string(owningLibraryId);
-    return kBatchOwningLibraryNotValid;
+  const bool onceEnough = placeChecks == PlaceChecks::OncePerSignOn;
+  if (!(onceEnough && librariesFound_.contains(owningLibraryId))) {
+    if (db.Query("SELECT LIBRARY_ID FROM " + Table("LIBRARY") + " WHERE LIBRARY_ID = ?",
+                 std::vector<BoundValue>{BoundValue::Integer(owningLibraryId)})
+            .empty()) {
+      detail = "no library " + std::to_string(owningLibraryId);
+      return kBatchOwningLibraryNotValid;
+    }
+    librariesFound_.insert(owningLibraryId);
   }
-  if (db.Query("SELECT T3.LOCATION_ID FROM " + Table("CAT_OPERATOR") + " T1, " + Table("CAT_SECURITY_LOCS") + " T2, " +
-                   Table("CAT_POLICY_LOCS") +
-                   " T3 WHERE T1.OPERATOR_ID = ? AND T2.CAT_PROFILE_ID = T1.CAT_PROFILE_ID AND T3.LOCATION_ID = "
-                   "T2.LOCATION_ID AND T3.CATALOGING_LOCATION = 'Y' AND T3.LOCATION_ID = ?",
-               std::vector<BoundValue>{BoundValue::Text(operatorId_), BoundValue::Integer(catalogingLocationId)})
-          .empty()) {
-    detail = "location " + std::to_string(catalogingLocationId) + " is not a cataloguing location of operator " +
-             operatorId_;
-    return kBatchCatalogingLocationNotValid;
+  if (!(onceEnough && locationsFound_.contains(catalogingLocationId))) {
+    if (db.Query("SELECT T3.LOCATION_ID FROM " + Table("CAT_OPERATOR") + " T1, " + Table("CAT_SECURITY_LOCS") +
+                     " T2, " + Table("CAT_POLICY_LOCS") +
+                     " T3 WHERE T1.OPERATOR_ID = ? AND T2.CAT_PROFILE_ID = T1.CAT_PROFILE_ID AND T3.LOCATION_ID = "
+                     "T2.LOCATION_ID AND T3.CATALOGING_LOCATION = 'Y' AND T3.LOCATION_ID = ?",
+                 std::vector<BoundValue>{BoundValue::Text(operatorId_), BoundValue::Integer(catalogingLocationId)})
+            .empty()) {
+      detail = "location " + std::to_string(catalogingLocationId) + " is not a cataloguing location of operator " +
+               operatorId_;
+      return kBatchCatalogingLocationNotValid;
+    }
+    locationsFound_.insert(catalogingLocationId);
   }
 
+  // Every row of the history, not only the newest date: a row dated before
+  // the newest (a client with a slow clock, or one that keeps dates without
+  // a time) is a change too, and the row itself says what changed. The rows
+  // are kept: after a lost commit answer, the rows added since tell what
+  // became of the write.
+  BibHistoryRows history;
+  for (const OdbcRow& row : db.Query("SELECT " + std::string(kBibHistoryColumns) + " FROM " + Table("BIB_HISTORY") +
+                                         " WHERE BIB_ID = ?",
+                                     idOnly)) {
+    history.push_back(BibHistoryRow{row[1].value_or(""), row[2].value_or(""), row[3].value_or(""), row[4].value_or("")});
+  }
+  std::sort(history.begin(), history.end());
+  if (datesRead.History) {
+    if (const std::string change = BibHistoryChange(*datesRead.History, history); !change.empty()) {
+      detail = change;
+      return kBatchUpdatedSinceRead;
+    }
+  }
   // Each date the caller read, read again the same way: the history's as
   // the reader dates the record (its newest dated change, else its create
   // row; an undated change counts as none on every engine), and the master
@@ -450,37 +467,21 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     const std::vector<OdbcRow> rows = db.Query(sql, idOnly);
     return rows.empty() || !rows.front()[0] ? std::string() : *rows.front()[0];
   };
-  const std::string history = "SELECT ACTION_DATE FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?";
+  const std::string historyDates = "SELECT ACTION_DATE FROM " + Table("BIB_HISTORY") + " WHERE BIB_ID = ?";
   std::string lastChangeText =
-      firstColumn(history + " AND ACTION_TYPE_ID <> 1 AND ACTION_DATE IS NOT NULL ORDER BY ACTION_DATE DESC");
-  if (lastChangeText.empty()) lastChangeText = firstColumn(history + " AND ACTION_TYPE_ID = 1");
+      firstColumn(historyDates + " AND ACTION_TYPE_ID <> 1 AND ACTION_DATE IS NOT NULL ORDER BY ACTION_DATE DESC");
+  if (lastChangeText.empty()) lastChangeText = firstColumn(historyDates + " AND ACTION_TYPE_ID = 1");
   const DateTimeValue lastChange = CatalogueDate(lastChangeText).value_or(ZerudidReaderClass7::ZeroDate());
   if (lastChange != datesRead.LastModified) {
-    detail = "changed " + TimestampText(lastChange) + ", read as of " + TimestampText(datesRead.LastModified);
+    detail = "the history's last change is dated " + TimestampText(lastChange) + ", read as of " +
+             TimestampText(datesRead.LastModified);
     return kBatchUpdatedSinceRead;
   }
-  // Every row of the history, not only the newest date: a row dated before
-  // the newest (a client with a slow clock, or one that keeps dates without
-  // a time) is a change too.
-  if (datesRead.History) {
-    BibHistoryRows now;
-    for (const OdbcRow& row : db.Query("SELECT " + std::string(kBibHistoryColumns) + " FROM " + Table("BIB_HISTORY") +
-                                           " WHERE BIB_ID = ?",
-                                       idOnly)) {
-      now.push_back(BibHistoryRow{row[1].value_or(""), row[2].value_or(""), row[3].value_or(""), row[4].value_or("")});
-    }
-    std::sort(now.begin(), now.end());
-    if (const std::string change = BibHistoryChange(*datesRead.History, now); !change.empty()) {
-      detail = change;
-      return kBatchUpdatedSinceRead;
-    }
-  }
-  const std::vector<OdbcRow> master =
-      db.Query("SELECT UPDATE_DATE, SUPPRESS_IN_OPAC FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = ?", idOnly);
   const std::optional<DateTimeValue> masterUpdated =
       master.empty() || !master.front()[0] ? std::nullopt : CatalogueDate(*master.front()[0]);
   if (masterUpdated != datesRead.MasterUpdated) {
-    detail = "master row dated " + DateText(masterUpdated) + ", read as of " + DateText(datesRead.MasterUpdated);
+    detail = "the master row changed: dated " + DateText(masterUpdated) + ", read as of " +
+             DateText(datesRead.MasterUpdated);
     return kBatchUpdatedSinceRead;
   }
   // Another tool may set the flag alone and leave the date: the flag is
@@ -488,8 +489,8 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   if (datesRead.Suppressed) {
     const bool stored = SuppressedByFlag(master.empty() ? std::string() : master.front()[1].value_or(""));
     if (stored != *datesRead.Suppressed) {
-      detail = std::string("master row's suppression flag ") + (stored ? "set" : "cleared") + ", read as " +
-               (*datesRead.Suppressed ? "set" : "cleared");
+      detail = std::string("the master row changed: its suppression flag ") + (stored ? "set" : "cleared") +
+               ", read as " + (*datesRead.Suppressed ? "set" : "cleared");
       return kBatchUpdatedSinceRead;
     }
   }
@@ -514,19 +515,23 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
     return kBatchCannotUpdate;
   }
   if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);
-  const BoundValue stamp = BoundValue::Timestamp(TimestampText(now));
   std::string dated;
   if (!DatedRecord(record, now, dated, detail)) return kBatchStructureIncorrect;
-  if (checkOnly_) {
-    detail = "record " + std::to_string(bibId) + " would be replaced, dated " + TimestampText(now);
-    return kBatchSuccess;
-  }
+  replacement = Replacement{bibId, now, catalogingLocationId, std::move(dated), std::move(history)};
+  return kBatchSuccess;
+}
+
+void BatchCatalogingComponent::WriteReplacement(OdbcSession& db, Replacement replacement, std::string& detail) {
+  const int bibId = replacement.bibId;
+  const BoundValue id = BoundValue::Integer(bibId);
+  const std::vector<BoundValue> idOnly = {id};
+  const BoundValue stamp = BoundValue::Timestamp(TimestampText(replacement.stamp));
 
   Step("segments");
   db.Execute("DELETE FROM " + Table("BIB_DATA") + " WHERE BIB_ID = ?", idOnly);
   const std::string insertSegment = "INSERT INTO " + Table("BIB_DATA") + " (BIB_ID, SEQNUM, RECORD_SEGMENT) VALUES (?, ?, ?)";
   long long seqnum = 0;
-  const std::vector<std::string_view> segments = RecordSegments(dated, kBibSegmentLength);
+  const std::vector<std::string_view> segments = RecordSegments(replacement.text, kBibSegmentLength);
   for (std::string_view segment : segments) {
     db.Execute(insertSegment, std::vector<BoundValue>{id, BoundValue::Integer(++seqnum), BoundValue::Octets(segment)});
   }
@@ -552,7 +557,7 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   db.Execute("INSERT INTO " + Table("BIB_HISTORY") +
                  " (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (?, ?, ?, ?, ?)",
              std::vector<BoundValue>{id, stamp, BoundValue::Text(operatorId_), BoundValue::Integer(kActionTypeUpdate),
-                                     BoundValue::Integer(catalogingLocationId)});
+                                     BoundValue::Integer(replacement.catalogingLocationId)});
 
   Step("commit");
   // A connection the driver has seen go sends no commit: the unit of work
@@ -562,15 +567,14 @@ int BatchCatalogingComponent::Replace(int bibId, std::string_view record, const 
   }
   // From here until the answer comes, the outcome is the catalogue's to
   // tell: a connection lost now may have taken the answer with it.
-  committing_ = Committing{bibId, now, catalogingLocationId, std::move(dated)};
+  const DateTimeValue when = replacement.stamp;
+  committing_ = std::move(replacement);
   db.Commit();
   Step("answer");
-  guard.Committed();
   written_ = std::move(committing_->text);
   committing_.reset();
   detail = "record " + std::to_string(bibId) + " replaced: " + std::to_string(segments.size()) + " segments, " +
-           std::to_string(rows.index.size()) + " index rows, dated " + TimestampText(now);
-  return kBatchSuccess;
+           std::to_string(rows.index.size()) + " index rows, dated " + TimestampText(when);
 }
 
 }  // namespace tamsel

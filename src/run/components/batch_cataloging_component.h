@@ -7,9 +7,11 @@
 // so that searches find the new numbers) and a new history row naming the
 // operator. A failure leaves the record wholly as it was. Every value reaches
 // the database bound as a parameter.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -47,20 +49,25 @@ class BatchCatalogingComponent {
   int SignOn(std::string_view zerudidPath, std::string_view userId, std::string_view password);
 
   // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8),
-  // its 005 set to the moment of the replacement (added when it has none).
-  // `datesRead` are the dates, the history and the suppression flag the
-  // caller read with the record: when one is not the same at the write (a
-  // history row added or gone, whatever its date), nothing is written and
-  // the code is kBatchUpdatedSinceRead. A record whose history holds a row
-  // dated more than a minute ahead of the clock is not replaced
-  // (kBatchCannotUpdate, the detail beginning kHistoryAheadOfClock). A lost
-  // connection gives kBatchCannotConnect and signs off; when it was lost
-  // after the commit was sent and before its answer came, the replacement is
-  // looked for through a new connection: found, the code is kBatchSuccess
-  // (still signed off); when that cannot tell, MayHaveReplaced says so.
-  // `owningLibraryId` must be a library of the catalogue (the record stays
-  // with the library it has); the history row records
-  // `catalogingLocationId`, which must be a cataloguing location the
+  // its 005 set to the moment of the replacement (added when it has none):
+  // the checks of CheckBibRecordUpdate, made on the record held for the
+  // write, then the write. `datesRead` are the dates, the history and the
+  // suppression flag the caller read with the record: when one is not the
+  // same at the write (a history row added or gone, whatever its date),
+  // nothing is written and the code is kBatchUpdatedSinceRead. A record
+  // whose history holds a row dated more than a minute ahead of the clock
+  // is not replaced (kBatchCannotUpdate, the detail beginning
+  // kHistoryAheadOfClock). A lost connection gives kBatchCannotConnect and
+  // signs off; when it was lost after the commit was sent and before its
+  // answer came, the catalogue is looked at through a new connection, tried
+  // again over a few seconds and within kRecheckLimit: the code is
+  // kBatchSuccess (still signed off) only when what the catalogue holds can
+  // have come from this write alone (its text, or its history row with a
+  // later change by another writer after it), kBatchCannotConnect when the
+  // write surely did not land (no such history row), and otherwise
+  // MayHaveReplaced says so. `owningLibraryId` must be a library of the
+  // catalogue (the record stays with the library it has); the history row
+  // records `catalogingLocationId`, which must be a cataloguing location the
   // operator may use. `suppressed` is the flag as the caller read it: the
   // master row keeps its flag as it stands, octet for octet, for a
   // replacement does not set out to hide or show a record. `resultText`
@@ -69,8 +76,9 @@ class BatchCatalogingComponent {
                       int catalogingLocationId, bool suppressed, std::string& resultText, std::string& detailText);
 
   // Makes every check of UpdateBibRecord, with the same codes and texts,
-  // and writes nothing: what a test run forecasts is what the write would
-  // do. kBatchSuccess when the record would be replaced.
+  // on the record as it stands, and writes nothing: what a test run
+  // forecasts is what the write would do. kBatchSuccess when the record
+  // would be replaced.
   int CheckBibRecordUpdate(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
                            int catalogingLocationId, bool suppressed, std::string& resultText,
                            std::string& detailText);
@@ -88,6 +96,14 @@ class BatchCatalogingComponent {
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
   const std::string& SignOnText() const { return signOnText_; }
+  // Why the last sign-on failed, in the driver's or the check's own words
+  // (its first line); empty after a sign-on that succeeded or named no
+  // more than its code.
+  const std::string& SignOnDetail() const { return signOnDetail_; }
+
+  // How long the look at the catalogue after a lost commit answer may take
+  // in all, its new connections and their queries included.
+  static constexpr std::chrono::seconds kRecheckLimit{20};
 
   // Tests: called with the name of each step of a sign-on ("sign-on") and of
   // a replacement ("lock", "segments", "master", "index", "history",
@@ -95,29 +111,50 @@ class BatchCatalogingComponent {
   // answer is taken), "probe" before the query that tells, after a failure
   // that names no cause, whether the connection still answers, and "recheck"
   // before a new connection looks for a replacement whose commit got no
-  // answer; what it throws is handled as a failure of that step.
+  // answer (called on the thread that looks, once for each try); what it
+  // throws is handled as a failure of that step.
   void SetStepHookForTesting(std::function<void(std::string_view step)> hook) { stepHook_ = std::move(hook); }
+  // Tests: a shorter kRecheckLimit, and the pause between two tries.
+  void SetRecheckLimitForTesting(std::chrono::milliseconds limit, std::chrono::milliseconds pause) {
+    recheckLimit_ = limit;
+    recheckPause_ = pause;
+  }
 
  private:
-  int SignOnChecks(std::string_view userId, std::string& detail);
-  int WriteChecks(std::string& detail);
-  int Replace(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
-              int catalogingLocationId, std::string& detail);
-  // A replacement whose commit was sent: what tells it in the catalogue.
-  struct Committing {
+  // A replacement that passed its checks: what its write stores.
+  struct Replacement {
     int bibId = 0;
     DateTimeValue stamp;
     int catalogingLocationId = 0;
-    std::string text;  // as stored, its 005 set
+    std::string text;               // as stored, its 005 set
+    BibHistoryRows historyChecked;  // the record's history when it was checked
   };
   enum class Committed { Yes, No, Unknown };
-  // Whether the catalogue holds `committing` (its history row), through a
-  // connection of its own once the lost unit of work has ended;
-  // Unknown, with `why`, when that cannot be found out.
-  Committed FindOutWhetherCommitted(const Committing& committing, std::string& why);
-  // After a commit whose answer did not come: signs off, looks for the
-  // replacement and gives the code of what was found, its words added to
-  // the first line of `detail`.
+
+  int SignOnChecks(std::string_view userId, std::string& detail);
+  int WriteChecks(std::string& detail);
+  // What UpdateBibRecord and CheckBibRecordUpdate share: the record text's
+  // own checks, then `work` on the session, with every failure turned into
+  // its code.
+  int Attempt(int bibId, std::string_view record, std::string& resultText, std::string& detailText,
+              const std::function<int(OdbcSession&, std::string&)>& work);
+  // Every check of a replacement, through reads alone: the record's master
+  // row must be there (held by the caller for a write), the library and the
+  // cataloguing location valid, the dates, history and flag as read, the
+  // history not ahead of the clock. Fills `replacement` when it passes.
+  // The library and the cataloguing location are looked up each time for a
+  // write, which must find them in its own unit of work; a check takes one
+  // found once since the sign-on as found.
+  enum class PlaceChecks { EachTime, OncePerSignOn };
+  int CheckReplacement(OdbcSession& db, int bibId, std::string_view record, const BibDatesRead& datesRead,
+                       int owningLibraryId, int catalogingLocationId, PlaceChecks placeChecks,
+                       Replacement& replacement, std::string& detail);
+  // The write of a checked replacement, in the unit of work that holds the
+  // record, committed here; `detail` says what was stored.
+  void WriteReplacement(OdbcSession& db, Replacement replacement, std::string& detail);
+  // After a commit whose answer did not come: signs off, looks at the
+  // catalogue and gives the code of what was found, its words added to the
+  // first line of `detail`.
   int AfterUnansweredCommit(std::string& detail);
   void Step(std::string_view name);
   // Whether the session still answers a query; `silence` gets the answer
@@ -134,11 +171,16 @@ class BatchCatalogingComponent {
   std::string signOnText_;
   Utf8MarcRecordClass record_;  // the record being checked and indexed
   std::string written_;
-  // Set while CheckBibRecordUpdate runs: the checks are made, the writes not.
-  bool checkOnly_ = false;
-  std::optional<Committing> committing_;
+  // The replacement whose commit was sent and whose answer has not come.
+  std::optional<Replacement> committing_;
   bool mayHaveReplaced_ = false;
+  std::string signOnDetail_;
+  // Libraries and cataloguing locations found since the sign-on.
+  std::set<int> librariesFound_;
+  std::set<int> locationsFound_;
   std::function<void(std::string_view)> stepHook_;
+  std::chrono::milliseconds recheckLimit_ = kRecheckLimit;
+  std::chrono::milliseconds recheckPause_{1000};
 };
 
 }  // namespace tamsel

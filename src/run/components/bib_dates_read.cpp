@@ -64,7 +64,7 @@ std::string BibHistoryChange(const BibHistoryRows& read, const BibHistoryRows& n
   if (!added.empty()) return RowWords(added.front()) + " was added since the read";
   BibHistoryRows gone;
   std::set_difference(read.begin(), read.end(), now.begin(), now.end(), std::back_inserter(gone));
-  if (!gone.empty()) return RowWords(gone.front()) + " is gone since the read";
+  if (!gone.empty()) return RowWords(gone.front()) + " was removed since the read";
   return "the history differs from the one read";
 }
 

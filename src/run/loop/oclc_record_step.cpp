@@ -7,6 +7,7 @@
 #include "platform/yield_to_events.h"
 #include "run/loop/oclc_record_cleanup.h"
 #include "run/loop/one_match.h"
+#include "run/loop/record_text_in_utf8.h"
 #include "run/components/rda_access_point_component.h"
 #include "run/state/record_formats.h"
 #include "run/state/report_elements.h"
@@ -14,19 +15,6 @@
 
 namespace tamsel {
 namespace {
-
-// A record whose leader/09 is not "a" is MARC-8 or one of its variants: the
-// conversion object characterizes it and gives its UTF-8 text.
-std::string InUtf8(RunContext& run, const std::string& text) {
-  if (text.size() > 9 && text[9] == 'a') return text;
-  Utf8MarcRecordClass& conversion = run.ConversionRecordObject.Record();
-  if (conversion.InputSet() == CharacterSet::kUtf8) {
-    conversion.SetMarcRecordIn("");
-    conversion.SetCharacterSetIn("U");
-  }
-  conversion.SetMarcRecordIn(text);
-  return conversion.MarcRecordOut();
-}
 
 // Tells the access-point component, when the work on the OCLC record ends,
 // that its changed fields that went into no catalogue record were not used,
@@ -73,8 +61,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   run.Ui.Progress.SetRecordsRetrieved("Read:  " + std::to_string(tallies.RecordsRead));
   YieldToEvents();
 
-  std::string converted = InUtf8(run, text);
-  if (!converted.empty()) text = std::move(converted);
+  text = RecordTextInUtf8(run, text);
   oclc.SetMarcRecordIn(text);
   if (oclc.FldCount() == 0) {
     // Nothing to match: it is listed, not reported as unmatched.

@@ -24,6 +24,7 @@
 #include "run/loop/match_counts.h"
 #include "run/loop/record_write_checks.h"
 #include "run/loop/oclc_record_cleanup.h"
+#include "run/loop/record_text_in_utf8.h"
 #include "run/components/rda_access_point_component.h"
 #include "run/state/record_formats.h"
 #include "run/state/report_elements.h"
@@ -170,10 +171,19 @@ std::vector<std::string> AllFieldLines(const Utf8MarcRecordClass& record) {
 
 }  // namespace
 
-std::string SignOnErrorLine(int code) { return "Cannot sign on to Zerudid.  Reason: " + CodeAndText(code); }
+std::string SignOnErrorLine(int code, const std::string& detail) {
+  return "Cannot sign on to Zerudid.  Reason: " + CodeAndText(code) + (detail.empty() ? "" : ": " + detail);
+}
 
-std::string SignOnMessage(int code) {
-  return "Cannot sign on to Zerudid.\nReason: " + Str(code) + "\n" + UtliMiscNonUtf8::BatchReturnCodeText(code);
+std::string SignOnMessage(int code, const std::string& detail) {
+  return "Cannot sign on to Zerudid.\nReason: " + Str(code) + "\n" + UtliMiscNonUtf8::BatchReturnCodeText(code) +
+         (detail.empty() ? "" : "\n" + detail);
+}
+
+std::string TestRunSignOnLine(int code, const std::string& detail) {
+  return "A production run could not sign on to Zerudid.  Reason: " + CodeAndText(code) +
+         (detail.empty() ? "" : ": " + detail) +
+         ". This test run went on without the catalogue's own checks of each record it would replace";
 }
 
 MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
@@ -276,6 +286,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }
+
+  // A record the catalogue holds in MARC-8 is worked on as the UTF-8 record
+  // of the same text is, once read, and so written in the form a later run
+  // reads back unchanged.
+  catalogueRecordText = RecordTextInUtf8(run, catalogueRecordText);
 
   // Record formats.
   if (run.CatalogueFormatIndex != oclcFormat) {
@@ -441,20 +456,26 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
                                  : "the catalogue record would not be replaced");
   }
   BatchCatalogingComponent& batch = run.Batch();
-  if (!run.SignedOn) {
+  if (!run.SignedOn && !run.SignOnFailed) {
     const ConnectionSettings& connection = settings.Connection;
     const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
-    if (code != kBatchSuccess) {
+    if (code != kBatchSuccess && production) {
       TakeBack(run, before, number, firstChange);
-      tallies.RunErrorText = SignOnErrorLine(code);
-      run.Ui.Messages.ShowMessage(SignOnMessage(code), "Tamsel");
+      tallies.RunErrorText = SignOnErrorLine(code, batch.SignOnDetail());
+      run.Ui.Messages.ShowMessage(SignOnMessage(code, batch.SignOnDetail()), "Tamsel");
       return MatchEnd::EndLoop;
     }
-    run.SignedOn = true;
-    YieldToEvents();
-    if (run.CancelRequested()) {
-      TakeBack(run, before, number, firstChange);
-      return MatchEnd::EndLoop;
+    if (code != kBatchSuccess) {
+      // A test run forecasts on: what it cannot check it says at its end.
+      run.SignOnFailed = true;
+      tallies.TestRunSignOnText = TestRunSignOnLine(code, batch.SignOnDetail());
+    } else {
+      run.SignedOn = true;
+      YieldToEvents();
+      if (run.CancelRequested()) {
+        TakeBack(run, before, number, firstChange);
+        return MatchEnd::EndLoop;
+      }
     }
   }
 
@@ -483,12 +504,16 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed,
                                std::move(retrieved.History)};
   const int owningLibrary = static_cast<int>(retrieved.OwningLibrary);
-  const int code = production ? batch.UpdateBibRecord(*bibId, newRecordText, datesRead, owningLibrary,
-                                                      settings.Connection.Happening, retrieved.Suppressed, resultText,
-                                                      detailText)
-                              : batch.CheckBibRecordUpdate(*bibId, newRecordText, datesRead, owningLibrary,
-                                                           settings.Connection.Happening, retrieved.Suppressed,
-                                                           resultText, detailText);
+  // The write is a production run's alone; a test run makes its checks,
+  // unless it could not sign on.
+  int code = kBatchSuccess;
+  if (production) {
+    code = batch.UpdateBibRecord(*bibId, newRecordText, datesRead, owningLibrary, settings.Connection.Happening,
+                                 retrieved.Suppressed, resultText, detailText);
+  } else if (run.SignedOn) {
+    code = batch.CheckBibRecordUpdate(*bibId, newRecordText, datesRead, owningLibrary, settings.Connection.Happening,
+                                      retrieved.Suppressed, resultText, detailText);
+  }
   // Like a lost read connection, a lost write connection ends the run: no
   // later record could be written either.
   const auto stopForLostConnection = [&] {
@@ -518,9 +543,10 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
       ListRecord(tallies.HistoryAhead, number, firstLine);
       return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
     }
-    // A busy catalogue is said so: the record can be run again later.
+    // A busy catalogue is said so: the record can be run again later; a
+    // record changed since it was read, with what changed.
     std::string reason = CodeAndText(code);
-    if (detailText.starts_with(kCatalogueBusy)) reason += ": " + firstLine;
+    if (detailText.starts_with(kCatalogueBusy) || code == kBatchUpdatedSinceRead) reason += ": " + firstLine;
     ListFailedUpdate(state, number, reason);
     if (code == kBatchCannotConnect) return stopForLostConnection();
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;

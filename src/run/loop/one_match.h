@@ -19,8 +19,12 @@ enum class MatchEnd {
 MatchEnd WorkOnMatch(RunContext& run, const std::string& number);
 
 // The sign-on failure as the summary's error line and as the message box
-// text.
-std::string SignOnErrorLine(int code);
-std::string SignOnMessage(int code);
+// text, with what the driver or the sign-on's checks said (`detail`, empty
+// when they said nothing more than the code).
+std::string SignOnErrorLine(int code, const std::string& detail);
+std::string SignOnMessage(int code, const std::string& detail);
+// A test run's words for a sign-on that failed: a production run could not
+// sign on, and why; the test run went on.
+std::string TestRunSignOnLine(int code, const std::string& detail);
 
 }  // namespace tamsel

@@ -67,6 +67,9 @@ class RunContext {
   // Format number of the last catalogue record retrieved (0 before the first).
   int CatalogueFormatIndex = 0;
   bool SignedOn = false;
+  // A test run whose sign-on failed: it forecasts the rest without the
+  // component's checks and never tries again.
+  bool SignOnFailed = false;
   // Input records the record class took as MARC records.
   long MarcRecordsRead = 0;
   // A test run's changed records by catalogue record number, each as a

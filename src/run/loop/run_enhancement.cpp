@@ -238,6 +238,9 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
       // The run is over; a failed disconnection changes nothing it did.
     }
   }
+  // A test run that could not sign on forecast what it could: that is its
+  // error, unless another came first (the summary then says both).
+  if (tallies.RunErrorText.empty()) tallies.RunErrorText = tallies.TestRunSignOnText;
   if (run.Outputs) {
     const std::string before = tallies.RunErrorText;
     run.Outputs->CloseAll();

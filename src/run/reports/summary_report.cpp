@@ -190,8 +190,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                                                        : "record(s) would have been updated");
   PrintCountLine(&out, tallies.FailedUpdate.Count(), "could not be updated due to Zerudid errors (listed below)");
   PrintCountLine(&out, tallies.MaybeReplaced.Count(),
-                 "record(s) may have been replaced: the connection was lost while the catalogue committed (listed "
-                 "below)");
+                 std::string("record(s) may have been replaced: the connection was lost while the catalogue committed ") +
+                     (tallies.MaybeReplaced.Count() == 1 ? "it" : "them") + " (listed below)");
   PrintCountLine(&out, tallies.IllFormedCatalogue.Count(),
                  "catalogue record(s) not well-formed UTF-8, left alone (listed below)");
   PrintCountLine(&out, tallies.HistoryAhead.Count(),
@@ -206,6 +206,10 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
   }
   if (!tallies.RunErrorText.empty()) {
     Line(out, tallies.RunErrorText);
+    Line(out);
+  }
+  if (!tallies.TestRunSignOnText.empty() && tallies.TestRunSignOnText != tallies.RunErrorText) {
+    Line(out, tallies.TestRunSignOnText);
     Line(out);
   }
   const std::pair<std::string_view, const RecordTable*> lists[] = {

@@ -115,6 +115,9 @@ struct RunTallies {
   // the input that are no records: never matched. Each is named by its line.
   RecordTable RefusedInput;
   std::string RunErrorText;
+  // A test run whose sign-on failed: that a production run could not sign
+  // on, and why. The run ends with it as its error unless another came.
+  std::string TestRunSignOnText;
   // Where the cataloguer's Cancel stopped the run; empty when it did not.
   std::string CancelledText;
 };
