@@ -7,10 +7,10 @@
 //
 // The lock is an open-file-description lock on one byte that SQLite's own
 // locks never take; being advisory, it keeps no one from reading or writing
-// the file, so the file's own users do not see it. The descriptor that holds it is kept open for the life of the
-// process and used again by the next lock on the same file: closing any
-// descriptor of a file would let go of the POSIX locks that a database
-// library of this process holds on it.
+// the file, so the file's own users do not see it. The descriptor that
+// holds it is kept open for the life of the process and used again by the
+// next lock on the same file: closing any descriptor of a file would let go
+// of the POSIX locks that a database library of this process holds on it.
 #include <string>
 
 namespace tamsel {
