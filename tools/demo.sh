@@ -42,8 +42,9 @@ export ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini
 python3 tools/make_demo_oclc.py "$records" "$demo/oclc-demo.mrc" "$demo/catalogue-extra.mrc"
 
 rm -f "$demo/catalogue.sqlite"
-# Every shared record file except the deliberately broken ones; MARC-8 records
-# are stored as their UTF-8 translation.
+# Every shared record file except the deliberately broken ones; a MARC-8
+# record is stored as its UTF-8 translation, or in MARC-8 as it came where the
+# translation would not hold all of it.
 files=()
 for f in "$records"/*.mrc; do
   case "$(basename "$f")" in
@@ -61,15 +62,15 @@ fi
 # Records left out, and records loaded with a note (damaged ones loaded as
 # they are, with the fault and its place; a 001 and 003 another record holds).
 records() { if [ "$1" = 1 ]; then echo "1 record"; else echo "$1 records"; fi; }
-# The loader's words for a record loaded damaged.
-damage=(-e 'not well-formed UTF-8' -e 'do not read as they stand' -e 'no character set reads')
+# The loader's words for a record loaded damaged, or kept in MARC-8 as it came.
+damage=(-e 'not well-formed UTF-8' -e 'do not read as they stand' -e 'stored in MARC-8 as it came')
 left=$(grep -c '^left out: ' "$demo/left-out.txt" || true)
 noted=$(grep -c '^note: ' "$demo/left-out.txt" || true)
 damaged=$(grep '^note: ' "$demo/left-out.txt" | grep -c "${damage[@]}" || true)
 twins=$(grep '^note: ' "$demo/left-out.txt" | grep -c -e ' as well' || true)
 if [ "$left" -gt 0 ] || [ "$noted" -gt 0 ]; then
   echo "${#files[@]} record files read; $(records "$left") left out; $(records "$noted") loaded with a note:" \
-    "$damaged damaged, loaded as they are, and $twins whose 001 another record holds too (a record may be" \
+    "$damaged damaged or kept in MARC-8, loaded as they came, and $twins whose 001 another record holds too (a record may be" \
     "both; listed in $demo/left-out.txt)"
 else
   echo "${#files[@]} record files read; no record left out"

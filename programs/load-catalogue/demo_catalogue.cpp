@@ -3,15 +3,32 @@
 #include <utility>
 
 namespace tamsel {
+namespace {
+
+struct DemoLibrary {
+  long long id;
+  const char* name;
+  const char* display;
+  const char* nuc;
+};
+constexpr DemoLibrary kDemoLibraries[] = {{1, "Main Library", "Main Library of the University", "XxU"},
+                                          {2, "Law Library", "School of Law Library", "XxU-L"}};
+
+}  // namespace
+
+std::set<long> DemoLibraryIds() {
+  std::set<long> ids;
+  for (const DemoLibrary& l : kDemoLibraries) ids.insert(static_cast<long>(l.id));
+  return ids;
+}
 
 void AddDemoCatalogueRows(CatalogueWriter& w) {
   w.Insert("VERSIONS", {"MODULE", "VERSION"}, {std::string("DATABASE"), std::string("2001.2")});
   w.Insert("VERSIONS", {"MODULE", "VERSION"}, {std::string("CAT"), std::string("2001.2")});
   const std::vector<std::string> library = {"LIBRARY_ID", "LIBRARY_NAME", "LIBRARY_DISPLAY_NAME", "NUC_CODE"};
-  w.Insert("LIBRARY", library, {1LL, std::string("Main Library"), std::string("Main Library of the University"),
-                                std::string("XxU")});
-  w.Insert("LIBRARY", library, {2LL, std::string("Law Library"), std::string("School of Law Library"),
-                                std::string("XxU-L")});
+  for (const DemoLibrary& l : kDemoLibraries) {
+    w.Insert("LIBRARY", library, {l.id, std::string(l.name), std::string(l.display), std::string(l.nuc)});
+  }
   const std::vector<std::string> location = {"LOCATION_ID",          "LOCATION_CODE",    "LOCATION_NAME",
                                              "LOCATION_DISPLAY_NAME", "LOCATION_SPINE_LABEL", "SUPPRESS_IN_OPAC",
                                              "LIBRARY_ID"};

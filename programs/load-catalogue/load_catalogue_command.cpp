@@ -1,24 +1,71 @@
 #include "load_catalogue_command.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue_load_lock.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_text.h"
 #include "catalogue/catalogue_writer.h"
 #include "catalogue/table_name_prefix.h"
 #include "demo_catalogue.h"
-#include "platform/numeric_value.h"
 #include "platform/raised_error.h"
 
 namespace tamsel {
 namespace {
 
 constexpr const char* kPasswordVariable = "TAMSEL_DB_PASSWORD";
+
+// The signal that asked the load to stop; 0 while none has.
+volatile sig_atomic_t stopSignal = 0;
+
+void AskToStop(int signal) { stopSignal = signal; }
+
+// Ctrl-C, a kill or a closed terminal stop the load between two records:
+// nothing of it is kept. A second one ends the program at once (the
+// handler is set for one signal only), which keeps nothing either.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = AskToStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &before_[i]);
+  }
+  ~StopSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &before_[i], nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, 3> before_{};
+};
+
+std::string SignalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "Ctrl-C (SIGINT)";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP, its terminal gone";
+    default:
+      return "signal " + std::to_string(signal);
+  }
+}
 
 long Total(const CatalogueLoadCounts& counts) { return counts.bibliographic + counts.authority + counts.holdings; }
 
@@ -33,24 +80,72 @@ std::string CountsText(const CatalogueLoadCounts& counts) {
          " authority and " + std::to_string(counts.holdings) + " holdings records";
 }
 
+// What the command line asks for.
+struct Request {
+  bool create = false;
+  std::string readAccount;
+  std::string writeAccount;
+  std::vector<LoadedFile> files;
+  std::set<long> libraries;  // every library a file goes to
+};
+
+// A library number: digits only, from 1; 0 when the text is none.
+long LibraryNumber(const std::string& text) {
+  if (!IsAllDigits(text) || text.size() > 9) return 0;
+  return std::stol(text);
+}
+
 // Why the arguments after the schema cannot be acted on; "" when they can.
 // Checked before anything is done, so that a mistake changes nothing.
-std::string OptionsRefusal(int argc, const char* const* argv) {
+std::string ReadRequest(int argc, const char* const* argv, Request& request) {
+  long library = 1;
   for (int i = 5; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--grant") {
+    if (arg == "--create") {
+      request.create = true;
+    } else if (arg == "--grant") {
       if (i + 2 >= argc) return "--grant needs a read account and a write account";
       for (int k = 1; k <= 2; ++k) {
         const std::string refusal = AccountNameRefusal(argv[i + k]);
         if (!refusal.empty()) return "--grant: " + refusal;
       }
+      request.readAccount = argv[i + 1];
+      request.writeAccount = argv[i + 2];
       i += 2;
     } else if (arg == "--library") {
       if (i + 1 >= argc) return "--library needs a library number";
-      ++i;
+      library = LibraryNumber(argv[++i]);
+      if (library == 0) {
+        return "--library needs a library number (a whole number from 1), not \"" + std::string(argv[i]) + "\"";
+      }
+    } else {
+      request.files.push_back({arg, library});
+      request.libraries.insert(library);
     }
   }
   return {};
+}
+
+// Why files cannot go to their libraries: a number that is no library of
+// the catalogue (`known`); "" when every one is.
+std::string LibrariesRefusal(const std::set<long>& wanted, const std::set<long>& known) {
+  for (long library : wanted) {
+    if (known.count(library) > 0) continue;
+    std::string list;
+    for (long k : known) list.append(list.empty() ? "" : ", ").append(std::to_string(k));
+    return "The catalogue has no library " + std::to_string(library) + " (" +
+           (list.empty() ? std::string("it has no library at all") : "its libraries: " + list) +
+           "); nothing was loaded";
+  }
+  return {};
+}
+
+std::set<long> LibrariesOf(CatalogueWriter& writer) {
+  std::set<long> known;
+  writer.ForEachRow("SELECT LIBRARY_ID FROM " + writer.Table("LIBRARY"), 1,
+                    [&](const std::vector<std::string>& row) { known.insert(std::atol(row[0].c_str())); });
+  writer.Commit();
+  return known;
 }
 
 }  // namespace
@@ -68,7 +163,8 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
     err << SchemaNameRefusal(schema) << "\n";
     return 2;
   }
-  const std::string refusal = OptionsRefusal(argc, argv);
+  Request request;
+  const std::string refusal = ReadRequest(argc, argv, request);
   if (!refusal.empty()) {
     err << refusal << "\n";
     return 2;
@@ -82,9 +178,11 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
     }
     password = fromEnvironment;
   }
-  // Let go after the writer's end, when all of the load is in the catalogue.
-  CatalogueLoadLock lock;
+  const StopSignals signals;
+  // Each ends before what it uses: the loader (undoing what it did not
+  // commit) before the lock, the lock (letting go) before the writer.
   std::unique_ptr<CatalogueWriter> writer;
+  CatalogueLoadLock lock;
   std::unique_ptr<CatalogueLoader> loader;
   bool loading = false;  // records were being loaded when a failure came
   try {
@@ -94,61 +192,87 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
       err << e.Description() << "\n";
       return 2;
     }
+    if (!writer->SchemaExists()) {
+      if (!request.create) {
+        err << "The catalogue has no schema \"" << schema
+            << "\": nothing was loaded (--create makes it with the catalogue's tables)\n";
+        return 2;
+      }
+      writer->CreateSchema();
+    }
     // Before anything is made or loaded: a second load changes nothing.
-    const std::string busy = lock.Take(*writer, ThisLoadDescription());
+    const std::string busy = lock.Take(*writer);
     if (!busy.empty()) {
       err << busy << "\n";
       return 1;
     }
-    loader = std::make_unique<CatalogueLoader>(*writer, DemoLoadSettings());
-    long library = 1;
-    for (int i = 5; i < argc; ++i) {
-      const std::string arg = argv[i];
-      if (arg == "--create") {
-        writer->CreateTables();
-        AddDemoCatalogueRows(*writer);
-      } else if (arg == "--grant") {
-        writer->GrantAccounts(argv[i + 1], argv[i + 2]);
-        i += 2;
-      } else if (arg == "--library") {
-        library = std::max(1L, static_cast<long>(ValInt(argv[++i])));
-      } else {
-        loading = true;
-        loader->LoadFile(arg, library);
-        loading = false;
-      }
+    if (!request.create && !writer->HasTable("BIB_MASTER")) {
+      writer->Rollback();
+      lock.Release();
+      const bool removed = writer->DiscardIfMadeEmpty();
+      err << "The catalogue has no tables in \"" << schema << "\": nothing was loaded (--create makes them)"
+          << (removed ? "; the empty catalogue file that connecting to it made was removed" : "") << "\n";
+      return 2;
     }
+    const std::string libraries =
+        LibrariesRefusal(request.libraries, request.create ? DemoLibraryIds() : LibrariesOf(*writer));
+    if (!libraries.empty()) {
+      err << libraries << "\n";
+      return 2;
+    }
+    if (request.create) {
+      writer->CreateTables();
+      AddDemoCatalogueRows(*writer);
+    }
+    if (!request.readAccount.empty()) writer->GrantAccounts(request.readAccount, request.writeAccount);
+    std::vector<std::string> names;
+    for (const LoadedFile& file : request.files) names.push_back(file.path);
+    lock.Announce(names);
+    if (!lock.EarlierLoad().empty()) err << lock.EarlierLoad() << "\n";
+    CatalogueLoadSettings settings = DemoLoadSettings();
+    settings.stopRequested = [] { return stopSignal != 0; };
+    loader = std::make_unique<CatalogueLoader>(*writer, settings, &lock);
     loading = true;
+    if (!request.files.empty()) loader->LoadFiles(request.files);
     loader->FinishLoad();
     loading = false;
   } catch (const RaisedError& e) {
-    err << e.Description() << "\n";
+    const bool stopped = dynamic_cast<const LoadStopped*>(&e) != nullptr;
+    if (!stopped) err << e.Description() << "\n";
     // What was not committed is undone, whatever step failed: the writer
-    // would commit it on closing (half of --create's tables, say), and the
-    // count below is what the catalogue holds.
+    // would commit it on closing (half of --create's tables, say).
     if (writer != nullptr) {
       try {
         writer->Rollback();
       } catch (const RaisedError&) {
       }
     }
-    if (loader != nullptr && (loading || Total(loader->Report().committed) > 0)) {
-      const CatalogueLoadReport& report = loader->Report();
-      ListRecords(report, err);
-      if (Total(report.committed) == 0) {
-        err << "The load stopped: no record of it had been committed\n";
-      } else {
-        err << "The load stopped: " << CountsText(report.committed)
-            << " had been loaded and committed; the catalogue is partly loaded (nothing after them was loaded)\n";
-      }
+    const CatalogueLoadReport* report = loader != nullptr ? &loader->Report() : nullptr;
+    if (report != nullptr && loading) ListRecords(*report, err);
+    loader.reset();
+    lock.Release();
+    if (stopped) {
+      err << "The load was stopped by " << SignalName(stopSignal)
+          << (e.Description().empty() ? std::string() : " " + e.Description())
+          << ": none of its records were kept; the catalogue is as it was before the load\n";
+      return 128 + stopSignal;
+    }
+    if (report != nullptr && (loading || Total(report->committed) > 0)) {
+      err << "The load stopped: none of its records were kept (a load lands whole or not at all); the catalogue is "
+             "as it was before the load\n";
     }
     return 1;
   }
   const CatalogueLoadReport& report = loader->Report();
   out << CountsText(report) << " loaded\n";
+  if (report.recordsIndexed > 0) {
+    err << "note: the catalogue, made by an earlier version of the loader, had its " << report.recordsIndexed
+        << " records indexed by their 001 (once)\n";
+  }
   ListRecords(report, err);
-  if (report.filesNotRead > 0 || report.refused > 0 || report.holdingsUnlinked > 0) {
-    err << "Not everything was loaded: " << report.filesNotRead << " file(s) could not be read, " << report.refused
+  if (report.filesNotRead > 0 || report.filesWithoutRecords > 0 || report.refused > 0 || report.holdingsUnlinked > 0) {
+    err << "Not everything was loaded: " << report.filesNotRead << " file(s) could not be read, "
+        << report.filesWithoutRecords << " file(s) held no MARC record, " << report.refused
         << " record(s) were refused by the database and " << report.holdingsUnlinked
         << " holdings record(s) name a bibliographic record found neither in the load nor in the catalogue\n";
     return 1;

@@ -8,22 +8,30 @@
 // that it need not show in process lists. The schema is a plain name, taken
 // unquoted (PostgreSQL folds it to lower case, as it does the reader's
 // table-name prefix; a SQLite catalogue has the schema "main" and no other
-// that it could make); "public" is no account to grant to. One load at a time
-// goes into a catalogue: a second one is refused at its start, naming the
-// first, and changes nothing.
+// that it could make); "public" is no account to grant to. --library N sends
+// the files after it to library N, which the catalogue must have.
+//
+// One load at a time goes into a catalogue: a second one is refused at its
+// start, naming the first and how to end it, and changes nothing. A load
+// lands whole or not at all: Ctrl-C, SIGTERM or SIGHUP stop it at the next
+// record, keeping none of its records, and a load that ended without a word
+// is named by the next one (catalogue_load_lock.h).
 //
 // Records left out are listed ("left out: "), and so are records loaded
 // with something to be said of them ("note: ": damage loaded as it is, a
-// 001 and 003 the catalogue holds already, a holdings record linked to one
-// of several records of its 004).
+// MARC-8 record kept as it came, a 001 and 003 the catalogue holds already,
+// a holdings record linked to one of several records of its 004).
 //
 // Exit status: 0 when every record was loaded or left out only because it
 // is not sound MARC (each listed); 1 when another load was loading into the
-// catalogue, a named file could not be read, the database refused a record, a
-// holdings record's bibliographic record is neither in the load nor in the
-// catalogue, or the load stopped (the records committed until then are
-// counted); 2 when the arguments are refused (a SQLite schema other than the
-// catalogue's among them, before anything is made).
+// catalogue, a named file could not be read or held no MARC record, the
+// database refused a record, a holdings record's bibliographic record is
+// neither in the load nor in the catalogue, or the load stopped (none of its
+// records kept); 2 when the arguments are refused (a SQLite schema other than
+// the catalogue's, a PostgreSQL schema that does not exist without --create,
+// a catalogue without its tables without --create, a library the catalogue
+// does not have), before anything is made; 128 and the signal's number when
+// a signal stopped the load.
 #include <iosfwd>
 
 namespace tamsel {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
+#include "catalogue/catalogue_control_numbers.h"
 #include "catalogue/catalogue_text.h"
 #include "normalize/call_number.h"
 #include "normalize/standard_number.h"
@@ -51,8 +53,15 @@ std::vector<std::string_view> RecordSegments(std::string_view record, std::size_
 
 BibIndexRows BibIndexRowsOf(Utf8MarcRecordClass& record) {
   BibIndexRows rows;
+  std::optional<std::string> controlNumber;
+  std::optional<std::string> agency;
   for (bool field = record.FldMoveFirst(); field; field = record.FldMoveNext()) {
     const std::string tag = record.FldTag();
+    if (tag == "001" || tag == "003") {
+      std::optional<std::string>& first = tag == "001" ? controlNumber : agency;
+      if (!first) first = ControlNumberHeading(record.FldText());
+      continue;
+    }
     const bool standardNumber = std::any_of(std::begin(kBibIndexed), std::end(kBibIndexed),
                                             [&](const IndexedSubfield& x) { return tag == x.tag; });
     const CallNumberField* callNumber = nullptr;
@@ -83,6 +92,10 @@ BibIndexRows BibIndexRowsOf(Utf8MarcRecordClass& record) {
         rows.index.push_back({callNumber->indexCode, Fitted(key, kHeadingLength), Fitted(display, kHeadingLength)});
       }
     }
+  }
+  // The 001 with its 003: what a load looks up (catalogue_control_numbers.h).
+  if (controlNumber && !controlNumber->empty()) {
+    rows.index.push_back({kControlNumberIndexCode, *controlNumber, agency.value_or(std::string())});
   }
   return rows;
 }

@@ -26,7 +26,9 @@ struct BibIndexRow {
 };
 
 struct BibIndexRows {
-  std::vector<BibIndexRow> index;  // standard numbers (OCLC numbers included), call numbers
+  // The 001 (catalogue_control_numbers.h), standard numbers (OCLC numbers
+  // included), call numbers.
+  std::vector<BibIndexRow> index;
   std::vector<std::string> links;  // ELINK_INDEX links (856 $u)
 };
 

@@ -1,25 +1,61 @@
 #pragma once
-// The control numbers of the records a catalogue already holds: what a
-// holdings record's 004 names when its bibliographic record was loaded
-// before, and what tells a record loaded again.
+// The control numbers of the records a catalogue holds, found through an
+// index: what a holdings record's 004 names, and what tells a record loaded
+// again. Each record's 001 is an index row of its kind's index table under
+// the index code C001, its NORMAL_HEADING the 001 and its DISPLAY_HEADING
+// the 003 (blanks trimmed; each cut to the heading's room); a load looks up
+// only the numbers its own records name, never reading every record of the
+// catalogue.
+// BibIndexRowsOf makes the row of a bibliographic record, so a record that a
+// run replaces keeps it; the loader makes those of authority and holdings
+// records. A catalogue that an earlier loader made has no such rows (nor the
+// table MFHD_INDEX): its records are indexed once, at its next load.
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue_writer.h"
 
 namespace tamsel {
+
+inline constexpr const char* kControlNumberIndexCode = "C001";
+
+enum class LoadedKind { Bibliographic, Authority, Holdings };
+
+// The tables of one kind of record: its data, master and index tables and
+// the column that numbers its records.
+struct KindTables {
+  const char* data;
+  const char* master;
+  const char* index;
+  const char* key;
+};
+const KindTables& TablesOf(LoadedKind kind);
 
 // The text of the first field with the tag in an ISO 2709 record text,
 // without its terminator; "" when the record has none or its leader or
 // directory cannot be read that far (a damaged record gives nothing).
 std::string_view ControlFieldText(std::string_view record, std::string_view tag);
 
-// Hands `each` the number, 001 and 003 (blanks trimmed) of every record of a
-// data table (BIB_DATA, AUTH_DATA, MFHD_DATA, numbered by `key`) of the
-// catalogue the writer writes to, in number order; a record without a
-// readable 001 is left out.
-void ForEachControlNumber(CatalogueWriter& writer, std::string_view table, std::string_view key,
+// The index heading of a 001 or 003: blanks trimmed, cut to the heading's room.
+std::string ControlNumberHeading(std::string_view field);
+
+// Hands `each` the number, 001 and 003 (as the index rows give them) of
+// every record of the kind numbered below `below` that has its master row
+// and whose 001 is one of `numbers` (blanks trimmed); stray rows of a record
+// that has no master row are no record. Each record once, in no set order.
+void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::vector<std::string>& numbers,
+                          long below,
                           const std::function<void(long id, std::string_view f001, std::string_view f003)>& each);
+
+// False for a catalogue that an earlier loader made, without the index.
+bool ControlNumbersIndexed(CatalogueWriter& writer);
+
+// Indexes the 001 of every record of such a catalogue (its data read once,
+// a stretch of record numbers at a time) and makes MFHD_INDEX, in the open
+// transaction; `stop` is asked between stretches and ends the work with
+// false when it says so. The count of records indexed goes to `records`.
+bool IndexControlNumbers(CatalogueWriter& writer, const std::function<bool()>& stop, long& records);
 
 }  // namespace tamsel

@@ -1,13 +1,30 @@
 #include "catalogue/catalogue_writer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
 #include <charconv>
 
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_text.h"
 #include "catalogue/table_name_prefix.h"
 #include "platform/raised_error.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
+namespace {
+
+// A plain name as PostgreSQL keeps it when it is given unquoted.
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return folded;
+}
+
+}  // namespace
 
 CatalogueWriter::CatalogueWriter(std::string_view dsn, std::string_view user, std::string_view password,
                                  std::string_view schema)
@@ -19,18 +36,25 @@ CatalogueWriter::CatalogueWriter(std::string_view dsn, std::string_view user, st
   layer_.SetDSN(dsn);
   layer_.SetuID(user);
   layer_.SetPWD(password);
+  // The clock the file system dates files by.
+  clock_gettime(CLOCK_REALTIME_COARSE, &connecting_);
   layer_.ConnectToZerudid();
   layer_.SetAutoCommit(false);
   if (layer_.Dialect() != SqlDialect::SQLite) return;
   // SQLite keeps what a savepoint may undo in a temporary file, written for
   // every page a record touches: in memory it costs no system call.
   Execute("PRAGMA temp_store = MEMORY");
+  // A load is one transaction: while its pages fit in the cache, the file is
+  // not written before the commit, and other connections go on reading it
+  // (the load's own row among them) instead of waiting for the whole load.
+  Execute("PRAGMA cache_size = -65536");
   // SQLite makes no schema: tables under another name than one of its
   // databases could be neither made nor found.
   bool found = false;
   std::string names;
   ForEachRow("PRAGMA database_list", 3, [&](const std::vector<std::string>& row) {
     if (row[1] == "temp") return;
+    if (row[1] == "main") mainFile_ = row[2];
     names.append(names.empty() ? "\"" : ", \"").append(row[1]).append("\"");
     if (!found && EqualsNoCase(row[1], schema_)) {
       found = true;
@@ -38,10 +62,12 @@ CatalogueWriter::CatalogueWriter(std::string_view dsn, std::string_view user, st
     }
   });
   if (!found) {
+    const bool removed = DiscardIfMadeEmpty();
     throw CatalogueSchemaMissing(kObjectErrorBase + 1075, "CatalogueWriter",
                                  "The SQLite catalogue has no schema \"" + schema_ + "\": its tables are in " +
                                      (names.empty() ? std::string("\"main\"") : names) +
-                                     ", and SQLite makes no other schema");
+                                     ", and SQLite makes no other schema" +
+                                     (removed ? "; the empty catalogue file that connecting made was removed" : ""));
   }
 }
 
@@ -55,6 +81,19 @@ CatalogueWriter::~CatalogueWriter() {
 }
 
 SqlDialect CatalogueWriter::Dialect() { return layer_.Dialect(); }
+
+bool CatalogueWriter::DiscardIfMadeEmpty() {
+  if (mainFile_.empty()) return false;
+  struct stat file {};
+  if (::stat(mainFile_.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_size != 0) return false;
+  // Made (or emptied) no earlier than this connection was asked for.
+  const bool made = file.st_ctim.tv_sec > connecting_.tv_sec ||
+                    (file.st_ctim.tv_sec == connecting_.tv_sec && file.st_ctim.tv_nsec >= connecting_.tv_nsec);
+  if (!made) return false;
+  prepared_.clear();
+  layer_.Disconnect();
+  return ::unlink(mainFile_.c_str()) == 0;
+}
 
 void CatalogueWriter::Execute(std::string_view sql) {
   layer_.SetSQLString(sql);
@@ -73,6 +112,14 @@ void CatalogueWriter::Rollback() {
     if (layer_.Dialect() != SqlDialect::SQLite) throw;
     Execute("BEGIN");
   }
+}
+
+bool CatalogueWriter::ConnectionDead() {
+  void* connection = static_cast<void*>(layer_.DatabaseHandle());
+  if (connection == nullptr) return true;
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  const SQLRETURN result = SQLGetConnectAttr(static_cast<SQLHDBC>(connection), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+  return (result == SQL_SUCCESS || result == SQL_SUCCESS_WITH_INFO) && dead == SQL_CD_TRUE;
 }
 
 long long CatalogueWriter::Highest(std::string_view table, std::string_view column, std::string_view condition) {
@@ -126,6 +173,54 @@ void CatalogueWriter::CreateTables() {
   }
   for (const std::string& statement : CatalogueSchemaStatements(dialect)) Execute(statement);
   Commit();
+}
+
+void CatalogueWriter::CreateSchema() {
+  if (layer_.Dialect() != SqlDialect::PostgreSQL) return;
+  Execute("CREATE SCHEMA IF NOT EXISTS " + schema_);
+  Commit();
+}
+
+bool CatalogueWriter::SchemaExists() {
+  if (layer_.Dialect() != SqlDialect::PostgreSQL) return true;
+  bool found = false;
+  ForEachRow("SELECT COUNT(*) FROM pg_namespace WHERE nspname = '" + SqlQuoted(FoldedName(schema_)) + "'", 1,
+             [&](const std::vector<std::string>& row) { found = row[0] != "0"; });
+  return found;
+}
+
+bool CatalogueWriter::HasTable(std::string_view name) {
+  std::string sql;
+  switch (layer_.Dialect()) {
+    case SqlDialect::SQLite:
+      sql = "SELECT COUNT(*) FROM " + schema_ + ".sqlite_master WHERE type = 'table' AND UPPER(name) = '" +
+            SqlQuoted(UCase(name)) + "'";
+      break;
+    case SqlDialect::PostgreSQL:
+      sql = "SELECT COUNT(*) FROM pg_tables WHERE schemaname = '" + SqlQuoted(FoldedName(schema_)) +
+            "' AND tablename = '" + SqlQuoted(FoldedName(name)) + "'";
+      break;
+    default:
+      sql = "SELECT COUNT(*) FROM ALL_TABLES WHERE OWNER = '" + SqlQuoted(UCase(schema_)) + "' AND TABLE_NAME = '" +
+            SqlQuoted(UCase(name)) + "'";
+      break;
+  }
+  bool found = false;
+  ForEachRow(sql, 1, [&](const std::vector<std::string>& row) { found = row[0] != "0"; });
+  return found;
+}
+
+void CatalogueWriter::CreateTable(std::string_view name) {
+  const SqlDialect dialect = layer_.Dialect();
+  if (dialect == SqlDialect::PostgreSQL) Execute("SET search_path TO " + schema_);
+  const std::string table = " " + UCase(name) + " ";
+  for (const std::string& statement : CatalogueSchemaStatements(dialect)) {
+    // "CREATE TABLE NAME (" and "CREATE INDEX X ON NAME (".
+    if ((statement.rfind("CREATE TABLE", 0) == 0 || statement.rfind("CREATE INDEX", 0) == 0) &&
+        (statement.find(table + "(") != std::string::npos)) {
+      Execute(statement);
+    }
+  }
 }
 
 void CatalogueWriter::GrantAccounts(std::string_view readAccount, std::string_view writeAccount) {

@@ -5,6 +5,8 @@
 // and the database parses each kind once. Nothing is committed until Commit
 // (or the writer's end). Used by the catalogue loader and by tests that need
 // rows of their own.
+#include <time.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +41,16 @@ class CatalogueWriter {
 
   // Creates the schema (PostgreSQL) and every catalogue table.
   void CreateTables();
+  // Creates the schema when it is not there yet (PostgreSQL; nothing on an
+  // engine without schemas), and commits.
+  void CreateSchema();
+  // Whether the schema exists (PostgreSQL; SQLite's was checked on connecting).
+  bool SchemaExists();
+  // Whether the schema holds the catalogue table `name`.
+  bool HasTable(std::string_view name);
+  // Creates one catalogue table of the schema file with its indexes, in the
+  // open transaction.
+  void CreateTable(std::string_view name);
   // Gives the read account SELECT only and the write account the rights to
   // replace bibliographic records (nothing on an engine without accounts).
   // An account that AccountNameRefusal refuses raises before anything is granted.
@@ -50,6 +62,8 @@ class CatalogueWriter {
   void Commit();
   // Undoes the open transaction, also one the engine itself already ended.
   void Rollback();
+  // Whether the driver has seen the connection go.
+  bool ConnectionDead();
 
   // The highest value of a whole-number column of a table, of the rows the
   // condition (SQL of the caller's own, no outside values) holds for when
@@ -71,6 +85,10 @@ class CatalogueWriter {
   // The file that holds the schema's tables (SQLite); "" on a server or for
   // a catalogue in memory.
   const std::string& DatabaseFile() const { return databaseFile_; }
+  // Disconnects and removes the catalogue file when connecting made it (a
+  // data source naming a file that was not there): an empty file that was
+  // not there before. True when it was removed. The writer is of no further use.
+  bool DiscardIfMadeEmpty();
   // The schema as given, without the final ".".
   const std::string& Schema() const { return schema_; }
   // The table name with the schema in front.
@@ -82,6 +100,8 @@ class CatalogueWriter {
   ZerudidReaderDllClass6 layer_;
   std::string schema_;
   std::string databaseFile_;
+  std::string mainFile_;  // SQLite's main database file
+  struct timespec connecting_ {};  // when the connection was asked for
   // By statement text; freed before the connection closes.
   std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> prepared_;
   std::string sql_;  // the statement text of the row being inserted

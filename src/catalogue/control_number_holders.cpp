@@ -37,4 +37,10 @@ ControlNumberHolders::Holders ControlNumberHolders::Of001And003(std::string_view
   return found == by001And003_.end() ? Holders{} : found->second;
 }
 
+void ControlNumberHolders::Clear() {
+  by001_.clear();
+  by001And003_.clear();
+  lookedUp_.clear();
+}
+
 }  // namespace tamsel

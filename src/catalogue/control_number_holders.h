@@ -2,10 +2,12 @@
 // Which records of one kind hold a control number, of the catalogue and of
 // the load alike: how many and the latest (the highest-numbered), by 001
 // alone (what a holdings record's 004 names) and by 001 with its 003 (the
-// same record loaded again).
+// same record loaded again). The catalogue's holders of a number are added
+// when the number is first asked for (LookedUp), the load's as they come.
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tamsel {
 
@@ -22,12 +24,19 @@ class ControlNumberHolders {
   Holders Of001(std::string_view f001) const;
   Holders Of001And003(std::string_view f001, std::string_view f003) const;
 
+  // Whether the catalogue's holders of the 001 were added; marks it so.
+  bool LookedUp(std::string_view f001) const { return lookedUp_.count(std::string(f001)) > 0; }
+  void MarkLookedUp(std::string_view f001) { lookedUp_.emplace(f001); }
+  // Forgets every holder and every number looked up.
+  void Clear();
+
  private:
   // Key of the second map: the 001, a delimiter no control field holds, the 003.
   const std::string& KeyOf(std::string_view f001, std::string_view f003) const;
 
   std::unordered_map<std::string, Holders> by001_;
   std::unordered_map<std::string, Holders> by001And003_;
+  std::unordered_set<std::string> lookedUp_;
   mutable std::string key_;  // the last key made, its buffer kept
 };
 

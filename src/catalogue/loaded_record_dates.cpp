@@ -31,9 +31,14 @@ bool IsAfter(int year, int month, int day, const DateTimeValue& today) {
   return day > today.day;
 }
 
+bool IsLater(const DateTimeValue& a, const DateTimeValue& b) {
+  return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) >
+         std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
+}
+
 }  // namespace
 
-std::string TimestampOf008(std::string_view f008, const DateTimeValue& today) {
+std::string TimestampOf008(std::string_view f008, const DateTimeValue& today, const DateTimeValue& loadMoment) {
   if (f008.size() < 6 || !IsAllDigits(f008.substr(0, 6))) return {};
   const int yy = NumberAt(f008, 0, 2);
   const int month = NumberAt(f008, 2, 2);
@@ -41,10 +46,11 @@ std::string TimestampOf008(std::string_view f008, const DateTimeValue& today) {
   int year = 2000 + yy;
   if (IsAfter(year, month, day, today)) year -= 100;
   if (!IsDayOfMonth(year, month, day)) return {};
-  return FormatDateTime(DateTimeValue{year, month, day, 0, 0, 0}, "yyyy-mm-dd hh:mm:ss");
+  const DateTimeValue entered{year, month, day, 0, 0, 0};
+  return FormatDateTime(IsLater(entered, loadMoment) ? loadMoment : entered, "yyyy-mm-dd hh:mm:ss");
 }
 
-std::string TimestampOf005(std::string_view f005, const DateTimeValue& now) {
+std::string TimestampOf005(std::string_view f005, const DateTimeValue& loadMoment) {
   if (f005.size() < 14 || !IsAllDigits(f005.substr(0, 14))) return {};
   const DateTimeValue stamp{NumberAt(f005, 0, 4),  NumberAt(f005, 4, 2),  NumberAt(f005, 6, 2),
                             NumberAt(f005, 8, 2),  NumberAt(f005, 10, 2), NumberAt(f005, 12, 2)};
@@ -52,10 +58,7 @@ std::string TimestampOf005(std::string_view f005, const DateTimeValue& now) {
       stamp.minute > 59 || stamp.second > 59) {
     return {};
   }
-  if (std::tie(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second) >
-      std::tie(now.year, now.month, now.day, now.hour, now.minute, now.second)) {
-    return {};
-  }
+  if (IsLater(stamp, loadMoment)) return {};
   return FormatDateTime(stamp, "yyyy-mm-dd hh:mm:ss");
 }
 

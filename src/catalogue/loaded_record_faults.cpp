@@ -5,18 +5,8 @@
 namespace tamsel {
 namespace {
 
-// How the translation marks octets that no character set reads.
-constexpr std::string_view kMarker = "[MARC+";
 // Lines of the directory's faults named before the rest are counted.
 constexpr int kLinesNamed = 3;
-
-std::size_t Occurrences(std::string_view text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
-    ++count;
-  }
-  return count;
-}
 
 void AppendClause(std::string& faults, std::string_view clause) {
   if (!faults.empty()) faults.append("; ");
@@ -58,31 +48,20 @@ std::string DirectoryLines(std::string_view lines) {
 }  // namespace
 
 std::string LoadedRecordFaults(std::string_view stored, std::size_t illFormed, std::string_view fieldsNotLoaded,
-                               std::string_view marc8) {
+                               const LoadedRecordForm& form) {
   std::string faults;
   if (illFormed < stored.size()) {
     AppendClause(faults, "not well-formed UTF-8 (" + iso2709::PlacedOctet(stored, illFormed) + " at offset " +
-                             std::to_string(illFormed) + " of the catalogue record), " +
-                             (marc8.empty() ? "loaded as it came" : "so translated") + ": a run leaves it as it is");
+                             std::to_string(illFormed) + " of the catalogue record), loaded as it came: a run "
+                             "leaves it as it is");
   }
   const std::string directory = DirectoryLines(fieldsNotLoaded);
   if (!directory.empty()) {
-    AppendClause(faults, "directory entries that do not read as they stand (" + directory + "), " +
-                             (marc8.empty() ? "loaded as it came" : "translated as far as it reads"));
+    AppendClause(faults, "directory entries that do not read as they stand (" + directory + "), loaded as it came");
   }
-  if (!marc8.empty()) {
-    const std::size_t markers = Occurrences(stored, kMarker);
-    if (markers > Occurrences(marc8, kMarker)) {
-      const std::size_t at = stored.find(kMarker);
-      const std::size_t end = stored.find(']', at);
-      std::string clause = "MARC-8 octets that no character set reads, stored as markers (";
-      const std::string place = iso2709::PlaceOfOctet(stored, at);
-      if (!place.empty()) clause.append(place).append(": ");
-      clause.append(stored.substr(at, end == std::string_view::npos ? kMarker.size() : end + 1 - at));
-      clause.append(" at offset ").append(std::to_string(at)).append(" of the catalogue record");
-      if (markers > 1) clause.append(", ").append(std::to_string(markers)).append(" markers in all");
-      AppendClause(faults, clause + ")");
-    }
+  if (!form.whyAsItCame.empty()) {
+    AppendClause(faults, "stored in MARC-8 as it came, since its translation into UTF-8 would " + form.whyAsItCame +
+                             ": a run leaves it as it is");
   }
   return faults;
 }

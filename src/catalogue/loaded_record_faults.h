@@ -6,19 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/loaded_record_form.h"
+
 namespace tamsel {
 
 // "" when the record is whole, else its faults, one clause each, joined by
-// "; ": text that says it is UTF-8 and is not well-formed UTF-8 (the first
-// octet at fault), directory entries that do not read as they stand
-// (`fieldsNotLoaded`: the record object's lines on the entries it could not
-// load as they stand: past the end of the data, a tag that is not three
-// digits ...), and, for a record translated from MARC-8 (`marc8`: its
-// text as it came, "" for a record stored as it came), octets that no
-// character set reads, which the translation keeps as "[MARC+hh]" markers.
-// `stored`: the text the catalogue gets; `illFormedAt`: where its first
-// octet that is not well-formed UTF-8 is (FirstIllFormedUtf8), npos when none.
+// "; ": text that says it is UTF-8 and is not well-formed UTF-8
+// (`illFormedAt`: where its first such octet is, FirstIllFormedUtf8 of a
+// stored text that says UTF-8, npos when none), directory entries that do
+// not read as they stand (`fieldsNotLoaded`: the record object's lines on
+// the entries it could not load as they stand: past the end of the data, a
+// tag that is not three digits ...), and a MARC-8 record kept as it came
+// because its translation would not have been the whole record (`form`).
 std::string LoadedRecordFaults(std::string_view stored, std::size_t illFormedAt, std::string_view fieldsNotLoaded,
-                               std::string_view marc8);
+                               const LoadedRecordForm& form);
 
 }  // namespace tamsel

@@ -20,6 +20,10 @@ struct DateTimeValue {
 // The local date and time now (or the fixed value a test has set).
 DateTimeValue Now();
 
+// The date and time now in UTC (or the fixed value a test has set): the
+// catalogue's dates, which processes in any time zone (TZ) write and compare.
+DateTimeValue NowUtc();
+
 // Fixes what Now() returns, so that file names and report lines made from it
 // can be tested; nullopt returns to the real clock.
 void SetNowForTesting(std::optional<DateTimeValue> fixed);

@@ -577,7 +577,8 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
     return false;
   }
   if (type == 'g') return ProjectedCarrier(a, choice);
-  if (type == 'k') return GraphicCarrier(FirstFieldText(record, "300"), choice);
+  // The carrier stands in $a: "110 p. :$bmap" is no sheet.
+  if (type == 'k') return GraphicCarrier(a, choice);
   if (OneOf(type, "ij")) {
     if (Has(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
     if (Has(a, "cylinder")) return choice = {"audio cylinder", ""}, true;

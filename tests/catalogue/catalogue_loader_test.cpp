@@ -2,16 +2,22 @@
 // records, each record read back through a pass-through query octet for
 // octet, its index rows, and records that are left out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "catalogue/bib_catalogue_rows.h"
+#include "catalogue/catalogue_control_numbers.h"
 #include "catalogue/catalogue_loader.h"
 #include "chardata/utf8_sequence.h"
 #include "catalogue/zerudid_reader_dll_class6.h"
@@ -22,10 +28,12 @@
 #include "marc/iso2709_control_field.h"
 #include "marc/iso2709_structure.h"
 #include "marc/iso2709_writer.h"
+#include "marc/record_services.h"
 #include "marc/utf8_marc_record.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "marc/utf8_marc_file.h"
 #include "platform/clock.h"
+#include "platform/string_basics.h"
 #include "platform/new_file.h"
 #include "reader_fixture.h"
 #include "scoped_temp_folder.h"
@@ -48,9 +56,12 @@ const std::vector<std::string> kDemoFiles = {
 const std::vector<std::string> kMarc8Files = {"marc8.mrc",      "cyrillic_capital_e.mrc", "chabon-loc.mrc",
                                               "diacritic4.mrc", "185258.mrc",             "u335.mrc"};
 
-// A record's UTF-8 form as the record class writes it.
+// A record's UTF-8 form as the record class writes it, leaving out nothing
+// it reads (as the loader's record object).
 std::string Utf8FormOf(const std::string& record) {
-  Utf8MarcRecordClass r;
+  RecordOptions keepAll;
+  keepAll.RemoveDuplicative035Fields = false;
+  Utf8MarcRecordClass r(RecordServices{}, RecordOptionsSource::Given(keepAll));
   r.SetCharacterSetIn("U");
   r.SetCharacterSetOut("U");
   r.SetMarcRecordIn(record);
@@ -150,6 +161,7 @@ TEST_P(CatalogueLoaderTest, IndexRowsCarryTheNormalizedStandardNumbers) {
   loader.LoadFile(kRecords + "multi_isbn.mrc");
   loader.LoadFile(kRecords + "field700_4_test.mrc");
   loader.LoadFile(kRecords + "u17_utf8.mrc");
+  loader.FinishLoad();
   ASSERT_TRUE(loader.Report().skipped.empty());
   int set = 0;
   Reader().ExecuteSQL("SELECT BIB_ID, INDEX_CODE, NORMAL_HEADING, DISPLAY_HEADING FROM " + db_.prefix +
@@ -224,6 +236,8 @@ TEST_P(CatalogueLoaderTest, Marc8RecordsAreStoredAsTheirUtf8Translation) {
   EXPECT_NE(Reader().CurrentRow(set, 1), "0");
 }
 
+// A record that is sound MARC is loaded whole, also one whose directory names
+// no field that a UTF-8 translation could write: it is kept as it came.
 TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {
   AddDemoCatalogueRows(*writer_);
   CatalogueLoader loader(*writer_, DemoLoadSettings());
@@ -232,14 +246,19 @@ TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {
     loader.LoadFile(kRecords + name);
   }
   loader.LoadFile(kRecords + "no-such-file.mrc");
+  loader.FinishLoad();
   bool badBase = false;
-  bool noFields = false;
   bool missingFile = false;
   for (const std::string& line : loader.Report().skipped) {
     badBase = badBase || line == kRecords + "bad_records.mrc #2: Base address of data longer than record length";
-    noFields = noFields ||
-               line == kRecords + "bad_records.mrc #5: cannot be written in UTF-8: Record has no field to write";
     missingFile = missingFile || line == kRecords + "no-such-file.mrc: not read: the file does not exist";
+  }
+  bool noFields = false;
+  for (const std::string& line : loader.Report().noted) {
+    noFields = noFields ||
+               (line.find(kRecords + "bad_records.mrc #5 (bibliographic record ") == 0 &&
+                line.find("stored in MARC-8 as it came, since its translation into UTF-8 would be no record "
+                          "(Record has no field to write)") != std::string::npos);
   }
   // Only the missing file is a file not read; the records are not sound MARC.
   EXPECT_EQ(loader.Report().filesNotRead, 1);
@@ -419,6 +438,7 @@ TEST_P(CatalogueLoaderTest, ValuesWithApostrophesStayValues) {
 }
 
 TEST_P(CatalogueLoaderTest, CommandLineLoadsFilesAndReportsWhatItLeftOut) {
+  AddDemoCatalogueRows(*writer_);
   std::ostringstream out, err;
   const std::string schema = Schema();
   const std::string chabon = kRecords + "chabon.mrc";
@@ -437,6 +457,7 @@ TEST_P(CatalogueLoaderTest, CommandLineLoadsFilesAndReportsWhatItLeftOut) {
 }
 
 TEST_P(CatalogueLoaderTest, CommandLineTakesAPasswordOfDashFromTheEnvironment) {
+  AddDemoCatalogueRows(*writer_);
   const std::string schema = Schema();
   const std::string chabon = kRecords + "chabon.mrc";
   const char* argv[] = {"load-catalogue", db_.dsn.c_str(), db_.user.c_str(), "-", schema.c_str(), chabon.c_str()};
@@ -508,15 +529,16 @@ TEST_P(CatalogueLoaderTest, CommandLineFailsForAFileNotReadOrARecordRefused) {
   EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
   EXPECT_EQ(result.err, "left out: " + missing + ": not read: the file does not exist\n" +
                             "left out: " + folder + ": not read: it is a folder, not a file\n" +
-                            "Not everything was loaded: 2 file(s) could not be read, 0 record(s) were refused by "
-                            "the database and 0 holdings record(s) name a bibliographic record found neither in the "
-                            "load nor in the catalogue\n");
+                            "Not everything was loaded: 2 file(s) could not be read, 0 file(s) held no MARC record, "
+                            "0 record(s) were refused by the database and 0 holdings record(s) name a bibliographic "
+                            "record found neither in the load nor in the catalogue\n");
   Refuse("BIB_MASTER", "NEW.BIB_ID = 3", Refusal::Statement);
   result = RunCommand(db_, Schema(), {chabon});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 0 holdings records loaded\n");
   EXPECT_NE(result.err.find("left out: " + chabon + " #1: the database refused it: "), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("0 file(s) could not be read, 1 record(s) were refused"), std::string::npos)
+  EXPECT_NE(result.err.find("0 file(s) could not be read, 0 file(s) held no MARC record, 1 record(s) were refused"),
+            std::string::npos)
       << result.err;
   EXPECT_EQ(Count("BIB_MASTER"), "3");
 }
@@ -608,12 +630,14 @@ TEST_P(CatalogueLoaderTest, CommandLineRefusesToGrantToPublic) {
 // record's refusal undid the transaction) stops the load, named once: by
 // its own place in the file.
 TEST_P(CatalogueLoaderTest, CommandLineNamesARecordRefusedWhenWrittenAgainOnce) {
+  AddDemoCatalogueRows(*writer_);
   const std::string chabon = kRecords + "chabon.mrc";
   Refuse("BIB_MASTER", "NEW.BIB_ID = 2", Refusal::Transaction);
-  // Record 1's first segment is the load's first change: written again, it
-  // comes after changes that its transaction's end did not take back.
+  // Record 1's first segment is the load's first change after its row in
+  // CATALOGUE_LOAD: written again, it comes after changes that its
+  // transaction's end did not take back.
   if (GetParam() == Engine::SQLite) {
-    Refuse("BIB_DATA", "NEW.BIB_ID = 1 AND NEW.SEQNUM = 1 AND total_changes() > 0", Refusal::Statement);
+    Refuse("BIB_DATA", "NEW.BIB_ID = 1 AND NEW.SEQNUM = 1 AND total_changes() > 1", Refusal::Statement);
   } else {
     Exec("CREATE SEQUENCE " + db_.prefix + "written_again");
     Refuse("BIB_DATA", "NEW.BIB_ID = 1 AND NEW.SEQNUM = 1 AND nextval('" + db_.prefix + "written_again') > 1",
@@ -650,39 +674,57 @@ TEST_P(CatalogueLoaderTest, CommandLineLeavesNothingOfACreateThatFailed) {
   EXPECT_EQ(Reader().CurrentRow(set, 1), "0");
 }
 
-// A load that stops midway (the connection lost on PostgreSQL; on SQLite the
-// commit cannot be written while another connection reads) says how much of
-// it the catalogue holds.
-TEST_P(CatalogueLoaderTest, CommandLineSaysHowMuchAStoppedLoadLeftInTheCatalogue) {
+// A load that stops midway (the connection lost on PostgreSQL) keeps none of
+// its records, and says so after the driver's word on the record it came
+// at; on SQLite, a read transaction kept open keeps the load from saying in
+// the catalogue that it loads, and it loads nothing.
+TEST_P(CatalogueLoaderTest, CommandLineSaysThatAStoppedLoadLeftNothingInTheCatalogue) {
   AddDemoCatalogueRows(*writer_);
   const std::string chabon = kRecords + "chabon.mrc";
   const std::string rec1 = kRecords + "rec1.mrc";
   std::unique_ptr<ZerudidReaderDllClass6> holder;
-  std::string stopped =
-      "The load stopped: 2 bibliographic, 0 authority and 0 holdings records had been loaded and committed; the "
-      "catalogue is partly loaded (nothing after them was loaded)\n";
   if (GetParam() == Engine::PostgreSQL) {
     Refuse("BIB_MASTER", "NEW.BIB_ID = 3", Refusal::Connection);
   } else {
-    // A read transaction kept open: the loader's commit waits for it in vain.
     holder = std::make_unique<ZerudidReaderDllClass6>();
     holder->SetDSN(db_.dsn);
     holder->SetAutoCommit(false);
     holder->SetSQLString("SELECT COUNT(*) FROM " + db_.prefix + "LOCATION");
     holder->ExecuteSQL(-1);
     holder->GetNextRow(-1);
-    stopped = "The load stopped: no record of it had been committed\n";
   }
   const CommandResult result = RunCommand(db_, Schema(), {chabon, rec1});
   holder.reset();
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  // The driver's message, after the record it came at.
-  const std::string place = GetParam() == Engine::PostgreSQL ? rec1 + " #1: " : chabon + " #2: ";
-  EXPECT_EQ(result.err.rfind(place, 0), 0u) << result.err;
   EXPECT_EQ(result.err.find("left out: "), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("\n" + stopped), std::string::npos) << result.err;
-  EXPECT_EQ(Count("BIB_MASTER"), GetParam() == Engine::PostgreSQL ? "2" : "0");
+  if (GetParam() == Engine::PostgreSQL) {
+    // The driver's message, after the record it came at.
+    EXPECT_EQ(result.err.rfind(rec1 + " #1: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("\nThe load stopped: none of its records were kept (a load lands whole or not at "
+                              "all); the catalogue is as it was before the load\n"),
+              std::string::npos)
+        << result.err;
+  } else {
+    EXPECT_NE(result.err.find("locked"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "0");
+  if (GetParam() == Engine::SQLite) {
+    EXPECT_EQ(Count("CATALOGUE_LOAD"), "0");
+    return;
+  }
+  // The row of the load lost with its connection stays: the next load says
+  // that it did not end.
+  Exec("DROP TRIGGER refuse_BIB_MASTER ON " + db_.prefix + "BIB_MASTER");
+  const CommandResult next = RunCommand(db_, Schema(), {chabon});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(next.err.rfind("An earlier load into this catalogue did not end (process ", 0), 0u) << next.err;
+  EXPECT_NE(next.err.find(", loading " + chabon + ", " + rec1 + "): none of its records were kept, as a load lands "
+                          "whole or not at all\n"),
+            std::string::npos)
+      << next.err;
+  EXPECT_EQ(Count("BIB_MASTER"), "2");
+  EXPECT_EQ(Count("CATALOGUE_LOAD"), "0");
 }
 
 // The record with its 008 date entered and its 005 replaced.
@@ -738,6 +780,31 @@ TEST_P(CatalogueLoaderTest, NoLoadedDateIsAfterToday) {
             "3 1926-12-14 00:00:00 [1995-03-02 10:11:12]\n");
 }
 
+// An authority record's master row, like a bibliographic record's, is never
+// changed before it was created: a 005 older than the date entered dates no
+// change, in the history or the master row.
+TEST_P(CatalogueLoaderTest, AnAuthorityRecordIsNotChangedBeforeItWasCreated) {
+  AddDemoCatalogueRows(*writer_);
+  const FixedToday today(DateTimeValue{2026, 12, 13, 18, 30, 0});
+  std::string authority = RecordsOf(kRecords + "rec1.mrc").at(0);
+  authority[6] = 'z';
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  ASSERT_EQ(loader.AddRecord(WithDates(authority, "200101", "20191231120000.0"), 1, "older 005"), 1);
+  ASSERT_EQ(loader.AddRecord(WithDates(authority, "200101", "20200102030405.0"), 1, "later 005"), 2);
+  loader.FinishLoad();
+  int set = 0;
+  Reader().ExecuteSQL("SELECT AUTH_ID, CREATE_DATE, UPDATE_DATE FROM " + db_.prefix + "AUTH_MASTER ORDER BY AUTH_ID",
+                      set);
+  std::string master;
+  while (Reader().GetNextRow(set)) {
+    master += Reader().CurrentRow(set, 1) + " " + Reader().CurrentRow(set, 2).substr(0, 19) + " [" +
+              Reader().CurrentRow(set, 3).substr(0, 19) + "]\n";
+  }
+  EXPECT_EQ(master, "1 2020-01-01 00:00:00 []\n2 2020-01-01 00:00:00 [2020-01-02 03:04:05]\n");
+  EXPECT_EQ(Count("AUTH_HISTORY WHERE AUTH_ID = 1"), "1");
+  EXPECT_EQ(Count("AUTH_HISTORY WHERE AUTH_ID = 2"), "2");
+}
+
 // The records of a file of one's own, written into the test's folder.
 std::string WriteRecordFile(const ScopedTempFolder& folder, const std::string& name,
                             const std::vector<std::string>& records) {
@@ -753,7 +820,9 @@ std::string WriteRecordFile(const ScopedTempFolder& folder, const std::string& n
 // One whose record is found nowhere, or that names none, is left out and
 // makes the load end with 1; one whose record is found nowhere is known to
 // be so at the end of the load, and listed then. Of several records of its
-// 004, the latest is taken, and the holdings record listed with them.
+// 004, the latest is taken, of the catalogue or the load, whether the
+// holdings record comes before or after it, and the holdings record is
+// listed with them.
 TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInTheLoadOrTheCatalogue) {
   AddDemoCatalogueRows(*writer_);
   std::vector<std::string> bibs;
@@ -780,8 +849,9 @@ TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInTheLoadOrTheCatalogu
   r.FldDelete();
   const std::string none = r.MarcRecordOut();
   ScopedTempFolder folder("holdings-links");
-  // #1 and #5 belong to records of the catalogue, #2 to #3, which follows
-  // it, #9 to the latest of the two records before it that share its 001.
+  // #5 belongs to a record of the catalogue, #2 to #3, which follows it, #1
+  // and #9 to the latest of the two records of the load (#7, #8) that share
+  // their 001 with one of the catalogue: #1, before them, waits for them.
   const std::string file = WriteRecordFile(
       folder, "holdings.mrc",
       {holdings[0], holdings[2], bibs[2], nowhere, holdings[1], none, bibs[0], bibs[0], holdings[0]});
@@ -796,16 +866,20 @@ TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInTheLoadOrTheCatalogu
             "bibliographic record 1 as well\n" +
             "note: " + file + " #8 (bibliographic record 5): its 001 and 003 (370589, NBYdb) are those of 2 other "
             "bibliographic records as well, the latest 4\n" +
-            "note: " + file + " #9 (holdings record 3): its 004 (370589) names 3 bibliographic records: it is "
-            "linked to the latest, 5; its 001 and 003 (377291, NBYdb) are those of holdings record 1 as well\n" +
-            "Not everything was loaded: 0 file(s) could not be read, 0 record(s) were refused by the database and "
-            "2 holdings record(s) name a bibliographic record found neither in the load nor in the catalogue\n");
-  // Holdings in file order; the one held back for its record comes last.
+            "note: " + file + " #9 (holdings record 2): its 004 (370589) names 3 bibliographic records: it is "
+            "linked to the latest, 5\n" +
+            "note: " + file + " #1 (holdings record 3): its 004 (370589) names 3 bibliographic records: it is "
+            "linked to the latest, 5; its 001 and 003 (377291, NBYdb) are those of holdings record 2 as well\n" +
+            "Not everything was loaded: 0 file(s) could not be read, 0 file(s) held no MARC record, 0 record(s) were "
+            "refused by the database and 2 holdings record(s) name a bibliographic record found neither in the load "
+            "nor in the catalogue\n");
+  // Holdings in file order; those held back for their record come after
+  // the file, in their order.
   int set = 0;
   Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD ORDER BY MFHD_ID, BIB_ID", set);
   std::string links;
   while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + "-" + Reader().CurrentRow(set, 2) + " ";
-  EXPECT_EQ(links, "1-1 2-2 5-3 3-4 ");
+  EXPECT_EQ(links, "2-1 5-2 5-3 3-4 ");
   EXPECT_EQ(ReadBack("MFHD_DATA", "MFHD_ID", 4), holdings[2]);
   EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 3), bibs[2]);
   EXPECT_EQ(Count("MFHD_MASTER"), "4");
@@ -891,7 +965,8 @@ std::string WithOctets(std::string record, const std::string& from, const std::s
 // Holdings records wait for their bibliographic record to the end of the
 // load: one in a later file, also the file after the next, is linked to it
 // when that file has been read; one whose record comes nowhere is left out
-// at the end of the load.
+// at the end of the load. A file loaded again after its holdings file goes
+// to the new records, the latest of their 001, not to the catalogue's.
 TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInALaterFileOfTheLoad) {
   AddDemoCatalogueRows(*writer_);
   std::vector<std::string> bibs;
@@ -920,6 +995,9 @@ TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInALaterFileOfTheLoad)
       {{holdings, {bibs[0], bibs[1], bibs[2], bibs[3]}}, "1-1 2-2 3-3 4-4 ", {}},
       // One waits past the next file, one for the next file, one for nothing.
       {{{laterHoldings0, nowhere, laterHoldings1}, {laterBib1}, {laterBib0}}, "5-5 6-6 ", {"a.mrc #2"}},
+      // The first case again, the holdings file named first: each holdings
+      // record goes to the record loaded after it, the latest of its 004.
+      {{holdings, {bibs[0], bibs[1], bibs[2], bibs[3]}}, "7-7 8-8 9-9 10-10 ", {}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -950,8 +1028,9 @@ TEST_P(CatalogueLoaderTest, HoldingsAreLinkedToTheirRecordInALaterFileOfTheLoad)
           << n << result.err;
     }
     int set = 0;
-    Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD WHERE MFHD_ID > " +
-                            (n == 1 ? "0" : "4") + " ORDER BY MFHD_ID",
+    const char* before[] = {"0", "0", "4", "6"};
+    Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD WHERE MFHD_ID > " + before[n] +
+                            " ORDER BY MFHD_ID",
                         set);
     std::string links;
     while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + "-" + Reader().CurrentRow(set, 2) + " ";
@@ -1072,9 +1151,10 @@ TEST_P(CatalogueLoaderTest, AHoldingsRecordOfSeveralRecordsIsLinkedToTheLatestAn
 // Records that are sound MARC but damaged are loaded as they are, and each
 // is listed with its fault and its place in the catalogue record: text that
 // is not well-formed UTF-8 (stored as it came: the run leaves it as it is), a
-// directory pointing past the data's end, MARC-8 octets that no set reads
-// (kept as markers by the translation), and index texts that no server
-// would take. A sound record is listed for nothing.
+// directory pointing past the data's end, a MARC-8 record whose translation
+// would leave out a field or make markers of octets that no set reads (kept
+// in MARC-8 as it came), and index texts that no server would take. A sound
+// record, of either set, is listed for nothing.
 TEST_P(CatalogueLoaderTest, DamagedRecordsAreLoadedAsTheyAreAndListed) {
   AddDemoCatalogueRows(*writer_);
   const std::vector<std::string> sample = RecordsOf(kRecords + "sample1.mrc");
@@ -1091,18 +1171,24 @@ TEST_P(CatalogueLoaderTest, DamagedRecordsAreLoadedAsTheyAreAndListed) {
       {"the demo's own record", sample[6], true,
        "not well-formed UTF-8 (245 $c: octet 0xF8 at offset 914 of the catalogue record), loaded as it came: a run "
        "leaves it as it is"},
-      {"stray escapes", RecordsOf(kRecords + "bad_marc8_escape.mrc").at(0), false,
-       "MARC-8 octets that no character set reads, stored as markers (222 $a: [MARC+1B] at offset 647 of the "
-       "catalogue record, 16 markers in all)"},
+      {"stray escapes", RecordsOf(kRecords + "bad_marc8_escape.mrc").at(0), true,
+       "stored in MARC-8 as it came, since its translation into UTF-8 would make markers of octets that no MARC-8 "
+       "set reads (222 $a: octet 0x1B at offset 647 of the catalogue record): a run leaves it as it is"},
       {"directory past the end", WithEntryStart(rec2, 20, "09999"), true,
        "directory entries that do not read as they stand (856: starts beyond the end of the data), loaded as it came"},
-      {"MARC-8 directory past the end", WithEntryStart(marc8, 26, "09999"), false,
-       "directory entries that do not read as they stand (957: starts beyond the end of the data), translated as far "
-       "as it reads"},
+      {"MARC-8 directory past the end", WithEntryStart(marc8, 26, "09999"), true,
+       "directory entries that do not read as they stand (957: starts beyond the end of the data), loaded as it "
+       "came; stored in MARC-8 as it came, since its translation into UTF-8 would give it the directory that the "
+       "record object reads into it, not its own: a run leaves it as it is"},
       {"ISBN not well-formed", WithOctets(RecordsOf(kRecords + "multi_isbn.mrc").at(0), "(v. 1)", "(\xF8. 1)"), true,
        "not well-formed UTF-8 (020 $a: octet 0xF8 at offset 406 of the catalogue record), loaded as it came: a run "
        "leaves it as it is; index rows left out, their text not being well-formed UTF-8: 020A"},
+      {"fields tagged CAT", RecordsOf(kRecords + "alphatag.mrc").at(0), true,
+       "directory entries that do not read as they stand (CAT: tag is not three digits, field left out (4 times)), "
+       "loaded as it came; stored in MARC-8 as it came, since its translation into UTF-8 would leave out fields it "
+       "cannot hold (tags \"CAT\", \"CAT\", \"CAT\", \"CAT\"): a run leaves it as it is"},
       {"sound", RecordsOf(kRecords + "rec3.mrc").at(0), true, ""},
+      {"sound, in MARC-8", RecordsOf(kRecords + "cyrillic_capital_e.mrc").at(0), false, ""},
   };
   CatalogueLoader loader(*writer_, DemoLoadSettings());
   for (const Case& c : cases) {
@@ -1123,10 +1209,12 @@ TEST_P(CatalogueLoaderTest, DamagedRecordsAreLoadedAsTheyAreAndListed) {
   EXPECT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
 }
 
-// Every record of the shared files that is loaded is listed with a fault
-// exactly when the catalogue holds it damaged: text that says it is UTF-8
-// and is not well-formed UTF-8, markers of MARC-8 octets no set reads, or a
-// directory the record object could not load as it stands.
+// Every record of the shared files is loaded whole: a MARC-8 record as its
+// UTF-8 translation, or, where that would leave out or make up anything, in
+// MARC-8 as it came; never with a marker it did not hold. It is listed with a
+// fault exactly when the catalogue holds it damaged or kept in MARC-8: text
+// that says it is UTF-8 and is not well-formed UTF-8, a MARC-8 record kept as
+// it came, or a directory the record object could not load as it stands.
 TEST_P(CatalogueLoaderTest, EverySharedRecordLoadedDamagedIsListedAndNoSoundOne) {
   AddDemoCatalogueRows(*writer_);
   CatalogueLoader loader(*writer_, DemoLoadSettings());
@@ -1136,20 +1224,25 @@ TEST_P(CatalogueLoaderTest, EverySharedRecordLoadedDamagedIsListedAndNoSoundOne)
     long id;
   };
   std::vector<Loaded> loaded;
+  int sound = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kRecords)) {
     if (entry.path().extension() != ".mrc") continue;
     const std::vector<std::string> records = RecordsOf(entry.path().string());
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (records[i][6] == 'x' || records[i][6] == 'y' || records[i][6] == 'u' || records[i][6] == 'v') continue;
       const std::string origin = entry.path().filename().string() + " #" + std::to_string(i + 1);
+      sound += iso2709::StructureError(records[i]).empty() ? 1 : 0;
       const long id = loader.AddRecord(records[i], 1, origin);
       if (id != 0) loaded.push_back({origin, records[i], id});
     }
   }
   loader.Commit();
+  // Every record that is sound MARC.
+  EXPECT_EQ(static_cast<int>(loaded.size()), sound);
   std::map<std::string, std::string> notes;
   for (const std::string& line : loader.Report().noted) notes[line.substr(0, line.find(" ("))] = line;
   int damaged = 0;
+  int keptInMarc8 = 0;
   for (const Loaded& l : loaded) {
     const std::string stored = ReadBack(l.record[6] == 'z' ? "AUTH_DATA" : "BIB_DATA",
                                         l.record[6] == 'z' ? "AUTH_ID" : "BIB_ID", l.id);
@@ -1163,20 +1256,23 @@ TEST_P(CatalogueLoaderTest, EverySharedRecordLoadedDamagedIsListedAndNoSoundOne)
       for (std::size_t at = text.find("[MARC+"); at != std::string::npos; at = text.find("[MARC+", at + 1)) ++n;
       return n;
     };
-    const bool illFormed = FirstIllFormedUtf8(stored) != std::string::npos;
-    const bool marked = markers(stored) > markers(l.record);
+    EXPECT_EQ(markers(stored), markers(l.record)) << l.origin;
+    const bool keptAsItCame = l.record[9] != 'a' && stored == l.record;
+    EXPECT_EQ(stored, l.record[9] == 'a' || keptAsItCame ? l.record : Utf8FormOf(l.record)) << l.origin;
+    const bool illFormed = stored[9] == 'a' && FirstIllFormedUtf8(stored) != std::string::npos;
     const bool directory = !r.FieldsNotLoaded().empty();
     const std::string note = notes.count(l.origin) ? notes[l.origin] : std::string();
     EXPECT_EQ(note.find("not well-formed UTF-8 (") != std::string::npos, illFormed) << l.origin << ": " << note;
-    EXPECT_EQ(note.find("MARC-8 octets that no character set reads") != std::string::npos, marked)
-        << l.origin << ": " << note;
+    EXPECT_EQ(note.find("stored in MARC-8 as it came") != std::string::npos, keptAsItCame) << l.origin << ": " << note;
     EXPECT_EQ(note.find("directory entries that do not read as they stand") != std::string::npos, directory)
         << l.origin << ": " << note;
-    damaged += illFormed || marked || directory ? 1 : 0;
+    damaged += illFormed || keptAsItCame || directory ? 1 : 0;
+    keptInMarc8 += keptAsItCame ? 1 : 0;
   }
   // The damaged records among them: the demo's own record, stray escapes and
-  // mangled East Asian and Greek text, broken directories.
+  // mangled East Asian and Greek text, fields tagged CAT, broken directories.
   EXPECT_GE(damaged, 8);
+  EXPECT_GE(keptInMarc8, 7);
 }
 
 // A record whose 008 gives no date entered is created at the moment of its
@@ -1236,6 +1332,12 @@ TEST_P(CatalogueLoaderTest, CommandLineRefusesASchemaTheCatalogueCannotHave) {
   const std::string chabon = kRecords + "chabon.mrc";
   if (GetParam() == Engine::PostgreSQL) {
     const std::string other = Schema() + "_x";
+    // Without --create, a schema that is not there is said so, in words.
+    const CommandResult refused = RunCommand(db_, other, {chabon});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "The catalogue has no schema \"" + other +
+                               "\": nothing was loaded (--create makes it with the catalogue's tables)\n");
     const CommandResult result = RunCommand(db_, other, {"--create", chabon});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
@@ -1263,6 +1365,31 @@ TEST_P(CatalogueLoaderTest, CommandLineRefusesASchemaTheCatalogueCannotHave) {
   }
   EXPECT_THROW(CatalogueWriter(db_.dsn, db_.user, db_.password, "cat_x"), CatalogueSchemaMissing);
   EXPECT_EQ(Count("BIB_MASTER"), "0");
+  // A data source whose file is not there: connecting makes an empty file,
+  // which a refusal takes away again, whether of the schema or for want of
+  // the catalogue's tables.
+  const testing::TestDatabase fresh = testing::CreateTestDatabase(Engine::SQLite, "fresh");
+  ASSERT_FALSE(std::filesystem::exists(fresh.file));
+  CommandResult result = RunCommand(fresh, "cat_x", {chabon});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "The SQLite catalogue has no schema \"cat_x\": its tables are in \"main\", and SQLite makes no other "
+            "schema; the empty catalogue file that connecting made was removed\n");
+  EXPECT_FALSE(std::filesystem::exists(fresh.file));
+  result = RunCommand(fresh, "main", {chabon});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "The catalogue has no tables in \"main\": nothing was loaded (--create makes them); the "
+                        "empty catalogue file that connecting to it made was removed\n");
+  EXPECT_FALSE(std::filesystem::exists(fresh.file));
+  // An empty file that was there before is left (made a moment before, as
+  // the file system dates files to a few milliseconds).
+  std::ofstream(fresh.file).close();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  result = RunCommand(fresh, "main", {chabon});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "The catalogue has no tables in \"main\": nothing was loaded (--create makes them)\n");
+  EXPECT_TRUE(std::filesystem::exists(fresh.file));
+  testing::DropTestDatabase(fresh);
 }
 
 // A last record cut short by the end of its file is listed with its place,
@@ -1279,6 +1406,161 @@ TEST_P(CatalogueLoaderTest, ALastRecordCutShortIsListedWithItsPlace) {
   EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 0 holdings records loaded\n");
   EXPECT_EQ(result.err, "left out: " + file + " #2: Record cut short by the end of the file\n");
   EXPECT_EQ(ReadBack("BIB_DATA", "BIB_ID", 1), records[0]);
+}
+
+// A library number that is no number, or that names no library of the
+// catalogue, is refused before anything is loaded; with --create, the
+// libraries are those --create makes.
+TEST_P(CatalogueLoaderTest, CommandLineRefusesALibraryTheCatalogueDoesNotHave) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string chabon = kRecords + "chabon.mrc";
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--library", "abc", chabon}, 2, "--library needs a library number (a whole number from 1), not \"abc\"\n"},
+      {{"--library", "0", chabon}, 2, "--library needs a library number (a whole number from 1), not \"0\"\n"},
+      {{"--library", "-1", chabon}, 2, "--library needs a library number (a whole number from 1), not \"-1\"\n"},
+      {{chabon, "--library", "99", chabon}, 2,
+       "The catalogue has no library 99 (its libraries: 1, 2); nothing was loaded\n"},
+      {{"--create", "--library", "3", chabon}, 2,
+       "The catalogue has no library 3 (its libraries: 1, 2); nothing was loaded\n"},
+      {{"--library", "2", chabon}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result = RunCommand(db_, Schema(), c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments[1];
+    EXPECT_EQ(result.err, c.err) << c.arguments[1];
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "2");
+  EXPECT_EQ(Count("BIB_MASTER WHERE LIBRARY_ID = 2"), "2");
+}
+
+// A file that holds no MARC record at all (empty, or text) is listed and
+// ends the load with 1; the other files are loaded.
+TEST_P(CatalogueLoaderTest, AFileWithoutAnyRecordEndsTheLoadWith1) {
+  AddDemoCatalogueRows(*writer_);
+  ScopedTempFolder folder("no-record");
+  const std::string empty = WriteRecordFile(folder, "empty.mrc", {});
+  const std::string text = WriteRecordFile(folder, "text.mrc", {"This is a letter, not a file of MARC records.\n"});
+  const std::string chabon = kRecords + "chabon.mrc";
+  const CommandResult result = RunCommand(db_, Schema(), {empty, chabon, text});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_NE(result.err.find("left out: " + empty + ": no MARC record could be read from it\n"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("left out: " + text + ": no MARC record could be read from it\n"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("Not everything was loaded: 0 file(s) could not be read, 2 file(s) held no MARC record"),
+            std::string::npos)
+      << result.err;
+}
+
+// Rows a deleted record left behind (its data, and even its index row) are
+// no record: a holdings record whose 004 names only such rows is left out,
+// and new records are numbered after them.
+TEST_P(CatalogueLoaderTest, StrayRowsOfADeletedRecordAreNoRecordToLinkTo) {
+  AddDemoCatalogueRows(*writer_);
+  std::string bib;
+  std::string holdings;
+  for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
+    if (record[6] == 'x' && holdings.empty()) holdings = record;
+    if (record[6] != 'x' && holdings.empty()) bib = record;
+  }
+  long long seqnum = 0;
+  for (std::string_view segment : RecordSegments(bib, kBibSegmentLength)) {
+    writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {50LL, ++seqnum, SqlRaw{std::string(segment)}});
+  }
+  writer_->Insert("BIB_INDEX", {"BIB_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"},
+                  {50LL, std::string(kControlNumberIndexCode), ControlNumberHeading(ControlFieldText(bib, "001")),
+                   ControlNumberHeading(ControlFieldText(bib, "003"))});
+  writer_->Commit();
+  ScopedTempFolder folder("stray-rows");
+  const std::string file = WriteRecordFile(folder, "holdings.mrc", {holdings, bib});
+  // Alone, the holdings record finds nothing; with its record, that one.
+  CommandResult result = RunCommand(db_, Schema(), {WriteRecordFile(folder, "alone.mrc", {holdings})});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("is neither in this load nor in the catalogue"), std::string::npos) << result.err;
+  EXPECT_EQ(Count("MFHD_MASTER"), "0");
+  result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "1 bibliographic, 0 authority and 1 holdings records loaded\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Count("BIB_MFHD WHERE BIB_ID = 51 AND MFHD_ID = 1"), "1");
+}
+
+// A catalogue that an earlier loader made has no control-number index: its
+// next load indexes every record once, and finds them through the index as
+// any other (the holdings' 004 links, records loaded again).
+TEST_P(CatalogueLoaderTest, ACatalogueOfAnEarlierLoaderIsIndexedOnceAtItsNextLoad) {
+  AddDemoCatalogueRows(*writer_);
+  std::string authority = RecordsOf(kRecords + "rec1.mrc").at(0);
+  authority[6] = 'z';
+  {
+    CatalogueLoader before(*writer_, DemoLoadSettings());
+    before.LoadFile(kRecords + "sample1.mrc");
+    ASSERT_EQ(before.AddRecord(authority, 1, "authority"), 1);
+    before.FinishLoad();
+  }
+  ASSERT_EQ(Count("BIB_INDEX WHERE INDEX_CODE = 'C001'"), "4");
+  // As an earlier loader left it.
+  Exec("DROP TABLE " + db_.prefix + "MFHD_INDEX");
+  Exec("DELETE FROM " + db_.prefix + "BIB_INDEX WHERE INDEX_CODE = 'C001'");
+  Exec("DELETE FROM " + db_.prefix + "AUTH_INDEX WHERE INDEX_CODE = 'C001'");
+  std::vector<std::string> bibs;
+  std::vector<std::string> holdings;
+  for (const std::string& record : RecordsOf(kRecords + "sample1.mrc")) {
+    (record[6] == 'x' ? holdings : bibs).push_back(record);
+  }
+  for (int load = 1; load <= 2; ++load) {
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
+    EXPECT_EQ(loader.AddRecord(holdings[0], 1, "holdings"), 4 + load);
+    EXPECT_EQ(loader.AddRecord(authority, 1, "authority"), 1 + load);
+    loader.FinishLoad();
+    EXPECT_EQ(loader.Report().recordsIndexed, load == 1 ? 9 : 0) << load;
+    ASSERT_EQ(loader.Report().noted.size(), 2u) << load;
+    EXPECT_NE(loader.Report().noted[0].find("its 001 and 003 (377291, NBYdb) are those of "), std::string::npos)
+        << loader.Report().noted[0];
+    EXPECT_NE(loader.Report().noted[1].find("are those of "), std::string::npos) << loader.Report().noted[1];
+  }
+  // Linked to the record of the catalogue its 004 names.
+  EXPECT_EQ(Count("BIB_MFHD WHERE MFHD_ID IN (5, 6) AND BIB_ID = 1"), "2");
+  EXPECT_EQ(Count("MFHD_INDEX WHERE INDEX_CODE = 'C001'"), "6");
+  EXPECT_EQ(Count("BIB_INDEX WHERE INDEX_CODE = 'C001'"), "4");
+  EXPECT_EQ(Count("AUTH_INDEX WHERE INDEX_CODE = 'C001'"), "3");
+}
+
+// The loader takes the catalogue's load lock itself: a second loader of the
+// same process, through a connection of its own, is refused at its first
+// record, naming the first; after the first, it loads.
+TEST_P(CatalogueLoaderTest, TheLoaderItselfHoldsTheCatalogueAgainstAnother) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string record = RecordsOf(kRecords + "rec1.mrc").at(0);
+  CatalogueWriter other(db_.dsn, db_.user, db_.password, Schema());
+  {
+    CatalogueLoader first(*writer_, DemoLoadSettings());
+    ASSERT_EQ(first.AddRecord(record, 1, "first"), 1);
+    CatalogueLoader second(other, DemoLoadSettings());
+    try {
+      second.AddRecord(record, 1, "second");
+      ADD_FAILURE() << "the second load was not refused";
+    } catch (const CatalogueBusy& e) {
+      EXPECT_EQ(e.Description().rfind("Another load is loading into this catalogue (", 0), 0u) << e.Description();
+      EXPECT_NE(e.Description().find("process " + std::to_string(::getpid()) + " of account "), std::string::npos)
+          << e.Description();
+    }
+    first.FinishLoad();
+  }
+  // A lock handed over must be held, through the loader's own writer.
+  CatalogueLoadLock notHeld;
+  CatalogueLoader handed(other, DemoLoadSettings(), &notHeld);
+  EXPECT_THROW(handed.AddRecord(record, 1, "handed"), RaisedError);
+  CatalogueLoader after(other, DemoLoadSettings());
+  EXPECT_EQ(after.AddRecord(record, 1, "after"), 2);
+  after.FinishLoad();
+  EXPECT_EQ(Count("BIB_MASTER"), "2");
 }
 
 TEST(CatalogueLoaderProgram, UsageWithoutArguments) {

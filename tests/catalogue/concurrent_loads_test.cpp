@@ -1,7 +1,10 @@
-// Two loads into one catalogue at once, each a loader process of its own, on
-// both engines: both land whole, or the second is refused at its start,
-// naming the first, and changes nothing. No record is lost to a number the
-// other load took.
+// Loads into one catalogue, each a loader process of its own, on both
+// engines: two at once both land whole, or the second is refused at its
+// start, naming the first and how to end it, and changes nothing; no record
+// is lost to a number the other load took. The lock is the catalogue's own
+// (a hard link to the SQLite file is the same catalogue; two PostgreSQL
+// schemas are two). A load interrupted or killed keeps none of its records;
+// the next load says so and loads the file once.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,12 +15,19 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "catalogue/catalogue_writer.h"
 #include "catalogue/odbc_session.h"
+#include "marc/iso2709_control_field.h"
+#include "marc/utf8_marc_file.h"
+#include "marc/utf8_marc_record.h"
+#include "platform/new_file.h"
 #include "demo_catalogue.h"
 #include "reader_fixture.h"
 #include "scoped_temp_folder.h"
@@ -42,8 +52,10 @@ constexpr auto kPatience = std::chrono::seconds(120);
 // test's folder.
 class LoaderProcess {
  public:
+  // `environment`: variables set for this process alone ("NAME=value").
   LoaderProcess(const ScopedTempFolder& folder, const std::string& name, const testing::TestDatabase& db,
-                const std::string& schema, const std::vector<std::string>& files)
+                const std::string& schema, const std::vector<std::string>& files,
+                const std::vector<std::string>& environment = {})
       : out_(folder.PathOf(name + ".out")), err_(folder.PathOf(name + ".err")) {
     std::vector<std::string> arguments = {TAMSEL_LOADER_PROGRAM, db.dsn, db.user, db.password, schema};
     arguments.insert(arguments.end(), files.begin(), files.end());
@@ -52,15 +64,22 @@ class LoaderProcess {
     argv.push_back(nullptr);
     // The ODBC drivers keep what they read for the life of the process,
     // which the test build's leak check would take for the loader's.
-    std::vector<std::string> environment;
+    std::vector<std::string> variables;
+    const auto setHere = [&environment](const char* e) {
+      for (const std::string& own : environment) {
+        if (std::strncmp(e, own.c_str(), own.find('=') + 1) == 0) return true;
+      }
+      return false;
+    };
     for (char** e = environ; *e != nullptr; ++e) {
-      if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) environment.emplace_back(*e);
+      if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0 && !setHere(*e)) variables.emplace_back(*e);
     }
     const char* asan = std::getenv("ASAN_OPTIONS");
-    environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                          "detect_leaks=0");
+    variables.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                        "detect_leaks=0");
+    variables.insert(variables.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
+    for (std::string& e : variables) envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -90,6 +109,7 @@ class LoaderProcess {
   }
   void Stop() { ::kill(pid_, SIGSTOP); }
   void Continue() { ::kill(pid_, SIGCONT); }
+  void Signal(int signal) { ::kill(pid_, signal); }
   // The exit status, once it has ended.
   int Wait() {
     if (status_ < 0 && pid_ > 0) {
@@ -122,29 +142,60 @@ class ConcurrentLoadsTest : public ReaderTest {
 
   // How another load is told that `load` holds the catalogue.
   static std::string RefusalStart(const LoaderProcess& load) {
-    return "Another load is loading into this catalogue (process " + std::to_string(load.Pid()) + " on ";
+    return "Another load is loading into this catalogue (process " + std::to_string(load.Pid()) + " of account ";
   }
 
-  // Whether the load holds the catalogue's load lock, as it says it does.
-  bool Holds(const LoaderProcess& load) {
-    const std::string said = "process " + std::to_string(load.Pid()) + " on ";
-    if (GetParam() == Engine::SQLite) return testing::ReadFile(db_.file + "-load").rfind(said, 0) == 0;
-    OdbcSession session;
-    session.Connect(db_.dsn, db_.user, db_.password);
-    const std::vector<OdbcRow> rows = session.Query(
-        "SELECT COUNT(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' "
-        "AND l.granted AND a.application_name LIKE '" + said + "%'");
-    return !rows.empty() && rows[0][0].value_or("0") != "0";
+  // Whether the load holds the catalogue's load lock and says so in its
+  // CATALOGUE_LOAD row, as it does from its lock to its last commit.
+  bool Holds(const LoaderProcess& load, const testing::TestDatabase& db, const std::string& prefix) {
+    try {
+      OdbcSession session;
+      session.Connect(db.dsn, db.user, db.password);
+      const std::vector<OdbcRow> rows =
+          session.Query("SELECT COUNT(*) FROM " + prefix + "CATALOGUE_LOAD WHERE HOLDER LIKE 'process " +
+                        std::to_string(load.Pid()) + " of account %'");
+      return !rows.empty() && rows[0][0].value_or("0") != "0";
+    } catch (const std::exception&) {
+      return false;  // busy, or the table not made yet
+    }
   }
+  bool Holds(const LoaderProcess& load) { return Holds(load, db_, db_.prefix); }
 
   // Waits until the load holds the lock; false when it ended first or the
   // wait outlasted any load.
-  bool WaitUntilHolding(LoaderProcess& load) {
+  bool WaitUntilHolding(LoaderProcess& load) { return WaitUntilHolding(load, db_, db_.prefix); }
+  bool WaitUntilHolding(LoaderProcess& load, const testing::TestDatabase& db, const std::string& prefix) {
     const auto until = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < until) {
-      if (Holds(load)) return true;
+      if (Holds(load, db, prefix)) return true;
       if (!load.Running()) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  // Waits until the load has begun to write its records: the file is
+  // written through a journal (SQLite), the server holds a row lock on a
+  // data table for it (PostgreSQL).
+  bool WaitUntilWriting(LoaderProcess& load) {
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    OdbcSession session;
+    if (GetParam() == Engine::PostgreSQL) session.Connect(db_.dsn, db_.user, db_.password);
+    while (std::chrono::steady_clock::now() < until) {
+      if (!load.Running()) return false;
+      if (GetParam() == Engine::SQLite) {
+        if (std::filesystem::exists(db_.file + "-journal")) return true;
+      } else {
+        try {
+          const std::vector<OdbcRow> rows = session.Query(
+              "SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation JOIN pg_namespace n ON n.oid = "
+              "c.relnamespace WHERE c.relname = 'bib_master' AND l.mode = 'RowExclusiveLock' AND n.nspname = '" +
+              Schema() + "'");
+          if (!rows.empty() && rows[0][0].value_or("0") != "0") return true;
+        } catch (const std::exception&) {
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
   }
@@ -168,9 +219,18 @@ TEST_P(ConcurrentLoadsTest, ASecondLoadIsRefusedAtItsStartNamingTheLoadUnderWay)
   first.Continue();
   EXPECT_EQ(secondStatus, 1);
   EXPECT_EQ(second.Out(), "");
+  // Who holds the catalogue, since when, with which files, and how to end it.
   const std::string refusal = second.Err();
   EXPECT_EQ(refusal.rfind(RefusalStart(first), 0), 0u) << refusal;
-  const std::string end = "); this load did not start and changed nothing: start it again when that one has ended\n";
+  EXPECT_NE(refusal.find(", started "), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find(", loading " + kLongFile), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("this load did not start and changed nothing. That load lands whole or not at all: once it "
+                         "has ended, load only what it did not load, as a file loaded again is loaded a second time"),
+            std::string::npos)
+      << refusal;
+  EXPECT_NE(refusal.find("Ctrl-C where it runs, or kill " + std::to_string(first.Pid()) + " on "), std::string::npos)
+      << refusal;
+  const std::string end = "): none of its records are then kept\n";
   EXPECT_EQ(refusal.find('\n'), refusal.size() - 1) << refusal;
   EXPECT_EQ(refusal.size() > end.size() ? refusal.substr(refusal.size() - end.size()) : refusal, end);
   EXPECT_EQ(first.Wait(), 0) << first.Err();
@@ -178,7 +238,9 @@ TEST_P(ConcurrentLoadsTest, ASecondLoadIsRefusedAtItsStartNamingTheLoadUnderWay)
   EXPECT_EQ(first.Err().find("left out: "), std::string::npos) << first.Err();
   EXPECT_EQ(Count("BIB_MASTER"), "383");
   EXPECT_EQ(Count("BIB_DATA WHERE SEQNUM = 1"), "383");
-  // The lock went with the first load.
+  // The lock went with the first load, and its row with its last commit;
+  // nothing was made beside the catalogue.
+  EXPECT_EQ(Count("CATALOGUE_LOAD"), "0");
   if (GetParam() == Engine::SQLite) {
     EXPECT_FALSE(std::filesystem::exists(db_.file + "-load"));
   }
@@ -218,6 +280,162 @@ TEST_P(ConcurrentLoadsTest, TwoLoadsStartedTogetherLoseNothing) {
   EXPECT_EQ(Count("BIB_MASTER"), std::to_string(loaded));
   EXPECT_EQ(Count("BIB_HISTORY WHERE ACTION_TYPE_ID = 1"), std::to_string(loaded));
   EXPECT_EQ(Count("BIB_DATA WHERE SEQNUM = 1"), std::to_string(loaded));
+}
+
+// The same SQLite file reached through another name (a hard link) is the
+// same catalogue: a load through one name holds it against a load through the
+// other. Two PostgreSQL schemas are two catalogues, whatever their names
+// (these two once shared a lock key).
+TEST_P(ConcurrentLoadsTest, TheLockIsTheCatalogueItselfNotItsName) {
+  AddDemoCatalogueRows(*writer_);
+  ScopedTempFolder folder("lock-of-the-catalogue");
+  const std::string chabon = kRecords + "chabon.mrc";
+  if (GetParam() == Engine::SQLite) {
+    const std::string link = folder.PathOf("another-name.db");
+    std::filesystem::create_hard_link(db_.file, link);
+    // A data source of the second name, for the loader processes alone.
+    std::ofstream(folder.PathOf("odbc.ini")) << "[by_link]\nDriver=SQLite3\nDatabase=" << link
+                                              << "\nTimeout=10000\n";
+    const std::vector<std::string> byLink = {"ODBCINI=" + folder.PathOf("odbc.ini")};
+    testing::TestDatabase linked = db_;
+    linked.dsn = "by_link";
+    LoaderProcess first(folder, "first", linked, Schema(), {kLongFile}, byLink);
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitUntilHolding(first)) << first.Err();
+    first.Stop();
+    LoaderProcess second(folder, "second", db_, Schema(), {chabon});
+    const int status = second.Wait();
+    first.Continue();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(second.Err().rfind(RefusalStart(first), 0), 0u) << second.Err();
+    EXPECT_EQ(first.Wait(), 0) << first.Err();
+    EXPECT_EQ(Count("BIB_MASTER"), "383");
+    return;
+  }
+  // Two schemas of the test's own, made anew.
+  const std::string names[] = {"cat9768", "cat171144"};
+  std::vector<testing::TestDatabase> schemas;
+  for (const std::string& name : names) {
+    Exec("DROP SCHEMA IF EXISTS " + name + " CASCADE");
+    CatalogueWriter writer(db_.dsn, db_.user, db_.password, name);
+    writer.CreateTables();
+    AddDemoCatalogueRows(writer);
+  }
+  LoaderProcess first(folder, "first", db_, names[0], {kLongFile});
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(WaitUntilHolding(first, db_, names[0] + ".")) << first.Err();
+  first.Stop();
+  LoaderProcess second(folder, "second", db_, names[1], {chabon});
+  const int status = second.Wait();
+  first.Continue();
+  EXPECT_EQ(status, 0) << second.Err();
+  EXPECT_EQ(second.Out(), "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_EQ(first.Wait(), 0) << first.Err();
+  EXPECT_EQ(first.Out(), kLongFileLoaded);
+  for (const std::string& name : names) Exec("DROP SCHEMA " + name + " CASCADE");
+}
+
+// A load stopped while it writes its records, by Ctrl-C, a kill or a kill
+// that cannot be caught, keeps none of them: Ctrl-C and a kill say so. The
+// next load says what a killed one left (nothing) and loads the file once.
+TEST_P(ConcurrentLoadsTest, AnInterruptedLoadKeepsNothingAndTheNextLoadsTheFileOnce) {
+  AddDemoCatalogueRows(*writer_);
+  ScopedTempFolder folder("interrupted-load");
+  // A load long enough to be met while it writes: the long file twice.
+  const std::string longer = folder.PathOf("longer.mrc");
+  {
+    const std::string records = testing::ReadFile(kLongFile);
+    std::ofstream(longer, std::ios::binary) << records << records;
+  }
+  struct Case {
+    int signal;
+    int status;
+    const char* said;  // how the load says it was stopped; "" for none
+  };
+  const Case cases[] = {{SIGINT, 130, "The load was stopped by Ctrl-C (SIGINT)"},
+                        {SIGTERM, 143, "The load was stopped by SIGTERM"},
+                        {SIGKILL, 137, ""}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "load" + std::to_string(++n);
+    LoaderProcess load(folder, name, db_, Schema(), {longer});
+    ASSERT_TRUE(load.Started());
+    // Said in the catalogue that it loads, then writing its records.
+    ASSERT_TRUE(WaitUntilHolding(load)) << c.signal << ": " << load.Err();
+    ASSERT_TRUE(WaitUntilWriting(load)) << c.signal << ": " << load.Err();
+    load.Signal(c.signal);
+    EXPECT_EQ(load.Wait(), c.status) << c.signal << ": " << load.Err();
+    EXPECT_EQ(load.Out(), "");
+    if (*c.said != '\0') {
+      EXPECT_EQ(load.Err().rfind(c.said, 0), 0u) << load.Err();
+      EXPECT_NE(load.Err().find(": none of its records were kept; the catalogue is as it was before the load\n"),
+                std::string::npos)
+          << load.Err();
+    }
+    EXPECT_EQ(Count("BIB_MASTER"), "0") << c.signal;
+    EXPECT_EQ(Count("BIB_DATA"), "0") << c.signal;
+    EXPECT_EQ(Count("BIB_INDEX"), "0") << c.signal;
+    // What a load that could not say anything left is said by the next.
+    EXPECT_EQ(Count("CATALOGUE_LOAD"), c.signal == SIGKILL ? "1" : "0") << c.signal;
+  }
+  ScopedTempFolder again("interrupted-load-again");
+  LoaderProcess next(again, "next", db_, Schema(), {longer});
+  EXPECT_EQ(next.Wait(), 0) << next.Err();
+  EXPECT_EQ(next.Out(), "766 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_EQ(next.Err().rfind("An earlier load into this catalogue did not end (process ", 0), 0u) << next.Err();
+  EXPECT_NE(next.Err().find(", loading " + longer + "): none of its records were kept, as a load lands whole or "
+                            "not at all\n"),
+            std::string::npos)
+      << next.Err();
+  EXPECT_EQ(Count("BIB_MASTER"), "766");
+  EXPECT_EQ(Count("BIB_DATA WHERE SEQNUM = 1"), "766");
+  EXPECT_EQ(Count("CATALOGUE_LOAD"), "0");
+}
+
+// A load in a time zone ahead of UTC dates no row ahead of the clock of a run
+// in UTC: the catalogue's dates are UTC, the moment of the load included.
+// Its records: one without a date entered, one entered today and changed a
+// moment ago, both as Tokyo keeps its clock.
+TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesNothingAheadOfUtc) {
+  AddDemoCatalogueRows(*writer_);
+  ScopedTempFolder folder("time-zone");
+  const std::time_t now = std::time(nullptr);
+  const std::time_t tokyo = now + 9 * 3600;
+  std::tm there{};
+  gmtime_r(&tokyo, &there);
+  char today[8];
+  char moment[32];
+  std::strftime(today, sizeof today, "%y%m%d", &there);
+  std::strftime(moment, sizeof moment, "%Y%m%d%H%M%S.0", &there);
+  const auto withDates = [](const std::string& record, const std::string& entered, const std::string& f005) {
+    Utf8MarcRecordClass r;
+    r.SetCharacterSetIn("U");
+    r.SetCharacterSetOut("U");
+    r.SetMarcRecordIn(record);
+    r.Change008Value(0, entered);
+    std::string error;
+    return f005.empty() ? r.MarcRecordOut() : iso2709::WithControlField(r.MarcRecordOut(), "005", f005, error);
+  };
+  Utf8MarcFileClass source;
+  source.OpenFile(kRecords + "chabon.mrc");
+  std::string record;
+  ASSERT_TRUE(source.ReadNextRecord(record));
+  NewFile file(folder.PathOf("tokyo.mrc"));
+  ASSERT_TRUE(file.Write(withDates(record, "      ", "")));
+  ASSERT_TRUE(file.Write(withDates(record, today, moment)));
+  ASSERT_TRUE(file.Close());
+  LoaderProcess load(folder, "tokyo", db_, Schema(), {file.Path()}, {"TZ=Asia/Tokyo"});
+  EXPECT_EQ(load.Wait(), 0) << load.Err();
+  EXPECT_EQ(load.Out(), "2 bibliographic, 0 authority and 0 holdings records loaded\n");
+  const std::time_t later = std::time(nullptr) + 60;
+  std::tm utc{};
+  gmtime_r(&later, &utc);
+  char limit[32];
+  std::strftime(limit, sizeof limit, "%Y-%m-%d %H:%M:%S", &utc);
+  EXPECT_EQ(Count(std::string("BIB_HISTORY WHERE ACTION_DATE > '") + limit + "'"), "0");
+  EXPECT_EQ(Count(std::string("BIB_MASTER WHERE CREATE_DATE > '") + limit + "' OR UPDATE_DATE > '" + limit + "'"),
+            "0");
+  EXPECT_EQ(Count("BIB_HISTORY"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentLoadsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

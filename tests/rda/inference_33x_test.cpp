@@ -355,6 +355,8 @@ TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
        {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
       {"glass negatives", "k", {{"300", "  ", "$a12 glass negatives ;$c13 x 18 cm."}},
        {"$astill image$bsti$2rdacontent"}, {unmediated}, {"$asheet$bnb$2rdacarrier"}},
+      {"a map among the other details", "k", {{"300", "  ", "$a110 p. :$bmap ;$c21 cm."}},
+       {"$astill image$bsti$2rdacontent"}, {unmediated}, {}},
   };
   for (const GeneratedCase& c : cases) {
     BuildRecord(record, c.fields, c.type);

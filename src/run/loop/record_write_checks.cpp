@@ -4,9 +4,9 @@
 
 #include "chardata/utf8_sequence.h"
 #include "charsets/field_translator.h"
-#include "marc/iso2709_directory.h"
 #include "marc/iso2709_place.h"
 #include "marc/iso2709_structure.h"
+#include "marc/marc8_record_reading.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/hex_digits.h"
 
@@ -28,30 +28,6 @@ void AppendShownTag(std::string& out, std::string_view tag) {
 }
 
 bool SaysUtf8(std::string_view record) { return record.size() >= 10 && record[9] == 'a'; }
-
-// The first octet of a MARC-8 record's fields that the field translation
-// from `set` makes no character of; npos when there is none. The fields are
-// read as the record object loads them: a field's data ends at its first
-// terminator, and what a damaged length carries past it is read as further
-// fields; the fixed-length control fields (005 to 008) are not translated.
-std::size_t FirstUnreadOctetOfMarc8Record(std::string_view record, CharacterSet set) {
-  iso2709::DirectoryWalk fields(record);
-  for (iso2709::DirectoryField field; fields.NextPlaced(field);) {
-    const bool control = field.Tag.size() == 3 && field.Tag[0] == '0' && field.Tag[1] == '0';
-    if (control && field.Tag[2] >= '5' && field.Tag[2] <= '8') continue;
-    std::string_view rest = field.Data;
-    for (std::size_t at = 0; !rest.empty();) {
-      const std::size_t end = std::min(iso2709::FindTerminator(rest), rest.size());
-      const std::size_t skip = control ? 0 : std::min<std::size_t>(2, end);
-      const std::size_t unread = FirstMarc8OctetNotRead(rest.substr(skip, end - skip), set);
-      if (unread != std::string_view::npos) return field.Offset + at + skip + unread;
-      if (end == rest.size()) break;
-      rest.remove_prefix(end + 1);
-      at += end + 1;
-    }
-  }
-  return std::string_view::npos;
-}
 
 }  // namespace
 
