@@ -12,6 +12,14 @@
 # With PROFILE=1 the large test run is recorded with perf into
 # <work folder>/perf.data and its report printed. Everything goes to a fresh
 # folder under /tmp, removed at the end unless KEEP=1.
+#
+# With BESIDE=<another build dir> (the previous build, say) the two builds
+# are measured side by side instead: the large catalogue is loaded once, and
+# its test run and its production run (RUNS to choose: "test", "production"
+# or both, the default) are made REPS times (3 unless told) by each build in
+# turn, each on a fresh copy of the catalogue. Each run's processor time
+# (user + system) is printed, then each build's median and their ratio:
+# processor time, not wall time, holds on a machine that others share.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -114,6 +122,48 @@ run() {
     echo "    0 records not updated"
   fi
 }
+
+# side <runner> <mode>: one run of the large catalogue on a fresh copy of
+# it; prints its processor time in seconds.
+side() {
+  local dir=$work/large status=0
+  cp "$dir/loaded.sqlite" "$dir/catalogue.sqlite"
+  rm -rf "$dir/reports" && mkdir "$dir/reports"
+  /usr/bin/time -f '%U %S' -o "$dir/cpu.txt" "$1" -i "$dir/Tamsel.INI" "$2" > "$dir/run.txt" 2> "$dir/errors.txt" ||
+    status=$?
+  if [ "$status" -gt 1 ] || grep -qE '^(tamsel-run|Tamsel): ' "$dir/errors.txt"; then
+    echo "the ${2#--} run of $1 failed (exit $status):" >&2
+    cat "$dir/run.txt" "$dir/errors.txt" >&2
+    exit 1
+  fi
+  awk 'END { printf "%.2f\n", $1 + $2 }' "$dir/cpu.txt"
+}
+
+if [ -n "${BESIDE:-}" ]; then
+  beside=$BESIDE/programs/tamsel-run
+  [ -x "$beside" ] || { echo "no $beside" >&2; exit 1; }
+  catalogue large "$count"
+  cp "$work/large/catalogue.sqlite" "$work/large/loaded.sqlite"
+  for kind in ${RUNS:-test production}; do
+    : > "$work/times.txt"
+    for rep in $(seq 1 "${REPS:-3}"); do
+      for each in "$build" "$BESIDE"; do
+        cpu=$(side "$each/programs/tamsel-run" "--$kind")
+        echo "  $kind run $rep, $each: $cpu s" | tee -a "$work/times.txt"
+      done
+    done
+    python3 -c '
+import re, statistics, sys
+times = {}
+for line in open(sys.argv[1]):
+    m = re.match(r"  \S+ run \d+, (.*): ([\d.]+) s$", line)
+    times.setdefault(m.group(1), []).append(float(m.group(2)))
+ours, theirs = (statistics.median(times[b]) for b in sys.argv[2:4])
+print(f"  {sys.argv[4]} run, median processor time: {ours:.2f} s against {theirs:.2f} s, {ours / theirs:.2f} times")
+' "$work/times.txt" "$build" "$BESIDE" "$kind"
+  done
+  exit 0
+fi
 
 catalogue large "$count"
 run large --test ${PROFILE:+profile}
