@@ -52,33 +52,30 @@ bool SameApartFromLinks(const RecordField& a, const RecordField& b) {
 // The field the added one is to stand directly after (-1: first), by the
 // rules of AddFieldInPlace; the walk takes in deleted fields, which keep
 // their places in the record's order.
-int PlaceAfter(Utf8MarcRecordClass& record, const RecordField& added) {
-  const std::string tag = added.Tag();
+int PlaceAfter(const Utf8MarcRecordClass& record, const RecordField& added) {
+  const std::string& tag = added.Tag();
   const bool is880 = tag == "880";
-  const std::string linkedTag(LinkedTag(added));
-  const Utf8MarcRecordClass::CursorKeeper keep(record);
+  const std::string_view linkedTag = LinkedTag(added);
   std::optional<int> twin;
   std::optional<int> lastOfTag;
   std::optional<int> first880;
   std::optional<int> last880NotHigher;
   int lastNotHigher = -1;
-  for (bool more = record.FldMoveFirst(false); more; more = record.FldMoveNext(false)) {
-    const std::optional<RecordField> field = record.CurrentFieldView();
-    if (!field) break;
-    if (field->Index() == added.Index()) continue;
-    const int previous = field->Entry().PreviousField;
-    if (SamePlacing(*field, tag, linkedTag)) {
+  for (const RecordField& field : record.FieldsInOrder()) {
+    if (field.Index() == added.Index()) continue;
+    const int previous = field.Entry().PreviousField;
+    if (SamePlacing(field, tag, linkedTag)) {
       // A deleted field of the tag counts as one of its tag: what comes back
       // takes its place, and a new field goes after it.
-      lastOfTag = field->Index();
-      if (field->Entry().Deleted && !twin && SameApartFromLinks(*field, added)) twin = previous;
+      lastOfTag = field.Index();
+      if (field.Entry().Deleted && !twin && SameApartFromLinks(field, added)) twin = previous;
     }
     // A deleted field keeps its place: a 600 added where a 505 was taken
     // away stands after it, so that the 505 brought back precedes the 600.
-    if (field->Tag() <= tag) lastNotHigher = field->Index();
-    if (is880 && field->Tag() == "880") {
+    if (field.Tag() <= tag) lastNotHigher = field.Index();
+    if (is880 && field.Tag() == "880") {
       if (!first880) first880 = previous;
-      if (LinkedTag(*field) <= linkedTag) last880NotHigher = field->Index();
+      if (LinkedTag(field) <= linkedTag) last880NotHigher = field.Index();
     }
   }
   if (twin) return *twin;

@@ -48,7 +48,7 @@ class RecordSubfield {
 };
 
 // Steps along a chain of entries (next index, -1 at the end), leaving out
-// deleted ones. A broken chain cannot make the walk go on for ever: it takes
+// deleted ones unless asked to keep them. A broken chain cannot make the walk go on for ever: it takes
 // at most as many steps as there are entries.
 template <class Entry, class View, int Entry::*Next>
 class LiveChainIterator {
@@ -60,8 +60,10 @@ class LiveChainIterator {
   using reference = View;
 
   LiveChainIterator() = default;
-  LiveChainIterator(const Utf8MarcRecordClass& record, const std::vector<Entry>& entries, int bound, int first)
-      : record_(&record), entries_(&entries), bound_(bound), index_(first), stepsLeft_(bound) {
+  LiveChainIterator(const Utf8MarcRecordClass& record, const std::vector<Entry>& entries, int bound, int first,
+                    bool withDeleted = false)
+      : record_(&record), entries_(&entries), bound_(bound), index_(first), stepsLeft_(bound),
+        withDeleted_(withDeleted) {
     if (!Valid()) index_ = -1;
     SkipDeleted();
   }
@@ -89,13 +91,14 @@ class LiveChainIterator {
     if (!Valid()) index_ = -1;
   }
   void SkipDeleted() {
-    while (index_ != -1 && (*entries_)[static_cast<std::size_t>(index_)].Deleted) Step();
+    while (!withDeleted_ && index_ != -1 && (*entries_)[static_cast<std::size_t>(index_)].Deleted) Step();
   }
   const Utf8MarcRecordClass* record_ = nullptr;
   const std::vector<Entry>* entries_ = nullptr;
   int bound_ = 0;
   int index_ = -1;
   int stepsLeft_ = 0;
+  bool withDeleted_ = false;
 };
 
 // The live subfields of one field, in order.
@@ -140,13 +143,15 @@ class RecordField {
   int index_;
 };
 
-// The live fields of a record, in record order.
+// The live fields of a record, in record order (the deleted ones too where
+// asked: they keep their places in that order).
 class RecordFieldRange {
  public:
   using Iterator = LiveChainIterator<FieldEntry, RecordField, &FieldEntry::NextField>;
-  RecordFieldRange(const Utf8MarcRecordClass& record, const std::vector<FieldEntry>& fields, int count, int first)
-      : record_(&record), fields_(&fields), count_(count), first_(first) {}
-  Iterator begin() const { return Iterator(*record_, *fields_, count_, first_); }
+  RecordFieldRange(const Utf8MarcRecordClass& record, const std::vector<FieldEntry>& fields, int count, int first,
+                   bool withDeleted = false)
+      : record_(&record), fields_(&fields), count_(count), first_(first), withDeleted_(withDeleted) {}
+  Iterator begin() const { return Iterator(*record_, *fields_, count_, first_, withDeleted_); }
   Iterator end() const { return Iterator(); }
   bool empty() const { return begin() == end(); }
 
@@ -155,6 +160,7 @@ class RecordFieldRange {
   const std::vector<FieldEntry>* fields_;
   int count_;
   int first_;
+  bool withDeleted_;
 };
 
 }  // namespace tamsel

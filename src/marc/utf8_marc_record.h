@@ -220,6 +220,8 @@ class Utf8MarcRecordClass {
   // The live fields in record order, without the cursor; for code that only
   // reads, so it can take the record as const.
   RecordFieldRange LiveFields() const { return RecordFieldRange(*this, Fields_, FldCount_, FldFirst_); }
+  // Every field in record order, the deleted ones among them.
+  RecordFieldRange FieldsInOrder() const { return RecordFieldRange(*this, Fields_, FldCount_, FldFirst_, true); }
   // The current field, deleted or not; none when no field is current.
   std::optional<RecordField> CurrentFieldView() const {
     const FieldEntry* f = CurrentField();

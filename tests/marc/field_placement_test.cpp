@@ -257,7 +257,7 @@ TEST(AddFieldInPlace, NewHeadingsComeAfterThoseThatComeBack) {
   const std::pair<std::string, std::string> chemistry = {"650", " 0$aChemistry."};
   const std::pair<std::string, std::string> physics = {"650", " 0$aPhysics."};
   const std::pair<std::string, std::string> fast = {"650", " 7$aLibrary science.$2fast"};
-  struct Case {
+  struct HeadingsCase {
     const char* why;
     Fields incoming;
     LineList headings;  // the 650s afterwards, by their $a
@@ -272,7 +272,7 @@ TEST(AddFieldInPlace, NewHeadingsComeAfterThoseThatComeBack) {
        {"Chemistry.", "Physics.", "Library science.", "Cataloging."}},
       {"a heading that does not come back leaves its place", {cataloging, physics}, {"Physics.", "Cataloging."}},
   };
-  for (const Case& c : cases) {
+  for (const HeadingsCase& c : cases) {
     Utf8MarcRecordClass record;
     record.SetMarcRecordIn(testing::MakeRecord(base));
     ASSERT_GT(record.FldCount(), 0);
