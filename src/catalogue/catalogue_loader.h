@@ -270,6 +270,12 @@ class CatalogueLoader {
   void AddNote(std::string_view clause);
   // Text of the first field with the tag in the record object; "" if none.
   std::string FirstFieldText(std::string_view tag);
+  // The record's creation date (its 008's, else the load's moment).
+  std::string CreatedDate();
+  // Its last change (its 005's), "" where that is not after `created`:
+  // the master's last change is the latest history date, and a 005 older
+  // than the date entered is no change.
+  std::string UpdatedDate(const std::string& created);
   void AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
                    std::size_t segment);
   // The index row of the record's 001 and 003 (authority and holdings; a

@@ -160,13 +160,10 @@ void CatalogueLoader::AddControlNumberRow(LoadedKind kind, long id, std::vector<
 
 long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, long id) {
   kind_ = "bibliographic";
-  std::string created = TimestampOf008(FirstFieldText("008"), today_, loadMoment_);
-  if (created.empty()) created = loadMomentText_;
-  // The master's last change is the latest history date: a 005 older than
-  // the date entered is no change (the batch-cataloguing component compares
-  // the date a reader read with the history).
-  std::string updated = TimestampOf005(FirstFieldText("005"), loadMoment_);
-  if (updated <= created) updated.clear();
+  const std::string created = CreatedDate();
+  // The batch-cataloguing component compares the date a reader read with
+  // the history.
+  const std::string updated = UpdatedDate(created);
   const std::string_view controlNumber = TrimView(ControlFieldText(record, "001"));
   const std::string_view agency = TrimView(ControlFieldText(record, "003"));
   NoteLoadedAgain(LoadedKind::Bibliographic, kind_, controlNumber, agency);
@@ -202,11 +199,9 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, 
 
 long CatalogueLoader::AddAuthority(std::string_view record, long id) {
   kind_ = "authority";
-  std::string created = TimestampOf008(FirstFieldText("008"), today_, loadMoment_);
-  if (created.empty()) created = loadMomentText_;
+  const std::string created = CreatedDate();
   // As for a bibliographic record: no change dated before the record's creation.
-  std::string updated = TimestampOf005(FirstFieldText("005"), loadMoment_);
-  if (updated <= created) updated.clear();
+  const std::string updated = UpdatedDate(created);
   const std::string_view controlNumber = TrimView(ControlFieldText(record, "001"));
   const std::string_view agency = TrimView(ControlFieldText(record, "003"));
   NoteLoadedAgain(LoadedKind::Authority, kind_, controlNumber, agency);
@@ -241,10 +236,20 @@ long CatalogueLoader::AddAuthority(std::string_view record, long id) {
   return id;
 }
 
+std::string CatalogueLoader::CreatedDate() {
+  std::string created = TimestampOf008(FirstFieldText("008"), today_, loadMoment_);
+  return created.empty() ? loadMomentText_ : created;
+}
+
+std::string CatalogueLoader::UpdatedDate(const std::string& created) {
+  std::string updated = TimestampOf005(FirstFieldText("005"), loadMoment_);
+  if (updated <= created) updated.clear();
+  return updated;
+}
+
 long CatalogueLoader::AddHoldings(std::string_view record, long bibId, long id) {
   kind_ = "holdings";
-  std::string created = TimestampOf008(FirstFieldText("008"), today_, loadMoment_);
-  if (created.empty()) created = loadMomentText_;
+  const std::string created = CreatedDate();
   const std::string_view controlNumber = TrimView(ControlFieldText(record, "001"));
   const std::string_view agency = TrimView(ControlFieldText(record, "003"));
   NoteLoadedAgain(LoadedKind::Holdings, kind_, controlNumber, agency);

@@ -10,20 +10,6 @@
 namespace tamsel {
 namespace {
 
-// A tag as a list can show it: octets outside printable ASCII in hex.
-void AppendShownTag(std::string& out, std::string_view tag) {
-  out.push_back('"');
-  for (char c : tag) {
-    if (c >= ' ' && c < '\x7F') {
-      out.push_back(c);
-    } else {
-      out.append("\\x");
-      AppendHexOctets(out, std::string_view(&c, 1));
-    }
-  }
-  out.push_back('"');
-}
-
 void AppendReason(std::string& why, std::string_view reason) {
   if (!why.empty()) why.append(" and ");
   why.append(reason);
@@ -50,7 +36,7 @@ LoadedRecordForm FormOfLoadedRecord(std::string_view record, const Utf8MarcRecor
     std::string reason = notHeld.size() == 1 ? "leave out a field it cannot hold (tag " : "leave out fields it cannot hold (tags ";
     for (std::size_t i = 0; i < notHeld.size(); ++i) {
       if (i > 0) reason.append(", ");
-      AppendShownTag(reason, notHeld[i]);
+      AppendQuotedShowingOctets(reason, notHeld[i]);
     }
     AppendReason(why, reason + ")");
   } else if (!loaded.FieldsNotLoaded().empty()) {

@@ -61,6 +61,21 @@ inline std::string HexOctets(std::string_view octets, bool lowerCase = false) {
   return out;
 }
 
+// The text in double quotes as a list can show it: octets outside printable
+// ASCII as "\x" and two digits (a tag of a damaged directory, say).
+inline void AppendQuotedShowingOctets(std::string& out, std::string_view text) {
+  out.push_back('"');
+  for (char c : text) {
+    if (c >= ' ' && c < '\x7F') {
+      out.push_back(c);
+    } else {
+      out.append("\\x");
+      AppendHexOctets(out, std::string_view(&c, 1));
+    }
+  }
+  out.push_back('"');
+}
+
 // The number in hexadecimal without leading zeros, padded with zeros to
 // minDigits.
 inline void AppendHexNumber(std::string& out, std::uint32_t value, std::size_t minDigits, bool lowerCase = false) {

@@ -13,20 +13,6 @@
 namespace tamsel {
 namespace {
 
-// A tag as the summary can show it: octets outside printable ASCII in hex.
-void AppendShownTag(std::string& out, std::string_view tag) {
-  out.push_back('"');
-  for (char c : tag) {
-    if (c >= ' ' && c < '\x7F') {
-      out.push_back(c);
-    } else {
-      out.append("\\x");
-      AppendHexOctets(out, std::string_view(&c, 1));
-    }
-  }
-  out.push_back('"');
-}
-
 bool SaysUtf8(std::string_view record) { return record.size() >= 10 && record[9] == 'a'; }
 
 }  // namespace
@@ -62,7 +48,7 @@ std::string FieldsNotHeldRefusal(const std::vector<std::string>& tags) {
                                         : "the catalogue record has fields that cannot be kept (tags ";
   for (std::size_t i = 0; i < tags.size(); ++i) {
     if (i > 0) reason.append(", ");
-    AppendShownTag(reason, tags[i]);
+    AppendQuotedShowingOctets(reason, tags[i]);
   }
   reason.append("); the record is left as it is so that nothing of it is lost");
   return reason;
