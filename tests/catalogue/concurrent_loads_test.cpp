@@ -367,7 +367,9 @@ TEST_P(ConcurrentLoadsTest, AnInterruptedLoadKeepsNothingAndTheNextLoadsTheFileO
     EXPECT_EQ(load.Wait(), c.status) << c.signal << ": " << load.Err();
     EXPECT_EQ(load.Out(), "");
     if (*c.said != '\0') {
-      EXPECT_EQ(load.Err().rfind(c.said, 0), 0u) << load.Err();
+      // The notes of the records read before the signal may come first.
+      const std::string& err = load.Err();
+      EXPECT_TRUE(err.rfind(c.said, 0) == 0 || err.find("\n" + std::string(c.said)) != std::string::npos) << err;
       EXPECT_NE(load.Err().find(": none of its records were kept; the catalogue is as it was before the load\n"),
                 std::string::npos)
           << load.Err();
