@@ -262,9 +262,20 @@ const BuiltInRule kBibliographicRules[] = {
 }  // namespace
 
 SubfieldOrderTable& Utf8MarcRecordClass::SubfieldOrderTableFor(std::string_view format) {
-  if (format == "A") return OrderRules_.SubfieldOrderTableA;
-  if (IsBibliographicFormat(format)) return OrderRules_.SubfieldOrderTableBib;
-  if (format == "H") return OrderRules_.SubfieldOrderTableH;
+  // Every format with a table of its own is one letter; asked at each field
+  // step, so decided on that letter.
+  if (format.size() == 1) {
+    switch (format[0]) {
+      case 'A':
+        return OrderRules_.SubfieldOrderTableA;
+      case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
+        return OrderRules_.SubfieldOrderTableBib;
+      case 'H':
+        return OrderRules_.SubfieldOrderTableH;
+      default:
+        break;
+    }
+  }
   return OrderRules_.SubfieldOrderTableOther;
 }
 
@@ -453,8 +464,31 @@ const SubfieldOrderRule& Utf8MarcRecordClass::CurrentSfdOrderRule() const {
 
 void Utf8MarcRecordClass::SelectSfdOrderRule(std::string_view tag) {
   SubfieldOrderTable& table = SubfieldOrderTableFor(MarcRecordFormat_);
-  // The same tag again in the same, unchanged table: nothing to do.
-  if (OrderRules_.currentRuleTable == &table && OrderRules_.currentRuleGeneration == OrderRules_.sfdOrderGeneration && tag == OrderRules_.currentRuleTag) return;
+  const int number = TagNumber(tag);
+  // Each step to a field comes here. While the table the current rule came
+  // from is unchanged (it was completed and indexed then), a tag of digits
+  // finds its entry by number, and an entry already compiled is taken as it
+  // is; a tag of other characters is compared with the one that selected
+  // the rule. Anything else is worked out from the table.
+  if (OrderRules_.currentRuleTable == &table && OrderRules_.currentRuleGeneration == OrderRules_.sfdOrderGeneration) {
+    if (number >= 0) {
+      const int byNumber = table.indexByNumber[static_cast<size_t>(number)];
+      const int entry = byNumber != 0 ? byNumber : table.Count();
+      if (entry == OrderRules_.currentRuleEntry) return;
+      if (const std::shared_ptr<const CompiledSfdOrderRule>& slot = table.compiled[static_cast<size_t>(entry - 1)]) {
+        OrderRules_.currentSfdOrderRule = slot;
+        OrderRules_.currentRuleEntry = entry;
+        OrderRules_.currentRuleByName = false;
+        return;
+      }
+    } else if (OrderRules_.currentRuleByName && tag == OrderRules_.currentRuleTag) {
+      return;
+    }
+  }
+  SelectSfdOrderRuleFromTable(table, tag, number);
+}
+
+void Utf8MarcRecordClass::SelectSfdOrderRuleFromTable(SubfieldOrderTable& table, std::string_view tag, int number) {
   CompleteSfdOrderTable(table);
   if (table.indexStale) {
     table.index.clear();
@@ -470,13 +504,16 @@ void Utf8MarcRecordClass::SelectSfdOrderRule(std::string_view tag) {
     table.indexStale = false;
   }
   int entry = table.Count();
-  if (const int number = TagNumber(tag); number >= 0) {
+  if (number >= 0) {
     if (const int byNumber = table.indexByNumber[static_cast<size_t>(number)]; byNumber != 0) entry = byNumber;
   } else if (const auto found = table.index.find(std::string(tag)); found != table.index.end()) {
     entry = found->second;
   }
-  OrderRules_.currentRuleTag.assign(tag);
-  if (OrderRules_.currentRuleTable == &table && OrderRules_.currentRuleEntry == entry && OrderRules_.currentRuleGeneration == OrderRules_.sfdOrderGeneration) {
+  // The tag is kept only where it is no number: the entry is what counts.
+  OrderRules_.currentRuleByName = number < 0;
+  if (number < 0) OrderRules_.currentRuleTag.assign(tag);
+  if (OrderRules_.currentRuleTable == &table && OrderRules_.currentRuleEntry == entry &&
+      OrderRules_.currentRuleGeneration == OrderRules_.sfdOrderGeneration) {
     return;
   }
   std::shared_ptr<const CompiledSfdOrderRule>& slot = table.compiled[static_cast<size_t>(entry - 1)];

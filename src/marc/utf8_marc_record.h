@@ -108,7 +108,9 @@ struct RecordOrderRules {
   // Which table entry the current rule was taken from, to skip needless selections.
   const SubfieldOrderTable* currentRuleTable = nullptr;
   int currentRuleEntry = 0;
+  // The tag that selected the rule, when it is no tag of three digits.
   std::string currentRuleTag;
+  bool currentRuleByName = false;
   unsigned long sfdOrderGeneration = 0;
   unsigned long currentRuleGeneration = ~0UL;
 };
@@ -712,6 +714,8 @@ class Utf8MarcRecordClass {
   void PrepareSfdOrderTable(std::string_view format);
   void CompleteSfdOrderTable(SubfieldOrderTable& table);
   void SelectSfdOrderRule(std::string_view tag);
+  // The way through SelectSfdOrderRule that consults the table itself.
+  [[gnu::noinline]] void SelectSfdOrderRuleFromTable(SubfieldOrderTable& table, std::string_view tag, int number);
   int SfdPlacement(int fieldIndex, int sfdIndex);
   int SfdPlacementWithTitleFlag(const FieldEntry& f, int sfdIndex, bool titleFlag) const;
   void PlaceNewSubfield(int fieldIndex, int N, std::string_view code, bool before);
