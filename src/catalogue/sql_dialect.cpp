@@ -9,7 +9,19 @@ namespace tamsel {
 namespace {
 
 bool IsWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+  const auto u = static_cast<unsigned char>(c);
+  if (u < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+  return std::isalnum(u) != 0;
+}
+
+// True when `word` is `upper` in any case; `upper` is in capitals.
+bool WordIs(std::string_view word, std::string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i]) return false;
+  }
+  return true;
 }
 
 std::string Upper(std::string_view s) {
@@ -105,15 +117,18 @@ class Renderer {
   Renderer(std::string_view sql, SqlDialect dialect) : s_(sql), dialect_(dialect) {}
 
   std::string Run() {
+    // Every statement of a run comes through here: the words are compared
+    // where they stand, nothing is copied but the output.
+    out_.reserve(s_.size() + 16);
     std::size_t i = 0;
-    std::string previousWord;
+    std::string_view previousWord;
     while (i < s_.size()) {
       const char c = s_[i];
       if (c == '\'' || c == '"') {
         const std::size_t end = SkipQuoted(s_, i);
         out_.append(s_.substr(i, end - i));
         i = end;
-        previousWord.clear();
+        previousWord = {};
         continue;
       }
       if (!IsWordChar(c) || (i > 0 && (IsWordChar(s_[i - 1]) || s_[i - 1] == '.'))) {
@@ -123,26 +138,26 @@ class Renderer {
       }
       std::size_t end = i;
       while (end < s_.size() && IsWordChar(s_[end])) ++end;
-      const std::string word = Upper(s_.substr(i, end - i));
+      const std::string_view word = s_.substr(i, end - i);
       const std::size_t after = SkipBlanks(s_, end);
       const bool call = after < s_.size() && s_[after] == '(';
       std::size_t next = std::string_view::npos;
-      if (call && word == "RAWTOHEX") next = RawToHex(after);
-      else if (call && word == "HEXTORAW") next = HexToRaw(after);
-      else if (call && word == "CHR") next = ChrChain(i);
-      else if (call && word == "NVL") {
+      if (call && WordIs(word, "RAWTOHEX")) next = RawToHex(after);
+      else if (call && WordIs(word, "HEXTORAW")) next = HexToRaw(after);
+      else if (call && WordIs(word, "CHR")) next = ChrChain(i);
+      else if (call && WordIs(word, "NVL")) {
         out_ += "COALESCE";
         next = end;
-      } else if (word == "SYSDATE") {
+      } else if (WordIs(word, "SYSDATE")) {
         out_ += "CURRENT_TIMESTAMP";
         next = end;
-      } else if (word == "UNIQUE" && previousWord == "SELECT") {
+      } else if (WordIs(word, "UNIQUE") && WordIs(previousWord, "SELECT")) {
         out_ += "DISTINCT";
         next = end;
-      } else if (word == "ALL_TAB_COLUMNS") {
+      } else if (WordIs(word, "ALL_TAB_COLUMNS")) {
         out_ += AllTabColumns(dialect_);
         next = end;
-      } else if (word == "DESC" && dialect_ == SqlDialect::PostgreSQL && !NullsFollow(after)) {
+      } else if (WordIs(word, "DESC") && dialect_ == SqlDialect::PostgreSQL && !NullsFollow(after)) {
         // PostgreSQL puts rows without a value first in a descending order,
         // SQLite last: "the newest row" must be the same row on both.
         out_.append(s_.substr(i, end - i));
@@ -164,7 +179,7 @@ class Renderer {
   bool NullsFollow(std::size_t at) const {
     std::size_t end = at;
     while (end < s_.size() && IsWordChar(s_[end])) ++end;
-    return Upper(s_.substr(at, end - at)) == "NULLS";
+    return WordIs(s_.substr(at, end - at), "NULLS");
   }
 
   // RAWTOHEX(x): the octets of x as upper-case hexadecimal text.

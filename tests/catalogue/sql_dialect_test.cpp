@@ -50,6 +50,13 @@ TEST(SqlDialect, RendersEachConstruct) {
        "SELECT 'RAWTOHEX(X) SELECT UNIQUE' FROM \"HEXTORAW\" WHERE MY_RAWTOHEX(A) = UNIQUE_ID",
        "SELECT 'RAWTOHEX(X) SELECT UNIQUE' FROM \"HEXTORAW\" WHERE MY_RAWTOHEX(A) = UNIQUE_ID"},
       {"SELECT 'it''s' || UNIQUE", "SELECT 'it''s' || UNIQUE", "SELECT 'it''s' || UNIQUE"},
+      // Words are known in any case; a name after a point is a column's.
+      {"select unique rawtohex(a), nvl(b, 1), sysdate, chr(65) from t where t.sysdate = 1 order by a desc nulls first",
+       "select DISTINCT hex(a), COALESCE(b, 1), CURRENT_TIMESTAMP, CAST(X'41' AS TEXT) from t where t.sysdate = 1 "
+       "order by a desc nulls first",
+       "select DISTINCT (CASE WHEN pg_typeof(a) = 'bytea'::regtype THEN upper(encode((a)::bytea, 'hex')) ELSE "
+       "upper(encode(convert_to((a)::text, 'UTF8'), 'hex')) END), COALESCE(b, 1), CURRENT_TIMESTAMP, "
+       "convert_from(decode('41', 'hex'), 'UTF8') from t where t.sysdate = 1 order by a desc nulls first"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RenderSql(c.oracle, SqlDialect::SQLite), c.sqlite) << c.oracle;
