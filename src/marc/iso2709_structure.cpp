@@ -57,15 +57,19 @@ bool RepairLeader(std::string& text) {
 }
 
 void AppendPadded(std::string& out, long value, int width) {
+  // Written from the right into a buffer, then appended at once: each field
+  // of every record written comes here twice.
   char digits[24];
-  int n = 0;
+  char* const end = digits + sizeof digits;
+  char* p = end;
   unsigned long v = value < 0 ? 0 : static_cast<unsigned long>(value);
   do {
-    digits[n++] = static_cast<char>('0' + v % 10);
+    *--p = static_cast<char>('0' + v % 10);
     v /= 10;
-  } while (v != 0 && n < 20);
-  for (int i = n; i < width; ++i) out.push_back('0');
-  while (n > 0) out.push_back(digits[--n]);
+  } while (v != 0 && end - p < 20);
+  const long length = end - p;
+  if (width > length) out.append(static_cast<std::size_t>(width - length), '0');
+  out.append(p, static_cast<std::size_t>(length));
 }
 
 std::size_t FindTerminator(std::string_view text) {

@@ -42,7 +42,9 @@ std::string HexPairsToText(std::string_view text) {
   std::string result;
   result.reserve((text.size() + 1) / 2);
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    result.push_back(static_cast<char>(HexPieceValue(text.substr(i, 2)) & 0xFF));
+    // Two digits, as a record segment's octets come: read straight.
+    const int octet = i + 1 < text.size() ? HexPairValue(text[i], text[i + 1]) : -1;
+    result.push_back(static_cast<char>(octet >= 0 ? static_cast<unsigned>(octet) : HexPieceValue(text.substr(i, 2)) & 0xFF));
   }
   return result;
 }
