@@ -330,8 +330,15 @@ TEST_P(BatchCataloging, AHistoryRowAddedOrGoneSinceTheReadIsRefusedWith41) {
 // The master's date and the history read in one query are those read
 // apart: a record with its row of creation alone, one with undated,
 // date-only and twin rows, one with no history at all, a history without
-// its master row, and no record number.
+// its master row, and no record number. The operator's session, signed on,
+// reads them as the reader does.
 TEST_P(BatchCataloging, TheMasterDateAndHistoryReadTogetherAreThoseReadApart) {
+  {
+    std::optional<std::optional<DateTimeValue>> master;
+    std::optional<BibHistoryRows> rows;
+    EXPECT_FALSE(Component().ReadDatesBeforeRecord(1, master, rows)) << "not signed on";
+  }
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
   const std::string history = db_.prefix + "BIB_HISTORY";
   const std::string insert =
       "INSERT INTO " + history + " (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES ";
@@ -364,7 +371,15 @@ TEST_P(BatchCataloging, TheMasterDateAndHistoryReadTogetherAreThoseReadApart) {
       EXPECT_EQ(*together, apart) << c.bibId;
       EXPECT_EQ(together->size(), c.rows) << c.bibId;
     }
+    if (c.bibId == "2x") continue;  // no record number to bind
+    std::optional<std::optional<DateTimeValue>> sessionMaster;
+    std::optional<BibHistoryRows> sessionHistory;
+    ASSERT_TRUE(Component().ReadDatesBeforeRecord(std::stoi(c.bibId), sessionMaster, sessionHistory)) << c.bibId;
+    EXPECT_EQ(sessionMaster, master) << c.bibId;
+    EXPECT_EQ(sessionHistory, together) << c.bibId;
   }
+  // The read left nothing open: another writer changes a record at once.
+  Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = NULL WHERE BIB_ID = 1");
 }
 
 // A replacement leaves the master row's suppression flag as it stood, octet

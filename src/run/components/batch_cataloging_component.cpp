@@ -384,6 +384,47 @@ int BatchCatalogingComponent::CheckBibRecordUpdate(int bibId, std::string_view r
   });
 }
 
+bool BatchCatalogingComponent::ReadDatesBeforeRecord(int bibId,
+                                                     std::optional<std::optional<DateTimeValue>>& masterUpdated,
+                                                     std::optional<BibHistoryRows>& history) {
+  masterUpdated.reset();
+  history.reset();
+  if (!signedOn_ || !session_) return false;
+  const std::vector<BoundValue> idOnly = {BoundValue::Integer(bibId)};
+  const std::string historyTable = Table("BIB_HISTORY");
+  try {
+    RollbackUnlessCommitted guard(*session_);  // it only reads
+    // The history's record number tells a row from none.
+    const std::vector<OdbcRow> joined = session_->Query(
+        "SELECT M.UPDATE_DATE, H.BIB_ID, " + std::string(kBibHistoryColumnsAfterNumber) + " FROM " +
+            Table("BIB_MASTER") + " M LEFT OUTER JOIN " + historyTable + " H ON H.BIB_ID = M.BIB_ID WHERE M.BIB_ID = ?",
+        idOnly);
+    BibHistoryRows rows;
+    if (!joined.empty()) {
+      masterUpdated = joined.front()[0] ? CatalogueDate(*joined.front()[0]) : std::nullopt;
+      for (const OdbcRow& row : joined) {
+        if (!row[1] || row[1]->empty()) continue;
+        rows.push_back(BibHistoryRow{row[2].value_or(""), row[3].value_or(""), row[4].value_or(""), row[5].value_or("")});
+      }
+    } else {
+      // No master row: the history alone, as the reader would read it.
+      for (const OdbcRow& row : session_->Query(
+               "SELECT " + std::string(kBibHistoryColumns) + " FROM " + historyTable + " WHERE BIB_ID = ?", idOnly)) {
+        rows.push_back(BibHistoryRow{row[1].value_or(""), row[2].value_or(""), row[3].value_or(""), row[4].value_or("")});
+      }
+    }
+    std::sort(rows.begin(), rows.end());
+    history = std::move(rows);
+    return true;
+  } catch (const std::exception&) {
+    // Whatever became of the session, the write finds it out; the reader
+    // reads the dates meanwhile.
+    masterUpdated.reset();
+    history.reset();
+    return false;
+  }
+}
+
 int BatchCatalogingComponent::AfterUnansweredCommit(std::string& detail) {
   // The session that sent the commit is given up first: on an engine that
   // locks the file, it must not hold what the new connection waits for.

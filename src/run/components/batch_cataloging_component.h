@@ -83,6 +83,16 @@ class BatchCatalogingComponent {
                            int catalogingLocationId, bool suppressed, std::string& resultText,
                            std::string& detailText);
 
+  // The master row's date and every history row of record `bibId`, as
+  // ReadBibMasterDateAndHistory reads them through the reader, read here
+  // through the operator's session while it is signed on: the statement
+  // stays prepared from one record to the next. The read ends its unit of
+  // work, so nothing stays locked while the record is worked on. False when
+  // not signed on or when the catalogue did not answer the read: the caller
+  // reads them through the reader instead, which meets the same catalogue.
+  bool ReadDatesBeforeRecord(int bibId, std::optional<std::optional<DateTimeValue>>& masterUpdated,
+                             std::optional<BibHistoryRows>& history);
+
   // The record text the last UpdateBibRecord stored, its 005 as set there;
   // "" when that call replaced nothing.
   const std::string& WrittenRecord() const { return written_; }

@@ -49,6 +49,9 @@ struct BibDatesRead {
 // is empty is still a row to the reader, then those of BibHistoryRow in its
 // order.
 inline constexpr std::string_view kBibHistoryColumns = "BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID";
+// The same columns but the number, named from a history table called H.
+inline constexpr std::string_view kBibHistoryColumnsAfterNumber =
+    "H.ACTION_DATE, H.OPERATOR_ID, H.ACTION_TYPE_ID, H.LOCATION_ID";
 
 // The master row's UPDATE_DATE of record `bibId` through the reader's
 // pass-through query on `resultSet`. Read before the record itself, so that

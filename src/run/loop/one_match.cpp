@@ -208,7 +208,12 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // come first: a change made while the record is read shows in them at the
   // write.
   RetrievedValues retrieved;
-  ReadBibMasterDateAndHistory(reader, run.SharedResultSet, number, retrieved.MasterUpdated, retrieved.History);
+  // Once the operator's session is open, through its kept statement.
+  const std::optional<int> numberValue =
+      run.SignedOn && AllDigits(number) ? RecordNumberValue(number) : std::nullopt;
+  if (!numberValue || !run.Batch().ReadDatesBeforeRecord(*numberValue, retrieved.MasterUpdated, retrieved.History)) {
+    ReadBibMasterDateAndHistory(reader, run.SharedResultSet, number, retrieved.MasterUpdated, retrieved.History);
+  }
   reader.RetrieveBibRecord(number);
   // A record that an earlier OCLC record of a test run would have changed
   // is met as a production run meets the record it wrote.
