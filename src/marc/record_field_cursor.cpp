@@ -80,19 +80,21 @@ bool Utf8MarcRecordClass::FldMoveBottom() {
 }
 
 bool Utf8MarcRecordClass::TagCompare(std::string_view list, std::string_view tag, int /*ignored*/) const {
-  std::string rest(list);
+  // Each field a search passes is compared here: the list is walked where
+  // it stands.
+  std::string_view rest = list;
   for (;;) {
-    std::string pattern;
+    std::string_view pattern;
     const size_t blank = rest.find(' ');
-    if (blank == std::string::npos) {
+    if (blank == std::string_view::npos) {
       pattern = rest;
-      rest.clear();
+      rest = {};
     } else {
       pattern = rest.substr(0, blank);
       rest = rest.substr(blank + 1);
       const size_t b = rest.find_first_not_of(' ');
-      rest = b == std::string::npos ? std::string() : rest.substr(b);
-      while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+      rest = b == std::string_view::npos ? std::string_view() : rest.substr(b);
+      while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
     }
     if (!pattern.empty()) {
       bool matches = true;

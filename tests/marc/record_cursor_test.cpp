@@ -128,7 +128,10 @@ TEST(FieldCursor, TagCompare) {
   struct Case { const char* list; const char* tag; bool match; };
   const Case cases[] = {{"1XX 6 700", "650", true}, {"1XX 6 700", "100", true}, {"1XX 6 700", "710", false},
                         {"65", "659", true},         {"245X", "245", true},      {"2451", "245", false},
-                        {"1xx", "100", false},      {"", "100", false},         {"XXX", "12", true}};
+                        {"1xx", "100", false},      {"", "100", false},         {"XXX", "12", true},
+                        // Blanks before, between and after the patterns separate them, no more.
+                        {"  650", "650", true},     {"100   650  ", "650", true}, {"100    ", "650", false},
+                        {" ", "650", false}};
   for (const Case& c : cases) EXPECT_EQ(r.TagCompare(c.list, c.tag), c.match) << c.list << " " << c.tag;
 }
 
