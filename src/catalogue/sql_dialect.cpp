@@ -117,22 +117,25 @@ class Renderer {
   Renderer(std::string_view sql, SqlDialect dialect) : s_(sql), dialect_(dialect) {}
 
   std::string Run() {
-    // Every statement of a run comes through here: the words are compared
-    // where they stand, nothing is copied but the output.
+    // Every statement of a run comes through here: the text is copied in
+    // runs between the constructs rendered, and words are compared where
+    // they stand.
     out_.reserve(s_.size() + 16);
     std::size_t i = 0;
+    std::size_t copied = 0;  // s_ before this is in out_
+    const auto copyUpTo = [&](std::size_t upTo) {
+      out_.append(s_.substr(copied, upTo - copied));
+      copied = upTo;
+    };
     std::string_view previousWord;
     while (i < s_.size()) {
       const char c = s_[i];
       if (c == '\'' || c == '"') {
-        const std::size_t end = SkipQuoted(s_, i);
-        out_.append(s_.substr(i, end - i));
-        i = end;
+        i = SkipQuoted(s_, i);
         previousWord = {};
         continue;
       }
       if (!IsWordChar(c) || (i > 0 && (IsWordChar(s_[i - 1]) || s_[i - 1] == '.'))) {
-        out_ += c;
         ++i;
         continue;
       }
@@ -141,36 +144,49 @@ class Renderer {
       const std::string_view word = s_.substr(i, end - i);
       const std::size_t after = SkipBlanks(s_, end);
       const bool call = after < s_.size() && s_[after] == '(';
+      // A construct's renderer appends its text only when it takes the
+      // construct (else npos): what stands before it goes first.
       std::size_t next = std::string_view::npos;
-      if (call && WordIs(word, "RAWTOHEX")) next = RawToHex(after);
-      else if (call && WordIs(word, "HEXTORAW")) next = HexToRaw(after);
-      else if (call && WordIs(word, "CHR")) next = ChrChain(i);
-      else if (call && WordIs(word, "NVL")) {
+      if (call && WordIs(word, "RAWTOHEX")) {
+        copyUpTo(i);
+        next = RawToHex(after);
+      } else if (call && WordIs(word, "HEXTORAW")) {
+        copyUpTo(i);
+        next = HexToRaw(after);
+      } else if (call && WordIs(word, "CHR")) {
+        copyUpTo(i);
+        next = ChrChain(i);
+      } else if (call && WordIs(word, "NVL")) {
+        copyUpTo(i);
         out_ += "COALESCE";
         next = end;
       } else if (WordIs(word, "SYSDATE")) {
+        copyUpTo(i);
         out_ += "CURRENT_TIMESTAMP";
         next = end;
       } else if (WordIs(word, "UNIQUE") && WordIs(previousWord, "SELECT")) {
+        copyUpTo(i);
         out_ += "DISTINCT";
         next = end;
       } else if (WordIs(word, "ALL_TAB_COLUMNS")) {
+        copyUpTo(i);
         out_ += AllTabColumns(dialect_);
         next = end;
       } else if (WordIs(word, "DESC") && dialect_ == SqlDialect::PostgreSQL && !NullsFollow(after)) {
         // PostgreSQL puts rows without a value first in a descending order,
         // SQLite last: "the newest row" must be the same row on both.
-        out_.append(s_.substr(i, end - i));
+        copyUpTo(end);
         out_ += " NULLS LAST";
-        next = end;
       }
       if (next == std::string_view::npos) {
-        out_.append(s_.substr(i, end - i));
-        next = end;
+        next = end;  // the word stays as it is, copied with what follows
+      } else {
+        copied = next;
       }
       previousWord = word;
       i = next;
     }
+    copyUpTo(s_.size());
     return std::move(out_);
   }
 

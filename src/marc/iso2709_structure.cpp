@@ -67,7 +67,8 @@ void AppendPadded(std::string& out, long value, int width) {
     *--p = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0 && end - p < 20);
-  const long length = end - p;
+  long length = end - p;
+  for (; length < width && p > digits; ++length) *--p = '0';
   if (width > length) out.append(static_cast<std::size_t>(width - length), '0');
   out.append(p, static_cast<std::size_t>(length));
 }

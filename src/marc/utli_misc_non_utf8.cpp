@@ -1,5 +1,7 @@
 #include "marc/utli_misc_non_utf8.h"
 
+#include <array>
+
 #include "chardata/octets.h"
 #include "platform/string_basics.h"
 
@@ -39,12 +41,18 @@ void SplitNextToken(std::string& text, std::string& token, std::string_view sepa
 std::string TextToHexPairs(std::string_view text) { return HexOctets(text); }
 
 std::string HexPairsToText(std::string_view text) {
-  std::string result;
-  result.reserve((text.size() + 1) / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    // Two digits, as a record segment's octets come: read straight.
-    const int octet = i + 1 < text.size() ? HexPairValue(text[i], text[i + 1]) : -1;
-    result.push_back(static_cast<char>(octet >= 0 ? static_cast<unsigned>(octet) : HexPieceValue(text.substr(i, 2)) & 0xFF));
+  // Every record segment the catalogue gives comes through here: two digits
+  // are read through a table, anything else as a piece.
+  static constexpr std::array<signed char, 256> kDigitValue = [] {
+    std::array<signed char, 256> values{};
+    for (int octet = 0; octet < 256; ++octet) values[static_cast<std::size_t>(octet)] = static_cast<signed char>(HexDigitValue(static_cast<char>(octet)));
+    return values;
+  }();
+  std::string result((text.size() + 1) / 2, '\0');
+  for (std::size_t i = 0, o = 0; i < text.size(); i += 2, ++o) {
+    const int high = kDigitValue[static_cast<unsigned char>(text[i])];
+    const int low = i + 1 < text.size() ? kDigitValue[static_cast<unsigned char>(text[i + 1])] : -1;
+    result[o] = static_cast<char>((high | low) >= 0 ? static_cast<unsigned>(high * 16 + low) : HexPieceValue(text.substr(i, 2)) & 0xFF);
   }
   return result;
 }
