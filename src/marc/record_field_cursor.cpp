@@ -130,11 +130,36 @@ bool Utf8MarcRecordClass::FldFindFirst(std::string_view tags, std::string_view t
     SetFldPointer(-1);
     return false;
   }
+  if (FldFindText_.empty()) return FldFindFirstByTag();
   if (FldMoveFirst(true) && FieldMatchesFind(FldPointer_)) return true;
   while (FldPointer_ != -1) {
     if (!FldMoveNext(true)) break;
     if (FieldMatchesFind(FldPointer_)) return true;
   }
+  SetFldPointer(-1);
+  return false;
+}
+
+// The walk of FldFindFirst when only tags are asked for, the commonest
+// search: the fields are followed by their links and the cursor is set once,
+// on the field found, or, when none is, on the last field the walk came to
+// and then off the record, as the step-by-step walk leaves it.
+bool Utf8MarcRecordClass::FldFindFirstByTag() {
+  int last = -1;
+  for (int i = FldFirst_; i >= 0 && i < FldCount_; i = Fields_[static_cast<size_t>(i)].NextField) {
+    last = i;
+    const FieldEntry& f = Fields_[static_cast<size_t>(i)];
+    if (f.Deleted) {
+      LetEventsRun();
+      continue;
+    }
+    if (TagCompare(FldFindTags_, f.Tag)) {
+      SetFldPointer(i);
+      FldAtTop_ = FldAtBottom_ = SfdAtTop_ = SfdAtBottom_ = false;
+      return true;
+    }
+  }
+  if (last != -1) SetFldPointer(last);
   SetFldPointer(-1);
   return false;
 }

@@ -716,6 +716,7 @@ class Utf8MarcRecordClass {
   void SelectSfdOrderRule(std::string_view tag);
   // The way through SelectSfdOrderRule that consults the table itself.
   [[gnu::noinline]] void SelectSfdOrderRuleFromTable(SubfieldOrderTable& table, std::string_view tag, int number);
+  bool FldFindFirstByTag();
   int SfdPlacement(int fieldIndex, int sfdIndex);
   int SfdPlacementWithTitleFlag(const FieldEntry& f, int sfdIndex, bool titleFlag) const;
   void PlaceNewSubfield(int fieldIndex, int N, std::string_view code, bool before);

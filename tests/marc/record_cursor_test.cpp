@@ -123,6 +123,29 @@ TEST(FieldCursor, Searches) {
   EXPECT_EQ(empty.FldPointer(), -1);
 }
 
+// A search by tags alone leaves the cursor on the first field found, at its
+// first subfield, whatever fields it passed, deleted ones first or last.
+TEST(FieldCursor, ASearchByTagsPassesDeletedFieldsAtEitherEnd) {
+  Utf8MarcRecordClass r = Sample();
+  ASSERT_TRUE(r.FldMoveFirst(true));
+  r.FldDelete();  // the 001: the walk begins at a deleted field
+  ASSERT_TRUE(r.FldFindFirst("245"));
+  EXPECT_EQ(r.FldPointer(), 1);
+  EXPECT_EQ(r.SfdCode(), "a");
+  ASSERT_TRUE(r.FldFindFirst("7XX 6"));
+  EXPECT_EQ(r.FldPointer(), 3);
+  EXPECT_TRUE(r.FldFindNext());
+  EXPECT_EQ(r.FldPointer(), 4);
+  ASSERT_TRUE(r.FldMoveLast(true));
+  r.FldDelete();  // the 700: the walk ends at a deleted field
+  EXPECT_FALSE(r.FldFindFirst("7XX 001 500"));
+  EXPECT_EQ(r.FldPointer(), -1);
+  EXPECT_FALSE(r.FldFindNext());
+  ASSERT_TRUE(r.FldFindFirst("65"));
+  EXPECT_EQ(r.FldPointer(), 3);
+  EXPECT_EQ(r.SfdText(), "Cats");
+}
+
 TEST(FieldCursor, TagCompare) {
   Utf8MarcRecordClass r;
   struct Case { const char* list; const char* tag; bool match; };
