@@ -404,16 +404,13 @@ bool BatchCatalogingComponent::ReadDatesBeforeRecord(int bibId,
       masterUpdated = joined.front()[0] ? CatalogueDate(*joined.front()[0]) : std::nullopt;
       for (const OdbcRow& row : joined) {
         if (!row[1] || row[1]->empty()) continue;
-        rows.push_back(BibHistoryRow{row[2].value_or(""), row[3].value_or(""), row[4].value_or(""), row[5].value_or("")});
+        rows.push_back(BibHistoryRowAt(row, 2));
       }
+      std::sort(rows.begin(), rows.end());
     } else {
       // No master row: the history alone, as the reader would read it.
-      for (const OdbcRow& row : session_->Query(
-               "SELECT " + std::string(kBibHistoryColumns) + " FROM " + historyTable + " WHERE BIB_ID = ?", idOnly)) {
-        rows.push_back(BibHistoryRow{row[1].value_or(""), row[2].value_or(""), row[3].value_or(""), row[4].value_or("")});
-      }
+      rows = ReadBibHistory(*session_, prefix_, bibId);
     }
-    std::sort(rows.begin(), rows.end());
     history = std::move(rows);
     return true;
   } catch (const std::exception&) {
@@ -496,12 +493,7 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   // a time) is a change too, and the row itself says what changed. The rows
   // are kept: after a lost commit answer, the rows added since tell what
   // became of the write.
-  BibHistoryRows history;
-  for (const OdbcRow& row :
-       db.Query("SELECT " + std::string(kBibHistoryColumns) + " FROM " + historyTable + " WHERE BIB_ID = ?", idOnly)) {
-    history.push_back(BibHistoryRow{row[1].value_or(""), row[2].value_or(""), row[3].value_or(""), row[4].value_or("")});
-  }
-  std::sort(history.begin(), history.end());
+  BibHistoryRows history = ReadBibHistory(db, prefix_, bibId);
   if (datesRead.History) {
     if (const std::string change = BibHistoryChange(*datesRead.History, history); !change.empty()) {
       detail = change;

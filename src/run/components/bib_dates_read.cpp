@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "catalogue/catalogue_text.h"
+#include "catalogue/odbc_session.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "platform/raised_error.h"
 #include "platform/string_basics.h"
@@ -53,6 +54,23 @@ bool ReadBibHistory(ZerudidReaderClass7& reader, int& resultSet, std::string_vie
   }
   std::sort(rows.begin(), rows.end());
   return true;
+}
+
+BibHistoryRows ReadBibHistory(OdbcSession& session, std::string_view tableNamePrefix, int bibId) {
+  BibHistoryRows rows;
+  for (const OdbcRow& row :
+       session.Query("SELECT " + std::string(kBibHistoryColumns) + " FROM " + std::string(tableNamePrefix) +
+                         "BIB_HISTORY WHERE BIB_ID = ?",
+                     std::vector<BoundValue>{BoundValue::Integer(bibId)})) {
+    rows.push_back(BibHistoryRowAt(row, 1));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+BibHistoryRow BibHistoryRowAt(const std::vector<std::optional<std::string>>& columns, std::size_t first) {
+  const auto text = [&](std::size_t at) { return at < columns.size() ? columns[at].value_or("") : std::string(); };
+  return BibHistoryRow{text(first), text(first + 1), text(first + 2), text(first + 3)};
 }
 
 void ReadBibMasterDateAndHistory(ZerudidReaderClass7& reader, int& resultSet, std::string_view bibId,

@@ -15,6 +15,7 @@
 
 namespace tamsel {
 
+class OdbcSession;
 class ZerudidReaderClass7;
 
 // One row of a record's history, its columns as the driver gives them as
@@ -65,6 +66,15 @@ bool ReadBibMasterDate(ZerudidReaderClass7& reader, int& resultSet, std::string_
 // the master's date. False when `bibId` is no record number; errors of the
 // reader pass on.
 bool ReadBibHistory(ZerudidReaderClass7& reader, int& resultSet, std::string_view bibId, BibHistoryRows& rows);
+
+// The same rows through an ODBC session of the catalogue whose table-name
+// prefix (with its final ".") is `tableNamePrefix`, the record number bound,
+// sorted. Errors of the session pass on.
+BibHistoryRows ReadBibHistory(OdbcSession& session, std::string_view tableNamePrefix, int bibId);
+
+// A history row from the columns of a query's row, BibHistoryRow's from
+// `first` on in its order; a NULL as empty.
+BibHistoryRow BibHistoryRowAt(const std::vector<std::optional<std::string>>& columns, std::size_t first);
 
 // ReadBibMasterDate and ReadBibHistory in one query, the master row joined
 // with its history: `masterUpdated` is set when the record has a master row,

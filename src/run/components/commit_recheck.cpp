@@ -90,12 +90,7 @@ std::optional<CommitVerdict> LookOnce(const RecheckConnection& where, const Sent
                          "whether the catalogue committed the replacement could not be found out: the record " +
                              std::to_string(sent.BibId) + " is no longer there"};
   }
-  BibHistoryRows history;
-  for (const OdbcRow& row : check.Query(
-           "SELECT " + std::string(kBibHistoryColumns) + " FROM " + where.Prefix + "BIB_HISTORY WHERE BIB_ID = ?",
-           idOnly)) {
-    history.push_back(BibHistoryRow{row[1].value_or(""), row[2].value_or(""), row[3].value_or(""), row[4].value_or("")});
-  }
+  BibHistoryRows history = ReadBibHistory(check, where.Prefix, sent.BibId);
   std::string stored;
   for (const OdbcRow& row : check.Query(RenderSql("SELECT RAWTOHEX(RECORD_SEGMENT) FROM " + where.Prefix +
                                                       "BIB_DATA WHERE BIB_ID = ? ORDER BY SEQNUM",
