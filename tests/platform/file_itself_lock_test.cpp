@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "file_contents.h"
 #include "scoped_temp_folder.h"
 
 namespace tamsel {
@@ -18,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 // A hard link and a symbolic link are the same file: held through one name,
 // the lock is held through every other, until it is let go.

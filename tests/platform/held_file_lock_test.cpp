@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "file_contents.h"
 #include "scoped_temp_folder.h"
 
 namespace tamsel {
@@ -21,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 // A second open of the file, as another process makes it, is refused while
 // the first holds the lock, with the first's line; once the first lets go,

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "file_contents.h"
 #include "scoped_temp_folder.h"
 
 namespace tamsel {
@@ -17,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 TEST(NewFile, WritesANewFileAndTakesBackWhatFollowsAMark) {
   ScopedTempFolder folder("tamsel-new-file");

@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/profile_file.h"
 #include "scoped_environment.h"
+#include "file_contents.h"
 #include "scoped_temp_folder.h"
 
 namespace tamsel {
@@ -20,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 unsigned ModeOf(const fs::path& path) {
   struct stat st {};

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "file_contents.h"
 
 namespace tamsel::testing {
 
@@ -22,13 +23,6 @@ struct RawRecord {
   bool DeclaresUtf8() const { return leader.size() > 9 && leader[9] == 'a'; }
   char Format() const { return leader.size() > 6 ? leader[6] : ' '; }
 };
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 inline bool Digits(std::string_view s) {
   for (char c : s)

@@ -12,17 +12,9 @@
 #include "catalogue/catalogue_writer.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "engine_fixture.h"
+#include "file_contents.h"
 
 namespace tamsel::testing {
-
-// The whole of a file the reader wrote (settings, debug log, dump); empty
-// when it is missing.
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ReaderTest : public EngineTest {
  protected:
