@@ -35,6 +35,7 @@
 #include "platform/clock.h"
 #include "platform/string_basics.h"
 #include "platform/new_file.h"
+#include "dated_record.h"
 #include "reader_fixture.h"
 #include "scoped_temp_folder.h"
 
@@ -43,6 +44,7 @@ namespace {
 
 using testing::Engine;
 using testing::ReaderTest;
+using testing::RecordWithDates;
 
 const std::string kRecords = std::string(TAMSEL_SHARED_DATA) + "/records/";
 
@@ -727,18 +729,6 @@ TEST_P(CatalogueLoaderTest, CommandLineSaysThatAStoppedLoadLeftNothingInTheCatal
   EXPECT_EQ(Count("CATALOGUE_LOAD"), "0");
 }
 
-// The record with its 008 date entered and its 005 replaced.
-std::string WithDates(const std::string& record, const std::string& entered, const std::string& f005) {
-  Utf8MarcRecordClass r;
-  r.SetCharacterSetIn("U");
-  r.SetCharacterSetOut("U");
-  r.SetMarcRecordIn(record);
-  r.Change008Value(0, entered);
-  std::string error;
-  const std::string out = iso2709::WithControlField(r.MarcRecordOut(), "005", f005, error);
-  EXPECT_EQ(error, "");
-  return out;
-}
 
 // A two-digit year of the date entered that would put it after today is
 // 19yy, and a 005 after today dates no change: no row of a loaded record
@@ -748,9 +738,9 @@ TEST_P(CatalogueLoaderTest, NoLoadedDateIsAfterToday) {
   const FixedToday today(DateTimeValue{2026, 12, 13, 18, 30, 0});
   CatalogueLoader loader(*writer_, DemoLoadSettings());
   const std::string record = RecordsOf(kRecords + "rec1.mrc").at(0);
-  ASSERT_EQ(loader.AddRecord(WithDates(record, "500101", "20500101000000.0"), 1, "2050"), 1);
-  ASSERT_EQ(loader.AddRecord(WithDates(record, "261213", "20261213120000.0"), 1, "today"), 2);
-  ASSERT_EQ(loader.AddRecord(WithDates(record, "261214", "19950302101112.0"), 1, "tomorrow"), 3);
+  ASSERT_EQ(loader.AddRecord(RecordWithDates(record, "500101", "20500101000000.0"), 1, "2050"), 1);
+  ASSERT_EQ(loader.AddRecord(RecordWithDates(record, "261213", "20261213120000.0"), 1, "today"), 2);
+  ASSERT_EQ(loader.AddRecord(RecordWithDates(record, "261214", "19950302101112.0"), 1, "tomorrow"), 3);
   loader.Commit();
   ASSERT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
   int set = 0;
@@ -789,8 +779,8 @@ TEST_P(CatalogueLoaderTest, AnAuthorityRecordIsNotChangedBeforeItWasCreated) {
   std::string authority = RecordsOf(kRecords + "rec1.mrc").at(0);
   authority[6] = 'z';
   CatalogueLoader loader(*writer_, DemoLoadSettings());
-  ASSERT_EQ(loader.AddRecord(WithDates(authority, "200101", "20191231120000.0"), 1, "older 005"), 1);
-  ASSERT_EQ(loader.AddRecord(WithDates(authority, "200101", "20200102030405.0"), 1, "later 005"), 2);
+  ASSERT_EQ(loader.AddRecord(RecordWithDates(authority, "200101", "20191231120000.0"), 1, "older 005"), 1);
+  ASSERT_EQ(loader.AddRecord(RecordWithDates(authority, "200101", "20200102030405.0"), 1, "later 005"), 2);
   loader.FinishLoad();
   int set = 0;
   Reader().ExecuteSQL("SELECT AUTH_ID, CREATE_DATE, UPDATE_DATE FROM " + db_.prefix + "AUTH_MASTER ORDER BY AUTH_ID",

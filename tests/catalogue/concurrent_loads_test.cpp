@@ -29,6 +29,7 @@
 #include "marc/utf8_marc_record.h"
 #include "platform/new_file.h"
 #include "demo_catalogue.h"
+#include "dated_record.h"
 #include "reader_fixture.h"
 #include "scoped_temp_folder.h"
 
@@ -39,6 +40,7 @@ namespace {
 
 using testing::Engine;
 using testing::ReaderTest;
+using testing::RecordWithDates;
 
 const std::string kRecords = std::string(TAMSEL_SHARED_DATA) + "/records/";
 // 383 records: a load long enough to be met under way.
@@ -409,22 +411,13 @@ TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesNothingAheadOfUtc) {
   char moment[32];
   std::strftime(today, sizeof today, "%y%m%d", &there);
   std::strftime(moment, sizeof moment, "%Y%m%d%H%M%S.0", &there);
-  const auto withDates = [](const std::string& record, const std::string& entered, const std::string& f005) {
-    Utf8MarcRecordClass r;
-    r.SetCharacterSetIn("U");
-    r.SetCharacterSetOut("U");
-    r.SetMarcRecordIn(record);
-    r.Change008Value(0, entered);
-    std::string error;
-    return f005.empty() ? r.MarcRecordOut() : iso2709::WithControlField(r.MarcRecordOut(), "005", f005, error);
-  };
   Utf8MarcFileClass source;
   source.OpenFile(kRecords + "chabon.mrc");
   std::string record;
   ASSERT_TRUE(source.ReadNextRecord(record));
   NewFile file(folder.PathOf("tokyo.mrc"));
-  ASSERT_TRUE(file.Write(withDates(record, "      ", "")));
-  ASSERT_TRUE(file.Write(withDates(record, today, moment)));
+  ASSERT_TRUE(file.Write(RecordWithDates(record, "      ", "")));
+  ASSERT_TRUE(file.Write(RecordWithDates(record, today, moment)));
   ASSERT_TRUE(file.Close());
   LoaderProcess load(folder, "tokyo", db_, Schema(), {file.Path()}, {"TZ=Asia/Tokyo"});
   EXPECT_EQ(load.Wait(), 0) << load.Err();
