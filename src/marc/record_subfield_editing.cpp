@@ -340,11 +340,19 @@ void Utf8MarcRecordClass::PlaceNewSubfield(int fieldIndex, int N, std::string_vi
     }
     return SfdPlacementWithTitleFlag(f, N, titleMatters && titlesAhead > 0);
   };
+  // Once the subfields read alone, no move takes characters from another.
+  bool readAlone = false;
+  auto beforeMove = [&]() {
+    if (readAlone) return;
+    readAlone = true;
+    KeepMarc8SetsOfSubfields(f);
+  };
   // One place earlier or later; false at an end of the chain.
   auto stepLeft = [&]() {
     const int p = f.Subfields[static_cast<size_t>(N)].PreviousSubfield;
     if (p == -1) return false;
     if (isTitle(p)) --titlesAhead;
+    beforeMove();
     SwapWithPredecessor(f, N);
     return true;
   };
@@ -352,6 +360,7 @@ void Utf8MarcRecordClass::PlaceNewSubfield(int fieldIndex, int N, std::string_vi
     const int n = f.Subfields[static_cast<size_t>(N)].NextSubfield;
     if (n == -1) return false;
     if (isTitle(n)) ++titlesAhead;
+    beforeMove();
     SwapWithPredecessor(f, n);
     return true;
   };

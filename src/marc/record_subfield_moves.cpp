@@ -24,6 +24,7 @@ void Utf8MarcRecordClass::SfdShift(bool right) {
     return;
   }
   const int c = SfdPointer_;
+  if (!SfdShiftCorrecting_) KeepMarc8SetsOfSubfields(*f);
   SwapWithPredecessor(*f, right ? s->NextSubfield : c);
   if (SfdShiftCorrecting_) {
     SfdShiftCorrecting_ = false;

@@ -686,6 +686,9 @@ class Utf8MarcRecordClass {
   void LoadSubfieldsFromText(int fieldIndex, std::string_view text);
   void InsertSubfield(std::string_view code, std::string_view text, bool before);
   void ReportFieldWithSfdsOutOfOrder(const FieldEntry& f);
+  // Before subfields of `f` change places in a record held in MARC-8: each
+  // is written to read alone, so that it keeps its characters where it goes.
+  void KeepMarc8SetsOfSubfields(FieldEntry& f);
   // Takes what the forms of `entry` depend on (code `code` for the NACO
   // form; a $a of a data field loses its nonfiling characters first).
   void StoreFormsContext(const FieldEntry& field, SubfieldEntry& entry, std::string_view code, bool filing);

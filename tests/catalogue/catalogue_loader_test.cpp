@@ -238,6 +238,26 @@ TEST_P(CatalogueLoaderTest, Marc8RecordsAreStoredAsTheirUtf8Translation) {
   EXPECT_NE(Reader().CurrentRow(set, 1), "0");
 }
 
+// A MARC-8 record whose $K follows an escape to Cyrillic at the end of $b:
+// the subfield order moves the $K while the record is read, and it keeps its
+// Cyrillic letters in what the loader stores.
+TEST_P(CatalogueLoaderTest, AMovedSubfieldKeepsItsCharacters) {
+  AddDemoCatalogueRows(*writer_);
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  iso2709::RecordWriter writer;
+  writer.AddField("001", "", "moved");
+  writer.AddField("260", "  ", "\x1F" "aMoskva :\x1F" "b\x1B(N\x1F" "KSMO\x1B(B,\x1F" "c2013.");
+  const std::string record = writer.Finish("00000nam  2200000   4500");
+  ASSERT_FALSE(record.empty()) << writer.Error();
+  const long id = loader.AddRecord(record, 1, "moved");
+  ASSERT_NE(id, 0);
+  loader.Commit();
+  Utf8MarcRecordClass back;
+  back.SetMarcRecordIn(ReadBack("BIB_DATA", "BIB_ID", id));
+  ASSERT_TRUE(back.FldFindFirst("260"));
+  EXPECT_EQ(back.FldText(), "\x1F" "aMoskva :\x1F" "c2013.\x1F" "K\xD1\x81\xD0\xBC\xD0\xBE,");
+}
+
 // A record that is sound MARC is loaded whole, also one whose directory names
 // no field that a UTF-8 translation could write: it is kept as it came.
 TEST_P(CatalogueLoaderTest, BrokenRecordsAreLeftOutWithTheirReason) {

@@ -531,13 +531,31 @@ class Marc8CatalogueRunsTest : public ThreeRunsTest {
  protected:
   // 1: made here, held in MARC-8: typographic characters that MARC-8 holds
   // as references or in its Arabic set, a name with precomposed letters, a
-  // double mark that ends a subfield, and an 880 of a Russian name whose й
-  // MARC-8 holds as one character.
+  // double mark that ends a subfield, an 880 of a Russian name whose й
+  // MARC-8 holds as one character, and a 260 whose $K in Cyrillic follows an
+  // escape that stands right before its delimiter (the subfield order moves
+  // that $K while the record is still in MARC-8).
   // 2: the same text held in UTF-8. 3: a real record held in MARC-8 with
   // Cyrillic 880 fields (OCLC number 673667835). 4: a real UTF-8 record with
   // precomposed letters, held in MARC-8 as keyed (OCLC number 53442238).
   std::vector<std::string> CatalogueRecords() override {
-    return {InMarc8(MakeRecord(Keyed("cat1", 1))), MakeRecord(Keyed("cat2", 2)), Cyrillic(), InMarc8(French())};
+    return {WithEscapeBeforeADelimiter(InMarc8(MakeRecord(Keyed("cat1", 1)))), MakeRecord(Keyed("cat2", 2)),
+            Cyrillic(), InMarc8(French())};
+  }
+  static std::string Smo() { return "\xD1\x81\xD0\xBC\xD0\xBE"; }  // смо
+  // The MARC-8 record with its 260 as another writer keys it: the escape to
+  // Cyrillic at the end of $b, before the delimiter of $K.
+  static std::string WithEscapeBeforeADelimiter(const std::string& marc8) {
+    Utf8MarcRecordClass object;
+    object.SetCharacterSetIn("M");
+    object.SetCharacterSetOut("M");
+    object.SetTestSubfieldOrder(false);
+    object.SetMarcRecordIn(marc8);
+    EXPECT_TRUE(object.FldFindFirst("260"));
+    object.SetFldText(Delimiters("$aMoskva :$b\x1B(N$KSMO\x1B(B,$c2013."));
+    std::string record = object.MarcRecordOut();
+    EXPECT_NE(record.find(Delimiters("$b\x1B(N$KSMO")), std::string::npos);
+    return record;
   }
   static Fields Keyed(const std::string& id, int n) {
     return {{"001", id},
@@ -546,7 +564,7 @@ class Marc8CatalogueRunsTest : public ThreeRunsTest {
             {"040", "  $aDLC$beng$cDLC"},
             {"100", "1 $6880-01$aBu\xC4\xAD" "da, I\xC5\xAD" "ri\xC4\xAD."},
             {"245", "10$aDash \xE2\x80\x94 quote \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\xA6 \xE2\x84\xA2."},
-            {"260", "  $aMoskva :$bVagrius,$c1999."},
+            {"260", "  $aMoskva :$b$K" + Smo() + ",$c2013."},
             {"300", "  $a300 pages ;$c21 cm."},
             {"500", "  $aLit\xCD\xA1$bSecond part."},
             {"650", " 0$aRussian fiction."},
@@ -627,6 +645,7 @@ class Marc8CatalogueRunsTest : public ThreeRunsTest {
     EXPECT_EQ(shared(runs.first[0]), shared(runs.first[1]));
     EXPECT_EQ(FieldText(runs.first[0], "245"), Delimiters("10$aDash -- quote \"x\" ... [TM]."));
     EXPECT_EQ(FieldText(runs.first[0], "500"), Delimiters("  $aLit\xCD\xA1$bSecond part."));
+    EXPECT_EQ(ToHex(FieldText(runs.first[0], "260")), ToHex(Delimiters("  $aMoskva :$c2013.$K" + Smo() + ",")));
     EXPECT_EQ(FieldText(runs.first[0], "880"),
               Delimiters("1 $6100-01/(N$a\xD0\x91\xD1\x83\xD0\xB8\xCC\x86\xD0\xB4\xD0\xB0, "
                          "\xD0\xAE\xD1\x80\xD0\xB8\xD0\xB8\xCC\x86."));
