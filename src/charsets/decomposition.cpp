@@ -6,6 +6,7 @@
 
 #include "chardata/unicode_tables.h"
 #include "charsets/decomposition_table.h"
+#include "charsets/double_width_diacritics.h"
 #include "charsets/utf8_octets.h"
 #include "charsets/windows1252.h"
 
@@ -93,9 +94,10 @@ std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bC
   out.reserve(sField.size() + sField.size() / 4 + 4);
   std::string replacement;
   // A double mark written as its left half, whose right half waits for the
-  // next letter of its subfield. When a delimiter, a terminator or the end of
-  // the text comes first, no letter is there to take it: the mark goes back
-  // to the one character keyed, rather than both halves on one letter.
+  // next letter of its subfield. When a delimiter, a terminator, the end of
+  // the text or only the subfield's closing punctuation comes first, no
+  // letter is there to take it: the mark goes back to the one character
+  // keyed, rather than both halves on one letter or around a blank.
   struct Waiting {
     std::size_t leftAt;  // of the left half in `out`
     std::string_view right;
@@ -143,7 +145,9 @@ std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bC
       }
     }
     const std::string_view text = replaced ? std::string_view(replacement) : ch;
-    if (!waiting.empty() && IsStructural(ch)) keepAsKeyed();
+    if (!waiting.empty() && (IsStructural(ch) || (!IsNonspacingMark(ch) && !LetterFollowsInSubfield(sField, p)))) {
+      keepAsKeyed();
+    }
     const std::size_t first = text.empty() ? 0 : utf8::CharAt(text, 0).size();
     if (!waiting.empty() && first > 0 && !IsNonspacingMark(text.substr(0, first))) {
       // The next letter takes the right halves; marks after the double mark

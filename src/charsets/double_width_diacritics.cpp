@@ -51,8 +51,9 @@ std::string Join(std::string s) {
 }
 
 // Splits the double-width mark at p: the right half goes after the next
-// character that is not a nonspacing mark, unless a delimiter or the end of
-// the text comes first.
+// character that is not a nonspacing mark, unless no letter is left in the
+// subfield to take it (a delimiter, the end of the text or only closing
+// punctuation comes first).
 void SplitAt(std::string& s, std::size_t p, std::string_view left, std::string_view right) {
   std::size_t q = p + 2;
   while (q < s.size()) {
@@ -61,7 +62,7 @@ void SplitAt(std::string& s, std::size_t p, std::string_view left, std::string_v
       q += ch.size();
       continue;
     }
-    if (ch[0] == '\x1F') return;
+    if (!LetterFollowsInSubfield(s, q)) return;
     s.insert(q + ch.size(), right);
     s.replace(p, 2, left);
     return;
@@ -80,6 +81,28 @@ std::string Split(std::string s) {
 }
 
 }  // namespace
+
+bool LetterFollowsInSubfield(std::string_view text, std::size_t from) {
+  for (std::size_t at = from; at < text.size();) {
+    const std::string_view ch = utf8::CharAt(text, at);
+    const auto lead = static_cast<unsigned char>(ch[0]);
+    if (lead == 0x1D || lead == 0x1E || lead == 0x1F) return false;
+    if (lead < 0x80) {
+      if ((lead >= '0' && lead <= '9') || ((lead | 0x20) >= 'a' && (lead | 0x20) <= 'z')) return true;
+      ++at;
+      continue;
+    }
+    // An octet that starts no whole character may be a letter of another
+    // code page: it counts as one.
+    bool whole = ch.size() > 1;
+    for (std::size_t i = 1; i < ch.size(); ++i) whole = whole && (static_cast<unsigned char>(ch[i]) & 0xC0) == 0x80;
+    if (!whole) return true;
+    const std::string_view category = unicode_tables::FindCategory(Utf8OctetKey(ch));
+    if (!category.empty() && (category[0] == 'L' || category[0] == 'N')) return true;
+    at += ch.size();
+  }
+  return false;
+}
 
 bool MayNeedDoubleHalfAdjustment(std::string_view sIn, bool useDoubleWidth) {
   if (sIn.size() < 5) return false;

@@ -137,6 +137,16 @@ TEST(DecomposeString, Examples) {
   EXPECT_EQ(Decompose("74 CD A1 C2 AD 1F 62"), "74 CD A1 1F 62");
   EXPECT_EQ(Decompose("C3 A9 20 20 74 CD A1 CD A0"), "65 CC 81 20 74 CD A1 CD A0");
   EXPECT_EQ(Decompose("74 CD A1 73 20 74 CD A1"), "74 EF B8 A0 73 EF B8 A1 20 74 CD A1");
+  // and on the last letter before the subfield's closing punctuation
+  EXPECT_EQ(Decompose("1F 61 4F 74 CD A1 20 3A 1F 62 73", &changed), "1F 61 4F 74 CD A1 20 3A 1F 62 73");
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(Decompose("1F 61 4F 74 CD A1 20 3A"), "1F 61 4F 74 CD A1 20 3A");
+  EXPECT_EQ(Decompose("1F 61 4F 74 CD A1 2E 5D 1E"), "1F 61 4F 74 CD A1 2E 5D 1E");
+  EXPECT_EQ(Decompose("4F 74 CD A1 CC 81 20 2F 20"), "4F 74 CD A1 CC 81 20 2F 20");
+  EXPECT_EQ(Decompose("C3 A9 74 CD A1 20 3A"), "65 CC 81 74 CD A1 20 3A");
+  // a letter after the punctuation still takes the right half
+  EXPECT_EQ(Decompose("74 CD A1 20 3A 20 73"), "74 EF B8 A0 20 EF B8 A1 3A 20 73");
+  EXPECT_EQ(Decompose("74 CD A1 2D C3 A9"), "74 EF B8 A0 2D EF B8 A1 65 CC 81");
   // the letter U+01C2 stays in its subfield
   EXPECT_EQ(Decompose("1F 61 54 68 65 20 C7 82 4B 68"), "1F 61 54 68 65 20 C7 82 4B 68");
   // Windows-1252 octets in UTF-8 text

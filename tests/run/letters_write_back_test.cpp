@@ -1,8 +1,9 @@
 // What a run writes back of records whose letters the decomposition must
 // keep, on each engine: the sharp s, which MARC-8 holds; the click letters of
 // Khoisan names, one of which looks like a subfield delimiter; a double mark
-// on the last letter of a subfield; Vietnamese letters with horn and a tone
-// mark, which MARC-8 holds as the letter with horn and the mark.
+// on the last letter of a subfield, also before its closing punctuation;
+// Vietnamese letters with horn and a tone mark, which MARC-8 holds as the
+// letter with horn and the mark.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,7 @@ class LettersWriteBackTest : public RunTest {
                   {{"100", "1 $aL\xC3\xAA, Th\xE1\xBB\x8B Th" + kOHornHook + ",$d1950-"},
                    {"245", "14$aThe " + kClick + "Khomani San and the " + kDentalClick + "Xam /$cNguy" +
                                kECircumflexTilde + "n V\xC4\x83n L" + kUHornDotBelow + "c."},
+                   {"246", "1 $aOt" + kLigature + " :$bsecond title"},
                    {"300", "  $a200 p. ;$c24 cm."},
                    {"500", "  $aLit" + kLigature + "$bSecond part."}});
     return fields;
@@ -103,6 +105,7 @@ TEST_P(LettersWriteBackTest, ProductionRunKeepsTheLetters) {
       {"2", "100", "1 $aLe" + circumflex + ", Thi" + dotBelow + " Th" + oHorn + hookAbove + ",$d1950-"},
       {"2", "245", "14$aThe " + kClick + "Khomani San and the " + kDentalClick + "Xam /$cNguye" + circumflex +
                        tilde + "n Va\xCC\x86n L" + kUHorn + dotBelow + "c."},
+      {"2", "246", "1 $aOt" + kLigature + " :$bsecond title"},
       {"2", "500", "  $aLit" + kLigature + "$bSecond part."},
       {"2", "505", "0 $aM" + kUHorn + oHorn + grave + "i bo" + circumflex + acute + "n -- Nh" + kUHorn + tilde +
                        "ng ng" + kUHorn + oHorn + grave + "i " + oHorn + hookAbove + " la" + dotBelow + "i."},
