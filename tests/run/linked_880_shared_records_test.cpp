@@ -169,8 +169,10 @@ TEST(Linked880SharedRecords, TransferFindsThe880OfADottedLink) {
   }
 }
 
-TEST(Linked880SharedRecords, An880NamingAnotherTagIsReported) {
-  // Record 318's 500 $6880-21. has an 880 whose $6 says 998-21.
+// Record 318's 500 $6880-21. has an 880 whose $6 says 998-21: the 880
+// answers the 500, and the 500's entry among the unmatched fields speaks for
+// it, as for any linked field; an 880 that answers no field is listed alone.
+TEST(Linked880SharedRecords, An880NamingAnotherTagGoesWithItsField) {
   const std::string text = SharedRecord("pride-and-prejudice-fixed.mrc", 318);
   testing::TransferRun run;
   run.Options().OtherFieldsExpanded = "880";
@@ -180,9 +182,26 @@ TEST(Linked880SharedRecords, An880NamingAnotherTagIsReported) {
   ASSERT_EQ(run.results.results.size(), 1u);
   const testing::WrittenResult& result = run.results.results[0];
   EXPECT_EQ(result.category, 5);
-  // The display form writes the vernacular text as character codes.
-  EXPECT_NE(result.text.find("\r\n880 |6 998-21/$1 |a \\&HE5\\&HAD\\&HAB"), std::string::npos) << result.text;
   EXPECT_NE(result.text.find("\r\n500 |6 880-21.\r\n"), std::string::npos) << result.text;
+  EXPECT_EQ(result.text.find("998-21"), std::string::npos) << result.text;
+
+  // Without the 500, the 880 answers nothing and is listed on its own; the
+  // display form writes the vernacular text as character codes.
+  run.source.SetMarcRecordIn(text);
+  for (const RecordField& field : run.source.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (field.Tag() == "500" && subfield6 != nullptr && *subfield6 == "880-21.") {
+      run.source.SetFldPointer(field.Index());
+      run.source.FldDelete();
+      break;
+    }
+  }
+  run.base.SetMarcRecordIn(testing::MakeRecord({{"001", "1"}, {"245", "10$aOther."}}));
+  run.results.results.clear();
+  run.Transfer();
+  ASSERT_EQ(run.results.results.size(), 1u);
+  EXPECT_NE(run.results.results[0].text.find("\r\n880 |6 998-21/$1 |a \\&HE5\\&HAD\\&HAB"), std::string::npos)
+      << run.results.results[0].text;
 }
 
 }  // namespace

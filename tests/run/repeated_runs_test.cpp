@@ -15,6 +15,7 @@
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/odbc_session.h"
 #include "directory_fields.h"
+#include "linkage_check.h"
 #include "marc/iso2709_control_field.h"
 #include "run/loop/run_end.h"
 #include "run/settings/tag_lists.h"
@@ -531,7 +532,8 @@ class Marc8CatalogueRunsTest : public ThreeRunsTest {
  protected:
   // 1: made here, held in MARC-8: typographic characters that MARC-8 holds
   // as references or in its Arabic set, a name with precomposed letters, a
-  // double mark that ends a subfield, an 880 of a Russian name whose й
+  // double mark that ends a subfield and one before a subfield's closing
+  // punctuation, an 880 of a Russian name whose й
   // MARC-8 holds as one character, and a 260 whose $K in Cyrillic follows an
   // escape that stands right before its delimiter (the subfield order moves
   // that $K while the record is still in MARC-8).
@@ -564,6 +566,7 @@ class Marc8CatalogueRunsTest : public ThreeRunsTest {
             {"040", "  $aDLC$beng$cDLC"},
             {"100", "1 $6880-01$aBu\xC4\xAD" "da, I\xC5\xAD" "ri\xC4\xAD."},
             {"245", "10$aDash \xE2\x80\x94 quote \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\xA6 \xE2\x84\xA2."},
+            {"246", "1 $aOt\xCD\xA1 :$bsecond title"},
             {"260", "  $aMoskva :$b$K" + Smo() + ",$c2013."},
             {"300", "  $a300 pages ;$c21 cm."},
             {"500", "  $aLit\xCD\xA1$bSecond part."},
@@ -645,6 +648,7 @@ class Marc8CatalogueRunsTest : public ThreeRunsTest {
     EXPECT_EQ(shared(runs.first[0]), shared(runs.first[1]));
     EXPECT_EQ(FieldText(runs.first[0], "245"), Delimiters("10$aDash -- quote \"x\" ... [TM]."));
     EXPECT_EQ(FieldText(runs.first[0], "500"), Delimiters("  $aLit\xCD\xA1$bSecond part."));
+    EXPECT_EQ(ToHex(FieldText(runs.first[0], "246")), ToHex(Delimiters("1 $aOt\xCD\xA1 :$bsecond title")));
     EXPECT_EQ(ToHex(FieldText(runs.first[0], "260")), ToHex(Delimiters("  $aMoskva :$c2013.$K" + Smo() + ",")));
     EXPECT_EQ(FieldText(runs.first[0], "880"),
               Delimiters("1 $6100-01/(N$a\xD0\x91\xD1\x83\xD0\xB8\xCC\x86\xD0\xB4\xD0\xB0, "
@@ -669,6 +673,80 @@ TEST_P(Marc8CatalogueRunsTest, CallNumbers) { ThreeRunsWith("050 082"); }
 TEST_P(Marc8CatalogueRunsTest, SubjectsWithTheOclcRecordAsBase) { ThreeRunsWith("650", kOclcBaseRow); }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Marc8CatalogueRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+// A real record whose 500 $6880-21. is answered by an 880 whose $6 names
+// another tag (998-21), with its translator's statement in Chinese; its
+// OCLC record holds the same. With 880 on the remove list, the first of
+// three production runs takes the catalogue's 880s away and brings back the
+// OCLC record's, that one too, each linked to its field; no $6 is left
+// pointing at an 880 that is not there; the second and third replace
+// nothing.
+class VernacularNoteRunsTest : public RunTest {
+ protected:
+  static std::string Translated() {
+    return WithFieldsAdded(SharedRecord("pride-and-prejudice-fixed.mrc", 317), {{"035", "  $a(OCoLC)31227542"}});
+  }
+  std::vector<std::string> CatalogueRecords() override { return {Translated()}; }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    RunOptions& o = state_.Settings.Options;
+    o.ProductionRun = true;
+    o.DefaultZerudidBase = true;
+    DirectionOptionSet& catalogueBase = state_.Settings.Directions[kCatalogueBaseRow];
+    catalogueBase.OtherFieldsExpanded = "880";
+    catalogueBase.RemoveThese = "880";
+    catalogueBase.RemoveTheseExpanded = ExpandTagList("880");
+    WriteInput({AsOclcRecord(Translated(), "31227542")});
+  }
+
+  std::string Stored() {
+    Reader().RetrieveBibRecord("1");
+    return Reader().BibRecord();
+  }
+};
+
+TEST_P(VernacularNoteRunsTest, TheTranslatorsStatementComesBackLinked) {
+  const std::string statement = "\xE5\xAD\xAB\xE8\x87\xB4\xE7\xA6\xAE\xE8\xAD\xAF.";  // 孫致禮譯.
+  const std::string loaded = Stored();
+  ASSERT_NE(loaded.find("\x1F" "a" + statement), std::string::npos);
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 1) << state_.Counters.Tallies.FailedUpdate.Text();
+  const std::string first = Stored();
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(first);
+  EXPECT_TRUE(testing::BrokenLinks(record).empty()) << ToHex(first);
+  // The statement stands in an 880 that answers a 500 by name.
+  bool linked = false;
+  for (const RecordField& field : record.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (field.Tag() != "880" || subfield6 == nullptr || field.Text().find("\x1F" "a" + statement) == std::string::npos) {
+      continue;
+    }
+    const LinkId link = LinkOf("880", *subfield6);
+    EXPECT_EQ(link.Tag, "500") << *subfield6;
+    for (const RecordField& note : record.LiveFields()) {
+      const std::string* note6 = FirstSubfieldText(note, "6");
+      linked = linked || (note.Tag() == "500" && note6 != nullptr && LinkOf("500", *note6) == link);
+    }
+  }
+  EXPECT_TRUE(linked) << ToHex(first);
+  // Every vernacular field of the record is there, and nothing more.
+  EXPECT_EQ(FieldsOf(first, "880").size(), FieldsOf(loaded, "880").size());
+
+  for (const int run : {2, 3}) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0) << state_.Counters.Tallies.FailedUpdate.Text();
+    EXPECT_EQ(ChangeCounts(state_.Counters), 0);
+    EXPECT_EQ(Stored(), first);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, VernacularNoteRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
 // What a run says: every counter of the format and library rows, each list

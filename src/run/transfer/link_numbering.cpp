@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "marc/utf8_marc_record.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/link_pairs.h"
 #include "run/transfer/linkage_subfields.h"
 
 namespace tamsel {
@@ -18,34 +18,6 @@ struct LinkedField {
   int Index;
   bool Is880;
   LinkId Link;  // number 0: no link (occurrence 00, no number)
-};
-
-// The link each field keeps its number with. An 880 that names no regular
-// field by its tag goes with the first regular field of its number that no
-// 880 names, when there is one.
-class LinkGroups {
- public:
-  explicit LinkGroups(const std::vector<LinkedField>& fields) {
-    std::set<LinkId> named;
-    for (const LinkedField& field : fields) {
-      if (field.Link.Number <= 0) continue;
-      (field.Is880 ? named : regular_).insert(field.Link);
-    }
-    for (const LinkedField& field : fields) {
-      if (field.Is880 || field.Link.Number <= 0 || named.count(field.Link) > 0) continue;
-      unansweredByNumber_.emplace(field.Link.Number, field.Link);
-    }
-  }
-
-  const LinkId& Of(const LinkedField& field) const {
-    if (!field.Is880 || regular_.count(field.Link) > 0) return field.Link;
-    const auto unanswered = unansweredByNumber_.find(field.Link.Number);
-    return unanswered == unansweredByNumber_.end() ? field.Link : unanswered->second;
-  }
-
- private:
-  std::set<LinkId> regular_;
-  std::map<int, LinkId> unansweredByNumber_;  // the first in record order
 };
 
 }  // namespace
@@ -78,14 +50,15 @@ LinkNumbering NumberLinks(Utf8MarcRecordClass& record, int highestBefore) {
   }
   if (lowest == 0 || (!linksAdded && lowest == 1)) return {};
 
-  const LinkGroups groups(fields);
+  const RecordLinks links(record);
   std::map<LinkId, int> numberOf;
   LinkNumbering outcome;
   const Utf8MarcRecordClass::CursorKeeper keep(record);
   for (const LinkedField& field : fields) {
     YieldToEvents();
     if (field.Link.Number <= 0) continue;
-    const auto given = numberOf.emplace(groups.Of(field), static_cast<int>(numberOf.size()) + 1).first;
+    const LinkId kept = field.Is880 ? links.AnsweredBy880(field.Link) : field.Link;
+    const auto given = numberOf.emplace(kept, static_cast<int>(numberOf.size()) + 1).first;
     record.SetFldPointer(field.Index);
     if (!record.SfdFindFirst("6")) continue;
     const std::string text = record.SfdText();

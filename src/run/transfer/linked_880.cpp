@@ -11,6 +11,7 @@
 #include "marc/utf8_marc_record.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/link_pairs.h"
 #include "run/transfer/linkage_subfields.h"
 #include "run/transfer/linked_880_copy.h"
 #include "run/transfer/transfer_work.h"
@@ -222,12 +223,13 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
   // (those without a $6 too), each with the link it names.
   std::vector<Linked> inOrder;
   std::vector<Source880> source880s;
+  const RecordLinks sourceLinks(sourceRecord);
   for (const RecordField& field : sourceRecord.LiveFields()) {
     const std::string* subfield6 = FirstSubfieldText(field, "6");
     const bool is880 = field.Tag() == "880";
     if (is880) {
       const std::string text = subfield6 == nullptr ? std::string() : *subfield6;
-      source880s.push_back({field.Index(), text, LinkOf("880", text)});
+      source880s.push_back({field.Index(), text, sourceLinks.AnsweredBy880(LinkOf("880", text))});
     }
     if (subfield6 != nullptr) {
       inOrder.push_back({field.Index(), field.Tag(), *subfield6, is880 ? source880s.size() - 1 : 0});
@@ -274,11 +276,12 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       }
       taken.push_back(partner);
       if (linked880 == nullptr) continue;
-      if (HasSubfield6(baseRecord, partner)) {
-        // The partner's own 880 stands for this one; but a partner whose $6
-        // leads nowhere leaves this 880 without a place, and it is reported.
-        // (HasSubfield6 left the partner's $6 current.)
-        if (!Linked880Indexes(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText())).empty()) linked880->Accounted = true;
+      // The partner's own 880 stands for this one; a partner whose $6 leads
+      // to no 880 takes this one in its place. (HasSubfield6 left the
+      // partner's $6 current.)
+      const bool partnerHas6 = HasSubfield6(baseRecord, partner);
+      if (partnerHas6 && !Linked880Indexes(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText())).empty()) {
+        linked880->Accounted = true;
         continue;
       }
       linked880->Accounted = true;
@@ -290,7 +293,12 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       const std::string partnerTag = baseRecord.FldTag();
       // Only the number changes: what follows it in the source field's $6
       // ("880-21." gives "880-04.") stays, as on the 880.
-      baseRecord.SfdAdd("6", WithOccurrenceNumber(field.Subfield6, running880Number));
+      const std::string subfield6 = WithOccurrenceNumber(field.Subfield6, running880Number);
+      if (partnerHas6 && baseRecord.SfdFindFirst("6")) {
+        baseRecord.SetSfdText(subfield6);
+      } else {
+        baseRecord.SfdAdd("6", subfield6);
+      }
       // The 880 keeps its own indicators: a vernacular title's nonfiling
       // count is its own.
       sourceRecord.SetFldPointer(linked880->Index);

@@ -39,13 +39,13 @@ int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8M
 // (occurrence 00). Each new link takes `running880Number` + 1. The source
 // record's linked fields without a partner come back in `unmatchedText`, one
 // entry per field (tag, blank, display text), joined by CR LF, followed by
-// an entry for each 880 that found no place: one that names no regular
-// field of the source record, or whose field's partner holds a $6 that
-// leads to no 880, or whose field found every partner taken (so no
-// vernacular text is lost without a word). A base field partners one source
-// field: source fields of one form (differing in case, say) take the base
-// fields of that form one each, in record order. A regular field and an
-// 880 link when the 880's $6 names the field's tag and occurrence number.
+// an entry for each 880 that found no place: one that answers no regular
+// field of the source record, or whose field found every partner taken (so
+// no vernacular text is lost without a word). A partner whose $6 leads to no
+// 880 takes the source's 880 as one without a $6 does. A base field
+// partners one source field: source fields of one form (differing in case,
+// say) take the base fields of that form one each, in record order. A
+// regular field and an 880 link as link_pairs.h reads them.
 // Counts in the format row of `formatIndex` only. True
 // when the base record changed.
 bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordClass& sourceRecord,

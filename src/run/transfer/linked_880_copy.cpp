@@ -8,6 +8,7 @@
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
+#include "run/transfer/link_pairs.h"
 #include "run/transfer/linkage_subfields.h"
 #include "run/transfer/transfer_work.h"
 
@@ -56,11 +57,12 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
   // Number 0 without a hyphen.
   const LinkId wanted = LinkOf(tag, sourceSubfield6.empty() ? std::string_view(subfield6) : sourceSubfield6);
   if (wanted.Number <= 0) return dropLink();
+  const RecordLinks sourceLinks(sourceRecord);
   for (const RecordField& field : sourceRecord.LiveFields()) {
     YieldToEvents();
     if (field.Tag() != "880") continue;
     const std::string* linked6 = FirstSubfieldText(field, "6");
-    if (linked6 == nullptr || LinkOf("880", *linked6) != wanted) continue;
+    if (linked6 == nullptr || sourceLinks.AnsweredBy880(LinkOf("880", *linked6)) != wanted) continue;
 
     // Both ends keep what follows the number ("880-02.", "500-02/(N").
     ++running880Number;
@@ -84,10 +86,11 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
 std::vector<int> Linked880Indexes(const Utf8MarcRecordClass& record, const LinkId& link) {
   std::vector<int> linked;
   if (link.Number <= 0) return linked;
+  const RecordLinks links(record);
   for (const RecordField& field : record.LiveFields()) {
     if (field.Tag() != "880") continue;
     const std::string* subfield6 = FirstSubfieldText(field, "6");
-    if (subfield6 != nullptr && LinkOf("880", *subfield6) == link) linked.push_back(field.Index());
+    if (subfield6 != nullptr && links.AnsweredBy880(LinkOf("880", *subfield6)) == link) linked.push_back(field.Index());
   }
   return linked;
 }
@@ -106,13 +109,13 @@ int DeleteLinked880(Utf8MarcRecordClass& record) {
 
 namespace {
 
-// The current field is an 880 about to go: the regular field it names loses
-// its $6, unless another 880 still answers that link, so that no regular
-// field is left naming an 880 that is gone.
+// The current field is an 880 about to go: the regular field it answers
+// loses its $6, unless another 880 still answers that link, so that no
+// regular field is left naming an 880 that is gone.
 void DropRegularFieldsLink(Utf8MarcRecordClass& record) {
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
   if (!record.SfdFindFirst("6")) return;
-  const LinkId link = LinkOf("880", record.SfdText());
+  const LinkId link = RecordLinks(record).AnsweredBy880(LinkOf("880", record.SfdText()));
   if (link.Number <= 0 || link.Tag == "880") return;
   const int self = record.FldPointer();
   for (const int index : Linked880Indexes(record, link)) {

@@ -22,8 +22,8 @@ class Utf8MarcRecordClass;
 bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,
                    int& running880Number, int formatIndex, std::string_view sourceSubfield6 = {});
 
-// The indexes of the record's 880 fields whose $6 names `link`, in record
-// order; none for a link without a number.
+// The indexes of the record's 880 fields that answer `link` (link_pairs.h),
+// in record order; none for a link without a number.
 std::vector<int> Linked880Indexes(const Utf8MarcRecordClass& record, const LinkId& link);
 
 // Called before the current field of `record` is deleted or given other

@@ -1,0 +1,30 @@
+#pragma once
+// Which 880 answers which regular field of one record, the one reading that
+// every step of the transfer follows (renumbering, deleting a field with its
+// 880, the 880s brought from the source record): an 880 answers the link
+// its $6 names; one whose $6 names a tag that no regular field of that
+// number carries answers the first regular field of its number that no 880
+// names (a "500 $6880-21." and its "880 $6998-21/$1").
+#include <map>
+#include <set>
+
+#include "run/transfer/linkage_subfields.h"
+
+namespace tamsel {
+
+class Utf8MarcRecordClass;
+
+class RecordLinks {
+ public:
+  // The links of the record's live fields as they stand now.
+  explicit RecordLinks(const Utf8MarcRecordClass& record);
+
+  // The link an 880 answers, given the link its $6 names (LinkOf("880", ..)).
+  LinkId AnsweredBy880(const LinkId& named) const;
+
+ private:
+  std::set<LinkId> regular_;
+  std::map<int, LinkId> unansweredByNumber_;  // the first in record order
+};
+
+}  // namespace tamsel
