@@ -55,9 +55,11 @@ constexpr auto kPatience = std::chrono::seconds(120);
 class LoaderProcess {
  public:
   // `environment`: variables set for this process alone ("NAME=value").
+  // `ignored`: a signal it starts with ignored, as nohup starts a program
+  // (0: none).
   LoaderProcess(const ScopedTempFolder& folder, const std::string& name, const testing::TestDatabase& db,
                 const std::string& schema, const std::vector<std::string>& files,
-                const std::vector<std::string>& environment = {})
+                const std::vector<std::string>& environment = {}, int ignored = 0)
       : out_(folder.PathOf(name + ".out")), err_(folder.PathOf(name + ".err")) {
     std::vector<std::string> arguments = {TAMSEL_LOADER_PROGRAM, db.dsn, db.user, db.password, schema};
     arguments.insert(arguments.end(), files.begin(), files.end());
@@ -87,7 +89,14 @@ class LoaderProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    // A signal ignored is inherited as ignored; the test's own is put back at once.
+    struct sigaction before {};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (ignored != 0) sigaction(ignored, &ignore, &before);
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (ignored != 0) sigaction(ignored, &before, nullptr);
     posix_spawn_file_actions_destroy(&actions);
   }
   ~LoaderProcess() {
@@ -394,6 +403,38 @@ TEST_P(ConcurrentLoadsTest, AnInterruptedLoadKeepsNothingAndTheNextLoadsTheFileO
   EXPECT_EQ(Count("BIB_MASTER"), "766");
   EXPECT_EQ(Count("BIB_DATA WHERE SEQNUM = 1"), "766");
   EXPECT_EQ(Count("CATALOGUE_LOAD"), "0");
+}
+
+// A load started with a stop signal ignored (under nohup, or in the
+// background of a script) is meant to outlive its terminal: the signal stays
+// ignored and the load lands whole; the signals it does not ignore still
+// stop it.
+TEST_P(ConcurrentLoadsTest, ASignalIgnoredWhenTheLoadStartsStaysIgnored) {
+  AddDemoCatalogueRows(*writer_);
+  ScopedTempFolder folder("ignored-signals");
+  const std::string longer = folder.PathOf("longer.mrc");
+  {
+    const std::string records = testing::ReadFile(kLongFile);
+    std::ofstream(longer, std::ios::binary) << records << records;
+  }
+  long loaded = 0;
+  for (int ignored : {SIGHUP, SIGINT}) {
+    LoaderProcess load(folder, "ignoring" + std::to_string(ignored), db_, Schema(), {longer}, {}, ignored);
+    ASSERT_TRUE(load.Started());
+    ASSERT_TRUE(WaitUntilWriting(load)) << ignored << ": " << load.Err();
+    load.Signal(ignored);
+    EXPECT_EQ(load.Wait(), 0) << ignored << ": " << load.Err();
+    EXPECT_EQ(load.Out(), "766 bibliographic, 0 authority and 0 holdings records loaded\n") << ignored;
+    loaded += 766;
+    EXPECT_EQ(Count("BIB_MASTER"), std::to_string(loaded)) << ignored;
+  }
+  // SIGHUP ignored, SIGTERM not: a kill still stops the load.
+  LoaderProcess load(folder, "killed", db_, Schema(), {longer}, {}, SIGHUP);
+  ASSERT_TRUE(load.Started());
+  ASSERT_TRUE(WaitUntilWriting(load)) << load.Err();
+  load.Signal(SIGTERM);
+  EXPECT_EQ(load.Wait(), 143) << load.Err();
+  EXPECT_EQ(Count("BIB_MASTER"), std::to_string(loaded));
 }
 
 // A load in a time zone ahead of UTC dates no row ahead of the clock of a run
