@@ -648,7 +648,9 @@ class Marc8CatalogueRunsTest : public ThreeRunsTest {
     EXPECT_EQ(shared(runs.first[0]), shared(runs.first[1]));
     EXPECT_EQ(FieldText(runs.first[0], "245"), Delimiters("10$aDash -- quote \"x\" ... [TM]."));
     EXPECT_EQ(FieldText(runs.first[0], "500"), Delimiters("  $aLit\xCD\xA1$bSecond part."));
-    EXPECT_EQ(ToHex(FieldText(runs.first[0], "246")), ToHex(Delimiters("1 $aOt\xCD\xA1 :$bsecond title")));
+    if (removeList.find("246") == std::string::npos) {
+      EXPECT_EQ(ToHex(FieldText(runs.first[0], "246")), ToHex(Delimiters("1 $aOt\xCD\xA1 :$bsecond title")));
+    }
     EXPECT_EQ(ToHex(FieldText(runs.first[0], "260")), ToHex(Delimiters("  $aMoskva :$c2013.$K" + Smo() + ",")));
     EXPECT_EQ(FieldText(runs.first[0], "880"),
               Delimiters("1 $6100-01/(N$a\xD0\x91\xD1\x83\xD0\xB8\xCC\x86\xD0\xB4\xD0\xB0, "
