@@ -32,7 +32,10 @@ void AskToStop(int signal) { stopSignal = signal; }
 
 // Ctrl-C, a kill or a closed terminal stop the load between two records:
 // nothing of it is kept. A second one ends the program at once (the
-// handler is set for one signal only), which keeps nothing either.
+// handler is set for one signal only), which keeps nothing either. A signal
+// the loader was started with ignored stays ignored: a load started with
+// nohup (or in the background of a script) is meant to outlive the
+// terminal, and lands.
 class StopSignals {
  public:
   StopSignals() {
@@ -41,10 +44,15 @@ class StopSignals {
     action.sa_handler = AskToStop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &before_[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      set_[i] = sigaction(kSignals[i], nullptr, &before_[i]) == 0 && before_[i].sa_handler != SIG_IGN &&
+                sigaction(kSignals[i], &action, nullptr) == 0;
+    }
   }
   ~StopSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &before_[i], nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      if (set_[i]) sigaction(kSignals[i], &before_[i], nullptr);
+    }
   }
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
@@ -52,6 +60,7 @@ class StopSignals {
  private:
   static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
   std::array<struct sigaction, 3> before_{};
+  std::array<bool, 3> set_{};
 };
 
 std::string SignalName(int signal) {

@@ -31,10 +31,17 @@ constexpr LongerWord kLongerWords[] = {
     {"card", "discard", false},
     {"card", "cardboard", false},          // a print mounted on cardboard is no card
     {"card", "cardstock", false},
+    {"card", "carded", false},             // "carded stock" is no card
     {"roll", "payroll", false},
     {"roll", "troll", false},
     {"roll", "rolled", false},             // a poster stored rolled is a sheet
     {"roll", "controll", false},           // "1 controller" is no roll
+    {"roll", "rolling", false},            // "rolling hills", "scrolling text"
+    {"sheet", "spreadsheet", false},       // a spreadsheet on a computer disc
+    {"reel", "newsreel", false},           // a videodisc of newsreels
+    {"globe", "globe gore", false},        // gores are printed to be cut out
+    {"film", "university microfilm", false},       // the publisher of a microfiche
+    {"microfilm", "university microfilm", false},
     {"film", "filmed", false},             // "Filmed from a copy ..." names no microfilm
     {"film", "filming", false},
     {"film", "filmograph", false},

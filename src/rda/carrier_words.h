@@ -8,8 +8,8 @@
 // "filmstrip" for film). An abbreviation ("p.", "v.") counts only as a word
 // of its own, so "Op." holds no page; a number hides in a longer number.
 // The longer words that these rules read wrongly, either way ("placard" is no
-// card, "photographic" names a photograph), are the rows of one table
-// (carrier_words.cpp).
+// card, "photographic" names a photograph, "globe gores" are no globe), are
+// the rows of one table (carrier_words.cpp).
 #include <initializer_list>
 #include <string_view>
 

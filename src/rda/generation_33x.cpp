@@ -329,6 +329,20 @@ Choice SoundCarrier(Utf8MarcRecordClass& record, bool gmdRule) {
   return {"other", "sz"};
 }
 
+// The carrier of a two-dimensional graphic named in 300 text.
+bool GraphicCarrier(std::string_view text, Choice& choice) {
+  if (HasNoCase(text, "card")) return choice = {"card", "no"}, true;
+  if (AnyNoCase(text, {"album", "portfolio"})) return choice = {"volume", "nc"}, true;
+  if (AnyNoCase(text, {"flipchart", "flip chart"})) return choice = {"flipchart", "nn"}, true;
+  if (HasNoCase(text, "roll")) return choice = {"roll", "na"}, true;
+  if (HasNoCase(text, "sheet")) return choice = {"sheet", "nb"}, true;
+  if (AnyNoCase(text, {"drawing", "map", "print", "wall chart", "pictures", "photograph", "poster", "placard",
+                       "broadside", "negative"})) {
+    return choice = {"sheet", "nb"}, true;
+  }
+  return false;
+}
+
 bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& choice, std::string& codeBuffer) {
   const char kind = At(entry, 1);
   codeBuffer.assign(entry.substr(0, 2));
@@ -379,6 +393,13 @@ bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& cho
       }
     case 'k':
       if (OneOf(kind, "aop")) return decide("card", "no");
+      // A negative, painting, collage or radiograph is a sheet and an icon
+      // an object, unless the extent names its carrier ("1 album").
+      if (OneOf(kind, "cegqr")) {
+        std::string a;
+        if (First300a(record, a) && GraphicCarrier(a, choice)) return true;
+        return kind == 'q' ? decide("object", "nr") : decide("sheet", "nb");
+      }
       return false;
     case 'm':
       switch (kind) {
@@ -409,20 +430,6 @@ bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& cho
       }
     default: return false;
   }
-}
-
-// The carrier of a two-dimensional graphic named in 300 text.
-bool GraphicCarrier(std::string_view text, Choice& choice) {
-  if (HasNoCase(text, "card")) return choice = {"card", "no"}, true;
-  if (AnyNoCase(text, {"album", "portfolio"})) return choice = {"volume", "nc"}, true;
-  if (AnyNoCase(text, {"flipchart", "flip chart"})) return choice = {"flipchart", "nn"}, true;
-  if (HasNoCase(text, "roll")) return choice = {"roll", "na"}, true;
-  if (HasNoCase(text, "sheet")) return choice = {"sheet", "nb"}, true;
-  if (AnyNoCase(text, {"drawing", "map", "print", "wall chart", "pictures", "photograph", "poster", "placard",
-                       "broadside", "negative"})) {
-    return choice = {"sheet", "nb"}, true;
-  }
-  return false;
 }
 
 // The carrier of a projected graphic or film named in 300 $a.
@@ -502,7 +509,10 @@ bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choic
   if (gmd == "MICROSCOPE SLIDE") return choice = {"microscope slide", "pp"}, true;
   if (gmd == "GRAPHIC") {
     if (!record.FldFindFirst("300")) return choice = {"other", "nz"}, true;
-    if (!GraphicCarrier(record.FldText(), choice)) choice = {"other", "nz"};
+    const std::string text = record.FldText();
+    // [transparency] reads as a graphic; the extent names the projected carrier.
+    if (HasNoCase(text, "transparency")) return choice = {"overhead transparency", "gt"}, true;
+    if (!GraphicCarrier(text, choice)) choice = {"other", "nz"};
     return true;
   }
   if (gmd == "SLIDE") return choice = {"slide", "gs"}, true;
@@ -535,10 +545,11 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   // "1 online resource (1 map)" is no sheet.
   if (carrier_words::NamesOnlineResource(a)) return choice = {"online resource", ""}, true;
   if (OneOf(type, "act")) {
-    // The pages of a sheet, in its parentheses, make no volume: "1 folded
-    // sheet (6 p.)", "1 sheet ([2] pages)".
+    // The pages of a sheet or a leaf, in its parentheses, make no volume:
+    // "1 folded sheet (6 p.)", "1 sheet ([2] pages)", "1 leaf ([2] p.)".
     const std::string outside = OutsideParentheses(a);
-    const std::string_view counted = AnyNoCase(outside, {"broadside", "sheet"}) ? std::string_view(outside) : a;
+    const std::string_view counted =
+        AnyNoCase(outside, {"broadside", "sheet", "leaf"}) ? std::string_view(outside) : a;
     if (AnyNoCase(counted, {"number", "leaves", "page", "p."}) || AnyNoCase(counted, {"v.", "volume"})) {
       return choice = {"volume", "nc"}, true;
     }
@@ -566,7 +577,7 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
       if (c >= '0' && c <= '9') c = ' ';
     }
     if (Any(norm, {"ELECTRONIC", "REMOTE", "ONLINE"})) return false;
-    if (Any(norm, {" GLOBE ", " GLOBES "})) return choice = {"object", ""}, true;
+    if (Has(norm, "GLOBE")) return choice = {"object", ""}, true;
     if (Has(norm, "PORTFOLIO")) return choice = {"sheet", ""}, true;
     if (Any(norm, {" ATLAS ", " ATLASES "})) return choice = {"volume", ""}, true;
     if (Has(norm, " POSTER ")) return choice = {"sheet", ""}, true;

@@ -72,7 +72,8 @@ bool Is007ConsistentWithRecord(std::string_view text007, std::string_view typePa
     case 'c': return onlineHint || Contains(gmd, "ELECTRONIC RESOURCE");
     case 'g': return ContainsNoCase(gmd, "filmstrip");
     case 'h': return ContainsNoCase(gmd, "microf") || microformHint;
-    case 'k': return ContainsNoCase(gmd, "picture") || ContainsNoCase(gmd, "graphic");
+    // A graphic's own 007 describes it whatever its designation says.
+    case 'k': return type == 'k' || ContainsNoCase(gmd, "picture") || ContainsNoCase(gmd, "graphic");
     case 's': return only305 || type == 'i' || type == 'j';
     case 't': return type == 'a';
     case 'v': return type == 'g' || Contains(gmd, "VIDEO");
