@@ -292,6 +292,13 @@ TEST_P(BatchCataloging, AHistoryRowAddedOrGoneSinceTheReadIsRefusedWith41) {
        insert + "SELECT BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID FROM " + history +
            " WHERE BIB_ID = 2 AND ACTION_DATE = (SELECT MAX(ACTION_DATE) FROM " + history + " WHERE BIB_ID = 2)",
        " by " + db_.writeUser + " was added since the read"},
+      {"the operator of the row of the record's creation altered",
+       "UPDATE " + history + " SET OPERATOR_ID = 'altered' WHERE BIB_ID = 2 AND ACTION_TYPE_ID = 1",
+       " was changed since the read: it is now dated "},
+      {"the date of a row altered",
+       "UPDATE " + history + " SET ACTION_DATE = '2001-01-01 00:00:00' WHERE BIB_ID = 2 AND OPERATOR_ID = 'slowclock'",
+       "a history row dated 2001-02-03 04:05:06 by slowclock was changed since the read: it is now dated 2001-01-01 "
+       "00:00:00 by slowclock"},
       {"the row of the record's creation taken away", "DELETE FROM " + history + " WHERE BIB_ID = 2 AND ACTION_TYPE_ID = 1",
        " was removed since the read"},
   };

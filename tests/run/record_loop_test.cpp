@@ -350,7 +350,7 @@ TEST_P(RecordLoopTest, ATestRunWhoseSignOnFailsForecastsAndSaysWhy) {
        "readonly database"},
       {"a wrong password", "wrong password", false, "27 (Invalid user name or password)",
        "password authentication failed"},
-      {"no password", "", false, "26 (Cannot connect to Zerudid)", "no password supplied"},
+      {"no password", "", false, "27 (Invalid user name or password)", "no password supplied"},
   };
   Reader().RetrieveBibRecord("1");
   const std::string before = Reader().BibRecord();

@@ -115,12 +115,14 @@ bool MayHideALostConnection(const OdbcFailure& failure) {
 }
 
 // True when the server was reached and refused the login: SQLSTATE class 28,
-// or a driver that reports it as a failed connection with the server's words.
+// or a driver that reports it as a failed connection with the server's words
+// (an empty password too: the server asked for one).
 bool LoginRefused(const OdbcFailure& failure) {
   if (failure.SqlState().rfind("28", 0) == 0) return true;
   const std::string text = Lower(failure.Description());
   return Contains(text, "authentication failed") || Contains(text, "invalid authorization") ||
-         Contains(text, "invalid username/password") || Contains(text, "login failed");
+         Contains(text, "invalid username/password") || Contains(text, "login failed") ||
+         Contains(text, "no password supplied");
 }
 
 // Ends an unfinished unit of work when a step fails.

@@ -12,10 +12,13 @@
 namespace tamsel {
 namespace {
 
-std::string RowWords(const BibHistoryRow& row) {
-  return "a history row " + (row.ActionDate.empty() ? std::string("with no date") : "dated " + row.ActionDate) +
-         " by " + (row.OperatorId.empty() ? std::string("no operator") : row.OperatorId);
+// "dated 2031-01-01 10:00:00 by someone"
+std::string RowDetails(const BibHistoryRow& row) {
+  return (row.ActionDate.empty() ? std::string("with no date") : "dated " + row.ActionDate) + " by " +
+         (row.OperatorId.empty() ? std::string("no operator") : row.OperatorId);
 }
+
+std::string RowWords(const BibHistoryRow& row) { return "a history row " + RowDetails(row); }
 
 }  // namespace
 
@@ -106,9 +109,21 @@ std::string BibHistoryChange(const BibHistoryRows& read, const BibHistoryRows& n
   // stand twice).
   BibHistoryRows added;
   std::set_difference(now.begin(), now.end(), read.begin(), read.end(), std::back_inserter(added));
-  if (!added.empty()) return RowWords(added.front()) + " was added since the read";
   BibHistoryRows gone;
   std::set_difference(read.begin(), read.end(), now.begin(), now.end(), std::back_inserter(gone));
+  if (!added.empty() && !gone.empty()) {
+    // As many rows as before with one of them altered (its operator, its
+    // date): a row of the same date is the one changed, where there is one.
+    const auto sameDate = std::find_if(added.begin(), added.end(), [&](const BibHistoryRow& row) {
+      return std::any_of(gone.begin(), gone.end(), [&](const BibHistoryRow& old) { return old.ActionDate == row.ActionDate; });
+    });
+    const BibHistoryRow& changed = sameDate != added.end() ? *sameDate : added.front();
+    const auto before = std::find_if(gone.begin(), gone.end(),
+                                     [&](const BibHistoryRow& old) { return old.ActionDate == changed.ActionDate; });
+    const BibHistoryRow& was = before != gone.end() ? *before : gone.front();
+    return RowWords(was) + " was changed since the read: it is now " + RowDetails(changed);
+  }
+  if (!added.empty()) return RowWords(added.front()) + " was added since the read";
   if (!gone.empty()) return RowWords(gone.front()) + " was removed since the read";
   return "the history differs from the one read";
 }
