@@ -1058,6 +1058,35 @@ TEST_P(BatchCataloging, AColumnChangedDuringARunIsMetByItsStatementsPreparedAgai
   }
 }
 
+// Another program holds the catalogue for writing while the operator signs
+// on. A SQLite catalogue file takes one writer at a time: the sign-on waits
+// for it and says so first, and goes on once the file is free (here the
+// other program lets go when told of the wait). A server does not keep the
+// sign-on waiting for a writer of a record, and says nothing.
+TEST_P(BatchCataloging, ASignOnThatWaitsForAnotherWriterSaysSo) {
+  OdbcSession holder;
+  holder.Connect(db_.dsn, db_.user, db_.password);
+  holder.SetAutoCommit(false);
+  holder.Execute("UPDATE " + db_.prefix + "BIB_MASTER SET BIB_ID = BIB_ID WHERE BIB_ID = 1");
+  std::vector<std::string> notices;
+  Component().SetWaitNotice([&](std::string_view text) {
+    notices.emplace_back(text);
+    holder.Rollback();
+  });
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  holder.Rollback();
+  if (GetParam() == Engine::SQLite) {
+    EXPECT_EQ(notices, std::vector<std::string>{"Waiting for the catalogue: another program is writing to it, and a "
+                                                "SQLite catalogue takes one writer at a time"});
+  } else {
+    EXPECT_EQ(notices, std::vector<std::string>{});
+  }
+  // Nobody writing: no wait, nothing said.
+  notices.clear();
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  EXPECT_EQ(notices, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BatchCataloging, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
 
 }  // namespace

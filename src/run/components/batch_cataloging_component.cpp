@@ -28,6 +28,9 @@ namespace {
 
 constexpr long long kActionTypeUpdate = 2;
 
+constexpr std::string_view kWaitingForAnotherWriter =
+    "Waiting for the catalogue: another program is writing to it, and a SQLite catalogue takes one writer at a time";
+
 // More than the statements a check and a write run for each record.
 constexpr std::size_t kStatementsKept = 32;
 
@@ -264,6 +267,7 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
     // unit of work that read and then wants to write cannot wait for another
     // run's writer, which in turn waits for that read to end.
     session_->Rollback();
+    if (waitNotice_ && AnotherWriterHoldsTheFile()) waitNotice_(kWaitingForAnotherWriter);
     session_->Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
     detail = "Signed on as operator " + user +
              " to the embedded SQLite catalogue, which has no accounts: the operator's row was found and the "
@@ -272,6 +276,22 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
   }
   detail = "Signed on as " + user + ": the server accepted the login";
   return kBatchSuccess;
+}
+
+bool BatchCatalogingComponent::AnotherWriterHoldsTheFile() {
+  try {
+    OdbcSession probe;
+    probe.Connect(dsn_, operatorId_, password_);
+    probe.SetAutoCommit(false);
+    probe.Execute("PRAGMA busy_timeout = 0");
+    RollbackUnlessCommitted guard(probe);  // it changes nothing
+    probe.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
+    return false;
+  } catch (const OdbcFailure& failure) {
+    return failure.Description().starts_with(kCatalogueBusy);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::string& resultText,

@@ -104,6 +104,11 @@ class BatchCatalogingComponent {
   // replaced, and its previous text is to be kept.
   bool MayHaveReplaced() const { return mayHaveReplaced_; }
 
+  // Called, on the caller's thread, before a wait whose length another
+  // program decides: a sign-on to a SQLite catalogue file that another
+  // writer holds waits for it (the driver's time-out) and says so first.
+  void SetWaitNotice(std::function<void(std::string_view)> notice) { waitNotice_ = std::move(notice); }
+
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
   const std::string& SignOnText() const { return signOnText_; }
@@ -147,6 +152,9 @@ class BatchCatalogingComponent {
 
   int SignOnChecks(std::string_view userId, std::string& detail);
   int WriteChecks(std::string& detail);
+  // Whether another connection holds the SQLite catalogue file for writing
+  // now, asked through a connection of its own that does not wait.
+  bool AnotherWriterHoldsTheFile();
   // What UpdateBibRecord and CheckBibRecordUpdate share: the record text's
   // own checks, then `work` on the session, with every failure turned into
   // its code.
@@ -193,6 +201,7 @@ class BatchCatalogingComponent {
   std::set<int> librariesFound_;
   std::set<int> locationsFound_;
   std::function<void(std::string_view)> stepHook_;
+  std::function<void(std::string_view)> waitNotice_;
   RecheckTiming recheckTiming_{kRecheckLimit, kRecheckTryLimit, std::chrono::milliseconds(1000)};
 };
 

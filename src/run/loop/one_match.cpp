@@ -458,7 +458,16 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   BatchCatalogingComponent& batch = run.Batch();
   if (!run.SignedOn && !run.SignOnFailed) {
     const ConnectionSettings& connection = settings.Connection;
+    // A wait for another writer is shown while it lasts.
+    bool waited = false;
+    batch.SetWaitNotice([&run, &waited](std::string_view text) {
+      run.Ui.Progress.SetProcessingStep(text);
+      YieldToEvents();
+      waited = true;
+    });
     const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
+    batch.SetWaitNotice(nullptr);
+    if (waited) run.Ui.Progress.SetProcessingStep("Retrieving records");
     if (code != kBatchSuccess && production) {
       TakeBack(run, before, number, firstChange);
       tallies.RunErrorText = SignOnErrorLine(code, batch.SignOnDetail());
