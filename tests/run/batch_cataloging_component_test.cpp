@@ -667,7 +667,14 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
   }
   using AtCommit = CommitDroppingProxy::AtCommit;
   using After = CommitDroppingProxy::AfterTheDrop;
-  enum class Other { None, SameSecondReplacement, SameSecondRowAlone, SameSecondRowThenLaterReplacement, LaterReplacement };
+  enum class Other {
+    None,
+    SameSecondReplacement,
+    SameSecondRowAlone,
+    SameSecondRowThenLaterReplacement,
+    LaterReplacement,
+    HoldsTheRecord,  // a writer holds the record's master row all the while
+  };
   const struct {
     const char* why;
     AtCommit atCommit;
@@ -710,6 +717,8 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
        false, false, 0, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
        "out: ", 3000},
+      {"committed, the record held by another writer all the while", AtCommit::PassItThenDrop, After::Take,
+       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (1 try in ", 3000},
       {"never committed, the same operator replaces it in the same second", AtCommit::DropItUnsent, After::Take,
        Other::SameSecondReplacement, kBatchCannotConnect, false, true, 1, false,
        "the catalogue did not commit the replacement: a new connection found it rolled back; a history row dated "},
@@ -728,6 +737,9 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     session.Rollback();
     return std::stoi(rows.front()[0].value_or("0"));
   };
+  OdbcSession holder;
+  holder.Connect(db_.dsn, db_.user, db_.password);
+  holder.SetAutoCommit(false);
   int version = 0;
   int day = 0;
   for (const auto& c : cases) {
@@ -750,7 +762,9 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
              FormatDateTime(now, "yyyy-mm-dd hh:mm:ss") + "', '" + db_.writeUser + "', 2, " +
              std::to_string(kHappening) + ")");
       }
-      if (c.other == Other::SameSecondRowThenLaterReplacement) {
+      if (c.other == Other::HoldsTheRecord) {
+        holder.Execute("UPDATE " + db_.prefix + "BIB_MASTER SET BIB_ID = BIB_ID WHERE BIB_ID = 2");
+      } else if (c.other == Other::SameSecondRowThenLaterReplacement) {
         // Dated a second after that row, the newest.
         BatchCatalogingComponent third(db_.dsn, db_.prefix);
         ASSERT_EQ(third.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << third.SignOnText();
@@ -758,7 +772,7 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
         std::string detail;
         ASSERT_EQ(third.UpdateBibRecord(2, theirs, DateRead(2), 1, kHappening, text, detail), kBatchSuccess)
             << c.why << ": " << detail;
-      } else if (c.other != Other::None && c.other != Other::SameSecondRowAlone) {
+      } else if (c.other == Other::SameSecondReplacement || c.other == Other::LaterReplacement) {
         BatchCatalogingComponent other(db_.dsn, db_.prefix);
         ASSERT_EQ(other.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << other.SignOnText();
         std::string text;
@@ -774,6 +788,9 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     std::string detail;
     EXPECT_EQ(writer.UpdateBibRecord(2, next, DateRead(2), 1, kHappening, text, detail), c.code)
         << c.why << ": " << detail;
+    holder.Rollback();
+    // The driver's message keeps no separator of its own before the count.
+    EXPECT_EQ(detail.find("; ("), std::string::npos) << c.why << ": " << detail;
     WaitForUnitsOfWorkToEnd(db_);
     EXPECT_TRUE(proxy.Dropped()) << c.why;
     EXPECT_EQ(proxy.Commits(), 1) << c.why;
