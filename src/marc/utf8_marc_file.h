@@ -41,7 +41,11 @@
 // record), the reading goes on in that shape; so it does, at the reading's
 // place, behind a stretch passed over or where a cut record ends, where the
 // records found one behind the other are two or more of the other shape
-// and outnumber those of this one (see ShapeOfRecordsAt).
+// and outnumber those of this one (see ShapeOfRecordsAt). Where a plain
+// part holds a record cut short in segments (a record's first segment whose
+// record does not end where its length says, nor its segments hold
+// together), it is passed over whole, as a segmented part passes it over,
+// not read behind its header as a plain record cut short.
 // Each place is judged as a record start a bounded number of times, and the
 // segments followed as part of records that do not hold together are passed
 // over at once by the next records that reach them (see segment_chain.h),
