@@ -41,14 +41,6 @@ std::string_view ControlFieldText(std::string_view record, std::string_view tag)
 // The index heading of a 001 or 003: blanks trimmed, cut to the heading's room.
 std::string ControlNumberHeading(std::string_view field);
 
-// Hands `each` the number, 001 and 003 (as the index rows give them) of
-// every record of the kind numbered below `below` that has its master row
-// and whose 001 is one of `numbers` (blanks trimmed); stray rows of a record
-// that has no master row are no record. Each record once, in no set order.
-void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::vector<std::string>& numbers,
-                          long below,
-                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each);
-
 // False for a catalogue that an earlier loader made, without the index.
 bool ControlNumbersIndexed(CatalogueWriter& writer);
 

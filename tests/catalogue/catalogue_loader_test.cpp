@@ -38,6 +38,7 @@
 #include "dated_record.h"
 #include "reader_fixture.h"
 #include "scoped_temp_folder.h"
+#include "test_records.h"
 
 namespace tamsel {
 namespace {
@@ -45,6 +46,8 @@ namespace {
 using testing::Engine;
 using testing::ReaderTest;
 using testing::RecordWithDates;
+using testing::Fields;
+using testing::MakeRecord;
 
 const std::string kRecords = std::string(TAMSEL_SHARED_DATA) + "/records/";
 
@@ -1520,6 +1523,113 @@ TEST_P(CatalogueLoaderTest, ACatalogueOfAnEarlierLoaderIsIndexedOnceAtItsNextLoa
   EXPECT_EQ(Count("MFHD_INDEX WHERE INDEX_CODE = 'C001'"), "6");
   EXPECT_EQ(Count("BIB_INDEX WHERE INDEX_CODE = 'C001'"), "4");
   EXPECT_EQ(Count("AUTH_INDEX WHERE INDEX_CODE = 'C001'"), "3");
+}
+
+// A load sees the catalogue as it stands, whoever wrote it: the library's
+// client, an older loader or run and plain SQL keep no index rows of the
+// records' 001. Here another writer, by plain SQL, adds a record, changes
+// one's 001 in place, deletes one and gives its number to another, saves one
+// again as the client does (its index rows made anew, none for its 001, its
+// segments cut elsewhere) and takes away the 001 row of another, as an older
+// run does. The holdings records of the next load go to the records that hold
+// their 004 now, and the records loaded again name the records that hold their
+// 001 and 003 now. Records whose 001 stands far down their directory, past
+// the segment their directory fills, or nowhere, are found as well.
+TEST_P(CatalogueLoaderTest, ALoadSeesTheCatalogueAsAnotherWriterLeftIt) {
+  AddDemoCatalogueRows(*writer_);
+  const auto bib = [](const std::string& number, const std::string& title) {
+    return MakeRecord({{"001", number}, {"003", "TEST"}, {"008", "240101s2024    xxu           000 0 eng d"},
+                       {"245", "10$a" + title + "."}});
+  };
+  std::vector<std::string> catalogue;
+  for (int n = 1; n <= 6; ++n) catalogue.push_back(bib("w" + std::to_string(n), "Title " + std::to_string(n)));
+  // 7: its 001 after five other fields; 8: a directory longer than a segment.
+  catalogue.push_back(MakeRecord({{"005", "20240101000000.0"}, {"008", "240101s2024    xxu           000 0 eng d"},
+                                  {"010", "  $a  2024000007"}, {"020", "  $a9780000000007"}, {"035", "  $a(X)7"},
+                                  {"001", "w7"}, {"245", "10$aTitle 7."}}));
+  Fields many = {{"001", " w8 "}, {"245", "10$aTitle 8."}};
+  for (int i = 0; i < 90; ++i) many.push_back({"500", "  $aNote " + std::to_string(i) + "."});
+  catalogue.push_back(MakeRecord(many));
+  // 9: no 001, but "001" among the digits of its directory.
+  Fields none = {{"245", "10$aNo number."}};
+  for (int i = 0; i < 6; ++i) none.push_back({"500", "  $aN" + std::to_string(i) + "."});
+  catalogue.push_back(MakeRecord(none));
+  {
+    CatalogueLoader before(*writer_, DemoLoadSettings());
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+      ASSERT_EQ(before.AddRecord(catalogue[i], 1, "catalogue"), static_cast<long>(i + 1));
+    }
+    before.FinishLoad();
+  }
+  // Another writer's rows: data segments of its own length, a master row, index rows of its own kinds.
+  const auto write = [&](long long id, const std::string& record, std::size_t segment) {
+    long long seqnum = 0;
+    for (std::string_view piece : RecordSegments(record, segment)) {
+      writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, ++seqnum, SqlRaw{std::string(piece)}});
+    }
+    writer_->Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE"},
+                    {id, 1LL, std::string("N"), std::string("2024-01-01 00:00:00")});
+    writer_->Insert("BIB_INDEX", {"BIB_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"},
+                    {id, std::string("245A"), std::string("TITLE"), std::string("Title")});
+  };
+  const std::string p = db_.prefix;
+  write(20, bib("w20", "Added"), kBibSegmentLength);
+  {
+    // 2's 001 changed in place, its index row left as it was.
+    std::string changed = catalogue[1];
+    const std::size_t at = changed.find("w2\x1E");
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, 2, "w9");
+    Exec("DELETE FROM " + p + "BIB_DATA WHERE BIB_ID = 2");
+    long long seqnum = 0;
+    for (std::string_view piece : RecordSegments(changed, kBibSegmentLength)) {
+      writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {2LL, ++seqnum, SqlRaw{std::string(piece)}});
+    }
+  }
+  for (const char* table : {"BIB_DATA", "BIB_MASTER", "BIB_HISTORY"}) {
+    Exec("DELETE FROM " + p + table + " WHERE BIB_ID = 3");
+  }
+  write(3, bib("w30", "Number reused"), kBibSegmentLength);
+  for (const char* table : {"BIB_DATA", "BIB_MASTER", "BIB_INDEX"}) {
+    Exec("DELETE FROM " + p + table + " WHERE BIB_ID = 4");
+  }
+  write(4, bib("w4", "Saved again by the client"), 40);
+  Exec("DELETE FROM " + p + "BIB_INDEX WHERE BIB_ID = 5 AND INDEX_CODE = 'C001'");
+  writer_->Commit();
+
+  const auto holdings = [](int n, const std::string& of) {
+    return MakeRecord({{"001", "h" + std::to_string(n)}, {"004", of},
+                       {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN$hQA76." + std::to_string(n)}},
+                      "nx  a", " a ");
+  };
+  ScopedTempFolder folder("another-writer");
+  const std::string file = WriteRecordFile(
+      folder, "load.mrc",
+      {bib("w5", "Again 5"), bib("w6", "Again 6"), bib("w2", "Once w2"), holdings(1, "w20"), holdings(2, "w9"),
+       holdings(3, "w3"), holdings(4, "w30"), holdings(5, "w4"), holdings(6, "w7"), holdings(7, "w8"),
+       holdings(8, "w1")});
+  const CommandResult result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out, "3 bibliographic, 0 authority and 7 holdings records loaded\n");
+  EXPECT_NE(result.err.find("left out: " + file + " #6: the holdings record's bibliographic record (004 w3) is "
+                            "neither in this load nor in the catalogue\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("note: " + file + " #1 (bibliographic record 21): its 001 and 003 (w5, TEST) are those "
+                            "of bibliographic record 5 as well\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("note: " + file + " #2 (bibliographic record 22): its 001 and 003 (w6, TEST) are those "
+                            "of bibliographic record 6 as well\n"),
+            std::string::npos)
+      << result.err;
+  // w2 is no record's 001 any more: loaded with nothing to say.
+  EXPECT_EQ(result.err.find(file + " #3 "), std::string::npos) << result.err;
+  int set = 0;
+  Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + p + "BIB_MFHD ORDER BY MFHD_ID", set);
+  std::string links;
+  while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + ":" + Reader().CurrentRow(set, 2) + " ";
+  EXPECT_EQ(links, "20:1 2:2 3:3 4:4 7:5 8:6 1:7 ");
 }
 
 // The loader takes the catalogue's load lock itself: a second loader of the
