@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
 #include "catalogue/catalogue_text.h"
@@ -12,19 +13,11 @@
 namespace tamsel {
 namespace {
 
-// Records read whole in one statement.
+// Records read whole in one statement, and numbers looked for in one.
 constexpr std::size_t kRecordsAtOnce = 200;
-
-// A whole number of the leader or directory: digits only, else -1.
-long Digits(std::string_view text) {
-  if (text.empty()) return -1;
-  long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
+constexpr std::size_t kNumbersAtOnce = 500;
+// An entry number past any directory.
+constexpr long kPastEveryEntry = 1000000;
 
 std::size_t SizeOf(const std::string& text) {
   std::size_t value = 0;
@@ -32,68 +25,101 @@ std::size_t SizeOf(const std::string& text) {
   return value;
 }
 
-// Hexadecimal text (either case) into octets, in a buffer kept from row to row.
-void FromHex(const std::string& hex, std::string& octets) {
-  octets.clear();
-  const auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-  };
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) octets += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
-}
+// The SQL of the octet functions of one engine.
+struct Octets {
+  const char* tag001;  // the octets "001"
+  // Ends a subquery that the engine is to run as it stands: merged into the
+  // query around it, each of its columns would be worked out again wherever
+  // that query names it.
+  const char* fence;
+  // The 1-based place of `what` in `in`, 0 when none.
+  std::string (*placeIn)(const std::string& what, const std::string& in);
+  // The number the octets at `at` (`count` of them) give when they are all digits, else NULL.
+  std::string (*number)(const std::string& at, int count);
+  std::string (*lastOctetIsTerminator)(const std::string& text);
+  std::string (*trimmed)(const std::string& text);
+  std::string (*hex)(const std::string& text);
+};
 
-// The places of the directory entries looked at, 1-based in the record.
-std::string EntryChoice(std::string_view tag001) {
-  std::string sql = "CASE";
-  for (std::size_t k = 0; k < kEntriesLookedAt; ++k) {
-    const std::string at = std::to_string(iso2709::kLeaderLength + 1 + k * iso2709::kEntryLength);
-    sql += " WHEN substr(seg, " + at + ", 3) = " + std::string(tag001) + " THEN " + at;
-  }
-  return sql + " ELSE 0 END";
-}
+const Octets kSQLite = {
+    "X'303031'", " LIMIT -1 OFFSET 0",
+    [](const std::string& what, const std::string& in) { return "instr(" + in + ", " + what + ")"; },
+    [](const std::string& at, int count) {
+      const std::string text = "CAST(substr(seg, " + at + ", " + std::to_string(count) + ") AS TEXT)";
+      return "CASE WHEN " + text + " GLOB '" + [count] {
+        std::string digits;
+        for (int i = 0; i < count; ++i) digits += "[0-9]";
+        return digits;
+      }() + "' THEN CAST(" + text + " AS INTEGER) END";
+    },
+    [](const std::string& text) { return "substr(" + text + ", -1, 1) = X'1E'"; },
+    // Blanks at either end, octet for octet.
+    [](const std::string& text) { return "trim(" + text + ", ' ')"; },
+    [](const std::string& text) { return "hex(" + text + ")"; }};
 
-// What the first segment of each record says of its 001: number, segment
-// length, base address, the place of the entry tagged 001 among the first
-// entries, that entry, the octets it points to, and whether "001" stands
-// anywhere in the directory. Only the octets named leave the database.
-// "" for an engine whose octet functions are not known here.
-std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, const KindTables& tables, long below) {
+const Octets kPostgreSQL = {
+    "decode('303031', 'hex')", " OFFSET 0",
+    [](const std::string& what, const std::string& in) { return "position(" + what + " IN " + in + ")"; },
+    [](const std::string& at, int count) {
+      // A cast of anything but digits fails: only digits are cast.
+      const std::string text = "encode(substr(seg, " + at + ", " + std::to_string(count) + "), 'escape')";
+      std::string pattern = "^";
+      for (int i = 0; i < count; ++i) pattern += "[0-9]";
+      return "CASE WHEN " + text + " ~ '" + pattern + "$' THEN CAST(" + text + " AS INTEGER) END";
+    },
+    [](const std::string& text) {
+      return "(length(" + text + ") > 0 AND substr(" + text + ", length(" + text + "), 1) = decode('1e', 'hex'))";
+    },
+    [](const std::string& text) { return "btrim(" + text + ", decode('20', 'hex'))"; },
+    [](const std::string& text) { return "upper(encode(" + text + ", 'hex'))"; }};
+
+// The records of the kind numbered below `below` whose first segment says
+// their 001 (one terminator and the blanks at either end aside) is one of
+// `hexNumbers` (upper-case hexadecimal SQL literals, listed), and those it
+// cannot tell of: the directory beyond the segment, a damaged leader or
+// entry, a 001 past the first few entries. Only their numbers leave the
+// database. "" for an engine whose octet functions are not known here.
+std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, const KindTables& tables, long below,
+                                  const std::string& hexNumbers) {
+  const Octets* o = dialect == SqlDialect::SQLite       ? &kSQLite
+                    : dialect == SqlDialect::PostgreSQL ? &kPostgreSQL
+                                                        : nullptr;
+  if (o == nullptr) return {};
   const std::string key = tables.key;
   const std::string data = writer.Table(tables.data);
+  // Text stored where octets belong is read as its octets.
+  const std::string segment = dialect == SqlDialect::SQLite ? "CAST(d.RECORD_SEGMENT AS BLOB)" : "d.RECORD_SEGMENT";
   // The record's first segment is its lowest SEQNUM, as the reader joins them.
-  const std::string where = " FROM " + data + " d WHERE d." + key + " < " + std::to_string(below) + " AND d.SEQNUM = (SELECT MIN(x.SEQNUM) FROM " +
-                            data + " x WHERE x." + key + " = d." + key + ") AND EXISTS (SELECT 1 FROM " +
-                            writer.Table(tables.master) + " m WHERE m." + key + " = d." + key + ")";
-  switch (dialect) {
-    case SqlDialect::SQLite:
-      // Text stored where octets belong is read as its octets.
-      return "SELECT id, seglen, hex(substr(seg, 13, 5)), e, CASE WHEN e > 0 THEN hex(substr(seg, e, 12)) END, "
-             "CASE WHEN e > 0 THEN hex(substr(seg, base + 1 + CAST(CAST(substr(seg, e + 7, 5) AS TEXT) AS INTEGER), "
-             "CAST(CAST(substr(seg, e + 3, 4) AS TEXT) AS INTEGER))) END, "
-             "CASE WHEN base > 26 THEN instr(substr(seg, 25, base - 26), X'303031') ELSE 0 END FROM (SELECT id, seg, "
-             "seglen, base, " +
-             EntryChoice("X'303031'") + " e FROM (SELECT d." + key +
-             " id, CAST(d.RECORD_SEGMENT AS BLOB) seg, length(CAST(d.RECORD_SEGMENT AS BLOB)) seglen, "
-             "CAST(CAST(substr(CAST(d.RECORD_SEGMENT AS BLOB), 13, 5) AS TEXT) AS INTEGER) base" +
-             where + ") s) t";
-    case SqlDialect::PostgreSQL:
-      // A number is taken only where its octets are digits: a cast of anything else fails.
-      return "SELECT id, seglen, encode(substr(seg, 13, 5), 'hex'), e, CASE WHEN e > 0 THEN encode(substr(seg, e, 12), "
-             "'hex') END, CASE WHEN e > 0 AND base > 0 AND encode(substr(seg, e + 3, 9), 'escape') ~ "
-             "'^[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$' THEN encode(substr(seg, base + 1 + "
-             "CAST(encode(substr(seg, e + 7, 5), 'escape') AS INTEGER), CAST(encode(substr(seg, e + 3, 4), 'escape') "
-             "AS INTEGER)), 'hex') END, CASE WHEN base > 26 THEN position(decode('303031', 'hex') IN substr(seg, 25, "
-             "base - 26)) ELSE 0 END FROM (SELECT id, seg, seglen, base, " +
-             EntryChoice("decode('303031', 'hex')") + " e FROM (SELECT d." + key +
-             " id, d.RECORD_SEGMENT seg, length(d.RECORD_SEGMENT) seglen, CASE WHEN encode(substr(d.RECORD_SEGMENT, "
-             "13, 5), 'escape') ~ '^[0-9][0-9][0-9][0-9][0-9]$' THEN CAST(encode(substr(d.RECORD_SEGMENT, 13, 5), "
-             "'escape') AS INTEGER) ELSE 0 END base" +
-             where + ") s) t";
-    default:
-      return {};
+  std::string sql = "SELECT d." + key + " id, " + segment + " seg, length(" + segment + ") seglen FROM " + data +
+                    " d WHERE d." + key + " < " + std::to_string(below) +
+                    " AND d.SEQNUM = (SELECT MIN(x.SEQNUM) FROM " + data + " x WHERE x." + key + " = d." + key +
+                    ") AND EXISTS (SELECT 1 FROM " + writer.Table(tables.master) + " m WHERE m." + key + " = d." +
+                    key + ")";
+  // The base address, and the first of the first entries tagged 001.
+  std::string entry = "CASE";
+  for (std::size_t k = 0; k < kEntriesLookedAt; ++k) {
+    const std::string at = std::to_string(iso2709::kLeaderLength + 1 + k * iso2709::kEntryLength);
+    entry += " WHEN substr(seg, " + at + ", 3) = " + o->tag001 + " THEN " + at;
   }
+  entry += " ELSE 0 END";
+  sql = "SELECT id, seg, seglen, " + o->number("13", 5) + " base, " + entry + " e FROM (" + sql + o->fence + ") s";
+  // The entry's length and start, and the entry's number in the directory
+  // (past every entry when none of those looked at is tagged 001).
+  sql = "SELECT id, seg, seglen, base, CASE WHEN e > 0 THEN " + o->number("e + 3", 4) + " END len, CASE WHEN e > 0 THEN " +
+        o->number("e + 7", 5) + " END start, (base - 25) / 12 entries, CASE WHEN e > 0 THEN (e - 25) / 12 ELSE " +
+        std::to_string(kPastEveryEntry) + " END k FROM (" + sql + o->fence + ") t";
+  // U: only the whole record can tell; F: the entry places the 001 in the
+  // segment; N: no entry is tagged 001.
+  sql = "SELECT id, seg, base, len, start, CASE WHEN base IS NULL OR base < 25 OR base - 1 > seglen THEN 'U' WHEN k < "
+        "entries THEN CASE WHEN len IS NOT NULL AND start IS NOT NULL AND base + start + len <= seglen THEN 'F' ELSE "
+        "'U' END WHEN entries > " +
+        std::to_string(kEntriesLookedAt) + " AND " + o->placeIn(o->tag001, "substr(seg, 25, base - 25)") +
+        " > 0 THEN 'U' ELSE 'N' END state FROM (" + sql + o->fence + ") u";
+  const std::string field = "substr(seg, base + start + 1, len)";
+  const std::string stripped = "CASE WHEN " + o->lastOctetIsTerminator(field) + " THEN substr(" + field +
+                               ", 1, len - 1) ELSE " + field + " END";
+  return "SELECT id FROM (" + sql + o->fence + ") v WHERE state = 'U' OR (state = 'F' AND " + o->hex(o->trimmed(stripped)) +
+         " IN (" + hexNumbers + "))";
 }
 
 // Reads the records whole, a few at a time, and hands each to `each`.
@@ -124,35 +150,33 @@ void ForEachWholeRecord(CatalogueWriter& writer, const KindTables& tables, std::
   }
 }
 
-}  // namespace
-
-StatedControlNumber StatedBy(const FirstSegmentOf001& first, std::string& number) {
-  const long base = Digits(first.base);
-  // The whole directory, its terminator included, must stand in the segment.
-  if (first.base.size() != 5 || base <= static_cast<long>(iso2709::kLeaderLength) ||
-      static_cast<std::size_t>(base) - 1 > first.segmentLength) {
-    return StatedControlNumber::Unsure;
+// On SQLite, the pages a scan reads would stay in the connection's cache
+// (the loader's is large): for the scan the cache is kept small, and is
+// given back its size after it.
+class SmallCacheWhileScanning {
+ public:
+  explicit SmallCacheWhileScanning(CatalogueWriter& writer) : writer_(writer) {
+    if (writer_.Dialect() != SqlDialect::SQLite) return;
+    writer_.ForEachRow("PRAGMA cache_size", 1, [&](const std::vector<std::string>& row) { size_ = row[0]; });
+    if (!size_.empty()) writer_.Execute("PRAGMA cache_size = " + std::string(kScanCache));
   }
-  const std::size_t entries = (static_cast<std::size_t>(base) - 1 - iso2709::kLeaderLength) / iso2709::kEntryLength;
-  if (first.entryAt > 0) {
-    const std::size_t k = (first.entryAt - iso2709::kLeaderLength - 1) / iso2709::kEntryLength;
-    // A "001" past the directory's end: no entry before it is tagged 001.
-    if (k >= entries) return StatedControlNumber::None;
-    if (first.entry.size() != iso2709::kEntryLength) return StatedControlNumber::Unsure;
-    const long length = Digits(std::string_view(first.entry).substr(3, 4));
-    const long start = Digits(std::string_view(first.entry).substr(7, 5));
-    if (length < 0 || start < 0 || static_cast<std::size_t>(base + start + length) > first.segmentLength ||
-        first.field.size() != static_cast<std::size_t>(length)) {
-      return StatedControlNumber::Unsure;
+  ~SmallCacheWhileScanning() {
+    if (size_.empty()) return;
+    try {
+      writer_.Execute("PRAGMA cache_size = " + std::to_string(std::atol(size_.c_str())));
+    } catch (const RaisedError&) {
     }
-    std::string_view text = first.field;
-    if (!text.empty() && text.back() == iso2709::kEndOfField) text.remove_suffix(1);
-    number.assign(TrimView(text));
-    return StatedControlNumber::Given;
   }
-  if (entries <= kEntriesLookedAt || !first.octets001InDirectory) return StatedControlNumber::None;
-  return StatedControlNumber::Unsure;
-}
+  SmallCacheWhileScanning(const SmallCacheWhileScanning&) = delete;
+  SmallCacheWhileScanning& operator=(const SmallCacheWhileScanning&) = delete;
+
+ private:
+  static constexpr const char* kScanCache = "-2048";  // 2 MB
+  CatalogueWriter& writer_;
+  std::string size_;
+};
+
+}  // namespace
 
 void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
                           long below,
@@ -161,32 +185,34 @@ void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::u
   const KindTables& tables = TablesOf(kind);
   // The records that hold one of the numbers, and those that only their whole text can tell of.
   std::vector<long> toRead;
-  const std::string statement = FirstSegmentStatement(writer.Dialect(), writer, tables, below);
-  if (statement.empty()) {
+  const auto take = [&](const std::vector<std::string>& row) { toRead.push_back(static_cast<long>(SizeOf(row[0]))); };
+  const SqlDialect dialect = writer.Dialect();
+  if (dialect != SqlDialect::SQLite && dialect != SqlDialect::PostgreSQL) {
     writer.ForEachRow("SELECT " + std::string(tables.key) + " FROM " + writer.Table(tables.master) + " WHERE " +
                           tables.key + " < " + std::to_string(below),
-                      1, [&](const std::vector<std::string>& row) { toRead.push_back(static_cast<long>(SizeOf(row[0]))); });
+                      1, take);
   } else {
-    FirstSegmentOf001 first;
-    std::string number;
-    writer.ForEachRow(statement, 7, [&](const std::vector<std::string>& row) {
-      first.segmentLength = SizeOf(row[1]);
-      FromHex(row[2], first.base);
-      first.entryAt = SizeOf(row[3]);
-      FromHex(row[4], first.entry);
-      FromHex(row[5], first.field);
-      first.octets001InDirectory = SizeOf(row[6]) > 0;
-      switch (StatedBy(first, number)) {
-        case StatedControlNumber::Given:
-          if (numbers.count(number) == 0) break;
-          [[fallthrough]];
-        case StatedControlNumber::Unsure:
-          toRead.push_back(static_cast<long>(SizeOf(row[0])));
-          break;
-        case StatedControlNumber::None:
-          break;
+    std::vector<std::string> hex;
+    for (const std::string& number : numbers) {
+      std::string literal = "'";
+      for (unsigned char c : number) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        literal += kDigits[c >> 4];
+        literal += kDigits[c & 15];
       }
-    });
+      hex.push_back(literal + "'");
+    }
+    const SmallCacheWhileScanning cache(writer);
+    for (std::size_t from = 0; from < hex.size(); from += kNumbersAtOnce) {
+      std::string list;
+      for (std::size_t i = from; i < hex.size() && i < from + kNumbersAtOnce; ++i) {
+        list.append(list.empty() ? "" : ", ").append(hex[i]);
+      }
+      writer.ForEachRow(FirstSegmentStatement(dialect, writer, tables, below, list), 1, take);
+    }
+    // A record the statements of several stretches of numbers named is read once.
+    std::sort(toRead.begin(), toRead.end());
+    toRead.erase(std::unique(toRead.begin(), toRead.end()), toRead.end());
   }
   std::string f001;
   ForEachWholeRecord(writer, tables, toRead, [&](long id, const std::string& record) {

@@ -6,8 +6,9 @@
 //
 // One statement reads, of every record of the kind, only what its first
 // segment says of its 001: the database finds the directory entry among the
-// first entries and gives the field's octets, not the record. Records that
-// hold a number asked for are then read whole and their 001 and 003 taken
+// first entries and compares the field's octets with the numbers asked for,
+// giving back only the numbers of the records that hold one. Those are then
+// read whole and their 001 and 003 taken
 // from the whole text, as the loader takes those of its own records; so are
 // records whose first segment cannot settle the question (a 001 further down
 // a long directory, a directory longer than the segment, a damaged leader).
@@ -24,28 +25,8 @@
 
 namespace tamsel {
 
-// What a record's first segment says of its 001, from the few octets the
-// statement reads of it.
-struct FirstSegmentOf001 {
-  std::size_t segmentLength = 0;
-  std::string base;     // leader/12-16, the base address as it stands
-  std::size_t entryAt = 0;  // 1-based place of the first directory entry of the first few tagged 001; 0: none
-  std::string entry;    // the 12 octets of that entry
-  std::string field;    // the octets that entry points to, if the statement could take them
-  bool octets001InDirectory = false;  // "001" stands anywhere in the directory
-};
-
-enum class StatedControlNumber {
-  Given,  // the 001 is `field` (its terminator and blanks aside)
-  None,   // the record has no 001
-  Unsure  // only the whole record can tell
-};
-
 // How many directory entries the statement looks at for a 001 tag.
 inline constexpr std::size_t kEntriesLookedAt = 4;
-
-// Reads the octets the statement gave; `number` gets the 001 (trimmed) when Given.
-StatedControlNumber StatedBy(const FirstSegmentOf001& first, std::string& number);
 
 // Hands `each` the number, 001 and 003 (blanks trimmed) of every record of
 // the kind numbered below `below` that has its master row and whose 001
