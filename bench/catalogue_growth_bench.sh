@@ -46,7 +46,8 @@ engines=(sqlite)
 if [ "${PG:-0}" = 1 ]; then
   pg_driver=$(find /usr/lib /usr/local/lib -name psqlodbca.so 2>/dev/null | head -n 1)
   [ -n "$pg_driver" ] || { echo "the PostgreSQL ODBC driver is not installed (Debian package odbc-postgresql)" >&2; exit 1; }
-  pgdir=$work/pg
+  # A folder of its own: the cluster's owner cannot enter the work folder.
+  pgdir=$(mktemp -d /tmp/tamsel-growth-pg.XXXXXX)
   pgenv=$(bash tools/pg-test-cluster.sh start "$pgdir")
   [ -n "$pgenv" ] || { echo "PostgreSQL did not start" >&2; exit 1; }
   while IFS= read -r line; do [ -n "$line" ] && export "${line?}"; done <<<"$pgenv"

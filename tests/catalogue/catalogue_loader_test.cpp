@@ -192,27 +192,117 @@ TEST_P(CatalogueLoaderTest, IndexRowsCarryTheNormalizedStandardNumbers) {
   EXPECT_NE(all.find("020A ["), std::string::npos) << all;
 }
 
+// Made-up MARC-8 records whose translation, read back, would lose or change
+// something are stored as they came, each with what would change and what a
+// run then does; those it keeps whole are stored translated, without a word.
+TEST_P(CatalogueLoaderTest, AMarc8RecordIsTranslatedOnlyWhereItReadsBackTheSame) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string f008 = "240101s2024    xxu           000 0 eng d";
+  const auto marc8 = [&](Fields fields) {
+    fields.insert(fields.begin(), {{"001", "m8"}, {"008", f008}});
+    return MakeRecord(fields, "nam  ", "   ");
+  };
+  // Octets between the 001 and the 008 that no directory entry reaches.
+  std::string unreached = marc8({{"245", "10$aTitle."}});
+  const std::size_t base = std::stoul(unreached.substr(12, 5));
+  unreached.insert(base + 3, "JUNK");
+  for (std::size_t entry = 24 + 12; entry + 12 < base; entry += 12) {
+    unreached.replace(entry + 7, 5, testing::Digits(std::stoul(unreached.substr(entry + 7, 5)) + 4, 5));
+  }
+  unreached.replace(0, 5, testing::Digits(unreached.size(), 5));
+  struct Case {
+    const char* name;
+    std::string record;
+    std::string change;  // what the translation would change; "" when it is stored translated
+  };
+  const Case cases[] = {
+      {"blanks at a subfield's start and end", marc8({{"245", "10$a Title $bsub."}}), "245: its subfields"},
+      {"blanks at a field's end", marc8({{"245", "10$aTitle."}, {"500", "  $aNote.  "}}), "500: its subfields"},
+      {"an empty last subfield", marc8({{"245", "10$aTitle."}, {"500", "  $aNote.$b"}}), "500: its subfields"},
+      {"040 in its own order", marc8({{"040", "  $aDLC$erda$cDLC"}, {"245", "10$aTitle."}}), "040: its subfields"},
+      {"an indicator 0xB2", marc8({{"082", "\xB2 $a155.4"}, {"245", "10$aTitle."}}), "082: its indicators"},
+      {"an 008 of 80 characters", MakeRecord({{"001", "m8"}, {"008", f008 + f008}, {"245", "10$aTitle."}}, "nam  ", "   "),
+       "008: its text"},
+      {"a subfield holding only an escape", marc8({{"245", "10$aTitle."}, {"500", "  $aNote$b\x1B(N$kSMO."}}),
+       "500: its subfields"},
+      {"data no entry reaches", unreached, "leave out"},
+      // Kept whole: stored translated.
+      {"an empty subfield before another", marc8({{"245", "10$aTitle."}, {"500", "  $a$bText."}}), ""},
+      {"a subfield only an escape leaves empty", marc8({{"245", "10$aTitle."}, {"500", "  $a\x1B(B"}}), ""},
+      {"a diacritic", marc8({{"245", "10$aCaf\xE2" "e."}}), ""},
+  };
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  for (const Case& c : cases) {
+    const std::size_t notes = loader.Report().noted.size();
+    const std::string& record = c.record;
+    const long id = loader.AddRecord(record, 1, c.name);
+    ASSERT_NE(id, 0) << c.name << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
+    loader.Commit();
+    const std::string back = ReadBack("BIB_DATA", "BIB_ID", id);
+    std::string said;
+    for (std::size_t i = notes; i < loader.Report().noted.size(); ++i) said += loader.Report().noted[i] + "\n";
+    if (c.change.empty()) {
+      EXPECT_EQ(back, Utf8FormOf(record)) << c.name;
+      EXPECT_EQ(back[9], 'a') << c.name;
+      EXPECT_EQ(said.find("stored in MARC-8"), std::string::npos) << c.name << ": " << said;
+      continue;
+    }
+    EXPECT_EQ(back, record) << c.name;
+    const std::string clause = c.change == "leave out"
+                                   ? "would leave out data that no directory entry reaches (octet 0x4A at offset " +
+                                         std::to_string(base + 3) + " of the catalogue record)"
+                                   : "would change what its fields hold (" + c.change + ")";
+    EXPECT_NE(said.find(std::string(c.name) + " (bibliographic record " + std::to_string(id) +
+                        "): stored in MARC-8 as it came, since its translation into UTF-8 " + clause +
+                        ": a run that changes it writes it in UTF-8 as it reads it"),
+              std::string::npos)
+        << c.name << ": " << said;
+  }
+}
+
+// A MARC-8 record is stored as its translation where that, read back, gives
+// the same fields, indicators and subfields; three of the shared records
+// would not (an 040 whose subfields the record object puts in its order, a
+// subfield holding only an escape, an indicator no character set holds) and
+// are stored as they came, with what their translation would change.
 TEST_P(CatalogueLoaderTest, Marc8RecordsAreStoredAsTheirUtf8Translation) {
   AddDemoCatalogueRows(*writer_);
   CatalogueLoader loader(*writer_, DemoLoadSettings());
-  bool cyrillic = false;
+  const std::map<std::string, std::string> keptAsTheyCame = {
+      {"cyrillic_capital_e.mrc #1", "040: its subfields"},
+      {"cyrillic_capital_e.mrc #2", "880: its subfields"},
+      {"185258.mrc #1", "082: its indicators"}};
+  int translated = 0;
   for (const std::string& name : kMarc8Files) {
+    int n = 0;
     for (const std::string& record : RecordsOf(kRecords + name)) {
-      ASSERT_EQ(record[9], ' ') << name;
-      const long id = loader.AddRecord(record, 1, name);
-      ASSERT_NE(id, 0) << name << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
+      const std::string origin = name + " #" + std::to_string(++n);
+      ASSERT_EQ(record[9], ' ') << origin;
+      const std::size_t notes = loader.Report().noted.size();
+      const long id = loader.AddRecord(record, 1, origin);
+      ASSERT_NE(id, 0) << origin << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
       loader.Commit();
       const std::string back = ReadBack("BIB_DATA", "BIB_ID", id);
-      EXPECT_EQ(back, Utf8FormOf(record)) << name;
-      EXPECT_EQ(iso2709::StructureError(back), "") << name;
+      const auto kept = keptAsTheyCame.find(origin);
+      if (kept != keptAsTheyCame.end()) {
+        EXPECT_EQ(back, record) << origin;
+        ASSERT_EQ(loader.Report().noted.size(), notes + 1) << origin;
+        EXPECT_EQ(loader.Report().noted.back(),
+                  origin + " (bibliographic record " + std::to_string(id) +
+                      "): stored in MARC-8 as it came, since its translation into UTF-8 would change what its fields "
+                      "hold (" + kept->second + "): a run that changes it writes it in UTF-8 as it reads it");
+        continue;
+      }
+      ++translated;
+      EXPECT_EQ(loader.Report().noted.size(), notes) << origin << ": " << loader.Report().noted.back();
+      EXPECT_EQ(back, Utf8FormOf(record)) << origin;
+      EXPECT_EQ(iso2709::StructureError(back), "") << origin;
       ASSERT_GT(back.size(), 9u);
-      EXPECT_EQ(back[9], 'a') << name;
-      EXPECT_EQ(back.find('\x1B'), std::string::npos) << name << ": an escape sequence was kept";
-      // The Cyrillic text of the 880 fields arrives as Cyrillic letters.
-      if (name == "cyrillic_capital_e.mrc") cyrillic = cyrillic || back.find("\xD0\x9F") != std::string::npos;
+      EXPECT_EQ(back[9], 'a') << origin;
+      EXPECT_EQ(back.find('\x1B'), std::string::npos) << origin << ": an escape sequence was kept";
     }
   }
-  EXPECT_TRUE(cyrillic);
+  EXPECT_EQ(translated, 5);
   // A blank is a blank in every set named by escape: runs of subscripts,
   // superscripts and Greek symbols, East Asian text, a set named into G1.
   iso2709::RecordWriter writer;
@@ -1172,16 +1262,16 @@ TEST_P(CatalogueLoaderTest, DamagedRecordsAreLoadedAsTheyAreAndListed) {
       {"MARC-8 directory past the end", WithEntryStart(marc8, 26, "09999"), true,
        "directory entries that do not read as they stand (957: starts beyond the end of the data), loaded as it "
        "came; stored in MARC-8 as it came, since its translation into UTF-8 would give it the directory that the "
-       "record object reads into it, not its own: a run leaves it as it is"},
+       "record object reads into it, not its own: a run that changes it writes it in UTF-8 as it reads it"},
       {"ISBN not well-formed", WithOctets(RecordsOf(kRecords + "multi_isbn.mrc").at(0), "(v. 1)", "(\xF8. 1)"), true,
        "not well-formed UTF-8 (020 $a: octet 0xF8 at offset 406 of the catalogue record), loaded as it came: a run "
        "leaves it as it is; index rows left out, their text not being well-formed UTF-8: 020A"},
       {"fields tagged CAT", RecordsOf(kRecords + "alphatag.mrc").at(0), true,
-       "directory entries that do not read as they stand (CAT: tag is not three digits, field left out (4 times)), "
+       "directory entries that do not read as they stand (CAT: tag is not three digits (4 times)), "
        "loaded as it came; stored in MARC-8 as it came, since its translation into UTF-8 would leave out fields it "
        "cannot hold (tags \"CAT\", \"CAT\", \"CAT\", \"CAT\"): a run leaves it as it is"},
       {"sound", RecordsOf(kRecords + "rec3.mrc").at(0), true, ""},
-      {"sound, in MARC-8", RecordsOf(kRecords + "cyrillic_capital_e.mrc").at(0), false, ""},
+      {"sound, in MARC-8", RecordsOf(kRecords + "chabon-loc.mrc").at(0), false, ""},
   };
   CatalogueLoader loader(*writer_, DemoLoadSettings());
   for (const Case& c : cases) {
