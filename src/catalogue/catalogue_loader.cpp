@@ -36,7 +36,7 @@ CatalogueLoader::CatalogueLoader(CatalogueWriter& writer, CatalogueLoadSettings 
       settings_(std::move(settings)),
       lock_(lock),
       today_(Now()),
-      loadMoment_(NowUtc()),
+      loadMoment_(today_),
       loadMomentText_(FormatDateTime(loadMoment_, "yyyy-mm-dd hh:mm:ss")) {}
 
 Utf8MarcRecordClass& CatalogueLoader::RecordObjectFor(char leader06) {

@@ -38,7 +38,7 @@
 // record linked to one of several records of its 004.
 //
 // Dates: the date entered (008/00-05) and the latest transaction (005) date
-// the master and history rows in UTC, never after the moment of the load
+// the master and history rows in local time, never after the moment of the load
 // (loaded_record_dates.h); a record whose 008 gives no date is created at
 // that moment.
 //
@@ -310,7 +310,7 @@ class CatalogueLoader {
   bool storedIllFormed_ = false;  // its stored text says UTF-8 and is not well-formed UTF-8
   bool unreadMarc8_ = false;      // it is kept in MARC-8 as it came: index texts may hold markers
   DateTimeValue today_;       // the loader's own date: the century of a two-digit year
-  DateTimeValue loadMoment_;  // UTC: no loaded date is later
+  DateTimeValue loadMoment_;  // the same moment: no loaded date is later
   std::string loadMomentText_;
   bool started_ = false;  // numbers taken and the catalogue indexed, in this transaction
   long nextBib_ = 1;

@@ -1,8 +1,8 @@
 #pragma once
 // The dates a loaded record gives its master and history rows: the date
 // entered (008/00-05) and the latest transaction (005). The catalogue's dates
-// are UTC (NowUtc), whatever time zone the loader or a run keeps, so that a
-// run compares them with its clock in the form they were written in. No date
+// are local time (Now), as a run and the library's client write them, so that
+// a run compares them with its clock in the form they were written in. No date
 // after the moment of the load is ever taken: a later change would have to
 // be dated after it, and the date a run writes must stay the newest of a
 // record's history without standing ahead of the clock.
@@ -16,12 +16,12 @@ namespace tamsel {
 // 008/00-05 (yymmdd) as a timestamp text ("yyyy-mm-dd 00:00:00"); "" when
 // it is no date. A two-digit year is 20yy unless that puts the date after
 // `today` (the loader's own date, as the cataloguer keyed it); then it is
-// 19yy. A date whose start is later than `loadMoment` (UTC; "today" in a
-// time zone ahead of UTC) is the load moment itself.
+// 19yy. A date whose start is later than `loadMoment` is the load moment
+// itself.
 std::string TimestampOf008(std::string_view f008, const DateTimeValue& today, const DateTimeValue& loadMoment);
 
 // 005 (yyyymmddhhmmss.f) as a timestamp text ("yyyy-mm-dd hh:mm:ss"); "" when
-// it is no date or later than `loadMoment` (UTC; a 005 of later today too).
+// it is no date or later than `loadMoment` (a 005 of later today too).
 std::string TimestampOf005(std::string_view f005, const DateTimeValue& loadMoment);
 
 }  // namespace tamsel

@@ -1,10 +1,10 @@
 // Character positions of the coded control fields 006, 007 and 008, and the
 // default 008 of each record format.
 #include <cstdio>
-#include <ctime>
 
 #include "marc/fixed_field_tables.h"
 #include "marc/utf8_marc_record.h"
+#include "platform/clock.h"
 
 namespace tamsel {
 
@@ -14,12 +14,9 @@ bool IsFixedFieldTag(std::string_view tag) { return tag == "006" || tag == "007"
 
 // Today's local date as "yymmdd".
 std::string TodayYyMmDd() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const DateTimeValue now = Now();
   char text[32];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", (local.tm_year % 100 + 100) % 100, (local.tm_mon + 1) % 100,
-                local.tm_mday % 100);
+  std::snprintf(text, sizeof text, "%02d%02d%02d", (now.year % 100 + 100) % 100, now.month % 100, now.day % 100);
   return text;
 }
 

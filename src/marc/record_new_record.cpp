@@ -1,23 +1,13 @@
 // A new, empty record of a given type: default leader, 005 and 008.
-#include <cstdio>
-#include <ctime>
-
 #include "marc/utf8_marc_record.h"
+#include "platform/clock.h"
 
 namespace tamsel {
 
 namespace {
 
 // The local date and time as "yyyymmddhhnnss".
-std::string NowStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return text;
-}
+std::string NowStamp() { return FormatDateTime(Now(), "yyyymmddhhnnss"); }
 
 }  // namespace
 

@@ -25,6 +25,7 @@ constexpr std::size_t kShortestFile = 29;
 // The fewest octets a record start of either shape needs: a segment header
 // and a leader.
 constexpr std::size_t kShortestStart = 5 + iso2709::kLeaderLength;
+constexpr std::size_t kSegmentHeader = 5;
 
 // The octets of `view` from `at` on; none when it is shorter.
 std::string_view From(std::string_view view, std::size_t at) {
@@ -38,6 +39,52 @@ std::string_view From(std::string_view view, std::size_t at) {
 bool MayHoldCutRecord(const SegmentChain& chain) {
   return !chain.Gaps.empty() ||
          !iso2709::FieldsEndWhereTheDirectorySays(std::string_view(chain.Joined).substr(0, chain.RecordLength));
+}
+
+// Whether the segments of a record stand alone: they hold together, nothing
+// stands between them, and their last ends with the record, fill apart. No
+// plain record gives that, so one such record is where a plain file goes on
+// in segments.
+bool IsOneSegmentedRecord(const SegmentChain& chain) {
+  if (chain.Result != SegmentChainResult::Record || !chain.Gaps.empty()) return false;
+  const std::string_view beyond = std::string_view(chain.Joined).substr(chain.RecordLength);
+  return std::all_of(beyond.begin(), beyond.end(), iso2709::IsSeparator);
+}
+
+// Whether a plain record stands whole `at` octets ahead: a leader, its
+// directory, and the record terminator where the record length says. No
+// record's segments give that, so one such record is where a segmented file
+// goes on in plain records.
+bool IsPlainRecordAt(FileLookAhead& ahead, std::size_t at) {
+  const std::string_view leader = From(ahead.Peek(at + iso2709::kLeaderLength), at);
+  if (!iso2709::LooksLikeLeader(leader)) return false;
+  const auto length = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(0, 5)));
+  const auto base = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(12, 5)));
+  if (iso2709::RecordStartBase(From(ahead.Peek(at + base), at)) == 0) return false;
+  const std::string_view record = From(ahead.Peek(at + length), at);
+  return record.size() == length && record.back() == iso2709::kEndOfRecord;
+}
+
+// Whether a record's first segment begins ahead whose data begins with a
+// leader and its directory, but is no plain record whole, and, when it is
+// the record's only segment, does not end with a record terminator: a
+// record cut short in segments, whose segments do not hold together either.
+// (A whole-record segment that ends with its record is read behind its
+// header, damaged or not.)
+bool IsCutSegmentedRecordAhead(FileLookAhead& ahead) {
+  const std::string_view header = ahead.Peek(kSegmentHeader);
+  if (header.size() < kSegmentHeader || (header[0] != '0' && header[0] != '1')) return false;
+  if (!std::all_of(header.begin() + 1, header.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (header[0] == '0') {
+    const auto length = static_cast<std::size_t>(iso2709::NumberOf(header.substr(1)));
+    const std::string_view segment = ahead.Peek(length);
+    if (length > kSegmentHeader && segment.size() == length && segment.back() == iso2709::kEndOfRecord) return false;
+  }
+  const std::string_view leader = From(ahead.Peek(kSegmentHeader + iso2709::kLeaderLength), kSegmentHeader);
+  if (!iso2709::LooksLikeLeader(leader)) return false;
+  const auto base = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(12, 5)));
+  return iso2709::RecordStartBase(From(ahead.Peek(kSegmentHeader + base), kSegmentHeader)) != 0 &&
+         !IsPlainRecordAt(ahead, kSegmentHeader);
 }
 
 }  // namespace
@@ -208,12 +255,10 @@ std::size_t Utf8MarcFileClass::NextTerminator(std::size_t limit) {
   return npos;
 }
 
-bool Utf8MarcFileClass::SkipStretch() {
+bool Utf8MarcFileClass::SkipStretch(std::size_t from) {
   SkippedStretch stretch;
   stretch.Offset = ahead_.Offset();
-  // The first octet is known not to begin a record. The stretch is passed
-  // over in steps, each place looked at once.
-  std::size_t from = 1;
+  // The stretch is passed over in steps, each place looked at once.
   for (;;) {
     std::size_t found = FindRecordStart(from, kCancelStep);
     // Or records' segments begin a part of the file in that shape.
@@ -250,13 +295,32 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
     if (!SkipSeparators()) return IoError() ? Fail({}) : false;
     const std::string_view leader = ahead_.Peek(iso2709::kLeaderLength);
     if (!iso2709::LooksLikeLeader(leader)) {
-      // The file may go on in segments, as two files joined do.
-      if (ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
+      // The file may go on in segments, as two files joined do, for one
+      // record or more.
+      JoinSegments(ahead_, 0, looks_, chain_);
+      const bool runsToTheEnd = chain_.Result == SegmentChainResult::CutShort;
+      if (IsOneSegmentedRecord(chain_) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
         shape_ = FileShape::Segmented;
         return ReadSegmented(sRecord);
       }
-      if (!SkipStretch()) return false;
+      // A record cut short in segments is passed over whole, as a segmented
+      // file passes it over, rather than read behind its header as a plain
+      // record cut short; with no record behind it, it is a record cut
+      // short by the end of the file.
+      const std::size_t here = ahead_.Offset();
+      const bool cut = IsCutSegmentedRecordAhead(ahead_);
+      if (!SkipStretch(cut ? kSegmentHeader + 1 : 1)) return false;
       if (IoError()) return Fail({});
+      if (cut && runsToTheEnd && !skipped_.empty() && skipped_.back().ReachedEnd) {
+        SkippedStretch& last = skipped_.back();
+        if (last.Offset == here) {
+          skipped_.pop_back();
+        } else {
+          last.Length = here - last.Offset;
+          last.ReachedEnd = false;
+        }
+        return Fail("Segmented record cut short by the end of the file");
+      }
       if (shape_ == FileShape::Segmented) return ReadSegmented(sRecord);
       continue;
     }
@@ -366,8 +430,9 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
       ahead_.Consume(next);
       continue;
     }
-    // The file may go on in plain records, as two files joined do.
-    if (ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Plain) {
+    // The file may go on in plain records, as two files joined do, for one
+    // record or more.
+    if (IsPlainRecordAt(ahead_, 0) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Plain) {
       shape_ = FileShape::Plain;
       return ReadPlain(sRecord);
     }
@@ -438,7 +503,12 @@ bool Utf8MarcFileClass::SkipDamagedSegments() {
 std::size_t Utf8MarcFileClass::FindPartStart(FileShape shape, std::size_t from, std::size_t to) {
   for (;;) {
     const std::size_t at = shape == FileShape::Plain ? FindRecordStart(from, to) : FindSegmentStart(from, to, true);
-    if (at == npos || ShapeOfRecordsAt(ahead_, at, looks_, chain_) == shape) return at;
+    if (at == npos) return at;
+    // The look that found a record's segments there tells whether they
+    // stand alone. A plain record alone may be the data of a segment whose
+    // header is damaged, and tells nothing.
+    if (shape == FileShape::Segmented && IsOneSegmentedRecord(chain_)) return at;
+    if (ShapeOfRecordsAt(ahead_, at, looks_, chain_) == shape) return at;
     from = at + 1;
   }
 }

@@ -34,10 +34,14 @@
 // do not end where its directory says (or stray octets stand between its
 // segments), and where another record's segments that hold together begin
 // inside it, it is passed over up to there. A file may change shape part
-// way, as two files joined do: where the records found one behind the
-// other are two or more of the other shape and outnumber those of this one
-// (see ShapeOfRecordsAt), at the reading's place, behind a stretch passed
-// over or where a cut record ends, the reading goes on in that shape.
+// way, as two files joined do, for a part of any length: where the next
+// record stands whole in the other shape, as no record of this shape does
+// (a plain record with its terminator where its length says; a record's
+// segments that hold together with nothing between them and end with the
+// record), the reading goes on in that shape; so it does, at the reading's
+// place, behind a stretch passed over or where a cut record ends, where the
+// records found one behind the other are two or more of the other shape
+// and outnumber those of this one (see ShapeOfRecordsAt).
 // Each place is judged as a record start a bounded number of times, and the
 // segments followed as part of records that do not hold together are passed
 // over at once by the next records that reach them (see segment_chain.h),
@@ -119,9 +123,9 @@ class Utf8MarcFileClass {
   bool Open(const std::string& name);
   // Passes over separators; false at the end of the file or when cancelled.
   bool SkipSeparators();
-  // Passes over a stretch that is not a record and reports it; false when
-  // cancelled.
-  bool SkipStretch();
+  // Passes over a stretch that is not a record and reports it, the places
+  // before `from` known to begin none; false when cancelled.
+  bool SkipStretch(std::size_t from = 1);
   // The first place in [from, to), counted from the next octet, where a
   // record begins (a leader, its directory and the directory's terminator);
   // npos when none does. Places looked at by an earlier search of this
@@ -151,7 +155,8 @@ class Utf8MarcFileClass {
   // The first place in [from, to), counted from the next octet, where a
   // part of the file in `shape` begins: records of that shape found whole
   // one behind the other, outnumbering those of the other shape (see
-  // ShapeOfRecordsAt); npos when none does.
+  // ShapeOfRecordsAt), or a record's segments that stand alone; npos when
+  // none does.
   std::size_t FindPartStart(FileShape shape, std::size_t from, std::size_t to);
   bool Fail(std::string reason);
   bool IoError() const { return ioError_ || ahead_.ReadError(); }

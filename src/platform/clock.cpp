@@ -24,14 +24,6 @@ DateTimeValue Now() {
                        local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-DateTimeValue NowUtc() {
-  if (fixedNow) return *fixedNow;
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  return DateTimeValue{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec};
-}
-
 void SetNowForTesting(std::optional<DateTimeValue> fixed) { fixedNow = fixed; }
 
 std::string FormatDateTime(const DateTimeValue& value, std::string_view pattern) {

@@ -17,12 +17,13 @@ struct DateTimeValue {
   friend bool operator==(const DateTimeValue&, const DateTimeValue&) = default;
 };
 
-// The local date and time now (or the fixed value a test has set).
+// The local date and time now (or the fixed value a test has set): the one
+// clock of the program. The catalogue's dates (a replaced record's 005, its
+// master row and history row, a load's dates and what stands "ahead of the
+// clock") follow it, as the library's own cataloguing client dates the
+// catalogue in local time, so that a load, a run and the client on one site
+// agree; report names and lines follow it too.
 DateTimeValue Now();
-
-// The date and time now in UTC (or the fixed value a test has set): the
-// catalogue's dates, which processes in any time zone (TZ) write and compare.
-DateTimeValue NowUtc();
 
 // Fixes what Now() returns, so that file names and report lines made from it
 // can be tested; nullopt returns to the real clock.

@@ -437,25 +437,31 @@ TEST_P(ConcurrentLoadsTest, ASignalIgnoredWhenTheLoadStartsStaysIgnored) {
   EXPECT_EQ(Count("BIB_MASTER"), std::to_string(loaded));
 }
 
-// A load in a time zone ahead of UTC dates no row ahead of the clock of a run
-// in UTC: the catalogue's dates are UTC, the moment of the load included.
-// Its records: one without a date entered, one entered today and changed a
-// moment ago, both as Tokyo keeps its clock.
-TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesNothingAheadOfUtc) {
+// A load dates the catalogue by the local clock of its time zone, as the
+// library's client there does: a record changed a moment ago keeps that
+// moment, and nothing stands ahead of that clock. Its records: one without a
+// date entered (created at the moment of the load), one entered today and
+// changed a moment ago, both as Tokyo keeps its clock.
+TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesByItsLocalClock) {
   AddDemoCatalogueRows(*writer_);
   ScopedTempFolder folder("time-zone");
+  // Tokyo keeps no summer time: its clock is UTC and nine hours.
+  const auto tokyoText = [](std::time_t when, const char* pattern) {
+    const std::time_t there = when + 9 * 3600;
+    std::tm tm{};
+    gmtime_r(&there, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, pattern, &tm);
+    return std::string(text);
+  };
   const std::time_t now = std::time(nullptr);
-  const std::time_t tokyo = now + 9 * 3600;
-  std::tm there{};
-  gmtime_r(&tokyo, &there);
-  char today[8];
-  char moment[32];
-  std::strftime(today, sizeof today, "%y%m%d", &there);
-  std::strftime(moment, sizeof moment, "%Y%m%d%H%M%S.0", &there);
+  const std::string today = tokyoText(now, "%y%m%d");
+  const std::string moment = tokyoText(now, "%Y%m%d%H%M%S.0");
+  const std::string momentText = tokyoText(now, "%Y-%m-%d %H:%M:%S");
   Utf8MarcFileClass source;
   source.OpenFile(kRecords + "chabon.mrc");
   std::string record;
-  ASSERT_TRUE(source.ReadNextRecord(record));
+  ASSERT_TRUE(source.ReadNextRecord(record)) << source.OpenErrorText() << source.ReadErrorText();
   NewFile file(folder.PathOf("tokyo.mrc"));
   ASSERT_TRUE(file.Write(RecordWithDates(record, "      ", "")));
   ASSERT_TRUE(file.Write(RecordWithDates(record, today, moment)));
@@ -463,15 +469,14 @@ TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesNothingAheadOfUtc) {
   LoaderProcess load(folder, "tokyo", db_, Schema(), {file.Path()}, {"TZ=Asia/Tokyo"});
   EXPECT_EQ(load.Wait(), 0) << load.Err();
   EXPECT_EQ(load.Out(), "2 bibliographic, 0 authority and 0 holdings records loaded\n");
-  const std::time_t later = std::time(nullptr) + 60;
-  std::tm utc{};
-  gmtime_r(&later, &utc);
-  char limit[32];
-  std::strftime(limit, sizeof limit, "%Y-%m-%d %H:%M:%S", &utc);
-  EXPECT_EQ(Count(std::string("BIB_HISTORY WHERE ACTION_DATE > '") + limit + "'"), "0");
-  EXPECT_EQ(Count(std::string("BIB_MASTER WHERE CREATE_DATE > '") + limit + "' OR UPDATE_DATE > '" + limit + "'"),
-            "0");
-  EXPECT_EQ(Count("BIB_HISTORY"), "2");
+  const std::string limit = tokyoText(std::time(nullptr) + 60, "%Y-%m-%d %H:%M:%S");
+  EXPECT_EQ(Count("BIB_HISTORY WHERE ACTION_DATE > '" + limit + "'"), "0");
+  EXPECT_EQ(Count("BIB_MASTER WHERE CREATE_DATE > '" + limit + "' OR UPDATE_DATE > '" + limit + "'"), "0");
+  // Two create rows, and the change of a moment ago.
+  EXPECT_EQ(Count("BIB_HISTORY"), "3");
+  EXPECT_EQ(Count("BIB_HISTORY WHERE ACTION_DATE = '" + momentText + "'"), "1");
+  EXPECT_EQ(Count("BIB_MASTER WHERE UPDATE_DATE = '" + momentText + "'"), "1");
+  EXPECT_EQ(Count("BIB_MASTER WHERE CREATE_DATE >= '" + momentText + "'"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentLoadsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -641,7 +641,6 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
     return std::vector{Stretch{at, file.headers[record + 1][0] - at - shorter, false}};
   };
   const std::size_t last = pride.size() - 1;
-  const std::size_t lastAt = pride2000.headers[last][0];
   // A record cut short: its segments end `kept` octets after its first
   // header, and the next record follows at once. The stretch is what is
   // left of it and the blank behind it.
@@ -667,11 +666,23 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
   std::vector<std::string> longFirst = pride;
   longFirst.insert(longFirst.begin(), LongRecord(30000));
   const SegmentedFile longFirst2000 = Segmented(longFirst, 1995);
+  // Files too short for their shape to be told: the first of two records
+  // cut short in segments is taken for a plain record behind a few octets,
+  // or the only record of a file lacks its terminator; what is left of it
+  // is one stretch, not a plain record cut short behind its header.
+  const std::vector<std::string> field700 = SharedRecords("field700_4_test.mrc");
+  const std::vector<std::string> one = SharedRecords("one.mrc");
+  ASSERT_EQ(field700.size(), 2u);
+  ASSERT_EQ(one.size(), 1u);
+  const SegmentedFile field700Whole = Segmented(field700, 9994);
+  const SegmentedFile field7002000 = Segmented(field700, 1995);
+  const std::string oneCut = Segmented({one[0].substr(0, one[0].size() - 1)}, 9994).content;
   const struct {
     const char* name;
     std::string content;
     std::vector<std::string> expected;
     std::vector<Stretch> stretches;
+    bool openedSegmented = true;
   } cases[] = {
       {"a non-digit in the length of a middle segment, 37-octet segments", damaged(greek37, 0, 3),
        without(greek, 0), {{0, greek37.headers[1][0], false}}},
@@ -689,18 +700,17 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
        from(pride2000, 1)},
       {"code 9 in the second header, 2,000-octet segments", codeNine(pride2000, 1), without(pride, 1),
        from(pride2000, 1)},
-      {"the second header missing, 2,000-octet segments", headerMissing(pride2000, 1), without(pride, 1),
-       from(pride2000, 1, 5)},
+      // Without its header a whole-record segment's record is a plain
+      // record among segments: the file changes shape for one record.
+      {"the second header missing, 2,000-octet segments", headerMissing(pride2000, 1), pride, {}},
       {"a non-digit in the first header, 2,000-octet segments", damaged(pride2000, 0, 0), without(pride, 0),
        from(pride2000, 0)},
       {"code 9 in the first header, 2,000-octet segments", codeNine(pride2000, 0), without(pride, 0),
        from(pride2000, 0)},
-      {"the first header missing, 2,000-octet segments", headerMissing(pride2000, 0), without(pride, 0),
-       from(pride2000, 0, 5)},
+      {"the first header missing, 2,000-octet segments", headerMissing(pride2000, 0), pride, {}},
       {"code 9 in the third header, 2,000-octet segments", codeNine(pride2000, 2), without(pride, 2),
        from(pride2000, 2)},
-      {"the last header missing, 2,000-octet segments", headerMissing(pride2000, last), without(pride, last),
-       {{lastAt, pride2000.content.size() - 5 - lastAt, true}}},
+      {"the last header missing, 2,000-octet segments", headerMissing(pride2000, last), pride, {}},
       {"record 5 cut short inside its second segment, 200-octet segments", cut(pride200, 4, insideSecond),
        without(pride, 4), cutStretch(pride200, 4, insideSecond)},
       {"record 5 cut short inside its third segment, 200-octet segments", cut(pride200, 4, insideThird),
@@ -709,12 +719,17 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
        cut(prideWhole, 2, endsWithTheNext), without(pride, 2), cutStretch(prideWhole, 2, endsWithTheNext)},
       {"a first record longer than 16 KiB cut short past them, 2,000-octet segments", cut(longFirst2000, 0, 20000),
        pride, cutStretch(longFirst2000, 0, 20000)},
+      {"the first of two records cut short in its one segment", cut(field700Whole, 0, 2131), without(field700, 0),
+       cutStretch(field700Whole, 0, 2131), false},
+      {"the first of two records cut short in its first segment, 2,000-octet segments", cut(field7002000, 0, 1000),
+       without(field700, 0), cutStretch(field7002000, 0, 1000), false},
+      {"the only record lacking its terminator, in one segment", oneCut, {}, {{0, oneCut.size(), true}}, false},
   };
   for (const auto& c : cases) {
     Utf8MarcFileClass reader;
     reader.OpenFile(WriteFile("segmented-damage.mrc", c.content));
+    EXPECT_EQ(reader.FileIsSegmented(), c.openedSegmented) << c.name;
     const WholeRead read = ReadToTheEnd(reader);
-    EXPECT_TRUE(reader.FileIsSegmented()) << c.name;
     EXPECT_FALSE(reader.ReadFailed()) << c.name << ": " << reader.ReadErrorText();
     EXPECT_EQ(read.records.size(), c.expected.size()) << c.name;
     EXPECT_TRUE(read.records == c.expected) << c.name;
@@ -778,12 +793,13 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
   withoutNinth.erase(withoutNinth.begin() + 8);
   std::vector<std::string> ninthCut = pride;
   ninthCut[8].resize(ninthCut[8].size() - 100);
-  const struct {
-    const char* name;
+  struct Case {
+    std::string name;
     std::string content;
     const std::vector<std::string>& expected;
     std::vector<Stretch> stretches;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"nine whole-record segments, then plain records", Segmented(first, 9994).content + plainRest, pride, {}},
       {"records in 200-octet segments, a line end, then plain records",
        segmentedFirst.content + "\r\n" + plainRest, pride, {}},
@@ -793,6 +809,31 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
       {"plain records, the last cut short, then records in segments",
        Joined(ninthCut, 0, 9) + Segmented(rest).content, ninthCut, {}},
   };
+  // A part of one to five records of the other shape at the start, after
+  // the ninth record and at the end, in whole-record segments or in
+  // segments of 200 octets: every record is read, and nothing is noted.
+  const std::size_t n = pride.size();
+  for (const std::size_t room : {std::size_t{200}, std::size_t{9994}}) {
+    const auto segmented = [&pride, room](std::size_t from, std::size_t to) {
+      return Segmented(std::vector<std::string>(pride.begin() + static_cast<std::ptrdiff_t>(from),
+                                                pride.begin() + static_cast<std::ptrdiff_t>(to)),
+                       room)
+          .content;
+    };
+    const auto plain = [&pride](std::size_t from, std::size_t to) { return Joined(pride, from, to); };
+    for (std::size_t part = 1; part <= 5; ++part) {
+      const std::string of = std::to_string(part) + " record(s) of the other shape, segments of " +
+                             std::to_string(room) + " octets: ";
+      cases.push_back({of + "plain at the start", plain(0, part) + segmented(part, n), pride, {}});
+      cases.push_back({of + "plain in the middle", segmented(0, 9) + plain(9, 9 + part) + segmented(9 + part, n),
+                       pride, {}});
+      cases.push_back({of + "plain at the end", segmented(0, n - part) + plain(n - part, n), pride, {}});
+      cases.push_back({of + "segmented at the start", segmented(0, part) + plain(part, n), pride, {}});
+      cases.push_back({of + "segmented in the middle", plain(0, 9) + segmented(9, 9 + part) + plain(9 + part, n),
+                       pride, {}});
+      cases.push_back({of + "segmented at the end", plain(0, n - part) + segmented(n - part, n), pride, {}});
+    }
+  }
   for (const auto& c : cases) {
     Utf8MarcFileClass reader;
     reader.OpenFile(WriteFile("two-shapes.mrc", c.content));

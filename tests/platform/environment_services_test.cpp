@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "platform/yield_to_events.h"
 #include "scoped_environment.h"
 #include "scoped_temp_folder.h"
+#include "scoped_time_zone.h"
 
 namespace tamsel {
 namespace {
@@ -24,6 +26,34 @@ TEST(ClockTest, FormatsThePatternsTheReportsUse) {
   EXPECT_EQ(FormatDateTime(value, "yyyymmdd hh:nn:ss"), "20260307 09:05:02");
   EXPECT_EQ(FormatDateTime(value, "yyyy-mm-dd hh:mm:ss"), "2026-03-07 09:05:02");
   EXPECT_EQ(FormatDateTime(value, "yyyymmdd.hhnnss"), "20260307.090502");
+}
+
+// The clock is the local one: in each zone it reads the wall clock there,
+// as the library's client does (UTC+9, UTC-5 in winter, UTC).
+TEST(ClockTest, NowIsTheLocalTimeOfTheZone) {
+  const struct {
+    const char* zone;
+    int hoursFromUtc;
+  } zones[] = {{"Asia/Tokyo", 9}, {"America/New_York", -5}, {"UTC", 0}};
+  for (const auto& z : zones) {
+    const ScopedTimeZone zone(z.zone);
+    // Taken again when the second turned between the two readings.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const std::time_t before = std::time(nullptr);
+      const DateTimeValue now = Now();
+      if (std::time(nullptr) != before) continue;
+      // New York keeps summer time from March to November.
+      std::tm own{};
+      localtime_r(&before, &own);
+      const std::time_t there = before + z.hoursFromUtc * 3600 + (own.tm_isdst > 0 ? 3600 : 0);
+      std::tm local{};
+      gmtime_r(&there, &local);
+      EXPECT_EQ(now, (DateTimeValue{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                    local.tm_min, local.tm_sec}))
+          << z.zone;
+      break;
+    }
+  }
 }
 
 TEST(ClockTest, NowCanBeFixedForTests) {

@@ -170,7 +170,8 @@ TEST_P(DemoRunTest, Runs) {
 // The demo's input in segments of 2,000 octets, so that most records are one
 // whole-record segment and four are longer, with the second record's header
 // damaged: that record alone is lost, and the longer ones are read and
-// would be updated as from the plain file.
+// would be updated as from the plain file. Without its header the second
+// record is a plain record among segments, and read.
 TEST_P(DemoRunTest, Segments) {
   const std::string input = state_.Settings.Connection.InputFile;
   const std::string plain = ReadFile(input);
@@ -198,14 +199,15 @@ TEST_P(DemoRunTest, Segments) {
     const char* name;
     std::string content;
     std::string ended;
+    bool noted;  // the damaged record is listed as a stretch skipped
   } cases[] = {
-      {"whole", segmented, "Test run ended: 27 records read, 21 records would have been updated."},
+      {"whole", segmented, "Test run ended: 27 records read, 21 records would have been updated.", false},
       {"a non-digit in the second header", std::string(segmented).replace(second + 2, 1, "x"),
-       "Test run ended: 26 records read, 20 records would have been updated."},
+       "Test run ended: 26 records read, 20 records would have been updated.", true},
       {"code 9 in the second header", std::string(segmented).replace(second, 1, "9"),
-       "Test run ended: 26 records read, 20 records would have been updated."},
+       "Test run ended: 26 records read, 20 records would have been updated.", true},
       {"the second header missing", std::string(segmented).erase(second, 5),
-       "Test run ended: 26 records read, 20 records would have been updated."},
+       "Test run ended: 27 records read, 21 records would have been updated.", false},
   };
   for (const auto& c : cases) {
     std::ofstream(input, std::ios::binary | std::ios::trunc) << c.content;
@@ -213,11 +215,11 @@ TEST_P(DemoRunTest, Segments) {
     ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << c.name << "\n" << output;
     EXPECT_NE(output.find("\n" + c.ended + "\n"), std::string::npos) << c.name << "\n" << output;
     const std::string summary = SummaryOf(output);
-    const bool damaged = c.content != segmented;
-    EXPECT_EQ(summary.find("       1 input record not read as MARC records") != std::string::npos, damaged)
+    EXPECT_EQ(summary.find("       1 stretch of the input skipped as not MARC records") != std::string::npos, c.noted)
         << c.name << "\n" << summary;
-    EXPECT_EQ(summary.find("Octets " + std::to_string(second + 1) + " to ") != std::string::npos, damaged)
+    EXPECT_EQ(summary.find("Octets " + std::to_string(second + 1) + " to ") != std::string::npos, c.noted)
         << c.name << "\n" << summary;
+    EXPECT_EQ(summary.find("not read as MARC records"), std::string::npos) << c.name << "\n" << summary;
   }
 }
 

@@ -752,7 +752,8 @@ class MetAgainTest : public RunTest {
     rows("library", state_.Counters.LibraryCounters);
     const RunTallies& t = state_.Counters.Tallies;
     for (const RecordTable* list : {&t.Changed, &t.Empty, &t.NotAllowed, &t.FailedUpdate, &t.MaybeReplaced,
-                                    &t.IllFormedCatalogue, &t.HistoryAhead, &t.NotHeldCatalogue, &t.RefusedInput}) {
+                                    &t.IllFormedCatalogue, &t.HistoryAhead, &t.NotHeldCatalogue, &t.RefusedInput,
+                                    &t.SkippedInput}) {
       said.lists += std::to_string(list->Count()) + ":" + list->Text() + "\n";
     }
     const std::string inQuestion = RecordsInQuestionText(state_);

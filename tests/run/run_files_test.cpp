@@ -133,13 +133,18 @@ TEST_P(RunFilesTest, AStretchThatIsNotMarcIsListedOnce) {
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.RecordsRead, 2);
-  EXPECT_EQ(tallies.RefusedInput.Count(), 1);
+  EXPECT_EQ(tallies.SkippedInput.Count(), 1);
+  EXPECT_EQ(tallies.RefusedInput.Count(), 0);
   const std::size_t first = OclcBook(1, "Gardens of the north").size() + 1;
   const std::string line = "\tOctets " + std::to_string(first) + " to " + std::to_string(first + 100116) +
                            " (100117 octets) are not a MARC record and were skipped; reading resumed at octet " +
                            std::to_string(first + 100117);
-  EXPECT_EQ(tallies.RefusedInput.Text(), line);
-  EXPECT_NE(Summary().find("       1 input record not read as MARC records"), std::string::npos) << Summary();
+  EXPECT_EQ(tallies.SkippedInput.Text(), line);
+  // A stretch is counted as what it is, not as a record.
+  EXPECT_NE(Summary().find("       1 stretch of the input skipped as not MARC records (listed below)\r\n"),
+            std::string::npos)
+      << Summary();
+  EXPECT_EQ(Summary().find("input record not read as MARC records"), std::string::npos) << Summary();
 }
 
 // A record cut into segments of at most 100 octets.
@@ -170,11 +175,15 @@ TEST_P(RunFilesTest, NoRecordIsLostBehindOctetsThatAreNoRecord) {
   ASSERT_GT(first.size(), 200u);  // three segments and more
   std::string damaged = InSegments(longer) + segmented;
   damaged[InSegments(longer).size() + 107] = 'x';  // in the length of the first record's second segment
+  // Where a row's line is listed: as a record refused, or as a stretch.
+  const RecordTable RunTallies::*const record = &RunTallies::RefusedInput;
+  const RecordTable RunTallies::*const stretch = &RunTallies::SkippedInput;
   const struct {
     const char* name;
     std::string content;
     int recordsRead;
     std::string listed;
+    const RecordTable RunTallies::*list = &RunTallies::SkippedInput;
   } cases[] = {
       {"a byte-order mark in front", "\xEF\xBB\xBF" + first + second, 2,
        "Octets 1 to 3 (3 octets) are not a MARC record and were skipped; reading resumed at octet 4"},
@@ -182,7 +191,7 @@ TEST_P(RunFilesTest, NoRecordIsLostBehindOctetsThatAreNoRecord) {
        "Octets 1 to 5 (5 octets) are not a MARC record and were skipped; reading resumed at octet 6"},
       // The cut record is listed with its fault, the one after it is read.
       {"a cut record between", first + longer.substr(0, 100) + second, 3,
-       "Input record 2: Record length in leader does not match actual record length"},
+       "Input record 2: Record length in leader does not match actual record length", record},
       {"a line of digits in front", "0001600011000000\n" + first + second, 2, SkippedLine(1, 17)},
       {"a line of digits in front, no line end", "0001600011000000" + first + second, 2, SkippedLine(1, 16)},
       {"a byte-order mark in front of segments", "\xEF\xBB\xBF" + segmented, 2, SkippedLine(1, 3)},
@@ -196,10 +205,14 @@ TEST_P(RunFilesTest, NoRecordIsLostBehindOctetsThatAreNoRecord) {
     ASSERT_EQ(Run(), PerformOutcome::Completed) << c.name << ": " << state_.Counters.Tallies.RunErrorText;
     const RunTallies& tallies = state_.Counters.Tallies;
     EXPECT_EQ(tallies.RecordsRead, c.recordsRead) << c.name;
-    EXPECT_EQ(tallies.RefusedInput.Count(), 1) << c.name;
-    EXPECT_NE(tallies.RefusedInput.Text().find(c.listed), std::string::npos)
-        << c.name << ": " << tallies.RefusedInput.Text();
-    EXPECT_NE(Summary().find("       1 input record not read as MARC records"), std::string::npos) << c.name;
+    const RecordTable& listed = tallies.*c.list;
+    const RecordTable& other = tallies.*(c.list == record ? stretch : record);
+    EXPECT_EQ(listed.Count(), 1) << c.name;
+    EXPECT_EQ(other.Count(), 0) << c.name << ": " << other.Text();
+    EXPECT_NE(listed.Text().find(c.listed), std::string::npos) << c.name << ": " << listed.Text();
+    const std::string line = c.list == record ? "       1 input record not read as MARC records (listed below)"
+                                              : "       1 stretch of the input skipped as not MARC records (listed below)";
+    EXPECT_NE(Summary().find(line), std::string::npos) << c.name << "\n" << Summary();
   }
 }
 
@@ -218,7 +231,7 @@ TEST_P(RunFilesTest, AFileWithoutARecordIsAnError) {
     state_.Counters = RunCounters();
     EXPECT_EQ(Run(), PerformOutcome::EndedWithError) << c.name;
     EXPECT_EQ(state_.Counters.Tallies.RunErrorText, "Your input file holds no MARC record") << c.name;
-    EXPECT_EQ(state_.Counters.Tallies.RefusedInput.Count(), c.stretches) << c.name;
+    EXPECT_EQ(state_.Counters.Tallies.SkippedInput.Count(), c.stretches) << c.name;
     EXPECT_NE(Summary().find("Your input file holds no MARC record"), std::string::npos) << c.name;
   }
 }
@@ -230,9 +243,9 @@ TEST_P(RunFilesTest, CancelIsHonouredWhileSkipping) {
   EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.RecordsRead, 0);
-  EXPECT_EQ(tallies.RefusedInput.Count(), 1);
+  EXPECT_EQ(tallies.SkippedInput.Count(), 1);
   // The skipping stopped long before the end of the stretch.
-  EXPECT_EQ(tallies.RefusedInput.Text().find("8388609"), std::string::npos) << tallies.RefusedInput.Text();
+  EXPECT_EQ(tallies.SkippedInput.Text().find("8388609"), std::string::npos) << tallies.SkippedInput.Text();
   EXPECT_NE(Summary().find("Run cancelled by the operator before the first input record\r\n"), std::string::npos)
       << Summary();
 }

@@ -28,6 +28,8 @@ TEST(PrintCountLine, AlignsCountsAndFitsThePlural) {
   EXPECT_EQ(CountLine(0, "records read", true), "       0 records read\r\n");
   EXPECT_EQ(CountLine(123456789, "x"), "23456789 x\r\n");
   EXPECT_EQ(CountLine(2, "field(s) in record(s)"), "       2 fields in records\r\n");
+  EXPECT_EQ(CountLine(1, "stretch(es) of record(s)"), "       1 stretch of record\r\n");
+  EXPECT_EQ(CountLine(3, "stretch(es) of record(s)"), "       3 stretches of records\r\n");
   PrintCountLine(nullptr, 5, "no file");
 }
 

@@ -540,9 +540,9 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   // Each change is dated after every row of the history, so that a reader's
   // date always tells whether the record changed since (NULL: no dated row).
   const std::optional<DateTimeValue> newestRow = master.front()[3] ? CatalogueDate(*master.front()[3]) : std::nullopt;
-  // The catalogue's dates are UTC, as the loader writes them: a load and a
-  // run in other time zones (TZ) agree on what is ahead of the clock.
-  DateTimeValue now = NowUtc();
+  // The catalogue's dates are local time, as the library's client and the
+  // loader write them.
+  DateTimeValue now = Now();
   // A row ahead of the clock (a date read wrongly by another program, "50"
   // as 2050, or a clock elsewhere that is wrong) would date this change, and
   // every later one, ahead of the clock too; dated before the row, the

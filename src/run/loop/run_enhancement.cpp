@@ -76,11 +76,11 @@ void SignOnReader(ZerudidReaderClass7& reader, const ConnectionSettings& connect
 }
 
 // Each stretch of the input that the reader passed over, once, in the
-// summary's list of what could not be read as MARC records.
+// summary's list of the input's parts that are no MARC record.
 void ListSkippedStretches(const Utf8MarcFileClass& file, RunTallies& tallies) {
   for (const SkippedStretch& stretch : file.SkippedStretches()) {
     const std::string line = SkippedStretchText(stretch);
-    tallies.RefusedInput.Add(line, line);
+    tallies.SkippedInput.Add(line, line);
   }
 }
 

@@ -199,6 +199,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
   PrintCountLine(&out, tallies.NotHeldCatalogue.Count(),
                  "catalogue record(s) not held as read, left alone (listed below)");
   PrintCountLine(&out, tallies.RefusedInput.Count(), "input record(s) not read as MARC records (listed below)");
+  PrintCountLine(&out, tallies.SkippedInput.Count(),
+                 "stretch(es) of the input skipped as not MARC records (listed below)");
   Line(out);
   if (!tallies.CancelledText.empty()) {
     Line(out, tallies.CancelledText);
@@ -227,6 +229,7 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       {"These catalogue records were left as they are: the program cannot hold their own text as it reads it",
        &tallies.NotHeldCatalogue},
       {"These input records could not be read as MARC records", &tallies.RefusedInput},
+      {"These stretches of the input are not MARC records and were skipped", &tallies.SkippedInput},
   };
   for (const auto& [heading, list] : lists) {
     if (list->Empty()) continue;

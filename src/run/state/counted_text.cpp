@@ -15,7 +15,7 @@ std::string Counted(std::int64_t count, std::string_view noun) {
 }
 
 std::string WithPluralEnding(std::string_view label, std::int64_t count) {
-  return Replace(label, "(s)", PluralEnding(count));
+  return Replace(Replace(label, "(s)", PluralEnding(count)), "(es)", count == 1 ? "" : "es");
 }
 
 }  // namespace tamsel

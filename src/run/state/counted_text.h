@@ -15,7 +15,8 @@ std::string_view PluralEnding(std::int64_t count);
 std::string Counted(std::int64_t count, std::string_view noun);
 
 // The label with every "(s)" made PluralEnding(count): "record(s) changed"
-// is "record changed" for 1 and "records changed" otherwise.
+// is "record changed" for 1 and "records changed" otherwise; "(es)" goes
+// the same way, for nouns such as "stretch(es)".
 std::string WithPluralEnding(std::string_view label, std::int64_t count);
 
 }  // namespace tamsel

@@ -111,9 +111,13 @@ struct RunTallies {
   // text no set makes characters of, a field without indicators and
   // delimiter): left as they are, in test and production runs alike.
   RecordTable NotHeldCatalogue;
-  // Input records the record class refused (not ISO 2709) and stretches of
-  // the input that are no records: never matched. Each is named by its line.
+  // Input records the record class refused (not ISO 2709): never matched.
+  // Each is named by its line.
   RecordTable RefusedInput;
+  // Stretches of the input that the reader passed over as no record, each
+  // named by its octets however many records it may once have held: they
+  // are counted apart from records, since what they held is not known.
+  RecordTable SkippedInput;
   std::string RunErrorText;
   // A test run whose sign-on failed: that a production run could not sign
   // on, and why. The run ends with it as its error unless another came.
