@@ -59,7 +59,7 @@ if [ "${PG:-0}" = 1 ]; then
 fi
 
 psql_run() {
-  psql -h 127.0.0.1 -p "$TAMSEL_PG_PORT" -U "$TAMSEL_PG_USER" -d "$TAMSEL_PG_DATABASE" -q -v ON_ERROR_STOP=1 "$@"
+  PGOPTIONS='-c client_min_messages=warning' psql -h 127.0.0.1 -p "$TAMSEL_PG_PORT" -U "$TAMSEL_PG_USER" -d "$TAMSEL_PG_DATABASE" -q -v ON_ERROR_STOP=1 "$@"
 }
 
 # fresh <engine> <size> <n>: a copy of the catalogue of that size; prints

@@ -35,8 +35,7 @@ CatalogueLoader::CatalogueLoader(CatalogueWriter& writer, CatalogueLoadSettings 
     : writer_(writer),
       settings_(std::move(settings)),
       lock_(lock),
-      today_(Now()),
-      loadMoment_(today_),
+      loadMoment_(Now()),
       loadMomentText_(FormatDateTime(loadMoment_, "yyyy-mm-dd hh:mm:ss")) {}
 
 Utf8MarcRecordClass& CatalogueLoader::RecordObjectFor(char leader06) {

@@ -309,8 +309,9 @@ class CatalogueLoader {
   const char* kind_ = "";
   bool storedIllFormed_ = false;  // its stored text says UTF-8 and is not well-formed UTF-8
   bool unreadMarc8_ = false;      // it is kept in MARC-8 as it came: index texts may hold markers
-  DateTimeValue today_;       // the loader's own date: the century of a two-digit year
-  DateTimeValue loadMoment_;  // the same moment: no loaded date is later
+  // The moment of the load, by the one clock: no loaded date is later, and
+  // a two-digit year that would put a date after its day is of the 1900s.
+  DateTimeValue loadMoment_;
   std::string loadMomentText_;
   bool started_ = false;  // numbers taken and the catalogue indexed, in this transaction
   long nextBib_ = 1;

@@ -752,21 +752,19 @@ TEST_P(CatalogueLoaderTest, CommandLineNamesARecordRefusedWhenWrittenAgainOnce) 
 }
 
 // A --create that fails partway leaves none of its tables: VERSIONS, made
-// first, is undone when BIB_DATA, already there, stops it.
+// first, is undone when BIB_DATA, already there, stops it. (Without
+// BIB_MASTER the catalogue is not taken for one that exists.)
 TEST_P(CatalogueLoaderTest, CommandLineLeavesNothingOfACreateThatFailed) {
   Exec("DROP TABLE " + db_.prefix + "VERSIONS");
+  Exec("DROP TABLE " + db_.prefix + "BIB_MASTER");
   const CommandResult result = RunCommand(db_, Schema(), {"--create"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err.find("The load stopped"), std::string::npos) << result.err;
-  int set = 0;
-  Reader().ExecuteSQL(GetParam() == Engine::SQLite
-                          ? "SELECT COUNT(*) FROM main.sqlite_master WHERE name = 'VERSIONS'"
-                          : "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '" + Schema() +
-                                "' AND table_name = 'versions'",
-                      set);
-  ASSERT_TRUE(Reader().GetNextRow(set));
-  EXPECT_EQ(Reader().CurrentRow(set, 1), "0");
+  // Looked at through a writer: the reader would look for BIB_MASTER first.
+  EXPECT_FALSE(writer_->HasTable("VERSIONS"));
+  EXPECT_FALSE(writer_->HasTable("BIB_MASTER"));
+  EXPECT_TRUE(writer_->HasTable("BIB_DATA"));
 }
 
 // A load that stops midway (the connection lost on PostgreSQL) keeps none of
@@ -1519,6 +1517,39 @@ TEST_P(CatalogueLoaderTest, CommandLineRefusesALibraryTheCatalogueDoesNotHave) {
   }
   EXPECT_EQ(Count("BIB_MASTER"), "2");
   EXPECT_EQ(Count("BIB_MASTER WHERE LIBRARY_ID = 2"), "2");
+  if (GetParam() != Engine::SQLite) return;
+  // A data source whose file is not there: the refusal leaves no file behind.
+  const testing::TestDatabase fresh = testing::CreateTestDatabase(Engine::SQLite, "fresh-library");
+  ASSERT_FALSE(std::filesystem::exists(fresh.file));
+  const CommandResult result = RunCommand(fresh, "main", {"--create", "--library", "3", chabon});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "The catalogue has no library 3 (its libraries: 1, 2); nothing was loaded; the empty "
+                        "catalogue file that connecting to it made was removed\n");
+  EXPECT_FALSE(std::filesystem::exists(fresh.file));
+  testing::DropTestDatabase(fresh);
+}
+
+// --create on a catalogue that has its tables already is refused, saying so
+// and what to do instead, and changes nothing; the catalogue loads as it is
+// without --create.
+TEST_P(CatalogueLoaderTest, CreateOnACatalogueThatExistsIsRefused) {
+  AddDemoCatalogueRows(*writer_);
+  writer_->Commit();
+  const std::string chabon = kRecords + "chabon.mrc";
+  CommandResult result = RunCommand(db_, Schema(), {chabon});
+  ASSERT_EQ(result.status, 0) << result.err;
+  result = RunCommand(db_, Schema(), {"--create", chabon});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "The catalogue in \"" + Schema() +
+                            "\" exists already (it has the catalogue's tables): nothing was made or loaded; to add "
+                            "records to it, load without --create, or give --create a catalogue that does not exist "
+                            "yet\n");
+  EXPECT_EQ(Count("BIB_MASTER"), "2");
+  EXPECT_EQ(Count("CATALOGUE_LOAD"), "0");
+  result = RunCommand(db_, Schema(), {chabon});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Count("BIB_MASTER"), "4");
 }
 
 // A file that holds no MARC record at all (empty, or text) is listed and
