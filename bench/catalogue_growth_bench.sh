@@ -74,6 +74,8 @@ fresh() {
     psql_run -c "CREATE SCHEMA $copy" -c "DO \$\$ DECLARE t text; BEGIN FOR t IN SELECT tablename FROM pg_tables
       WHERE schemaname = 'base$2' LOOP EXECUTE format('CREATE TABLE %I.%I (LIKE %I.%I INCLUDING ALL)', '$copy', t,
       'base$2', t); EXECUTE format('INSERT INTO %I.%I SELECT * FROM %I.%I', '$copy', t, 'base$2', t); END LOOP; END \$\$"
+    # As the server's autovacuum keeps a catalogue: its statistics made, its rows marked seen.
+    psql_run -c "VACUUM ANALYZE $copy.bib_data" -c "VACUUM ANALYZE $copy.bib_master" -c "VACUUM ANALYZE $copy.bib_index"
     echo "growth_pg $copy"
   fi
 }

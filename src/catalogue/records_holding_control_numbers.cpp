@@ -150,30 +150,43 @@ void ForEachWholeRecord(CatalogueWriter& writer, const KindTables& tables, std::
   }
 }
 
-// On SQLite, the pages a scan reads would stay in the connection's cache
-// (the loader's is large): for the scan the cache is kept small, and is
-// given back its size after it.
-class SmallCacheWhileScanning {
+// Settings of the connection for the length of a scan, given back after it.
+// On SQLite the pages a scan reads would stay in the connection's cache (the
+// loader's is large): the cache is kept small. On PostgreSQL the scan is
+// one cheap pass that the server would compile first, at a cost of its own
+// as large (jit): it is not compiled.
+class ScanSettings {
  public:
-  explicit SmallCacheWhileScanning(CatalogueWriter& writer) : writer_(writer) {
-    if (writer_.Dialect() != SqlDialect::SQLite) return;
-    writer_.ForEachRow("PRAGMA cache_size", 1, [&](const std::vector<std::string>& row) { size_ = row[0]; });
-    if (!size_.empty()) writer_.Execute("PRAGMA cache_size = " + std::string(kScanCache));
+  explicit ScanSettings(CatalogueWriter& writer) : writer_(writer), dialect_(writer.Dialect()) {
+    if (dialect_ == SqlDialect::SQLite) {
+      writer_.ForEachRow("PRAGMA cache_size", 1, [&](const std::vector<std::string>& row) { before_ = row[0]; });
+      if (!before_.empty()) writer_.Execute("PRAGMA cache_size = -2048");  // 2 MB
+    } else if (dialect_ == SqlDialect::PostgreSQL) {
+      // A server without the setting has nothing to turn off.
+      writer_.ForEachRow("SELECT setting FROM pg_settings WHERE name = 'jit'", 1,
+                         [&](const std::vector<std::string>& row) { before_ = row[0]; });
+      if (!before_.empty()) writer_.ForEachRow("SELECT set_config('jit', 'off', true)", 1, [](const auto&) {});
+    }
   }
-  ~SmallCacheWhileScanning() {
-    if (size_.empty()) return;
+  ~ScanSettings() {
+    if (before_.empty()) return;
     try {
-      writer_.Execute("PRAGMA cache_size = " + std::to_string(std::atol(size_.c_str())));
+      if (dialect_ == SqlDialect::SQLite) {
+        writer_.Execute("PRAGMA cache_size = " + std::to_string(std::atol(before_.c_str())));
+      } else {
+        writer_.ForEachRow("SELECT set_config('jit', '" + std::string(before_ == "on" ? "on" : "off") + "', true)", 1,
+                           [](const auto&) {});
+      }
     } catch (const RaisedError&) {
     }
   }
-  SmallCacheWhileScanning(const SmallCacheWhileScanning&) = delete;
-  SmallCacheWhileScanning& operator=(const SmallCacheWhileScanning&) = delete;
+  ScanSettings(const ScanSettings&) = delete;
+  ScanSettings& operator=(const ScanSettings&) = delete;
 
  private:
-  static constexpr const char* kScanCache = "-2048";  // 2 MB
   CatalogueWriter& writer_;
-  std::string size_;
+  SqlDialect dialect_;
+  std::string before_;
 };
 
 }  // namespace
@@ -202,7 +215,7 @@ void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::u
       }
       hex.push_back(literal + "'");
     }
-    const SmallCacheWhileScanning cache(writer);
+    const ScanSettings settings(writer);
     for (std::size_t from = 0; from < hex.size(); from += kNumbersAtOnce) {
       std::string list;
       for (std::size_t i = from; i < hex.size() && i < from + kNumbersAtOnce; ++i) {
