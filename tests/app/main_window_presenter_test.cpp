@@ -307,13 +307,13 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
        "to the operator).",
        1, false, 0, 0, 22, 0, 2},
       {"may have been replaced", true, 0, 0, PerformOutcome::EndedWithError,
-       "The run ended with an error:\n\nlost\n\n1 record may have been replaced: the connection was lost while the "
-       "catalogue committed it.",
+       "The run ended with an error:\n\nlost\n\n1 record may have been replaced: the connection was lost before the "
+       "answer to its commit came.",
        0, false, 0, 2, 22, 1},
       {"refused, then may have been replaced", true, 2, 0, PerformOutcome::EndedWithError,
        "The run ended with an error:\n\nlost\n\n2 records could not be updated (2 due to Zerudid errors, 0 not "
-       "allowed to the operator); 1 record may have been replaced: the connection was lost while the catalogue "
-       "committed it.",
+       "allowed to the operator); 1 record may have been replaced: the connection was lost before the answer to its "
+       "commit came.",
        0, false, 0, 0, 22, 1},
   };
   for (const auto& c : cases) {

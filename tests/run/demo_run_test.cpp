@@ -284,15 +284,15 @@ TEST_P(DemoRunTest, LostCommit) {
     if (reconnects) {
       EXPECT_NE(output.find(" 3 records updated.\n"), std::string::npos) << output;
       EXPECT_NE(output.find("; the answer to the commit was lost; the catalogue committed the replacement: a new "
-                            "connection found its text and its history row there)\n"),
+                            "connection found it committed, with its text and its history row there)\n"),
                 std::string::npos)
           << output;
       EXPECT_EQ(output.find("may have been replaced"), std::string::npos) << output;
       EXPECT_EQ(summary.find("may have been replaced"), std::string::npos) << summary;
     } else {
       EXPECT_NE(output.find(" 2 records updated.\n"), std::string::npos) << output;
-      EXPECT_NE(output.find("1 record may have been replaced: the connection was lost while the catalogue committed "
-                            "it; the summary report lists them.\n"),
+      EXPECT_NE(output.find("1 record may have been replaced: the connection was lost before the answer to its commit "
+                            "came; the summary report lists them.\n"),
                 std::string::npos)
           << output;
       EXPECT_NE(output.find("; the answer to the commit was lost; whether the catalogue committed the replacement "
@@ -304,10 +304,11 @@ TEST_P(DemoRunTest, LostCommit) {
       ASSERT_NE(at, std::string::npos) << summary;
       const std::string line = summary.substr(at, summary.find('\r', at) - at);
       EXPECT_EQ(line, "\tB " + std::to_string(changed.back() ) +
-                          ".  Reason: may have been replaced: the connection was lost while the catalogue committed it")
+                          ".  Reason: may have been replaced: the connection was lost before the answer to its commit "
+                          "came")
           << summary;
-      EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost while the catalogue "
-                             "committed it (listed below)\r\n"),
+      EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost before the answer to its "
+                             "commit came (listed below)\r\n"),
                 std::string::npos)
           << summary;
     }
