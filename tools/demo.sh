@@ -64,10 +64,17 @@ fi
 records() { if [ "$1" = 1 ]; then echo "1 record"; else echo "$1 records"; fi; }
 # The loader's words for a record loaded damaged, or kept in MARC-8 as it came.
 damage=(-e 'not well-formed UTF-8' -e 'do not read as they stand' -e 'stored in MARC-8 as it came')
-left=$(grep -c '^left out: ' "$demo/left-out.txt" || true)
+# A stretch of a file that is no record is counted as a stretch, not as a record.
+stretch='are not a MARC record and were skipped'
+left=$(grep '^left out: ' "$demo/left-out.txt" | grep -c -v -e "$stretch" || true)
+stretches=$(grep '^left out: ' "$demo/left-out.txt" | grep -c -e "$stretch" || true)
 noted=$(grep -c '^note: ' "$demo/left-out.txt" || true)
 damaged=$(grep '^note: ' "$demo/left-out.txt" | grep -c "${damage[@]}" || true)
 twins=$(grep '^note: ' "$demo/left-out.txt" | grep -c -e ' as well' || true)
+stretchesText() { if [ "$1" = 1 ]; then echo "1 stretch"; else echo "$1 stretches"; fi; }
+if [ "$stretches" -gt 0 ]; then
+  echo "$(stretchesText "$stretches") of the record files skipped as not MARC records (listed in $demo/left-out.txt)"
+fi
 if [ "$left" -gt 0 ] || [ "$noted" -gt 0 ]; then
   echo "${#files[@]} record files read; $(records "$left") left out; $(records "$noted") loaded with a note:" \
     "$damaged damaged or kept in MARC-8, loaded as they came, and $twins whose 001 another record holds too (a record may be" \

@@ -223,11 +223,22 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
           << (removed ? "; the empty catalogue file that connecting to it made was removed" : "") << "\n";
       return 2;
     }
+    // A refusal from here on leaves the catalogue as it was, and takes away
+    // the empty file that connecting to it made.
+    const auto refuse = [&](const std::string& why) {
+      writer->Rollback();
+      lock.Release();
+      const bool removed = writer->DiscardIfMadeEmpty();
+      err << why << (removed ? "; the empty catalogue file that connecting to it made was removed" : "") << "\n";
+      return 2;
+    };
     const std::string libraries =
         LibrariesRefusal(request.libraries, request.create ? DemoLibraryIds() : LibrariesOf(*writer));
-    if (!libraries.empty()) {
-      err << libraries << "\n";
-      return 2;
+    if (!libraries.empty()) return refuse(libraries);
+    if (request.create && writer->HasTable("BIB_MASTER")) {
+      return refuse("The catalogue in \"" + schema +
+                    "\" exists already (it has the catalogue's tables): nothing was made or loaded; to add records "
+                    "to it, load without --create, or give --create a catalogue that does not exist yet");
     }
     if (request.create) {
       writer->CreateTables();

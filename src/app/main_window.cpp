@@ -274,8 +274,7 @@ void frmCorvelMain::OpenOptions() {
 
 void frmCorvelMain::OptionsClosed(int outcome) {
   // Giving up after a failed list goes on as a stored definition does (the
-  // run options are saved); the connection, and the run options set in the
-  // dialog, were left as they were.
+  // main window's run options are saved); nothing of the dialog was stored.
   const auto ended = static_cast<OptionsOutcome>(outcome);
   if (ended == OptionsOutcome::Saved || ended == OptionsOutcome::Abandoned) {
     ReadForm();

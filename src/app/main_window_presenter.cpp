@@ -156,16 +156,17 @@ void MainWindowPresenter::ReportRunEnd(PerformOutcome outcome) {
   const std::string notReplaced = RecordsInQuestionText(state_);
   const bool production = state_.Settings.Options.ProductionRun;
   const bool cancelled = !tallies.CancelledText.empty();
+  // What the runner's last lines say: the counts (after an error too: a
+  // test run that could not sign on still forecast), and the records a
+  // production run could not replace, or a test run would leave alone.
+  std::string counts = std::string(production ? "The production run" : "The test run") +
+                       (cancelled ? " was cancelled: " : " ended: ") + RunCountsText(state_);
+  counts += notReplaced.empty() ? "." : "; " + notReplaced + ".";
   std::string text;
   if (outcome == PerformOutcome::EndedWithError) {
-    text = "The run ended with an error:\n\n" + tallies.RunErrorText;
-    if (!notReplaced.empty()) text += "\n\n" + notReplaced + ".";
+    text = "The run ended with an error:\n\n" + tallies.RunErrorText + "\n\n" + counts;
   } else {
-    // What the runner's last lines say: the counts, and the records a
-    // production run could not replace, or a test run would leave alone.
-    text = std::string(production ? "The production run" : "The test run") +
-           (cancelled ? " was cancelled: " : " ended: ") + RunCountsText(state_);
-    text += notReplaced.empty() ? "." : "; " + notReplaced + ".";
+    text = counts;
     if (cancelled) text += "\n\n" + tallies.CancelledText + ".";
   }
   prompts_.ShowMessage(text + "\n\nThe summary report is " + state_.SummaryReportPath, kProgramTitle,

@@ -86,10 +86,10 @@ class MainWindowPresenter {
   // through the prompts.
   PerformOutcome Perform(RunProgress& progress, CancelQuery& cancel, RunComponents* components = nullptr);
   // After the run, before the program ends: what the runner's last lines
-  // say (the counts, the records a production run could not replace or a
-  // test run would leave alone, where it was cancelled, or the error it
-  // ended with) and the summary report's path; otherwise it would go unseen,
-  // as the program ends with its run.
+  // say (the error it ended with, if any; the counts, after an error too;
+  // the records a production run could not replace or a test run would
+  // leave alone; where it was cancelled) and the summary report's path;
+  // otherwise it would go unseen, as the program ends with its run.
   void ReportRunEnd(PerformOutcome outcome);
 
  private:

@@ -228,7 +228,8 @@ void frmCorvelOptions::Close(OptionsOutcome outcome) {
   // Told once: the main window keeps a closed dialog only until the next one.
   if (ended_) return;
   ended_ = true;
-  if (outcome == OptionsOutcome::Stay) presenter_.Cancel();
+  // Cancel has nothing to take back: only an OK stores anything.
+  presenter_.Closed();
   hide();
   if (closed_) closed_(outcome);
 }

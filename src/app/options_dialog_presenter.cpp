@@ -102,10 +102,8 @@ void OptionsDialogPresenter::Open() {
   loading_ = true;
   focus_.clear();
   listsCleared_ = false;
-  openedConnection_ = connection_;
-  openedOptions_ = shown_;
-  written_.Forget();
-  readerSignedOnAnew_ = false;
+  ownSession_.ResetReader();
+  ownSessionSignedOn_ = false;
   previousDsn_ = connection_.Dsn;
   previousPrefix_ = connection_.TableNamePrefix;
   previousReadUid_ = connection_.ReadUid;
@@ -194,7 +192,7 @@ void OptionsDialogPresenter::Browse() {
 
 bool OptionsDialogPresenter::ReloadLibraries() {
   std::string message;
-  const bool loaded = LoadOwningLibraries(session_, dialogLibraries_, message);
+  const bool loaded = LoadOwningLibraries(ListSession(), dialogLibraries_, message);
   ShowLibraries();
   if (!loaded) prompts_.ShowMessage(message, "", MessageButtons::Ok);
   return loaded;
@@ -202,7 +200,7 @@ bool OptionsDialogPresenter::ReloadLibraries() {
 
 bool OptionsDialogPresenter::ReloadLocations() {
   std::string message;
-  const bool loaded = LoadHappeningLocations(session_, Trim(fields_.WriteUid), dialogLocations_, message);
+  const bool loaded = LoadHappeningLocations(ListSession(), Trim(fields_.WriteUid), dialogLocations_, message);
   ShowLocations();
   if (!loaded && !message.empty()) prompts_.ShowMessage(message, "", MessageButtons::Ok);
   return loaded;
@@ -236,7 +234,7 @@ bool OptionsDialogPresenter::TypedValuesFit(const ConnectionSettings& typed) {
   return false;
 }
 
-OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName, std::string_view notSaved) {
+OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings& next) {
   focus_.clear();
   if (!fields_.LibraryListEnabled && !fields_.AllOwningLibraries) fields_.LibraryListEnabled = true;
   fields_.HappeningEnabled = true;
@@ -262,14 +260,14 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
   for (const auto& field : required) {
     if (!field.value.empty()) continue;
     Message(field.message, MessageButtons::OkCancel, field.control);
-    return OptionsOutcome::Stay;
+    return Checked::Stay;
   }
   prefix = WithFinalPoint(prefix);
   // The prefix is put into SQL text as it is.
   if (!IsTableNamePrefixIdentifier(prefix)) {
     Message("The table name prefix may hold only letters, digits and \"_\", followed by one \".\".",
             MessageButtons::Ok, "txtTNP");
-    return OptionsOutcome::Stay;
+    return Checked::Stay;
   }
 
   // Folders and codes as they would be stored.
@@ -281,7 +279,7 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
   if (!zerudidPath.empty()) zerudidPath = WithFinalSeparator(zerudidPath);
   const std::string nucCode = Trim(fields_.NucCode);
 
-  ConnectionSettings next = connection_;
+  next = connection_;
   next.AllOwningLibraries = fields_.AllOwningLibraries;
   next.OwningLibraryString = "  ";  // made from the list below
   next.FolderForReports = reports;
@@ -296,7 +294,7 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
   next.ValidationPath = validation;
   // Nothing connects with a value the settings file could keep only cut: it
   // could name another catalogue or account.
-  if (!TypedValuesFit(next)) return OptionsOutcome::Stay;
+  if (!TypedValuesFit(next)) return Checked::Stay;
 
   bool listsReloaded = false;
   bool problem = false;
@@ -304,16 +302,17 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
   // the old ones (a new password alone): an empty list could never pass.
   if (dsn != previousDsn_ || prefix != previousPrefix_ || readUid != previousReadUid_ || listsCleared_) {
     if (dsn != previousDsn_ || prefix != previousPrefix_ || listsCleared_) {
-      session_.ResetReader();
-      session_.SignOn(dsn, prefix, readUid, readPwd);
-      readerSignedOnAnew_ = true;
+      // The dialog's own reader: the shell's keeps the stored values.
+      ownSession_.ResetReader();
+      ownSession_.SignOn(dsn, prefix, readUid, readPwd);
+      ownSessionSignedOn_ = true;
     }
     if (!ReloadLibraries()) {
       problem = true;
     } else if (fields_.LibraryItems.empty()) {
       Message("There don't seem to be any Zerudid owning libraries defined at the ODBC connection you've supplied.",
               MessageButtons::OkCancel);
-      return OptionsOutcome::Stay;
+      return Checked::Stay;
     } else {
       if (!selectedLibraryNames_.empty()) {
         for (std::size_t i = 0; i < fields_.LibraryItems.size(); ++i) {
@@ -327,7 +326,7 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
       } else if (fields_.HappeningItems.empty()) {
         Message("There don't seem to be any Zerudid happening locations defined for this operator.",
                 MessageButtons::OkCancel);
-        return OptionsOutcome::Stay;
+        return Checked::Stay;
       } else {
         for (std::size_t i = 0; i < fields_.HappeningItems.size(); ++i) {
           if (Framed(fields_.HappeningItems[i]) == selectedHappeningText_) {
@@ -345,7 +344,7 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
     } else if (fields_.HappeningItems.empty()) {
       Message("There don't seem to be any Zerudid happening locations defined for this operator.",
               MessageButtons::OkCancel);
-      return OptionsOutcome::Stay;
+      return Checked::Stay;
     } else {
       listsReloaded = true;
     }
@@ -354,11 +353,11 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
   if (problem) {
     if (prompts_.AskYesNo("There are one or more problems with your definition so far.\n\nDo you want to try again ?",
                           kProgramTitle)) {
-      return OptionsOutcome::Stay;
+      return Checked::Stay;
     }
-    // Giving up leaves the connection as it was, and the run options set
-    // here with it: they belong to the definition that was not stored.
-    return OptionsOutcome::Abandoned;
+    // Giving up stores nothing of the dialog: the connection and the run
+    // options set here belong to the definition that was not stored.
+    return Checked::Abandoned;
   }
 
   // Owning libraries.
@@ -393,7 +392,7 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
     selectedLibraryNames_.clear();
     Message("Select one or more owning libraries from the list, or check the 'all owning libraries' box",
             MessageButtons::Ok);
-    return OptionsOutcome::Stay;
+    return Checked::Stay;
   }
   next.OwningLibraryString = owningLibraryString;
   if (const std::optional<OverlongValue> overlong = OverlongConnectionValue(next)) {
@@ -403,25 +402,25 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
                 " characters in the settings file, more than the " + std::to_string(overlong->Room - 1) +
                 " that can be kept. Select fewer, or check the 'all owning libraries' box. Nothing was saved.",
             MessageButtons::Ok);
-    return OptionsOutcome::Stay;
+    return Checked::Stay;
   }
 
   if (zerudidPath.empty()) {
     Message("You must supply a path to Zerudid.INI.", MessageButtons::OkCancel, "txtZerudidPath");
-    return OptionsOutcome::Stay;
+    return Checked::Stay;
   }
 
   if (fields_.FileNameOption == 4 && !fields_.IncludeBits[0] && !fields_.IncludeBits[1] && !fields_.IncludeBits[2]) {
     Message("If you want the program to use selected parts of the file name, you must check a box for at least one "
             "element in the file name",
             MessageButtons::Ok);
-    return OptionsOutcome::Stay;
+    return Checked::Stay;
   }
   if (fields_.HappeningItems.empty()) {
     Message("The user ID you've given doesn't seem to be defined properly--it has no 'happening' locations "
             "associated with it.",
             MessageButtons::OkCancel);
-    return OptionsOutcome::Stay;
+    return Checked::Stay;
   }
 
   // Store.
@@ -437,30 +436,48 @@ OptionsOutcome OptionsDialogPresenter::CheckAndSave(const std::string& fileName,
             "correspond.\n\nPlease consider all of the options one final time, paying special attention to the "
             "lists of owning libraries and happening locations, then press OK again to save them.",
             MessageButtons::OkCancel);
-    return OptionsOutcome::Stay;
+    return Checked::Stay;
   }
   const int happeningIndex = fields_.HappeningIndex;
   if (happeningIndex < 0 || static_cast<std::size_t>(happeningIndex) >= dialogLocations_.size()) {
     Message("Choose a cataloging location from the list.", MessageButtons::Ok, "cmbHappening");
-    return OptionsOutcome::Stay;
+    return Checked::Stay;
   }
 
   next.Happening = dialogLocations_[static_cast<std::size_t>(happeningIndex)].LocationId;
   // Every value read too long was replaced above, and the save refuses any
   // that still does not fit.
   next.ValueReadTooLong.clear();
-  std::string failure;
-  written_.BeforeWrite(fileName);
-  const bool saved = SaveConnectionSettings(next, fileName, failure, notSaved);
-  written_.AfterWrite(fileName);
-  if (!saved) {
-    Message(failure, MessageButtons::Ok);
+  return Checked::Ready;
+}
+
+OptionsOutcome OptionsDialogPresenter::Store(const ConnectionSettings& next, bool makeDefault) {
+  std::vector<std::string> files{connection_.SettingsFile};
+  if (makeDefault) files.emplace_back(kFallbackConnectionFile);
+  std::string why;
+  std::size_t saved = 0;
+  const bool all = SaveConnectionSettings(next, files, why, saved);
+  if (saved == 0) {
+    Message("The connection settings were not saved: " + why, MessageButtons::Ok);
     return OptionsOutcome::Stay;
   }
+  // The settings file holds them now: they are the stored values.
+  const bool newSignOn = next.Dsn != connection_.Dsn || next.TableNamePrefix != connection_.TableNamePrefix ||
+                         next.ReadUid != connection_.ReadUid || next.ReadPwd != connection_.ReadPwd;
   storedLibraries_ = dialogLibraries_;
   storedLocations_ = dialogLocations_;
   connection_ = next;
   StoreRunOptions();
+  if (newSignOn) {
+    session_.ResetReader();
+    session_.SignOn(connection_.Dsn, connection_.TableNamePrefix, connection_.ReadUid, connection_.ReadPwd);
+  }
+  if (!all) {
+    // Only the very last step can fail so: the renaming of the default file.
+    Message("The connection settings were saved to " + ResolveSettingsPath(connection_.SettingsFile) +
+                " but not made the default: " + why,
+            MessageButtons::Ok);
+  }
   return OptionsOutcome::Saved;
 }
 
@@ -476,60 +493,37 @@ void OptionsDialogPresenter::StoreRunOptions() {
   }
 }
 
-void OptionsDialogPresenter::Cancel() {
-  // "OK; make default" may have stored the dialog's values and written the
-  // settings file before the default file failed: none of it stands after
-  // Cancel.
-  shown_.ProductionDefault = openedOptions_.ProductionDefault;
-  shown_.FileNameOption = openedOptions_.FileNameOption;
-  shown_.FileNameIncludeBits = openedOptions_.FileNameIncludeBits;
-  connection_ = openedConnection_;
-  for (const WrittenSettingsFiles::TakenBack& file : written_.TakeBack()) {
-    const std::string name = ResolveSettingsPath(file.FileName);
-    if (!file.PutBack) {
-      Message("The settings file " + name +
-                  " could not be put back as it was when the Options opened; it keeps the connection settings "
-                  "saved to it.",
-              MessageButtons::Ok);
-      continue;
-    }
-    if (file.ChangedSince.empty()) continue;
-    // Another window saved these keys meanwhile: its values stand.
-    std::string keys;
-    for (std::size_t i = 0; i < file.ChangedSince.size(); ++i) {
-      if (i > 0) keys += i + 1 == file.ChangedSince.size() ? " and " : ", ";
-      keys += "[" + file.ChangedSince[i].Section + "] " + file.ChangedSince[i].Key;
-    }
-    Message("The settings file " + name + " was changed elsewhere while the Options were open: " + keys +
-                (file.ChangedSince.size() == 1 ? " is" : " are") +
-                " left as saved there. The rest of what the Options saved to it was put back.",
-            MessageButtons::Ok);
-  }
-  if (readerSignedOnAnew_) {
-    // The lists of the main window are read with the stored connection.
-    session_.ResetReader();
-    session_.SignOn(connection_.Dsn, connection_.TableNamePrefix, connection_.ReadUid, connection_.ReadPwd);
-    readerSignedOnAnew_ = false;
-  }
+void OptionsDialogPresenter::Closed() {
+  ownSession_.ResetReader();
+  ownSessionSignedOn_ = false;
 }
 
-OptionsOutcome OptionsDialogPresenter::Ok() { return CheckAndSave(connection_.SettingsFile); }
+OptionsOutcome OptionsDialogPresenter::Ok() {
+  ConnectionSettings next;
+  switch (Check(next)) {
+    case Checked::Stay:
+      return OptionsOutcome::Stay;
+    case Checked::Abandoned:
+      return OptionsOutcome::Abandoned;
+    case Checked::Ready:
+      break;
+  }
+  return Store(next, /*makeDefault=*/false);
+}
 
 OptionsOutcome OptionsDialogPresenter::OkMakeDefault() {
-  // Giving up on the settings file goes on as its success would: on to the
-  // fallback file, which checks (and may ask) again.
-  const OptionsOutcome first = CheckAndSave(connection_.SettingsFile);
-  if (first == OptionsOutcome::Stay) return first;
-  // Once the settings file is written, a failure with the default file must
-  // not read as if nothing had been saved.
-  const std::string notSaved = first == OptionsOutcome::Saved
-                                   ? "The connection settings were saved to " +
-                                         ResolveSettingsPath(connection_.SettingsFile) + " but not made the default"
-                                   : "The connection settings were not saved";
-  const OptionsOutcome second = CheckAndSave(std::string(kFallbackConnectionFile), notSaved);
-  if (second == OptionsOutcome::Stay) return second;
-  return first == OptionsOutcome::Saved && second == OptionsOutcome::Saved ? OptionsOutcome::Saved
-                                                                           : OptionsOutcome::Abandoned;
+  ConnectionSettings next;
+  switch (Check(next)) {
+    case Checked::Stay:
+      return OptionsOutcome::Stay;
+    case Checked::Abandoned:
+      // Given up for the settings file, the definition is checked again for
+      // the default file, which may ask again; neither file is written.
+      return Check(next) == Checked::Stay ? OptionsOutcome::Stay : OptionsOutcome::Abandoned;
+    case Checked::Ready:
+      break;
+  }
+  return Store(next, /*makeDefault=*/true);
 }
 
 }  // namespace tamsel

@@ -3,6 +3,12 @@
 // run options, offers the owning libraries and cataloguing locations read
 // live from the catalogue, checks the whole definition on OK, reloads the
 // lists when the connection changed, and only then stores and writes.
+//
+// Until an OK stores them, the dialog's values are its own: nothing that
+// another window or the next session reads (the settings files, the stored
+// connection, the run options, the shell's reader) changes before, and a
+// list reloaded for typed values is read through the dialog's own reader.
+// So Cancel, No and every way of closing have nothing to take back.
 #include <array>
 #include <string>
 #include <vector>
@@ -10,7 +16,6 @@
 #include "app/catalogue_session.h"
 #include "app/option_lists.h"
 #include "app/shell_prompts.h"
-#include "app/written_settings_files.h"
 #include "run/state/run_values.h"
 
 namespace tamsel {
@@ -45,9 +50,9 @@ struct OptionsDialogFields {
 enum class OptionsOutcome {
   Stay,       // a check failed or the lists were reloaded: the dialog stays
   Saved,      // stored and written: save the run options and close
-  Abandoned,  // the cataloguer gave up after a list failed: the connection and
-              // the dialog's run options are left as they were, the run
-              // options are saved as they stand and the dialog closes
+  Abandoned,  // the cataloguer gave up after a list failed: nothing of the
+              // dialog is stored, the main window's run options are saved as
+              // they stand and the dialog closes
 };
 
 class OptionsDialogPresenter {
@@ -71,24 +76,33 @@ class OptionsDialogPresenter {
   void AllLibrariesClicked();
   // "&Browse ...": picks the folder of "Zerudid.INI".
   void Browse();
-  // "&OK" and "OK; &make default".
+  // "&OK" and "OK; &make default": the whole definition checked, then the
+  // connection stored and written to the settings file (and to the default
+  // file), each file replaced whole. "OK; make default" makes both files
+  // ready before it replaces either: a file that cannot be written leaves
+  // both as they were, and the dialog stays.
   OptionsOutcome Ok();
   OptionsOutcome OkMakeDefault();
-  // "&Cancel" (and Escape, and closing the window): the connection and the
-  // run options are put back as they were when the dialog opened, and so is
-  // what an OK before it wrote to a settings file, all but what another
-  // window saved to that file since (said); a reader signed on with the
-  // dialog's values is signed on with the stored ones.
-  void Cancel();
+  // The dialog has closed, however it closed: its own reader lets go of its
+  // connection. Nothing else changes.
+  void Closed();
 
   // The lists as loaded (stored) and as the dialog works on them.
   const std::vector<OwningLibraryEntry>& DialogOwningLibraries() const { return dialogLibraries_; }
   const std::vector<HappeningLocationEntry>& DialogHappeningLocations() const { return dialogLocations_; }
 
  private:
-  // `notSaved` begins the message of a failed write.
-  OptionsOutcome CheckAndSave(const std::string& fileName,
-                              std::string_view notSaved = "The connection settings were not saved");
+  enum class Checked { Stay, Abandoned, Ready };
+  // Checks the whole definition, reloading the lists when the connection
+  // changed; Ready with the values to store in `next`.
+  Checked Check(ConnectionSettings& next);
+  // Writes `next` to the settings file, and with `makeDefault` to the
+  // default file too, then stores it.
+  OptionsOutcome Store(const ConnectionSettings& next, bool makeDefault);
+  // The reader the lists are read through: the dialog's own once typed
+  // values have signed it on, else the shell's, signed on with the stored
+  // values when the dialog opened.
+  CatalogueSession& ListSession() { return ownSessionSignedOn_ ? ownSession_ : session_; }
   // Whether the typed values, as they would be stored, fit the settings file
   // (the passwords as entered ones); otherwise says which box is too long.
   bool TypedValuesFit(const ConnectionSettings& typed);
@@ -122,11 +136,9 @@ class OptionsDialogPresenter {
   std::string selectedLibraryNames_;
   std::string selectedHappeningText_;
 
-  // What Cancel puts back: the values and files as the dialog found them.
-  ConnectionSettings openedConnection_;
-  RunOptions openedOptions_;
-  WrittenSettingsFiles written_;
-  bool readerSignedOnAnew_ = false;
+  // Reads the lists for values not stored yet.
+  CatalogueSession ownSession_;
+  bool ownSessionSignedOn_ = false;
 };
 
 }  // namespace tamsel

@@ -1,7 +1,6 @@
 #include "catalogue/catalogue_control_numbers.h"
 
 #include <charconv>
-#include <unordered_set>
 
 #include "catalogue/catalogue_text.h"
 #include "chardata/utf8_sequence.h"
@@ -13,8 +12,6 @@
 namespace tamsel {
 namespace {
 
-// Numbers looked up in one statement, and records read in one.
-constexpr std::size_t kNumbersAtOnce = 200;
 // Record numbers indexed in one stretch when a catalogue is indexed.
 constexpr long long kStretch = 2000;
 // The room of an index heading, in characters.
@@ -30,14 +27,6 @@ long IdOf(const std::string& text) {
   long id = 0;
   std::from_chars(text.data(), text.data() + text.size(), id);
   return id;
-}
-
-// A list of SQL literals, apostrophes doubled.
-template <typename Range>
-std::string Literals(const Range& values) {
-  std::string list;
-  for (const auto& value : values) list.append(list.empty() ? "'" : ", '").append(SqlQuoted(value)).append("'");
-  return list;
 }
 
 }  // namespace
@@ -62,27 +51,6 @@ std::string_view ControlFieldText(std::string_view record, std::string_view tag)
 
 std::string ControlNumberHeading(std::string_view field) {
   return std::string(FirstUtf8Characters(TrimView(field), kHeadingRoom));
-}
-
-void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::vector<std::string>& numbers,
-                          long below,
-                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each) {
-  const KindTables& tables = TablesOf(kind);
-  const std::string key = tables.key;
-  for (std::size_t from = 0; from < numbers.size(); from += kNumbersAtOnce) {
-    std::unordered_set<std::string> headings;
-    for (std::size_t i = from; i < numbers.size() && i < from + kNumbersAtOnce; ++i) {
-      // A number no index row can hold is held by no record of the index.
-      if (IsIndexText(numbers[i])) headings.insert(ControlNumberHeading(numbers[i]));
-    }
-    if (headings.empty()) continue;
-    writer.ForEachRow("SELECT DISTINCT i." + key + ", i.NORMAL_HEADING, i.DISPLAY_HEADING FROM " +
-                          writer.Table(tables.index) + " i, " + writer.Table(tables.master) +
-                          " m WHERE i.INDEX_CODE = '" + kControlNumberIndexCode + "' AND i.NORMAL_HEADING IN (" +
-                          Literals(headings) + ") AND m." + key + " = i." + key + " AND i." + key + " < " +
-                          std::to_string(below),
-                      3, [&](const std::vector<std::string>& row) { each(IdOf(row[0]), row[1], row[2]); });
-  }
 }
 
 bool ControlNumbersIndexed(CatalogueWriter& writer) { return writer.HasTable("MFHD_INDEX"); }

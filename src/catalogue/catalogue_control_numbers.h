@@ -1,11 +1,13 @@
 #pragma once
-// The control numbers of the records a catalogue holds, found through an
-// index: what a holdings record's 004 names, and what tells a record loaded
-// again. Each record's 001 is an index row of its kind's index table under
-// the index code C001, its NORMAL_HEADING the 001 and its DISPLAY_HEADING
-// the 003 (blanks trimmed; each cut to the heading's room); a load looks up
-// only the numbers its own records name, never reading every record of the
-// catalogue.
+// The control-number index rows of a catalogue's records and the control
+// fields of a stored record. Each record's 001 is an index row of its kind's
+// index table under the index code C001, its NORMAL_HEADING the 001 and its
+// DISPLAY_HEADING the 003 (blanks trimmed; each cut to the heading's room).
+// The rows are kept for loaders of the previous version, which find records
+// through them; no other writer keeps them (the library's client, older
+// loaders and runs, plain SQL), so nothing here takes them for the
+// catalogue: a load finds records in the records themselves
+// (records_holding_control_numbers.h).
 // BibIndexRowsOf makes the row of a bibliographic record, so a record that a
 // run replaces keeps it; the loader makes those of authority and holdings
 // records. A catalogue that an earlier loader made has no such rows (nor the
@@ -40,14 +42,6 @@ std::string_view ControlFieldText(std::string_view record, std::string_view tag)
 
 // The index heading of a 001 or 003: blanks trimmed, cut to the heading's room.
 std::string ControlNumberHeading(std::string_view field);
-
-// Hands `each` the number, 001 and 003 (as the index rows give them) of
-// every record of the kind numbered below `below` that has its master row
-// and whose 001 is one of `numbers` (blanks trimmed); stray rows of a record
-// that has no master row are no record. Each record once, in no set order.
-void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::vector<std::string>& numbers,
-                          long below,
-                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each);
 
 // False for a catalogue that an earlier loader made, without the index.
 bool ControlNumbersIndexed(CatalogueWriter& writer);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 
+#include "catalogue/records_holding_control_numbers.h"
 #include "marc/fixed_field_tables.h"
 #include "marc/iso2709_structure.h"
 #include "marc/record_services.h"
@@ -33,8 +35,7 @@ CatalogueLoader::CatalogueLoader(CatalogueWriter& writer, CatalogueLoadSettings 
     : writer_(writer),
       settings_(std::move(settings)),
       lock_(lock),
-      today_(Now()),
-      loadMoment_(today_),
+      loadMoment_(Now()),
       loadMomentText_(FormatDateTime(loadMoment_, "yyyy-mm-dd hh:mm:ss")) {}
 
 Utf8MarcRecordClass& CatalogueLoader::RecordObjectFor(char leader06) {
@@ -343,13 +344,14 @@ ControlNumberHolders& CatalogueLoader::HoldersOf(LoadedKind kind) { return holde
 
 void CatalogueLoader::LookUp(LoadedKind kind, const std::vector<std::string>& numbers) {
   ControlNumberHolders& holders = HoldersOf(kind);
-  std::vector<std::string> wanted;
+  std::unordered_set<std::string> wanted;
   for (const std::string& number : numbers) {
     if (number.empty() || holders.LookedUp(number)) continue;
     holders.MarkLookedUp(number);
-    wanted.push_back(number);
+    wanted.insert(number);
   }
   if (wanted.empty()) return;
+  // The records as they stand: another writer keeps no index of their 001.
   ForEachRecordHolding(writer_, kind, wanted, catalogueBelow_[static_cast<int>(kind)],
                        [&](long id, std::string_view f001, std::string_view f003) { holders.Add(f001, f003, id); });
 }

@@ -17,9 +17,15 @@
 // catalogue that holds records and no new record takes over a stale row.
 //
 // Control numbers: the catalogue's records that hold a 001 the load names
-// are looked up through the control-number index
-// (catalogue_control_numbers.h), never by reading every record; those of a
-// catalogue an earlier loader made are indexed once, at its next load.
+// are found in the records themselves, as they stand whoever wrote them
+// (records_holding_control_numbers.h): the database reads each record's 001
+// out of its first segment and gives back only the records that hold one of
+// the load's numbers, which are then read whole. The index rows of each
+// loaded record's 001 (C001, catalogue_control_numbers.h; a catalogue an
+// earlier loader made gets them once, at its next load) are written for
+// loaders of the previous version, which find records through them. No
+// other writer keeps them (the library's client, older loaders and runs,
+// plain SQL), so the load never takes them for the catalogue.
 //
 // Holdings: a holdings record is linked (BIB_MFHD) to the latest (the
 // highest-numbered) bibliographic record of the 001 its 004 names, of the
@@ -38,7 +44,8 @@
 // record linked to one of several records of its 004.
 //
 // Dates: the date entered (008/00-05) and the latest transaction (005) date
-// the master and history rows in local time, never after the moment of the load
+// the master and history rows by the one clock (Now, local time), never after
+// the moment of the load, whose day also gives a two-digit year its century
 // (loaded_record_dates.h); a record whose 008 gives no date is created at
 // that moment.
 //
@@ -309,8 +316,9 @@ class CatalogueLoader {
   const char* kind_ = "";
   bool storedIllFormed_ = false;  // its stored text says UTF-8 and is not well-formed UTF-8
   bool unreadMarc8_ = false;      // it is kept in MARC-8 as it came: index texts may hold markers
-  DateTimeValue today_;       // the loader's own date: the century of a two-digit year
-  DateTimeValue loadMoment_;  // the same moment: no loaded date is later
+  // The moment of the load, by the one clock: no loaded date is later, and
+  // a two-digit year that would put a date after its day is of the 1900s.
+  DateTimeValue loadMoment_;
   std::string loadMomentText_;
   bool started_ = false;  // numbers taken and the catalogue indexed, in this transaction
   long nextBib_ = 1;

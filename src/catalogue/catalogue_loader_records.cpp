@@ -237,7 +237,7 @@ long CatalogueLoader::AddAuthority(std::string_view record, long id) {
 }
 
 std::string CatalogueLoader::CreatedDate() {
-  std::string created = TimestampOf008(FirstFieldText("008"), today_, loadMoment_);
+  std::string created = TimestampOf008(FirstFieldText("008"), loadMoment_);
   return created.empty() ? loadMomentText_ : created;
 }
 

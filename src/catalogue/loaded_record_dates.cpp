@@ -38,16 +38,17 @@ bool IsLater(const DateTimeValue& a, const DateTimeValue& b) {
 
 }  // namespace
 
-std::string TimestampOf008(std::string_view f008, const DateTimeValue& today, const DateTimeValue& loadMoment) {
+std::string TimestampOf008(std::string_view f008, const DateTimeValue& loadMoment) {
   if (f008.size() < 6 || !IsAllDigits(f008.substr(0, 6))) return {};
   const int yy = NumberAt(f008, 0, 2);
   const int month = NumberAt(f008, 2, 2);
   const int day = NumberAt(f008, 4, 2);
   int year = 2000 + yy;
-  if (IsAfter(year, month, day, today)) year -= 100;
+  // Today began before the load: a date of the 2000s up to today stands no
+  // later than the load, and any later one is of the 1900s.
+  if (IsAfter(year, month, day, loadMoment)) year -= 100;
   if (!IsDayOfMonth(year, month, day)) return {};
-  const DateTimeValue entered{year, month, day, 0, 0, 0};
-  return FormatDateTime(IsLater(entered, loadMoment) ? loadMoment : entered, "yyyy-mm-dd hh:mm:ss");
+  return FormatDateTime(DateTimeValue{year, month, day, 0, 0, 0}, "yyyy-mm-dd hh:mm:ss");
 }
 
 std::string TimestampOf005(std::string_view f005, const DateTimeValue& loadMoment) {

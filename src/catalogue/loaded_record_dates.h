@@ -15,10 +15,10 @@ namespace tamsel {
 
 // 008/00-05 (yymmdd) as a timestamp text ("yyyy-mm-dd 00:00:00"); "" when
 // it is no date. A two-digit year is 20yy unless that puts the date after
-// `today` (the loader's own date, as the cataloguer keyed it); then it is
-// 19yy. A date whose start is later than `loadMoment` is the load moment
-// itself.
-std::string TimestampOf008(std::string_view f008, const DateTimeValue& today, const DateTimeValue& loadMoment);
+// the day of `loadMoment` (the one clock's, as the cataloguer keyed it and as
+// the catalogue is dated); then it is 19yy: a date of tomorrow is of 1926,
+// in any time zone.
+std::string TimestampOf008(std::string_view f008, const DateTimeValue& loadMoment);
 
 // 005 (yyyymmddhhmmss.f) as a timestamp text ("yyyy-mm-dd hh:mm:ss"); "" when
 // it is no date or later than `loadMoment` (a 005 of later today too).

@@ -13,8 +13,21 @@ void AppendClause(std::string& faults, std::string_view clause) {
   faults.append(clause);
 }
 
-// "245: starts beyond the end of the data, CAT: tag is not three digits,
-// field left out (4 times), and 2 more": lines that repeat are said once with
+// A line of the record object's as said of a record stored as it came: what
+// the record object would leave out of it is in the catalogue all the same.
+std::string SaidOf(std::string_view line) {
+  std::string said(line);
+  for (std::string_view dropped : {"; field left out", ": field left out"}) {
+    const std::size_t at = said.find(dropped);
+    if (at == std::string::npos) continue;
+    said.erase(at, dropped.size());
+    if (dropped.front() == ':') said.insert(at, ": a field the record object cannot hold");
+  }
+  return said;
+}
+
+// "245: starts beyond the end of the data, CAT: tag is not three digits (4
+// times), and 2 more": lines that repeat are said once with
 // their count, and a ";" of a line is a "," here, where clauses end with ";".
 std::string DirectoryLines(std::string_view lines) {
   std::string named;
@@ -24,7 +37,7 @@ std::string DirectoryLines(std::string_view lines) {
   const auto sayLast = [&] {
     if (last.empty() || ++kinds > kLinesNamed) return;
     if (!named.empty()) named.append(", ");
-    for (char c : last) named.push_back(c == ';' ? ',' : c);
+    for (char c : SaidOf(last)) named.push_back(c == ';' ? ',' : c);
     if (repeats > 1) named.append(" (").append(std::to_string(repeats)).append(" times)");
   };
   while (!lines.empty()) {
@@ -32,7 +45,7 @@ std::string DirectoryLines(std::string_view lines) {
     const std::string_view line = lines.substr(0, end);
     lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
     if (line.empty()) continue;
-    if (line == last) {
+    if (SaidOf(line) == SaidOf(last)) {
       ++repeats;
       continue;
     }
@@ -61,7 +74,8 @@ std::string LoadedRecordFaults(std::string_view stored, std::size_t illFormed, s
   }
   if (!form.whyAsItCame.empty()) {
     AppendClause(faults, "stored in MARC-8 as it came, since its translation into UTF-8 would " + form.whyAsItCame +
-                             ": a run leaves it as it is");
+                             (form.runLeavesIt ? ": a run leaves it as it is"
+                                               : ": a run that changes it writes it in UTF-8 as it reads it"));
   }
   return faults;
 }

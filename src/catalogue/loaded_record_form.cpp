@@ -1,5 +1,7 @@
 #include "catalogue/loaded_record_form.h"
 
+#include "catalogue/translation_read_back.h"
+
 #include "chardata/utf8_sequence.h"
 #include "charsets/character_set.h"
 #include "marc/iso2709_place.h"
@@ -27,9 +29,12 @@ LoadedRecordForm FormOfLoadedRecord(std::string_view record, const Utf8MarcRecor
   form.stored = record;
   if (record[9] == 'a') return form;
   std::string why;
+  // Reasons a run too has to leave the record as it is.
+  bool runLeaves = false;
   if (translation.empty()) {
     const std::string& error = loaded.MarcRecordOutError();
     AppendReason(why, "be no record (" + (error.empty() ? std::string("no field could be read") : error) + ")");
+    runLeaves = true;
   }
   const std::vector<std::string>& notHeld = loaded.FieldsNotHeld();
   if (!notHeld.empty()) {
@@ -39,6 +44,7 @@ LoadedRecordForm FormOfLoadedRecord(std::string_view record, const Utf8MarcRecor
       AppendQuotedShowingOctets(reason, notHeld[i]);
     }
     AppendReason(why, reason + ")");
+    runLeaves = true;
   } else if (!loaded.FieldsNotLoaded().empty()) {
     // Fields cut where their data holds a terminator, stray text kept as a
     // field of its own, data the directory does not reach: written anew, the
@@ -48,23 +54,28 @@ LoadedRecordForm FormOfLoadedRecord(std::string_view record, const Utf8MarcRecor
   if (IsMarc8Family(loaded.InputSet())) {
     if (const std::size_t at = FirstUnreadOctetOfMarc8Record(record, loaded.InputSet()); at != std::string_view::npos) {
       AppendReason(why, "make markers of octets that no MARC-8 set reads (" + OctetAt(record, at) + ")");
+      runLeaves = true;
     }
   }
   if (const std::size_t at = loaded.FieldOctetNotHeldAsRead(); at < record.size()) {
     AppendReason(why, "give indicators and a subfield delimiter to a field whose data begins with neither (" +
                           OctetAt(record, at) + ")");
+    runLeaves = true;
   }
   if (why.empty() && !translation.empty()) {
     if (const std::size_t at = FirstIllFormedUtf8(translation); at != std::string_view::npos) {
       AppendReason(why, "carry over octets that are not UTF-8 (" + iso2709::PlacedOctet(translation, at) +
                             " of the translation)");
+      runLeaves = true;
     }
   }
+  if (why.empty() && !translation.empty()) why = TranslationReadBackDifference(record, translation, loaded);
   if (why.empty()) {
     form.stored = translation;
     form.translated = true;
   } else {
     form.whyAsItCame = std::move(why);
+    form.runLeavesIt = runLeaves;
   }
   return form;
 }

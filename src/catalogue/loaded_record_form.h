@@ -9,8 +9,13 @@
 // set reads, indicators for a field that has none, a field made of stray
 // text, octets that are no UTF-8 under a leader that says UTF-8), that is,
 // wherever its directory does not read as it stands or its text is not all
-// MARC-8, it is kept in MARC-8 as it came, octet for octet. The catalogue reader gives such a record back as
-// it is, and a run leaves it as it is, naming what it cannot hold.
+// MARC-8, it is kept in MARC-8 as it came, octet for octet. So is one whose
+// translation, read back, would not give the same fields, indicators and
+// subfields, the character set aside (translation_read_back.h). The catalogue
+// reader gives such a record back as it is. A run leaves it as it is where it
+// cannot hold it (a field it cannot hold, an octet no MARC-8 set reads, a
+// field whose data begins with text, a translation that is not UTF-8);
+// otherwise a run that changes it writes it in UTF-8 as it reads it.
 #include <string>
 #include <string_view>
 
@@ -25,6 +30,9 @@ struct LoadedRecordForm {
   // out or make up, as a clause ("leave out fields it cannot hold (tag
   // "CAT")"); "" otherwise.
   std::string whyAsItCame;
+  // For such a record: a run leaves it as it is (else a run that changes it
+  // writes it in UTF-8 as the record object reads it).
+  bool runLeavesIt = false;
 };
 
 // `record` as read (it passed the structural check), `loaded` the record

@@ -181,12 +181,48 @@ void* OdbcSession::Prepared(std::string_view sql, bool& kept) {
   return raw;
 }
 
+namespace {
+
+// True when the server refused a statement prepared before a change to the
+// tables it reads (a column's type altered): prepared again, it runs.
+bool StalePlan(const std::vector<OdbcDiagnostic>& records) {
+  return std::any_of(records.begin(), records.end(), [](const OdbcDiagnostic& record) {
+    return record.Message.find("cached plan must not change result type") != std::string::npos;
+  });
+}
+
+}  // namespace
+
+void OdbcSession::Forget(std::string_view sql) noexcept {
+  std::erase_if(kept_, [sql](const KeptStatement& statement) { return statement.sql == sql; });
+}
+
 OdbcSession::Ran OdbcSession::Run(std::string_view sql, std::span<const BoundValue> parameters,
                                   std::vector<long>& indicators) {
   if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
   bool kept = false;
-  void* const raw = Prepared(sql, kept);
+  void* raw = Prepared(sql, kept);
+  if (kept) {
+    // A kept statement the server calls stale is prepared again, once.
+    std::vector<OdbcDiagnostic> refusal;
+    {
+      Ran first(raw, kept);
+      if (RunPrepared(raw, sql, parameters, indicators, refusal)) return first;
+      if (!StalePlan(refusal)) throw OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql));
+    }
+    Forget(sql);
+    raw = Prepared(sql, kept);
+  }
   Ran ran(raw, kept);
+  std::vector<OdbcDiagnostic> refusal;
+  if (!RunPrepared(raw, sql, parameters, indicators, refusal)) {
+    throw OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql));
+  }
+  return ran;
+}
+
+bool OdbcSession::RunPrepared(void* raw, std::string_view sql, std::span<const BoundValue> parameters,
+                              std::vector<long>& indicators, std::vector<OdbcDiagnostic>& refusal) {
   // The indicators must stay where they are until the statement has run.
   indicators.assign(parameters.size(), 0);
   for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -226,8 +262,9 @@ OdbcSession::Ran OdbcSession::Run(std::string_view sql, std::span<const BoundVal
     }
   }
   const SQLRETURN rc = SQLExecute(raw);
-  if (!Succeeded(rc) && rc != SQL_NO_DATA) FailStatement(raw, sql);
-  return ran;
+  if (Succeeded(rc) || rc == SQL_NO_DATA) return true;
+  refusal = ReadOdbcDiagnostics(SQL_HANDLE_STMT, raw);
+  return false;
 }
 
 long OdbcSession::Execute(std::string_view sql, std::span<const BoundValue> parameters) {

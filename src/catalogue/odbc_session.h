@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/odbc_diagnostics.h"
 #include "catalogue/odbc_handle.h"
 #include "catalogue/sql_dialect.h"
 #include "platform/raised_error.h"
@@ -109,8 +110,15 @@ class OdbcSession {
   };
 
   // Takes a statement prepared (a kept one, or a new one), binds the
-  // parameters and executes.
+  // parameters and executes. A kept statement that the server refuses as
+  // prepared before a change to its tables is prepared again once.
   Ran Run(std::string_view sql, std::span<const BoundValue> parameters, std::vector<long>& indicators);
+  // Binds and executes a prepared statement; false with the driver's
+  // records when the database refused it.
+  bool RunPrepared(void* statement, std::string_view sql, std::span<const BoundValue> parameters,
+                   std::vector<long>& indicators, std::vector<OdbcDiagnostic>& refusal);
+  // Lets go of the kept statement of `sql`, if any.
+  void Forget(std::string_view sql) noexcept;
   // The statement of `sql`: kept, or newly prepared (and kept when the
   // session keeps statements); `kept` says which.
   void* Prepared(std::string_view sql, bool& kept);
@@ -126,6 +134,23 @@ class OdbcSession {
   // The driver keeps a prepared statement over a commit and a rollback.
   bool keptOverUnitsOfWork_ = false;
   SqlDialect dialect_ = SqlDialect::Oracle;
+};
+
+// Ends a session's unfinished unit of work when it goes (a step that failed,
+// or a unit that only read), unless told it was committed.
+class RollbackUnlessCommitted {
+ public:
+  explicit RollbackUnlessCommitted(OdbcSession& session) : session_(session) {}
+  ~RollbackUnlessCommitted() {
+    if (!committed_) session_.Rollback();
+  }
+  RollbackUnlessCommitted(const RollbackUnlessCommitted&) = delete;
+  RollbackUnlessCommitted& operator=(const RollbackUnlessCommitted&) = delete;
+  void Committed() { committed_ = true; }
+
+ private:
+  OdbcSession& session_;
+  bool committed_ = false;
 };
 
 }  // namespace tamsel

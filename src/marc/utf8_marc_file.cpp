@@ -65,6 +65,19 @@ bool IsPlainRecordAt(FileLookAhead& ahead, std::size_t at) {
   return record.size() == length && record.back() == iso2709::kEndOfRecord;
 }
 
+// Whether the `header` of five octets in front of a plain record of `length`
+// octets may be the header of a segment that held it alone, damaged: it is
+// that header but for one octet at most. Such a record is lost with its
+// header; behind anything else it is a plain record.
+bool MayBeItsDamagedHeader(std::string_view header, std::size_t length) {
+  if (header.size() != kSegmentHeader || length + kSegmentHeader > 9999) return false;
+  std::string whole = "0";
+  iso2709::AppendPadded(whole, static_cast<long>(length + kSegmentHeader), 4);
+  std::size_t differ = 0;
+  for (std::size_t k = 0; k < kSegmentHeader; ++k) differ += header[k] != whole[k] ? 1 : 0;
+  return differ <= 1;
+}
+
 // Whether a record's first segment begins ahead whose data begins with a
 // leader and its directory, but is no plain record whole, and, when it is
 // the record's only segment, does not end with a record terminator: a
@@ -505,9 +518,15 @@ std::size_t Utf8MarcFileClass::FindPartStart(FileShape shape, std::size_t from, 
     const std::size_t at = shape == FileShape::Plain ? FindRecordStart(from, to) : FindSegmentStart(from, to, true);
     if (at == npos) return at;
     // The look that found a record's segments there tells whether they
-    // stand alone. A plain record alone may be the data of a segment whose
-    // header is damaged, and tells nothing.
+    // stand alone. A plain record alone is one too, unless it may be the
+    // data of a segment whose header is damaged.
     if (shape == FileShape::Segmented && IsOneSegmentedRecord(chain_)) return at;
+    if (shape == FileShape::Plain && IsPlainRecordAt(ahead_, at)) {
+      const std::size_t length = static_cast<std::size_t>(iso2709::NumberOf(From(ahead_.Peek(at + 5), at)));
+      if (at < kSegmentHeader || !MayBeItsDamagedHeader(ahead_.Peek(at).substr(at - kSegmentHeader), length)) {
+        return at;
+      }
+    }
     if (ShapeOfRecordsAt(ahead_, at, looks_, chain_) == shape) return at;
     from = at + 1;
   }

@@ -38,10 +38,15 @@
 // record stands whole in the other shape, as no record of this shape does
 // (a plain record with its terminator where its length says; a record's
 // segments that hold together with nothing between them and end with the
-// record), the reading goes on in that shape; so it does, at the reading's
-// place, behind a stretch passed over or where a cut record ends, where the
-// records found one behind the other are two or more of the other shape
-// and outnumber those of this one (see ShapeOfRecordsAt).
+// record), the reading goes on in that shape, also behind a stretch passed
+// over or where a cut record ends, unless a plain record there may be the
+// data of a segment whose header is damaged; so it does where the records
+// found one behind the other are two or more of the other shape and
+// outnumber those of this one (see ShapeOfRecordsAt). Where a plain
+// part holds a record cut short in segments (a record's first segment whose
+// record does not end where its length says, nor its segments hold
+// together), it is passed over whole, as a segmented part passes it over,
+// not read behind its header as a plain record cut short.
 // Each place is judged as a record start a bounded number of times, and the
 // segments followed as part of records that do not hold together are passed
 // over at once by the next records that reach them (see segment_chain.h),
@@ -155,8 +160,9 @@ class Utf8MarcFileClass {
   // The first place in [from, to), counted from the next octet, where a
   // part of the file in `shape` begins: records of that shape found whole
   // one behind the other, outnumbering those of the other shape (see
-  // ShapeOfRecordsAt), or a record's segments that stand alone; npos when
-  // none does.
+  // ShapeOfRecordsAt), a record's segments that stand alone, or a plain
+  // record whole that does not stand behind what may be its own segment's
+  // header, damaged; npos when none does.
   std::size_t FindPartStart(FileShape shape, std::size_t from, std::size_t to);
   bool Fail(std::string reason);
   bool IoError() const { return ioError_ || ahead_.ReadError(); }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
+#include <utility>
 
 #include <filesystem>
 #include <system_error>
@@ -149,51 +151,6 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   return ok ? ReadResult::kRead : ReadResult::kFailed;
 }
 
-// Replaces the file through a temporary file beside it, so that a failed
-// write never leaves a half-written settings file. The temporary file is
-// created for its owner alone before anything is written into it, and only
-// then given the permissions of the file it replaces (or, for a new file,
-// those the umask allows): a settings file that holds a password is never on
-// disk, even briefly, with wider permissions than the file already had.
-bool ReplaceFile(const std::string& path, std::string_view text) {
-  std::error_code error;
-  fs::path target(path);
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    target = fs::canonical(target, error);
-    if (error) return false;
-  }
-  fs::path temporary = target;
-  temporary += ".tmp" + std::to_string(::getpid());
-  ::unlink(temporary.c_str());  // a leftover of ours, or something planted there
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::string_view rest = text; ok && !rest.empty();) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  struct stat old {};
-  mode_t mode = 0;
-  if (::stat(target.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ok = ok && ::fchmod(fd, mode) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) fs::rename(temporary, target, error);
-  if (!ok || error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
-  }
-  return true;
-}
-
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 bool WritableNames(std::string_view section, std::string_view key, std::string_view value) {
@@ -287,70 +244,6 @@ std::string TextWithValue(std::string_view text, std::string_view section, std::
   return updated;
 }
 
-// The text without the key's line; with `emptySectionToo`, a section left
-// with nothing but blank lines goes as well, header and all.
-std::string TextWithoutKey(std::string_view text, std::string_view section, std::string_view key,
-                           bool emptySectionToo) {
-  const auto lines = SplitLines(text);
-  const SectionRange range = FindSection(lines, section);
-  if (!range.found) return std::string(text);
-  const std::size_t index = FindKey(lines, range, key);
-  std::size_t from = index == std::string::npos ? text.size() : lines[index].start;
-  std::size_t to = index == std::string::npos ? text.size() : lines[index].end;
-  if (emptySectionToo) {
-    bool empty = true;
-    for (std::size_t i = range.first; i < range.last && empty; ++i) {
-      empty = i == index || lines[i].kind == LineKind::kBlank;
-    }
-    if (empty) {
-      from = lines[range.header].start;
-      to = range.last > range.first ? lines[range.last - 1].end : lines[range.header].end;
-    }
-  }
-  std::string updated(text);
-  updated.erase(from, to - from);
-  return updated;
-}
-
-// The value of a key in a text; nullopt when the section or the key is missing.
-std::optional<std::string> ValueInText(std::string_view text, std::string_view section, std::string_view key) {
-  const auto lines = SplitLines(text);
-  const SectionRange range = FindSection(lines, section);
-  if (!range.found) return std::nullopt;
-  const std::size_t index = FindKey(lines, range, key);
-  if (index == std::string::npos) return std::nullopt;
-  return std::string(lines[index].value);
-}
-
-// The keys that reading finds in a text, in text order: of sections and of
-// keys named alike only the first counts.
-struct FoundKey {
-  std::string_view section;
-  std::string_view key;
-  std::string_view value;
-};
-std::vector<FoundKey> ReadableKeys(const std::vector<ProfileLine>& lines) {
-  std::vector<FoundKey> keys;
-  std::vector<std::string_view> sections;
-  bool readable = false;
-  std::size_t sectionStart = 0;
-  for (const ProfileLine& line : lines) {
-    if (line.kind == LineKind::kSection) {
-      readable = true;
-      for (std::string_view seen : sections) readable = readable && !EqualsNoCase(seen, line.name);
-      if (readable) {
-        sections.push_back(line.name);
-        sectionStart = keys.size();
-      }
-    } else if (line.kind == LineKind::kKey && readable) {
-      bool first = true;
-      for (std::size_t i = sectionStart; i < keys.size() && first; ++i) first = !EqualsNoCase(keys[i].key, line.name);
-      if (first) keys.push_back({sections.back(), line.name, line.value});
-    }
-  }
-  return keys;
-}
-
 }  // namespace
 
 std::optional<std::string> ReadProfileValue(std::string_view fileName, std::string_view section,
@@ -389,103 +282,144 @@ bool KeepProfileFilePrivate(std::string_view fileName) {
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName) {
-  if (!WritableNames(section, key, value)) return false;
-  const std::string path = ResolveSettingsPath(fileName);
-  if (!HasFolderPart(fileName)) {
-    std::error_code ignored;
-    fs::create_directories(ConfigurationFolder(), ignored);
-  }
+  ProfileFileReplacement replacement;
+  return replacement.Prepare(fileName, {{std::string(section), std::string(key), std::string(value)}}) &&
+         replacement.PutInPlace();
+}
 
+bool ProfileFileCanBePrivate(std::string_view fileName) {
+  std::error_code error;
+  if (!HasFolderPart(fileName)) fs::create_directories(ConfigurationFolder(), error);
+  fs::path target(ResolveSettingsPath(fileName));
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    target = fs::canonical(target, error);
+    if (error) return false;
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  if (errno != ENOENT) return false;
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat folderStat {};
+  return ::stat(folder.c_str(), &folderStat) == 0 && S_ISDIR(folderStat.st_mode) &&
+         ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+ProfileFileReplacement::~ProfileFileReplacement() { Discard(); }
+
+ProfileFileReplacement::ProfileFileReplacement(ProfileFileReplacement&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      keyInQuestion_(other.keyInQuestion_) {}
+
+ProfileFileReplacement& ProfileFileReplacement::operator=(ProfileFileReplacement&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    target_ = std::move(other.target_);
+    temporary_ = std::exchange(other.temporary_, {});
+    keyInQuestion_ = other.keyInQuestion_;
+  }
+  return *this;
+}
+
+void ProfileFileReplacement::Discard() {
+  if (temporary_.empty()) return;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vector<ProfileKeyValue>& keys,
+                                     bool ownerOnly) {
+  Discard();
+  target_.clear();
+  keyInQuestion_ = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (WritableNames(keys[i].Section, keys[i].Key, keys[i].Value)) continue;
+    keyInQuestion_ = i;
+    return false;
+  }
+  const std::string path = ResolveSettingsPath(fileName);
+  std::error_code error;
+  if (!HasFolderPart(fileName)) fs::create_directories(ConfigurationFolder(), error);
   std::string text;
   if (ReadWholeFile(path, text) == ReadResult::kFailed) return false;
-  const std::string updated = TextWithValue(text, section, key, value);
-  if (updated == text) return true;
-  return ReplaceFile(path, updated);
-}
-
-ProfileFileCopy CopyOfProfileFile(std::string_view fileName) {
-  ProfileFileCopy copy;
-  const ReadResult read = ReadWholeFile(ResolveSettingsPath(fileName), copy.Text);
-  copy.Taken = read != ReadResult::kFailed;
-  copy.Existed = read == ReadResult::kRead;
-  return copy;
-}
-
-bool PutBackProfileFile(std::string_view fileName, const ProfileFileCopy& copy) {
-  if (!copy.Taken) return false;
-  const std::string path = ResolveSettingsPath(fileName);
-  std::string now;
-  const ReadResult read = ReadWholeFile(path, now);
-  if (!copy.Existed) {
-    if (read == ReadResult::kMissing) return true;
-    // Only a file made since is taken away, never what stands there instead.
-    std::error_code error;
-    return read == ReadResult::kRead && fs::remove(path, error) && !error;
-  }
-  if (read == ReadResult::kRead && now == copy.Text) return true;
-  return ReplaceFile(path, copy.Text);
-}
-
-std::vector<ProfileKeyChange> ChangedProfileKeys(const ProfileFileCopy& before, const ProfileFileCopy& after) {
-  const auto beforeLines = SplitLines(before.Text);
-  const auto afterLines = SplitLines(after.Text);
-  const std::vector<FoundKey> was = ReadableKeys(beforeLines);
-  const std::vector<FoundKey> is = ReadableKeys(afterLines);
-  const auto find = [](const std::vector<FoundKey>& keys, const FoundKey& wanted) -> const FoundKey* {
-    for (const FoundKey& key : keys) {
-      if (EqualsNoCase(key.section, wanted.section) && EqualsNoCase(key.key, wanted.key)) return &key;
-    }
-    return nullptr;
-  };
-  std::vector<ProfileKeyChange> changes;
-  for (const FoundKey& key : is) {
-    const FoundKey* old = find(was, key);
-    if (old != nullptr && old->value == key.value) continue;
-    ProfileKeyChange change{std::string(key.section), std::string(key.key), std::nullopt, std::string(key.value),
-                            FindSection(beforeLines, key.section).found};
-    if (old != nullptr) change.Before = std::string(old->value);
-    changes.push_back(std::move(change));
-  }
-  for (const FoundKey& key : was) {
-    if (find(is, key) != nullptr) continue;
-    changes.push_back({std::string(key.section), std::string(key.key), std::string(key.value), std::nullopt, true});
-  }
-  return changes;
-}
-
-bool PutBackProfileKeys(std::string_view fileName, const ProfileFileCopy& before,
-                        const std::vector<ProfileKeyChange>& changes, std::vector<ProfileKeyChange>& changedSince) {
-  changedSince.clear();
-  const std::string path = ResolveSettingsPath(fileName);
-  std::string text;
-  const ReadResult read = ReadWholeFile(path, text);
-  if (read == ReadResult::kFailed) return false;
   std::string updated = text;
-  for (const ProfileKeyChange& change : changes) {
-    const std::optional<std::string> now = ValueInText(updated, change.Section, change.Key);
-    if (now != change.After) {
-      // Neither this change nor what it replaced: another writer's.
-      if (now != change.Before) {
-        changedSince.push_back(change);
-        changedSince.back().After = now;
-      }
-      continue;
+  bool changed = false;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::string next = TextWithValue(updated, keys[i].Section, keys[i].Key, keys[i].Value);
+    if (!changed && next != updated) {
+      changed = true;
+      keyInQuestion_ = i;
     }
-    if (change.Before) {
-      if (!WritableNames(change.Section, change.Key, *change.Before)) return false;
-      updated = TextWithValue(updated, change.Section, change.Key, *change.Before);
-    } else {
-      updated = TextWithoutKey(updated, change.Section, change.Key, !change.SectionBefore);
-    }
+    updated = std::move(next);
   }
-  if (updated == text) return true;
-  // A file that these writes made, and that holds nothing of anyone else's
-  // now, goes as it came.
-  if (before.Taken && !before.Existed && updated.find_first_not_of(" \t\r\n") == std::string::npos) {
-    std::error_code error;
-    return fs::remove(path, error) && !error;
+  // The new file goes beside the file a link names, and replaces that one.
+  fs::path target(path);
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    target = fs::canonical(target, error);
+    if (error) return false;
   }
-  return ReplaceFile(path, updated);
+  if (!changed) {
+    // Its text stays; a file of secrets still loses group and other bits.
+    if (ownerOnly) target_ = target.string();
+    return true;
+  }
+  // Several files made ready at once may go into one folder, one of them
+  // twice: each new file has a name of its own.
+  static std::atomic<unsigned> made{0};
+  fs::path temporary = target;
+  temporary += ".tmp" + std::to_string(::getpid()) + "." + std::to_string(made++);
+  ::unlink(temporary.c_str());  // a leftover of ours, or something planted there
+  // Created for its owner alone before anything is written into it, and only
+  // then given the permissions of the file it replaces (or, for a new file,
+  // those the umask allows): a file that holds a password is never on disk,
+  // even briefly, with wider permissions than the file already had.
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  temporary_ = temporary.string();
+  bool ok = true;
+  for (std::string_view rest = updated; ok && !rest.empty();) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+    // Read by nobody but its owner: the file keeps no group or other bits.
+    if (ownerOnly && (mode & 0077) != 0) mode = 0600;
+  } else if (ownerOnly) {
+    mode = 0600;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ok = ok && ::fchmod(fd, mode) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    Discard();
+    return false;
+  }
+  target_ = target.string();
+  return true;
+}
+
+bool ProfileFileReplacement::PutInPlace() {
+  if (temporary_.empty()) {
+    if (target_.empty()) return true;
+    struct stat st {};
+    const bool narrowed = ::stat(target_.c_str(), &st) != 0 || (st.st_mode & 0077) == 0 ||
+                          (st.st_uid == ::geteuid() && ::chmod(target_.c_str(), 0600) == 0);
+    target_.clear();
+    return narrowed;
+  }
+  const bool renamed = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (renamed) temporary_.clear();
+  Discard();
+  return renamed;
 }
 
 std::vector<std::string> GetPrivateProfileSection(std::string_view section,

@@ -47,43 +47,53 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 // writes no secret into it.
 bool KeepProfileFilePrivate(std::string_view fileName);
 
-// A profile file as it stood, to be put back with PutBackProfileFile.
-struct ProfileFileCopy {
-  bool Taken = false;    // false when the file was there but could not be read
-  bool Existed = false;
-  std::string Text;
-};
-ProfileFileCopy CopyOfProfileFile(std::string_view fileName);
+// Whether a file that is to hold a secret can be its owner's alone: it is a
+// regular file of this user's (a link followed), or it is missing and its
+// folder can take it. Nothing is created or changed but, for a name without
+// a folder, the configuration folder.
+bool ProfileFileCanBePrivate(std::string_view fileName);
 
-// Puts the file back as the copy found it: its text (its permissions as they
-// are now), or no file when there was none. True when the file already
-// stands so or was put back; false when the copy was not taken or the file
-// could not be replaced or removed.
-bool PutBackProfileFile(std::string_view fileName, const ProfileFileCopy& copy);
-
-// A key whose value differs between two copies of a profile file, as
-// reading finds it; nullopt where a copy has no such key.
-struct ProfileKeyChange {
+// One key=value to write.
+struct ProfileKeyValue {
   std::string Section;
   std::string Key;
-  std::optional<std::string> Before;
-  std::optional<std::string> After;
-  bool SectionBefore = false;  // the first copy had the section
+  std::string Value;
 };
-// The keys whose values differ from `before` to `after`: what a write made
-// between the two copies changed.
-std::vector<ProfileKeyChange> ChangedProfileKeys(const ProfileFileCopy& before, const ProfileFileCopy& after);
 
-// Takes back `changes` (made to the file since `before` was taken) where
-// the file still holds them: each key that holds its After value gets its
-// Before value again, or goes when it had none (its section too, when
-// `before` had no such section and nothing else is left in it), and a file
-// that `before` found missing goes when nothing is left in it. A key that
-// holds neither value was changed since by another writer: it is left as it
-// stands and listed in `changedSince` with what it holds now. False when
-// the file could not be read or written; it is then left as it was.
-bool PutBackProfileKeys(std::string_view fileName, const ProfileFileCopy& before,
-                        const std::vector<ProfileKeyChange>& changes, std::vector<ProfileKeyChange>& changedSince);
+// Several keys written into a profile file at once: the file's new text goes
+// into a new file beside it (beside the file a link names), which is then
+// renamed over it, so that the file is at every moment either as it was or
+// holds every key. Several files can be made ready first and put in place
+// after, so that a failure in making any of them leaves them all as they were.
+class ProfileFileReplacement {
+ public:
+  ProfileFileReplacement() = default;
+  // A new file not put in place is removed.
+  ~ProfileFileReplacement();
+  ProfileFileReplacement(const ProfileFileReplacement&) = delete;
+  ProfileFileReplacement& operator=(const ProfileFileReplacement&) = delete;
+  ProfileFileReplacement(ProfileFileReplacement&& other) noexcept;
+  ProfileFileReplacement& operator=(ProfileFileReplacement&& other) noexcept;
+
+  // Makes the file's new text, each key written into it in turn as
+  // WritePrivateProfileString writes one, in a new file that carries the
+  // file's permissions (with `ownerOnly`, none for group and others). True
+  // also when no key changes the file: nothing is then made. False, with
+  // nothing changed, when a name or value would break the file's structure,
+  // the file cannot be read, or the new file cannot be made.
+  bool Prepare(std::string_view fileName, const std::vector<ProfileKeyValue>& keys, bool ownerOnly = false);
+  // The key that a failure concerns: the one that would break the structure,
+  // else the first that changes the file (0 when the file could not be read).
+  std::size_t KeyInQuestion() const { return keyInQuestion_; }
+  // Renames the new file over the old one; true at once when nothing changed.
+  bool PutInPlace();
+
+ private:
+  void Discard();
+  std::string target_;
+  std::string temporary_;
+  std::size_t keyInQuestion_ = 0;
+};
 
 // The lines of a section as they stand in the file (without their line
 // endings), blank lines left out; comment lines and lines without "=" are

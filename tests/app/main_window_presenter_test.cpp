@@ -229,8 +229,12 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
     if (!c.namesSummary) continue;
     EXPECT_EQ(summary.rfind(reports, 0), 0u) << summary;
     const std::string& error = state.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(prompts.LastMessage(),
-              "The run ended with an error:\n\n" + error + "\n\nThe summary report is " + summary);
+    const bool production = state.Settings.Options.ProductionRun;
+    EXPECT_EQ(prompts.LastMessage(), "The run ended with an error:\n\n" + error + "\n\n" +
+                                         (production ? "The production run ended: 0 records read, 0 records updated"
+                                                     : "The test run ended: 0 records read, 0 records would have "
+                                                       "been updated") +
+                                         ".\n\nThe summary report is " + summary);
     std::ifstream in(summary, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\r\n" + error + "\r\n"), std::string::npos) << text;
@@ -267,8 +271,8 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
        "The production run ended: 22 records read, 0 records updated; 1 record could not be updated (0 due to "
        "Zerudid errors, 1 not allowed to the operator)."},
       {"after an error", true, 3, 0, PerformOutcome::EndedWithError,
-       "The run ended with an error:\n\nlost\n\n3 records could not be updated (3 due to Zerudid errors, 0 not "
-       "allowed to the operator)."},
+       "The run ended with an error:\n\nlost\n\nThe production run ended: 22 records read, 0 records updated; 3 "
+       "records could not be updated (3 due to Zerudid errors, 0 not allowed to the operator)."},
       {"ill-formed catalogue text", true, 1, 0, PerformOutcome::Completed,
        "The production run ended: 22 records read, 0 records updated; 3 records could not be updated (1 due to "
        "Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 0 not allowed to the operator).",
@@ -307,13 +311,13 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
        "to the operator).",
        1, false, 0, 0, 22, 0, 2},
       {"may have been replaced", true, 0, 0, PerformOutcome::EndedWithError,
-       "The run ended with an error:\n\nlost\n\n1 record may have been replaced: the connection was lost while the "
-       "catalogue committed it.",
+       "The run ended with an error:\n\nlost\n\nThe production run ended: 22 records read, 2 records updated; 1 "
+       "record may have been replaced: the connection was lost before the answer to its commit came.",
        0, false, 0, 2, 22, 1},
       {"refused, then may have been replaced", true, 2, 0, PerformOutcome::EndedWithError,
-       "The run ended with an error:\n\nlost\n\n2 records could not be updated (2 due to Zerudid errors, 0 not "
-       "allowed to the operator); 1 record may have been replaced: the connection was lost while the catalogue "
-       "committed it.",
+       "The run ended with an error:\n\nlost\n\nThe production run ended: 22 records read, 0 records updated; 2 "
+       "records could not be updated (2 due to Zerudid errors, 0 not allowed to the operator); 1 record may have "
+       "been replaced: the connection was lost before the answer to its commit came.",
        0, false, 0, 0, 22, 1},
   };
   for (const auto& c : cases) {

@@ -439,18 +439,22 @@ TEST_P(OptionsDialogTest, OkMakeDefaultWritesBothFiles) {
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(fallback, "Miscellaneous", "OwningLibraryString", 300), "3 17");
 }
 
-// The settings file is written before the default file: when only the
-// default file cannot be written, the message says what was saved.
-TEST_P(OptionsDialogTest, OkMakeDefaultSaysTheSettingsFileWasSavedWhenTheDefaultFileWasNot) {
+// Both files are made ready before either is replaced: when the default
+// file cannot be written, neither file is, and the message says so.
+TEST_P(OptionsDialogTest, OkMakeDefaultWritesNeitherFileWhenTheDefaultFileCannotBeWritten) {
+  dialog_.Open();
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  const std::string before = ReadFile(connection_.SettingsFile);
   std::filesystem::create_directories(configFolder_ + "/" + std::string(kFallbackConnectionFile));
   dialog_.Open();
+  dialog_.Fields().NucCode = "XYZ";
   EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Stay);
   ASSERT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
-  EXPECT_EQ(prompts_.LastMessage(), "The connection settings were saved to " + connection_.SettingsFile +
-                                        " but not made the default: cannot write the settings file " +
+  EXPECT_EQ(prompts_.LastMessage(), "The connection settings were not saved: cannot write the settings file " +
                                         configFolder_ + "/" + std::string(kFallbackConnectionFile) +
                                         ": it is a folder.");
-  EXPECT_EQ(Stored("Connection", "DSN"), db_.dsn);
+  EXPECT_EQ(ReadFile(connection_.SettingsFile), before);
+  EXPECT_EQ(connection_.NucCode, "");
 }
 
 // The default settings file, named without a folder, lives in the
@@ -469,18 +473,18 @@ TEST_P(OptionsDialogTest, TheDefaultSettingsFileIsNamedWithItsFolder) {
   std::filesystem::create_directories(configFolder_ + "/" + std::string(kFallbackConnectionFile));
   dialog_.Open();
   EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Stay);
-  EXPECT_EQ(prompts_.LastMessage(), "The connection settings were saved to " + configFolder_ + "/" +
-                                        std::string(kDefaultSettingsFile) +
-                                        " but not made the default: cannot write the settings file " +
+  EXPECT_EQ(prompts_.LastMessage(), "The connection settings were not saved: cannot write the settings file " +
                                         configFolder_ + "/" + std::string(kFallbackConnectionFile) +
                                         ": it is a folder.");
+  EXPECT_FALSE(std::filesystem::exists(configFolder_ + "/" + std::string(kDefaultSettingsFile)));
 }
 
-// Cancel after an OK that only checked and reloaded the lists ("nothing has
-// been saved yet"), or after "OK; make default" wrote the settings file and
-// not the default file, leaves the settings files, the connection and the run
-// options as they were when the dialog opened: for every box.
-TEST_P(OptionsDialogTest, CancelAfterAnOkPutsBackEverythingOfEveryBox) {
+// An OK that stores nothing (it only checked and reloaded the lists:
+// "nothing has been saved yet"; or "OK; make default" found the default file
+// unwritable) leaves the settings files, the connection, the run options and
+// the shell's reader as they were when the dialog opened, for every box: the
+// dialog's closing then has nothing to take back.
+TEST_P(OptionsDialogTest, AnOkThatStoresNothingChangesNothingOfEveryBox) {
   AddOperator("cat2", 2);
   writer_->Insert("CAT_SECURITY_LOCS", {"CAT_PROFILE_ID", "LOCATION_ID"}, {2LL, 12LL});
   writer_->Commit();
@@ -488,8 +492,8 @@ TEST_P(OptionsDialogTest, CancelAfterAnOkPutsBackEverythingOfEveryBox) {
   using Fields = OptionsDialogFields;
   // What makes the OK reload the lists and stop with "nothing has been saved
   // yet": a connection box typed into, or another operator whose locations
-  // are read anew; none for "OK; make default", which writes the settings
-  // file and fails on the default file.
+  // are read anew; none for "OK; make default", which stops at the default
+  // file before it writes either.
   enum class Reload { kTyped, kNewOperator, kNone };
   const struct Row {
     const char* box;
@@ -523,7 +527,7 @@ TEST_P(OptionsDialogTest, CancelAfterAnOkPutsBackEverythingOfEveryBox) {
          f.NucCode = "XYZ";
          f.ProductionRunDefault = !f.ProductionRunDefault;
        },
-       Reload::kNone, "The connection settings were saved to "},
+       Reload::kNone, "The connection settings were not saved: cannot write the settings file "},
   };
   // A settings file as a start would find it, run options included.
   dialog_.Open();
@@ -543,15 +547,18 @@ TEST_P(OptionsDialogTest, CancelAfterAnOkPutsBackEverythingOfEveryBox) {
     if (row.reload == Reload::kNewOperator) dialog_.Fields().WriteUid = "cat2";
     EXPECT_EQ(makeDefault ? dialog_.OkMakeDefault() : dialog_.Ok(), OptionsOutcome::Stay) << row.box;
     EXPECT_EQ(prompts_.LastMessage().rfind(row.message, 0), 0u) << row.box << ": " << prompts_.LastMessage();
-    dialog_.Cancel();
     EXPECT_EQ(ReadFile(connection_.SettingsFile), fileBefore) << row.box;
     EXPECT_EQ(connection_, connectionBefore) << row.box;
     EXPECT_EQ(shown_, shownBefore) << row.box;
+    EXPECT_EQ(session_.Reader().DSN(), connectionBefore.Dsn) << row.box;
+    EXPECT_EQ(session_.Reader().uID(), connectionBefore.ReadUid) << row.box;
+    dialog_.Closed();
+    EXPECT_EQ(ReadFile(connection_.SettingsFile), fileBefore) << row.box;
     EXPECT_EQ(std::filesystem::is_directory(fallback), makeDefault) << row.box;
     if (makeDefault) std::filesystem::remove(fallback);
     EXPECT_FALSE(std::filesystem::exists(fallback)) << row.box;
   }
-  // Nothing of a cancelled dialog stays for the next one to store.
+  // Nothing of a dialog that stored nothing stays for the next one to store.
   dialog_.Open();
   ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
   EXPECT_EQ(connection_, connectionBefore);
@@ -559,25 +566,27 @@ TEST_P(OptionsDialogTest, CancelAfterAnOkPutsBackEverythingOfEveryBox) {
   EXPECT_EQ(Stored("General", "ProductionDefault"), "False");
 }
 
-// A settings file that Cancel finds missing, as the dialog found it, stays
-// missing; one the dialog did not write is not touched.
-TEST_P(OptionsDialogTest, CancelMakesNoSettingsFileAndTouchesNoneItDidNotWrite) {
+// No settings file is made, nor a default file, before an OK stores them:
+// not by typing, and not by "OK; make default" that cannot write the default
+// file (nothing is said of the settings file, which it did not write).
+TEST_P(OptionsDialogTest, NothingIsWrittenBeforeAnOkStoresIt) {
   dialog_.Open();
   dialog_.Fields().NucCode = "XYZ";
-  dialog_.Cancel();
+  dialog_.Closed();
   EXPECT_FALSE(std::filesystem::exists(connection_.SettingsFile));
   std::filesystem::create_directories(ResolveSettingsPath(kFallbackConnectionFile));
   dialog_.Open();
   dialog_.Fields().NucCode = "XYZ";
   EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Stay);
-  EXPECT_EQ(Stored("Miscellaneous", "NucCode"), "XYZ");
-  prompts_ = ScriptedPrompts();
-  dialog_.Cancel();
-  // Nothing was written to the default file, and nothing is said of it.
-  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.LastMessage(), "The connection settings were not saved: cannot write the settings file " +
+                                        ResolveSettingsPath(kFallbackConnectionFile) + ": it is a folder.");
+  EXPECT_FALSE(std::filesystem::exists(connection_.SettingsFile));
+  dialog_.Closed();
   EXPECT_FALSE(std::filesystem::exists(connection_.SettingsFile));
   EXPECT_TRUE(std::filesystem::is_directory(ResolveSettingsPath(kFallbackConnectionFile)));
   EXPECT_EQ(connection_.NucCode, "");
+  EXPECT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
 }
 
 // The settings file keeps a prefix of at most 29 characters, shorter than the

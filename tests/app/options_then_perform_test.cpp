@@ -1,7 +1,7 @@
-// The Options dialog leaves the shell's reader signed on to another catalogue
-// when the cataloguer gives up after its lists were read (Cancel, or No to
-// "try again"): the run that follows still reads and writes the catalogue its
-// settings name, and no other.
+// The Options dialog reads another catalogue's lists through a reader of its
+// own, and the cataloguer then gives up (Cancel, or No to "try again"): the
+// shell's reader keeps the stored sign-on, and the run that follows reads and
+// writes the catalogue its settings name, and no other.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,6 +125,8 @@ TEST_P(OptionsThenPerform, Dialog) {
     }
     EXPECT_EQ(state.Settings.Connection.Dsn, db_.dsn);
     EXPECT_EQ(state.Settings.Connection.TableNamePrefix, db_.prefix.substr(0, db_.prefix.size() - 1));
+    EXPECT_EQ(session.Reader().DSN(), db_.dsn);
+    dialog.Closed();
 
     presenter.Form().ProductionRunBox = true;
     presenter.Form().Shown.Expand300 = true;

@@ -319,79 +319,195 @@ TEST_P(OptionsWindowTest, CancelAfterTheNothingSavedYetMessageKeepsTheSettingsFi
   }
 }
 
-// While "OK; make default" has written the settings file and the dialog
-// stays (the default file cannot be written), another window saves its own
-// NUC code and run options to the same file, having started before that
-// write or after it. Cancel puts back only what its dialog wrote: the other
-// window's values stand, and the message says which key the two both saved.
-TEST_P(OptionsWindowTest, CancelKeepsWhatAnotherWindowSavedToTheFileMeanwhile) {
+// Two windows on one settings file: each dialog is changed and its "OK; make
+// default" stops at the default file (a folder stands there), A's after an
+// OK that reloaded the lists for another data source. Neither wrote
+// anything, so however the two are cancelled, A first or B first, the file
+// is as it was, each window keeps its connection, and the next session's
+// untouched Perform is a test run on the stored catalogue.
+TEST_P(OptionsWindowTest, TwoWindowsCancelledInEitherOrderLeaveTheFileAsItWas) {
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "General", "ProductionDefault", "False"));
   const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
   std::filesystem::create_directories(fallback);
+  const std::string before = ReadFile(settingsFile_);
+  const ConnectionSettings stored = window_->State().Settings.Connection;
+  for (const bool aFirst : {true, false}) {
+    SCOPED_TRACE(aFirst ? "A cancelled first" : "B cancelled first");
+    ScriptedPrompts promptsA;
+    ScriptedPrompts promptsB;
+    frmCorvelMain a(&promptsA);
+    frmCorvelMain b(&promptsB);
+    for (frmCorvelMain* w : {&a, &b}) {
+      w->StartUp("-i " + settingsFile_);
+      w->show();
+      w->OpenOptions();
+      ASSERT_NE(w->OptionsDialog(), nullptr);
+    }
+    frmCorvelOptions& dialogA = *a.OptionsDialog();
+    frmCorvelOptions& dialogB = *b.OptionsDialog();
+    auto* dsn = Control<QLineEdit>(dialogA, "txtDSN");
+    dsn->selectAll();
+    QTest::keyClicks(dsn, QString::fromStdString(db_.readOnlyDsn));
+    QTest::keyClicks(Control<QLineEdit>(dialogA, "txtNUC"), "AAA");
+    QTest::keyClicks(Control<QLineEdit>(dialogA, "txtValidationPath"), "/srv/a");
+    QTest::mouseClick(Control<QPushButton>(dialogA, "Command1(3)"), Qt::LeftButton);
+    ASSERT_EQ(promptsA.LastMessage().rfind("Everything you've supplied so far is fine", 0), 0u)
+        << promptsA.LastMessage();
+    QTest::mouseClick(Control<QPushButton>(dialogA, "Command1(3)"), Qt::LeftButton);
+    Control<QCheckBox>(dialogB, "chkProductionRunDefault")->click();
+    QTest::keyClicks(Control<QLineEdit>(dialogB, "txtNUC"), "BBB");
+    QTest::mouseClick(Control<QPushButton>(dialogB, "Command1(3)"), Qt::LeftButton);
+    for (ScriptedPrompts* prompts : {&promptsA, &promptsB}) {
+      EXPECT_EQ(prompts->LastMessage(), "The connection settings were not saved: cannot write the settings file " +
+                                            fallback + ": it is a folder.");
+    }
+    EXPECT_EQ(ReadFile(settingsFile_), before);
+    for (frmCorvelOptions* dialog : aFirst ? std::vector{&dialogA, &dialogB} : std::vector{&dialogB, &dialogA}) {
+      QTest::mouseClick(Control<QPushButton>(*dialog, "Command1(1)"), Qt::LeftButton);
+      EXPECT_EQ(ReadFile(settingsFile_), before);
+    }
+    EXPECT_EQ(a.OptionsDialog(), nullptr);
+    EXPECT_EQ(b.OptionsDialog(), nullptr);
+    EXPECT_EQ(a.State().Settings.Connection, stored);
+    EXPECT_EQ(b.State().Settings.Connection, stored);
+    EXPECT_EQ(a.Presenter().Session().Reader().DSN(), db_.dsn);
+    EXPECT_EQ(promptsA.messages.size(), 2u) << promptsA.LastMessage();
+    EXPECT_EQ(promptsB.messages.size(), 1u) << promptsB.LastMessage();
+    ScriptedPrompts nextPrompts;
+    frmCorvelMain next(&nextPrompts);
+    next.StartUp("-i " + settingsFile_);
+    EXPECT_EQ(next.State().Settings.Connection, stored);
+    EXPECT_FALSE(Control<QCheckBox>(next, "chkProductionRun")->isChecked());
+  }
+}
+
+// "OK; make default" with the "Production run" default ticked stops at the
+// default file and writes neither file; then another data source that
+// cannot be read, and No to "Do you want to try again ?", on either OK: the
+// dialog closes having stored nothing of it. Only the main window's edits
+// are saved, and the next session's untouched Perform is a test run.
+TEST_P(OptionsWindowTest, NoAfterAFailedMakeDefaultStoresNothingOfTheDialog) {
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "General", "ProductionDefault", "False"));
+  const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
+  std::filesystem::create_directories(fallback);
+  const ConnectionSettings stored = window_->State().Settings.Connection;
+  for (const bool makeDefault : {false, true}) {
+    SCOPED_TRACE(makeDefault ? "No on OK; make default" : "No on OK");
+    window_ = std::make_unique<frmCorvelMain>(&prompts_);
+    window_->StartUp("-i " + settingsFile_);
+    window_->show();
+    prompts_ = ScriptedPrompts();
+    auto* subfield5 = Control<QLineEdit>(*window_, "txtSubfield5(1)");
+    subfield5->selectAll();
+    QTest::keyClicks(subfield5, makeDefault ? "LC" : "DLC");
+    frmCorvelOptions& dialog = OpenDialog();
+    Control<QCheckBox>(dialog, "chkProductionRunDefault")->click();
+    Control<QRadioButton>(dialog, "optReportFile(1)")->click();
+    QTest::keyClicks(Control<QLineEdit>(dialog, "txtNUC"), "XYZ");
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(3)"), Qt::LeftButton);
+    ASSERT_EQ(prompts_.LastMessage().rfind("The connection settings were not saved: ", 0), 0u)
+        << prompts_.LastMessage();
+    auto* dsn = Control<QLineEdit>(dialog, "txtDSN");
+    dsn->selectAll();
+    QTest::keyClicks(dsn, "tamsel_no_such_source");
+    prompts_.answers = {false, false};
+    QTest::mouseClick(Control<QPushButton>(dialog, makeDefault ? "Command1(3)" : "Command1(2)"), Qt::LeftButton);
+    EXPECT_EQ(prompts_.questions.size(), makeDefault ? 2u : 1u);
+    EXPECT_EQ(window_->OptionsDialog(), nullptr);
+    EXPECT_EQ(window_->State().Settings.Connection, stored);
+    EXPECT_FALSE(window_->Presenter().Form().Shown.ProductionDefault);
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "ProductionDefault", 10), "False");
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "NucCode", 10), "");
+    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), makeDefault ? "TLC" : "TDLC");
+    ScriptedPrompts nextPrompts;
+    frmCorvelMain next(&nextPrompts);
+    next.StartUp("-i " + settingsFile_);
+    EXPECT_EQ(next.State().Settings.Connection, stored);
+    EXPECT_FALSE(Control<QCheckBox>(next, "chkProductionRun")->isChecked());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(fallback));
+}
+
+// While a dialog stays open having stored nothing (its "OK; make default"
+// stopped at the default file, or its OK reloaded the lists), another window
+// saves the same NUC code to the file, and its own run options, having
+// started before or after that OK. The dialog is then cancelled: the other
+// window's save stands whole, and nothing is said.
+TEST_P(OptionsWindowTest, ASaveOfTheSameValueByAnotherWindowStands) {
+  const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
   const std::string noFallback = configFolder_ + "/none.ini";
   ConnectionSettings stored;
   stored.SettingsFile = settingsFile_;
   LoadConnectionSettings(stored, noFallback);
-  for (const bool otherFirst : {true, false}) {
-    SCOPED_TRACE(otherFirst ? "the other window started first" : "the other window started after the write");
-    ScriptedPrompts otherPrompts;
-    std::unique_ptr<frmCorvelMain> other;
-    const auto startOther = [&] {
-      other = std::make_unique<frmCorvelMain>(&otherPrompts);
-      other->StartUp("-i " + settingsFile_);
-      other->show();
-    };
-    if (otherFirst) startOther();
-    prompts_ = ScriptedPrompts();
-    frmCorvelOptions& dialog = OpenDialog();
-    QTest::keyClicks(Control<QLineEdit>(dialog, "txtValidationPath"), "/srv/validation");
-    QTest::keyClicks(Control<QLineEdit>(dialog, "txtNUC"), "AAA");
-    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(3)"), Qt::LeftButton);
-    ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.LastMessage().rfind("The connection settings were saved to " + settingsFile_, 0), 0u)
-        << prompts_.LastMessage();
-    ASSERT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "NucCode", 100), "AAA");
+  for (const bool reload : {false, true}) {
+    for (const bool otherFirst : {true, false}) {
+      SCOPED_TRACE(std::string(reload ? "after a reload" : "after a failed make default") +
+                   (otherFirst ? ", the other window started first" : ", the other window started after the OK"));
+      ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Miscellaneous", "NucCode", ""));
+      if (!reload) std::filesystem::create_directories(fallback);
+      ScriptedPrompts otherPrompts;
+      std::unique_ptr<frmCorvelMain> other;
+      const auto startOther = [&] {
+        other = std::make_unique<frmCorvelMain>(&otherPrompts);
+        other->StartUp("-i " + settingsFile_);
+        other->show();
+      };
+      if (otherFirst) startOther();
+      prompts_ = ScriptedPrompts();
+      frmCorvelOptions& dialog = OpenDialog();
+      QTest::keyClicks(Control<QLineEdit>(dialog, "txtNUC"), "XYZ");
+      if (reload) {
+        Control<QLineEdit>(dialog, "txtWriteUID")->setText(QStringLiteral("cat1"));
+        emit Control<QLineEdit>(dialog, "txtWriteUID")->textEdited(QStringLiteral("cat1"));
+      }
+      QTest::mouseClick(Control<QPushButton>(dialog, reload ? "Command1(2)" : "Command1(3)"), Qt::LeftButton);
+      ASSERT_EQ(prompts_.messages.size(), 1u);
+      EXPECT_EQ(prompts_.LastMessage().rfind(reload ? "Everything you've supplied so far is fine"
+                                                    : "The connection settings were not saved: ",
+                                             0),
+                0u)
+          << prompts_.LastMessage();
+      ASSERT_NE(window_->OptionsDialog(), nullptr);
 
-    if (!otherFirst) startOther();
-    other->OpenOptions();
-    ASSERT_NE(other->OptionsDialog(), nullptr);
-    auto* nuc = Control<QLineEdit>(*other->OptionsDialog(), "txtNUC");
-    nuc->selectAll();
-    QTest::keyClicks(nuc, "XYZ");
-    QTest::mouseClick(Control<QPushButton>(*other->OptionsDialog(), "Command1(2)"), Qt::LeftButton);
-    ASSERT_EQ(other->OptionsDialog(), nullptr) << otherPrompts.LastMessage();
-    auto* subfield5 = Control<QLineEdit>(*other, "txtSubfield5(1)");
-    subfield5->selectAll();
-    QTest::keyClicks(subfield5, otherFirst ? "DLC" : "LC");
-    other->Exit();
-    EXPECT_TRUE(otherPrompts.messages.empty()) << otherPrompts.LastMessage();
+      if (!otherFirst) startOther();
+      other->OpenOptions();
+      ASSERT_NE(other->OptionsDialog(), nullptr);
+      QTest::keyClicks(Control<QLineEdit>(*other->OptionsDialog(), "txtNUC"), "XYZ");
+      QTest::mouseClick(Control<QPushButton>(*other->OptionsDialog(), "Command1(2)"), Qt::LeftButton);
+      ASSERT_EQ(other->OptionsDialog(), nullptr) << otherPrompts.LastMessage();
+      auto* subfield5 = Control<QLineEdit>(*other, "txtSubfield5(1)");
+      subfield5->selectAll();
+      QTest::keyClicks(subfield5, otherFirst ? "DLC" : "LC");
+      other->Exit();
+      EXPECT_TRUE(otherPrompts.messages.empty()) << otherPrompts.LastMessage();
+      const std::string saved = ReadFile(settingsFile_);
 
-    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(1)"), Qt::LeftButton);
-    EXPECT_EQ(window_->OptionsDialog(), nullptr);
-    ConnectionSettings expected = stored;
-    expected.NucCode = "XYZ";
-    ConnectionSettings loaded;
-    loaded.SettingsFile = settingsFile_;
-    LoadConnectionSettings(loaded, noFallback);
-    EXPECT_EQ(loaded, expected);
-    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), otherFirst ? "TDLC" : "TLC");
-    ASSERT_EQ(prompts_.messages.size(), 2u);
-    EXPECT_EQ(prompts_.LastMessage(),
-              "The settings file " + settingsFile_ +
-                  " was changed elsewhere while the Options were open: [Miscellaneous] NucCode is left as saved "
-                  "there. The rest of what the Options saved to it was put back.");
-    EXPECT_EQ(window_->State().Settings.Connection, stored);
-    ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Miscellaneous", "NucCode", ""));
+      QTest::mouseClick(Control<QPushButton>(dialog, "Command1(1)"), Qt::LeftButton);
+      EXPECT_EQ(window_->OptionsDialog(), nullptr);
+      EXPECT_EQ(ReadFile(settingsFile_), saved);
+      ConnectionSettings expected = stored;
+      expected.NucCode = "XYZ";
+      ConnectionSettings loaded;
+      loaded.SettingsFile = settingsFile_;
+      LoadConnectionSettings(loaded, noFallback);
+      EXPECT_EQ(loaded, expected);
+      EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), otherFirst ? "TDLC" : "TLC");
+      EXPECT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
+      EXPECT_EQ(window_->State().Settings.Connection, stored);
+      std::filesystem::remove(fallback);
+    }
   }
 }
 
-// "OK; make default" wrote the settings file and failed on the default file,
-// a folder of that name standing there. However the dialog is then
-// cancelled, the settings file is put back and nothing is said of the
-// default file, to which nothing was saved.
-TEST_P(OptionsWindowTest, CancelAfterTheDefaultFileFailedSaysOnlyWhatHappened) {
+// Every way of closing the dialog (its button, Escape, Alt+C, the window
+// manager), untouched, after an OK that reloaded the lists and after an
+// "OK; make default" that stopped at the default file, with an edit saved by
+// another window meanwhile: nothing is said, the settings file holds what it
+// held (the other window's edit too), the default file is not made, and the
+// window keeps its connection and its reader's sign-on.
+TEST_P(OptionsWindowTest, EveryWayOfClosingLeavesTheFilesAsTheyStand) {
   const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
-  std::filesystem::create_directories(fallback);
-  const std::string before = ReadFile(settingsFile_);
   const struct {
     const char* how;
     std::function<void(frmCorvelOptions&)> close;
@@ -410,24 +526,51 @@ TEST_P(OptionsWindowTest, CancelAfterTheDefaultFileFailedSaysOnlyWhatHappened) {
        }},
       {"window manager", [](frmCorvelOptions& d) { d.close(); }},
   };
-  for (const auto& closing : closings) {
-    SCOPED_TRACE(closing.how);
-    prompts_ = ScriptedPrompts();
-    frmCorvelOptions& dialog = OpenDialog();
-    QTest::keyClicks(Control<QLineEdit>(dialog, "txtNUC"), "XYZ");
-    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(3)"), Qt::LeftButton);
-    ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.LastMessage(), "The connection settings were saved to " + settingsFile_ +
-                                          " but not made the default: cannot write the settings file " + fallback +
-                                          ": it is a folder.");
-    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "NucCode", 100), "XYZ");
-    closing.close(dialog);
-    QApplication::processEvents();
-    EXPECT_EQ(window_->OptionsDialog(), nullptr);
-    EXPECT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
-    EXPECT_EQ(ReadFile(settingsFile_), before);
-    EXPECT_TRUE(std::filesystem::is_directory(fallback));
-    EXPECT_EQ(window_->State().Settings.Connection.NucCode, "");
+  enum class Before { kNothing, kReload, kFailedDefault };
+  const struct {
+    const char* what;
+    Before before;
+  } befores[] = {{"untouched", Before::kNothing}, {"after a reload", Before::kReload},
+                 {"after a failed make default", Before::kFailedDefault}};
+  const ConnectionSettings stored = window_->State().Settings.Connection;
+  const bool productionDefault = window_->Presenter().Form().Shown.ProductionDefault;
+  for (const auto& before : befores) {
+    for (const auto& closing : closings) {
+      SCOPED_TRACE(std::string(closing.how) + ", " + before.what);
+      if (before.before == Before::kFailedDefault) std::filesystem::create_directories(fallback);
+      prompts_ = ScriptedPrompts();
+      frmCorvelOptions& dialog = OpenDialog();
+      QTest::keyClicks(Control<QLineEdit>(dialog, "txtNUC"), "XYZ");
+      Control<QCheckBox>(dialog, "chkProductionRunDefault")->click();
+      if (before.before == Before::kReload) {
+        auto* dsn = Control<QLineEdit>(dialog, "txtDSN");
+        dsn->selectAll();
+        QTest::keyClicks(dsn, QString::fromStdString(db_.readOnlyDsn));
+      }
+      if (before.before != Before::kNothing) {
+        QTest::mouseClick(
+            Control<QPushButton>(dialog, before.before == Before::kReload ? "Command1(2)" : "Command1(3)"),
+            Qt::LeftButton);
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+      }
+      // Another window's edit meanwhile.
+      ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Folders", "FolderForReports", closing.how));
+      const std::string held = ReadFile(settingsFile_);
+      closing.close(dialog);
+      QApplication::processEvents();
+      EXPECT_EQ(window_->OptionsDialog(), nullptr);
+      EXPECT_TRUE(window_->isVisible());
+      EXPECT_TRUE(window_->isEnabled());
+      EXPECT_FALSE(window_->Ended());
+      EXPECT_EQ(prompts_.messages.size(), before.before == Before::kNothing ? 0u : 1u) << prompts_.LastMessage();
+      EXPECT_EQ(ReadFile(settingsFile_), held);
+      EXPECT_EQ(window_->State().Settings.Connection, stored);
+      EXPECT_EQ(window_->Presenter().Form().Shown.ProductionDefault, productionDefault);
+      EXPECT_EQ(window_->Presenter().Session().Reader().DSN(), db_.dsn);
+      EXPECT_EQ(std::filesystem::is_directory(fallback), before.before == Before::kFailedDefault);
+      std::filesystem::remove(fallback);
+      EXPECT_FALSE(std::filesystem::exists(fallback));
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "app/main_window.h"
+#include "run/components/batch_cataloging_component.h"
+#include "run/state/run_components.h"
 #include "loaded_catalogue_fixture.h"
 #include "scripted_prompts.h"
 #include "test_records.h"
@@ -47,7 +49,7 @@ class RunEndWindowTest : public LoadedCatalogueTest {
 
   // A settings file of a run of both OCLC records, its reports in a folder
   // of their own.
-  std::string WriteSettings(const std::string& name, bool production) {
+  std::string WriteSettings(const std::string& name, bool production, const std::string& writePassword = "") {
     const std::string input = configFolder_ + "/oclc.mrc";
     std::ofstream(input, std::ios::binary | std::ios::trunc)
         << OclcBook(1, "Gardens of the north") << OclcBook(2, "Rivers and lakes");
@@ -58,7 +60,8 @@ class RunEndWindowTest : public LoadedCatalogueTest {
         << "[File]\nName=" << input << "\n[Connection]\nDSN=" << db_.dsn
         << "\nTNP=" << db_.prefix.substr(0, db_.prefix.size() - 1) << "\nZerudidPath=/opt/zerudid/\n[Read]\nUID="
         << db_.readUser << "\nPWD=" << (db_.readPassword.empty() ? "x" : db_.readPassword)
-        << "\n[Write]\nUID=" << db_.writeUser << "\nPWD=" << (db_.writePassword.empty() ? "x" : db_.writePassword)
+        << "\n[Write]\nUID=" << db_.writeUser << "\nPWD="
+        << (!writePassword.empty() ? writePassword : db_.writePassword.empty() ? "x" : db_.writePassword)
         << "\n[Miscellaneous]\nHappening=1\nBooleansDefaultTrue=TFFFFFFFFF\n[Folders]\nFolderForReports=" << reports
         << "\n[General]\nProductionDefault=" << (production ? "True" : "False")
         << "\nFileNameOption=0\n[Reports]\n1=all\t1011 1012 1013\n2=NONE\n";
@@ -111,6 +114,38 @@ TEST_P(RunEndWindowTest, Ends) {
     EXPECT_NE(summary.find("\tB 2.  Reason: its history holds a row dated 2050-01-01 00:00:00"), std::string::npos)
         << summary;
   }
+}
+
+// A test run that could not sign on as the operator forecast all the same:
+// its end message gives the reason, and then the forecast, as the command
+// line does. (On SQLite, which has no accounts, the sign-on fails on a
+// catalogue file opened read-only; on PostgreSQL, on a wrong password.)
+TEST_P(RunEndWindowTest, NoSignOn) {
+  const bool sqlite = GetParam() == Engine::SQLite;
+  ScriptedPrompts prompts;
+  frmCorvelMain window(&prompts);
+  BatchCatalogingComponent readOnly(db_.readOnlyDsn, db_.prefix);
+  RunComponents components;
+  if (sqlite) components.Batch = &readOnly;
+  window.SetRunComponents(&components);
+  window.StartUp("-i " + WriteSettings("no-sign-on", false, sqlite ? "" : "wrong password"));
+  ASSERT_TRUE(prompts.messages.empty()) << prompts.LastMessage();
+  window.show();
+  auto* expand300 = window.findChild<QCheckBox*>(QStringLiteral("chkRdaAbbrev300"));
+  ASSERT_NE(expand300, nullptr);
+  expand300->setChecked(true);
+  window.Perform();
+  EXPECT_TRUE(window.Ended());
+  EXPECT_EQ(window.ExitStatus(), 1);
+  const RunState& state = window.State();
+  const std::string& error = state.Counters.Tallies.RunErrorText;
+  ASSERT_EQ(error.rfind("A production run could not sign on to Zerudid.  Reason: ", 0), 0u) << error;
+  ASSERT_FALSE(state.SummaryReportPath.empty());
+  ASSERT_EQ(prompts.messages.size(), 1u) << prompts.LastMessage();
+  EXPECT_EQ(prompts.LastMessage(), "The run ended with an error:\n\n" + error +
+                                       "\n\nThe test run ended: 2 records read, 2 records would have been updated."
+                                       "\n\nThe summary report is " +
+                                       state.SummaryReportPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RunEndWindowTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -38,6 +38,7 @@
 #include "dated_record.h"
 #include "reader_fixture.h"
 #include "scoped_temp_folder.h"
+#include "test_records.h"
 
 namespace tamsel {
 namespace {
@@ -45,6 +46,8 @@ namespace {
 using testing::Engine;
 using testing::ReaderTest;
 using testing::RecordWithDates;
+using testing::Fields;
+using testing::MakeRecord;
 
 const std::string kRecords = std::string(TAMSEL_SHARED_DATA) + "/records/";
 
@@ -189,27 +192,117 @@ TEST_P(CatalogueLoaderTest, IndexRowsCarryTheNormalizedStandardNumbers) {
   EXPECT_NE(all.find("020A ["), std::string::npos) << all;
 }
 
+// Made-up MARC-8 records whose translation, read back, would lose or change
+// something are stored as they came, each with what would change and what a
+// run then does; those it keeps whole are stored translated, without a word.
+TEST_P(CatalogueLoaderTest, AMarc8RecordIsTranslatedOnlyWhereItReadsBackTheSame) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string f008 = "240101s2024    xxu           000 0 eng d";
+  const auto marc8 = [&](Fields fields) {
+    fields.insert(fields.begin(), {{"001", "m8"}, {"008", f008}});
+    return MakeRecord(fields, "nam  ", "   ");
+  };
+  // Octets between the 001 and the 008 that no directory entry reaches.
+  std::string unreached = marc8({{"245", "10$aTitle."}});
+  const std::size_t base = std::stoul(unreached.substr(12, 5));
+  unreached.insert(base + 3, "JUNK");
+  for (std::size_t entry = 24 + 12; entry + 12 < base; entry += 12) {
+    unreached.replace(entry + 7, 5, testing::Digits(std::stoul(unreached.substr(entry + 7, 5)) + 4, 5));
+  }
+  unreached.replace(0, 5, testing::Digits(unreached.size(), 5));
+  struct Case {
+    const char* name;
+    std::string record;
+    std::string change;  // what the translation would change; "" when it is stored translated
+  };
+  const Case cases[] = {
+      {"blanks at a subfield's start and end", marc8({{"245", "10$a Title $bsub."}}), "245: its subfields"},
+      {"blanks at a field's end", marc8({{"245", "10$aTitle."}, {"500", "  $aNote.  "}}), "500: its subfields"},
+      {"an empty last subfield", marc8({{"245", "10$aTitle."}, {"500", "  $aNote.$b"}}), "500: its subfields"},
+      {"040 in its own order", marc8({{"040", "  $aDLC$erda$cDLC"}, {"245", "10$aTitle."}}), "040: its subfields"},
+      {"an indicator 0xB2", marc8({{"082", "\xB2 $a155.4"}, {"245", "10$aTitle."}}), "082: its indicators"},
+      {"an 008 of 80 characters", MakeRecord({{"001", "m8"}, {"008", f008 + f008}, {"245", "10$aTitle."}}, "nam  ", "   "),
+       "008: its text"},
+      {"a subfield holding only an escape", marc8({{"245", "10$aTitle."}, {"500", "  $aNote$b\x1B(N$kSMO."}}),
+       "500: its subfields"},
+      {"data no entry reaches", unreached, "leave out"},
+      // Kept whole: stored translated.
+      {"an empty subfield before another", marc8({{"245", "10$aTitle."}, {"500", "  $a$bText."}}), ""},
+      {"a subfield only an escape leaves empty", marc8({{"245", "10$aTitle."}, {"500", "  $a\x1B(B"}}), ""},
+      {"a diacritic", marc8({{"245", "10$aCaf\xE2" "e."}}), ""},
+  };
+  CatalogueLoader loader(*writer_, DemoLoadSettings());
+  for (const Case& c : cases) {
+    const std::size_t notes = loader.Report().noted.size();
+    const std::string& record = c.record;
+    const long id = loader.AddRecord(record, 1, c.name);
+    ASSERT_NE(id, 0) << c.name << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
+    loader.Commit();
+    const std::string back = ReadBack("BIB_DATA", "BIB_ID", id);
+    std::string said;
+    for (std::size_t i = notes; i < loader.Report().noted.size(); ++i) said += loader.Report().noted[i] + "\n";
+    if (c.change.empty()) {
+      EXPECT_EQ(back, Utf8FormOf(record)) << c.name;
+      EXPECT_EQ(back[9], 'a') << c.name;
+      EXPECT_EQ(said.find("stored in MARC-8"), std::string::npos) << c.name << ": " << said;
+      continue;
+    }
+    EXPECT_EQ(back, record) << c.name;
+    const std::string clause = c.change == "leave out"
+                                   ? "would leave out data that no directory entry reaches (octet 0x4A at offset " +
+                                         std::to_string(base + 3) + " of the catalogue record)"
+                                   : "would change what its fields hold (" + c.change + ")";
+    EXPECT_NE(said.find(std::string(c.name) + " (bibliographic record " + std::to_string(id) +
+                        "): stored in MARC-8 as it came, since its translation into UTF-8 " + clause +
+                        ": a run that changes it writes it in UTF-8 as it reads it"),
+              std::string::npos)
+        << c.name << ": " << said;
+  }
+}
+
+// A MARC-8 record is stored as its translation where that, read back, gives
+// the same fields, indicators and subfields; three of the shared records
+// would not (an 040 whose subfields the record object puts in its order, a
+// subfield holding only an escape, an indicator no character set holds) and
+// are stored as they came, with what their translation would change.
 TEST_P(CatalogueLoaderTest, Marc8RecordsAreStoredAsTheirUtf8Translation) {
   AddDemoCatalogueRows(*writer_);
   CatalogueLoader loader(*writer_, DemoLoadSettings());
-  bool cyrillic = false;
+  const std::map<std::string, std::string> keptAsTheyCame = {
+      {"cyrillic_capital_e.mrc #1", "040: its subfields"},
+      {"cyrillic_capital_e.mrc #2", "880: its subfields"},
+      {"185258.mrc #1", "082: its indicators"}};
+  int translated = 0;
   for (const std::string& name : kMarc8Files) {
+    int n = 0;
     for (const std::string& record : RecordsOf(kRecords + name)) {
-      ASSERT_EQ(record[9], ' ') << name;
-      const long id = loader.AddRecord(record, 1, name);
-      ASSERT_NE(id, 0) << name << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
+      const std::string origin = name + " #" + std::to_string(++n);
+      ASSERT_EQ(record[9], ' ') << origin;
+      const std::size_t notes = loader.Report().noted.size();
+      const long id = loader.AddRecord(record, 1, origin);
+      ASSERT_NE(id, 0) << origin << ": " << (loader.Report().skipped.empty() ? "" : loader.Report().skipped.back());
       loader.Commit();
       const std::string back = ReadBack("BIB_DATA", "BIB_ID", id);
-      EXPECT_EQ(back, Utf8FormOf(record)) << name;
-      EXPECT_EQ(iso2709::StructureError(back), "") << name;
+      const auto kept = keptAsTheyCame.find(origin);
+      if (kept != keptAsTheyCame.end()) {
+        EXPECT_EQ(back, record) << origin;
+        ASSERT_EQ(loader.Report().noted.size(), notes + 1) << origin;
+        EXPECT_EQ(loader.Report().noted.back(),
+                  origin + " (bibliographic record " + std::to_string(id) +
+                      "): stored in MARC-8 as it came, since its translation into UTF-8 would change what its fields "
+                      "hold (" + kept->second + "): a run that changes it writes it in UTF-8 as it reads it");
+        continue;
+      }
+      ++translated;
+      EXPECT_EQ(loader.Report().noted.size(), notes) << origin << ": " << loader.Report().noted.back();
+      EXPECT_EQ(back, Utf8FormOf(record)) << origin;
+      EXPECT_EQ(iso2709::StructureError(back), "") << origin;
       ASSERT_GT(back.size(), 9u);
-      EXPECT_EQ(back[9], 'a') << name;
-      EXPECT_EQ(back.find('\x1B'), std::string::npos) << name << ": an escape sequence was kept";
-      // The Cyrillic text of the 880 fields arrives as Cyrillic letters.
-      if (name == "cyrillic_capital_e.mrc") cyrillic = cyrillic || back.find("\xD0\x9F") != std::string::npos;
+      EXPECT_EQ(back[9], 'a') << origin;
+      EXPECT_EQ(back.find('\x1B'), std::string::npos) << origin << ": an escape sequence was kept";
     }
   }
-  EXPECT_TRUE(cyrillic);
+  EXPECT_EQ(translated, 5);
   // A blank is a blank in every set named by escape: runs of subscripts,
   // superscripts and Greek symbols, East Asian text, a set named into G1.
   iso2709::RecordWriter writer;
@@ -679,21 +772,19 @@ TEST_P(CatalogueLoaderTest, CommandLineNamesARecordRefusedWhenWrittenAgainOnce) 
 }
 
 // A --create that fails partway leaves none of its tables: VERSIONS, made
-// first, is undone when BIB_DATA, already there, stops it.
+// first, is undone when BIB_DATA, already there, stops it. (Without
+// BIB_MASTER the catalogue is not taken for one that exists.)
 TEST_P(CatalogueLoaderTest, CommandLineLeavesNothingOfACreateThatFailed) {
   Exec("DROP TABLE " + db_.prefix + "VERSIONS");
+  Exec("DROP TABLE " + db_.prefix + "BIB_MASTER");
   const CommandResult result = RunCommand(db_, Schema(), {"--create"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err.find("The load stopped"), std::string::npos) << result.err;
-  int set = 0;
-  Reader().ExecuteSQL(GetParam() == Engine::SQLite
-                          ? "SELECT COUNT(*) FROM main.sqlite_master WHERE name = 'VERSIONS'"
-                          : "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '" + Schema() +
-                                "' AND table_name = 'versions'",
-                      set);
-  ASSERT_TRUE(Reader().GetNextRow(set));
-  EXPECT_EQ(Reader().CurrentRow(set, 1), "0");
+  // Looked at through a writer: the reader would look for BIB_MASTER first.
+  EXPECT_FALSE(writer_->HasTable("VERSIONS"));
+  EXPECT_FALSE(writer_->HasTable("BIB_MASTER"));
+  EXPECT_TRUE(writer_->HasTable("BIB_DATA"));
 }
 
 // A load that stops midway (the connection lost on PostgreSQL) keeps none of
@@ -1189,16 +1280,16 @@ TEST_P(CatalogueLoaderTest, DamagedRecordsAreLoadedAsTheyAreAndListed) {
       {"MARC-8 directory past the end", WithEntryStart(marc8, 26, "09999"), true,
        "directory entries that do not read as they stand (957: starts beyond the end of the data), loaded as it "
        "came; stored in MARC-8 as it came, since its translation into UTF-8 would give it the directory that the "
-       "record object reads into it, not its own: a run leaves it as it is"},
+       "record object reads into it, not its own: a run that changes it writes it in UTF-8 as it reads it"},
       {"ISBN not well-formed", WithOctets(RecordsOf(kRecords + "multi_isbn.mrc").at(0), "(v. 1)", "(\xF8. 1)"), true,
        "not well-formed UTF-8 (020 $a: octet 0xF8 at offset 406 of the catalogue record), loaded as it came: a run "
        "leaves it as it is; index rows left out, their text not being well-formed UTF-8: 020A"},
       {"fields tagged CAT", RecordsOf(kRecords + "alphatag.mrc").at(0), true,
-       "directory entries that do not read as they stand (CAT: tag is not three digits, field left out (4 times)), "
+       "directory entries that do not read as they stand (CAT: tag is not three digits (4 times)), "
        "loaded as it came; stored in MARC-8 as it came, since its translation into UTF-8 would leave out fields it "
        "cannot hold (tags \"CAT\", \"CAT\", \"CAT\", \"CAT\"): a run leaves it as it is"},
       {"sound", RecordsOf(kRecords + "rec3.mrc").at(0), true, ""},
-      {"sound, in MARC-8", RecordsOf(kRecords + "cyrillic_capital_e.mrc").at(0), false, ""},
+      {"sound, in MARC-8", RecordsOf(kRecords + "chabon-loc.mrc").at(0), false, ""},
   };
   CatalogueLoader loader(*writer_, DemoLoadSettings());
   for (const Case& c : cases) {
@@ -1446,6 +1537,39 @@ TEST_P(CatalogueLoaderTest, CommandLineRefusesALibraryTheCatalogueDoesNotHave) {
   }
   EXPECT_EQ(Count("BIB_MASTER"), "2");
   EXPECT_EQ(Count("BIB_MASTER WHERE LIBRARY_ID = 2"), "2");
+  if (GetParam() != Engine::SQLite) return;
+  // A data source whose file is not there: the refusal leaves no file behind.
+  const testing::TestDatabase fresh = testing::CreateTestDatabase(Engine::SQLite, "fresh-library");
+  ASSERT_FALSE(std::filesystem::exists(fresh.file));
+  const CommandResult result = RunCommand(fresh, "main", {"--create", "--library", "3", chabon});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "The catalogue has no library 3 (its libraries: 1, 2); nothing was loaded; the empty "
+                        "catalogue file that connecting to it made was removed\n");
+  EXPECT_FALSE(std::filesystem::exists(fresh.file));
+  testing::DropTestDatabase(fresh);
+}
+
+// --create on a catalogue that has its tables already is refused, saying so
+// and what to do instead, and changes nothing; the catalogue loads as it is
+// without --create.
+TEST_P(CatalogueLoaderTest, CreateOnACatalogueThatExistsIsRefused) {
+  AddDemoCatalogueRows(*writer_);
+  writer_->Commit();
+  const std::string chabon = kRecords + "chabon.mrc";
+  CommandResult result = RunCommand(db_, Schema(), {chabon});
+  ASSERT_EQ(result.status, 0) << result.err;
+  result = RunCommand(db_, Schema(), {"--create", chabon});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "The catalogue in \"" + Schema() +
+                            "\" exists already (it has the catalogue's tables): nothing was made or loaded; to add "
+                            "records to it, load without --create, or give --create a catalogue that does not exist "
+                            "yet\n");
+  EXPECT_EQ(Count("BIB_MASTER"), "2");
+  EXPECT_EQ(Count("CATALOGUE_LOAD"), "0");
+  result = RunCommand(db_, Schema(), {chabon});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Count("BIB_MASTER"), "4");
 }
 
 // A file that holds no MARC record at all (empty, or text) is listed and
@@ -1540,6 +1664,113 @@ TEST_P(CatalogueLoaderTest, ACatalogueOfAnEarlierLoaderIsIndexedOnceAtItsNextLoa
   EXPECT_EQ(Count("MFHD_INDEX WHERE INDEX_CODE = 'C001'"), "6");
   EXPECT_EQ(Count("BIB_INDEX WHERE INDEX_CODE = 'C001'"), "4");
   EXPECT_EQ(Count("AUTH_INDEX WHERE INDEX_CODE = 'C001'"), "3");
+}
+
+// A load sees the catalogue as it stands, whoever wrote it: the library's
+// client, an older loader or run and plain SQL keep no index rows of the
+// records' 001. Here another writer, by plain SQL, adds a record, changes
+// one's 001 in place, deletes one and gives its number to another, saves one
+// again as the client does (its index rows made anew, none for its 001, its
+// segments cut elsewhere) and takes away the 001 row of another, as an older
+// run does. The holdings records of the next load go to the records that hold
+// their 004 now, and the records loaded again name the records that hold their
+// 001 and 003 now. Records whose 001 stands far down their directory, past
+// the segment their directory fills, or nowhere, are found as well.
+TEST_P(CatalogueLoaderTest, ALoadSeesTheCatalogueAsAnotherWriterLeftIt) {
+  AddDemoCatalogueRows(*writer_);
+  const auto bib = [](const std::string& number, const std::string& title) {
+    return MakeRecord({{"001", number}, {"003", "TEST"}, {"008", "240101s2024    xxu           000 0 eng d"},
+                       {"245", "10$a" + title + "."}});
+  };
+  std::vector<std::string> catalogue;
+  for (int n = 1; n <= 6; ++n) catalogue.push_back(bib("w" + std::to_string(n), "Title " + std::to_string(n)));
+  // 7: its 001 after five other fields; 8: a directory longer than a segment.
+  catalogue.push_back(MakeRecord({{"005", "20240101000000.0"}, {"008", "240101s2024    xxu           000 0 eng d"},
+                                  {"010", "  $a  2024000007"}, {"020", "  $a9780000000007"}, {"035", "  $a(X)7"},
+                                  {"001", "w7"}, {"245", "10$aTitle 7."}}));
+  Fields many = {{"001", " w8 "}, {"245", "10$aTitle 8."}};
+  for (int i = 0; i < 90; ++i) many.push_back({"500", "  $aNote " + std::to_string(i) + "."});
+  catalogue.push_back(MakeRecord(many));
+  // 9: no 001, but "001" among the digits of its directory.
+  Fields none = {{"245", "10$aNo number."}};
+  for (int i = 0; i < 6; ++i) none.push_back({"500", "  $aN" + std::to_string(i) + "."});
+  catalogue.push_back(MakeRecord(none));
+  {
+    CatalogueLoader before(*writer_, DemoLoadSettings());
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+      ASSERT_EQ(before.AddRecord(catalogue[i], 1, "catalogue"), static_cast<long>(i + 1));
+    }
+    before.FinishLoad();
+  }
+  // Another writer's rows: data segments of its own length, a master row, index rows of its own kinds.
+  const auto write = [&](long long id, const std::string& record, std::size_t segment) {
+    long long seqnum = 0;
+    for (std::string_view piece : RecordSegments(record, segment)) {
+      writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, ++seqnum, SqlRaw{std::string(piece)}});
+    }
+    writer_->Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE"},
+                    {id, 1LL, std::string("N"), std::string("2024-01-01 00:00:00")});
+    writer_->Insert("BIB_INDEX", {"BIB_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"},
+                    {id, std::string("245A"), std::string("TITLE"), std::string("Title")});
+  };
+  const std::string p = db_.prefix;
+  write(20, bib("w20", "Added"), kBibSegmentLength);
+  {
+    // 2's 001 changed in place, its index row left as it was.
+    std::string changed = catalogue[1];
+    const std::size_t at = changed.find("w2\x1E");
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, 2, "w9");
+    Exec("DELETE FROM " + p + "BIB_DATA WHERE BIB_ID = 2");
+    long long seqnum = 0;
+    for (std::string_view piece : RecordSegments(changed, kBibSegmentLength)) {
+      writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {2LL, ++seqnum, SqlRaw{std::string(piece)}});
+    }
+  }
+  for (const char* table : {"BIB_DATA", "BIB_MASTER", "BIB_HISTORY"}) {
+    Exec("DELETE FROM " + p + table + " WHERE BIB_ID = 3");
+  }
+  write(3, bib("w30", "Number reused"), kBibSegmentLength);
+  for (const char* table : {"BIB_DATA", "BIB_MASTER", "BIB_INDEX"}) {
+    Exec("DELETE FROM " + p + table + " WHERE BIB_ID = 4");
+  }
+  write(4, bib("w4", "Saved again by the client"), 40);
+  Exec("DELETE FROM " + p + "BIB_INDEX WHERE BIB_ID = 5 AND INDEX_CODE = 'C001'");
+  writer_->Commit();
+
+  const auto holdings = [](int n, const std::string& of) {
+    return MakeRecord({{"001", "h" + std::to_string(n)}, {"004", of},
+                       {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN$hQA76." + std::to_string(n)}},
+                      "nx  a", " a ");
+  };
+  ScopedTempFolder folder("another-writer");
+  const std::string file = WriteRecordFile(
+      folder, "load.mrc",
+      {bib("w5", "Again 5"), bib("w6", "Again 6"), bib("w2", "Once w2"), holdings(1, "w20"), holdings(2, "w9"),
+       holdings(3, "w3"), holdings(4, "w30"), holdings(5, "w4"), holdings(6, "w7"), holdings(7, "w8"),
+       holdings(8, "w1")});
+  const CommandResult result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out, "3 bibliographic, 0 authority and 7 holdings records loaded\n");
+  EXPECT_NE(result.err.find("left out: " + file + " #6: the holdings record's bibliographic record (004 w3) is "
+                            "neither in this load nor in the catalogue\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("note: " + file + " #1 (bibliographic record 21): its 001 and 003 (w5, TEST) are those "
+                            "of bibliographic record 5 as well\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("note: " + file + " #2 (bibliographic record 22): its 001 and 003 (w6, TEST) are those "
+                            "of bibliographic record 6 as well\n"),
+            std::string::npos)
+      << result.err;
+  // w2 is no record's 001 any more: loaded with nothing to say.
+  EXPECT_EQ(result.err.find(file + " #3 "), std::string::npos) << result.err;
+  int set = 0;
+  Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + p + "BIB_MFHD ORDER BY MFHD_ID", set);
+  std::string links;
+  while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + ":" + Reader().CurrentRow(set, 2) + " ";
+  EXPECT_EQ(links, "20:1 2:2 3:3 4:4 7:5 8:6 1:7 ");
 }
 
 // The loader takes the catalogue's load lock itself: a second loader of the

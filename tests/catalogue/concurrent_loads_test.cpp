@@ -32,6 +32,7 @@
 #include "dated_record.h"
 #include "reader_fixture.h"
 #include "scoped_temp_folder.h"
+#include "scoped_time_zone.h"
 
 extern char** environ;
 
@@ -477,6 +478,51 @@ TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesByItsLocalClock) {
   EXPECT_EQ(Count("BIB_HISTORY WHERE ACTION_DATE = '" + momentText + "'"), "1");
   EXPECT_EQ(Count("BIB_MASTER WHERE UPDATE_DATE = '" + momentText + "'"), "1");
   EXPECT_EQ(Count("BIB_MASTER WHERE CREATE_DATE >= '" + momentText + "'"), "1");
+}
+
+// A date entered with a two-digit year is read by the one clock the load
+// dates the catalogue by, in whatever time zone it runs: the day after that
+// clock's today is of the 1900s, and today is today, at midnight.
+TEST_P(ConcurrentLoadsTest, ATwoDigitYearOfTomorrowIsOfThe1900sInEveryTimeZone) {
+  AddDemoCatalogueRows(*writer_);
+  ScopedTempFolder folder("tomorrow");
+  Utf8MarcFileClass source;
+  source.OpenFile(kRecords + "chabon.mrc");
+  std::string record;
+  ASSERT_TRUE(source.ReadNextRecord(record)) << source.OpenErrorText() << source.ReadErrorText();
+  long id = 0;
+  for (const char* zone : {"Asia/Tokyo", "America/New_York", "UTC"}) {
+    // The days by that zone's clock, as the load there keeps it.
+    std::string day[2];
+    std::string expected[2];
+    {
+      const ScopedTimeZone here(zone);
+      const std::time_t now = std::time(nullptr);
+      for (int d = 0; d < 2; ++d) {
+        const std::time_t when = now + d * 24 * 3600;
+        std::tm tm{};
+        localtime_r(&when, &tm);
+        char text[32];
+        std::strftime(text, sizeof text, "%y%m%d", &tm);
+        day[d] = text;
+        std::strftime(text, sizeof text, d == 0 ? "%Y-%m-%d 00:00:00" : "19%y-%m-%d 00:00:00", &tm);
+        expected[d] = text;
+      }
+    }
+    const std::string name = std::string(zone).substr(std::string(zone).find('/') + 1);
+    NewFile file(folder.PathOf(name + ".mrc"));
+    ASSERT_TRUE(file.Write(RecordWithDates(record, day[0], "")));
+    ASSERT_TRUE(file.Write(RecordWithDates(record, day[1], "")));
+    ASSERT_TRUE(file.Close());
+    LoaderProcess load(folder, name, db_, Schema(), {file.Path()}, {std::string("TZ=") + zone});
+    EXPECT_EQ(load.Wait(), 0) << zone << ": " << load.Err();
+    for (int d = 0; d < 2; ++d) {
+      ++id;
+      EXPECT_EQ(Count("BIB_MASTER WHERE BIB_ID = " + std::to_string(id) + " AND CREATE_DATE = '" + expected[d] + "'"),
+                "1")
+          << zone << ": " << day[d];
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentLoadsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

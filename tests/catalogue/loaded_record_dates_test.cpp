@@ -1,7 +1,6 @@
 // The dates a loaded record gives its rows: a two-digit year of the date
-// entered is never read as a date after today, no date entered stands after
-// the moment of the load (UTC), and no 005 after that moment is taken; a day
-// that no month has is no date.
+// entered is never read as a date after today, and no 005 after the moment of
+// the load is taken; a day that no month has is no date.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,22 +47,24 @@ TEST(LoadedRecordDates, TwoDigitYearsOfTheDateEnteredAreNeverAfterToday) {
       {"      ", ""},
       {"", ""},
   };
-  for (const DateRow& row : rows) EXPECT_EQ(TimestampOf008(row.field, kToday, kToday), row.expected) << row.field;
+  for (const DateRow& row : rows) EXPECT_EQ(TimestampOf008(row.field, kToday), row.expected) << row.field;
 }
 
-// A loader east of UTC keys today's date before UTC has reached it: the date
-// entered is that day, begun no later than the moment of the load.
-TEST(LoadedRecordDates, TodayAheadOfUtcIsDatedAtTheMomentOfTheLoad) {
-  const DateTimeValue tokyo{2026, 12, 14, 8, 0, 0};
-  const DateTimeValue utc{2026, 12, 13, 23, 0, 0};
+// Early in the day and late in it, today is today and tomorrow of the 1900s:
+// one clock gives the century and the moment of the load alike.
+TEST(LoadedRecordDates, TodayAndTomorrowByTheOneClock) {
+  const DateTimeValue early{2026, 12, 14, 0, 0, 1};
+  const DateTimeValue late{2026, 12, 14, 23, 59, 59};
   const DateRow rows[] = {
-      {"261214", "2026-12-13 23:00:00"},
+      {"261214", "2026-12-14 00:00:00"},
       {"261213", "2026-12-13 00:00:00"},
       {"261215", "1926-12-15 00:00:00"},
   };
-  for (const DateRow& row : rows) EXPECT_EQ(TimestampOf008(row.field, tokyo, utc), row.expected) << row.field;
-  EXPECT_EQ(TimestampOf005("20261214080000.0", utc), "");
-  EXPECT_EQ(TimestampOf005("20261213225959.0", utc), "2026-12-13 22:59:59");
+  for (const DateTimeValue& moment : {early, late}) {
+    for (const DateRow& row : rows) EXPECT_EQ(TimestampOf008(row.field, moment), row.expected) << row.field;
+  }
+  EXPECT_EQ(TimestampOf005("20261214000002.0", early), "");
+  EXPECT_EQ(TimestampOf005("20261214000000.0", early), "2026-12-14 00:00:00");
 }
 
 TEST(LoadedRecordDates, TheLatestTransactionIsNoLaterThanTheLoad) {

@@ -811,7 +811,8 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
   };
   // A part of one to five records of the other shape at the start, after
   // the ninth record and at the end, in whole-record segments or in
-  // segments of 200 octets: every record is read, and nothing is noted.
+  // segments of 200 octets: every record is read, and nothing is noted but
+  // what is no record.
   const std::size_t n = pride.size();
   for (const std::size_t room : {std::size_t{200}, std::size_t{9994}}) {
     const auto segmented = [&pride, room](std::size_t from, std::size_t to) {
@@ -832,6 +833,15 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
       cases.push_back({of + "segmented in the middle", plain(0, 9) + segmented(9, 9 + part) + plain(9 + part, n),
                        pride, {}});
       cases.push_back({of + "segmented at the end", plain(0, n - part) + segmented(n - part, n), pride, {}});
+      // Behind a stretch passed over: a line of text in front, the ninth
+      // record cut short in segments.
+      cases.push_back({of + "plain at the start behind a line of text",
+                       "junk\n" + plain(0, part) + segmented(part, n), pride, {{0, 5, false}}});
+      const std::string eight = segmented(0, 8);
+      const std::string ninthCutShort = segmented(8, 9).substr(0, segmented(8, 9).size() / 2);
+      cases.push_back({of + "plain in the middle behind a record cut short in segments",
+                       eight + ninthCutShort + " " + plain(9, 9 + part) + segmented(9 + part, n), withoutNinth,
+                       {{eight.size(), ninthCutShort.size() + 1, false}}});
     }
   }
   for (const auto& c : cases) {

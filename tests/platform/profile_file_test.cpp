@@ -236,83 +236,104 @@ TEST_F(ProfileFileTest, WriteThroughALinkChangesTheLinkedFile) {
   EXPECT_EQ(ReadProfileValue(sample_, "Connection", "DataSource"), "Other");
 }
 
-// Changes taken back key by key: what another writer saved to the file since
-// stays, and is listed where it holds one of the keys taken back.
-TEST_F(ProfileFileTest, ChangesAreTakenBackKeyByKeyLeavingAnotherWritersValues) {
-  const ProfileFileCopy before = CopyOfProfileFile(sample_);
-  ASSERT_TRUE(WritePrivateProfileString("Connection", "DataSource", "Other", sample_));
-  ASSERT_TRUE(WritePrivateProfileString("Connection", "ReadOnlyUser", "ours", sample_));
-  ASSERT_TRUE(WritePrivateProfileString("Folders", "ArchiveFolder", "/srv/archive", sample_));
-  ASSERT_TRUE(WritePrivateProfileString("New Section", "Key", "v", sample_));
-  ASSERT_TRUE(WritePrivateProfileString("Run Options", "OptionFlags", "TFFTT", sample_));  // as it was
-  // Only the first of two sections of one name is read, so only it counts.
-  ASSERT_TRUE(WritePrivateProfileString("Selection Rules", "Rule1", "SOURCE LC", sample_));
-  const std::vector<ProfileKeyChange> changes = ChangedProfileKeys(before, CopyOfProfileFile(sample_));
-  const std::vector<ProfileKeyChange> expected = {
-      {"Connection", "DataSource", "ZerudidDemo", "Other", true},
-      {"Connection", "ReadOnlyUser", "reader", "ours", true},
-      {"Folders", "ArchiveFolder", std::nullopt, "/srv/archive", true},
-      {"Selection Rules", "Rule1", "SOURCE DLC", "SOURCE LC", true},
-      {"New Section", "Key", std::nullopt, "v", false},
+// Several keys go into a file at once: every other line stays as it stood
+// (comments, blank lines, keys of other names, CR LF line ends), and the
+// result is what the same keys written one by one give.
+TEST_F(ProfileFileTest, AGroupOfKeysIsWrittenAsOneByOneWritesWouldWriteIt) {
+  const std::vector<ProfileKeyValue> keys = {
+      {"connection", "READONLYPASSWORD", "x;y=z"},
+      {"FOLDERS", "ArchiveFolder", "/srv/archive"},
+      {"Folders", "Indented", "no"},
+      {"New Section", "Key", "=;"},
+      {"Run Options", "OptionFlags", "TFFTT"},  // as it was
   };
-  ASSERT_EQ(changes.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(changes[i].Section, expected[i].Section) << i;
-    EXPECT_EQ(changes[i].Key, expected[i].Key) << i;
-    EXPECT_EQ(changes[i].Before, expected[i].Before) << i;
-    EXPECT_EQ(changes[i].After, expected[i].After) << i;
-    EXPECT_EQ(changes[i].SectionBefore, expected[i].SectionBefore) << i;
+  std::string crlf = original_;
+  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) crlf.insert(at, "\r");
+  for (const std::string& text : {original_, crlf}) {
+    const std::string byOne = (folder_ / "by-one.ini").string();
+    WriteFile(byOne, text);
+    for (const ProfileKeyValue& key : keys) ASSERT_TRUE(WritePrivateProfileString(key.Section, key.Key, key.Value, byOne));
+    WriteFile(sample_, text);
+    ProfileFileReplacement replacement;
+    ASSERT_TRUE(replacement.Prepare(sample_, keys));
+    EXPECT_EQ(ReadFile(sample_), text) << "made ready, not yet in place";
+    ASSERT_TRUE(replacement.PutInPlace());
+    EXPECT_EQ(ReadFile(sample_), ReadFile(byOne));
+    EXPECT_NE(ReadFile(sample_), text);
   }
-
-  // Another writer: one of the keys changed, and one of its own.
-  ASSERT_TRUE(WritePrivateProfileString("connection", "readonlyuser", "theirs", sample_));
-  ASSERT_TRUE(WritePrivateProfileString("Selection Rules", "Rule2", "RDA", sample_));
-  std::vector<ProfileKeyChange> since;
-  ASSERT_TRUE(PutBackProfileKeys(sample_, before, changes, since));
-  std::string text = original_;
-  for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{"ReadOnlyUser=reader\n",
-                                                                                "ReadOnlyUser=theirs\n"},
-                                 {"Rule2=NONE\n", "Rule2=RDA\n"}}) {
-    const std::size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
+  // Nothing beside the file is left behind.
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "settings.ini" || name == "by-one.ini") << name;
   }
-  EXPECT_EQ(ReadFile(sample_), text);
-  ASSERT_EQ(since.size(), 1u);
-  EXPECT_EQ(since[0].Key, "ReadOnlyUser");
-  EXPECT_EQ(since[0].Before, "reader");
-  EXPECT_EQ(since[0].After, "theirs");
 }
 
-// A file the writes made goes when nothing is left in it; one that another
-// writer added to keeps what that writer saved.
-TEST_F(ProfileFileTest, AFileTheWritesMadeGoesWhenNothingElseIsLeftInIt) {
-  for (const bool another : {false, true}) {
-    const std::string path = (folder_ / (another ? "shared.ini" : "ours.ini")).string();
-    const ProfileFileCopy before = CopyOfProfileFile(path);
-    ASSERT_TRUE(before.Taken);
-    ASSERT_FALSE(before.Existed);
-    ASSERT_TRUE(WritePrivateProfileString("A", "x", "1", path));
-    ASSERT_TRUE(WritePrivateProfileString("B", "y", "2", path));
-    const std::vector<ProfileKeyChange> changes = ChangedProfileKeys(before, CopyOfProfileFile(path));
-    ASSERT_EQ(changes.size(), 2u);
-    if (another) {
-      ASSERT_TRUE(WritePrivateProfileString("B", "z", "3", path));
-    }
-    std::vector<ProfileKeyChange> since;
-    ASSERT_TRUE(PutBackProfileKeys(path, before, changes, since));
-    EXPECT_TRUE(since.empty());
-    if (another) {
-      EXPECT_EQ(ReadFile(path), "[B]\nz=3\n");
-    } else {
-      EXPECT_FALSE(fs::exists(path));
-    }
-  }
-  // A file that cannot be read is left as it is.
-  std::vector<ProfileKeyChange> since;
-  EXPECT_FALSE(PutBackProfileKeys(folder_.string(), ProfileFileCopy{true, true, "[A]\nx=0\n"},
-                                  {{"A", "x", "0", "1", true}}, since));
+// A group that cannot be written whole is not written at all: the key that
+// would break the file's structure is named, or the first key that changes
+// the file when the file itself cannot be replaced; a replacement made ready
+// and never put in place leaves the file as it was and nothing beside it.
+TEST_F(ProfileFileTest, AGroupThatCannotBeWrittenWholeLeavesTheFileAsItWas) {
+  const std::vector<ProfileKeyValue> broken = {
+      {"Connection", "DataSource", "Other"},
+      {"Connection", "ReadOnlyUser", "a\n[Evil]"},
+  };
+  ProfileFileReplacement replacement;
+  EXPECT_FALSE(replacement.Prepare(sample_, broken));
+  EXPECT_EQ(replacement.KeyInQuestion(), 1u);
+  EXPECT_EQ(ReadFile(sample_), original_);
+
+  const std::vector<ProfileKeyValue> keys = {
+      {"Connection", "DataSource", "ZerudidDemo"},  // as it was
+      {"Connection", "ReadOnlyUser", "other"},
+  };
+  EXPECT_FALSE(replacement.Prepare(folder_.string(), keys));
   EXPECT_TRUE(fs::is_directory(folder_));
+  {
+    ProfileFileReplacement abandoned;
+    ASSERT_TRUE(abandoned.Prepare(sample_, keys));
+    EXPECT_EQ(abandoned.KeyInQuestion(), 1u);
+  }
+  EXPECT_EQ(ReadFile(sample_), original_);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+
+  // Two files made ready, the second failing: the first is not put in place
+  // by its caller, and goes.
+  std::vector<ProfileFileReplacement> both(2);
+  ASSERT_TRUE(both[0].Prepare(sample_, keys));
+  EXPECT_FALSE(both[1].Prepare((folder_ / "no" / "such.ini").string(), keys));
+  both.clear();
+  EXPECT_EQ(ReadFile(sample_), original_);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// A file of secrets is replaced by one that its owner alone may read, also
+// when no key changes it; other files keep their permissions.
+TEST_F(ProfileFileTest, AFileOfSecretsLosesGroupAndOtherPermissions) {
+  const auto mode = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+  };
+  for (const bool change : {true, false}) {
+    fs::permissions(sample_, fs::perms(0644));
+    ProfileFileReplacement plain;
+    ASSERT_TRUE(plain.Prepare(sample_, {{"Connection", "ReadOnlyUser", change ? "plain" : "reader"}}));
+    ASSERT_TRUE(plain.PutInPlace());
+    EXPECT_EQ(mode(sample_), 0644u) << change;
+    ProfileFileReplacement secret;
+    ASSERT_TRUE(secret.Prepare(sample_, {{"Connection", "ReadOnlyUser", change ? "secret" : "reader"}}, true));
+    ASSERT_TRUE(secret.PutInPlace());
+    EXPECT_EQ(mode(sample_), 0600u) << change;
+  }
+  const std::string fresh = (folder_ / "fresh.ini").string();
+  EXPECT_TRUE(ProfileFileCanBePrivate(fresh));
+  EXPECT_FALSE(fs::exists(fresh));
+  ProfileFileReplacement made;
+  ASSERT_TRUE(made.Prepare(fresh, {{"Read", "PWD", "1 2 3"}}, true));
+  ASSERT_TRUE(made.PutInPlace());
+  EXPECT_EQ(mode(fresh), 0600u);
+  EXPECT_TRUE(ProfileFileCanBePrivate(sample_));
+  EXPECT_FALSE(ProfileFileCanBePrivate(folder_.string()));
+  EXPECT_FALSE(ProfileFileCanBePrivate((folder_ / "no" / "such.ini").string()));
 }
 
 TEST_F(ProfileFileTest, SectionLinesAsTheyStand) {

@@ -69,7 +69,7 @@ TEST_P(BatchCataloging, ReplacementIsSeenThroughTheReader) {
   const BibDatesRead read = DateRead(2);
   const std::string next = Version(2, 1);
   // The flag given is the one read, never written: the record stays shown.
-  ASSERT_EQ(Update(2, next, read, 1, kHappening, true), kBatchSuccess) << detailText_;
+  ASSERT_EQ(Update(2, next, read, 1, kHappening), kBatchSuccess) << detailText_;
   EXPECT_EQ(resultText_, "Success");
   EXPECT_EQ(Stored(2), next);
   EXPECT_FALSE(Reader().BibRecordIsSuppressed());
@@ -214,7 +214,7 @@ TEST_P(BatchCataloging, MasterDatedAfterTheHistoryIsStillReplaced) {
   ASSERT_EQ(cataloguer.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << cataloguer.SignOnText();
   std::string text;
   std::string detail;
-  ASSERT_EQ(cataloguer.UpdateBibRecord(2, Version(2, 2), runRead, 1, kHappening, false, text, detail), kBatchSuccess)
+  ASSERT_EQ(cataloguer.UpdateBibRecord(2, Version(2, 2), runRead, 1, kHappening, text, detail), kBatchSuccess)
       << detail;
   EXPECT_EQ(Update(2, Version(2, 3), runRead), kBatchUpdatedSinceRead) << detailText_;
   EXPECT_EQ(resultText_, "Record updated since last read");
@@ -258,7 +258,7 @@ TEST_P(BatchCataloging, AChangeToTheMasterRowAloneIsRefusedWith41) {
     EXPECT_EQ(Stored(2), stored) << c.why;
     EXPECT_EQ(Reader().BibRecordIsSuppressed(), c.suppressed) << c.why;
     // Read again, the record is replaced with the flag as read.
-    ASSERT_EQ(Update(2, Version(2, 7), DateRead(2), 1, kHappening, c.suppressed), kBatchSuccess)
+    ASSERT_EQ(Update(2, Version(2, 7), DateRead(2), 1, kHappening), kBatchSuccess)
         << c.why << ": " << detailText_;
     EXPECT_EQ(Stored(2), Version(2, 7)) << c.why;
     EXPECT_EQ(Reader().BibRecordIsSuppressed(), c.suppressed) << c.why;
@@ -292,6 +292,13 @@ TEST_P(BatchCataloging, AHistoryRowAddedOrGoneSinceTheReadIsRefusedWith41) {
        insert + "SELECT BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID FROM " + history +
            " WHERE BIB_ID = 2 AND ACTION_DATE = (SELECT MAX(ACTION_DATE) FROM " + history + " WHERE BIB_ID = 2)",
        " by " + db_.writeUser + " was added since the read"},
+      {"the operator of the row of the record's creation altered",
+       "UPDATE " + history + " SET OPERATOR_ID = 'altered' WHERE BIB_ID = 2 AND ACTION_TYPE_ID = 1",
+       " was changed since the read: it is now dated "},
+      {"the date of a row altered",
+       "UPDATE " + history + " SET ACTION_DATE = '2001-01-01 00:00:00' WHERE BIB_ID = 2 AND OPERATOR_ID = 'slowclock'",
+       "a history row dated 2001-02-03 04:05:06 by slowclock was changed since the read: it is now dated 2001-01-01 "
+       "00:00:00 by slowclock"},
       {"the row of the record's creation taken away", "DELETE FROM " + history + " WHERE BIB_ID = 2 AND ACTION_TYPE_ID = 1",
        " was removed since the read"},
   };
@@ -411,11 +418,11 @@ TEST_P(BatchCataloging, AReplacementLeavesTheSuppressionFlagAsItStood) {
     ASSERT_EQ(before ? std::optional<std::string>(Trim(*before)) : std::nullopt, c.stored) << c.value;
     const BibDatesRead read = DateRead(2);
     ASSERT_EQ(read.Suppressed, c.suppressed) << c.value;
-    for (const bool given : {c.suppressed, !c.suppressed}) {
+    for (int time = 1; time <= 2; ++time) {
       const std::string next = Version(2, ++version);
-      ASSERT_EQ(Update(2, next, DateRead(2), 1, kHappening, given), kBatchSuccess) << c.value << ": " << detailText_;
+      ASSERT_EQ(Update(2, next, DateRead(2), 1, kHappening), kBatchSuccess) << c.value << ": " << detailText_;
       EXPECT_EQ(Stored(2), next) << c.value;
-      EXPECT_EQ(flag(), before) << c.value << ", given " << given;
+      EXPECT_EQ(flag(), before) << c.value << ", replacement " << time;
       EXPECT_EQ(Reader().BibRecordIsSuppressed(), c.suppressed) << c.value;
     }
   }
@@ -546,15 +553,19 @@ TEST_P(BatchCataloging, ASessionEndedBetweenReplacementsIsALostConnection) {
 
 // The connection is lost after the commit was sent and before its answer
 // came (forced here just after the commit): the catalogue is looked at
-// through a new connection, and where it holds the replacement's text, or
-// its history row with a later change by another writer after it, the
-// replacement is reported as made, the component signed off all the same;
-// when that cannot be found out within the limit, tried again on the way,
-// the record may have been replaced, and the component says so. A commit
-// never sent is known not to have been made. The embedded SQLite catalogue
-// shows the looking only: its commit is a call in the run's own process,
-// whose answer no network can lose.
+// through a new connection. Where the server tells that the unit of work
+// was committed (PostgreSQL), the replacement is reported as made, also
+// when another writer changed the record after it, the component signed
+// off all the same. The embedded SQLite catalogue does not tell: its text
+// and its history row there may be another session's of the same operator,
+// so the record may have been replaced, as when nothing can be found out
+// within the limit (tried again on the way). A commit never sent is known
+// not to have been made. SQLite shows the looking only: its commit is a
+// call in the run's own process, whose answer no network can lose.
 TEST_P(BatchCataloging, ACommitWhoseAnswerIsLostIsLookedForAfterwards) {
+  const bool told = GetParam() == Engine::PostgreSQL;
+  const std::string cannotTell =
+      "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found out: ";
   const struct {
     const char* why;
     const char* step;   // where the connection goes
@@ -564,19 +575,22 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerIsLostIsLookedForAfterwards) {
     int code;
     bool replaced;      // the catalogue holds the new version
     bool mayHave;
-    const char* words;
+    std::string words;
   } cases[] = {
-      {"answer lost, found replaced", "answer", true, true, false, kBatchSuccess, true, false,
-       "; the answer to the commit was lost; the catalogue committed the replacement: a new connection found its "
-       "text and its history row there"},
-      {"answer lost to another failure, found replaced", "answer", false, true, false, kBatchSuccess, true, false,
-       "; the answer to the commit was lost; the catalogue committed the replacement"},
-      {"answer lost, changed by another writer after it", "answer", true, true, true, kBatchSuccess, true, false,
-       "; the answer to the commit was lost; the catalogue committed the replacement: a new connection found its "
-       "history row, and the record changed by another writer after it (a history row dated "},
-      {"answer lost, no new connection", "answer", true, false, false, kBatchCannotConnect, true, true,
-       "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
-       "out: "},
+      {"answer lost, found replaced", "answer", true, true, false, told ? kBatchSuccess : kBatchCannotConnect, true,
+       !told,
+       told ? "; the answer to the commit was lost; the catalogue committed the replacement: a new connection found it "
+              "committed, with its text and its history row there"
+            : cannotTell + "a new connection found a history row dated "},
+      {"answer lost to another failure, found replaced", "answer", false, true, false,
+       told ? kBatchSuccess : kBatchCannotConnect, true, !told,
+       told ? "; the answer to the commit was lost; the catalogue committed the replacement" : cannotTell},
+      {"answer lost, changed by another writer after it", "answer", true, true, true,
+       told ? kBatchSuccess : kBatchCannotConnect, true, !told,
+       told ? "; the answer to the commit was lost; the catalogue committed the replacement: a new connection found it "
+              "committed, and the record changed by another writer since (a history row dated "
+            : cannotTell + "a new connection found a history row dated "},
+      {"answer lost, no new connection", "answer", true, false, false, kBatchCannotConnect, true, true, cannotTell},
       {"commit never sent", "commit", true, false, false, kBatchCannotConnect, false, false, ""},
   };
   int version = 0;
@@ -602,7 +616,7 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerIsLostIsLookedForAfterwards) {
         ASSERT_EQ(other.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << other.SignOnText();
         std::string text;
         std::string detail;
-        ASSERT_EQ(other.UpdateBibRecord(2, theirs, DateRead(2), 1, kHappening, false, text, detail), kBatchSuccess)
+        ASSERT_EQ(other.UpdateBibRecord(2, theirs, DateRead(2), 1, kHappening, text, detail), kBatchSuccess)
             << detail;
       }
     });
@@ -637,13 +651,15 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerIsLostIsLookedForAfterwards) {
 // answer: a proxy in front of the server passes the COMMIT on and closes
 // the client's side at once (the server commits), or closes both sides
 // before the COMMIT goes (the server never commits); afterwards it takes new
-// connections, refuses them, refuses them for a second, or takes them and
-// never answers. Before the look, another writer may act: a session of the
-// same operator that replaces the record in the same second (its history
-// row like this write's own), one that adds only such a row, or a writer
-// that replaces the record after this write landed. Only what can have come
-// from this write alone counts it as made; a look that gets no answer ends
-// within its limit.
+// connections, refuses them, refuses them for a second, takes them and
+// never answers, or never answers for a while and then takes them again.
+// Before the look, another writer may act: a session of the same operator
+// that replaces the record in the same second (its history row like this
+// write's own), one that adds only such a row, that row and then a third
+// writer's replacement, or a writer that replaces the record after this
+// write landed. The server's word on the unit of work decides; a look that
+// gets no answer ends within its limit, and a try that gets none gives way
+// to the next within its own.
 TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
   if (GetParam() != Engine::PostgreSQL) {
     GTEST_SKIP() << "the embedded SQLite catalogue has no connection to lose: its commit is a call in the run's own "
@@ -651,7 +667,14 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
   }
   using AtCommit = CommitDroppingProxy::AtCommit;
   using After = CommitDroppingProxy::AfterTheDrop;
-  enum class Other { None, SameSecondReplacement, SameSecondRowAlone, LaterReplacement };
+  enum class Other {
+    None,
+    SameSecondReplacement,
+    SameSecondRowAlone,
+    SameSecondRowThenLaterReplacement,
+    LaterReplacement,
+    HoldsTheRecord,  // a writer holds the record's master row all the while
+  };
   const struct {
     const char* why;
     AtCommit atCommit;
@@ -667,8 +690,8 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
   } cases[] = {
       {"committed, then found", AtCommit::PassItThenDrop, After::Take, Other::None, kBatchSuccess, true, false, 1,
        false,
-       "; the answer to the commit was lost; the catalogue committed the replacement: a new connection found its text "
-       "and its history row there"},
+       "; the answer to the commit was lost; the catalogue committed the replacement: a new connection found it "
+       "committed, with its text and its history row there"},
       {"committed, no new connection", AtCommit::PassItThenDrop, After::Refuse, Other::None, kBatchCannotConnect, true,
        false, 1, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
@@ -679,10 +702,13 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
        Other::None, kBatchCannotConnect, true, false, 1, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
        "out: ", 3000},
+      {"committed, new connections never answered for three seconds", AtCommit::PassItThenDrop,
+       After::TakeAndNeverAnswerForABreak, Other::None, kBatchSuccess, true, false, 1, false,
+       "the catalogue committed the replacement: a new connection found it committed"},
       {"committed, then replaced by another writer", AtCommit::PassItThenDrop, After::Take, Other::LaterReplacement,
        kBatchSuccess, false, true, 2, false,
-       "the catalogue committed the replacement: a new connection found its history row, and the record changed by "
-       "another writer after it"},
+       "the catalogue committed the replacement: a new connection found it committed, and the record changed by "
+       "another writer since"},
       {"never committed, found as it was", AtCommit::DropItUnsent, After::Take, Other::None, kBatchCannotConnect,
        false, false, 0, false,
        "; the answer to the commit was lost; the catalogue did not commit the replacement: a new connection found "
@@ -691,12 +717,17 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
        false, false, 0, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
        "out: ", 3000},
+      {"committed, the record held by another writer all the while", AtCommit::PassItThenDrop, After::Take,
+       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (1 try in ", 3000},
       {"never committed, the same operator replaces it in the same second", AtCommit::DropItUnsent, After::Take,
-       Other::SameSecondReplacement, kBatchCannotConnect, false, true, 1, true,
-       "could not be found out: a new connection found a history row dated "},
+       Other::SameSecondReplacement, kBatchCannotConnect, false, true, 1, false,
+       "the catalogue did not commit the replacement: a new connection found it rolled back; a history row dated "},
       {"never committed, the same operator adds a row in the same second", AtCommit::DropItUnsent, After::Take,
-       Other::SameSecondRowAlone, kBatchCannotConnect, false, false, 1, true,
-       "like its own, which another session of the same operator may have written in the same second"},
+       Other::SameSecondRowAlone, kBatchCannotConnect, false, false, 1, false,
+       ", like its own, is another session's"},
+      {"never committed, the same operator adds a row in the same second, a third writer replaces it",
+       AtCommit::DropItUnsent, After::Take, Other::SameSecondRowThenLaterReplacement, kBatchCannotConnect, false, true,
+       2, false, "the catalogue did not commit the replacement: a new connection found it rolled back"},
   };
   OdbcSession session;
   session.Connect(db_.dsn, db_.user, db_.password);
@@ -706,6 +737,9 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     session.Rollback();
     return std::stoi(rows.front()[0].value_or("0"));
   };
+  OdbcSession holder;
+  holder.Connect(db_.dsn, db_.user, db_.password);
+  holder.SetAutoCommit(false);
   int version = 0;
   int day = 0;
   for (const auto& c : cases) {
@@ -713,7 +747,8 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     // same second, date their rows at it.
     const DateTimeValue now{2031, 1, ++day, 12, 0, 0};
     FixedClock clock(now);
-    CommitDroppingProxy proxy(db_.proxyFolder, db_.serverPort, c.atCommit, 1, c.after, std::chrono::seconds(1));
+    CommitDroppingProxy proxy(db_.proxyFolder, db_.serverPort, c.atCommit, 1, c.after,
+                              std::chrono::seconds(c.after == After::TakeAndNeverAnswerForABreak ? 3 : 1));
     BatchCatalogingComponent writer(db_.proxyDsn, db_.prefix);
     ASSERT_EQ(writer.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << c.why << ": " << writer.SignOnText();
     writer.SetRecheckLimitForTesting(std::chrono::milliseconds(c.limitMs), std::chrono::milliseconds(200));
@@ -721,17 +756,28 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     int tries = 0;
     writer.SetStepHookForTesting([&](std::string_view step) {
       if (step != "recheck" || ++tries > 1) return;
-      if (c.other == Other::SameSecondRowAlone) {
+      if (c.other == Other::SameSecondRowAlone || c.other == Other::SameSecondRowThenLaterReplacement) {
         Exec("INSERT INTO " + db_.prefix +
              "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (2, '" +
              FormatDateTime(now, "yyyy-mm-dd hh:mm:ss") + "', '" + db_.writeUser + "', 2, " +
              std::to_string(kHappening) + ")");
-      } else if (c.other != Other::None) {
+      }
+      if (c.other == Other::HoldsTheRecord) {
+        holder.Execute("UPDATE " + db_.prefix + "BIB_MASTER SET BIB_ID = BIB_ID WHERE BIB_ID = 2");
+      } else if (c.other == Other::SameSecondRowThenLaterReplacement) {
+        // Dated a second after that row, the newest.
+        BatchCatalogingComponent third(db_.dsn, db_.prefix);
+        ASSERT_EQ(third.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << third.SignOnText();
+        std::string text;
+        std::string detail;
+        ASSERT_EQ(third.UpdateBibRecord(2, theirs, DateRead(2), 1, kHappening, text, detail), kBatchSuccess)
+            << c.why << ": " << detail;
+      } else if (c.other == Other::SameSecondReplacement || c.other == Other::LaterReplacement) {
         BatchCatalogingComponent other(db_.dsn, db_.prefix);
         ASSERT_EQ(other.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << other.SignOnText();
         std::string text;
         std::string detail;
-        ASSERT_EQ(other.UpdateBibRecord(2, theirs, DateRead(2), 1, kHappening, false, text, detail), kBatchSuccess)
+        ASSERT_EQ(other.UpdateBibRecord(2, theirs, DateRead(2), 1, kHappening, text, detail), kBatchSuccess)
             << c.why << ": " << detail;
       }
     });
@@ -740,8 +786,11 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     const std::string next = Version(2, ++version);
     std::string text;
     std::string detail;
-    EXPECT_EQ(writer.UpdateBibRecord(2, next, DateRead(2), 1, kHappening, false, text, detail), c.code)
+    EXPECT_EQ(writer.UpdateBibRecord(2, next, DateRead(2), 1, kHappening, text, detail), c.code)
         << c.why << ": " << detail;
+    holder.Rollback();
+    // The driver's message keeps no separator of its own before the count.
+    EXPECT_EQ(detail.find("; ("), std::string::npos) << c.why << ": " << detail;
     WaitForUnitsOfWorkToEnd(db_);
     EXPECT_TRUE(proxy.Dropped()) << c.why;
     EXPECT_EQ(proxy.Commits(), 1) << c.why;
@@ -786,7 +835,7 @@ TEST_P(BatchCataloging, SecondWriterOfTheSameReadIsRefusedWith41) {
     // The first writer has passed its check and holds its unit of work open.
     secondWriter = std::thread([&] {
       std::string text;
-      secondCode = second.UpdateBibRecord(1, Version(1, 2), read, 1, kHappening, false, text, secondDetail);
+      secondCode = second.UpdateBibRecord(1, Version(1, 2), read, 1, kHappening, text, secondDetail);
     });
     secondAtLock.get_future().wait();
     WaitUntilAWriterWaitsOn(db_);
@@ -982,7 +1031,7 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
       if (c.database) throw OdbcFailure(c.state, std::string("forced failure") + c.words);
       throw std::runtime_error("forced failure");
     });
-    EXPECT_EQ(Update(2, Version(2, 1), DateRead(2), 1, kHappening, true), c.code) << c.step;
+    EXPECT_EQ(Update(2, Version(2, 1), DateRead(2), 1, kHappening), c.code) << c.step;
     EXPECT_EQ(detailText_.find("forced failure") != std::string::npos, true) << c.step << ": " << detailText_;
     EXPECT_EQ(Stored(2), Version(2, 0)) << c.step;
     EXPECT_FALSE(Reader().BibRecordIsSuppressed()) << c.step;
@@ -1004,6 +1053,55 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
   });
   EXPECT_EQ(SignOn(), kBatchCannotConnect);
   EXPECT_FALSE(Component().SignedOn());
+}
+
+// A column of the history changes its type while a run is under way
+// (PostgreSQL: a kept statement that reads it would now give another type of
+// column, which the server refuses; SQLite: a column added): the statements
+// kept from the records before are prepared again, and every later record
+// is checked and replaced as before.
+TEST_P(BatchCataloging, AColumnChangedDuringARunIsMetByItsStatementsPreparedAgain) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  ASSERT_EQ(Check(1, Version(1, 1), DateRead(1)), kBatchSuccess) << detailText_;
+  ASSERT_EQ(Update(1, Version(1, 1), DateRead(1)), kBatchSuccess) << detailText_;
+  reader_.reset();  // nothing of the reader's in the way of the change
+  Exec(GetParam() == Engine::PostgreSQL
+           ? "ALTER TABLE " + db_.prefix + "BIB_HISTORY ALTER COLUMN ACTION_TYPE_ID TYPE BIGINT"
+           : "ALTER TABLE " + db_.prefix + "BIB_HISTORY ADD COLUMN NOTE VARCHAR(20)");
+  for (int bibId = 1; bibId <= kRecords; ++bibId) {
+    EXPECT_EQ(Check(bibId, Version(bibId, 2), DateRead(bibId)), kBatchSuccess) << bibId << ": " << detailText_;
+    EXPECT_EQ(Update(bibId, Version(bibId, 2), DateRead(bibId)), kBatchSuccess) << bibId << ": " << detailText_;
+    EXPECT_EQ(Stored(bibId), Version(bibId, 2)) << bibId;
+  }
+}
+
+// Another program holds the catalogue for writing while the operator signs
+// on. A SQLite catalogue file takes one writer at a time: the sign-on waits
+// for it and says so first, and goes on once the file is free (here the
+// other program lets go when told of the wait). A server does not keep the
+// sign-on waiting for a writer of a record, and says nothing.
+TEST_P(BatchCataloging, ASignOnThatWaitsForAnotherWriterSaysSo) {
+  OdbcSession holder;
+  holder.Connect(db_.dsn, db_.user, db_.password);
+  holder.SetAutoCommit(false);
+  holder.Execute("UPDATE " + db_.prefix + "BIB_MASTER SET BIB_ID = BIB_ID WHERE BIB_ID = 1");
+  std::vector<std::string> notices;
+  Component().SetWaitNotice([&](std::string_view text) {
+    notices.emplace_back(text);
+    holder.Rollback();
+  });
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  holder.Rollback();
+  if (GetParam() == Engine::SQLite) {
+    EXPECT_EQ(notices, std::vector<std::string>{"Waiting for the catalogue: another program is writing to it, and a "
+                                                "SQLite catalogue takes one writer at a time"});
+  } else {
+    EXPECT_EQ(notices, std::vector<std::string>{});
+  }
+  // Nobody writing: no wait, nothing said.
+  notices.clear();
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  EXPECT_EQ(notices, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BatchCataloging, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);

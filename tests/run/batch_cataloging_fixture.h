@@ -79,14 +79,13 @@ class BatchCatalogingTest : public LoadedCatalogueTest {
   BibDatesRead DateRead(int bibId) { return DatesRead(Reader(), bibId); }
 
   int Update(int bibId, const std::string& record, const BibDatesRead& date, int library = 1,
-             int location = kHappening, bool suppressed = false) {
-    return Component().UpdateBibRecord(bibId, record, date, library, location, suppressed, resultText_, detailText_);
+             int location = kHappening) {
+    return Component().UpdateBibRecord(bibId, record, date, library, location, resultText_, detailText_);
   }
   // The checks of Update alone, as a test run makes them.
   int Check(int bibId, const std::string& record, const BibDatesRead& date, int library = 1,
-            int location = kHappening, bool suppressed = false) {
-    return Component().CheckBibRecordUpdate(bibId, record, date, library, location, suppressed, resultText_,
-                                            detailText_);
+            int location = kHappening) {
+    return Component().CheckBibRecordUpdate(bibId, record, date, library, location, resultText_, detailText_);
   }
 
   // The record text as the reader rebuilds it, less the 005 that a

@@ -41,7 +41,7 @@ using BatchCatalogingKill = BatchCatalogingTest;
     for (int n = 1; n <= BatchCatalogingTest::kRecords; ++n) {
       const BibDatesRead read = BatchCatalogingTest::DatesRead(reader, n);
       const int code = component.UpdateBibRecord(n, BatchCatalogingTest::Version(n, v), read, 1,
-                                                 BatchCatalogingTest::kHappening, v % 2 == 1, result, detail);
+                                                 BatchCatalogingTest::kHappening, result, detail);
       if (code != kBatchSuccess) {
         (void)!write(progress, "E", 1);
         _exit(3);
@@ -134,7 +134,7 @@ TEST_P(BatchCatalogingKill, EveryRecordWhollyOldOrWhollyNew) {
   }
   // The catalogue takes further replacements after the kills.
   ASSERT_EQ(SignOn(), kBatchSuccess);
-  EXPECT_EQ(Update(1, Version(1, firstVersion), DateRead(1), 1, kHappening, firstVersion % 2 == 1), kBatchSuccess)
+  EXPECT_EQ(Update(1, Version(1, firstVersion), DateRead(1), 1, kHappening), kBatchSuccess)
       << detailText_;
   EXPECT_EQ(CheckWhole(Reader(), 1, firstVersion), firstVersion);
 }

@@ -223,6 +223,100 @@ TEST_P(DemoRunTest, Segments) {
   }
 }
 
+// The records of a plain file, each as it stands.
+std::vector<std::string> RecordsOf(const std::string& plain) {
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at < plain.size();) {
+    records.push_back(plain.substr(at, static_cast<std::size_t>(std::stoul(plain.substr(at, 5)))));
+    at += records.back().size();
+  }
+  return records;
+}
+
+// Records `from` to `to` as they stand, or in segments of 2,000 octets.
+std::string Part(const std::vector<std::string>& records, std::size_t from, std::size_t to, bool segmented) {
+  std::string part;
+  for (std::size_t r = from; r < to; ++r) {
+    const std::string& record = records[r];
+    if (!segmented) {
+      part += record;
+      continue;
+    }
+    const std::size_t pieces = (record.size() + 1994) / 1995;
+    for (std::size_t k = 0; k < pieces; ++k) {
+      const std::string piece = record.substr(k * 1995, 1995);
+      const std::string length = std::to_string(piece.size() + 5);
+      part += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
+      part += std::string(4 - length.size(), '0') + length + piece;
+    }
+  }
+  return part;
+}
+
+// The demo's input split between plain and segmented records at every
+// record boundary, in both orders, and with one record of the other shape
+// at every place: the loader loads every record of each, as from the plain
+// file. A test run reads every record where the shape changes at every
+// boundary, records of one shape and the other in turn, the first plain or
+// segmented, and would update the records it would update from the plain
+// file.
+TEST_P(DemoRunTest, Shapes) {
+  const std::string input = state_.Settings.Connection.InputFile;
+  const std::vector<std::string> records = RecordsOf(ReadFile(input));
+  const std::size_t n = records.size();
+  ASSERT_EQ(n, 27u);
+  std::vector<std::string> inTurn(2);
+  for (std::size_t r = 0; r < n; ++r) {
+    for (std::size_t first = 0; first < 2; ++first) inTurn[first] += Part(records, r, r + 1, (r + first) % 2 == 1);
+  }
+  std::vector<std::string> variants = inTurn;
+  for (std::size_t b = 1; b < n; ++b) {
+    for (const bool segmentedFirst : {false, true}) {
+      variants.push_back(Part(records, 0, b, segmentedFirst) + Part(records, b, n, !segmentedFirst));
+      variants.push_back(Part(records, 0, b, segmentedFirst) + Part(records, b, b + 1, !segmentedFirst) +
+                         Part(records, b + 1, n, segmentedFirst));
+    }
+  }
+
+  // The loader, in a load left uncommitted: what the plain file gives, then
+  // every variant.
+  CatalogueLoadReport plain;
+  {
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
+    loader.LoadFile(input);
+    plain = loader.Report();
+  }
+  const long plainLoaded = plain.bibliographic + plain.authority + plain.holdings;
+  ASSERT_EQ(plainLoaded, 27);
+  std::vector<LoadedFile> files;
+  for (std::size_t k = 0; k < variants.size(); ++k) {
+    files.push_back({db_.folder + "/shapes-" + std::to_string(k) + ".mrc", 1});
+    std::ofstream(files.back().path, std::ios::binary) << variants[k];
+  }
+  {
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
+    loader.LoadFiles(files);
+    const CatalogueLoadReport& report = loader.Report();
+    EXPECT_EQ(report.bibliographic, plain.bibliographic * static_cast<long>(files.size()));
+    EXPECT_EQ(report.authority, plain.authority * static_cast<long>(files.size()));
+    EXPECT_EQ(report.holdings, plain.holdings * static_cast<long>(files.size()));
+    EXPECT_EQ(report.skipped.size(), plain.skipped.size() * files.size());
+    for (const std::string& line : report.skipped) ADD_FAILURE() << line;
+  }
+
+  for (std::size_t first = 0; first < 2; ++first) {
+    std::ofstream(input, std::ios::binary | std::ios::trunc) << inTurn[first];
+    std::string output;
+    ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << first << "\n" << output;
+    EXPECT_NE(output.find("\nTest run ended: 27 records read, 21 records would have been updated.\n"),
+              std::string::npos)
+        << first << "\n" << output;
+    const std::string summary = SummaryOf(output);
+    EXPECT_EQ(summary.find("skipped as not MARC records"), std::string::npos) << first << "\n" << summary;
+    EXPECT_EQ(summary.find("not read as MARC records"), std::string::npos) << first << "\n" << summary;
+  }
+}
+
 // The connection drops between a COMMIT and its answer (PostgreSQL, through
 // a proxy in front of the server that passes the third replacement's COMMIT
 // on and closes the run's side): the run stops there with the lost
@@ -284,15 +378,15 @@ TEST_P(DemoRunTest, LostCommit) {
     if (reconnects) {
       EXPECT_NE(output.find(" 3 records updated.\n"), std::string::npos) << output;
       EXPECT_NE(output.find("; the answer to the commit was lost; the catalogue committed the replacement: a new "
-                            "connection found its text and its history row there)\n"),
+                            "connection found it committed, with its text and its history row there)\n"),
                 std::string::npos)
           << output;
       EXPECT_EQ(output.find("may have been replaced"), std::string::npos) << output;
       EXPECT_EQ(summary.find("may have been replaced"), std::string::npos) << summary;
     } else {
       EXPECT_NE(output.find(" 2 records updated.\n"), std::string::npos) << output;
-      EXPECT_NE(output.find("1 record may have been replaced: the connection was lost while the catalogue committed "
-                            "it; the summary report lists them.\n"),
+      EXPECT_NE(output.find("1 record may have been replaced: the connection was lost before the answer to its commit "
+                            "came; the summary report lists them.\n"),
                 std::string::npos)
           << output;
       EXPECT_NE(output.find("; the answer to the commit was lost; whether the catalogue committed the replacement "
@@ -304,10 +398,11 @@ TEST_P(DemoRunTest, LostCommit) {
       ASSERT_NE(at, std::string::npos) << summary;
       const std::string line = summary.substr(at, summary.find('\r', at) - at);
       EXPECT_EQ(line, "\tB " + std::to_string(changed.back() ) +
-                          ".  Reason: may have been replaced: the connection was lost while the catalogue committed it")
+                          ".  Reason: may have been replaced: the connection was lost before the answer to its commit "
+                          "came")
           << summary;
-      EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost while the catalogue "
-                             "committed it (listed below)\r\n"),
+      EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost before the answer to its "
+                             "commit came (listed below)\r\n"),
                 std::string::npos)
           << summary;
     }

@@ -110,7 +110,7 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
         std::string text;
         std::string detail;
         ASSERT_EQ(cataloguer.UpdateBibRecord(1, Book(1, "Gardens of the north", "300 p. ;$c24 cm.", "Edited by hand."),
-                                             read, 1, 1, false, text, detail),
+                                             read, 1, 1, text, detail),
                   0)
             << detail;
       },
@@ -193,7 +193,9 @@ TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
        "Run stopped at input record 1: the connection for writing to the catalogue was lost (internal SAVEPOINT "
        "failed; the connection no longer answers: no connection to the server)"},
       {"a savepoint failed, the connection answers", OdbcFailure("HY000", "internal SAVEPOINT failed"), true,
-       "\tB 1.  Reason: 42 (Cannot update the record)\r\n\tB 2.  Reason: 42 (Cannot update the record)", ""},
+       "\tB 1.  Reason: 42 (Cannot update the record): internal SAVEPOINT failed\r\n\tB 2.  Reason: 42 (Cannot "
+       "update the record): internal SAVEPOINT failed",
+       ""},
   };
   WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
   Reader().RetrieveBibRecord("1");
@@ -231,7 +233,8 @@ TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
 // with the lost connection. Each case works on a record of its own.
 TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
   state_.Settings.Options.ProductionRun = true;
-  const struct {
+  const bool told = GetParam() == Engine::PostgreSQL;
+  struct Case {
     const char* why;
     const char* step;  // where the connection goes
     bool looks;        // a new connection can look for the replacement
@@ -241,13 +244,22 @@ TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
     bool replaced;
     std::string found;
     std::string inQuestion;  // the run's last line and the window's words
-  } cases[] = {
-      {"found replaced", "answer", true, 1, "", "", true,
-       "the catalogue committed the replacement: a new connection found its text and its history row there)", ""},
+  };
+  const Case cases[] = {
+      // The server tells (PostgreSQL); SQLite does not, and its text and
+      // history row may be another session's.
+      told ? Case{"found replaced", "answer", true, 1, "", "", true,
+                  "the catalogue committed the replacement: a new connection found it committed, with its text and "
+                  "its history row there)",
+                  ""}
+           : Case{"found as another session of the operator may have left it", "answer", true, 0, "",
+                  "\tB 1.  Reason: may have been replaced: the connection was lost before the answer to its commit came",
+                  true, "like its own, which another session of the same operator may have written in the same second",
+                  "1 record may have been replaced: the connection was lost before the answer to its commit came"},
       {"cannot be found out", "answer", false, 0, "",
-       "\tB 2.  Reason: may have been replaced: the connection was lost while the catalogue committed it", true,
+       "\tB 2.  Reason: may have been replaced: the connection was lost before the answer to its commit came", true,
        "whether the catalogue committed the replacement could not be found out: ",
-       "1 record may have been replaced: the connection was lost while the catalogue committed it"},
+       "1 record may have been replaced: the connection was lost before the answer to its commit came"},
       {"commit never sent", "commit", true, 0, "\tB 3.  Reason: 26 (Cannot connect to Zerudid)", "", false,
        "server closed the connection unexpectedly)",
        "1 record could not be updated (1 due to Zerudid errors, 0 not allowed to the operator)"},
@@ -295,12 +307,12 @@ TEST_P(RecordLoopTest, ACommitWhoseAnswerIsLostKeepsTheArchiveCopy) {
     const std::string summary = Summary();
     EXPECT_NE(summary.find(tallies.RunErrorText), std::string::npos) << summary;
     if (!c.maybe.empty()) {
-      EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost while the catalogue "
-                             "committed it (listed below)\r\n"),
+      EXPECT_NE(summary.find("       1 record may have been replaced: the connection was lost before the answer to its "
+                             "commit came (listed below)\r\n"),
                 std::string::npos)
           << summary;
-      EXPECT_NE(summary.find("\r\nThese records may have been replaced: the connection was lost while the catalogue "
-                             "committed them; their archive copies are kept\r\n" +
+      EXPECT_NE(summary.find("\r\nThese records may have been replaced: the connection was lost before the answers to "
+                             "their commits came; their archive copies are kept\r\n" +
                              c.maybe + "\r\n"),
                 std::string::npos)
           << summary;
@@ -350,7 +362,7 @@ TEST_P(RecordLoopTest, ATestRunWhoseSignOnFailsForecastsAndSaysWhy) {
        "readonly database"},
       {"a wrong password", "wrong password", false, "27 (Invalid user name or password)",
        "password authentication failed"},
-      {"no password", "", false, "26 (Cannot connect to Zerudid)", "no password supplied"},
+      {"no password", "", false, "27 (Invalid user name or password)", "no password supplied"},
   };
   Reader().RetrieveBibRecord("1");
   const std::string before = Reader().BibRecord();

@@ -154,7 +154,10 @@ void CommitDroppingProxy::Loop() {
     if (listener_ >= 0) {
       const int client = ::accept(listener_, nullptr, nullptr);
       if (client >= 0 && dropped_) ++connectionsAfter_;
-      if (client >= 0 && dropped_ && afterTheDrop_ == AfterTheDrop::TakeAndNeverAnswer) {
+      const bool mute = afterTheDrop_ == AfterTheDrop::TakeAndNeverAnswer ||
+                        (afterTheDrop_ == AfterTheDrop::TakeAndNeverAnswerForABreak &&
+                         std::chrono::steady_clock::now() < droppedAt_ + breakLength_);
+      if (client >= 0 && dropped_ && mute) {
         NonBlocking(client);
         Link& link = links.emplace_back();
         link.client = client;

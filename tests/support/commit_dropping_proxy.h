@@ -10,7 +10,8 @@
 // server never sees it. Afterwards it takes new connections (a client that
 // reconnects reaches the server), refuses them, refuses them for a while
 // and then takes them again, or takes them and never answers, as a server
-// that hangs does.
+// that hangs does, for good or for a while (a connection taken then is
+// never answered; one taken after it reaches the server).
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -24,12 +25,12 @@ namespace tamsel::testing {
 class CommitDroppingProxy {
  public:
   enum class AtCommit { PassItThenDrop, DropItUnsent };
-  enum class AfterTheDrop { Refuse, Take, RefuseForABreak, TakeAndNeverAnswer };
+  enum class AfterTheDrop { Refuse, Take, RefuseForABreak, TakeAndNeverAnswer, TakeAndNeverAnswerForABreak };
 
   // `folder`: where the socket goes (".s.PGSQL.<serverPort>", as a
   // PostgreSQL client looks for it); `commit`: which COMMIT (1 for the
   // first) of all the clients' the proxy acts on; `breakLength`: how long
-  // RefuseForABreak refuses.
+  // RefuseForABreak refuses, and TakeAndNeverAnswerForABreak never answers.
   CommitDroppingProxy(const std::string& folder, int serverPort, AtCommit atCommit, int commit,
                       AfterTheDrop afterTheDrop, std::chrono::milliseconds breakLength = std::chrono::milliseconds(0));
   CommitDroppingProxy(const std::string& folder, int serverPort, AtCommit atCommit, int commit,

@@ -36,10 +36,11 @@ CREATE INDEX AUTH_INDEX_HEADING ON AUTH_INDEX (NORMAL_HEADING, INDEX_CODE);
 CREATE TABLE ELINK_INDEX (RECORD_ID INTEGER NOT NULL, RECORD_TYPE CHAR(1), LINK VARCHAR(1000));
 CREATE INDEX ELINK_INDEX_RECORD ON ELINK_INDEX (RECORD_ID, RECORD_TYPE);
 -- The loader's own: the 001 of each holdings record (index code C001), as
--- BIB_INDEX and AUTH_INDEX hold those of the other kinds, so that a load
--- looks up the control numbers its records name instead of reading every
--- record. A catalogue without this table was loaded by an earlier loader
--- and has its control numbers indexed at its next load.
+-- BIB_INDEX and AUTH_INDEX hold those of the other kinds, for loaders of the
+-- previous version, which find records through these rows. No other writer
+-- keeps them, and a load finds records in the records themselves. A
+-- catalogue without this table was loaded by an earlier loader and has its
+-- control numbers indexed at its next load.
 CREATE TABLE MFHD_INDEX (MFHD_ID INTEGER NOT NULL, INDEX_CODE CHAR(4) NOT NULL, NORMAL_HEADING VARCHAR(300), DISPLAY_HEADING VARCHAR(300));
 CREATE INDEX MFHD_INDEX_HEADING ON MFHD_INDEX (NORMAL_HEADING, INDEX_CODE);
 

@@ -19,6 +19,7 @@
 #include "marc/iso2709_control_field.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "platform/string_basics.h"
+#include "run/components/bib_master_hold.h"
 #include "run/components/bib_record_text_check.h"
 #include "run/components/commit_recheck.h"
 
@@ -26,6 +27,9 @@ namespace tamsel {
 namespace {
 
 constexpr long long kActionTypeUpdate = 2;
+
+constexpr std::string_view kWaitingForAnotherWriter =
+    "Waiting for the catalogue: another program is writing to it, and a SQLite catalogue takes one writer at a time";
 
 // More than the statements a check and a write run for each record.
 constexpr std::size_t kStatementsKept = 32;
@@ -59,8 +63,6 @@ DateTimeValue OneSecondLater(const DateTimeValue& value) {
                        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
 }
 
-std::string TimestampText(const DateTimeValue& value) { return FormatDateTime(value, "yyyy-mm-dd hh:mm:ss"); }
-
 // The record as stored: its 005 says when it was replaced, the moment of its
 // history row, as a catalogue dates every save. It is set here, at the write,
 // so that a caller deciding whether its record changed never sees it. False,
@@ -73,7 +75,7 @@ bool DatedRecord(std::string_view record, const DateTimeValue& when, std::string
 }
 
 std::string DateText(const std::optional<DateTimeValue>& value) {
-  return value ? TimestampText(*value) : std::string("no date");
+  return value ? CatalogueTimestampText(*value) : std::string("no date");
 }
 
 // The catalogue keeps an empty text as NULL.
@@ -115,27 +117,15 @@ bool MayHideALostConnection(const OdbcFailure& failure) {
 }
 
 // True when the server was reached and refused the login: SQLSTATE class 28,
-// or a driver that reports it as a failed connection with the server's words.
+// or a driver that reports it as a failed connection with the server's words
+// (an empty password too: the server asked for one).
 bool LoginRefused(const OdbcFailure& failure) {
   if (failure.SqlState().rfind("28", 0) == 0) return true;
   const std::string text = Lower(failure.Description());
   return Contains(text, "authentication failed") || Contains(text, "invalid authorization") ||
-         Contains(text, "invalid username/password") || Contains(text, "login failed");
+         Contains(text, "invalid username/password") || Contains(text, "login failed") ||
+         Contains(text, "no password supplied");
 }
-
-// Ends an unfinished unit of work when a step fails.
-class RollbackUnlessCommitted {
- public:
-  explicit RollbackUnlessCommitted(OdbcSession& session) : session_(session) {}
-  ~RollbackUnlessCommitted() {
-    if (!committed_) session_.Rollback();
-  }
-  void Committed() { committed_ = true; }
-
- private:
-  OdbcSession& session_;
-  bool committed_ = false;
-};
 
 }  // namespace
 
@@ -277,6 +267,7 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
     // unit of work that read and then wants to write cannot wait for another
     // run's writer, which in turn waits for that read to end.
     session_->Rollback();
+    if (waitNotice_ && AnotherWriterHoldsTheFile()) waitNotice_(kWaitingForAnotherWriter);
     session_->Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
     detail = "Signed on as operator " + user +
              " to the embedded SQLite catalogue, which has no accounts: the operator's row was found and the "
@@ -285,6 +276,22 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
   }
   detail = "Signed on as " + user + ": the server accepted the login";
   return kBatchSuccess;
+}
+
+bool BatchCatalogingComponent::AnotherWriterHoldsTheFile() {
+  try {
+    OdbcSession probe;
+    probe.Connect(dsn_, operatorId_, password_);
+    probe.SetAutoCommit(false);
+    probe.Execute("PRAGMA busy_timeout = 0");
+    RollbackUnlessCommitted guard(probe);  // it changes nothing
+    probe.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
+    return false;
+  } catch (const OdbcFailure& failure) {
+    return failure.Description().starts_with(kCatalogueBusy);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::string& resultText,
@@ -345,16 +352,15 @@ int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::s
 }
 
 int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead,
-                                              int owningLibraryId, int catalogingLocationId, bool /*suppressed*/,
-                                              std::string& resultText, std::string& detailText) {
+                                              int owningLibraryId, int catalogingLocationId, std::string& resultText,
+                                              std::string& detailText) {
   return Attempt(bibId, record, resultText, detailText, [&](OdbcSession& db, std::string& detail) {
     RollbackUnlessCommitted guard(db);
     // The master row is changed first: from here to the commit no other
     // writer can change the record, so what the checks compare stays the
     // latest.
     Step("lock");
-    if (db.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID = ?",
-                   std::vector<BoundValue>{BoundValue::Integer(bibId)}) == 0) {
+    if (!HoldBibMasterRow(db, prefix_, bibId)) {
       detail = "no bibliographic record " + std::to_string(bibId);
       return int{kBatchRecordNumberNotValid};
     }
@@ -369,7 +375,7 @@ int BatchCatalogingComponent::UpdateBibRecord(int bibId, std::string_view record
 }
 
 int BatchCatalogingComponent::CheckBibRecordUpdate(int bibId, std::string_view record, const BibDatesRead& datesRead,
-                                                   int owningLibraryId, int catalogingLocationId, bool /*suppressed*/,
+                                                   int owningLibraryId, int catalogingLocationId,
                                                    std::string& resultText, std::string& detailText) {
   return Attempt(bibId, record, resultText, detailText, [&](OdbcSession& db, std::string& detail) {
     RollbackUnlessCommitted guard(db);  // it only reads
@@ -378,7 +384,7 @@ int BatchCatalogingComponent::CheckBibRecordUpdate(int bibId, std::string_view r
     const int code = CheckReplacement(db, bibId, record, datesRead, owningLibraryId, catalogingLocationId,
                                       PlaceChecks::OncePerSignOn, replacement, detail);
     if (code == kBatchSuccess) {
-      detail = "record " + std::to_string(bibId) + " would be replaced, dated " + TimestampText(replacement.stamp);
+      detail = "record " + std::to_string(bibId) + " would be replaced, dated " + CatalogueTimestampText(replacement.stamp);
     }
     return code;
   });
@@ -390,28 +396,9 @@ bool BatchCatalogingComponent::ReadDatesBeforeRecord(int bibId,
   masterUpdated.reset();
   history.reset();
   if (!signedOn_ || !session_) return false;
-  const std::vector<BoundValue> idOnly = {BoundValue::Integer(bibId)};
-  const std::string historyTable = Table("BIB_HISTORY");
   try {
     RollbackUnlessCommitted guard(*session_);  // it only reads
-    // The history's record number tells a row from none.
-    const std::vector<OdbcRow> joined = session_->Query(
-        "SELECT M.UPDATE_DATE, H.BIB_ID, " + std::string(kBibHistoryColumnsAfterNumber) + " FROM " +
-            Table("BIB_MASTER") + " M LEFT OUTER JOIN " + historyTable + " H ON H.BIB_ID = M.BIB_ID WHERE M.BIB_ID = ?",
-        idOnly);
-    BibHistoryRows rows;
-    if (!joined.empty()) {
-      masterUpdated = joined.front()[0] ? CatalogueDate(*joined.front()[0]) : std::nullopt;
-      for (const OdbcRow& row : joined) {
-        if (!row[1] || row[1]->empty()) continue;
-        rows.push_back(BibHistoryRowAt(row, 2));
-      }
-      std::sort(rows.begin(), rows.end());
-    } else {
-      // No master row: the history alone, as the reader would read it.
-      rows = ReadBibHistory(*session_, prefix_, bibId);
-    }
-    history = std::move(rows);
+    ReadBibMasterDateAndHistory(*session_, prefix_, bibId, masterUpdated, history);
     return true;
   } catch (const std::exception&) {
     // Whatever became of the session, the write finds it out; the reader
@@ -430,8 +417,9 @@ int BatchCatalogingComponent::AfterUnansweredCommit(std::string& detail) {
   Replacement& sent = *committing_;
   const CommitVerdict verdict = RecheckSentReplacement(
       RecheckConnection{dsn_, prefix_, operatorId_, password_},
-      SentReplacement{sent.bibId, sent.stamp, operatorId_, sent.catalogingLocationId, sent.text, sent.historyChecked},
-      recheckLimit_, recheckPause_, stepHook_);
+      SentReplacement{sent.bibId, sent.stamp, operatorId_, sent.catalogingLocationId, sent.text, sent.historyChecked,
+                      sent.unitOfWork},
+      recheckTiming_, stepHook_);
   int code = kBatchCannotConnect;
   if (verdict.Found == CommitFound::Made) {
     written_ = std::move(sent.text);
@@ -516,8 +504,8 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   }
   const DateTimeValue lastChange = CatalogueDate(lastChangeText).value_or(ZerudidReaderClass7::ZeroDate());
   if (lastChange != datesRead.LastModified) {
-    detail = "the history's last change is dated " + TimestampText(lastChange) + ", read as of " +
-             TimestampText(datesRead.LastModified);
+    detail = "the history's last change is dated " + CatalogueTimestampText(lastChange) + ", read as of " +
+             CatalogueTimestampText(datesRead.LastModified);
     return kBatchUpdatedSinceRead;
   }
   const std::optional<DateTimeValue> masterUpdated =
@@ -548,8 +536,8 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   // every later one, ahead of the clock too; dated before the row, the
   // change would not be the newest, which the check above needs.
   if (newestRow && SecondsOf(*newestRow) > SecondsOf(now) + kHistoryAheadAllowed) {
-    detail = std::string(kHistoryAheadOfClock) + TimestampText(*newestRow) +
-             ", more than a minute ahead of the clock (" + TimestampText(now) +
+    detail = std::string(kHistoryAheadOfClock) + CatalogueTimestampText(*newestRow) +
+             ", more than a minute ahead of the clock (" + CatalogueTimestampText(now) +
              "); the record is left as it is rather than dated after that row";
     return kBatchCannotUpdate;
   }
@@ -564,7 +552,7 @@ void BatchCatalogingComponent::WriteReplacement(OdbcSession& db, Replacement rep
   const int bibId = replacement.bibId;
   const BoundValue id = BoundValue::Integer(bibId);
   const std::vector<BoundValue> idOnly = {id};
-  const BoundValue stamp = BoundValue::Timestamp(TimestampText(replacement.stamp));
+  const BoundValue stamp = BoundValue::Timestamp(CatalogueTimestampText(replacement.stamp));
 
   Step("segments");
   db.Execute("DELETE FROM " + Table("BIB_DATA") + " WHERE BIB_ID = ?", idOnly);
@@ -577,7 +565,22 @@ void BatchCatalogingComponent::WriteReplacement(OdbcSession& db, Replacement rep
 
   // The suppression flag stays as it stands, whatever it holds.
   Step("master");
-  db.Execute("UPDATE " + Table("BIB_MASTER") + " SET UPDATE_DATE = ? WHERE BIB_ID = ?", std::vector<BoundValue>{stamp, id});
+  const std::string updateMaster = "UPDATE " + Table("BIB_MASTER") + " SET UPDATE_DATE = ? WHERE BIB_ID = ?";
+  if (db.Dialect() == SqlDialect::PostgreSQL) {
+    // With the server's number of this unit of work: should the answer to
+    // its commit be lost, the server can still tell what became of it.
+    const std::vector<OdbcRow> unit =
+        db.Query(updateMaster + " RETURNING txid_current()", std::vector<BoundValue>{stamp, id});
+    if (!unit.empty() && unit.front()[0]) {
+      try {
+        replacement.unitOfWork = std::stoll(*unit.front()[0]);
+      } catch (const std::exception&) {
+        replacement.unitOfWork.reset();
+      }
+    }
+  } else {
+    db.Execute(updateMaster, std::vector<BoundValue>{stamp, id});
+  }
 
   Step("index");
   const BibIndexRows rows = BibIndexRowsOf(record_);
@@ -613,7 +616,7 @@ void BatchCatalogingComponent::WriteReplacement(OdbcSession& db, Replacement rep
   written_ = std::move(committing_->text);
   committing_.reset();
   detail = "record " + std::to_string(bibId) + " replaced: " + std::to_string(segments.size()) + " segments, " +
-           std::to_string(rows.index.size()) + " index rows, dated " + TimestampText(when);
+           std::to_string(rows.index.size()) + " index rows, dated " + CatalogueTimestampText(when);
 }
 
 }  // namespace tamsel

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "run/components/batch_return_codes.h"
 #include "run/components/bib_dates_read.h"
+#include "run/components/commit_recheck.h"
 
 namespace tamsel {
 
@@ -59,29 +60,29 @@ class BatchCatalogingComponent {
   // is not replaced (kBatchCannotUpdate, the detail beginning
   // kHistoryAheadOfClock). A lost connection gives kBatchCannotConnect and
   // signs off; when it was lost after the commit was sent and before its
-  // answer came, the catalogue is looked at through a new connection, tried
-  // again over a few seconds and within kRecheckLimit: the code is
-  // kBatchSuccess (still signed off) only when what the catalogue holds can
-  // have come from this write alone (its text, or its history row with a
-  // later change by another writer after it), kBatchCannotConnect when the
-  // write surely did not land (no such history row), and otherwise
-  // MayHaveReplaced says so. `owningLibraryId` must be a library of the
-  // catalogue (the record stays with the library it has); the history row
-  // records `catalogingLocationId`, which must be a cataloguing location the
-  // operator may use. `suppressed` is the flag as the caller read it: the
-  // master row keeps its flag as it stands, octet for octet, for a
-  // replacement does not set out to hide or show a record. `resultText`
-  // gets the code's text and `detailText` what was found.
+  // answer came, the catalogue is looked at through new connections, tried
+  // again over a few seconds (each try within kRecheckTryLimit) and within
+  // kRecheckLimit: the code is kBatchSuccess (still signed off) only when
+  // the server says it committed the write, kBatchCannotConnect when the
+  // write surely did not land (the server rolled it back, or no history row
+  // like its own is there), and otherwise MayHaveReplaced says so: a row
+  // like its own, and even its text, may be another session's of the same
+  // operator. `owningLibraryId` must be a library of the catalogue (the
+  // record stays with the library it has); the history row records
+  // `catalogingLocationId`, which must be a cataloguing location the
+  // operator may use. The master row keeps its suppression flag as it
+  // stands, octet for octet, for a replacement does not set out to hide or
+  // show a record. `resultText` gets the code's text and `detailText` what
+  // was found.
   int UpdateBibRecord(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
-                      int catalogingLocationId, bool suppressed, std::string& resultText, std::string& detailText);
+                      int catalogingLocationId, std::string& resultText, std::string& detailText);
 
   // Makes every check of UpdateBibRecord, with the same codes and texts,
   // on the record as it stands, and writes nothing: what a test run
   // forecasts is what the write would do. kBatchSuccess when the record
   // would be replaced.
   int CheckBibRecordUpdate(int bibId, std::string_view record, const BibDatesRead& datesRead, int owningLibraryId,
-                           int catalogingLocationId, bool suppressed, std::string& resultText,
-                           std::string& detailText);
+                           int catalogingLocationId, std::string& resultText, std::string& detailText);
 
   // The master row's date and every history row of record `bibId`, as
   // ReadBibMasterDateAndHistory reads them through the reader, read here
@@ -103,6 +104,11 @@ class BatchCatalogingComponent {
   // replaced, and its previous text is to be kept.
   bool MayHaveReplaced() const { return mayHaveReplaced_; }
 
+  // Called, on the caller's thread, before a wait whose length another
+  // program decides: a sign-on to a SQLite catalogue file that another
+  // writer holds waits for it (the driver's time-out) and says so first.
+  void SetWaitNotice(std::function<void(std::string_view)> notice) { waitNotice_ = std::move(notice); }
+
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
   const std::string& SignOnText() const { return signOnText_; }
@@ -112,8 +118,10 @@ class BatchCatalogingComponent {
   const std::string& SignOnDetail() const { return signOnDetail_; }
 
   // How long the look at the catalogue after a lost commit answer may take
-  // in all, its new connections and their queries included.
+  // in all, its new connections and their queries included, and each of
+  // its tries.
   static constexpr std::chrono::seconds kRecheckLimit{20};
+  static constexpr std::chrono::seconds kRecheckTryLimit{5};
 
   // Tests: called with the name of each step of a sign-on ("sign-on") and of
   // a replacement ("lock", "segments", "master", "index", "history",
@@ -124,10 +132,11 @@ class BatchCatalogingComponent {
   // answer (called on the thread that looks, once for each try); what it
   // throws is handled as a failure of that step.
   void SetStepHookForTesting(std::function<void(std::string_view step)> hook) { stepHook_ = std::move(hook); }
-  // Tests: a shorter kRecheckLimit, and the pause between two tries.
-  void SetRecheckLimitForTesting(std::chrono::milliseconds limit, std::chrono::milliseconds pause) {
-    recheckLimit_ = limit;
-    recheckPause_ = pause;
+  // Tests: a shorter kRecheckLimit, and the pause between two tries; each
+  // try's limit is kRecheckTryLimit unless given.
+  void SetRecheckLimitForTesting(std::chrono::milliseconds limit, std::chrono::milliseconds pause,
+                                 std::chrono::milliseconds tryLimit = kRecheckTryLimit) {
+    recheckTiming_ = RecheckTiming{limit, tryLimit, pause};
   }
 
  private:
@@ -138,11 +147,14 @@ class BatchCatalogingComponent {
     int catalogingLocationId = 0;
     std::string text;               // as stored, its 005 set
     BibHistoryRows historyChecked;  // the record's history when it was checked
+    std::optional<long long> unitOfWork;  // the server's number of the unit of work that writes it
   };
-  enum class Committed { Yes, No, Unknown };
 
   int SignOnChecks(std::string_view userId, std::string& detail);
   int WriteChecks(std::string& detail);
+  // Whether another connection holds the SQLite catalogue file for writing
+  // now, asked through a connection of its own that does not wait.
+  bool AnotherWriterHoldsTheFile();
   // What UpdateBibRecord and CheckBibRecordUpdate share: the record text's
   // own checks, then `work` on the session, with every failure turned into
   // its code.
@@ -189,8 +201,8 @@ class BatchCatalogingComponent {
   std::set<int> librariesFound_;
   std::set<int> locationsFound_;
   std::function<void(std::string_view)> stepHook_;
-  std::chrono::milliseconds recheckLimit_ = kRecheckLimit;
-  std::chrono::milliseconds recheckPause_{1000};
+  std::function<void(std::string_view)> waitNotice_;
+  RecheckTiming recheckTiming_{kRecheckLimit, kRecheckTryLimit, std::chrono::milliseconds(1000)};
 };
 
 }  // namespace tamsel

@@ -12,12 +12,17 @@
 namespace tamsel {
 namespace {
 
-std::string RowWords(const BibHistoryRow& row) {
-  return "a history row " + (row.ActionDate.empty() ? std::string("with no date") : "dated " + row.ActionDate) +
-         " by " + (row.OperatorId.empty() ? std::string("no operator") : row.OperatorId);
+// "dated 2031-01-01 10:00:00 by someone"
+std::string RowDetails(const BibHistoryRow& row) {
+  return (row.ActionDate.empty() ? std::string("with no date") : "dated " + row.ActionDate) + " by " +
+         (row.OperatorId.empty() ? std::string("no operator") : row.OperatorId);
 }
 
 }  // namespace
+
+std::string BibHistoryRowWords(const BibHistoryRow& row) { return "a history row " + RowDetails(row); }
+
+std::string CatalogueTimestampText(const DateTimeValue& value) { return FormatDateTime(value, "yyyy-mm-dd hh:mm:ss"); }
 
 std::optional<DateTimeValue> CatalogueDate(std::string_view text) {
   if (TrimView(text).empty()) return std::nullopt;
@@ -73,18 +78,21 @@ BibHistoryRow BibHistoryRowAt(const std::vector<std::optional<std::string>>& col
   return BibHistoryRow{text(first), text(first + 1), text(first + 2), text(first + 3)};
 }
 
+std::string BibMasterDateAndHistorySql(std::string_view tableNamePrefix, std::string_view bibId) {
+  const std::string prefix(tableNamePrefix);
+  // The history's record number tells a row from none.
+  return "SELECT M.BIB_ID, M.UPDATE_DATE, H.BIB_ID, " + std::string(kBibHistoryColumnsAfterNumber) + " FROM " + prefix +
+         "BIB_MASTER M LEFT OUTER JOIN " + prefix + "BIB_HISTORY H ON H.BIB_ID = M.BIB_ID WHERE M.BIB_ID = " +
+         std::string(bibId);
+}
+
 void ReadBibMasterDateAndHistory(ZerudidReaderClass7& reader, int& resultSet, std::string_view bibId,
                                  std::optional<std::optional<DateTimeValue>>& masterUpdated,
                                  std::optional<BibHistoryRows>& history) {
   masterUpdated.reset();
   history.reset();
   if (!IsAllDigits(bibId)) return;
-  // The history's record number tells a row from none.
-  const std::string& prefix = reader.TableNamePrefix();
-  reader.ExecuteSQL("SELECT M.BIB_ID, M.UPDATE_DATE, H.BIB_ID, H.ACTION_DATE, H.OPERATOR_ID, H.ACTION_TYPE_ID, "
-                    "H.LOCATION_ID FROM " + prefix + "BIB_MASTER M LEFT OUTER JOIN " + prefix +
-                        "BIB_HISTORY H ON H.BIB_ID = M.BIB_ID WHERE M.BIB_ID = " + std::string(bibId),
-                    resultSet);
+  reader.ExecuteSQL(BibMasterDateAndHistorySql(reader.TableNamePrefix(), bibId), resultSet);
   BibHistoryRows rows;
   while (reader.GetNextRow(resultSet)) {
     if (!masterUpdated) masterUpdated = CatalogueDate(reader.CurrentRow(resultSet, 2));
@@ -100,16 +108,50 @@ void ReadBibMasterDateAndHistory(ZerudidReaderClass7& reader, int& resultSet, st
   history = std::move(rows);
 }
 
+void ReadBibMasterDateAndHistory(OdbcSession& session, std::string_view tableNamePrefix, int bibId,
+                                 std::optional<std::optional<DateTimeValue>>& masterUpdated,
+                                 std::optional<BibHistoryRows>& history) {
+  masterUpdated.reset();
+  history.reset();
+  const std::vector<OdbcRow> joined = session.Query(BibMasterDateAndHistorySql(tableNamePrefix, "?"),
+                                                    std::vector<BoundValue>{BoundValue::Integer(bibId)});
+  if (joined.empty()) {
+    // No master row: the history alone, as the reader would read it.
+    history = ReadBibHistory(session, tableNamePrefix, bibId);
+    return;
+  }
+  masterUpdated = joined.front()[1] ? CatalogueDate(*joined.front()[1]) : std::nullopt;
+  BibHistoryRows rows;
+  for (const OdbcRow& row : joined) {
+    if (!row[2] || row[2]->empty()) continue;
+    rows.push_back(BibHistoryRowAt(row, 3));
+  }
+  std::sort(rows.begin(), rows.end());
+  history = std::move(rows);
+}
+
 std::string BibHistoryChange(const BibHistoryRows& read, const BibHistoryRows& now) {
   if (read == now) return {};
   // Both sorted: what one holds beyond the other, row for row (a row may
   // stand twice).
   BibHistoryRows added;
   std::set_difference(now.begin(), now.end(), read.begin(), read.end(), std::back_inserter(added));
-  if (!added.empty()) return RowWords(added.front()) + " was added since the read";
   BibHistoryRows gone;
   std::set_difference(read.begin(), read.end(), now.begin(), now.end(), std::back_inserter(gone));
-  if (!gone.empty()) return RowWords(gone.front()) + " was removed since the read";
+  if (!added.empty() && !gone.empty()) {
+    // As many rows as before with one of them altered (its operator, its
+    // date): a row of the same date is the one changed, where there is one.
+    const auto sameDate = std::find_if(added.begin(), added.end(), [&](const BibHistoryRow& row) {
+      return std::any_of(gone.begin(), gone.end(), [&](const BibHistoryRow& old) { return old.ActionDate == row.ActionDate; });
+    });
+    const BibHistoryRow& changed = sameDate != added.end() ? *sameDate : added.front();
+    const auto before = std::find_if(gone.begin(), gone.end(),
+                                     [&](const BibHistoryRow& old) { return old.ActionDate == changed.ActionDate; });
+    const BibHistoryRow& was = before != gone.end() ? *before : gone.front();
+    return BibHistoryRowWords(was) + " was changed since the read: it is now " + RowDetails(changed);
+  }
+  if (!added.empty()) return BibHistoryRowWords(added.front()) + " was added since the read";
+  if (!gone.empty()) return BibHistoryRowWords(gone.front()) + " was removed since the read";
   return "the history differs from the one read";
 }
 

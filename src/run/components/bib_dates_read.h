@@ -84,6 +84,17 @@ void ReadBibMasterDateAndHistory(ZerudidReaderClass7& reader, int& resultSet, st
                                  std::optional<std::optional<DateTimeValue>>& masterUpdated,
                                  std::optional<BibHistoryRows>& history);
 
+// The same through an ODBC session of the catalogue, the record number
+// bound. Errors of the session pass on.
+void ReadBibMasterDateAndHistory(OdbcSession& session, std::string_view tableNamePrefix, int bibId,
+                                 std::optional<std::optional<DateTimeValue>>& masterUpdated,
+                                 std::optional<BibHistoryRows>& history);
+
+// The query of both: the master row (its number, its UPDATE_DATE) joined
+// with every row of its history (the history's number, then
+// BibHistoryRow's columns); `bibId` is a record number or "?".
+std::string BibMasterDateAndHistorySql(std::string_view tableNamePrefix, std::string_view bibId);
+
 // What tells `now` from `read`, in words: the first row of `now` that was
 // not read ("a history row dated ... by ... was added since the read"), else
 // the first row read that is gone; empty when they are the same.
@@ -91,5 +102,12 @@ std::string BibHistoryChange(const BibHistoryRows& read, const BibHistoryRows& n
 
 // A date column's text as a date; none when it is empty or no date.
 std::optional<DateTimeValue> CatalogueDate(std::string_view text);
+
+// A date as the catalogue's date columns hold it, and as messages show it:
+// "yyyy-mm-dd hh:mm:ss".
+std::string CatalogueTimestampText(const DateTimeValue& value);
+
+// A history row in words: "a history row dated 2031-01-01 10:00:00 by someone".
+std::string BibHistoryRowWords(const BibHistoryRow& row);
 
 }  // namespace tamsel

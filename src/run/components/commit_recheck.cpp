@@ -12,6 +12,7 @@
 #include "catalogue/odbc_session.h"
 #include "catalogue/sql_dialect.h"
 #include "marc/utli_misc_non_utf8.h"
+#include "run/components/bib_master_hold.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
@@ -20,22 +21,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kUpdateAction = "2";
-
-std::string DateText(const DateTimeValue& value) { return FormatDateTime(value, "yyyy-mm-dd hh:mm:ss"); }
-
-std::string RowWords(const BibHistoryRow& row) {
-  return "a history row " + (row.ActionDate.empty() ? std::string("with no date") : "dated " + row.ActionDate) +
-         " by " + (row.OperatorId.empty() ? std::string("no operator") : row.OperatorId);
-}
+constexpr std::string_view kCannotTell = "whether the catalogue committed the replacement could not be found out: ";
 
 bool IsSentRow(const SentReplacement& sent, const BibHistoryRow& row) {
   return row.OperatorId == sent.OperatorId && Trim(row.ActionType) == kUpdateAction &&
          Trim(row.LocationId) == std::to_string(sent.CatalogingLocationId) && CatalogueDate(row.ActionDate) == sent.Stamp;
-}
-
-bool DatedAfter(const BibHistoryRow& row, const DateTimeValue& stamp) {
-  const std::optional<DateTimeValue> date = CatalogueDate(row.ActionDate);
-  return date && DateText(*date) > DateText(stamp);
 }
 
 // Seconds as a text for a message: "20 seconds", "1.5 seconds".
@@ -53,44 +43,41 @@ std::string SecondsText(std::chrono::milliseconds span) {
   return text + (text == "1" ? " second" : " seconds");
 }
 
-class RollbackAtEnd {
- public:
-  explicit RollbackAtEnd(OdbcSession& session) : session_(session) {}
-  ~RollbackAtEnd() { session_.Rollback(); }
-  RollbackAtEnd(const RollbackAtEnd&) = delete;
-  RollbackAtEnd& operator=(const RollbackAtEnd&) = delete;
-
- private:
-  OdbcSession& session_;
-};
+// The first line of a failure's text, without the separator a driver ends
+// its message with.
+std::string FirstLine(std::string_view text) {
+  std::string_view line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == ';' || line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+  return std::string(line);
+}
 
 // One try: connects, holds the master row (the lost unit of work, while the
-// server still has it open, holds it too), reads the history and the text.
-// Throws what the catalogue answered when it did not tell.
-std::optional<CommitVerdict> LookOnce(const RecheckConnection& where, const SentReplacement& sent,
-                                      std::chrono::milliseconds left,
-                                      const std::function<void(std::string_view)>& step) {
+// server still has it open, holds it too), reads the history, the text and
+// what the server says of the unit of work. Throws what the catalogue
+// answered when it did not tell.
+CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& sent, std::chrono::milliseconds limit,
+                       const std::function<void(std::string_view)>& step) {
   OdbcSession check;
-  const auto seconds = std::chrono::ceil<std::chrono::seconds>(left).count();
+  const auto seconds = std::chrono::ceil<std::chrono::seconds>(limit).count();
   check.Connect(where.Dsn, where.UserId, where.Password, static_cast<int>(std::max<long long>(1, seconds)));
   check.SetAutoCommit(false);
-  RollbackAtEnd guard(check);  // it changes nothing
-  if (check.Dialect() == SqlDialect::PostgreSQL) {
+  RollbackUnlessCommitted guard(check);  // it changes nothing
+  const bool postgres = check.Dialect() == SqlDialect::PostgreSQL;
+  if (postgres) {
     // The server gives up a wait for the lock, or a statement, when the
-    // time is up, rather than leave the session waiting after the run has.
-    const std::string ms = std::to_string(std::max<long long>(1, left.count())) + "ms";
+    // try's time is up, rather than leave the session waiting after the run
+    // has.
+    const std::string ms = std::to_string(std::max<long long>(1, limit.count())) + "ms";
     check.Execute("SET LOCAL lock_timeout = '" + ms + "'");
     check.Execute("SET LOCAL statement_timeout = '" + ms + "'");
   }
   step("recheck");
-  const BoundValue id = BoundValue::Integer(sent.BibId);
-  const std::vector<BoundValue> idOnly = {id};
-  if (check.Execute("UPDATE " + where.Prefix + "BIB_MASTER SET BIB_ID = BIB_ID WHERE BIB_ID = ?", idOnly) == 0) {
-    return CommitVerdict{CommitFound::CannotTell,
-                         "whether the catalogue committed the replacement could not be found out: the record " +
-                             std::to_string(sent.BibId) + " is no longer there"};
+  if (!HoldBibMasterRow(check, where.Prefix, sent.BibId)) {
+    return CommitVerdict{CommitFound::CannotTell, std::string(kCannotTell) + "the record " +
+                                                      std::to_string(sent.BibId) + " is no longer there"};
   }
   BibHistoryRows history = ReadBibHistory(check, where.Prefix, sent.BibId);
+  const std::vector<BoundValue> idOnly = {BoundValue::Integer(sent.BibId)};
   std::string stored;
   for (const OdbcRow& row : check.Query(RenderSql("SELECT RAWTOHEX(RECORD_SEGMENT) FROM " + where.Prefix +
                                                       "BIB_DATA WHERE BIB_ID = ? ORDER BY SEQNUM",
@@ -98,89 +85,35 @@ std::optional<CommitVerdict> LookOnce(const RecheckConnection& where, const Sent
                                         idOnly)) {
     stored += UtliMiscNonUtf8::HexPairsToText(row[0].value_or(""));
   }
-  return JudgeSentReplacement(sent, std::move(history), stored);
+  UnitOfWorkOutcome outcome;
+  if (postgres && sent.UnitOfWork) {
+    const std::vector<OdbcRow> rows =
+        check.Query("SELECT txid_status(?)", std::vector<BoundValue>{BoundValue::Integer(*sent.UnitOfWork)});
+    if (!rows.empty()) outcome = rows.front()[0];
+  }
+  return JudgeSentReplacement(sent, std::move(history), stored, outcome);
 }
 
-CommitVerdict Look(const RecheckConnection& where, const SentReplacement& sent, Clock::time_point deadline,
-                   std::chrono::milliseconds pause, const std::function<void(std::string_view)>& step) {
-  const Clock::time_point start = Clock::now();
-  int tries = 0;
+// What one try came to: a verdict, or why it did not give one.
+struct TryOutcome {
+  std::optional<CommitVerdict> verdict;
   std::string why;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) break;
-    ++tries;
-    try {
-      if (std::optional<CommitVerdict> verdict = LookOnce(where, sent, left, step)) return *verdict;
-    } catch (const std::exception& failure) {
-      why = failure.what();
-    }
-    if (Clock::now() + pause >= deadline) break;
-    std::this_thread::sleep_for(pause);
-  }
-  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-  return CommitVerdict{CommitFound::CannotTell,
-                       "whether the catalogue committed the replacement could not be found out: " +
-                           (why.empty() ? std::string("no try got an answer") : why.substr(0, why.find('\n'))) +
-                           " (" + std::to_string(tries) + (tries == 1 ? " try" : " tries") + " in " +
-                           SecondsText(spent) + ")"};
-}
+};
 
-}  // namespace
-
-CommitVerdict JudgeSentReplacement(const SentReplacement& sent, BibHistoryRows historyNow, std::string_view storedText) {
-  std::sort(historyNow.begin(), historyNow.end());
-  BibHistoryRows checked = sent.HistoryChecked;
-  std::sort(checked.begin(), checked.end());
-  // The rows that came after the check: this write's, if it landed, and any
-  // writer's after it.
-  BibHistoryRows added;
-  std::set_difference(historyNow.begin(), historyNow.end(), checked.begin(), checked.end(), std::back_inserter(added));
-  if (storedText == sent.Text) {
-    return CommitVerdict{CommitFound::Made,
-                         std::string("the catalogue committed the replacement: a new connection found its text ") +
-                             (std::any_of(added.begin(), added.end(),
-                                          [&](const BibHistoryRow& row) { return IsSentRow(sent, row); })
-                                  ? "and its history row there"
-                                  : "there")};
-  }
-  const auto own = std::find_if(added.begin(), added.end(), [&](const BibHistoryRow& row) { return IsSentRow(sent, row); });
-  if (own == added.end()) {
-    return CommitVerdict{CommitFound::NotMade,
-                         "the catalogue did not commit the replacement: a new connection found no history row of it "
-                         "(by " + sent.OperatorId + ", dated " + DateText(sent.Stamp) + ")"};
-  }
-  const BibHistoryRow ownRow = *own;
-  added.erase(own);
-  const auto later = std::find_if(added.begin(), added.end(),
-                                  [&](const BibHistoryRow& row) { return !IsSentRow(sent, row) && DatedAfter(row, sent.Stamp); });
-  if (later != added.end()) {
-    return CommitVerdict{CommitFound::Made,
-                         "the catalogue committed the replacement: a new connection found its history row, and the "
-                         "record changed by another writer after it (" + RowWords(*later) + ")"};
-  }
-  return CommitVerdict{CommitFound::CannotTell,
-                       "whether the catalogue committed the replacement could not be found out: a new connection "
-                       "found " + RowWords(ownRow) + " like its own, which another session of the same operator "
-                       "may have written in the same second, beside a text that is not this replacement's"};
-}
-
-CommitVerdict RecheckSentReplacement(const RecheckConnection& where, const SentReplacement& sent,
-                                     std::chrono::milliseconds limit, std::chrono::milliseconds pause,
-                                     std::function<void(std::string_view)> step) {
-  // The looking runs on a thread of its own: a server that takes the
-  // connection and never answers holds that thread, not the run. A thread
-  // given up on keeps what it uses and is never told again.
+// Runs one try on a thread of its own and waits for it no longer than its
+// limit (and a moment for its own time-outs to act): a try given up keeps
+// what it uses on its thread and is never heard again.
+TryOutcome TryOnce(const RecheckConnection& where, const SentReplacement& sent, std::chrono::milliseconds limit,
+                   const std::function<void(std::string_view)>& step) {
   struct Shared {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
     bool givenUp = false;
-    CommitVerdict verdict;
+    TryOutcome outcome;
   };
   const auto shared = std::make_shared<Shared>();
-  const Clock::time_point deadline = Clock::now() + limit;
-  std::thread looker([shared, where, sent, deadline, pause, step = std::move(step)] {
+  std::thread looker([shared, where, sent, limit, step] {
     const auto hook = [&](std::string_view name) {
       {
         const std::lock_guard<std::mutex> lock(shared->mutex);
@@ -188,25 +121,99 @@ CommitVerdict RecheckSentReplacement(const RecheckConnection& where, const SentR
       }
       if (step) step(name);
     };
-    CommitVerdict verdict = Look(where, sent, deadline, pause, hook);
+    TryOutcome outcome;
+    try {
+      outcome.verdict = LookOnce(where, sent, limit, hook);
+    } catch (const std::exception& failure) {
+      outcome.why = FirstLine(failure.what());
+    }
     const std::lock_guard<std::mutex> lock(shared->mutex);
-    shared->verdict = std::move(verdict);
+    shared->outcome = std::move(outcome);
     shared->finished = true;
     shared->done.notify_all();
   });
   std::unique_lock<std::mutex> lock(shared->mutex);
-  // A little past the deadline: a try that ends at it still reports.
-  if (shared->done.wait_until(lock, deadline + std::chrono::milliseconds(500), [&] { return shared->finished; })) {
+  if (shared->done.wait_for(lock, limit + std::chrono::milliseconds(500), [&] { return shared->finished; })) {
+    TryOutcome outcome = std::move(shared->outcome);
     lock.unlock();
     looker.join();
-    return shared->verdict;
+    return outcome;
   }
   shared->givenUp = true;
   lock.unlock();
   looker.detach();
+  return TryOutcome{std::nullopt, "no answer from the catalogue within " + SecondsText(limit)};
+}
+
+}  // namespace
+
+CommitVerdict JudgeSentReplacement(const SentReplacement& sent, BibHistoryRows historyNow, std::string_view storedText,
+                                   const UnitOfWorkOutcome& outcome) {
+  std::sort(historyNow.begin(), historyNow.end());
+  BibHistoryRows checked = sent.HistoryChecked;
+  std::sort(checked.begin(), checked.end());
+  // The rows that came after the check: this write's, if it landed, and any
+  // writer's after it.
+  BibHistoryRows added;
+  std::set_difference(historyNow.begin(), historyNow.end(), checked.begin(), checked.end(), std::back_inserter(added));
+  const auto own = std::find_if(added.begin(), added.end(), [&](const BibHistoryRow& row) { return IsSentRow(sent, row); });
+  const bool ownText = storedText == sent.Text;
+  const std::string noRow = "a new connection found no history row of it (by " + sent.OperatorId + ", dated " +
+                            CatalogueTimestampText(sent.Stamp) + ")";
+  if (outcome == "committed") {
+    if (ownText) {
+      return CommitVerdict{CommitFound::Made,
+                           std::string("the catalogue committed the replacement: a new connection found it committed, "
+                                       "with its text ") +
+                               (own != added.end() ? "and its history row there" : "there")};
+    }
+    const auto other = std::find_if(added.begin(), added.end(), [&](const BibHistoryRow& row) { return !IsSentRow(sent, row); });
+    return CommitVerdict{CommitFound::Made,
+                         "the catalogue committed the replacement: a new connection found it committed, and the record "
+                         "changed by another writer since (" +
+                             (other != added.end() ? BibHistoryRowWords(*other) : std::string("another text")) + ")"};
+  }
+  if (outcome == "aborted") {
+    return CommitVerdict{CommitFound::NotMade,
+                         "the catalogue did not commit the replacement: " +
+                             (own == added.end() ? noRow
+                                                 : "a new connection found it rolled back; " + BibHistoryRowWords(*own) +
+                                                       ", like its own, is another session's")};
+  }
+  if (own == added.end()) {
+    return CommitVerdict{CommitFound::NotMade, "the catalogue did not commit the replacement: " + noRow};
+  }
+  // A row like its own, which may be another session's of the same
+  // operator in the same second, with this very text or not: nothing here
+  // tells whether this write landed.
   return CommitVerdict{CommitFound::CannotTell,
-                       "whether the catalogue committed the replacement could not be found out: no answer from the "
-                       "catalogue within " + SecondsText(limit)};
+                       std::string(kCannotTell) + "a new connection found " + BibHistoryRowWords(*own) +
+                           " like its own, which another session of the same operator may have written in the same "
+                           "second, " +
+                           (ownText ? "with this replacement's text" : "beside a text that is not this replacement's")};
+}
+
+CommitVerdict RecheckSentReplacement(const RecheckConnection& where, const SentReplacement& sent,
+                                     const RecheckTiming& timing, std::function<void(std::string_view)> step) {
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point deadline = start + timing.Limit;
+  int tries = 0;
+  std::string why;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    ++tries;
+    TryOutcome outcome = TryOnce(where, sent, std::min(left, timing.TryLimit), step);
+    if (outcome.verdict) return std::move(*outcome.verdict);
+    why = std::move(outcome.why);
+    if (Clock::now() + timing.Pause >= deadline) break;
+    std::this_thread::sleep_for(timing.Pause);
+  }
+  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  return CommitVerdict{CommitFound::CannotTell,
+                       std::string(kCannotTell) + (why.empty() ? std::string("no try got an answer") : why) + " (" +
+                           std::to_string(tries) + (tries == 1 ? " try" : " tries") + " in " + SecondsText(spent) +
+                           ")"};
 }
 
 }  // namespace tamsel

@@ -1,14 +1,15 @@
 #pragma once
 // What became of a replacement whose commit was sent and whose answer was
-// lost with the connection. Only what the catalogue holds can tell, and only
-// what can have come from this write alone counts as its landing: its text,
-// or its history row with a later change by another writer after it. A
-// history row like its own may be another session's of the same operator
-// in the same second, so that row alone, beside a text not its own, cannot
-// tell; no such row at all means the write did not land, for its row came
-// in the unit of work with its text.
+// lost with the connection. Where the server numbers its units of work and
+// keeps their outcome (PostgreSQL), that outcome tells. Otherwise only what
+// the catalogue holds can tell, and it tells only that the write did not
+// land: no history row like its own means it did not, for its row came in
+// the unit of work with its text. A row like its own may be another
+// session's of the same operator in the same second, which may have written
+// this very text too, so neither the row nor the text proves the write.
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,18 @@ struct SentReplacement {
   int CatalogingLocationId = 0;
   std::string Text;             // as stored, its 005 set
   BibHistoryRows HistoryChecked;  // the record's history when it was checked
+  // The server's number of its unit of work, where the server gives one.
+  std::optional<long long> UnitOfWork;
 };
 
+// What the server says became of a unit of work: "committed", "aborted",
+// "in progress"; none when it does not say.
+using UnitOfWorkOutcome = std::optional<std::string>;
+
 // Judges what a new connection read: the record's history rows now (any
-// order) and its stored text.
-CommitVerdict JudgeSentReplacement(const SentReplacement& sent, BibHistoryRows historyNow, std::string_view storedText);
+// order), its stored text, and what the server says of the unit of work.
+CommitVerdict JudgeSentReplacement(const SentReplacement& sent, BibHistoryRows historyNow, std::string_view storedText,
+                                   const UnitOfWorkOutcome& outcome = std::nullopt);
 
 // Where and as whom to look.
 struct RecheckConnection {
@@ -48,15 +56,23 @@ struct RecheckConnection {
   std::string Password;
 };
 
+// How long one look may take and when to look again.
+struct RecheckTiming {
+  std::chrono::milliseconds Limit;   // all the tries together
+  std::chrono::milliseconds TryLimit;  // one try, its connection included
+  std::chrono::milliseconds Pause;   // between two tries
+};
+
 // Looks at the catalogue through new connections, each holding the
 // record's master row while it reads (so that the lost unit of work has
-// ended), trying again after `pause` while no try gets an answer, and never
-// for longer than `limit` in all: a server that takes a connection and then
-// says nothing ends in CannotTell, said so. `step` is called with "recheck"
-// on the looking thread before each try reads, unless the caller has given
-// up waiting.
+// ended), trying again after a pause while no try gets an answer, each try
+// on a thread of its own given up after its own limit (a server that takes
+// the connection and says nothing holds that thread alone, and one back a
+// moment later is met by the next try), and never for longer than the limit
+// in all: then the verdict is CannotTell, with the last try's reason.
+// `step` is called with "recheck" on a try's thread before it reads, unless
+// that try has been given up.
 CommitVerdict RecheckSentReplacement(const RecheckConnection& where, const SentReplacement& sent,
-                                     std::chrono::milliseconds limit, std::chrono::milliseconds pause,
-                                     std::function<void(std::string_view)> step);
+                                     const RecheckTiming& timing, std::function<void(std::string_view)> step);
 
 }  // namespace tamsel

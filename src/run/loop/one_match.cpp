@@ -458,7 +458,16 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   BatchCatalogingComponent& batch = run.Batch();
   if (!run.SignedOn && !run.SignOnFailed) {
     const ConnectionSettings& connection = settings.Connection;
+    // A wait for another writer is shown while it lasts.
+    bool waited = false;
+    batch.SetWaitNotice([&run, &waited](std::string_view text) {
+      run.Ui.Progress.SetProcessingStep(text);
+      YieldToEvents();
+      waited = true;
+    });
     const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
+    batch.SetWaitNotice(nullptr);
+    if (waited) run.Ui.Progress.SetProcessingStep("Retrieving records");
     if (code != kBatchSuccess && production) {
       TakeBack(run, before, number, firstChange);
       tallies.RunErrorText = SignOnErrorLine(code, batch.SignOnDetail());
@@ -509,10 +518,10 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   int code = kBatchSuccess;
   if (production) {
     code = batch.UpdateBibRecord(*bibId, newRecordText, datesRead, owningLibrary, settings.Connection.Happening,
-                                 retrieved.Suppressed, resultText, detailText);
+                                 resultText, detailText);
   } else if (run.SignedOn) {
     code = batch.CheckBibRecordUpdate(*bibId, newRecordText, datesRead, owningLibrary, settings.Connection.Happening,
-                                      retrieved.Suppressed, resultText, detailText);
+                                      resultText, detailText);
   }
   // Like a lost read connection, a lost write connection ends the run: no
   // later record could be written either.
@@ -527,7 +536,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     // text, so its previous one stays in the archive, and it is listed
     // apart, neither updated nor refused.
     static constexpr std::string_view kMaybe =
-        "may have been replaced: the connection was lost while the catalogue committed it";
+        "may have been replaced: the connection was lost before the answer to its commit came";
     if (verdict) verdict->NotSaved(kMaybe);
     TakeBack(run, before, number, firstChange);
     ListRecord(tallies.MaybeReplaced, number, std::string(kMaybe));
@@ -544,9 +553,12 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
       return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
     }
     // A busy catalogue is said so: the record can be run again later; a
-    // record changed since it was read, with what changed.
+    // record changed since it was read, with what changed; a replacement the
+    // catalogue refused, in the catalogue's own words.
     std::string reason = CodeAndText(code);
-    if (detailText.starts_with(kCatalogueBusy) || code == kBatchUpdatedSinceRead) reason += ": " + firstLine;
+    if (detailText.starts_with(kCatalogueBusy) || code == kBatchUpdatedSinceRead || code == kBatchCannotUpdate) {
+      reason += ": " + firstLine;
+    }
     ListFailedUpdate(state, number, reason);
     if (code == kBatchCannotConnect) return stopForLostConnection();
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;

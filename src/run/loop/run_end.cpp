@@ -39,8 +39,8 @@ std::string RunCountsText(const RunState& state) {
 std::string RecordsMaybeReplacedText(const RunState& state) {
   const std::int32_t count = state.Counters.Tallies.MaybeReplaced.Count();
   if (count == 0) return {};
-  return Counted(count, "record") + " may have been replaced: the connection was lost while the catalogue committed " +
-         (count == 1 ? "it" : "them");
+  return Counted(count, "record") + " may have been replaced: the connection was lost before the answer to " +
+         (count == 1 ? "its commit" : "their commits") + " came";
 }
 
 std::string RecordsInQuestionText(const RunState& state) {

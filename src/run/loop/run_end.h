@@ -34,8 +34,8 @@ std::string RecordsNotReplacedText(const RunState& state);
 // updated".
 std::string RunCountsText(const RunState& state);
 
-// "1 record may have been replaced: the connection was lost while the
-// catalogue committed it" (them, for more than one): replacements whose
+// "1 record may have been replaced: the connection was lost before the
+// answer to its commit came" (their commits, for more than one): replacements whose
 // outcome the catalogue did not tell; empty when there are none.
 std::string RecordsMaybeReplacedText(const RunState& state);
 

@@ -190,8 +190,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                                                        : "record(s) would have been updated");
   PrintCountLine(&out, tallies.FailedUpdate.Count(), "could not be updated due to Zerudid errors (listed below)");
   PrintCountLine(&out, tallies.MaybeReplaced.Count(),
-                 std::string("record(s) may have been replaced: the connection was lost while the catalogue committed ") +
-                     (tallies.MaybeReplaced.Count() == 1 ? "it" : "them") + " (listed below)");
+                 std::string("record(s) may have been replaced: the connection was lost before the answer to ") +
+                     (tallies.MaybeReplaced.Count() == 1 ? "its commit" : "their commits") + " came (listed below)");
   PrintCountLine(&out, tallies.IllFormedCatalogue.Count(),
                  "catalogue record(s) not well-formed UTF-8, left alone (listed below)");
   PrintCountLine(&out, tallies.HistoryAhead.Count(),
@@ -218,8 +218,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       {"These records came up 'empty' when retrieved", &tallies.Empty},
       {"These records couldn't be updated; operator not allowed", &tallies.NotAllowed},
       {"These records couldn't be updated because of a Zerudid problem", &tallies.FailedUpdate},
-      {"These records may have been replaced: the connection was lost while the catalogue committed them; their "
-       "archive copies are kept",
+      {"These records may have been replaced: the connection was lost before the answers to their commits came; "
+       "their archive copies are kept",
        &tallies.MaybeReplaced},
       {"These catalogue records were left as they are: their own text is not well-formed UTF-8",
        &tallies.IllFormedCatalogue},

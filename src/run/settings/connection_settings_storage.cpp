@@ -139,13 +139,27 @@ std::string ConnectionValueTooLong(const ConnectionSettings& s) {
 
 bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileName, std::string& message,
                             std::string_view notSaved) {
+  // A refused password says so itself.
   for (const std::string* password : {&s.ReadPwd, &s.WritePwd}) {
     message = Password::CheckEnteredPassword(*password);
     if (!message.empty()) return false;
   }
-  SettingsWrite write(notSaved);
+  std::size_t saved = 0;
+  if (SaveConnectionSettings(s, {std::string(fileName)}, message, saved)) return true;
+  message = std::string(notSaved) + ": " + message;
+  return false;
+}
+
+bool SaveConnectionSettings(const ConnectionSettings& s, const std::vector<std::string>& fileNames, std::string& why,
+                            std::size_t& filesSaved) {
+  filesSaved = 0;
+  for (const std::string* password : {&s.ReadPwd, &s.WritePwd}) {
+    why = Password::CheckEnteredPassword(*password);
+    if (!why.empty()) return false;
+  }
+  SettingsWrite write;
   AddConnectionKeys(s, write, /*withPasswords=*/true);
-  return write.WriteTo(fileName, message, /*ownerOnly=*/true);
+  return write.WriteEach(fileNames, why, filesSaved, /*ownerOnly=*/true);
 }
 
 }  // namespace tamsel

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/state/run_values.h"
 #include "run/settings/settings_files.h"
@@ -39,5 +40,14 @@ std::optional<OverlongValue> OverlongConnectionValue(const ConnectionSettings& s
 bool SaveConnectionSettings(const ConnectionSettings& settings, std::string_view fileName,
                             std::string& message,
                             std::string_view notSaved = "The connection settings were not saved");
+
+// The same keys to each of `fileNames` in order (the settings file, then the
+// default file), each file replaced whole by a new one: every file is made
+// ready before any is replaced, so a refusal or a failure to make one ready
+// leaves them all as they were. `filesSaved` is how many, from the first,
+// hold the keys now (SettingsWrite::WriteEach); `why` says what failed,
+// without saying what was not saved.
+bool SaveConnectionSettings(const ConnectionSettings& settings, const std::vector<std::string>& fileNames,
+                            std::string& why, std::size_t& filesSaved);
 
 }  // namespace tamsel

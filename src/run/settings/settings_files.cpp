@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "marc/ini.h"
 #include "platform/folders.h"
 #include "platform/password.h"
 #include "platform/profile_file.h"
@@ -186,38 +186,70 @@ bool SettingsWrite::SamePasswordStored(std::string_view fileName, const Entry& e
 }
 
 bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, bool ownerOnly) const {
-  message.clear();
+  std::size_t saved = 0;
+  if (WriteEach({std::string(fileName)}, message, saved, ownerOnly)) return true;
+  message = notSaved_ + ": " + message;
+  return false;
+}
+
+bool SettingsWrite::WriteEach(const std::vector<std::string>& fileNames, std::string& why, std::size_t& filesSaved,
+                              bool ownerOnly) const {
+  why.clear();
+  filesSaved = 0;
   if (const std::optional<OverlongValue> overlong = FirstOverlong()) {
-    message = notSaved_ + ": " + ValueTooLongText(*overlong) + ".";
+    why = ValueTooLongText(*overlong) + ".";
     return false;
   }
-  // Named with its folder: a name without one lives in the configuration
-  // folder, which the user may not know.
-  const std::string file = ResolveSettingsPath(fileName);
-  // A file that holds a password, or is about to, is its owner's alone
-  // after every write, whoever made it readable to others before.
-  bool password = ownerOnly || SettingsHoldPassword(fileName);
+  bool password = ownerOnly;
   for (const Entry& entry : entries_) password = password || IsPassword(entry.key, entry.value);
-  if (password && !KeepProfileFilePrivate(fileName)) {
-    if (const std::string problem = WriteProblem(fileName); !problem.empty()) {
-      message = notSaved_ + ": cannot write the settings file " + file + ": " + problem + ".";
-    } else {
-      const std::string why = PrivacyProblem(fileName);
-      message = why.empty() ? notSaved_ + ": cannot make the settings file " + file + " private to its owner."
-                            : notSaved_ + ": the settings file " + file + " " + why + ".";
+  // Every file is made ready before any is replaced.
+  std::vector<ProfileFileReplacement> replacements(fileNames.size());
+  for (std::size_t i = 0; i < fileNames.size(); ++i) {
+    const std::string& fileName = fileNames[i];
+    // Named with its folder: a name without one lives in the configuration
+    // folder, which the user may not know.
+    const std::string file = ResolveSettingsPath(fileName);
+    // A file that holds a password, or is about to, is its owner's alone
+    // after every write, whoever made it readable to others before.
+    const bool secret = password || SettingsHoldPassword(fileName);
+    if (secret && !ProfileFileCanBePrivate(fileName)) {
+      if (const std::string problem = WriteProblem(fileName); !problem.empty()) {
+        why = "cannot write the settings file " + file + ": " + problem + ".";
+      } else {
+        const std::string privacy = PrivacyProblem(fileName);
+        why = privacy.empty() ? "cannot make the settings file " + file + " private to its owner."
+                              : "the settings file " + file + " " + privacy + ".";
+      }
+      return false;
     }
-    return false;
-  }
-  for (const Entry& entry : entries_) {
-    if (SamePasswordStored(fileName, entry)) continue;
-    if (!Ini::WriteProfileString(fileName, entry.section, entry.key, entry.value)) {
-      const std::string problem = WriteProblem(fileName);
-      message = notSaved_ + ": cannot write [" + entry.section + "] " + entry.key + " to the settings file " + file +
-                (problem.empty() ? "" : ": " + problem) + ".";
+    std::vector<ProfileKeyValue> keys;
+    keys.reserve(entries_.size());
+    for (const Entry& entry : entries_) {
+      if (SamePasswordStored(fileName, entry)) continue;
+      keys.push_back({entry.section, entry.key, entry.value});
+    }
+    if (!replacements[i].Prepare(fileName, keys, secret)) {
+      why = CannotWrite(fileName, keys.empty() ? nullptr : &keys[std::min(replacements[i].KeyInQuestion(),
+                                                                         keys.size() - 1)]);
       return false;
     }
   }
+  for (std::size_t i = 0; i < fileNames.size(); ++i) {
+    if (!replacements[i].PutInPlace()) {
+      // The files before it stand written; this one and those after it, as
+      // they were.
+      why = CannotWrite(fileNames[i], nullptr);
+      return false;
+    }
+    ++filesSaved;
+  }
   return true;
+}
+
+std::string SettingsWrite::CannotWrite(std::string_view fileName, const ProfileKeyValue* key) {
+  const std::string problem = WriteProblem(fileName);
+  return "cannot write " + (key == nullptr ? std::string() : "[" + key->Section + "] " + key->Key + " to ") +
+         "the settings file " + ResolveSettingsPath(fileName) + (problem.empty() ? "" : ": " + problem) + ".";
 }
 
 }  // namespace tamsel

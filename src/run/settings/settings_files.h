@@ -10,6 +10,8 @@
 
 namespace tamsel {
 
+struct ProfileKeyValue;
+
 // The settings file when the command line names none.
 inline constexpr std::string_view kDefaultSettingsFile = "Tamsel.INI";
 // Room [File] Name is read back with.
@@ -97,13 +99,24 @@ class SettingsWrite {
   // The same as ValueTooLongSentence says it; "" when every value fits.
   std::string FirstValueTooLong() const;
 
-  // Writes every key to the file, in order. Nothing is written when a value
-  // would not fit its room; the first failure stops the writing. With
-  // `ownerOnly`, and whenever the file holds a password or the keys bring
-  // one, the file is made readable by its owner only first. On failure
-  // `message` says which part was not saved and why ("The run options were
-  // not saved: cannot write ...") and false is returned.
+  // Writes every key to the file, in order, at once: the file is replaced by
+  // a new one that holds them all, so a failure leaves it as it was. Nothing
+  // is written when a value would not fit its room. With `ownerOnly`, and
+  // whenever the file holds a password or the keys bring one, the file is
+  // made readable by its owner only. On failure `message` says which part
+  // was not saved and why ("The run options were not saved: cannot write
+  // ...") and false is returned.
   bool WriteTo(std::string_view fileName, std::string& message, bool ownerOnly = false) const;
+
+  // The same keys to each of several files: every file is made ready before
+  // any is replaced, then they are replaced in order. `filesSaved` is how
+  // many of them, from the first, now hold the keys: all on success; 0 when
+  // a value did not fit or a file could not be made ready, and then every
+  // file is as it was; otherwise the one after them could not be replaced,
+  // a failure of the very last step. On failure `why` says why, without the
+  // part's name ("cannot write [Read] UID to the settings file ...: ...").
+  bool WriteEach(const std::vector<std::string>& fileNames, std::string& why, std::size_t& filesSaved,
+                 bool ownerOnly = false) const;
 
  private:
   struct Entry {
@@ -117,6 +130,9 @@ class SettingsWrite {
   // form changes with every scrambling, and rewritten unchanged it would be
   // the key a failed write names, a key the user did not touch.
   static bool SamePasswordStored(std::string_view fileName, const Entry& entry);
+  // "cannot write [S] K to the settings file F: why."; without a key,
+  // "cannot write the settings file F: why.".
+  static std::string CannotWrite(std::string_view fileName, const ProfileKeyValue* key);
   std::string notSaved_;
   std::vector<Entry> entries_;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// Finds the catalogue's records that hold given control numbers (001) in the
+// records themselves, as they stand, whoever wrote them: the library's
+// client, an older loader or run, plain SQL. No index row is trusted, since
+// no other writer keeps one.
+//
+// One statement reads, of every record of the kind, only what its first
+// segment says of its 001: the database finds the directory entry among the
+// first entries and compares the field's octets with the numbers asked for,
+// giving back only the numbers of the records that hold one. Those are then
+// read whole and their 001 and 003 taken
+// from the whole text, as the loader takes those of its own records; so are
+// records whose first segment cannot settle the question (a 001 further down
+// a long directory, a directory longer than the segment, a damaged leader).
+// Memory holds the numbers asked for and the records found, never the
+// catalogue's records.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "catalogue/catalogue_control_numbers.h"
+#include "catalogue/catalogue_writer.h"
+
+namespace tamsel {
+
+// How many directory entries the statement looks at for a 001 tag.
+inline constexpr std::size_t kEntriesLookedAt = 4;
+
+// Hands `each` the number, 001 and 003 (blanks trimmed) of every record of
+// the kind numbered below `below` that has its master row and whose 001
+// (blanks trimmed) is one of `numbers`; stray rows of a record that has no
+// master row are no record. Each record once, in no set order.
+void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
+                          long below,
+                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each);
+
+}  // namespace tamsel
