@@ -269,14 +269,22 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   return std::move(*value);
 }
 
-bool KeepProfileFilePrivate(std::string_view fileName) {
+// The file a settings name stands for, through a link to it; false when the
+// link leads nowhere.
+static bool SettingsFileTarget(std::string_view fileName, fs::path& target) {
   std::error_code error;
   if (!HasFolderPart(fileName)) fs::create_directories(ConfigurationFolder(), error);
-  fs::path target(ResolveSettingsPath(fileName));
+  target = ResolveSettingsPath(fileName);
   if (fs::is_symlink(fs::symlink_status(target, error))) {
     target = fs::canonical(target, error);
     if (error) return false;
   }
+  return true;
+}
+
+bool KeepProfileFilePrivate(std::string_view fileName) {
+  fs::path target;
+  if (!SettingsFileTarget(fileName, target)) return false;
   return PreparePrivateFile(target.string());
 }
 
@@ -288,13 +296,8 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 }
 
 bool ProfileFileCanBePrivate(std::string_view fileName) {
-  std::error_code error;
-  if (!HasFolderPart(fileName)) fs::create_directories(ConfigurationFolder(), error);
-  fs::path target(ResolveSettingsPath(fileName));
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    target = fs::canonical(target, error);
-    if (error) return false;
-  }
+  fs::path target;
+  if (!SettingsFileTarget(fileName, target)) return false;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
   if (errno != ENOENT) return false;
