@@ -343,6 +343,22 @@ bool GraphicCarrier(std::string_view text, Choice& choice) {
   return false;
 }
 
+// The text without what stands in parentheses.
+std::string OutsideParentheses(std::string_view text) {
+  std::string outside;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    } else if (depth == 0) {
+      outside.push_back(c);
+    }
+  }
+  return outside;
+}
+
 bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& choice, std::string& codeBuffer) {
   const char kind = At(entry, 1);
   codeBuffer.assign(entry.substr(0, 2));
@@ -394,10 +410,14 @@ bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& cho
     case 'k':
       if (OneOf(kind, "aop")) return decide("card", "no");
       // A negative, painting, collage or radiograph is a sheet and an icon
-      // an object, unless the extent names its carrier ("1 album").
+      // an object, unless the extent names its carrier ("1 album", "1 volume
+      // (20 paintings)": what the parentheses count is no carrier).
       if (OneOf(kind, "cegqr")) {
         std::string a;
-        if (First300a(record, a) && GraphicCarrier(a, choice)) return true;
+        if (First300a(record, a)) {
+          if (AnyNoCase(OutsideParentheses(a), {"volume", "v."})) return decide("volume", "nc");
+          if (GraphicCarrier(a, choice)) return true;
+        }
         return kind == 'q' ? decide("object", "nr") : decide("sheet", "nb");
       }
       return false;
@@ -445,22 +465,6 @@ bool ProjectedCarrier(std::string_view a, Choice& choice) {
   if (HasNoCase(a, "slide")) return choice = {"slide", "gs"}, true;
   if (HasNoCase(a, "transparency")) return choice = {"overhead transparency", "gt"}, true;
   return false;
-}
-
-// The text without what stands in parentheses.
-std::string OutsideParentheses(std::string_view text) {
-  std::string outside;
-  int depth = 0;
-  for (const char c : text) {
-    if (c == '(') {
-      ++depth;
-    } else if (c == ')' && depth > 0) {
-      --depth;
-    } else if (depth == 0) {
-      outside.push_back(c);
-    }
-  }
-  return outside;
 }
 
 bool MicroformRule(Utf8MarcRecordClass& record, Choice& choice) {
@@ -577,6 +581,8 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
       if (c >= '0' && c <= '9') c = ' ';
     }
     if (Any(norm, {"ELECTRONIC", "REMOTE", "ONLINE"})) return false;
+    // Gores are printed sheets, cut out to cover a globe.
+    if (Has(norm, "GLOBE GORE")) return choice = {"sheet", ""}, true;
     if (Has(norm, "GLOBE")) return choice = {"object", ""}, true;
     if (Has(norm, "PORTFOLIO")) return choice = {"sheet", ""}, true;
     if (Any(norm, {" ATLAS ", " ATLASES "})) return choice = {"volume", ""}, true;

@@ -141,6 +141,35 @@ TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
                               "880 0 $6505-02/(N$aVernacular contents.",
                               "880 1 $6700-04/(N$aVernacular name.",
                               "880 10$6245-01/(N$aVernacular title."};
+  // A 245, a 500 and a FAST 650, each with an 880 in each of two scripts
+  // (the 500's name tags no field holds), and an 880 whose field is in
+  // neither record.
+  const std::string cyrillic = "\xD0\x92\xD0\xBE\xD1\x80";                             // Вор
+  const std::string greek = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3";  // ΚΛΕΦΤΗΣ
+  const std::string traditional = "\xE5\xAD\xAB\xE8\x87\xB4\xE7\xA6\xAE\xE8\xAD\xAF.";    // 孫致禮譯.
+  const std::string simplified = "\xE5\xAD\x99\xE8\x87\xB4\xE7\xA4\xBC\xE8\xAF\x91.";     // 孙致礼译.
+  const Fields twoScripts = {{"001", "1"},
+                             {"245", "10$6880-01$aVor."},
+                             {"500", "  $6880-02.$aTranslated by Sun Zhili."},
+                             {"650", " 7$6880-03$aThieves.$2fast"},
+                             {"880", "10$6245-01/(N$a" + cyrillic + "."},
+                             {"880", "10$6245-01/(S$a" + greek + "."},
+                             {"880", "  $6998-02/$1$a" + traditional},
+                             {"880", "  $6999-02/$1$a" + simplified},
+                             {"880", " 7$6650-03/(N$a" + cyrillic + "y.$2fast"},
+                             {"880", " 7$6650-03/(S$a" + greek + ".$2fast"},
+                             {"880", "0 $6490-07/(N$a" + cyrillic + " series"},
+                             {"999", "  $aLocal."}};
+  const LineList twoScriptLinks = {"245 10$6880-01$aVor.",
+                                   "500   $6880-02.$aTranslated by Sun Zhili.",
+                                   "650  7$6880-03$aThieves.$2fast",
+                                   "880  7$6650-03/(N$a" + cyrillic + "y.$2fast",
+                                   "880  7$6650-03/(S$a" + greek + ".$2fast",
+                                   "880   $6500-02/$1$a" + simplified,
+                                   "880   $6500-02/$1$a" + traditional,
+                                   "880 0 $6490-00/(N$a" + cyrillic + " series",
+                                   "880 10$6245-01/(N$a" + cyrillic + ".",
+                                   "880 10$6245-01/(S$a" + greek + "."};
   struct Case {
     const char* why;
     Fields base;
@@ -150,6 +179,27 @@ TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
     LineList linked;  // the lines with $6 after the first run
     bool asItWas = false;  // the first run gives back the base record's octets
   } cases[] = {
+      {"880s in two scripts for a field, and one whose field neither record holds, come back",
+       twoScripts, twoScripts, "880", "880", twoScriptLinks},
+      {"a heading's 880s in two scripts come back with it", twoScripts, twoScripts, "650", "880",
+       {"245 10$6880-01$aVor.", "500   $6880-02.$aTranslated by Sun Zhili.", "650  7$6880-03$aThieves.$2fast",
+        "880  7$6650-03/(N$a" + cyrillic + "y.$2fast", "880  7$6650-03/(S$a" + greek + ".$2fast",
+        "880   $6998-02/$1$a" + traditional, "880   $6999-02/$1$a" + simplified,
+        "880 0 $6490-04/(N$a" + cyrillic + " series", "880 10$6245-01/(N$a" + cyrillic + ".",
+        "880 10$6245-01/(S$a" + greek + "."}},
+      {"a heading's 880s in two scripts come back with it, no 880 transfer", twoScripts, twoScripts, "650", "",
+       {"245 10$6880-01$aVor.", "500   $6880-02.$aTranslated by Sun Zhili.", "650  7$6880-03$aThieves.$2fast",
+        "880  7$6650-03/(N$a" + cyrillic + "y.$2fast", "880  7$6650-03/(S$a" + greek + ".$2fast",
+        "880   $6998-02/$1$a" + traditional, "880   $6999-02/$1$a" + simplified,
+        "880 0 $6490-04/(N$a" + cyrillic + " series", "880 10$6245-01/(N$a" + cyrillic + ".",
+        "880 10$6245-01/(S$a" + greek + "."}},
+      {"880s in two scripts with no remove list stay as they are", twoScripts, twoScripts, "", "880",
+       {"245 10$6880-01$aVor.", "500   $6880-02.$aTranslated by Sun Zhili.", "650  7$6880-03$aThieves.$2fast",
+        "880  7$6650-03/(N$a" + cyrillic + "y.$2fast", "880  7$6650-03/(S$a" + greek + ".$2fast",
+        "880   $6998-02/$1$a" + traditional, "880   $6999-02/$1$a" + simplified,
+        "880 0 $6490-07/(N$a" + cyrillic + " series", "880 10$6245-01/(N$a" + cyrillic + ".",
+        "880 10$6245-01/(S$a" + greek + "."},
+       true},
       {"a FAST heading with its 880 comes back before the 880 pairing",
        WithTitle({}),
        {{"001", "1"}, {"245", "10$6880-01$aTitle."}, {"650", " 7$6880-02$aFowl.$2fast"},
@@ -193,10 +243,12 @@ TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
       DeleteListedFields(run.base, c.removeList);
       run.Transfer();
       LineList linked;
-      for (const std::string& line : Lines(run.base, "245 505 650 700 880")) {
+      for (const std::string& line : Lines(run.base, "245 500 505 650 700 880")) {
         if (line.find("$6") != std::string::npos) linked.push_back(line);
       }
-      EXPECT_EQ(linked, c.linked) << why;
+      LineList expected = c.linked;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(linked, expected) << why;
       EXPECT_TRUE(testing::BrokenLinks(run.base).empty()) << why;
       run.results.results.clear();
       ExpectASecondRunToChangeNothing(run, c.removeList, loaded, c.asItWas, why);

@@ -1,7 +1,8 @@
 #pragma once
 // Whether a record's $6 links hold: a link holds when its occurrence number
-// is carried by exactly one regular field and one 880, and the 880's $6
-// names that field's tag.
+// is carried by exactly one regular field and one or more 880s (a field may
+// carry one in each of two scripts), and each 880's $6 names that field's
+// tag.
 #include <map>
 #include <set>
 #include <string>
@@ -37,11 +38,14 @@ inline std::multiset<std::string> BrokenLinks(const Utf8MarcRecordClass& record)
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const LinkedLine& field = fields[i];
     const std::vector<std::size_t>& sharing = byNumber[field.Link.Number];
-    bool holds = field.Link.Number > 0 && sharing.size() == 2;
-    if (holds) {
-      const LinkedLine& other = fields[sharing[sharing[0] == i ? 1 : 0]];
-      holds = other.Is880 != field.Is880 && other.Link.Tag == field.Link.Tag;
+    std::size_t regular = 0;
+    std::size_t vernacular = 0;
+    bool oneTag = true;
+    for (const std::size_t other : sharing) {
+      ++(fields[other].Is880 ? vernacular : regular);
+      oneTag = oneTag && fields[other].Link.Tag == field.Link.Tag;
     }
+    const bool holds = field.Link.Number > 0 && regular == 1 && vernacular >= 1 && oneTag;
     if (!holds) broken.insert(field.Line);
   }
   return broken;

@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "run/transfer/field_lines.h"
 #include "transfer_fixture.h"
 
 namespace tamsel {
@@ -207,20 +208,41 @@ TEST(Transfer880Fields, Examples) {
        {"500   $6880-01.$aNote.", "880   $6500-01/(N$aVernacular."},
        1,
        ""},
-      {"a second 880 for one link is reported",
-       {{"500", "  $6880-01$aNote."}, {"880", "  $6500-01$aOne."}, {"880", "  $6500-01$aTwo."}},
+      {"both 880s of one link come, each linked to the field",
+       {{"500", "  $6880-01$aNote."}, {"880", "  $6500-01/(N$aOne."}, {"880", "  $6500-01/(S$aTwo."}},
        {{"500", "  $aNote."}},
        0,
-       {"500   $6880-01$aNote.", "880   $6500-01$aOne."},
+       {"500   $6880-01$aNote.", "880   $6500-01/(N$aOne.", "880   $6500-01/(S$aTwo."},
        1,
-       "880"},
-      {"880 fields without a usable $6 are reported",
+       ""},
+      {"two 880s naming absent tags go with the field of their number",
+       {{"500", "  $6880-21.$aNote."}, {"880", "  $6998-21/$1$aOne."}, {"880", "  $6999-21/$1$aTwo."}},
+       {{"500", "  $aNote."}},
+       2,
+       {"500   $6880-03.$aNote.", "880   $6500-03/$1$aOne.", "880   $6500-03/$1$aTwo."},
+       3,
+       ""},
+      {"an 880 naming a tag no field of either record holds is kept without a link",
+       {{"245", "10$6880-01$aTitle."}, {"880", "10$6245-01$aV."}, {"880", "0 $6490-07/(N$aSeries."}},
+       {{"245", "10$aTitle."}},
+       0,
+       {"245 10$6880-01$aTitle.", "880 0 $6490-00/(N$aSeries.", "880 10$6245-01$aV."},
+       1,
+       ""},
+      {"an 880 without a link that the base record says already is not brought again",
+       {{"880", "0 $6490-07/(N$aSeries."}},
+       {{"880", "0 $6490-03/(N$aSERIES"}},
+       0,
+       {"880 0 $6490-03/(N$aSERIES"},
+       0,
+       ""},
+      {"880 fields without a usable $6 are kept without a link",
        {{"880", "  $aNo link."}, {"880", "  $6500$aNo hyphen."}, {"880", "  $6500-$aNo number."}},
        {},
        0,
-       {},
+       {"880   $6500-00$aNo hyphen.", "880   $6500-00$aNo number.", "880   $aNo link."},
        0,
-       "880 880 880"},
+       ""},
       {"an 880 whose field has no partner goes with the field's entry",
        {{"500", "  $6880-01$aNote."}, {"880", "  $6500-01$aVernacular."}}, {}, 0, {}, 0, "500"},
       {"a partner whose $6 leads to no 880 takes the source's 880",
@@ -293,12 +315,50 @@ TEST(Transfer880Fields, Counters) {
 
 TEST(Transfer880Fields, ReportsAnUnplaced880ByItsDisplayText) {
   Transfer880 run;
-  run.Run({{"245", "10$6880-01$aTitle."}, {"880", "10$6245-01$aV."}, {"880", "  $6998-21/(N$aStray note."}},
-          {{"245", "10$aTitle."}}, 0);
+  run.Run({{"500", "  $6880-01$aNote."}, {"500", "  $6880-02$aNOTE."}, {"880", "  $6500-01$aOne."},
+           {"880", "  $6500-02$aStray note."}},
+          {{"500", "  $aNote."}}, 0);
   EXPECT_EQ(run.unmatched.rfind("880 ", 0), 0u) << run.unmatched;
   EXPECT_NE(run.unmatched.find("Stray note."), std::string::npos) << run.unmatched;
   EXPECT_EQ(run.unmatched.find("\r\n"), std::string::npos) << "one entry";
   EXPECT_EQ(run.Count(Counter::Own880NonZeroFields), 1);
+}
+
+// Each 880 that found no place is named, in the script it was written in,
+// whether its own entry or its field's speaks for it in the report.
+TEST(Transfer880Fields, NamesEveryUnplaced880Readably) {
+  const std::string greek = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3.";  // ΚΛΕΦΤΗΣ.
+  const std::string chinese = "\xE5\xAD\x99\xE8\x87\xB4\xE7\xA4\xBC\xE8\xAF\x91";    // 孙致礼译
+  Transfer880 run;
+  run.sourceRecord.SetMarcRecordIn(MakeRecord(Record({{"245", "10$6880-01$aTitle."},
+                                                      {"500", "  $6880-02$aNote."},
+                                                      {"500", "  $6880-03$aNOTE."},
+                                                      {"880", "10$6245-01/(S$a" + greek},
+                                                      {"880", "  $6500-02/$1$aOne."},
+                                                      {"880", "  $6500-03/$1$a" + chinese}})));
+  run.baseRecord.SetMarcRecordIn(MakeRecord(Record({{"245", "10$aOther title."}, {"500", "  $aNote."}})));
+  std::vector<std::string> unplaced = {"stale"};
+  Transfer880Fields(run.state, run.runningNumber, run.sourceRecord, run.baseRecord, run.unmatched, 1, &unplaced);
+  EXPECT_EQ(unplaced, (std::vector<std::string>{"880 |6 245-01/(S |a " + greek, "880 |6 500-03/$1 |a " + chinese}));
+  EXPECT_EQ(run.unmatched.substr(0, 4), "245 ") << run.unmatched;
+  EXPECT_NE(run.unmatched.find("\r\n880 "), std::string::npos) << run.unmatched;
+}
+
+// The 880s of one link come in the order the source record holds them,
+// whether they go with a field the transfer adds or with a partner.
+TEST(Transfer880Fields, KeepsTheOrderOfTwoScripts) {
+  Transfer880 run;
+  run.Run({{"245", "10$6880-02$aVor /$cAuthor."},
+           {"880", "10$6245-02/(N$a\xD0\x92\xD0\xBE\xD1\x80 /$cAuthor."},
+           {"880", "10$6245-02/(S$a\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3."}},
+          {{"245", "10$aVor /$cAuthor."}}, 0);
+  std::vector<std::string> order;
+  for (const RecordField& field : run.baseRecord.LiveFields()) {
+    if (field.Tag() == "880") order.push_back(*FirstSubfieldText(field, "6"));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"245-01/(N", "245-01/(S"}));
+  EXPECT_EQ(run.Count(Counter::Own880NonZeroFields), 2);
+  EXPECT_EQ(run.unmatched, "");
 }
 
 TEST(TransferFields, Runs880TransferAndReportsUnmatchedFields) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +134,30 @@ std::string WithFieldsAdded(const std::string& record, const Fields& fields) {
   object.SetMarcRecordIn(record);
   for (const auto& [tag, text] : fields) object.FldAdd(tag, text.substr(0, 2), Delimiters(text.substr(2)));
   return object.MarcRecordOut();
+}
+
+// The record in MARC-8 as its text was keyed: nothing decomposed first.
+std::string InMarc8(const std::string& record) {
+  Utf8MarcRecordClass object;
+  object.SetDisableUtf8Decomposition(true);
+  object.SetCharacterSetIn("U");
+  object.SetCharacterSetOut("U");
+  object.SetMarcRecordIn(record);
+  object.SetCharacterSetOut("M");
+  std::string marc8 = object.MarcRecordOut();
+  EXPECT_EQ(marc8.substr(9, 1), " ") << object.MarcRecordOutError();
+  return marc8;
+}
+
+// The loader keeps a record's UTF-8 translation: catalogue record `n` gets
+// its MARC-8 text back, as a catalogue of the MARC-8 era holds it.
+void HoldAsKeyed(CatalogueWriter& writer, int n, const std::string& text) {
+  ASSERT_EQ(text[9], ' ') << "record " << n;
+  writer.Execute("DELETE FROM " + writer.Table("BIB_DATA") + " WHERE BIB_ID = " + std::to_string(n));
+  for (std::size_t at = 0, seq = 1; at < text.size(); at += kBibSegmentLength, ++seq) {
+    writer.Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"},
+                  {static_cast<long long>(n), static_cast<long long>(seq), SqlRaw{text.substr(at, kBibSegmentLength)}});
+  }
 }
 
 class RepeatedRunsTest : public RunTest {
@@ -576,34 +601,12 @@ class Marc8CatalogueRunsTest : public ThreeRunsTest {
   static std::string Cyrillic() { return SharedRecord("cyrillic_capital_e.mrc", 1); }
   static std::string French() { return SharedRecord("sample1.mrc", 4); }
 
-  // The record in MARC-8 as its text was keyed: nothing decomposed first.
-  static std::string InMarc8(const std::string& record) {
-    Utf8MarcRecordClass object;
-    object.SetDisableUtf8Decomposition(true);
-    object.SetCharacterSetIn("U");
-    object.SetCharacterSetOut("U");
-    object.SetMarcRecordIn(record);
-    object.SetCharacterSetOut("M");
-    std::string marc8 = object.MarcRecordOut();
-    EXPECT_EQ(marc8.substr(9, 1), " ") << object.MarcRecordOutError();
-    return marc8;
-  }
-
   // The loader keeps a record's UTF-8 translation: records 1, 3 and 4 get
   // their MARC-8 text back.
   void AddRows() override {
     ThreeRunsTest::AddRows();
     const std::vector<std::string> records = CatalogueRecords();
-    for (const int n : {1, 3, 4}) {
-      const std::string& text = records[static_cast<std::size_t>(n - 1)];
-      ASSERT_EQ(text[9], ' ') << "record " << n;
-      writer_->Execute("DELETE FROM " + writer_->Table("BIB_DATA") + " WHERE BIB_ID = " + std::to_string(n));
-      for (std::size_t at = 0, seq = 1; at < text.size(); at += kBibSegmentLength, ++seq) {
-        writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"},
-                        {static_cast<long long>(n), static_cast<long long>(seq),
-                         SqlRaw{text.substr(at, kBibSegmentLength)}});
-      }
-    }
+    for (const int n : {1, 3, 4}) HoldAsKeyed(*writer_, n, records[static_cast<std::size_t>(n - 1)]);
   }
 
   // The OCLC records hold the text in UTF-8, as keyed, and a new 505.
@@ -749,6 +752,185 @@ TEST_P(VernacularNoteRunsTest, TheTranslatorsStatementComesBackLinked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VernacularNoteRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+// Catalogue records whose fields carry 880s in two scripts each: a 245 in
+// Cyrillic and Greek, a 500 whose two 880s (traditional and simplified
+// Chinese) name tags no field holds, a 650 in Cyrillic and Greek, and an
+// 880 whose 490 neither record holds; one held in UTF-8 and one in MARC-8,
+// each met by an OCLC record holding the same. Under the remove lists 880,
+// 650 and none, the first of three production runs leaves every 880 in
+// place, each linked to its field in the order it stood, and the records
+// held in UTF-8 and in MARC-8 come out alike; the second and third replace
+// nothing. A third record's OCLC record has a 700 the catalogue record does
+// not, whose 880 finds no place: the summary names the record with that
+// 880's text, and the run's last line counts it.
+class TwoScriptRunsTest : public ThreeRunsTest {
+ protected:
+  static Fields TwoScripts(const std::string& id, int n) {
+    return {{"001", id},
+            {"008", "990115s1999    ru            000 1 rus d"},
+            {"035", "  $a(OCoLC)" + std::to_string(1000 + n)},
+            {"040", "  $aDLC$beng$cDLC"},
+            {"100", "1 $6880-01$aSun, Zhili."},
+            {"245", "10$6880-02$aVor /$cSun Zhili."},
+            {"260", "  $aMoskva :$bEksmo,$c1999."},
+            {"300", "  $a300 pages ;$c21 cm."},
+            {"500", "  $6880-03.$aTranslated by Sun Zhili."},
+            {"650", " 0$6880-04$aThieves$vFiction."},
+            {"880", "1 $6100-01/$1$a" + std::string(kTraditionalName)},
+            {"880", "10$6245-02/(N$a" + std::string(kVor) + " /$c" + std::string(kSunCyrillic) + "."},
+            {"880", "10$6245-02/(S$a" + std::string(kThief) + "."},
+            {"880", "  $6998-03/$1$a" + std::string(kTraditional)},
+            {"880", "  $6999-03/$1$a" + std::string(kSimplified)},
+            {"880", " 0$6650-04/(N$a" + std::string(kThieves) + "$v" + std::string(kFiction) + "."},
+            {"880", " 0$6650-04/(S$a" + std::string(kThieves2) + "."},
+            {"880", "0 $6490-07/(N$a" + std::string(kSeries) + "."}};
+  }
+  static Fields WithName(const std::string& id, int n, const std::string& name) {
+    Fields fields = TwoScripts(id, n);
+    fields.insert(fields.begin() + 10, {"700", "1 $6880-05$a" + name});
+    fields.push_back({"880", "1 $6700-05/(N$a" + std::string(kSunCyrillic) + "."});
+    return fields;
+  }
+  static Fields FromOclc(Fields fields, int n) {
+    fields[0] = {"001", "ocm0000" + std::to_string(1000 + n)};
+    fields.insert(fields.begin() + 1, {"003", "OCoLC"});
+    return fields;
+  }
+
+  static constexpr std::string_view kVor = "\xD0\x92\xD0\xBE\xD1\x80";  // Вор
+  static constexpr std::string_view kSunCyrillic = "\xD0\xA1\xD1\x83\xD0\xBD\xD1\x8C \xD0\xA7\xD0\xB6\xD0\xB8\xD0\xBB\xD0\xB8";  // Сунь Чжили
+  static constexpr std::string_view kThief = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3";  // ΚΛΕΦΤΗΣ
+  static constexpr std::string_view kThieves2 = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x95\xCE\xA3";  // ΚΛΕΦΤΕΣ
+  static constexpr std::string_view kThieves = "\xD0\x92\xD0\xBE\xD1\x80\xD1\x8B";  // Воры
+  static constexpr std::string_view kFiction = "\xD0\xA0\xD0\xBE\xD0\xBC\xD0\xB0\xD0\xBD";  // Роман
+  static constexpr std::string_view kSeries = "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB8\xD1\x8F";  // Серия
+  static constexpr std::string_view kTraditionalName = "\xE5\xAD\xAB\xE8\x87\xB4\xE7\xA6\xAE";  // 孫致禮
+  static constexpr std::string_view kTraditional = "\xE5\xAD\xAB\xE8\x87\xB4\xE7\xA6\xAE\xE8\xAD\xAF.";  // 孫致禮譯.
+  static constexpr std::string_view kSimplified = "\xE5\xAD\x99\xE8\x87\xB4\xE7\xA4\xBC\xE8\xAF\x91.";  // 孙致礼译.
+
+  // 1 in UTF-8, 2 the same in MARC-8, 3 with a 700 its OCLC record has
+  // otherwise, 4 a book without vernacular fields.
+  std::vector<std::string> CatalogueRecords() override {
+    return {MakeRecord(TwoScripts("cat1", 1)), InMarc8(MakeRecord(TwoScripts("cat2", 2))),
+            MakeRecord(WithName("cat3", 3, "Sun, Zhili.")), Book(4, "Mountains", "88 p. ;$c20 cm.")};
+  }
+  void AddRows() override {
+    ThreeRunsTest::AddRows();
+    HoldAsKeyed(*writer_, 2, CatalogueRecords()[1]);
+  }
+  std::vector<std::string> OclcRecords() override {
+    Fields book = {{"001", "ocm00001004"}, {"003", "OCoLC"}, {"008", "990115s1999    nyua          000 0 eng d"},
+                   {"035", "  $a(OCoLC)1004"}, {"040", "  $aDLC$beng$cDLC"}, {"245", "10$aMountains."},
+                   {"260", "  $aNew York :$bHarper,$c1999."}, {"300", "  $a88 p. ;$c20 cm."}};
+    return {MakeRecord(FromOclc(TwoScripts("", 1), 1)), MakeRecord(FromOclc(TwoScripts("", 2), 2)),
+            MakeRecord(FromOclc(WithName("", 3, "Sun, Z."), 3)), MakeRecord(book)};
+  }
+
+  void SetUp() override {
+    ThreeRunsTest::SetUp();
+    if (IsSkipped()) return;
+    for (DirectionOptionSet& direction : state_.Settings.Directions) {
+      direction.SubjectKinds = "0 lcsh";
+      direction.OtherFieldsExpanded = "880";
+    }
+  }
+
+  // The 880 texts (their $6 aside) that answer the record's field of `tag`,
+  // in record order.
+  static std::vector<std::string> Vernacular(const std::string& record, const std::string& tag) {
+    Utf8MarcRecordClass object;
+    object.SetMarcRecordIn(record);
+    LinkId link;
+    for (const RecordField& field : object.LiveFields()) {
+      const std::string* subfield6 = FirstSubfieldText(field, "6");
+      if (field.Tag() == tag && subfield6 != nullptr) link = LinkOf(tag, *subfield6);
+    }
+    std::vector<std::string> texts;
+    for (const RecordField& field : object.LiveFields()) {
+      const std::string* subfield6 = FirstSubfieldText(field, "6");
+      if (field.Tag() == "880" && subfield6 != nullptr && LinkOf("880", *subfield6) == link) {
+        texts.push_back(FieldLineWithoutLinkage(field));
+      }
+    }
+    return texts;
+  }
+  static std::multiset<std::string> All880s(const std::string& record) {
+    Utf8MarcRecordClass object;
+    object.SetMarcRecordIn(record);
+    std::multiset<std::string> lines;
+    for (const RecordField& field : object.LiveFields()) {
+      if (field.Tag() == "880") lines.insert(FieldLineWithoutLinkage(field));
+    }
+    return lines;
+  }
+
+  void ThreeRunsWith(const std::string& removeList) {
+    const Runs runs = ThreeRuns(removeList, 4);
+    for (const std::size_t i : {0u, 1u}) {
+      SCOPED_TRACE("record " + std::to_string(i + 1));
+      Utf8MarcRecordClass record;
+      record.SetMarcRecordIn(runs.first[i]);
+      EXPECT_TRUE(testing::BrokenLinks(record).empty()) << ToHex(runs.first[i]);
+      // Every vernacular field is there, and nothing more.
+      EXPECT_EQ(All880s(runs.first[i]), All880s(runs.loaded[0]));
+      const std::string dollar = "\x1F";
+      EXPECT_EQ(Vernacular(runs.first[i], "245"),
+                (std::vector<std::string>{"88010" + dollar + "a" + std::string(kVor) + " /" + dollar + "c" +
+                                              std::string(kSunCyrillic) + ".",
+                                          "88010" + dollar + "a" + std::string(kThief) + "."}))
+          << "Cyrillic, then Greek";
+      EXPECT_EQ(Vernacular(runs.first[i], "500"),
+                (std::vector<std::string>{"880  " + dollar + "a" + std::string(kTraditional),
+                                          "880  " + dollar + "a" + std::string(kSimplified)}));
+      EXPECT_EQ(Vernacular(runs.first[i], "650").size(), 2u);
+    }
+    const auto shared = [](const std::string& record) {
+      std::vector<std::string> fields;
+      for (const auto& [tag, data] : DirectoryFields(record)) {
+        if (tag != "001" && tag != "005" && tag != "035") fields.push_back(tag + " " + ToHex(data));
+      }
+      return fields;
+    };
+    EXPECT_EQ(shared(runs.first[0]), shared(runs.first[1])) << "held in UTF-8 and in MARC-8";
+
+    // The 700's 880 in the OCLC record found no place: said in the summary,
+    // in its own script, and on the last line, run after run.
+    const RunTallies& tallies = state_.Counters.Tallies;
+    EXPECT_EQ(tallies.Unplaced880.Text(),
+              "\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunCyrillic) + ".");
+    EXPECT_NE(Summary().find("       1 record with 880 fields of the other record not placed (listed below)\r\n"),
+              std::string::npos)
+        << Summary();
+    EXPECT_NE(Summary().find("\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunCyrillic)),
+              std::string::npos)
+        << Summary();
+    EXPECT_EQ(RunCountsText(state_), "4 records read, 0 records updated, 1 record with 880 fields not placed");
+  }
+};
+
+TEST_P(TwoScriptRunsTest, LinkedFieldsOnTheRemoveList) { ThreeRunsWith("880"); }
+TEST_P(TwoScriptRunsTest, SubjectsOnTheRemoveList) { ThreeRunsWith("650"); }
+TEST_P(TwoScriptRunsTest, NoRemoveList) { ThreeRunsWith(""); }
+
+// A test run forecasts the same, and a library whose reports take no
+// "unmatched 880" results hears of the 880 that found no place all the
+// same.
+TEST_P(TwoScriptRunsTest, ATestRunWithoutResultListsForecastsIt) {
+  state_.Settings.Reports.clear();
+  state_.Settings.Options.ProductionRun = false;
+  state_.Settings.Directions[kCatalogueBaseRow].RemoveThese = "880";
+  state_.Settings.Directions[kCatalogueBaseRow].RemoveTheseExpanded = "880";
+  WriteInput(OclcRecords());
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(RunCountsText(state_), "4 records read, 4 records would have been updated, 1 record with 880 fields not placed");
+  EXPECT_NE(Summary().find("\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunCyrillic)),
+            std::string::npos)
+      << Summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TwoScriptRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
 // What a run says: every counter of the format and library rows, each list

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "run/loop/run_end.h"
 #include "run/state/counted_text.h"
 #include "settings_folder.h"
 
@@ -220,6 +221,38 @@ TEST(SummaryReport, TransferLinesShowTheirOwnCounts) {
                            "       3 338 fields transferred into 2 records\r\n",
                            "       5 880 fields added corresponding to the above fields to 3 records\r\n"}) {
     EXPECT_NE(report.find(line), std::string::npos) << line;
+  }
+}
+
+// Records whose match left 880 fields with no place are counted and named
+// with those fields in their own script, and the run's last line says how
+// many there were, in a production run and in a test run's forecast.
+TEST(SummaryReport, NamesTheRecordsWith880sNotPlaced) {
+  const std::string greek = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3.";  // ΚΛΕΦΤΗΣ.
+  for (const bool production : {true, false}) {
+    RunState state;
+    state.Settings = Settings(production);
+    RunTallies& tallies = state.Counters.Tallies;
+    tallies.RecordsRead = 3;
+    tallies.Changed.Add("17", "B 17");
+    tallies.Unplaced880.Add("17", "B 17.  880 field(s) not placed: 880 |6 245-01/(S |a " + greek);
+    tallies.Unplaced880.Add("18", "B 18.  880 field(s) not placed: 880 |6 500-03 |a Note.");
+    std::ostringstream out;
+    WriteSummaryReport(out, SummaryValues{state.Settings, "TAMSEL", "1.2"}, state.Counters, "a", "b");
+    const std::string report = out.str();
+    EXPECT_NE(report.find("       2 records with 880 fields of the other record not placed (listed below)\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("These records met 880 fields in the other record of their match that found no place in "
+                          "the base record\r\n\tB 17.  880 field(s) not placed: 880 |6 245-01/(S |a " +
+                          greek + "\r\n\tB 18."),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(RunCountsText(state), production ? "3 records read, 1 record updated, 2 records with 880 fields not placed"
+                                               : "3 records read, 1 record would have been updated, 2 records with "
+                                                 "880 fields not placed");
+    tallies.Unplaced880 = RecordTable();
+    EXPECT_EQ(RunCountsText(state).find("880"), std::string::npos);
   }
 }
 

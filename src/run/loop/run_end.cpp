@@ -32,8 +32,12 @@ std::string RecordsNotReplacedText(const RunState& state) {
 
 std::string RunCountsText(const RunState& state) {
   const RunTallies& tallies = state.Counters.Tallies;
-  return Counted(tallies.RecordsRead, "record") + " read, " + Counted(tallies.Changed.Count(), "record") +
-         (state.Settings.Options.ProductionRun ? " updated" : " would have been updated");
+  std::string text = Counted(tallies.RecordsRead, "record") + " read, " + Counted(tallies.Changed.Count(), "record") +
+                     (state.Settings.Options.ProductionRun ? " updated" : " would have been updated");
+  if (!tallies.Unplaced880.Empty()) {
+    text += ", " + Counted(tallies.Unplaced880.Count(), "record") + " with 880 fields not placed";
+  }
+  return text;
 }
 
 std::string RecordsMaybeReplacedText(const RunState& state) {

@@ -31,7 +31,8 @@ std::int32_t RecordsNotReplaced(const RunState& state);
 std::string RecordsNotReplacedText(const RunState& state);
 
 // "22 records read, 1 record updated", in a test run "... would have been
-// updated".
+// updated"; then ", 2 records with 880 fields not placed" when the summary
+// lists such records.
 std::string RunCountsText(const RunState& state);
 
 // "1 record may have been replaced: the connection was lost before the

@@ -198,6 +198,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                  "catalogue record(s) whose history is dated ahead of the clock, left alone (listed below)");
   PrintCountLine(&out, tallies.NotHeldCatalogue.Count(),
                  "catalogue record(s) not held as read, left alone (listed below)");
+  PrintCountLine(&out, tallies.Unplaced880.Count(),
+                 "record(s) with 880 field(s) of the other record not placed (listed below)");
   PrintCountLine(&out, tallies.RefusedInput.Count(), "input record(s) not read as MARC records (listed below)");
   PrintCountLine(&out, tallies.SkippedInput.Count(),
                  "stretch(es) of the input skipped as not MARC records (listed below)");
@@ -228,6 +230,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
        &tallies.HistoryAhead},
       {"These catalogue records were left as they are: the program cannot hold their own text as it reads it",
        &tallies.NotHeldCatalogue},
+      {"These records met 880 fields in the other record of their match that found no place in the base record",
+       &tallies.Unplaced880},
       {"These input records could not be read as MARC records", &tallies.RefusedInput},
       {"These stretches of the input are not MARC records and were skipped", &tallies.SkippedInput},
   };

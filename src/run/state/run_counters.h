@@ -111,6 +111,11 @@ struct RunTallies {
   // text no set makes characters of, a field without indicators and
   // delimiter): left as they are, in test and production runs alike.
   RecordTable NotHeldCatalogue;
+  // Catalogue records whose match left 880 fields of the other record with
+  // no place in the base record (their field had no partner there, say):
+  // each named with those 880s, in test and production runs alike, so that
+  // no vernacular text goes without a word.
+  RecordTable Unplaced880;
   // Input records the record class refused (not ISO 2709): never matched.
   // Each is named by its line.
   RecordTable RefusedInput;

@@ -22,6 +22,9 @@ class RecordLinks {
   // The link an 880 answers, given the link its $6 names (LinkOf("880", ..)).
   LinkId AnsweredBy880(const LinkId& named) const;
 
+  // A regular field carries the link.
+  bool HasRegularField(const LinkId& link) const { return regular_.count(link) > 0; }
+
  private:
   std::set<LinkId> regular_;
   std::map<int, LinkId> unansweredByNumber_;  // the first in record order

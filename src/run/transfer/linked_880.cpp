@@ -9,6 +9,7 @@
 #include "display/record_text_display.h"
 #include "marc/field_placement.h"
 #include "marc/utf8_marc_record.h"
+#include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
 #include "run/transfer/link_pairs.h"
@@ -116,6 +117,53 @@ std::string Copy880Text(Utf8MarcRecordClass& record, int linked, std::string_vie
   return text;
 }
 
+// What an 880 says, its first $6 aside: the code and NACO form of each other
+// subfield. Two 880s that say the same are one vernacular text, whatever
+// their links.
+std::string Content880(const RecordField& field) {
+  std::string content;
+  bool skipped = false;
+  for (const RecordSubfield& subfield : field.Subfields()) {
+    if (!skipped && subfield.Code() == "6") {
+      skipped = true;
+      continue;
+    }
+    content += subfield.Code();
+    content += subfield.NormNaco();
+    content += kDelimiter;
+  }
+  return content;
+}
+
+// The contents of the record's 880s.
+std::vector<std::string> Contents880(const Utf8MarcRecordClass& record) {
+  std::vector<std::string> contents;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() == "880") contents.push_back(Content880(field));
+  }
+  return contents;
+}
+
+// The content of the record's field at `index` ("" when it is gone).
+std::string Content880Of(const Utf8MarcRecordClass& record, int index) {
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Index() == index) return Content880(field);
+  }
+  return {};
+}
+
+bool Holds(const std::vector<std::string>& contents, const std::string& content) {
+  return std::find(contents.begin(), contents.end(), content) != contents.end();
+}
+
+// The $6 of an 880 kept without the field it named: the tag it named and
+// occurrence 00, which links it to no field, with what followed the number
+// ("998-21/(N" gives "998-00/(N", "500" gives "500-00").
+std::string WithoutLink(std::string_view subfield6) {
+  const std::string_view tag = TrimView(SplitLinkage(subfield6).LinkTag);
+  return std::string(tag.substr(0, 3)) + "-00" + std::string(AfterOccurrenceNumber(subfield6));
+}
+
 }  // namespace
 
 int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8MarcRecordClass& secondRecord,
@@ -202,8 +250,10 @@ int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8M
 }
 
 bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordClass& sourceRecord,
-                       Utf8MarcRecordClass& baseRecord, std::string& unmatchedText, int formatIndex) {
+                       Utf8MarcRecordClass& baseRecord, std::string& unmatchedText, int formatIndex,
+                       std::vector<std::string>* unplaced880s) {
   unmatchedText.clear();
+  if (unplaced880s != nullptr) unplaced880s->clear();
   bool broughtOver = false;
   Utf8MarcRecordClass::CursorKeeper keepSource(sourceRecord);
 
@@ -213,14 +263,18 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     std::string Subfield6;
     std::size_t Own880 = 0;  // an 880's place in source880s
   };
+  // What became of a source 880: placed in the base record (or found there
+  // already), spoken for by its regular field's unmatched entry, or neither
+  // yet.
+  enum class Fate { kOpen, kPlaced, kWithItsField };
   struct Source880 {
     int Index;
-    std::string Subfield6;
+    const std::string* Subfield6;  // nullptr without a $6
     LinkId Link;
-    bool Accounted = false;  // placed, or answered for by its regular field
+    Fate Outcome = Fate::kOpen;
   };
   // The source record's fields with a $6, in record order, and its 880s
-  // (those without a $6 too), each with the link it names.
+  // (those without a $6 too), each with the link it answers.
   std::vector<Linked> inOrder;
   std::vector<Source880> source880s;
   const RecordLinks sourceLinks(sourceRecord);
@@ -228,21 +282,30 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     const std::string* subfield6 = FirstSubfieldText(field, "6");
     const bool is880 = field.Tag() == "880";
     if (is880) {
-      const std::string text = subfield6 == nullptr ? std::string() : *subfield6;
-      source880s.push_back({field.Index(), text, sourceLinks.AnsweredBy880(LinkOf("880", text))});
+      const LinkId link = subfield6 == nullptr ? LinkId{} : sourceLinks.AnsweredBy880(LinkOf("880", *subfield6));
+      source880s.push_back({field.Index(), subfield6, link});
     }
     if (subfield6 != nullptr) {
       inOrder.push_back({field.Index(), field.Tag(), *subfield6, is880 ? source880s.size() - 1 : 0});
     }
   }
-  // The first 880 that names the link; later ones with the same link are
-  // never taken.
-  auto linked880Of = [&](const LinkId& link) -> Source880* {
-    if (link.Number <= 0) return nullptr;
+  // Every 880 that answers the link, in record order: a field may carry one
+  // in each of two scripts.
+  auto linked880sOf = [&](const LinkId& link) {
+    std::vector<Source880*> linked;
+    if (link.Number <= 0) return linked;
     for (Source880& candidate : source880s) {
-      if (candidate.Link == link) return &candidate;
+      if (candidate.Link == link) linked.push_back(&candidate);
     }
-    return nullptr;
+    return linked;
+  };
+  auto copy880 = [&](const Source880& field, std::string_view subfield6) {
+    sourceRecord.SetFldPointer(field.Index);
+    const std::string indicators = sourceRecord.FldInd();
+    const std::string text = field.Subfield6 == nullptr ? sourceRecord.FldText()
+                                                        : Copy880Text(sourceRecord, field.Index, subfield6);
+    AddFieldInPlace(baseRecord, "880", indicators, text);
+    broughtOver = true;
   };
 
   // The base fields already partnered with a source field.
@@ -257,7 +320,7 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     const LinkageParts link = SplitLinkage(field.Subfield6);
     if (field.Tag != "880") {
       if (!link.HasHyphen) continue;
-      Source880* linked880 = linked880Of(LinkOf(field.Tag, field.Subfield6));
+      const std::vector<Source880*> linked880s = linked880sOf(LinkOf(field.Tag, field.Subfield6));
       sourceRecord.SetFldPointer(field.Index);
       const std::string naco = sourceRecord.FldNormNaco();
       // Source fields of one form (differing in case, say) each take a base
@@ -266,29 +329,27 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       if (partner == -1 && field.Tag == "440") partner = FindPartner(baseRecord, "830", naco, true, taken);
       if (partner == -1 && field.Tag == "830") partner = FindPartner(baseRecord, "440", naco, true, taken);
       if (partner == -1) {
-        // Every partner went to an earlier field of the same form: its 880
-        // has no place and is listed on its own (left unaccounted).
+        // Every partner went to an earlier field of the same form: its 880s
+        // have no place and are listed on their own (left open).
         if (FindPartner(baseRecord, field.Tag, naco, false) != -1) continue;
         addUnmatched(field.Index, field.Tag);
-        // The field's entry speaks for its 880.
-        if (linked880 != nullptr) linked880->Accounted = true;
+        // The field's entry speaks for its 880s.
+        for (Source880* linked880 : linked880s) linked880->Outcome = Fate::kWithItsField;
         continue;
       }
       taken.push_back(partner);
-      if (linked880 == nullptr) continue;
-      // The partner's own 880 stands for this one; a partner whose $6 leads
-      // to no 880 takes this one in its place. (HasSubfield6 left the
-      // partner's $6 current.)
+      if (linked880s.empty()) continue;
+      // The partner's own 880s stand for this field's; a partner whose $6
+      // leads to no 880 takes this field's in their place.
+      // (HasSubfield6 left the partner's $6 current.)
       const bool partnerHas6 = HasSubfield6(baseRecord, partner);
       if (partnerHas6 && !Linked880Indexes(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText())).empty()) {
-        linked880->Accounted = true;
+        for (Source880* linked880 : linked880s) linked880->Outcome = Fate::kPlaced;
         continue;
       }
-      linked880->Accounted = true;
 
       ++running880Number;
       const std::string number = OccurrenceText(running880Number);
-      CountInFormatRow(state.Counters, formatIndex, Counter::Own880NonZeroFields);
       baseRecord.SetFldPointer(partner);
       const std::string partnerTag = baseRecord.FldTag();
       // Only the number changes: what follows it in the source field's $6
@@ -299,36 +360,53 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       } else {
         baseRecord.SfdAdd("6", subfield6);
       }
-      // The 880 keeps its own indicators: a vernacular title's nonfiling
-      // count is its own.
-      sourceRecord.SetFldPointer(linked880->Index);
-      const std::string indicators = sourceRecord.FldInd();
-      const std::string after(AfterOccurrenceNumber(linked880->Subfield6));
-      const std::string text = Copy880Text(sourceRecord, linked880->Index, partnerTag + "-" + number + after);
-      AddFieldInPlace(baseRecord, "880", indicators, text);
-      broughtOver = true;
+      // Each 880 keeps its own indicators (a vernacular title's nonfiling
+      // count is its own) and what follows its number; they come in the
+      // source record's order.
+      for (Source880* linked880 : linked880s) {
+        CountInFormatRow(state.Counters, formatIndex, Counter::Own880NonZeroFields);
+        copy880(*linked880, partnerTag + "-" + number + std::string(AfterOccurrenceNumber(*linked880->Subfield6)));
+        linked880->Outcome = Fate::kPlaced;
+      }
       continue;
     }
 
     // An 880 without a regular field; a script code or other text after the
     // number does not change that.
     if (!NamesNoRegularField(field.Subfield6)) continue;
-    source880s[field.Own880].Accounted = true;
+    source880s[field.Own880].Outcome = Fate::kPlaced;
     sourceRecord.SetFldPointer(field.Index);
     const std::string naco = sourceRecord.FldNormNaco();
     if (FindPartner(baseRecord, "880", naco, false) != -1) continue;
     CountInFormatRow(state.Counters, formatIndex, Counter::Own880ZeroFields);
-    sourceRecord.SetFldPointer(field.Index);
-    const std::string indicators = sourceRecord.FldInd();
-    const std::string text = Copy880Text(sourceRecord, field.Index, field.Subfield6);
-    AddFieldInPlace(baseRecord, "880", indicators, text);
-    broughtOver = true;
+    copy880(source880s[field.Own880], field.Subfield6);
   }
-  // An 880 that names no regular field of the source record (a wrong tag,
-  // a missing field, a second 880 for one link, no usable $6) has no place
-  // in the base record; the cataloguer hears of it rather than losing it.
+
+  // An 880 that answers no regular field of the source record (its $6 names
+  // a tag no field of its number carries, or has no number) is kept as one
+  // without a regular field, unless the base record says the same already.
+  std::vector<std::string> baseContents;
+  bool baseContentsRead = false;
+  for (Source880& field : source880s) {
+    if (field.Outcome != Fate::kOpen || sourceLinks.HasRegularField(field.Link)) continue;
+    if (!baseContentsRead) baseContents = Contents880(baseRecord);
+    baseContentsRead = true;
+    const std::string content = Content880Of(sourceRecord, field.Index);
+    field.Outcome = Fate::kPlaced;
+    if (Holds(baseContents, content)) continue;
+    CountInFormatRow(state.Counters, formatIndex, Counter::Own880ZeroFields);
+    copy880(field, field.Subfield6 == nullptr ? std::string() : WithoutLink(*field.Subfield6));
+    baseContents.push_back(content);
+  }
+
+  // What is left has no place in the base record (the 880s of a field
+  // without a partner, or of a second field of one form whose partner the
+  // first took): the cataloguer hears of it rather than losing it.
   for (const Source880& field : source880s) {
-    if (!field.Accounted) addUnmatched(field.Index, "880");
+    if (field.Outcome == Fate::kOpen) addUnmatched(field.Index, "880");
+    if (field.Outcome == Fate::kPlaced || unplaced880s == nullptr) continue;
+    sourceRecord.SetFldPointer(field.Index);
+    unplaced880s->push_back("880 " + FldTextFormatted(sourceRecord, 3));
   }
   if (broughtOver) CountInFormatRow(state.Counters, formatIndex, Counter::Own880Records);
   return broughtOver;

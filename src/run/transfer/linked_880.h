@@ -8,6 +8,7 @@
 // as its partner and an 830 a 440 when none has its own tag.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "run/state/run_state.h"
 
@@ -34,21 +35,29 @@ enum Pairing880Result : int {
 int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8MarcRecordClass& secondRecord,
                     std::string& detailText);
 
-// Gives the base record's partners without a $6 the source record's 880 for
-// their counterpart, and brings over the source record's unlinked 880 fields
-// (occurrence 00). Each new link takes `running880Number` + 1. The source
-// record's linked fields without a partner come back in `unmatchedText`, one
-// entry per field (tag, blank, display text), joined by CR LF, followed by
-// an entry for each 880 that found no place: one that answers no regular
-// field of the source record, or whose field found every partner taken (so
-// no vernacular text is lost without a word). A partner whose $6 leads to no
-// 880 takes the source's 880 as one without a $6 does. A base field
+// Gives the base record's partners without a $6 the source record's 880s
+// for their counterpart (every one, in order: a field may carry one in each
+// of two scripts), and brings over the source record's unlinked 880 fields
+// (occurrence 00). Each new link takes `running880Number` + 1. An 880 that
+// answers no regular field of the source record (its $6 names a tag that no
+// field of its number carries, or has no number) comes over as one without
+// a regular field (occurrence 00, the tag it named kept), unless the base
+// record has an 880 that says the same. The source record's linked fields
+// without a partner come back in `unmatchedText`, one entry per field (tag,
+// blank, display text), joined by CR LF, followed by an entry for each 880
+// that found no place: one whose field found every partner taken. A
+// partner whose $6 leads to no 880 takes the source's 880s as one without
+// a $6 does; one whose $6 leads to its own 880s keeps them. A base field
 // partners one source field: source fields of one form (differing in case,
 // say) take the base fields of that form one each, in record order. A
 // regular field and an 880 link as link_pairs.h reads them.
-// Counts in the format row of `formatIndex` only. True
-// when the base record changed.
+// `unplaced880s`, when given, receives every source 880 that did not come
+// over (its field's entry or its own stands in `unmatchedText`), as "880 "
+// and its text with "|" codes, as readable as the record holds it.
+// Counts in the format row of `formatIndex` only. True when the base record
+// changed.
 bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordClass& sourceRecord,
-                       Utf8MarcRecordClass& baseRecord, std::string& unmatchedText, int formatIndex);
+                       Utf8MarcRecordClass& baseRecord, std::string& unmatchedText, int formatIndex,
+                       std::vector<std::string>* unplaced880s = nullptr);
 
 }  // namespace tamsel

@@ -57,30 +57,35 @@ bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcR
   // Number 0 without a hyphen.
   const LinkId wanted = LinkOf(tag, sourceSubfield6.empty() ? std::string_view(subfield6) : sourceSubfield6);
   if (wanted.Number <= 0) return dropLink();
+  // Every 880 that answers the link comes, in order: a field may carry one
+  // in each of two scripts.
   const RecordLinks sourceLinks(sourceRecord);
+  std::vector<RecordField> linked;
   for (const RecordField& field : sourceRecord.LiveFields()) {
     YieldToEvents();
     if (field.Tag() != "880") continue;
     const std::string* linked6 = FirstSubfieldText(field, "6");
-    if (linked6 == nullptr || sourceLinks.AnsweredBy880(LinkOf("880", *linked6)) != wanted) continue;
+    if (linked6 != nullptr && sourceLinks.AnsweredBy880(LinkOf("880", *linked6)) == wanted) linked.push_back(field);
+  }
+  if (linked.empty()) return dropLink();
 
-    // Both ends keep what follows the number ("880-02.", "500-02/(N").
-    ++running880Number;
-    const std::string numbered = WithOccurrenceNumber(subfield6, running880Number);
-    if (numbered != subfield6) baseRecord.SetSfdText(numbered);
-    const std::string indicators = field.Indicators();
-    const std::string text = Copy880Text(
-        field, tag + "-" + OccurrenceText(running880Number) + std::string(AfterOccurrenceNumber(*linked6)));
+  // Both ends keep what follows the number ("880-02.", "500-02/(N").
+  ++running880Number;
+  const std::string numbered = WithOccurrenceNumber(subfield6, running880Number);
+  if (numbered != subfield6) baseRecord.SetSfdText(numbered);
+  const std::string number = tag + "-" + OccurrenceText(running880Number);
+  for (const RecordField& field : linked) {
+    const std::string text =
+        Copy880Text(field, number + std::string(AfterOccurrenceNumber(*FirstSubfieldText(field, "6"))));
     {
       // Kept after the change of subfield, which may have moved the field.
       const Utf8MarcRecordClass::CursorKeeper keeper(baseRecord);
-      AddFieldInPlace(baseRecord, "880", indicators, text);
+      AddFieldInPlace(baseRecord, "880", field.Indicators(), text);
     }
     CountInFormatRow(state.Counters, formatIndex, Counter::Added880Fields);
     CountInLibraryRow(state.Counters, state.CurrentLibraryId, Counter::Added880Fields);
-    return true;
   }
-  return dropLink();
+  return true;
 }
 
 std::vector<int> Linked880Indexes(const Utf8MarcRecordClass& record, const LinkId& link) {

@@ -12,11 +12,12 @@ namespace tamsel {
 class Utf8MarcRecordClass;
 
 // Called right after a field was added to `baseRecord` (the added field is
-// current). When the field has a $6 that links to an 880 of `sourceRecord`,
-// the link takes `running880Number` + 1 and a copy of that 880 is added to
-// the base record, among its 880 fields (AddFieldInPlace): true. Otherwise the added field loses its $6 (a link that
+// current). When the field has a $6 that links to 880s of `sourceRecord`,
+// the link takes `running880Number` + 1 and a copy of each of those 880s (a
+// field may carry one in each of two scripts) is added to the base record,
+// in their order, among its 880 fields (AddFieldInPlace): true. Otherwise the added field loses its $6 (a link that
 // points nowhere in the base record) and the result is false. Both records'
-// current fields are where they were. Counts `Added880Fields`.
+// current fields are where they were. Counts `Added880Fields` once per 880.
 // `sourceSubfield6`, when given, is the $6 the field had in the source
 // record (the added field may carry another number already).
 bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,

@@ -78,11 +78,21 @@ const Carrier* CarrierOf(std::string_view tag) {
 
 void Transfer880(TransferWork& work, ResultWriter& results) {
   std::string unmatched;
-  if (Transfer880Fields(work.State, work.Running880Number, work.Source, work.Base, unmatched, work.FormatIndex)) {
+  std::vector<std::string> unplaced;
+  if (Transfer880Fields(work.State, work.Running880Number, work.Source, work.Base, unmatched, work.FormatIndex,
+                        &unplaced)) {
     work.Changed = true;
   }
   if (!unmatched.empty()) {
     results.WriteResult(work.FormatIndex, kUnmatched880, "Unmatched fields:\r\n" + unmatched, "");
+  }
+  // The summary names the record with the text of each 880 left out, also
+  // where no report takes the result above.
+  if (!unplaced.empty()) {
+    const std::string& number = work.State.CurrentZerudidBibId;
+    std::string line = "B " + number + ".  880 field(s) not placed: ";
+    for (std::size_t i = 0; i < unplaced.size(); ++i) line += (i == 0 ? "" : " // ") + unplaced[i];
+    work.State.Counters.Tallies.Unplaced880.Add(number, line);
   }
 }
 
