@@ -154,19 +154,23 @@ TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
                              {"650", " 7$6880-03$aThieves.$2fast"},
                              {"880", "10$6245-01/(N$a" + cyrillic + "."},
                              {"880", "10$6245-01/(S$a" + greek + "."},
-                             {"880", "  $6998-02/$1$a" + traditional},
-                             {"880", "  $6999-02/$1$a" + simplified},
+                             {"880", "  $6998-02$a" + traditional},
+                             {"880", "  $6999-02$a" + simplified},
                              {"880", " 7$6650-03/(N$a" + cyrillic + "y.$2fast"},
                              {"880", " 7$6650-03/(S$a" + greek + ".$2fast"},
                              {"880", "0 $6490-07/(N$a" + cyrillic + " series"},
                              {"999", "  $aLocal."}};
+  // The same without the 880 of no field: its number would follow the
+  // record's order.
+  Fields twoScriptsAlone = twoScripts;
+  twoScriptsAlone.erase(twoScriptsAlone.end() - 2);
   const LineList twoScriptLinks = {"245 10$6880-01$aVor.",
                                    "500   $6880-02.$aTranslated by Sun Zhili.",
                                    "650  7$6880-03$aThieves.$2fast",
                                    "880  7$6650-03/(N$a" + cyrillic + "y.$2fast",
                                    "880  7$6650-03/(S$a" + greek + ".$2fast",
-                                   "880   $6500-02/$1$a" + simplified,
-                                   "880   $6500-02/$1$a" + traditional,
+                                   "880   $6500-02$a" + simplified,
+                                   "880   $6500-02$a" + traditional,
                                    "880 0 $6490-00/(N$a" + cyrillic + " series",
                                    "880 10$6245-01/(N$a" + cyrillic + ".",
                                    "880 10$6245-01/(S$a" + greek + "."};
@@ -181,22 +185,20 @@ TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
   } cases[] = {
       {"880s in two scripts for a field, and one whose field neither record holds, come back",
        twoScripts, twoScripts, "880", "880", twoScriptLinks},
-      {"a heading's 880s in two scripts come back with it", twoScripts, twoScripts, "650", "880",
+      {"a heading's 880s in two scripts come back with it", twoScriptsAlone, twoScriptsAlone, "650", "880",
        {"245 10$6880-01$aVor.", "500   $6880-02.$aTranslated by Sun Zhili.", "650  7$6880-03$aThieves.$2fast",
         "880  7$6650-03/(N$a" + cyrillic + "y.$2fast", "880  7$6650-03/(S$a" + greek + ".$2fast",
-        "880   $6998-02/$1$a" + traditional, "880   $6999-02/$1$a" + simplified,
-        "880 0 $6490-04/(N$a" + cyrillic + " series", "880 10$6245-01/(N$a" + cyrillic + ".",
+        "880   $6998-02$a" + traditional, "880   $6999-02$a" + simplified, "880 10$6245-01/(N$a" + cyrillic + ".",
         "880 10$6245-01/(S$a" + greek + "."}},
-      {"a heading's 880s in two scripts come back with it, no 880 transfer", twoScripts, twoScripts, "650", "",
+      {"a heading's 880s in two scripts come back with it, no 880 transfer", twoScriptsAlone, twoScriptsAlone, "650", "",
        {"245 10$6880-01$aVor.", "500   $6880-02.$aTranslated by Sun Zhili.", "650  7$6880-03$aThieves.$2fast",
         "880  7$6650-03/(N$a" + cyrillic + "y.$2fast", "880  7$6650-03/(S$a" + greek + ".$2fast",
-        "880   $6998-02/$1$a" + traditional, "880   $6999-02/$1$a" + simplified,
-        "880 0 $6490-04/(N$a" + cyrillic + " series", "880 10$6245-01/(N$a" + cyrillic + ".",
+        "880   $6998-02$a" + traditional, "880   $6999-02$a" + simplified, "880 10$6245-01/(N$a" + cyrillic + ".",
         "880 10$6245-01/(S$a" + greek + "."}},
       {"880s in two scripts with no remove list stay as they are", twoScripts, twoScripts, "", "880",
        {"245 10$6880-01$aVor.", "500   $6880-02.$aTranslated by Sun Zhili.", "650  7$6880-03$aThieves.$2fast",
         "880  7$6650-03/(N$a" + cyrillic + "y.$2fast", "880  7$6650-03/(S$a" + greek + ".$2fast",
-        "880   $6998-02/$1$a" + traditional, "880   $6999-02/$1$a" + simplified,
+        "880   $6998-02$a" + traditional, "880   $6999-02$a" + simplified,
         "880 0 $6490-07/(N$a" + cyrillic + " series", "880 10$6245-01/(N$a" + cyrillic + ".",
         "880 10$6245-01/(S$a" + greek + "."},
        true},
@@ -249,7 +251,10 @@ TEST(TransferFields, ASecondRunWithTheSameRemoveListChangesNothing) {
       LineList expected = c.linked;
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(linked, expected) << why;
-      EXPECT_TRUE(testing::BrokenLinks(run.base).empty()) << why;
+      // An 880 the record held without its field stays as it was.
+      Utf8MarcRecordClass before;
+      before.SetMarcRecordIn(loaded);
+      EXPECT_TRUE(testing::NewOnes(testing::BrokenLinks(run.base), testing::BrokenLinks(before)).empty()) << why;
       run.results.results.clear();
       ExpectASecondRunToChangeNothing(run, c.removeList, loaded, c.asItWas, why);
       for (const testing::WrittenResult& result : run.results.results) {

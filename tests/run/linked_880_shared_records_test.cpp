@@ -171,7 +171,8 @@ TEST(Linked880SharedRecords, TransferFindsThe880OfADottedLink) {
 
 // Record 318's 500 $6880-21. has an 880 whose $6 says 998-21: the 880
 // answers the 500, and the 500's entry among the unmatched fields speaks for
-// it, as for any linked field; an 880 that answers no field is listed alone.
+// it, as for any linked field; an 880 that answers no field comes over as
+// one without a field (occurrence 00), the tag it named kept.
 TEST(Linked880SharedRecords, An880NamingAnotherTagGoesWithItsField) {
   const std::string text = SharedRecord("pride-and-prejudice-fixed.mrc", 318);
   testing::TransferRun run;
@@ -185,8 +186,8 @@ TEST(Linked880SharedRecords, An880NamingAnotherTagGoesWithItsField) {
   EXPECT_NE(result.text.find("\r\n500 |6 880-21.\r\n"), std::string::npos) << result.text;
   EXPECT_EQ(result.text.find("998-21"), std::string::npos) << result.text;
 
-  // Without the 500, the 880 answers nothing and is listed on its own; the
-  // display form writes the vernacular text as character codes.
+  // Without the 500, the 880 answers nothing: it is kept, and a second
+  // transfer finds it there.
   run.source.SetMarcRecordIn(text);
   for (const RecordField& field : run.source.LiveFields()) {
     const std::string* subfield6 = FirstSubfieldText(field, "6");
@@ -199,9 +200,21 @@ TEST(Linked880SharedRecords, An880NamingAnotherTagGoesWithItsField) {
   run.base.SetMarcRecordIn(testing::MakeRecord({{"001", "1"}, {"245", "10$aOther."}}));
   run.results.results.clear();
   run.Transfer();
-  ASSERT_EQ(run.results.results.size(), 1u);
-  EXPECT_NE(run.results.results[0].text.find("\r\n880 |6 998-21/$1 |a \\&HE5\\&HAD\\&HAB"), std::string::npos)
-      << run.results.results[0].text;
+  for (const testing::WrittenResult& result : run.results.results) {
+    EXPECT_EQ(result.text.find("998-21"), std::string::npos) << result.text;
+  }
+  const std::string statement = "\xE5\xAD\xAB\xE8\x87\xB4\xE7\xA6\xAE\xE8\xAD\xAF.";  // 孫致禮譯.
+  std::vector<std::string> kept;
+  for (const RecordField& field : run.base.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (field.Tag() == "880" && subfield6 != nullptr && field.Text().find(statement) != std::string::npos) {
+      kept.push_back(*subfield6);
+    }
+  }
+  EXPECT_EQ(kept, std::vector<std::string>{"998-00/$1"});
+  const std::string once = run.base.MarcRecordOut();
+  run.Transfer();
+  EXPECT_EQ(run.base.MarcRecordOut(), once);
 }
 
 }  // namespace

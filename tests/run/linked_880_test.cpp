@@ -216,10 +216,10 @@ TEST(Transfer880Fields, Examples) {
        1,
        ""},
       {"two 880s naming absent tags go with the field of their number",
-       {{"500", "  $6880-21.$aNote."}, {"880", "  $6998-21/$1$aOne."}, {"880", "  $6999-21/$1$aTwo."}},
+       {{"500", "  $6880-21.$aNote."}, {"880", "  $6998-21/(B$aOne."}, {"880", "  $6999-21$aTwo."}},
        {{"500", "  $aNote."}},
        2,
-       {"500   $6880-03.$aNote.", "880   $6500-03/$1$aOne.", "880   $6500-03/$1$aTwo."},
+       {"500   $6880-03.$aNote.", "880   $6500-03$aTwo.", "880   $6500-03/(B$aOne."},
        3,
        ""},
       {"an 880 naming a tag no field of either record holds is kept without a link",
@@ -334,12 +334,12 @@ TEST(Transfer880Fields, NamesEveryUnplaced880Readably) {
                                                       {"500", "  $6880-02$aNote."},
                                                       {"500", "  $6880-03$aNOTE."},
                                                       {"880", "10$6245-01/(S$a" + greek},
-                                                      {"880", "  $6500-02/$1$aOne."},
-                                                      {"880", "  $6500-03/$1$a" + chinese}})));
+                                                      {"880", "  $6500-02$aOne."},
+                                                      {"880", "  $6500-03$a" + chinese}})));
   run.baseRecord.SetMarcRecordIn(MakeRecord(Record({{"245", "10$aOther title."}, {"500", "  $aNote."}})));
   std::vector<std::string> unplaced = {"stale"};
   Transfer880Fields(run.state, run.runningNumber, run.sourceRecord, run.baseRecord, run.unmatched, 1, &unplaced);
-  EXPECT_EQ(unplaced, (std::vector<std::string>{"880 |6 245-01/(S |a " + greek, "880 |6 500-03/$1 |a " + chinese}));
+  EXPECT_EQ(unplaced, (std::vector<std::string>{"880 |6 245-01/(S |a " + greek, "880 |6 500-03 |a " + chinese}));
   EXPECT_EQ(run.unmatched.substr(0, 4), "245 ") << run.unmatched;
   EXPECT_NE(run.unmatched.find("\r\n880 "), std::string::npos) << run.unmatched;
 }

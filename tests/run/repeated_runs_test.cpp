@@ -20,6 +20,7 @@
 #include "marc/iso2709_control_field.h"
 #include "run/loop/run_end.h"
 #include "run/settings/tag_lists.h"
+#include "run/transfer/link_pairs.h"
 #include "run_fixture.h"
 #include "shared_record_texts.h"
 #include "test_octets.h"
@@ -778,11 +779,11 @@ class TwoScriptRunsTest : public ThreeRunsTest {
             {"300", "  $a300 pages ;$c21 cm."},
             {"500", "  $6880-03.$aTranslated by Sun Zhili."},
             {"650", " 0$6880-04$aThieves$vFiction."},
-            {"880", "1 $6100-01/$1$a" + std::string(kTraditionalName)},
+            {"880", "1 $6100-01/#1$a" + std::string(kTraditionalName)},
             {"880", "10$6245-02/(N$a" + std::string(kVor) + " /$c" + std::string(kSunCyrillic) + "."},
             {"880", "10$6245-02/(S$a" + std::string(kThief) + "."},
-            {"880", "  $6998-03/$1$a" + std::string(kTraditional)},
-            {"880", "  $6999-03/$1$a" + std::string(kSimplified)},
+            {"880", "  $6998-03/#1$a" + std::string(kTraditional)},
+            {"880", "  $6999-03/#1$a" + std::string(kSimplified)},
             {"880", " 0$6650-04/(N$a" + std::string(kThieves) + "$v" + std::string(kFiction) + "."},
             {"880", " 0$6650-04/(S$a" + std::string(kThieves2) + "."},
             {"880", "0 $6490-07/(N$a" + std::string(kSeries) + "."}};
@@ -810,11 +811,21 @@ class TwoScriptRunsTest : public ThreeRunsTest {
   static constexpr std::string_view kTraditional = "\xE5\xAD\xAB\xE8\x87\xB4\xE7\xA6\xAE\xE8\xAD\xAF.";  // 孫致禮譯.
   static constexpr std::string_view kSimplified = "\xE5\xAD\x99\xE8\x87\xB4\xE7\xA4\xBC\xE8\xAF\x91.";  // 孙致礼译.
 
+  // The record with the script code of Chinese ("/#1" in the fields,
+  // where "$" stands for the delimiter) as "/$1".
+  static std::string Made(const Fields& fields) {
+    std::string record = MakeRecord(fields);
+    for (std::size_t at = record.find("/#1"); at != std::string::npos; at = record.find("/#1", at)) {
+      record[at + 1] = '$';
+    }
+    return record;
+  }
+
   // 1 in UTF-8, 2 the same in MARC-8, 3 with a 700 its OCLC record has
   // otherwise, 4 a book without vernacular fields.
   std::vector<std::string> CatalogueRecords() override {
-    return {MakeRecord(TwoScripts("cat1", 1)), InMarc8(MakeRecord(TwoScripts("cat2", 2))),
-            MakeRecord(WithName("cat3", 3, "Sun, Zhili.")), Book(4, "Mountains", "88 p. ;$c20 cm.")};
+    return {Made(TwoScripts("cat1", 1)), InMarc8(Made(TwoScripts("cat2", 2))),
+            Made(WithName("cat3", 3, "Sun, Zhili.")), Book(4, "Mountains", "88 p. ;$c20 cm.")};
   }
   void AddRows() override {
     ThreeRunsTest::AddRows();
@@ -824,8 +835,8 @@ class TwoScriptRunsTest : public ThreeRunsTest {
     Fields book = {{"001", "ocm00001004"}, {"003", "OCoLC"}, {"008", "990115s1999    nyua          000 0 eng d"},
                    {"035", "  $a(OCoLC)1004"}, {"040", "  $aDLC$beng$cDLC"}, {"245", "10$aMountains."},
                    {"260", "  $aNew York :$bHarper,$c1999."}, {"300", "  $a88 p. ;$c20 cm."}};
-    return {MakeRecord(FromOclc(TwoScripts("", 1), 1)), MakeRecord(FromOclc(TwoScripts("", 2), 2)),
-            MakeRecord(FromOclc(WithName("", 3, "Sun, Z."), 3)), MakeRecord(book)};
+    return {Made(FromOclc(TwoScripts("", 1), 1)), Made(FromOclc(TwoScripts("", 2), 2)),
+            Made(FromOclc(WithName("", 3, "Sun, Z."), 3)), MakeRecord(book)};
   }
 
   void SetUp() override {
@@ -837,11 +848,13 @@ class TwoScriptRunsTest : public ThreeRunsTest {
     }
   }
 
-  // The 880 texts (their $6 aside) that answer the record's field of `tag`,
-  // in record order.
+  // The 880 texts (their $6 aside) that answer the record's field of `tag`
+  // (as the run reads links: one naming a tag no field of its number holds
+  // answers the field of that number), in record order.
   static std::vector<std::string> Vernacular(const std::string& record, const std::string& tag) {
     Utf8MarcRecordClass object;
     object.SetMarcRecordIn(record);
+    const RecordLinks links(object);
     LinkId link;
     for (const RecordField& field : object.LiveFields()) {
       const std::string* subfield6 = FirstSubfieldText(field, "6");
@@ -850,7 +863,7 @@ class TwoScriptRunsTest : public ThreeRunsTest {
     std::vector<std::string> texts;
     for (const RecordField& field : object.LiveFields()) {
       const std::string* subfield6 = FirstSubfieldText(field, "6");
-      if (field.Tag() == "880" && subfield6 != nullptr && LinkOf("880", *subfield6) == link) {
+      if (field.Tag() == "880" && subfield6 != nullptr && links.AnsweredBy880(LinkOf("880", *subfield6)) == link) {
         texts.push_back(FieldLineWithoutLinkage(field));
       }
     }
@@ -870,9 +883,14 @@ class TwoScriptRunsTest : public ThreeRunsTest {
     const Runs runs = ThreeRuns(removeList, 4);
     for (const std::size_t i : {0u, 1u}) {
       SCOPED_TRACE("record " + std::to_string(i + 1));
+      // No link breaks: those that held hold, the new ones too (the
+      // catalogue record's own 880s of no field stay as they were).
       Utf8MarcRecordClass record;
       record.SetMarcRecordIn(runs.first[i]);
-      EXPECT_TRUE(testing::BrokenLinks(record).empty()) << ToHex(runs.first[i]);
+      Utf8MarcRecordClass loaded;
+      loaded.SetMarcRecordIn(runs.loaded[i]);
+      EXPECT_TRUE(testing::NewOnes(testing::BrokenLinks(record), testing::BrokenLinks(loaded)).empty())
+          << ToHex(runs.first[i]);
       // Every vernacular field is there, and nothing more.
       EXPECT_EQ(All880s(runs.first[i]), All880s(runs.loaded[0]));
       const std::string dollar = "\x1F";
@@ -900,7 +918,7 @@ class TwoScriptRunsTest : public ThreeRunsTest {
     const RunTallies& tallies = state_.Counters.Tallies;
     EXPECT_EQ(tallies.Unplaced880.Text(),
               "\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunCyrillic) + ".");
-    EXPECT_NE(Summary().find("       1 record with 880 fields of the other record not placed (listed below)\r\n"),
+    EXPECT_NE(Summary().find("       1 record whose 880 fields from the other record found no place (listed below)\r\n"),
               std::string::npos)
         << Summary();
     EXPECT_NE(Summary().find("\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunCyrillic)),

@@ -240,7 +240,7 @@ TEST(SummaryReport, NamesTheRecordsWith880sNotPlaced) {
     std::ostringstream out;
     WriteSummaryReport(out, SummaryValues{state.Settings, "TAMSEL", "1.2"}, state.Counters, "a", "b");
     const std::string report = out.str();
-    EXPECT_NE(report.find("       2 records with 880 fields of the other record not placed (listed below)\r\n"),
+    EXPECT_NE(report.find("       2 records whose 880 fields from the other record found no place (listed below)\r\n"),
               std::string::npos)
         << report;
     EXPECT_NE(report.find("These records met 880 fields in the other record of their match that found no place in "

@@ -199,7 +199,7 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
   PrintCountLine(&out, tallies.NotHeldCatalogue.Count(),
                  "catalogue record(s) not held as read, left alone (listed below)");
   PrintCountLine(&out, tallies.Unplaced880.Count(),
-                 "record(s) with 880 field(s) of the other record not placed (listed below)");
+                 "record(s) whose 880 fields from the other record found no place (listed below)");
   PrintCountLine(&out, tallies.RefusedInput.Count(), "input record(s) not read as MARC records (listed below)");
   PrintCountLine(&out, tallies.SkippedInput.Count(),
                  "stretch(es) of the input skipped as not MARC records (listed below)");
