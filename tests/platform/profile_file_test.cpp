@@ -219,11 +219,20 @@ TEST_F(ProfileFileTest, ANameThatIsNoRegularFileIsNeitherReadNorReplaced) {
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+// A folder that takes no new file: under an ordinary account, whom its
+// permissions bind (the superuser they do not).
 TEST_F(ProfileFileTest, UnwritableFileIsReportedAndKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const uid_t account = testing::OrdinaryAccount();
+  ASSERT_EQ(::chown(folder_.c_str(), account, account), 0);
+  ASSERT_EQ(::chown(sample_.c_str(), account, account), 0);
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "changed", sample_));
+  const int result = testing::RunAsOrdinaryAccount([this] {
+    ProfileFileReplacement replacement;
+    if (replacement.Prepare(sample_, {{"Connection", "DataSource", "changed"}})) return 2;
+    return replacement.Error() == EACCES ? 0 : 3;
+  });
   fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadFile(sample_), original_);
 }
 
