@@ -69,11 +69,13 @@ StartUpOutcome MainWindowPresenter::StartUp(std::string_view commandLine) {
     ReadLocationList();
   }
   InputFileText = connection.InputFile;
+  inputFileAsRead_ = connection.InputFile;
   if (const std::string tooLong = InputFileTooLong(InputFileText); !tooLong.empty()) {
     prompts_.ShowMessage(tooLong + "; it was read whole. Supply a shorter name before Perform.", kProgramTitle,
                          MessageButtons::Ok);
   }
   LoadRunOptions(connection.SettingsFile, form_, state_.Settings);
+  formAsRead_ = form_;
   if (const std::string tooLong = RunOptionValueTooLong(form_); !tooLong.empty()) {
     prompts_.ShowMessage(tooLong + "; it was read whole, and no run starts until it is shortened.", kProgramTitle,
                          MessageButtons::Ok);
@@ -106,7 +108,7 @@ void MainWindowPresenter::ReadLocationList() {
 bool MainWindowPresenter::WriteRunOptions(std::string& message) {
   locations_.StoreShownList();
   return tamsel::SaveRunOptions(state_.Settings.Connection.SettingsFile, form_, state_.RuleKindByCode,
-                                state_.Settings, message);
+                                state_.Settings, message, &formAsRead_);
 }
 
 bool MainWindowPresenter::SaveRunOptions(std::string_view savedBefore) {
@@ -144,6 +146,8 @@ PerformOutcome MainWindowPresenter::Perform(RunProgress& progress, CancelQuery& 
   request.ProductionRun = form_.ProductionRunBox;
   request.InputFileText = InputFileText;
   request.Form = form_;
+  request.FormAsRead = &formAsRead_;
+  request.InputFileAsRead = &inputFileAsRead_;
   PromptsForRun forRun(prompts_);
   RunUi ui{progress, cancel, forRun, forRun};
   return tamsel::Perform(request, state_, session_.Reader(), ui, components);

@@ -103,6 +103,10 @@ class MainWindowPresenter {
   CatalogueSession& session_;
   ShellPrompts& prompts_;
   RunOptionsForm form_;
+  // The run options and the input file as the settings file held them when
+  // this window read it or last saved: a save writes only what differs.
+  RunOptionsForm formAsRead_;
+  std::string inputFileAsRead_;
   std::vector<LocationEntry> allLocations_;
   LocationListsEditor locations_;
   bool performing_ = false;

@@ -456,7 +456,9 @@ OptionsOutcome OptionsDialogPresenter::Store(const ConnectionSettings& next, boo
   if (makeDefault) files.emplace_back(kFallbackConnectionFile);
   std::string why;
   std::size_t saved = 0;
-  const bool all = SaveConnectionSettings(next, files, why, saved);
+  // Only what this dialog changed goes into the settings file: what another
+  // window or program saved there meanwhile stays.
+  const bool all = SaveConnectionSettings(next, files, why, saved, &connection_);
   if (saved == 0) {
     Message("The connection settings were not saved: " + why, MessageButtons::Ok);
     return OptionsOutcome::Stay;
@@ -467,6 +469,8 @@ OptionsOutcome OptionsDialogPresenter::Store(const ConnectionSettings& next, boo
   storedLibraries_ = dialogLibraries_;
   storedLocations_ = dialogLocations_;
   connection_ = next;
+  // Every key of the connection now comes from the settings file.
+  connection_.KeysFromDefaultFile.clear();
   StoreRunOptions();
   if (newSignOn) {
     session_.ResetReader();

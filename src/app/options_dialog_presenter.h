@@ -78,9 +78,11 @@ class OptionsDialogPresenter {
   void Browse();
   // "&OK" and "OK; &make default": the whole definition checked, then the
   // connection stored and written to the settings file (and to the default
-  // file), each file replaced whole. "OK; make default" makes both files
-  // ready before it replaces either: a file that cannot be written leaves
-  // both as they were, and the dialog stays.
+  // file), each file replaced whole. The settings file takes only the keys
+  // this dialog changed from the stored connection (as read at the start or
+  // last saved); the default file takes the whole connection. "OK; make
+  // default" makes both files ready before it replaces either: a file that
+  // cannot be written leaves both as they were, and the dialog stays.
   OptionsOutcome Ok();
   OptionsOutcome OkMakeDefault();
   // The dialog has closed, however it closed: its own reader lets go of its

@@ -10,14 +10,15 @@ namespace tamsel {
 namespace {
 
 // Opens the file for writing without following a link and checks that it is
-// a regular file of this user's; narrows it to 0600. -1 on refusal.
+// a regular file of this user's; takes group and other permissions away
+// (a read-only file stays read-only). -1 on refusal.
 int OpenPrivate(const std::string& path, bool append) {
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : 0);
   const int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-      ((st.st_mode & 0077) != 0 && ::fchmod(fd, 0600) != 0)) {
+      ((st.st_mode & 0077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0)) {
     ::close(fd);
     return -1;
   }

@@ -308,19 +308,84 @@ bool ProfileFileCanBePrivate(std::string_view fileName) {
          ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+namespace {
+
+bool InAccountsGroups(gid_t gid) {
+  if (gid == ::getegid()) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i) {
+    if (groups[static_cast<std::size_t>(i)] == gid) return true;
+  }
+  return false;
+}
+
+// The write bit of the class this account falls under. Read so also for the
+// superuser: a file made read-only says "do not change this", whoever runs.
+bool ModeLetsThisAccountWrite(const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
+  if (InAccountsGroups(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The rename is on the disk only once the folder is: without this, a power
+// loss can bring back the old file, or none.
+void FlushFolderOf(const std::string& path) {
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The file is in place whatever this says; some file systems cannot flush
+  // a folder at all.
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+int ProfileFileWriteRefusal(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  // The system's own answer first: an immutable file (EPERM) or a read-only
+  // file system (EROFS) refuses the superuser too.
+  if (::access(path.c_str(), W_OK) != 0) return errno;
+  return ModeLetsThisAccountWrite(st) ? 0 : EACCES;
+}
+
 ProfileFileReplacement::~ProfileFileReplacement() { Discard(); }
 
 ProfileFileReplacement::ProfileFileReplacement(ProfileFileReplacement&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, {})),
-      keyInQuestion_(other.keyInQuestion_) {}
+      keyRefused_(other.keyRefused_),
+      error_(other.error_) {}
 
 ProfileFileReplacement& ProfileFileReplacement::operator=(ProfileFileReplacement&& other) noexcept {
   if (this != &other) {
     Discard();
     target_ = std::move(other.target_);
     temporary_ = std::exchange(other.temporary_, {});
-    keyInQuestion_ = other.keyInQuestion_;
+    keyRefused_ = other.keyRefused_;
+    error_ = other.error_;
   }
   return *this;
 }
@@ -331,42 +396,42 @@ void ProfileFileReplacement::Discard() {
   temporary_.clear();
 }
 
+bool ProfileFileReplacement::Fail(int error) {
+  error_ = error;
+  Discard();
+  return false;
+}
+
 bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vector<ProfileKeyValue>& keys,
                                      bool ownerOnly) {
   Discard();
   target_.clear();
-  keyInQuestion_ = 0;
+  keyRefused_.reset();
+  error_ = 0;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (WritableNames(keys[i].Section, keys[i].Key, keys[i].Value)) continue;
-    keyInQuestion_ = i;
+    keyRefused_ = i;
     return false;
   }
   const std::string path = ResolveSettingsPath(fileName);
   std::error_code error;
   if (!HasFolderPart(fileName)) fs::create_directories(ConfigurationFolder(), error);
   std::string text;
-  if (ReadWholeFile(path, text) == ReadResult::kFailed) return false;
+  errno = 0;
+  if (ReadWholeFile(path, text) == ReadResult::kFailed) return Fail(errno != 0 ? errno : EINVAL);
   std::string updated = text;
-  bool changed = false;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::string next = TextWithValue(updated, keys[i].Section, keys[i].Key, keys[i].Value);
-    if (!changed && next != updated) {
-      changed = true;
-      keyInQuestion_ = i;
-    }
-    updated = std::move(next);
-  }
+  for (const ProfileKeyValue& key : keys) updated = TextWithValue(updated, key.Section, key.Key, key.Value);
+  // Nothing to change: the file is not touched, its mode included.
+  if (updated == text) return true;
   // The new file goes beside the file a link names, and replaces that one.
   fs::path target(path);
   if (fs::is_symlink(fs::symlink_status(target, error))) {
     target = fs::canonical(target, error);
-    if (error) return false;
+    if (error) return Fail(error.value());
   }
-  if (!changed) {
-    // Its text stays; a file of secrets still loses group and other bits.
-    if (ownerOnly) target_ = target.string();
-    return true;
-  }
+  // Asked before anything is made: a file its mode or the system keeps from
+  // this account is never replaced, though its folder would allow it.
+  if (const int refusal = ProfileFileWriteRefusal(target.string()); refusal != 0) return Fail(refusal);
   // Several files made ready at once may go into one folder, one of them
   // twice: each new file has a name of its own.
   static std::atomic<unsigned> made{0};
@@ -378,21 +443,15 @@ bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vecto
   // those the umask allows): a file that holds a password is never on disk,
   // even briefly, with wider permissions than the file already had.
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return Fail(errno);
   temporary_ = temporary.string();
-  bool ok = true;
-  for (std::string_view rest = updated; ok && !rest.empty();) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
-  }
   struct stat old {};
   mode_t mode = 0;
   if (::stat(target.c_str(), &old) == 0) {
     mode = old.st_mode & 07777;
-    // Read by nobody but its owner: the file keeps no group or other bits.
-    if (ownerOnly && (mode & 0077) != 0) mode = 0600;
+    // Read by nobody but its owner: group and other bits are taken away,
+    // nothing is given.
+    if (ownerOnly) mode &= ~mode_t{0077};
   } else if (ownerOnly) {
     mode = 0600;
   } else {
@@ -400,29 +459,22 @@ bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vecto
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  ok = ok && ::fchmod(fd, mode) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) {
-    Discard();
-    return false;
-  }
+  // On the disk before it replaces the old file: else a power loss could
+  // leave an empty file in its place.
+  bool ok = WriteAll(fd, updated) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  const int failure = errno;
+  if (::close(fd) != 0 && ok) return Fail(errno);
+  if (!ok) return Fail(failure);
   target_ = target.string();
   return true;
 }
 
 bool ProfileFileReplacement::PutInPlace() {
-  if (temporary_.empty()) {
-    if (target_.empty()) return true;
-    struct stat st {};
-    const bool narrowed = ::stat(target_.c_str(), &st) != 0 || (st.st_mode & 0077) == 0 ||
-                          (st.st_uid == ::geteuid() && ::chmod(target_.c_str(), 0600) == 0);
-    target_.clear();
-    return narrowed;
-  }
-  const bool renamed = ::rename(temporary_.c_str(), target_.c_str()) == 0;
-  if (renamed) temporary_.clear();
-  Discard();
-  return renamed;
+  if (temporary_.empty()) return true;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
+  temporary_.clear();
+  FlushFolderOf(target_);
+  return true;
 }
 
 std::vector<std::string> GetPrivateProfileSection(std::string_view section,

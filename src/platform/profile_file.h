@@ -61,10 +61,18 @@ struct ProfileKeyValue {
 };
 
 // Several keys written into a profile file at once: the file's new text goes
-// into a new file beside it (beside the file a link names), which is then
-// renamed over it, so that the file is at every moment either as it was or
-// holds every key. Several files can be made ready first and put in place
-// after, so that a failure in making any of them leaves them all as they were.
+// into a new file beside it (beside the file a link names), which is flushed
+// to the disk and then renamed over it, the folder flushed after, so that the
+// file is at every moment, a power loss included, either as it was or holds
+// every key. Several files can be made ready first and put in place after,
+// so that a failure in making any of them leaves them all as they were.
+//
+// A file that its mode keeps from this account (a read-only file, also for
+// the superuser, whom permissions do not otherwise bind), an immutable file
+// and a file on a read-only file system are never replaced. The new file is
+// this account's and carries the old one's permissions: a replaced file
+// takes the writer as its owner, and a second hard link to it keeps the old
+// text.
 class ProfileFileReplacement {
  public:
   ProfileFileReplacement() = default;
@@ -77,23 +85,37 @@ class ProfileFileReplacement {
 
   // Makes the file's new text, each key written into it in turn as
   // WritePrivateProfileString writes one, in a new file that carries the
-  // file's permissions (with `ownerOnly`, none for group and others). True
-  // also when no key changes the file: nothing is then made. False, with
-  // nothing changed, when a name or value would break the file's structure,
-  // the file cannot be read, or the new file cannot be made.
+  // file's permissions (with `ownerOnly`, less those of group and others).
+  // True also when no key changes the file: nothing is then made, and the
+  // file is not touched. False, with nothing changed, when a name or value
+  // would break the file's structure (KeyRefused), the file cannot be read
+  // or replaced, or the new file cannot be made (Error).
   bool Prepare(std::string_view fileName, const std::vector<ProfileKeyValue>& keys, bool ownerOnly = false);
-  // The key that a failure concerns: the one that would break the structure,
-  // else the first that changes the file (0 when the file could not be read).
-  std::size_t KeyInQuestion() const { return keyInQuestion_; }
+  // The key that would break the file's structure, when Prepare refused one.
+  std::optional<std::size_t> KeyRefused() const { return keyRefused_; }
+  // The system's error number of the last failure (0 when a key was
+  // refused): EACCES for a file its mode keeps from this account, EPERM for
+  // an immutable one, ENOSPC for a full disk, ...
+  int Error() const { return error_; }
   // Renames the new file over the old one; true at once when nothing changed.
   bool PutInPlace();
 
  private:
   void Discard();
+  bool Fail(int error);
   std::string target_;
   std::string temporary_;
-  std::size_t keyInQuestion_ = 0;
+  std::optional<std::size_t> keyRefused_;
+  int error_ = 0;
 };
+
+// 0 when this account may replace the file (a regular file, a link
+// followed): the mode's bits for the owner, the group or others, whichever
+// this account falls under, let it write, and the system does too (not
+// immutable, not on a read-only file system); otherwise the error number
+// that says why (EACCES, EPERM, EROFS, ...). 0 also when the file is
+// missing.
+int ProfileFileWriteRefusal(const std::string& path);
 
 // The lines of a section as they stand in the file (without their line
 // endings), blank lines left out; comment lines and lines without "=" are

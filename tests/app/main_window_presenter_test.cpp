@@ -241,6 +241,44 @@ TEST_P(MainWindowPresenterTest, ARunThatEndsInAnErrorSaysSoWithItsSummaryReport)
   }
 }
 
+// Perform on a settings file made read-only: with nothing changed the run
+// starts and the file is not touched; a changed input file name, which
+// would have to be saved, stops it with the file and the system's reason.
+TEST_P(MainWindowPresenterTest, PerformOnAReadOnlySettingsFileWritesNothing) {
+  WriteSettings(db_.dsn, db_.prefix);
+  const std::string reports = configFolder_ + "/reports/";
+  ASSERT_TRUE(std::filesystem::create_directory(reports));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Folders", "FolderForReports", reports));
+  std::filesystem::permissions(settingsFile_, std::filesystem::perms(0444));
+  std::ifstream in(settingsFile_, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const bool renamed : {false, true}) {
+    RunState state;
+    CatalogueSession session;
+    ScriptedPrompts prompts;
+    MainWindowPresenter presenter(state, session, prompts);
+    presenter.StartUp("-i " + settingsFile_);
+    if (renamed) presenter.InputFileText = configFolder_ + "/other.mrc";
+    SilentProgress progress;
+    NeverCancel cancel;
+    const PerformOutcome outcome = presenter.Perform(progress, cancel);
+    EXPECT_EQ(outcome, renamed ? PerformOutcome::NotStarted : PerformOutcome::EndedWithError);
+    presenter.ReportRunEnd(outcome);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    if (renamed) {
+      EXPECT_EQ(prompts.LastMessage(), "The input file name was not saved: cannot write the settings file " +
+                                           settingsFile_ + ": Permission denied.");
+    } else {
+      EXPECT_EQ(prompts.LastMessage().rfind("The run ended with an error:\n\nError opening your input file: ", 0), 0u)
+          << prompts.LastMessage();
+    }
+    std::ifstream after(settingsFile_, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
+    EXPECT_EQ(std::filesystem::status(settingsFile_).permissions(), std::filesystem::perms(0444));
+  }
+  std::filesystem::permissions(settingsFile_, std::filesystem::perms(0600));
+}
+
 // A run from the window ends saying what the command line says: the counts,
 // the records a production run could not replace (no success) or a test run
 // would leave alone, where a cancelled run stopped, and the summary's path;

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -159,6 +161,7 @@ TEST_F(MainWindowTest, ClosingTheWindowSavesTheEditsAsExitDoesAndOnlyOnce) {
       window.StartUp("-i " + settingsFile_);
       window.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      QTest::keyClicks(Control<QLineEdit>(window, "txtSubfield5(2)"), "X");
       ASSERT_EQ(std::remove(settingsFile_.c_str()), 0);
       ASSERT_TRUE(std::filesystem::create_directory(settingsFile_));
       prompts_.answers = {false, true};
@@ -218,6 +221,96 @@ TEST_F(MainWindowTest, LoadingAndSavingThroughTheControlsGivesTheSameFile) {
   }
   EXPECT_EQ(FileText(settingsFile_), first);
   EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+}
+
+// Exit with nothing changed does not touch the settings file: not a
+// read-only one, whose mode says "do not change this", nor any other. With a
+// change, a read-only file is refused with its name and the system's reason,
+// and stays as it was.
+TEST_F(MainWindowTest, ExitLeavesAReadOnlySettingsFileAsItWas) {
+  WriteRunOptions(settingsFile_);
+  const std::string before = FileText(settingsFile_);
+  for (const unsigned mode : {0444u, 0644u}) {
+    SCOPED_TRACE(mode);
+    std::filesystem::permissions(settingsFile_, std::filesystem::perms(mode));
+    struct stat was {};
+    ASSERT_EQ(::stat(settingsFile_.c_str(), &was), 0);
+    for (const bool change : {false, true}) {
+      if (change && mode != 0444u) continue;
+      prompts_ = ScriptedPrompts();
+      prompts_.answers = {true};
+      frmCorvelMain window(&prompts_);
+      window.StartUp("-i " + settingsFile_);
+      window.show();
+      if (change) QTest::keyClicks(Control<QLineEdit>(window, "txtSubfield5(2)"), "X");
+      window.Exit();
+      EXPECT_TRUE(window.Ended());
+      EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+      if (change) {
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text, "The run options were not saved: cannot write the settings file " +
+                                                  settingsFile_ +
+                                                  ": Permission denied.\n\nEnd the program all the same, losing the "
+                                                  "changes?");
+      } else {
+        EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions[0].text;
+      }
+      struct stat is {};
+      ASSERT_EQ(::stat(settingsFile_.c_str(), &is), 0);
+      EXPECT_EQ(is.st_ino, was.st_ino);
+      EXPECT_EQ(is.st_mode, was.st_mode);
+      EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+      EXPECT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+      EXPECT_EQ(FileText(settingsFile_), before);
+    }
+  }
+}
+
+// Two windows on one settings file, each changing its own run options (one
+// box of the same flag string each too): the second Exit keeps what the
+// first saved, and a key deleted by hand meanwhile stays deleted.
+TEST_F(MainWindowTest, TwoWindowsExitingKeepEachOthersRunOptions) {
+  WriteRunOptions(settingsFile_);
+  ScriptedPrompts promptsB;
+  frmCorvelMain a(&prompts_);
+  frmCorvelMain b(&promptsB);
+  for (frmCorvelMain* w : {&a, &b}) {
+    w->StartUp("-i " + settingsFile_);
+    w->show();
+  }
+  auto* subfield5 = Control<QLineEdit>(a, "txtSubfield5(1)");
+  subfield5->selectAll();
+  QTest::keyClicks(subfield5, "LC");
+  // A box of one flag string each: merged letter by letter.
+  Control<QCheckBox>(a, "chkRda33xBothAandB")->click();
+  Control<QCheckBox>(b, "chkOclcIncludePrefix")->click();
+  a.Exit();
+  EXPECT_TRUE(a.Ended());
+  std::string edited = FileText(settingsFile_);
+  const std::string omit = "OmitRecordsWithCertain040Codes=aGPO cGPO\n";
+  ASSERT_NE(edited.find(omit), std::string::npos);
+  edited.erase(edited.find(omit), omit.size());
+  {
+    std::ofstream out(settingsFile_, std::ios::binary | std::ios::trunc);
+    out << edited;
+  }
+  b.Exit();
+  EXPECT_TRUE(b.Ended());
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+  EXPECT_TRUE(promptsB.messages.empty()) << promptsB.LastMessage();
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 200), "TLC");
+  EXPECT_EQ(ReadProfileValue(settingsFile_, "General", "OmitRecordsWithCertain040Codes"), std::nullopt);
+  frmCorvelMain next(&prompts_);
+  next.StartUp("-i " + settingsFile_);
+  EXPECT_TRUE(Control<QCheckBox>(next, "chkOclcIncludePrefix")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(next, "chkRda33xBothAandB")->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(next, "txtSubfield5(1)")->text(), "LC");
+  // B changed one position of the flag string, and nothing else.
+  std::string expected = edited;
+  const std::size_t flags = expected.find("BooleansDefaultTrue=");
+  ASSERT_NE(flags, std::string::npos);
+  expected[flags + std::string_view("BooleansDefaultTrue=").size() + 14] = 'T';
+  EXPECT_EQ(FileText(settingsFile_), expected);
 }
 
 // The page of "Select the base record" and the page of "Reports".
@@ -320,7 +413,11 @@ TEST_F(MainWindowTest, TypedSubfield5CodesCheckTheirBoxAndTheBoxDecides) {
   EXPECT_FALSE(box->isChecked());
   EXPECT_EQ(text->text(), "DLC");
   window.Exit();
-  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "6", 200), "F");
+  // The box is as it was read (the file had no such key): nothing to write.
+  EXPECT_EQ(ReadProfileValue(settingsFile_, "Subfield5", "6"), std::nullopt);
+  frmCorvelMain reopened(&prompts_);
+  reopened.StartUp("-i " + settingsFile_);
+  EXPECT_FALSE(Control<QCheckBox>(reopened, "chkSubfield5(2)")->isChecked());
 }
 
 TEST_F(MainWindowTest, SubjectCodesCheckAndClearTheirBox) {
@@ -456,12 +553,14 @@ TEST_F(MainWindowTest, AValueOverItsRoomIsShownWholeAndNeverSavedCut) {
               "whole, and no run starts until it is shortened.");
     EXPECT_TRUE(Control<QCheckBox>(window, "chkSubfield5(1)")->isChecked());
     EXPECT_EQ(FromQt(Control<QLineEdit>(window, "txtSubfield5(1)")->text()), "D" + accents);
+    // Changed and still too long.
+    QTest::keyClicks(Control<QLineEdit>(window, "txtSubfield5(1)"), "X");
     prompts_.answers = {false};
     window.Exit();
     EXPECT_FALSE(window.Ended());
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(prompts_.questions[0].text,
-              "The run options were not saved: the value of [Subfield5] 5 has 202 characters, more than the 199 that "
+              "The run options were not saved: the value of [Subfield5] 5 has 203 characters, more than the 199 that "
               "can be kept.\n\nEnd the program all the same, losing the changes?");
     // Shortened, it is saved and the program ends.
     Control<QLineEdit>(window, "txtSubfield5(1)")->setText(QStringLiteral("DLC"));
@@ -474,15 +573,19 @@ TEST_F(MainWindowTest, AValueOverItsRoomIsShownWholeAndNeverSavedCut) {
   ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Subfield5", "5", "TD" + accents));
   const std::string whole = FileText(settingsFile_);
   prompts_ = ScriptedPrompts();
-  {
+  for (const bool change : {true, false}) {
     frmCorvelMain window(&prompts_);
     window.StartUp("-i " + settingsFile_);
+    if (change) QTest::keyClicks(Control<QLineEdit>(window, "txtSubfield5(1)"), "X");
+    prompts_ = ScriptedPrompts();
     prompts_.answers = {true};
     window.Exit();
     EXPECT_TRUE(window.Ended());
     EXPECT_EQ(window.ExitStatus(), 0);
+    // Unchanged, it is not written at all, and nothing is asked.
+    EXPECT_EQ(prompts_.questions.size(), change ? 1u : 0u);
+    EXPECT_EQ(FileText(settingsFile_), whole);
   }
-  EXPECT_EQ(FileText(settingsFile_), whole);
 }
 
 // The program ends at once, with no window, on a settings file that is no

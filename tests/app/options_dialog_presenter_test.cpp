@@ -32,6 +32,12 @@ class OptionsDialogTest : public ShellCatalogueTest {
     connection_.FolderForReports = configFolder_ + "/reports/";  // stored only
     connection_.OwningLibraryString = " 3 17 ";
     connection_.Happening = 12;
+    // As a start on a settings file that is not there yet finds them: from
+    // elsewhere, so that the first OK writes them all.
+    ConnectionSettings none;
+    none.SettingsFile = connection_.SettingsFile;
+    LoadConnectionSettings(none, configFolder_ + "/none.ini");
+    connection_.KeysFromDefaultFile = none.KeysFromDefaultFile;
   }
 
   std::string Stored(const std::string& section, const std::string& key) {

@@ -2,8 +2,12 @@
 // its controls, against a test catalogue.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +25,8 @@
 #include "platform/folders.h"
 #include "run/settings/connection_settings_storage.h"
 #include "run/settings/settings_files.h"
+#include "immutable_file.h"
+#include "platform/profile_file.h"
 #include "scripted_prompts.h"
 #include "shell_catalogue_fixture.h"
 
@@ -189,7 +195,8 @@ TEST_P(OptionsWindowTest, GivingUpAfterAFailedListKeepsTheConnectionAndTheDialog
     EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Connection", "DSN", 100), db_.dsn);
     EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), reloadedFirst ? "TLC" : "TDLC");
     EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "ProductionDefault", 10), "False");
-    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
+    // The dialog's report file name was not stored; the file never had one.
+    EXPECT_EQ(ReadProfileValue(settingsFile_, "General", "FileNameOption"), std::nullopt);
     window_ = std::make_unique<frmCorvelMain>(&prompts_);
     window_->StartUp("-i " + settingsFile_);
     window_->show();
@@ -218,6 +225,7 @@ TEST_P(OptionsWindowTest, EscapeOrClosingEndsTheDialogAsCancelDoesAndTheProgramG
   QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
   auto* input = Control<QLineEdit>(*window_, "txtInputFile");
   auto* production = Control<QCheckBox>(*window_, "chkProductionRun");
+  QTest::keyClicks(Control<QLineEdit>(*window_, "txtSubfield5(1)"), "DLC");
   for (const bool byKey : {true, false}) {
     // Edits on the main window's tabs, then on the dialog's.
     input->setFocus();
@@ -244,13 +252,16 @@ TEST_P(OptionsWindowTest, EscapeOrClosingEndsTheDialogAsCancelDoesAndTheProgramG
   EXPECT_EQ(lastWindowClosed.count(), 0);
   // Nothing of the dialog was kept, and nothing written.
   EXPECT_EQ(window_->State().Settings.Connection.NucCode, "");
-  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "");
-  // The edits are there for Exit to save.
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), "");
+  // The edits are there for Exit to save (the box and input file are never
+  // saved by Exit; the run options are).
   window_->Exit();
-  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), "TDLC");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "NucCode", 10), "");
 }
 
 TEST_P(OptionsWindowTest, EnterInATextBoxConfirmsAndNeverOpensTheFolderChooser) {
+  const std::string before = ReadFile(settingsFile_);
   for (const char* box : {"txtNUC", "txtZerudidPath", "txtDSN"}) {
     frmCorvelOptions& dialog = OpenDialog();
     EXPECT_TRUE(Control<QPushButton>(dialog, "Command1(2)")->isDefault());
@@ -263,7 +274,8 @@ TEST_P(OptionsWindowTest, EnterInATextBoxConfirmsAndNeverOpensTheFolderChooser) 
     EXPECT_EQ(window_->OptionsDialog(), nullptr) << box;
     EXPECT_TRUE(window_->isVisible()) << box;
   }
-  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
+  // Confirmed with nothing changed: nothing written.
+  EXPECT_EQ(ReadFile(settingsFile_), before);
 }
 
 // A box changed, another data source typed, OK answered with "nothing has
@@ -417,7 +429,7 @@ TEST_P(OptionsWindowTest, NoAfterAFailedMakeDefaultStoresNothingOfTheDialog) {
     EXPECT_EQ(window_->State().Settings.Connection, stored);
     EXPECT_FALSE(window_->Presenter().Form().Shown.ProductionDefault);
     EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "ProductionDefault", 10), "False");
-    EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "2");
+    EXPECT_EQ(ReadProfileValue(settingsFile_, "General", "FileNameOption"), std::nullopt);
     EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "NucCode", 10), "");
     EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Subfield5", "5", 10), makeDefault ? "TLC" : "TDLC");
     ScriptedPrompts nextPrompts;
@@ -572,6 +584,160 @@ TEST_P(OptionsWindowTest, EveryWayOfClosingLeavesTheFilesAsTheyStand) {
       EXPECT_FALSE(std::filesystem::exists(fallback));
     }
   }
+}
+
+// Two windows on one settings file, both dialogs open: A saves a NUC code,
+// the "Production run" default and another data source; then B, opened
+// before A's save, changes only the validation folder and presses OK. B
+// writes only that: A's save stands, and the next start runs on A's data
+// source. B's Exit, with nothing changed in its main window, writes nothing.
+TEST_P(OptionsWindowTest, ASecondWindowsOkKeepsWhatTheFirstSaved) {
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "General", "ProductionDefault", "False"));
+  ScriptedPrompts promptsA;
+  ScriptedPrompts promptsB;
+  frmCorvelMain a(&promptsA);
+  frmCorvelMain b(&promptsB);
+  for (frmCorvelMain* w : {&a, &b}) {
+    w->StartUp("-i " + settingsFile_);
+    w->show();
+    w->OpenOptions();
+    ASSERT_NE(w->OptionsDialog(), nullptr);
+  }
+  frmCorvelOptions& dialogA = *a.OptionsDialog();
+  auto* dsn = Control<QLineEdit>(dialogA, "txtDSN");
+  dsn->selectAll();
+  QTest::keyClicks(dsn, QString::fromStdString(db_.readOnlyDsn));
+  QTest::keyClicks(Control<QLineEdit>(dialogA, "txtNUC"), "AAA");
+  Control<QCheckBox>(dialogA, "chkProductionRunDefault")->click();
+  QTest::mouseClick(Control<QPushButton>(dialogA, "Command1(2)"), Qt::LeftButton);
+  ASSERT_EQ(promptsA.LastMessage().rfind("Everything you've supplied so far is fine", 0), 0u) << promptsA.LastMessage();
+  QTest::mouseClick(Control<QPushButton>(dialogA, "Command1(2)"), Qt::LeftButton);
+  ASSERT_EQ(a.OptionsDialog(), nullptr) << promptsA.LastMessage();
+  EXPECT_EQ(promptsA.messages.size(), 1u) << promptsA.LastMessage();
+
+  frmCorvelOptions& dialogB = *b.OptionsDialog();
+  QTest::keyClicks(Control<QLineEdit>(dialogB, "txtValidationPath"), "/srv/b");
+  QTest::mouseClick(Control<QPushButton>(dialogB, "Command1(2)"), Qt::LeftButton);
+  ASSERT_EQ(b.OptionsDialog(), nullptr) << promptsB.LastMessage();
+  EXPECT_TRUE(promptsB.messages.empty()) << promptsB.LastMessage();
+  const auto value = [this](const char* section, const char* key) {
+    return Ini::ReadProfileStringOrEmpty(settingsFile_, section, key, 300);
+  };
+  EXPECT_EQ(value("Miscellaneous", "NucCode"), "AAA");
+  EXPECT_EQ(value("General", "ProductionDefault"), "True");
+  EXPECT_EQ(value("Connection", "DSN"), db_.readOnlyDsn);
+  EXPECT_EQ(value("Miscellaneous", "ValidationPath"), "/srv/b/");
+
+  const std::string saved = ReadFile(settingsFile_);
+  b.Exit();
+  EXPECT_TRUE(b.Ended());
+  EXPECT_TRUE(promptsB.messages.empty()) << promptsB.LastMessage();
+  EXPECT_EQ(ReadFile(settingsFile_), saved);
+
+  ScriptedPrompts nextPrompts;
+  frmCorvelMain next(&nextPrompts);
+  next.StartUp("-i " + settingsFile_);
+  EXPECT_EQ(next.State().Settings.Connection.Dsn, db_.readOnlyDsn);
+  EXPECT_EQ(next.State().Settings.Connection.NucCode, "AAA");
+  EXPECT_TRUE(Control<QCheckBox>(next, "chkProductionRun")->isChecked());
+}
+
+// While the dialog is open, another program changes the NUC code and a run
+// option the dialog does not show, and deletes keys by hand. The dialog's OK
+// with only the validation folder changed, and the main window's Exit after
+// it, keep every one of those edits; a key deleted by hand stays deleted.
+TEST_P(OptionsWindowTest, AnotherProgramsEditsWhileTheDialogIsOpenStay) {
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Subfield5", "7", "TDLC"));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "General", "CancelledOclcRetention", "2"));
+  window_ = std::make_unique<frmCorvelMain>(&prompts_);
+  window_->StartUp("-i " + settingsFile_);
+  window_->show();
+  frmCorvelOptions& dialog = OpenDialog();
+
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Miscellaneous", "NucCode", "OTHER"));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "OBase", "OtherFields", "856"));
+  std::string edited = ReadFile(settingsFile_);
+  for (const std::string line : {"7=TDLC\n", "CancelledOclcRetention=2\n"}) {
+    const std::size_t at = edited.find(line);
+    ASSERT_NE(at, std::string::npos) << edited;
+    edited.erase(at, line.size());
+  }
+  {
+    std::ofstream out(settingsFile_, std::ios::binary | std::ios::trunc);
+    out << edited;
+  }
+
+  QTest::keyClicks(Control<QLineEdit>(dialog, "txtValidationPath"), "/srv/mine");
+  QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+  ASSERT_EQ(window_->OptionsDialog(), nullptr) << prompts_.LastMessage();
+  window_->Exit();
+  EXPECT_TRUE(window_->Ended());
+  EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "NucCode", 300), "OTHER");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "OBase", "OtherFields", 300), "856");
+  EXPECT_EQ(ReadProfileValue(settingsFile_, "Subfield5", "7"), std::nullopt);
+  EXPECT_EQ(ReadProfileValue(settingsFile_, "General", "CancelledOclcRetention"), std::nullopt);
+  // The one line that changed is the validation folder's.
+  std::string saved = ReadFile(settingsFile_);
+  const std::string validation = "ValidationPath=/srv/mine/";
+  const std::size_t at = saved.find(validation);
+  ASSERT_NE(at, std::string::npos) << saved;
+  EXPECT_EQ(saved.replace(at, validation.size(), "ValidationPath="), edited);
+}
+
+// A settings file made read-only: OK refuses with the file and the system's
+// reason and leaves it as it was, mode and all; Exit with nothing changed
+// touches nothing. The same for the default file under "OK; make default"
+// when it is immutable: neither file is written.
+TEST_P(OptionsWindowTest, AReadOnlyOrImmutableFileIsRefusedWithTheReasonAndBothFilesStay) {
+  const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
+  {
+    std::ofstream out(fallback);
+    out << "[Connection]\nDSN=default\n";
+  }
+  const std::string fallbackText = ReadFile(fallback);
+  const std::string before = ReadFile(settingsFile_);
+  struct stat was {};
+  for (const bool immutableDefault : {false, true}) {
+    SCOPED_TRACE(immutableDefault ? "immutable default file" : "read-only settings file");
+    std::optional<ScopedImmutableFile> flag;
+    if (immutableDefault) {
+      flag.emplace(fallback);
+      if (!flag->Refusal().empty()) {
+        if (ScopedImmutableFile::InContinuousIntegration()) FAIL() << flag->Refusal();
+        GTEST_SKIP() << flag->Refusal();
+      }
+    } else {
+      std::filesystem::permissions(settingsFile_, std::filesystem::perms(0444));
+    }
+    ASSERT_EQ(::stat(settingsFile_.c_str(), &was), 0);
+    window_ = std::make_unique<frmCorvelMain>(&prompts_);
+    window_->StartUp("-i " + settingsFile_);
+    window_->show();
+    prompts_ = ScriptedPrompts();
+    frmCorvelOptions& dialog = OpenDialog();
+    QTest::keyClicks(Control<QLineEdit>(dialog, "txtNUC"), "XYZ");
+    QTest::mouseClick(Control<QPushButton>(dialog, immutableDefault ? "Command1(3)" : "Command1(2)"),
+                      Qt::LeftButton);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.LastMessage(), "The connection settings were not saved: cannot write the settings file " +
+                                          (immutableDefault ? fallback : settingsFile_) + ": " +
+                                          (immutableDefault ? "Operation not permitted." : "Permission denied."));
+    ASSERT_NE(window_->OptionsDialog(), nullptr);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(1)"), Qt::LeftButton);
+    window_->Exit();
+    EXPECT_TRUE(window_->Ended());
+    EXPECT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
+    struct stat is {};
+    ASSERT_EQ(::stat(settingsFile_.c_str(), &is), 0);
+    EXPECT_EQ(is.st_ino, was.st_ino);
+    EXPECT_EQ(is.st_mode, was.st_mode);
+    EXPECT_EQ(ReadFile(settingsFile_), before);
+    EXPECT_EQ(ReadFile(fallback), fallbackText);
+    flag.reset();
+    std::filesystem::permissions(settingsFile_, std::filesystem::perms(0600));
+  }
+  std::filesystem::remove(fallback);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OptionsWindowTest, ::testing::Values(Engine::SQLite), EngineParamName);

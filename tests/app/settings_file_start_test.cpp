@@ -68,6 +68,10 @@ TEST_F(SettingsFileStartTest, AMissingNamedFileIsAskedAboutWithItsFullPath) {
   EXPECT_EQ(prompts_.questions.size(), 1u);
   EXPECT_TRUE(prompts_.messages.empty()) << prompts_.LastMessage();
   EXPECT_EQ(state_.Settings.Connection.SettingsFile, "./Tamsl.INI");
+  // Nothing changed yet: nothing written, no file made.
+  ASSERT_TRUE(presenter.SaveRunOptions());
+  EXPECT_FALSE(fs::exists(full));
+  presenter.Form().Shown.CancelledOclcRetention = 1;
   ASSERT_TRUE(presenter.SaveRunOptions());
   EXPECT_TRUE(fs::is_regular_file(full));
 }

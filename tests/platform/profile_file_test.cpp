@@ -1,15 +1,21 @@
 #include "platform/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "platform/folders.h"
+#include "as_other_account.h"
 #include "file_contents.h"
+#include "immutable_file.h"
+#include "platform/folders.h"
 #include "scoped_temp_folder.h"
 
 namespace tamsel {
@@ -213,11 +219,20 @@ TEST_F(ProfileFileTest, ANameThatIsNoRegularFileIsNeitherReadNorReplaced) {
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+// A folder that takes no new file: under an ordinary account, whom its
+// permissions bind (the superuser they do not).
 TEST_F(ProfileFileTest, UnwritableFileIsReportedAndKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const uid_t account = testing::OrdinaryAccount();
+  ASSERT_EQ(::chown(folder_.c_str(), account, account), 0);
+  ASSERT_EQ(::chown(sample_.c_str(), account, account), 0);
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "changed", sample_));
+  const int result = testing::RunAsOrdinaryAccount([this] {
+    ProfileFileReplacement replacement;
+    if (replacement.Prepare(sample_, {{"Connection", "DataSource", "changed"}})) return 2;
+    return replacement.Error() == EACCES ? 0 : 3;
+  });
   fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadFile(sample_), original_);
 }
 
@@ -279,7 +294,7 @@ TEST_F(ProfileFileTest, AGroupThatCannotBeWrittenWholeLeavesTheFileAsItWas) {
   };
   ProfileFileReplacement replacement;
   EXPECT_FALSE(replacement.Prepare(sample_, broken));
-  EXPECT_EQ(replacement.KeyInQuestion(), 1u);
+  EXPECT_EQ(replacement.KeyRefused(), 1u);
   EXPECT_EQ(ReadFile(sample_), original_);
 
   const std::vector<ProfileKeyValue> keys = {
@@ -287,11 +302,13 @@ TEST_F(ProfileFileTest, AGroupThatCannotBeWrittenWholeLeavesTheFileAsItWas) {
       {"Connection", "ReadOnlyUser", "other"},
   };
   EXPECT_FALSE(replacement.Prepare(folder_.string(), keys));
+  EXPECT_EQ(replacement.KeyRefused(), std::nullopt);
+  EXPECT_NE(replacement.Error(), 0);
   EXPECT_TRUE(fs::is_directory(folder_));
   {
     ProfileFileReplacement abandoned;
     ASSERT_TRUE(abandoned.Prepare(sample_, keys));
-    EXPECT_EQ(abandoned.KeyInQuestion(), 1u);
+    EXPECT_EQ(abandoned.KeyRefused(), std::nullopt);
   }
   EXPECT_EQ(ReadFile(sample_), original_);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
@@ -306,23 +323,42 @@ TEST_F(ProfileFileTest, AGroupThatCannotBeWrittenWholeLeavesTheFileAsItWas) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
-// A file of secrets is replaced by one that its owner alone may read, also
-// when no key changes it; other files keep their permissions.
-TEST_F(ProfileFileTest, AFileOfSecretsLosesGroupAndOtherPermissions) {
-  const auto mode = [](const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
-  };
-  for (const bool change : {true, false}) {
-    fs::permissions(sample_, fs::perms(0644));
-    ProfileFileReplacement plain;
-    ASSERT_TRUE(plain.Prepare(sample_, {{"Connection", "ReadOnlyUser", change ? "plain" : "reader"}}));
-    ASSERT_TRUE(plain.PutInPlace());
-    EXPECT_EQ(mode(sample_), 0644u) << change;
-    ProfileFileReplacement secret;
-    ASSERT_TRUE(secret.Prepare(sample_, {{"Connection", "ReadOnlyUser", change ? "secret" : "reader"}}, true));
-    ASSERT_TRUE(secret.PutInPlace());
-    EXPECT_EQ(mode(sample_), 0600u) << change;
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+}
+
+// Nothing beside the file: no new file left after a refused replacement.
+std::size_t FilesIn(const fs::path& folder) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// A file of secrets is replaced by one that its owner alone may read: group
+// and other permissions are taken away, none is given. Other files keep
+// their permissions. A write that changes nothing leaves the file as it is,
+// its mode included.
+TEST_F(ProfileFileTest, AFileOfSecretsLosesGroupAndOtherPermissionsAndGainsNone) {
+  const struct {
+    unsigned before;
+    unsigned secret;  // after a change with ownerOnly
+  } cases[] = {{0644, 0600}, {0640, 0600}, {0604, 0600}, {0660, 0600},
+               {0600, 0600}, {0700, 0700}, {0744, 0700}, {0666, 0600}};
+  for (const auto& c : cases) {
+    for (const bool change : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.before) + (change ? " changed" : " unchanged"));
+      fs::permissions(sample_, fs::perms(c.before));
+      ProfileFileReplacement plain;
+      ASSERT_TRUE(plain.Prepare(sample_, {{"Connection", "ReadOnlyUser", change ? "plain" : "reader"}}));
+      ASSERT_TRUE(plain.PutInPlace());
+      EXPECT_EQ(ModeOf(sample_), c.before);
+      ProfileFileReplacement secret;
+      ASSERT_TRUE(secret.Prepare(sample_, {{"Connection", "ReadOnlyUser", change ? "secret" : "reader"}}, true));
+      ASSERT_TRUE(secret.PutInPlace());
+      EXPECT_EQ(ModeOf(sample_), change ? c.secret : c.before);
+      ProfileFileReplacement back;
+      ASSERT_TRUE(back.Prepare(sample_, {{"Connection", "ReadOnlyUser", "reader"}}));
+      ASSERT_TRUE(back.PutInPlace());
+    }
   }
   const std::string fresh = (folder_ / "fresh.ini").string();
   EXPECT_TRUE(ProfileFileCanBePrivate(fresh));
@@ -330,10 +366,97 @@ TEST_F(ProfileFileTest, AFileOfSecretsLosesGroupAndOtherPermissions) {
   ProfileFileReplacement made;
   ASSERT_TRUE(made.Prepare(fresh, {{"Read", "PWD", "1 2 3"}}, true));
   ASSERT_TRUE(made.PutInPlace());
-  EXPECT_EQ(mode(fresh), 0600u);
+  EXPECT_EQ(ModeOf(fresh), 0600u);
   EXPECT_TRUE(ProfileFileCanBePrivate(sample_));
   EXPECT_FALSE(ProfileFileCanBePrivate(folder_.string()));
   EXPECT_FALSE(ProfileFileCanBePrivate((folder_ / "no" / "such.ini").string()));
+}
+
+// A file whose mode keeps it from this account is never replaced, though its
+// folder would let a new file be renamed over it: not by its owner, not by
+// the superuser. Nothing is made beside it, and the refusal says why.
+TEST_F(ProfileFileTest, AFileItsModeKeepsFromThisAccountIsNeverReplaced) {
+  const struct {
+    unsigned mode;
+    int refusal;
+  } cases[] = {{0444, EACCES}, {0400, EACCES}, {0555, EACCES}, {0066, EACCES},
+               {0644, 0},      {0600, 0},      {0700, 0}};
+  const std::vector<ProfileKeyValue> keys = {{"Connection", "DataSource", "Other"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    fs::permissions(sample_, fs::perms(c.mode));
+    EXPECT_EQ(ProfileFileWriteRefusal(sample_), c.refusal);
+    for (const bool ownerOnly : {false, true}) {
+      ProfileFileReplacement replacement;
+      EXPECT_EQ(replacement.Prepare(sample_, keys, ownerOnly), c.refusal == 0);
+      EXPECT_EQ(replacement.Error(), c.refusal);
+      EXPECT_EQ(FilesIn(folder_), c.refusal == 0 ? 2u : 1u);  // the new file, made ready
+      EXPECT_EQ(ModeOf(sample_), c.mode);
+    }
+    fs::permissions(sample_, fs::perms(0600));
+    EXPECT_EQ(ReadFile(sample_), original_);
+  }
+  // A key as the file holds it changes nothing, and nothing is refused.
+  fs::permissions(sample_, fs::perms(0444));
+  ProfileFileReplacement unchanged;
+  EXPECT_TRUE(unchanged.Prepare(sample_, {{"Connection", "DataSource", "ZerudidDemo"}}, true));
+  EXPECT_TRUE(unchanged.PutInPlace());
+  EXPECT_EQ(ModeOf(sample_), 0444u);
+  EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "Other", sample_));
+  fs::permissions(sample_, fs::perms(0600));
+  EXPECT_EQ(ReadFile(sample_), original_);
+}
+
+// The same under an ordinary account, which the permissions bind also in the
+// system's own checks: the account's read-only file in its own folder is
+// refused; its writable file is replaced.
+TEST_F(ProfileFileTest, AnOrdinaryAccountsReadOnlyFileIsNeverReplaced) {
+  const uid_t account = testing::OrdinaryAccount();
+  ASSERT_EQ(::chown(folder_.c_str(), account, account), 0);
+  ASSERT_EQ(::chown(sample_.c_str(), account, account), 0);
+  for (const unsigned mode : {0444u, 0644u}) {
+    SCOPED_TRACE(mode);
+    fs::permissions(sample_, fs::perms(mode));
+    const int result = testing::RunAsOrdinaryAccount([this] {
+      ProfileFileReplacement replacement;
+      if (!replacement.Prepare(sample_, {{"Connection", "DataSource", "Other"}})) {
+        return replacement.Error() == EACCES ? 1 : 3;
+      }
+      return replacement.PutInPlace() ? 0 : 4;
+    });
+    EXPECT_EQ(result, mode == 0444u ? 1 : 0);
+    EXPECT_EQ(FilesIn(folder_), 1u);
+    EXPECT_EQ(ReadProfileValue(sample_, "Connection", "DataSource"), mode == 0444u ? "ZerudidDemo" : "Other");
+  }
+}
+
+// An immutable file refuses the superuser too: never replaced, nothing left
+// beside it, and the system's reason kept.
+TEST_F(ProfileFileTest, AnImmutableFileIsNeverReplaced) {
+  TAMSEL_IMMUTABLE_OR_SKIP(immutable, sample_);
+  EXPECT_EQ(ProfileFileWriteRefusal(sample_), EPERM);
+  ProfileFileReplacement replacement;
+  EXPECT_FALSE(replacement.Prepare(sample_, {{"Connection", "DataSource", "Other"}}, true));
+  EXPECT_EQ(replacement.Error(), EPERM);
+  EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "Other", sample_));
+  EXPECT_EQ(ReadFile(sample_), original_);
+  EXPECT_EQ(FilesIn(folder_), 1u);
+}
+
+// A write that fails while the new file is written (here the account's
+// limit on a file's size, as a full disk would) leaves the file as it was,
+// nothing beside it, and the system's reason.
+TEST_F(ProfileFileTest, AFailedWriteOfTheNewFileKeepsTheSystemsReason) {
+  const int result = testing::RunInChild([this] {
+    const struct rlimit limit {16, 16};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) return 9;
+    ProfileFileReplacement replacement;
+    if (replacement.Prepare(sample_, {{"Connection", "DataSource", "Other"}})) return 2;
+    return replacement.Error() == EFBIG ? 0 : 3;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadFile(sample_), original_);
+  EXPECT_EQ(FilesIn(folder_), 1u);
 }
 
 TEST_F(ProfileFileTest, SectionLinesAsTheyStand) {

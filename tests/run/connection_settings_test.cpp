@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,10 +12,26 @@
 #include "marc/ini.h"
 #include "platform/password.h"
 #include "platform/string_basics.h"
+#include "immutable_file.h"
 #include "settings_folder.h"
 
 namespace tamsel {
 namespace {
+
+using Keys = std::vector<std::pair<std::string, std::string>>;
+// What an empty settings file takes from the fallback file, in load order.
+const Keys kEveryKeyFromTheFallback = {{"Read", "UID"},
+                                       {"Read", "PWD"},
+                                       {"Connection", "DSN"},
+                                       {"Connection", "TNP"},
+                                       {"Connection", "ZerudidPath"},
+                                       {"Miscellaneous", "BooleansDefaultTrue"},
+                                       {"Miscellaneous", "OwningLibraryString"},
+                                       {"Miscellaneous", "ValidationPath"},
+                                       {"Miscellaneous", "Happening"},
+                                       {"Folders", "FolderForReports"},
+                                       {"Write", "UID"},
+                                       {"Write", "PWD"}};
 
 class ConnectionSettingsTest : public SettingsFolderTest {
  protected:
@@ -101,8 +118,42 @@ TEST_F(ConnectionSettingsTest, EachGroupFallsBackAsTheLoadSays) {
   for (const Case& c : cases) {
     ConnectionSettings expected = c.expected;
     expected.SettingsFile = PathOf("Tamsel.INI");
-    EXPECT_EQ(Load(c.settings, fallback), expected) << c.name;
+    const ConnectionSettings loaded = Load(c.settings, fallback);
+    // Which keys came from the fallback file: KeysFromTheFallbackFileAreNoted.
+    expected.KeysFromDefaultFile = loaded.KeysFromDefaultFile;
+    EXPECT_EQ(loaded, expected) << c.name;
   }
+}
+
+// The load notes the keys whose value came from the fallback file: an OK
+// writes them to the settings file even unchanged, so that a group never
+// ends up half from one file, half from the other.
+TEST_F(ConnectionSettingsTest, KeysFromTheFallbackFileAreNoted) {
+  const std::string fallback = "[Connection]\nDSN=fbdsn\nTNP=FB.\n[Miscellaneous]\nHappening=112\n";
+  const Keys& everything = kEveryKeyFromTheFallback;
+  const struct {
+    const char* settings;
+    Keys expected;
+  } cases[] = {
+      {"", everything},
+      {"[Read]\nUID=r\nPWD=p\n[Connection]\nDSN=d\n[Miscellaneous]\nBooleansDefaultTrue=T\n"
+       "OwningLibraryString=3\nValidationPath=/v/\nHappening=7\n[Folders]\nFolderForReports=/r/\n"
+       "[Write]\nUID=w\n",
+       {}},
+      // A data source of its own takes the prefix and folder with it, empty.
+      {"[Connection]\nDSN=d\n",
+       {{"Read", "UID"},
+        {"Read", "PWD"},
+        {"Miscellaneous", "BooleansDefaultTrue"},
+        {"Miscellaneous", "OwningLibraryString"},
+        {"Miscellaneous", "ValidationPath"},
+        {"Miscellaneous", "Happening"},
+        {"Folders", "FolderForReports"},
+        {"Write", "UID"},
+        {"Write", "PWD"}}},
+      {"[Connection]\nDSN=\nTNP=MINE.\n[Miscellaneous]\nHappening=0\n", everything},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Load(c.settings, fallback).KeysFromDefaultFile, c.expected) << c.settings;
 }
 
 TEST_F(ConnectionSettingsTest, MissingFilesGiveTheStartValues) {
@@ -113,6 +164,7 @@ TEST_F(ConnectionSettingsTest, MissingFilesGiveTheStartValues) {
   expected.SettingsFile = settings.SettingsFile;
   expected.OwningLibraryString = "  ";
   expected.AllOwningLibraries = true;
+  expected.KeysFromDefaultFile = kEveryKeyFromTheFallback;
   EXPECT_EQ(settings, expected);
 }
 
@@ -211,6 +263,7 @@ TEST_F(ConnectionSettingsTest, MakeDefaultWritesTheSameKeysToTheFallbackFile) {
   ConnectionSettings expected = Sample();
   expected.SettingsFile = fromFallback.SettingsFile;
   expected.NucCode = "";  // never read from the fallback file
+  expected.KeysFromDefaultFile = kEveryKeyFromTheFallback;
   EXPECT_EQ(fromFallback, expected);
 }
 
@@ -264,7 +317,7 @@ TEST_F(ConnectionSettingsTest, AWriteFailureIsReported) {
   EXPECT_EQ(message, "The connection settings were not saved: cannot write the settings file " +
                          PathOf("absent/Tamsel.INI") + ": it cannot be made, as its folder " + PathOf("absent") +
                          " does not exist.");
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  // A read-only file is refused by its mode, also to the superuser.
   WriteWhole(PathOf("read-only.INI"), "[Read]\nUID=old\n");
   std::filesystem::permissions(PathOf("read-only.INI"), std::filesystem::perms::owner_read);
   EXPECT_FALSE(SaveConnectionSettings(Sample(), PathOf("read-only.INI"), message));
@@ -307,9 +360,9 @@ TEST_F(ConnectionSettingsTest, AnUnchangedPasswordKeepsItsStoredLine) {
   std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_FALSE(SaveConnectionSettings(changed, file, message));
   std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-  EXPECT_EQ(message, "The connection settings were not saved: cannot write [Miscellaneous] NucCode to the settings "
-                     "file " + file + ": its folder " + std::filesystem::path(file).parent_path().string() +
-                     " cannot be written (Permission denied).");
+  EXPECT_EQ(message, "The connection settings were not saved: cannot write the settings file " + file +
+                         ": its folder " + std::filesystem::path(file).parent_path().string() +
+                         " cannot be written (Permission denied).");
 }
 
 // A settings file of another account's, writable to this one: that account
@@ -333,6 +386,95 @@ TEST_F(ConnectionSettingsTest, AFileOfAnotherAccountIsRefusedSayingWhy) {
             std::string::npos)
       << message;
   EXPECT_EQ(ReadWhole(file), "[Read]\nUID=old\n");
+}
+
+// A window writes only what it changed from what it read: another
+// program's edits made meanwhile stay (a changed key, a key deleted by hand),
+// a key both changed takes this window's value, and a save with nothing
+// changed leaves the file untouched, even a read-only one (the passwords,
+// scrambled afresh at every save, count as unchanged).
+TEST_F(ConnectionSettingsTest, OnlyTheKeysTheWindowChangedAreWritten) {
+  const std::string file = PathOf("Tamsel.INI");
+  std::string message;
+  ASSERT_TRUE(SaveConnectionSettings(Sample(), file, message)) << message;
+  ConnectionSettings asRead;
+  asRead.SettingsFile = file;
+  LoadConnectionSettings(asRead, PathOf("no-fallback.ini"));
+  ASSERT_TRUE(asRead.KeysFromDefaultFile.empty());
+
+  // Another program, while the window is open.
+  ASSERT_TRUE(Ini::WriteProfileString(file, "Miscellaneous", "NucCode", "OTHER"));
+  ASSERT_TRUE(Ini::WriteProfileString(file, "Connection", "DSN", "TheirCatalogue"));
+  ASSERT_TRUE(Ini::WriteProfileString(file, "Folders", "FolderForReports", "/theirs/"));
+  std::string edited = ReadWhole(file);
+  edited = Replace(edited, "ValidationPath=c:\\validation\\\n", "");
+  WriteWhole(file, edited);
+
+  ConnectionSettings mine = asRead;
+  mine.FolderForReports = "/mine/";
+  mine.Happening = 7;
+  std::size_t saved = 0;
+  ASSERT_TRUE(SaveConnectionSettings(mine, {file}, message, saved, &asRead)) << message;
+  EXPECT_EQ(ReadWhole(file), Replace(Replace(edited, "FolderForReports=/theirs/", "FolderForReports=/mine/"),
+                                     "Happening=42", "Happening=7"));
+
+  // Nothing changed: not even the mode of a read-only file is touched.
+  const std::string now = ReadWhole(file);
+  std::filesystem::permissions(file, std::filesystem::perms(0444));
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  ASSERT_TRUE(SaveConnectionSettings(mine, {file}, message, saved, &mine)) << message;
+  EXPECT_EQ(saved, 1u);
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0444u);
+  EXPECT_EQ(ReadWhole(file), now);
+}
+
+// "OK; make default": a file that its mode keeps from this account or that
+// is immutable, the settings file or the default file, leaves both files as
+// they were, mode and all, and the message gives the file and the system's
+// reason, not a key.
+TEST_F(ConnectionSettingsTest, EitherFileRefusedLeavesBothUnwritten) {
+  const std::string settings = PathOf("Tamsel.INI");
+  const std::string fallback = PathOf("fallback.ini");
+  const struct {
+    bool settingsRefuses;
+    bool immutable;
+  } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+  for (const auto& c : cases) {
+    const std::string& refusing = c.settingsRefuses ? settings : fallback;
+    SCOPED_TRACE(refusing + (c.immutable ? " immutable" : " read-only"));
+    std::string message;
+    ASSERT_TRUE(SaveConnectionSettings(Sample(), settings, message)) << message;
+    ASSERT_TRUE(SaveConnectionSettings(Sample(), fallback, message)) << message;
+    const std::string settingsText = ReadWhole(settings);
+    const std::string fallbackText = ReadWhole(fallback);
+    ConnectionSettings asRead;
+    asRead.SettingsFile = settings;
+    LoadConnectionSettings(asRead, fallback);
+    ConnectionSettings mine = asRead;
+    mine.NucCode = "NEW";
+    mine.ReadPwd = "typed again";
+    std::size_t saved = 9;
+    std::string why;
+    if (c.immutable) {
+      TAMSEL_IMMUTABLE_OR_SKIP(immutable, refusing);
+      EXPECT_FALSE(SaveConnectionSettings(mine, {settings, fallback}, why, saved, &asRead));
+      EXPECT_EQ(why, "cannot write the settings file " + refusing + ": Operation not permitted.");
+    } else {
+      std::filesystem::permissions(refusing, std::filesystem::perms(0400));
+      EXPECT_FALSE(SaveConnectionSettings(mine, {settings, fallback}, why, saved, &asRead));
+      EXPECT_EQ(why, "cannot write the settings file " + refusing + ": Permission denied.");
+      EXPECT_EQ(std::filesystem::status(refusing).permissions(), std::filesystem::perms(0400));
+      std::filesystem::permissions(refusing, std::filesystem::perms(0600));
+    }
+    EXPECT_EQ(saved, 0u);
+    EXPECT_EQ(ReadWhole(settings), settingsText);
+    EXPECT_EQ(ReadWhole(fallback), fallbackText);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 2);
+  }
 }
 
 }  // namespace

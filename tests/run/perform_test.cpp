@@ -182,7 +182,8 @@ TEST_F(PerformChecks, FailedWriteOfTheFileNameIsReported) {
   state_.Settings.Connection.SettingsFile = PathOf("Tamsel.INI");
   EXPECT_EQ(Run("in/oclc.D130315.T1200.001.mrc"), PerformOutcome::NotStarted);
   EXPECT_EQ(messages_.Count, 1);
-  EXPECT_NE(messages_.Last.find("[File] Name"), std::string::npos) << messages_.Last;
+  EXPECT_EQ(messages_.Last, "The input file name was not saved: cannot write the settings file " +
+                               PathOf("Tamsel.INI") + ": it is a folder.");
   EXPECT_EQ(state_.ReportFilePrefix, "TAMSEL.D130315");
 }
 

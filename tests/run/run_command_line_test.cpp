@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "run/loop/perform.h"
+#include "immutable_file.h"
 #include "scoped_current_folder.h"
 #include "settings_folder.h"
 
@@ -31,12 +33,14 @@ class RunCommandLineTest : public SettingsFolderTest {
  protected:
   // A settings file of a run that reaches no catalogue: it stops at its
   // input file, after Perform has saved what it saves.
-  std::string WriteSettings() {
+  // `reports` names a folder of its own for the reports, made here.
+  std::string WriteSettings(const std::string& reports = "") {
     const std::string settings = PathOf("Tamsel.INI");
+    if (!reports.empty()) std::filesystem::create_directory(PathOf(reports));
     WriteWhole(settings, "[File]\nName=" + PathOf("saved.mrc") +
                              "\n[Connection]\nDSN=tamsel_nowhere\nTNP=main.\n[Read]\nUID=reader\nPWD=r3ad\n"
                              "[Write]\nUID=writer\nPWD=wr1te\n[Folders]\nFolderForReports=" +
-                             PathOf("") + "/\n[General]\nProductionDefault=False\n");
+                             PathOf(reports) + "/\n[General]\nProductionDefault=False\n");
     std::filesystem::permissions(settings, std::filesystem::perms(0644));
     return settings;
   }
@@ -139,10 +143,11 @@ TEST_F(RunCommandLineTest, WhatPerformOrTheSettingsFileRefusesEndsWith2) {
   }
 }
 
-// -i with a name and no folder reads (and writes) the file of that name in
-// the current folder, never its namesake in the configuration folder.
+// -i with a name and no folder reads the file of that name in the current
+// folder, never its namesake in the configuration folder.
 TEST_F(RunCommandLineTest, ANameWithoutAFolderIsTheCurrentFoldersFile) {
   const std::string here = WriteSettings();
+  const std::string hereText = ReadWhole(here);
   const std::string namesake = ConfigurationFolder() + "/Tamsel.INI";
   std::filesystem::create_directories(ConfigurationFolder());
   WriteWhole(namesake, "[File]\nName=" + PathOf("namesake.mrc") +
@@ -161,8 +166,8 @@ TEST_F(RunCommandLineTest, ANameWithoutAFolderIsTheCurrentFoldersFile) {
     EXPECT_NE(summary.find("Source file: " + PathOf("saved.mrc")), std::string::npos) << summary;
     EXPECT_NE(summary.find("tamsel_nowhere"), std::string::npos) << summary;
   }
-  // The run options went into this folder's file; the namesake is untouched.
-  EXPECT_NE(ReadWhole(here).find("FileNameOption="), std::string::npos);
+  // The run writes into neither file.
+  EXPECT_EQ(ReadWhole(here), hereText);
   EXPECT_EQ(ReadWhole(namesake), namesakeText);
   std::filesystem::remove(namesake);
 }
@@ -235,8 +240,9 @@ TEST_F(RunCommandLineTest, ARunWhoseSummaryNameIsTakenSaysItIsAnotherRunsAndItCh
   EXPECT_EQ(ReadWhole(summary), firstReport);
 }
 
-TEST_F(RunCommandLineTest, InputIsForThisRunOnlyAndTheSettingsStayPrivate) {
+TEST_F(RunCommandLineTest, InputIsForThisRunOnlyAndTheSettingsFileIsNotTouched) {
   const std::string s = WriteSettings();
+  const std::string before = ReadWhole(s);
   std::string output;
   EXPECT_EQ(Run({"-i", s, "--test", "--input", PathOf("other.mrc")}, output), kRunExitRunError) << output;
   EXPECT_NE(output.find("Error opening your input file"), std::string::npos) << output;
@@ -245,10 +251,43 @@ TEST_F(RunCommandLineTest, InputIsForThisRunOnlyAndTheSettingsStayPrivate) {
   ASSERT_NE(at, std::string::npos) << output;
   const std::string summary = ReadWhole(output.substr(at + 16, output.find('\n', at) - at - 16));
   EXPECT_NE(summary.find("Source file: " + PathOf("other.mrc")), std::string::npos) << summary;
-  // ... and the settings file still names its own; the run options it saved
-  // left the file with the passwords readable by its owner only.
-  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(s, "File", "Name", 1000), PathOf("saved.mrc"));
-  EXPECT_EQ(ModeOf(s), 0600u);
+  // ... and the settings file still names its own: the run options are the
+  // file's own, so the run leaves it as it was, mode and all.
+  EXPECT_EQ(ReadWhole(s), before);
+  EXPECT_EQ(ModeOf(s), 0644u);
+}
+
+// A settings file made read-only (or immutable) is how a library says "do
+// not change this": a test run on it runs, and leaves it as it was, mode,
+// file and all.
+TEST_F(RunCommandLineTest, ARunOnAReadOnlySettingsFileLeavesItAsItWas) {
+  for (const bool immutable : {false, true}) {
+    SCOPED_TRACE(immutable ? "immutable" : "mode 444");
+    const std::string s = WriteSettings(immutable ? "immutable" : "read-only");
+    std::filesystem::permissions(s, std::filesystem::perms(0444));
+    const std::string before = ReadWhole(s);
+    struct stat was {};
+    ASSERT_EQ(::stat(s.c_str(), &was), 0);
+    std::optional<testing::ScopedImmutableFile> flag;
+    if (immutable) {
+      flag.emplace(s);
+      if (!flag->Refusal().empty()) {
+        if (testing::ScopedImmutableFile::InContinuousIntegration()) FAIL() << flag->Refusal();
+        GTEST_SKIP() << flag->Refusal();
+      }
+    }
+    std::string output;
+    EXPECT_EQ(Run({"-i", s, "--test"}, output), kRunExitRunError) << output;
+    EXPECT_NE(output.find("Error opening your input file"), std::string::npos) << output;
+    EXPECT_EQ(output.find("not saved"), std::string::npos) << output;
+    struct stat is {};
+    ASSERT_EQ(::stat(s.c_str(), &is), 0);
+    EXPECT_EQ(is.st_ino, was.st_ino);
+    EXPECT_EQ(is.st_mode, was.st_mode);
+    EXPECT_EQ(ReadWhole(s), before);
+    flag.reset();
+    std::filesystem::permissions(s, std::filesystem::perms(0644));
+  }
 }
 
 TEST_F(RunCommandLineTest, PerformFromTheWindowKeepsTheInputFileAndTheSettingsPrivate) {

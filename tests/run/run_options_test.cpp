@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "marc/ini.h"
 #include "settings_folder.h"
 
@@ -330,6 +332,56 @@ TEST_F(RunOptionsTest, AWriteFailureIsReported) {
   std::string message;
   EXPECT_FALSE(SaveRunOptions(PathOf("folder.INI"), form, kinds_, settings_, message));
   EXPECT_NE(message, "");
+}
+
+// Saved against the form as read, only what changed is written, merged into
+// the file as it stands: another program's edits stay, a key deleted by hand
+// stays deleted, and a list (the selection rules, the reports) changed
+// anywhere is written whole, so that it is never half one window's and half
+// another's. Nothing changed: the file is not touched.
+TEST_F(RunOptionsTest, OnlyWhatChangedFromTheFormAsReadIsWritten) {
+  const std::string text =
+      "[General]\nTest0=SOURCE # c\nTest1=TAG 6XX\nTest2=NONE\nFileNameOption=1\nCancelledOclcRetention=2\n"
+      "[Subfield5]\n5=TDLC\n6=F\n[Reports]\n1=Weekly\t1001\n2=NONE\n";
+  const struct {
+    const char* name;
+    void (*edit)(RunOptionsForm&);
+    // What the file holds after the save, another program's edits made.
+    std::string expected;
+  } cases[] = {
+      {"nothing changed", [](RunOptionsForm&) {},
+       "[General]\nTest0=SOURCE # c\nTest1=TAG 6XX\nTest2=NONE\nFileNameOption=3\n"
+       "[Subfield5]\n5=TDLC\n6=F\n[Reports]\n1=Weekly\t1001\n2=NONE\n"},
+      {"a $5 text", [](RunOptionsForm& f) { f.Subfield5Texts[1] = "LC"; },
+       "[General]\nTest0=SOURCE # c\nTest1=TAG 6XX\nTest2=NONE\nFileNameOption=3\n"
+       "[Subfield5]\n5=TLC\n6=F\n[Reports]\n1=Weekly\t1001\n2=NONE\n"},
+      {"the last rule: the list whole", [](RunOptionsForm& f) { f.RuleLines[1] = "TAG 5XX"; },
+       "[General]\nTest0=SOURCE # c\nTest1=TAG 5XX\nTest2=NONE\nFileNameOption=3\n"
+       "[Subfield5]\n5=TDLC\n6=F\n[Reports]\n1=Weekly\t1001\n2=NONE\n"},
+      {"a report added", [](RunOptionsForm& f) { f.Reports.push_back({"Monthly", "2003"}); },
+       "[General]\nTest0=SOURCE # c\nTest1=TAG 6XX\nTest2=NONE\nFileNameOption=3\n"
+       "[Subfield5]\n5=TDLC\n6=F\n[Reports]\n1=Weekly\t1001\n2=Monthly\t2003\n3=NONE\n"},
+      {"the retention deleted by hand, then changed", [](RunOptionsForm& f) { f.Shown.CancelledOclcRetention = 1; },
+       "[General]\nTest0=SOURCE # c\nTest1=TAG 6XX\nTest2=NONE\nFileNameOption=3\nCancelledOclcRetention=1\n"
+       "[Subfield5]\n5=TDLC\n6=F\n[Reports]\n1=Weekly\t1001\n2=NONE\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptionsForm asRead = Load(text);
+    // Another program: a changed option, a key deleted by hand.
+    std::string edited = text;
+    edited.replace(edited.find("FileNameOption=1"), 16, "FileNameOption=3");
+    edited.erase(edited.find("CancelledOclcRetention=2\n"), 25);
+    WriteWhole(file_, edited);
+    RunOptionsForm form = asRead;
+    c.edit(form);
+    std::filesystem::permissions(file_, std::filesystem::perms(form == asRead ? 0444 : 0644));
+    std::string message;
+    ASSERT_TRUE(SaveRunOptions(file_, form, kinds_, settings_, message, &asRead)) << message;
+    EXPECT_EQ(ReadWhole(file_), c.expected);
+    EXPECT_EQ(asRead, form);
+    std::filesystem::permissions(file_, std::filesystem::perms(0644));
+  }
 }
 
 }  // namespace

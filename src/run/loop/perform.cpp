@@ -74,15 +74,16 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
   // options either; say so rather than run on options that were not kept.
   const std::string& settingsFile = settings.Connection.SettingsFile;
   std::string message;
-  if (request.SaveInputFile) {
+  if (request.SaveInputFile && (request.InputFileAsRead == nullptr || *request.InputFileAsRead != inputFile)) {
     SettingsWrite write("The input file name was not saved");
     write.Add("File", "Name", inputFile, kInputFileRoom);
     if (!write.WriteTo(settingsFile, message)) {
       ui.Messages.ShowMessage(message, "Tamsel");
       return PerformOutcome::NotStarted;
     }
+    if (request.InputFileAsRead != nullptr) *request.InputFileAsRead = inputFile;
   }
-  if (!SaveRunOptions(settingsFile, request.Form, state.RuleKindByCode, settings, message)) {
+  if (!SaveRunOptions(settingsFile, request.Form, state.RuleKindByCode, settings, message, request.FormAsRead)) {
     ui.Messages.ShowMessage(message, "Tamsel");
     return PerformOutcome::NotStarted;
   }

@@ -23,6 +23,11 @@ struct PerformRequest {
   // The window keeps the input file in [File] Name for the next start; a
   // file named on the runner's command line is for its run only.
   bool SaveInputFile = true;
+  // What the window read from the settings file when it opened or last
+  // saved: only what differs from it is written, and it is brought up to
+  // date by the save. nullptr writes every run-option key and the file name.
+  RunOptionsForm* FormAsRead = nullptr;
+  std::string* InputFileAsRead = nullptr;
 };
 
 enum class PerformOutcome {

@@ -118,6 +118,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
   // The settings file keeps its own input file: --input is for this run.
   request.SaveInputFile = false;
+  // The options are the file's own: the run writes nothing into it.
+  RunOptionsForm formAsRead = request.Form;
+  request.FormAsRead = &formAsRead;
 
   ZerudidReaderClass7 reader;
   TerminalProgress progress(out, interactive);

@@ -41,7 +41,7 @@ void AddConnectionKeys(const ConnectionSettings& s, SettingsWrite& write, bool w
   write.Add("Folders", "FolderForReports", s.FolderForReports, kPathRoom);
   write.Add("Miscellaneous", "OwningLibraryString", Trim(s.OwningLibraryString),
             OwningLibraryRoom(s.AllOwningLibraries));
-  write.Add("Miscellaneous", "BooleansDefaultTrue", flags, kFlagRoom);
+  write.AddLetters("Miscellaneous", "BooleansDefaultTrue", flags, kFlagRoom);
   write.Add("Miscellaneous", "Happening", std::to_string(s.Happening), kShortRoom);
   write.Add("Miscellaneous", "ValidationPath", s.ValidationPath, kPathRoom);
   write.Add("Miscellaneous", "NucCode", s.NucCode, kNucCodeRoom);
@@ -54,6 +54,10 @@ void AddConnectionKeys(const ConnectionSettings& s, SettingsWrite& write, bool w
 void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile) {
   const std::string& file = s.SettingsFile;
   s.ValueReadTooLong.clear();
+  s.KeysFromDefaultFile.clear();
+  const auto fromDefaultFile = [&s](std::initializer_list<std::string_view> keys, std::string_view section) {
+    for (const std::string_view key : keys) s.KeysFromDefaultFile.emplace_back(section, key);
+  };
   // Every value but the flag string is read whole: cut, a name could be
   // another catalogue's, account's, file's or folder's, a list could leave
   // out a library. One longer than its room is noted, and refused before
@@ -72,6 +76,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   if (!s.ReadUid.empty()) {
     s.ReadPwd = Password::UnscramblePassword(read(file, "Read", "PWD", kPwdRoom));
   } else {
+    fromDefaultFile({"UID", "PWD"}, "Read");
     s.ReadUid = read(fallbackFile, "Read", "UID", kUidRoom);
     if (!s.ReadUid.empty()) s.ReadPwd = Password::UnscramblePassword(read(fallbackFile, "Read", "PWD", kPwdRoom));
   }
@@ -85,6 +90,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   std::string_view connectionFile = file;
   if (s.Dsn.empty()) {
     connectionFile = fallbackFile;
+    fromDefaultFile({"DSN", "TNP", "ZerudidPath"}, "Connection");
     s.Dsn = read(connectionFile, "Connection", "DSN", kShortRoom);
   }
   s.TableNamePrefix = read(connectionFile, "Connection", "TNP", kShortRoom);
@@ -93,6 +99,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   // The flag first: it decides whether the list of libraries has a room.
   std::string flags = Ini::ReadProfileStringOrEmpty(file, "Miscellaneous", "BooleansDefaultTrue", kFlagRoom);
   if (flags.empty()) {
+    fromDefaultFile({"BooleansDefaultTrue"}, "Miscellaneous");
     flags = Ini::ReadProfileString(fallbackFile, "Miscellaneous", "BooleansDefaultTrue", kAllTrueFlags, kFlagRoom);
   }
   s.AllOwningLibraries = !flags.empty() && IsTruthText(flags.substr(0, 1));
@@ -100,6 +107,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   const int librariesRoom = OwningLibraryRoom(s.AllOwningLibraries);
   s.OwningLibraryString = read(file, "Miscellaneous", "OwningLibraryString", librariesRoom);
   if (s.OwningLibraryString.empty()) {
+    fromDefaultFile({"OwningLibraryString"}, "Miscellaneous");
     s.OwningLibraryString = read(fallbackFile, "Miscellaneous", "OwningLibraryString", librariesRoom);
   }
   s.OwningLibraryString = " " + s.OwningLibraryString + " ";
@@ -107,18 +115,28 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   s.NucCode = read(file, "Miscellaneous", "NucCode", kNucCodeRoom);
 
   s.ValidationPath = read(file, "Miscellaneous", "ValidationPath", kPathRoom);
-  if (s.ValidationPath.empty()) s.ValidationPath = read(fallbackFile, "Miscellaneous", "ValidationPath", kPathRoom);
+  if (s.ValidationPath.empty()) {
+    fromDefaultFile({"ValidationPath"}, "Miscellaneous");
+    s.ValidationPath = read(fallbackFile, "Miscellaneous", "ValidationPath", kPathRoom);
+  }
 
   s.Happening = ValInt(read(file, "Miscellaneous", "Happening", kShortRoom));
-  if (s.Happening == 0) s.Happening = ValInt(read(fallbackFile, "Miscellaneous", "Happening", kShortRoom));
+  if (s.Happening == 0) {
+    fromDefaultFile({"Happening"}, "Miscellaneous");
+    s.Happening = ValInt(read(fallbackFile, "Miscellaneous", "Happening", kShortRoom));
+  }
 
   s.FolderForReports = read(file, "Folders", "FolderForReports", kPathRoom);
-  if (s.FolderForReports.empty()) s.FolderForReports = read(fallbackFile, "Folders", "FolderForReports", kPathRoom);
+  if (s.FolderForReports.empty()) {
+    fromDefaultFile({"FolderForReports"}, "Folders");
+    s.FolderForReports = read(fallbackFile, "Folders", "FolderForReports", kPathRoom);
+  }
 
   s.WriteUid = read(file, "Write", "UID", kUidRoom);
   std::string_view writeFile = file;
   if (s.WriteUid.empty()) {
     writeFile = fallbackFile;
+    fromDefaultFile({"UID", "PWD"}, "Write");
     s.WriteUid = read(writeFile, "Write", "UID", kUidRoom);
   }
   s.WritePwd = Password::UnscramblePassword(read(writeFile, "Write", "PWD", kPwdRoom));
@@ -151,7 +169,7 @@ bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileNa
 }
 
 bool SaveConnectionSettings(const ConnectionSettings& s, const std::vector<std::string>& fileNames, std::string& why,
-                            std::size_t& filesSaved) {
+                            std::size_t& filesSaved, const ConnectionSettings* asRead) {
   filesSaved = 0;
   for (const std::string* password : {&s.ReadPwd, &s.WritePwd}) {
     why = Password::CheckEnteredPassword(*password);
@@ -159,7 +177,16 @@ bool SaveConnectionSettings(const ConnectionSettings& s, const std::vector<std::
   }
   SettingsWrite write;
   AddConnectionKeys(s, write, /*withPasswords=*/true);
-  return write.WriteEach(fileNames, why, filesSaved, /*ownerOnly=*/true);
+  if (asRead == nullptr || fileNames.empty()) return write.WriteEach(fileNames, why, filesSaved, /*ownerOnly=*/true);
+  SettingsWrite read;
+  AddConnectionKeys(*asRead, read, /*withPasswords=*/true);
+  for (const auto& [section, key] : asRead->KeysFromDefaultFile) read.Drop(section, key);
+  // The settings file takes what changed; a file made the default takes the
+  // whole connection.
+  const SettingsWrite changed = write.ChangedFrom(read);
+  std::vector<SettingsWrite::FileKeys> files{{fileNames.front(), &changed}};
+  for (std::size_t i = 1; i < fileNames.size(); ++i) files.push_back({fileNames[i], &write});
+  return SettingsWrite::WriteFiles(files, why, filesSaved, /*ownerOnly=*/true);
 }
 
 }  // namespace tamsel

@@ -45,9 +45,12 @@ bool SaveConnectionSettings(const ConnectionSettings& settings, std::string_view
 // default file), each file replaced whole by a new one: every file is made
 // ready before any is replaced, so a refusal or a failure to make one ready
 // leaves them all as they were. `filesSaved` is how many, from the first,
-// hold the keys now (SettingsWrite::WriteEach); `why` says what failed,
-// without saying what was not saved.
+// hold the keys now (SettingsWrite::WriteFiles); `why` says what failed,
+// without saying what was not saved. With `asRead` (the connection as the
+// window read it when it opened or last saved), the settings file takes
+// only the keys whose value differs from it, and those that came from the
+// default file; the other files take every key.
 bool SaveConnectionSettings(const ConnectionSettings& settings, const std::vector<std::string>& fileNames,
-                            std::string& why, std::size_t& filesSaved);
+                            std::string& why, std::size_t& filesSaved, const ConnectionSettings* asRead = nullptr);
 
 }  // namespace tamsel

@@ -111,7 +111,7 @@ void SaveDirectionOptions(char direction, const DirectionTab& tab, const CipBoxe
     set.CopyTocUrl = tab.TocUrl;
     flags.Put(kTocUrlPosition, tab.TocUrl);
   }
-  write.Add(section, "BooleanString", flags.Text(), kFlagStringRoom);
+  write.AddLetters(section, "BooleanString", flags.Text(), kFlagStringRoom);
 }
 
 }  // namespace tamsel

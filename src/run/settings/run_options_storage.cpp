@@ -255,20 +255,23 @@ void AddRunOptionKeys(const RunOptionsForm& form, const RuleKindDictionary& kind
     options.*a.value = shown.*a.value == 1 ? 1 : 0;
     flags.Put(a.position, options.*a.value == 0);
   }
-  write.Add(kGeneral, "BooleansDefaultTrue", flags.Text(), kFlagStringRoom);
+  write.AddLetters(kGeneral, "BooleansDefaultTrue", flags.Text(), kFlagStringRoom);
 
   options.CancelledOclcRetention = shown.CancelledOclcRetention;
   write.Add(kGeneral, "CancelledOclcRetention", std::to_string(options.CancelledOclcRetention), kNumberRoom);
 
   settings.SelectionRules.clear();
+  write.BeginList();
   for (std::size_t i = 0; i < form.RuleLines.size(); ++i) {
     const std::string line = OneLineValue(form.RuleLines[i]);
     write.Add(kGeneral, RuleKey(i), line, kRuleRoom, RuleLabel(i));
     settings.SelectionRules.push_back(SelectionRuleFromLine(line, kinds));
   }
   write.Add(kGeneral, RuleKey(form.RuleLines.size()), kEndOfList, kRuleRoom);
+  write.EndList();
 
   settings.Reports.clear();
+  write.BeginList();
   for (const ReportDefinition& report : form.Reports) {
     if (report.ReportName.empty() || report.ElementIds.empty()) continue;
     settings.Reports.push_back(report);
@@ -276,15 +279,23 @@ void AddRunOptionKeys(const RunOptionsForm& form, const RuleKindDictionary& kind
               OneLineValue(report.ReportName) + "\t" + OneLineValue(report.ElementIds), kReportRoom);
   }
   write.Add(kReports, std::to_string(settings.Reports.size() + 1), kEndOfList, kReportRoom);
+  write.EndList();
 }
 
 }  // namespace
 
 bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, const RuleKindDictionary& kinds,
-                    RunSettings& settings, std::string& message) {
+                    RunSettings& settings, std::string& message, RunOptionsForm* asRead) {
   SettingsWrite write("The run options were not saved");
   AddRunOptionKeys(form, kinds, settings, write);
-  return write.WriteTo(file, message);
+  if (asRead == nullptr) return write.WriteTo(file, message);
+  RunSettings scratch;
+  SettingsWrite read;
+  AddRunOptionKeys(*asRead, kinds, scratch, read);
+  if (!write.WriteTo(file, message, /*ownerOnly=*/false, &read)) return false;
+  // Every key now holds this form's value, in the file or in what was read.
+  *asRead = form;
+  return true;
 }
 
 std::string RunOptionValueTooLong(const RunOptionsForm& form) {
@@ -299,8 +310,9 @@ void LoadRunOptions(std::string_view file, RunOptionsForm& form, RunState& state
   MarkUsedReportElements(state.Settings.Reports, state.ElementUse);
 }
 
-bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, RunState& state, std::string& message) {
-  const bool written = SaveRunOptions(file, form, state.RuleKindByCode, state.Settings, message);
+bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, RunState& state, std::string& message,
+                    RunOptionsForm* asRead) {
+  const bool written = SaveRunOptions(file, form, state.RuleKindByCode, state.Settings, message, asRead);
   MarkUsedReportElements(state.Settings.Reports, state.ElementUse);
   return written;
 }

@@ -39,12 +39,16 @@ struct RunOptionsForm {
 void LoadRunOptions(std::string_view settingsFile, RunOptionsForm& form, RunSettings& settings);
 
 // Reads the form into the run values (options, $5 rows, selection rules,
-// reports, both direction sets) and writes every run-option key to the
-// settings file. Nothing is written when a value would not fit the room it is
-// read back with. False, with `message` saying why, when the save was refused
-// or a write failed; the run values are set either way.
+// reports, both direction sets) and writes the run-option keys to the
+// settings file: every key, or with `asRead` (the form as the window read it
+// when it opened or last saved) only those whose value changed from it (a
+// list whole), merged into the file as it stands; `asRead` then becomes the
+// form. Nothing is written when a value to write would not fit the room it
+// is read back with, nor when no key changed. False, with `message` saying
+// why, when the save was refused or a write failed; the run values are set
+// either way.
 bool SaveRunOptions(std::string_view settingsFile, const RunOptionsForm& form, const RuleKindDictionary& kinds,
-                    RunSettings& settings, std::string& message);
+                    RunSettings& settings, std::string& message, RunOptionsForm* asRead = nullptr);
 
 // "The value of [Reports] 2 has 5020 characters, more than the 4999 that can
 // be kept" for the first run-option value of the form that is longer
@@ -60,7 +64,8 @@ std::string RunOptionValueTooLong(const RunOptionsForm& form);
 // the report editor offers only the elements no report holds. The save marks
 // them also when writing the file failed: the run values changed either way.
 void LoadRunOptions(std::string_view settingsFile, RunOptionsForm& form, RunState& state);
-bool SaveRunOptions(std::string_view settingsFile, const RunOptionsForm& form, RunState& state, std::string& message);
+bool SaveRunOptions(std::string_view settingsFile, const RunOptionsForm& form, RunState& state, std::string& message,
+                    RunOptionsForm* asRead = nullptr);
 
 // The run form of one selection-rule line: the kind of its first word and the
 // rest prepared by kind.

@@ -45,7 +45,7 @@ std::string AccountName(uid_t uid) {
 
 }  // namespace
 
-std::string WriteProblem(std::string_view fileName) {
+std::string WriteProblem(std::string_view fileName, int error) {
   const std::string path = ResolveSettingsPath(fileName);
   std::string reason;
   switch (InspectSettingsFile(path, reason)) {
@@ -53,7 +53,9 @@ std::string WriteProblem(std::string_view fileName) {
     case SettingsFileKind::kNoFolder:
       return "it " + reason;
     case SettingsFileKind::kRegularFile:
-      if (::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+      // The file's own refusal (its mode, immutable, a read-only file
+      // system), which the superuser meets too.
+      if (const int refusal = ProfileFileWriteRefusal(path); refusal != 0) return std::strerror(refusal);
       break;
     case SettingsFileKind::kMissing:
       break;
@@ -64,7 +66,7 @@ std::string WriteProblem(std::string_view fileName) {
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     return "its folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
   }
-  return {};
+  return error == 0 ? std::string() : std::strerror(error);
 }
 
 std::string PrivacyProblem(std::string_view fileName) {
@@ -159,7 +161,70 @@ std::string OneLineValue(std::string_view text) {
 
 void SettingsWrite::Add(std::string_view section, std::string_view key, std::string_view value, int room,
                         std::string_view label) {
-  entries_.push_back({std::string(section), std::string(key), std::string(value), room, std::string(label)});
+  Entry& entry = entries_.emplace_back();
+  entry.section = section;
+  entry.key = key;
+  entry.value = value;
+  entry.room = room;
+  entry.label = label;
+  entry.list = inList_ ? lists_ : 0;
+}
+
+void SettingsWrite::AddLetters(std::string_view section, std::string_view key, std::string_view value, int room) {
+  Add(section, key, value, room);
+  entries_.back().letters = true;
+}
+
+std::string SettingsWrite::MergedValue(std::string_view fileName, const Entry& entry) {
+  if (!entry.letters || !entry.asRead) return entry.value;
+  const std::optional<std::string> stored = ReadProfileValue(fileName, entry.section, entry.key);
+  if (!stored) return entry.value;
+  std::string merged = *stored;
+  const std::string& read = *entry.asRead;
+  for (std::size_t i = 0; i < entry.value.size(); ++i) {
+    const char was = i < read.size() ? read[i] : 'T';
+    if (entry.value[i] == was) continue;
+    if (merged.size() <= i) merged.resize(i + 1, 'T');
+    merged[i] = entry.value[i];
+  }
+  return merged;
+}
+
+void SettingsWrite::Drop(std::string_view section, std::string_view key) {
+  std::erase_if(entries_, [&](const Entry& entry) {
+    return EqualsNoCase(entry.section, section) && EqualsNoCase(entry.key, key);
+  });
+}
+
+bool SettingsWrite::SameValue(const Entry& a, const Entry& b) {
+  if (EqualsNoCase(TrimView(a.key), kPasswordKey)) {
+    return Password::UnscramblePassword(a.value) == Password::UnscramblePassword(b.value);
+  }
+  return a.value == b.value;
+}
+
+SettingsWrite SettingsWrite::ChangedFrom(const SettingsWrite& asRead) const {
+  std::vector<bool> changed(entries_.size());
+  std::vector<int> changedLists;
+  std::vector<std::optional<std::string>> readLetters(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    const auto read = std::find_if(asRead.entries_.begin(), asRead.entries_.end(), [&entry](const Entry& other) {
+      return EqualsNoCase(other.section, entry.section) && EqualsNoCase(other.key, entry.key);
+    });
+    changed[i] = read == asRead.entries_.end() || !SameValue(*read, entry);
+    if (changed[i] && entry.list != 0) changedLists.push_back(entry.list);
+    if (changed[i] && entry.letters && read != asRead.entries_.end()) readLetters[i] = read->value;
+  }
+  SettingsWrite write(notSaved_);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    if (changed[i] || std::find(changedLists.begin(), changedLists.end(), entry.list) != changedLists.end()) {
+      write.entries_.push_back(entry);
+      if (readLetters[i]) write.entries_.back().asRead = std::move(readLetters[i]);
+    }
+  }
+  return write;
 }
 
 std::optional<OverlongValue> SettingsWrite::FirstOverlong() const {
@@ -185,27 +250,44 @@ bool SettingsWrite::SamePasswordStored(std::string_view fileName, const Entry& e
   return clear != *stored && clear == Password::UnscramblePassword(entry.value);
 }
 
-bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, bool ownerOnly) const {
+bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, bool ownerOnly,
+                            const SettingsWrite* asRead) const {
   std::size_t saved = 0;
-  if (WriteEach({std::string(fileName)}, message, saved, ownerOnly)) return true;
+  const SettingsWrite changed = asRead == nullptr ? SettingsWrite() : ChangedFrom(*asRead);
+  if (WriteFiles({{std::string(fileName), asRead == nullptr ? this : &changed}}, message, saved, ownerOnly)) {
+    return true;
+  }
   message = notSaved_ + ": " + message;
   return false;
 }
 
 bool SettingsWrite::WriteEach(const std::vector<std::string>& fileNames, std::string& why, std::size_t& filesSaved,
                               bool ownerOnly) const {
+  std::vector<FileKeys> files;
+  files.reserve(fileNames.size());
+  for (const std::string& fileName : fileNames) files.push_back({fileName, this});
+  return WriteFiles(files, why, filesSaved, ownerOnly);
+}
+
+bool SettingsWrite::WriteFiles(const std::vector<FileKeys>& files, std::string& why, std::size_t& filesSaved,
+                               bool ownerOnly) {
   why.clear();
   filesSaved = 0;
-  if (const std::optional<OverlongValue> overlong = FirstOverlong()) {
-    why = ValueTooLongText(*overlong) + ".";
-    return false;
+  for (const FileKeys& file : files) {
+    if (const std::optional<OverlongValue> overlong = file.Keys->FirstOverlong()) {
+      why = ValueTooLongText(*overlong) + ".";
+      return false;
+    }
   }
-  bool password = ownerOnly;
-  for (const Entry& entry : entries_) password = password || IsPassword(entry.key, entry.value);
   // Every file is made ready before any is replaced.
-  std::vector<ProfileFileReplacement> replacements(fileNames.size());
-  for (std::size_t i = 0; i < fileNames.size(); ++i) {
-    const std::string& fileName = fileNames[i];
+  std::vector<ProfileFileReplacement> replacements(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& fileName = files[i].FileName;
+    const std::vector<Entry>& entries = files[i].Keys->entries_;
+    // Nothing to save: the file is not touched, nor asked about.
+    if (entries.empty()) continue;
+    bool password = ownerOnly;
+    for (const Entry& entry : entries) password = password || IsPassword(entry.key, entry.value);
     // Named with its folder: a name without one lives in the configuration
     // folder, which the user may not know.
     const std::string file = ResolveSettingsPath(fileName);
@@ -223,22 +305,28 @@ bool SettingsWrite::WriteEach(const std::vector<std::string>& fileNames, std::st
       return false;
     }
     std::vector<ProfileKeyValue> keys;
-    keys.reserve(entries_.size());
-    for (const Entry& entry : entries_) {
+    keys.reserve(entries.size());
+    for (const Entry& entry : entries) {
       if (SamePasswordStored(fileName, entry)) continue;
-      keys.push_back({entry.section, entry.key, entry.value});
+      keys.push_back({entry.section, entry.key, MergedValue(fileName, entry)});
     }
     if (!replacements[i].Prepare(fileName, keys, secret)) {
-      why = CannotWrite(fileName, keys.empty() ? nullptr : &keys[std::min(replacements[i].KeyInQuestion(),
-                                                                         keys.size() - 1)]);
+      if (const std::optional<std::size_t> refused = replacements[i].KeyRefused()) {
+        // The one failure that a key, not the file, is the reason for.
+        const ProfileKeyValue& key = keys[*refused];
+        why = "[" + key.Section + "] " + key.Key + " cannot be written to the settings file " + file +
+              ": its value would break the file's lines.";
+      } else {
+        why = CannotWrite(fileName, replacements[i].Error());
+      }
       return false;
     }
   }
-  for (std::size_t i = 0; i < fileNames.size(); ++i) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
     if (!replacements[i].PutInPlace()) {
       // The files before it stand written; this one and those after it, as
       // they were.
-      why = CannotWrite(fileNames[i], nullptr);
+      why = CannotWrite(files[i].FileName, replacements[i].Error());
       return false;
     }
     ++filesSaved;
@@ -246,10 +334,10 @@ bool SettingsWrite::WriteEach(const std::vector<std::string>& fileNames, std::st
   return true;
 }
 
-std::string SettingsWrite::CannotWrite(std::string_view fileName, const ProfileKeyValue* key) {
-  const std::string problem = WriteProblem(fileName);
-  return "cannot write " + (key == nullptr ? std::string() : "[" + key->Section + "] " + key->Key + " to ") +
-         "the settings file " + ResolveSettingsPath(fileName) + (problem.empty() ? "" : ": " + problem) + ".";
+std::string SettingsWrite::CannotWrite(std::string_view fileName, int error) {
+  const std::string problem = WriteProblem(fileName, error);
+  return "cannot write the settings file " + ResolveSettingsPath(fileName) + (problem.empty() ? "" : ": " + problem) +
+         ".";
 }
 
 }  // namespace tamsel

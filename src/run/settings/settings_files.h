@@ -66,10 +66,12 @@ enum class SettingsFileKind {
 // "is a device", "cannot be made: its folder does not exist", ...
 SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reason);
 
-// Why the settings file cannot be written, as far as can be told without
-// writing it ("Permission denied", "it is a folder", "its folder ... cannot
-// be written (...)"); "" when nothing is seen. Said after a write failed.
-std::string WriteProblem(std::string_view fileName);
+// Why the settings file cannot be written, said after its name: the
+// system's reason for `error` (the error number a write failed with,
+// "Permission denied", "No space left on device"), or what the name stands
+// for ("it is a folder", "its folder ... cannot be written (...)"). With
+// `error` 0, as far as can be told without writing; "" when nothing is seen.
+std::string WriteProblem(std::string_view fileName, int error = 0);
 
 // Why the settings file cannot be made this account's alone although it can
 // be written, said after its name: "belongs to the account nobody (65534),
@@ -82,6 +84,13 @@ std::string PrivacyProblem(std::string_view fileName);
 bool SettingsHoldPassword(std::string_view fileName);
 
 // Keys to write to one settings file, in the order they are added.
+//
+// A window writes only what it changed: the keys it would write made from
+// what it read when it opened (or last saved) are the `asRead` keys, and
+// only the keys whose value differs from those go into the file, merged into
+// the file as it stands at the save. A key another program changed or
+// deleted meanwhile, and this window did not change, stays as that program
+// left it; a key both changed takes this window's value.
 class SettingsWrite {
  public:
   // `notSaved` names the part of the settings these keys are, as a failed
@@ -92,6 +101,25 @@ class SettingsWrite {
   // `label` is how the window names the value, for the messages.
   void Add(std::string_view section, std::string_view key, std::string_view value, int room,
            std::string_view label = {});
+  // A flag string: one letter per check box, a missing letter read as "T".
+  // Merged letter by letter: a save writes the letters this window changed
+  // into the string the file holds at the save, so that two windows that
+  // each changed another box keep both.
+  void AddLetters(std::string_view section, std::string_view key, std::string_view value, int room);
+  // The keys added between these two form one list (the selection rules,
+  // the reports): a list that changed anywhere is written whole, so that it
+  // never ends up half one window's and half another's.
+  void BeginList() { ++lists_; inList_ = true; }
+  void EndList() { inList_ = false; }
+  // Leaves the key out of the `asRead` keys: a value that did not come from
+  // this file (it came from the default file) counts as changed.
+  void Drop(std::string_view section, std::string_view key);
+
+  // The keys whose value differs from the same key's in `asRead` (a key it
+  // lacks, too), with each list any of them is in; passwords are compared
+  // in clear, as their stored form changes with every scrambling.
+  SettingsWrite ChangedFrom(const SettingsWrite& asRead) const;
+  bool Empty() const { return entries_.empty(); }
 
   // The first value added that is longer than its room; nullopt when every
   // value fits.
@@ -100,21 +128,34 @@ class SettingsWrite {
   std::string FirstValueTooLong() const;
 
   // Writes every key to the file, in order, at once: the file is replaced by
-  // a new one that holds them all, so a failure leaves it as it was. Nothing
-  // is written when a value would not fit its room. With `ownerOnly`, and
-  // whenever the file holds a password or the keys bring one, the file is
-  // made readable by its owner only. On failure `message` says which part
-  // was not saved and why ("The run options were not saved: cannot write
-  // ...") and false is returned.
-  bool WriteTo(std::string_view fileName, std::string& message, bool ownerOnly = false) const;
+  // a new one that holds them all, so a failure leaves it as it was; with
+  // `asRead`, only the keys that differ from it (ChangedFrom), and with none
+  // the file is not touched at all. Nothing is written when a value to write
+  // would not fit its room. With `ownerOnly`, and whenever the file holds a
+  // password or the keys bring one, the file loses its group and other
+  // permissions. On failure `message` says which part was not saved and why
+  // ("The run options were not saved: cannot write the settings file ...:
+  // No space left on device.") and false is returned.
+  bool WriteTo(std::string_view fileName, std::string& message, bool ownerOnly = false,
+               const SettingsWrite* asRead = nullptr) const;
 
-  // The same keys to each of several files: every file is made ready before
-  // any is replaced, then they are replaced in order. `filesSaved` is how
-  // many of them, from the first, now hold the keys: all on success; 0 when
-  // a value did not fit or a file could not be made ready, and then every
-  // file is as it was; otherwise the one after them could not be replaced,
-  // a failure of the very last step. On failure `why` says why, without the
-  // part's name ("cannot write [Read] UID to the settings file ...: ...").
+  // One file and the keys to write to it.
+  struct FileKeys {
+    std::string FileName;
+    const SettingsWrite* Keys;
+  };
+  // The keys to each of several files: every file is made ready before any
+  // is replaced, then they are replaced in order. `filesSaved` is how many of
+  // them, from the first, now hold their keys: all on success; 0 when a value
+  // did not fit or a file could not be made ready (its mode keeps it from
+  // this account, it is immutable, the disk is full, ...), and then every
+  // file is as it was; otherwise the one after them could not be replaced, a
+  // failure of the very last step. A file with no keys to write counts as
+  // saved and is not touched. On failure `why` says why, without the part's
+  // name ("cannot write the settings file ...: Permission denied.").
+  static bool WriteFiles(const std::vector<FileKeys>& files, std::string& why, std::size_t& filesSaved,
+                         bool ownerOnly = false);
+  // The same keys to each of the files.
   bool WriteEach(const std::vector<std::string>& fileNames, std::string& why, std::size_t& filesSaved,
                  bool ownerOnly = false) const;
 
@@ -123,18 +164,28 @@ class SettingsWrite {
     std::string section;
     std::string key;
     std::string value;
-    int room;
+    int room = 0;
     std::string label;
+    int list = 0;  // 0 for a key in no list
+    bool letters = false;
+    // For changed letters: the string as read; the letters that differ
+    // from it are this window's.
+    std::optional<std::string> asRead;
   };
+  // The value to write into the file as it stands: a flag string's changed
+  // letters put into the file's own string; any other value as it is.
+  static std::string MergedValue(std::string_view fileName, const Entry& entry);
   // True for a password whose stored form already holds it: the stored
-  // form changes with every scrambling, and rewritten unchanged it would be
-  // the key a failed write names, a key the user did not touch.
+  // form changes with every scrambling, and rewritten unchanged it would
+  // change the file for a key the user did not touch.
   static bool SamePasswordStored(std::string_view fileName, const Entry& entry);
-  // "cannot write [S] K to the settings file F: why."; without a key,
-  // "cannot write the settings file F: why.".
-  static std::string CannotWrite(std::string_view fileName, const ProfileKeyValue* key);
+  static bool SameValue(const Entry& a, const Entry& b);
+  // "cannot write the settings file F: why."
+  static std::string CannotWrite(std::string_view fileName, int error);
   std::string notSaved_;
   std::vector<Entry> entries_;
+  int lists_ = 0;
+  bool inList_ = false;
 };
 
 }  // namespace tamsel

@@ -4,6 +4,7 @@
 // the named reports and the two direction option sets.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamsel {
@@ -30,6 +31,11 @@ struct ConnectionSettings {
   // aside) longer than its room; nothing signs on or runs while it is set.
   // Saved afresh from the Options dialog, the values fit and it is cleared.
   std::string ValueReadTooLong;
+  // Set by the load: the keys ([section] and key) whose value came from the
+  // default connection file, not from the settings file; an OK of the
+  // Options writes them to the settings file even when unchanged, as the
+  // settings file's keys of a group must come from one file.
+  std::vector<std::pair<std::string, std::string>> KeysFromDefaultFile;
 
   bool operator==(const ConnectionSettings&) const = default;
 };
