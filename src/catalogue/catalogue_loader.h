@@ -311,6 +311,8 @@ class CatalogueLoader {
   // The 001 its 004 names, which a later record may bring; "" when it names none.
   std::string awaitedBib_;
   std::size_t awaitedFile_ = static_cast<std::size_t>(-1);
+  // Where the record being written came from, while it is written.
+  std::string_view origin_;
   // What is to be listed of the record being added; its kind ("bibliographic" ...).
   std::string note_;
   const char* kind_ = "";
