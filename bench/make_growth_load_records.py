@@ -41,7 +41,7 @@ def main():
                 sources.append((leader, fields))
     n = args.catalogue
     bibs = args.records // 2
-    holdings = args.records - bibs
+    linked = args.records - bibs
     with open(args.out, "xb") as out:
         for i in range(bibs):
             k = (2 * i + 1) * n // (2 * bibs)
@@ -50,8 +50,8 @@ def main():
                       if f[0] not in ("001", "003", "019") and not (f[0] == "035" and b"OCoLC" in f[1])]
             demo.insert(fields, "001", b"bench%d" % k)
             out.write(demo.build(leader, fields))
-        for i in range(holdings):
-            k = max((2 * i + 2) * n // (2 * holdings) - 1, 0)
+        for i in range(linked):
+            k = max((2 * i + 2) * n // (2 * linked) - 1, 0)
             holdings = [["001", b"growth%d" % i], ["004", b"bench%d" % k],
                         ["008", b"2401012u    8   4001uu   0901128"],
                         ["852", b"0 " + demo.sf("b", "MAIN") + demo.sf("h", "QA76.%d" % i)]]

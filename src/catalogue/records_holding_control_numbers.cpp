@@ -173,9 +173,9 @@ void ForEachWholeRecord(CatalogueWriter& writer, const KindTables& tables, std::
     }
     long id = 0;
     record.clear();
-    writer.ForEachRow("SELECT " + key + ", RAWTOHEX(RECORD_SEGMENT) FROM " + writer.Table(tables.data) + " WHERE " +
-                          key + " IN (" + list + ") ORDER BY " + key + ", SEQNUM",
-                      2, [&](const std::vector<std::string>& row) {
+    writer.ForEachRowUnlessCancelled("SELECT " + key + ", RAWTOHEX(RECORD_SEGMENT) FROM " + writer.Table(tables.data) +
+                                         " WHERE " + key + " IN (" + list + ") ORDER BY " + key + ", SEQNUM",
+                                     {}, 2, [&](const std::vector<std::string>& row) {
                         const long rowId = static_cast<long>(SizeOf(row[0]));
                         if (rowId != id) {
                           if (id != 0) each(id, record);
