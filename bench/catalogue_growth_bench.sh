@@ -121,7 +121,7 @@ for size in $sizes; do
           /usr/bin/time -f '%e %U %S %M' -o "$work/time$n" "${builds[$b]}/programs/tamsel-load-catalogue" \
             "$dsn" "$(user_of "$engine")" "$(password_of "$engine")" "$schema" "$work/load${tag}_$load.mrc" \
             >"$work/out$n" 2>"$work/err$n" || status=$?
-          read -r wall user sys rss < "$work/time$n"
+          read -r wall user sys rss < <(tail -n 1 "$work/time$n")
           python3 -c "import sys; print(f'{sys.argv[1]:<10} {sys.argv[9]:>7} into {sys.argv[2]:>12} build {sys.argv[3]}: {float(sys.argv[4]):6.2f} s wall, {float(sys.argv[5])+float(sys.argv[6]):6.2f} s processor, {int(sys.argv[7])/1024:7.1f} MB, exit {sys.argv[8]}')" \
             "$engine" "$size" "$((b + 1))" "$wall" "$user" "$sys" "$rss" "$status" "$load"
           echo "$engine $size $((b + 1)) $wall $user $sys $rss $load" >> "$work/results"
