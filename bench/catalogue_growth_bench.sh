@@ -136,9 +136,13 @@ for size in $sizes; do
       for b in $(seq 0 $((${#builds[@]} - 1))); do
         n=$((n + 1))
         read -r dsn schema < <(fresh "$engine" "$tag" "$n")
+        # With job control, as from a terminal: a script's background job
+        # starts with Ctrl-C ignored, and the loader keeps it ignored.
+        set -m
         "${builds[$b]}/programs/tamsel-load-catalogue" "$dsn" "$(user_of "$engine")" "$(password_of "$engine")" \
           "$schema" "$work/load${tag}_$largest.mrc" >"$work/out$n" 2>"$work/err$n" &
         pid=$!
+        set +m
         sleep 1
         asked=$(date +%s.%N)
         kill -INT "$pid"
