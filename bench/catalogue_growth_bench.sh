@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Measures what a small load costs against the size of the catalogue it goes
-# into: ten records (five bibliographic records loaded again and five
-# holdings records linked to catalogue records, bench/make_growth_load_records.py)
-# loaded into catalogues of 23,000, 46,000 and 92,000 records (SIZES to
-# choose), on SQLite and, with PG=1, on a throw-away PostgreSQL cluster
+# Measures what a load costs against the size of the catalogue it goes into:
+# loads of LOADS records (10 unless told; half bibliographic records loaded
+# again, half holdings records linked to catalogue records,
+# bench/make_growth_load_records.py) into catalogues of 23,000, 46,000 and
+# 92,000 records (SIZES to choose; "0:92000" is an empty catalogue given the
+# loads made for 92,000, the cost of the load's own records), on SQLite and,
+# with PG=1, on a throw-away PostgreSQL cluster
 # (tools/pg-test-cluster.sh). Each load goes into a fresh copy of the
 # catalogue; its wall time, processor time (user + system, of the loader
 # process) and largest resident set are printed, and each build's medians.
@@ -12,6 +14,8 @@
 #
 # The build dir (build/bench unless told) must hold tamsel-load-catalogue
 # (configure with -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BENCH=ON). With
+# STOP=1 each build's loader also gets Ctrl-C one second into the largest
+# load into each catalogue, and the time it takes to end is printed. With
 # BESIDE=<another build dir> (the previous build, say) that build's loader
 # loads the same file into its own fresh copies in turn with this one's. REPS
 # loads per build and size (3 unless told). The catalogues are loaded once,
@@ -22,6 +26,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/bench}
 sizes=${SIZES:-23000 46000 92000}
+loads=${LOADS:-10}
 reps=${REPS:-3}
 builds=("$build")
 [ -n "${BESIDE:-}" ] && builds+=("$BESIDE")
@@ -86,44 +91,81 @@ password_of() { [ "$1" = sqlite ] && echo "" || echo "-"; }
 echo "build 1: $build${BESIDE:+; build 2: $BESIDE}"
 n=0
 for size in $sizes; do
-  python3 bench/make_run_bench_records.py --catalogue "$size" --oclc 1 --out-dir "$work" >/dev/null
-  mv "$work/bench_catalogue.mrc" "$work/catalogue$size.mrc"
-  rm -f "$work/bench_oclc.mrc"
-  python3 bench/make_growth_load_records.py --catalogue "$size" --out "$work/load$size.mrc"
+  # An empty catalogue ("0:N") is given the loads made for N.
+  records=${size%%:*}
+  spread=${size##*:}
+  tag=${size/:/_}
+  catalogue=()
+  if [ "$records" != 0 ]; then
+    python3 bench/make_run_bench_records.py --catalogue "$records" --oclc 1 --out-dir "$work" >/dev/null
+    mv "$work/bench_catalogue.mrc" "$work/catalogue$tag.mrc"
+    rm -f "$work/bench_oclc.mrc"
+    catalogue=("$work/catalogue$tag.mrc")
+  fi
+  for load in $loads; do
+    python3 bench/make_growth_load_records.py --catalogue "$spread" --records "$load" --out "$work/load${tag}_$load.mrc"
+  done
   for engine in "${engines[@]}"; do
     if [ "$engine" = sqlite ]; then
-      printf '[base%s]\nDriver=SQLite3\nDatabase=%s/base%s.sqlite\n' "$size" "$work" "$size" >> "$work/odbc.ini"
-      "$loader" "base$size" "" "" main --create "$work/catalogue$size.mrc" >/dev/null 2>&1
+      printf '[base%s]\nDriver=SQLite3\nDatabase=%s/base%s.sqlite\n' "$tag" "$work" "$tag" >> "$work/odbc.ini"
+      "$loader" "base$tag" "" "" main --create "${catalogue[@]}" >/dev/null 2>&1
     else
-      "$loader" growth_pg "$TAMSEL_PG_USER" - "base$size" --create "$work/catalogue$size.mrc" >/dev/null 2>&1
+      "$loader" growth_pg "$TAMSEL_PG_USER" - "base$tag" --create "${catalogue[@]}" >/dev/null 2>&1
     fi
-    for b in $(seq 0 $((${#builds[@]} - 1))); do
-      for r in $(seq 1 "$reps"); do
-        n=$((n + 1))
-        read -r dsn schema < <(fresh "$engine" "$size" "$n")
-        status=0
-        /usr/bin/time -f '%e %U %S %M' -o "$work/time$n" "${builds[$b]}/programs/tamsel-load-catalogue" \
-          "$dsn" "$(user_of "$engine")" "$(password_of "$engine")" "$schema" "$work/load$size.mrc" \
-          >"$work/out$n" 2>"$work/err$n" || status=$?
-        read -r wall user sys rss < "$work/time$n"
-        python3 -c "import sys; print(f'{sys.argv[1]:<10} {int(sys.argv[2]):>6,} build {sys.argv[3]}: {float(sys.argv[4]):6.2f} s wall, {float(sys.argv[5])+float(sys.argv[6]):6.2f} s processor, {int(sys.argv[7])/1024:7.1f} MB, exit {sys.argv[8]}')" \
-          "$engine" "$size" "$((b + 1))" "$wall" "$user" "$sys" "$rss" "$status"
-        echo "$engine $size $((b + 1)) $wall $user $sys $rss" >> "$work/results"
-        [ "$status" = 0 ] || { echo "  exit $status:"; sed 's/^/  /' "$work/err$n" | head -n 5; }
-        if [ "$engine" = sqlite ]; then rm -f "$work/c${size}_$n.sqlite"; else psql_run -c "DROP SCHEMA c${size}_$n CASCADE"; fi
+    for load in $loads; do
+      for b in $(seq 0 $((${#builds[@]} - 1))); do
+        for r in $(seq 1 "$reps"); do
+          n=$((n + 1))
+          read -r dsn schema < <(fresh "$engine" "$tag" "$n")
+          status=0
+          /usr/bin/time -f '%e %U %S %M' -o "$work/time$n" "${builds[$b]}/programs/tamsel-load-catalogue" \
+            "$dsn" "$(user_of "$engine")" "$(password_of "$engine")" "$schema" "$work/load${tag}_$load.mrc" \
+            >"$work/out$n" 2>"$work/err$n" || status=$?
+          read -r wall user sys rss < <(tail -n 1 "$work/time$n")
+          python3 -c "import sys; print(f'{sys.argv[1]:<10} {sys.argv[9]:>7} into {sys.argv[2]:>12} build {sys.argv[3]}: {float(sys.argv[4]):6.2f} s wall, {float(sys.argv[5])+float(sys.argv[6]):6.2f} s processor, {int(sys.argv[7])/1024:7.1f} MB, exit {sys.argv[8]}')" \
+            "$engine" "$size" "$((b + 1))" "$wall" "$user" "$sys" "$rss" "$status" "$load"
+          echo "$engine $size $((b + 1)) $wall $user $sys $rss $load" >> "$work/results"
+          # A holdings record whose record the empty catalogue lacks ends the load with 1.
+          [ "$status" = 0 ] || [ "$records" = 0 ] || { echo "  exit $status:"; sed 's/^/  /' "$work/err$n" | head -n 5; }
+          if [ "$engine" = sqlite ]; then rm -f "$work/c${tag}_$n.sqlite"; else psql_run -c "DROP SCHEMA c${tag}_$n CASCADE"; fi
+        done
       done
     done
+    if [ "${STOP:-0}" = 1 ]; then
+      largest=$(printf '%s\n' $loads | sort -n | tail -n 1)
+      for b in $(seq 0 $((${#builds[@]} - 1))); do
+        n=$((n + 1))
+        read -r dsn schema < <(fresh "$engine" "$tag" "$n")
+        # With job control, as from a terminal: a script's background job
+        # starts with Ctrl-C ignored, and the loader keeps it ignored.
+        set -m
+        "${builds[$b]}/programs/tamsel-load-catalogue" "$dsn" "$(user_of "$engine")" "$(password_of "$engine")" \
+          "$schema" "$work/load${tag}_$largest.mrc" >"$work/out$n" 2>"$work/err$n" &
+        pid=$!
+        set +m
+        sleep 1
+        asked=$(date +%s.%N)
+        kill -INT "$pid"
+        status=0
+        wait "$pid" || status=$?
+        ended=$(date +%s.%N)
+        python3 -c "import sys; print(f'{sys.argv[1]:<10} {sys.argv[2]:>7} into {sys.argv[3]:>12} build {sys.argv[4]}: Ctrl-C after 1 s, ended {float(sys.argv[6]) - float(sys.argv[5]):6.2f} s later, exit {sys.argv[7]}')" \
+          "$engine" "$largest" "$size" "$((b + 1))" "$asked" "$ended" "$status"
+        tail -n 1 "$work/err$n" | sed 's/^/  /'
+        if [ "$engine" = sqlite ]; then rm -f "$work/c${tag}_$n.sqlite"; else psql_run -c "DROP SCHEMA c${tag}_$n CASCADE"; fi
+      done
+    fi
   done
 done
 echo "medians (wall s, processor s, MB):"
 python3 - "$work/results" <<'PY'
 import statistics, sys
 rows = [l.split() for l in open(sys.argv[1])]
-keys = sorted({(r[0], int(r[1])) for r in rows})
-for engine, size in keys:
-    line = f"{engine:<10} {size:>6,}"
+keys = sorted({(r[0], r[7], r[1]) for r in rows}, key=lambda k: (k[0], int(k[1]), int(k[2].split(":")[0])))
+for engine, load, size in keys:
+    line = f"{engine:<10} {int(load):>7,} into {size:>12}"
     for b in sorted({r[2] for r in rows}):
-        got = [r for r in rows if r[0] == engine and int(r[1]) == size and r[2] == b]
+        got = [r for r in rows if r[0] == engine and r[7] == load and r[1] == size and r[2] == b]
         wall = statistics.median(float(r[3]) for r in got)
         cpu = statistics.median(float(r[4]) + float(r[5]) for r in got)
         mb = statistics.median(int(r[6]) / 1024 for r in got)

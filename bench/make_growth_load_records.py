@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Makes the small load of the catalogue-size benchmark.
+"""Makes a load of the catalogue-size benchmark.
 
-    make_growth_load_records.py --catalogue N --out DIR/load.mrc
+    make_growth_load_records.py --catalogue N [--records R] --out DIR/load.mrc
 
 The load names records spread over a catalogue that make_run_bench_records.py
-made of N records (001 "bench<k>"): five bibliographic records loaded again
-(the same 001, so each is listed with the record it repeats) and five
-holdings records whose 004 names catalogue records, so that the load must
-find them. The file is made fresh for each run and never checked in.
+made of N records (001 "bench<k>"): half of its R records (10 unless told)
+are bibliographic records loaded again (the same 001, so each is listed
+with the record it repeats), the other half holdings records whose 004 names
+catalogue records, so that the load must find them. The file is made fresh
+for each run and never checked in.
 """
 import argparse
 import glob
@@ -24,6 +25,7 @@ from make_bench_records import RECORDS, well_formed_records  # noqa: E402
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--catalogue", type=int, required=True)
+    parser.add_argument("--records", type=int, default=10)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     sources = []
@@ -38,16 +40,18 @@ def main():
             if any(t == "245" for t, _ in fields):
                 sources.append((leader, fields))
     n = args.catalogue
+    bibs = args.records // 2
+    linked = args.records - bibs
     with open(args.out, "xb") as out:
-        for i in range(5):
-            k = (2 * i + 1) * n // 10
+        for i in range(bibs):
+            k = (2 * i + 1) * n // (2 * bibs)
             leader, fields = sources[k % len(sources)]
             fields = [list(f) for f in fields
                       if f[0] not in ("001", "003", "019") and not (f[0] == "035" and b"OCoLC" in f[1])]
             demo.insert(fields, "001", b"bench%d" % k)
             out.write(demo.build(leader, fields))
-        for i in range(5):
-            k = (2 * i + 2) * n // 10 - 1
+        for i in range(linked):
+            k = max((2 * i + 2) * n // (2 * linked) - 1, 0)
             holdings = [["001", b"growth%d" % i], ["004", b"bench%d" % k],
                         ["008", b"2401012u    8   4001uu   0901128"],
                         ["852", b"0 " + demo.sf("b", "MAIN") + demo.sf("h", "QA76.%d" % i)]]

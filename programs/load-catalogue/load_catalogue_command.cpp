@@ -1,14 +1,16 @@
 #include "load_catalogue_command.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/catalogue_load_lock.h"
@@ -16,6 +18,7 @@
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_text.h"
 #include "catalogue/catalogue_writer.h"
+#include "catalogue/statement_canceller.h"
 #include "catalogue/table_name_prefix.h"
 #include "demo_catalogue.h"
 #include "platform/raised_error.h"
@@ -26,41 +29,64 @@ namespace {
 constexpr const char* kPasswordVariable = "TAMSEL_DB_PASSWORD";
 
 // The signal that asked the load to stop; 0 while none has.
-volatile sig_atomic_t stopSignal = 0;
+std::atomic<int> stopSignal{0};
 
-void AskToStop(int signal) { stopSignal = signal; }
-
-// Ctrl-C, a kill or a closed terminal stop the load between two records:
-// nothing of it is kept. A second one ends the program at once (the
-// handler is set for one signal only), which keeps nothing either. A signal
-// the loader was started with ignored stays ignored: a load started with
-// nohup (or in the background of a script) is meant to outlive the
-// terminal, and lands.
+// Ctrl-C, a kill or a closed terminal stop the load between two records,
+// or at once while a statement reads the whole catalogue: a thread of its
+// own waits for them and cancels the statement under way (a signal handler
+// could call nothing of a driver). Nothing of the load is kept. A second one
+// ends the program at once, which keeps nothing either. A signal the loader
+// was started with ignored stays ignored: a load started with nohup (or in
+// the background of a script) is meant to outlive the terminal, and lands.
+// Made before any other thread, so that every thread leaves the signals to
+// the watching one.
 class StopSignals {
  public:
-  StopSignals() {
+  explicit StopSignals(StatementCanceller& canceller) : canceller_(canceller) {
     stopSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = AskToStop;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      set_[i] = sigaction(kSignals[i], nullptr, &before_[i]) == 0 && before_[i].sa_handler != SIG_IGN &&
-                sigaction(kSignals[i], &action, nullptr) == 0;
+    sigemptyset(&watched_);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction before {};
+      if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) sigaddset(&watched_, signal);
     }
+    pthread_sigmask(SIG_BLOCK, &watched_, &maskBefore_);
+    watcher_ = std::thread([this] { Watch(); });
   }
   ~StopSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      if (set_[i]) sigaction(kSignals[i], &before_[i], nullptr);
-    }
+    done_ = true;
+    watcher_.join();
+    pthread_sigmask(SIG_SETMASK, &maskBefore_, nullptr);
   }
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-  std::array<struct sigaction, 3> before_{};
-  std::array<bool, 3> set_{};
+  void Watch() {
+    while (!done_) {
+      // Woken now and then to see whether the load has ended.
+      const struct timespec tick = {0, 100 * 1000 * 1000};
+      const int signal = sigtimedwait(&watched_, nullptr, &tick);
+      if (signal > 0 && stopSignal != 0) {
+        // The second: the program ends as the signal ends it.
+        ::signal(signal, SIG_DFL);
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        raise(signal);
+      }
+      if (signal > 0) stopSignal = signal;
+      // Asked again while the stop is not yet seen: a cancel that came just
+      // before a statement started found nothing to end.
+      if (stopSignal != 0) canceller_.Cancel();
+    }
+  }
+
+  StatementCanceller& canceller_;
+  sigset_t watched_{};
+  sigset_t maskBefore_{};
+  std::atomic<bool> done_{false};
+  std::thread watcher_;
 };
 
 std::string SignalName(int signal) {
@@ -104,10 +130,19 @@ long LibraryNumber(const std::string& text) {
   return std::stol(text);
 }
 
+// A library that no file goes to is a mistake of the command line: nothing
+// would be loaded there.
+std::string NoFileAfter(const std::string& library) {
+  return "--library " + library + " names no file after it: nothing was loaded (the files to load into a library "
+         "come after its --library)";
+}
+
 // Why the arguments after the schema cannot be acted on; "" when they can.
 // Checked before anything is done, so that a mistake changes nothing.
 std::string ReadRequest(int argc, const char* const* argv, Request& request) {
   long library = 1;
+  std::string libraryText;        // the last --library's number, as given
+  bool fileAfterLibrary = false;  // a file came after it
   for (int i = 5; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--create") {
@@ -123,15 +158,20 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
       i += 2;
     } else if (arg == "--library") {
       if (i + 1 >= argc) return "--library needs a library number";
+      if (!libraryText.empty() && !fileAfterLibrary) return NoFileAfter(libraryText);
       library = LibraryNumber(argv[++i]);
       if (library == 0) {
         return "--library needs a library number (a whole number from 1), not \"" + std::string(argv[i]) + "\"";
       }
+      libraryText = argv[i];
+      fileAfterLibrary = false;
     } else {
       request.files.push_back({arg, library});
       request.libraries.insert(library);
+      fileAfterLibrary = true;
     }
   }
+  if (!libraryText.empty() && !fileAfterLibrary) return NoFileAfter(libraryText);
   return {};
 }
 
@@ -187,7 +227,8 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
     }
     password = fromEnvironment;
   }
-  const StopSignals signals;
+  StatementCanceller canceller;
+  const StopSignals signals(canceller);
   // Each ends before what it uses: the loader (undoing what it did not
   // commit) before the lock, the lock (letting go) before the writer.
   std::unique_ptr<CatalogueWriter> writer;
@@ -197,6 +238,7 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
   try {
     try {
       writer = std::make_unique<CatalogueWriter>(argv[1], argv[2], password, schema);
+      writer->SetCanceller(&canceller);
     } catch (const CatalogueSchemaMissing& e) {
       err << e.Description() << "\n";
       return 2;
@@ -235,10 +277,18 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
     const std::string libraries =
         LibrariesRefusal(request.libraries, request.create ? DemoLibraryIds() : LibrariesOf(*writer));
     if (!libraries.empty()) return refuse(libraries);
-    if (request.create && writer->HasTable("BIB_MASTER")) {
-      return refuse("The catalogue in \"" + schema +
-                    "\" exists already (it has the catalogue's tables): nothing was made or loaded; to add records "
-                    "to it, load without --create, or give --create a catalogue that does not exist yet");
+    if (request.create) {
+      const std::vector<std::string> held = writer->CatalogueTablesHeld();
+      if (!held.empty()) {
+        std::string which;
+        for (const std::string& table : held) which.append(which.empty() ? "" : ", ").append(table);
+        return refuse("The catalogue in \"" + schema + "\" exists already (it has " +
+                      (held.size() == CatalogueWriter::CatalogueTableCount()
+                           ? std::string("the catalogue's tables")
+                           : (held.size() == 1 ? "a table of the catalogue's: " : "tables of the catalogue's: ") + which) +
+                      "): nothing was made or loaded; to add records to it, load without --create, or give --create "
+                      "a catalogue that does not exist yet");
+      }
     }
     if (request.create) {
       writer->CreateTables();
@@ -257,7 +307,9 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
     loader->FinishLoad();
     loading = false;
   } catch (const RaisedError& e) {
-    const bool stopped = dynamic_cast<const LoadStopped*>(&e) != nullptr;
+    // A statement cancelled by the stop ends the load as the stop does.
+    const bool stopped = dynamic_cast<const LoadStopped*>(&e) != nullptr ||
+                         (stopSignal != 0 && dynamic_cast<const StatementCancelled*>(&e) != nullptr);
     if (!stopped) err << e.Description() << "\n";
     // What was not committed is undone, whatever step failed: the writer
     // would commit it on closing (half of --create's tables, say).

@@ -14,7 +14,8 @@
 // One load at a time goes into a catalogue: a second one is refused at its
 // start, naming the first and how to end it, and changes nothing. A load
 // lands whole or not at all: Ctrl-C, SIGTERM or SIGHUP stop it at the next
-// record, keeping none of its records (one of them that the loader was
+// record, or at once while it reads the catalogue (the statement under way
+// is cancelled), keeping none of its records (one of them that the loader was
 // started with ignored, as under nohup, stays ignored), and a load that ended
 // without a word is named by the next one (catalogue_load_lock.h).
 //
@@ -30,8 +31,9 @@
 // neither in the load nor in the catalogue, or the load stopped (none of its
 // records kept); 2 when the arguments are refused (a SQLite schema other than
 // the catalogue's, a PostgreSQL schema that does not exist without --create,
-// a catalogue without its tables without --create, one with them with
-// --create, a library the catalogue does not have), before anything is made
+// a catalogue without its tables without --create, one with any of them with
+// --create, a library the catalogue does not have, a --library with no file
+// after it), before anything is made
 // (a SQLite file that connecting made is taken away again); 128 and the
 // signal's number when
 // a signal stopped the load.

@@ -20,6 +20,12 @@ constexpr std::string_view kSavepoint = "tamsel_record";
 
 constexpr long kLoaderErrors = kObjectErrorBase + 1076;
 
+// The record being written is named while it is: a stop asked then is "before" it.
+struct OriginNamed {
+  std::string_view& origin;
+  ~OriginNamed() { origin = {}; }
+};
+
 // The loader's record object removes nothing it reads: a duplicative 035,
 // say, is part of the record the catalogue keeps.
 RecordOptionsSource KeepEverything() {
@@ -193,10 +199,14 @@ long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::
   const CatalogueLoadCounts counts = report_;
   ++written_;
   dirty_ = true;
+  origin_ = origin;
+  const OriginNamed named{origin_};
   writer_.Savepoint(kSavepoint);
   long id = 0;
   try {
     id = AddStoredRecord(record, libraryId);
+  } catch (const LoadStopped&) {
+    throw;
   } catch (const RaisedError& e) {
     static_cast<CatalogueLoadCounts&>(report_) = counts;
     // A record the database took before and refuses now: something else
@@ -352,8 +362,16 @@ void CatalogueLoader::LookUp(LoadedKind kind, const std::vector<std::string>& nu
   }
   if (wanted.empty()) return;
   // The records as they stand: another writer keeps no index of their 001.
-  ForEachRecordHolding(writer_, kind, wanted, catalogueBelow_[static_cast<int>(kind)],
-                       [&](long id, std::string_view f001, std::string_view f003) { holders.Add(f001, f003, id); });
+  try {
+    ForEachRecordHolding(
+        writer_, kind, wanted, catalogueBelow_[static_cast<int>(kind)],
+        [&](long id, std::string_view f001, std::string_view f003) { holders.Add(f001, f003, id); },
+        [&](long id, std::string_view f001) { holders.AddUnreadable(f001, id); });
+  } catch (const RaisedError&) {
+    // A stop asked while the catalogue was read ended the statement.
+    CheckStop(origin_);
+    throw;
+  }
 }
 
 void CatalogueLoader::LookUpOne(LoadedKind kind, std::string_view number) {

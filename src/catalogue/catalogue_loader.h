@@ -20,7 +20,11 @@
 // are found in the records themselves, as they stand whoever wrote them
 // (records_holding_control_numbers.h): the database reads each record's 001
 // out of its first segment and gives back only the records that hold one of
-// the load's numbers, which are then read whole. The index rows of each
+// the load's numbers, which are then read whole. LoadFiles asks for all the
+// numbers of its files at once, one reading of the catalogue per kind of
+// record; AddRecord, which knows no record before it comes, asks for each
+// new number as it comes. A stop asked while the catalogue is read ends the
+// reading (the writer's canceller) and the load with LoadStopped. The index rows of each
 // loaded record's 001 (C001, catalogue_control_numbers.h; a catalogue an
 // earlier loader made gets them once, at its next load) are written for
 // loaders of the previous version, which find records through them. No
@@ -311,6 +315,8 @@ class CatalogueLoader {
   // The 001 its 004 names, which a later record may bring; "" when it names none.
   std::string awaitedBib_;
   std::size_t awaitedFile_ = static_cast<std::size_t>(-1);
+  // Where the record being written came from, while it is written.
+  std::string_view origin_;
   // What is to be listed of the record being added; its kind ("bibliographic" ...).
   std::string note_;
   const char* kind_ = "";

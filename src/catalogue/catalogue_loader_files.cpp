@@ -104,6 +104,15 @@ void CatalogueLoader::AddHeldRecords(bool holdBack, std::size_t step, std::size_
   Restored<bool> holding(holdingBack_, holdBack);
   std::vector<HeldRecord> waiting = std::move(held_);
   held_.clear();
+  if (holdBack) {
+    // Those whose record none of their files brings are asked for together:
+    // one reading of the catalogue for all of them.
+    std::vector<std::string> numbers;
+    for (const HeldRecord& h : waiting) {
+      if (h.awaitedFile == static_cast<std::size_t>(-1) || h.place.step != step) numbers.push_back(h.bib001);
+    }
+    LookUp(LoadedKind::Bibliographic, numbers);
+  }
   for (HeldRecord& h : waiting) {
     // Its files say which file brings the latest record of its 004; one
     // they do not bring is read again only once some file has brought one

@@ -87,6 +87,13 @@ long CatalogueLoader::BibOfHoldings(std::string_view record) {
     // Another file of a later call may bring it.
     waits_ = holdingBack_;
     leftOutWhy_.assign("the holdings record's bibliographic record (004 ").append(controlNumber);
+    if (const long unreadable = holders_[0].UnreadableHolder(controlNumber); unreadable != 0) {
+      // Said as it is: the record may be there, but cannot be read to know.
+      leftOutWhy_.append(") is not in this load, and the catalogue's bibliographic record ");
+      leftOutWhy_.append(std::to_string(unreadable)).append(", which seems to hold that 001, could not be read ");
+      leftOutWhy_.append("(its leader or directory is damaged)");
+      return 0;
+    }
     leftOutWhy_.append(") is neither in this load nor in the catalogue");
     return 0;
   }

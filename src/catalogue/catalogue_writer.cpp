@@ -73,6 +73,7 @@ CatalogueWriter::CatalogueWriter(std::string_view dsn, std::string_view user, st
 
 CatalogueWriter::~CatalogueWriter() {
   prepared_.clear();
+  interruptStatement_.reset();
   try {
     layer_.Commit();
   } catch (...) {
@@ -91,6 +92,7 @@ bool CatalogueWriter::DiscardIfMadeEmpty() {
                     (file.st_ctim.tv_sec == connecting_.tv_sec && file.st_ctim.tv_nsec >= connecting_.tv_nsec);
   if (!made) return false;
   prepared_.clear();
+  interruptStatement_.reset();
   layer_.Disconnect();
   return ::unlink(mainFile_.c_str()) == 0;
 }
@@ -209,6 +211,32 @@ bool CatalogueWriter::HasTable(std::string_view name) {
   ForEachRow(sql, 1, [&](const std::vector<std::string>& row) { found = row[0] != "0"; });
   return found;
 }
+
+namespace {
+
+// The names of the catalogue's tables: the word after each "CREATE TABLE ".
+std::vector<std::string> CatalogueTableNames() {
+  static constexpr std::string_view kCreate = "CREATE TABLE ";
+  std::vector<std::string> names;
+  for (std::string_view statement : CatalogueSchemaSource()) {
+    if (statement.rfind(kCreate, 0) != 0) continue;
+    const std::size_t end = statement.find_first_of(" (", kCreate.size());
+    names.emplace_back(statement.substr(kCreate.size(), end - kCreate.size()));
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> CatalogueWriter::CatalogueTablesHeld() {
+  std::vector<std::string> held;
+  for (std::string& name : CatalogueTableNames()) {
+    if (HasTable(name)) held.push_back(std::move(name));
+  }
+  return held;
+}
+
+std::size_t CatalogueWriter::CatalogueTableCount() { return CatalogueTableNames().size(); }
 
 void CatalogueWriter::CreateTable(std::string_view name) {
   const SqlDialect dialect = layer_.Dialect();

@@ -16,6 +16,7 @@
 
 #include "catalogue/prepared_statement.h"
 #include "catalogue/sql_value.h"
+#include "catalogue/statement_canceller.h"
 #include "catalogue/zerudid_reader_dll_class6.h"
 #include "platform/raised_error.h"
 
@@ -25,6 +26,13 @@ namespace tamsel {
 // tables in "main" (or a database attached under another name) and can make
 // no other schema. Raised before anything is made.
 class CatalogueSchemaMissing : public RaisedError {
+ public:
+  using RaisedError::RaisedError;
+};
+
+// A statement that may read the whole catalogue was cancelled (or not
+// started) because a stop was asked (StatementCanceller).
+class StatementCancelled : public RaisedError {
  public:
   using RaisedError::RaisedError;
 };
@@ -48,6 +56,10 @@ class CatalogueWriter {
   bool SchemaExists();
   // Whether the schema holds the catalogue table `name`.
   bool HasTable(std::string_view name);
+  // The catalogue's tables that the schema holds, in the schema file's order.
+  std::vector<std::string> CatalogueTablesHeld();
+  // How many tables a catalogue has.
+  static std::size_t CatalogueTableCount();
   // Creates one catalogue table of the schema file with its indexes, in the
   // open transaction.
   void CreateTable(std::string_view name);
@@ -73,6 +85,17 @@ class CatalogueWriter {
   // Runs a query (its values already safe) and hands the text of each row's
   // first `columns` columns to `row`, in order.
   void ForEachRow(std::string_view sql, int columns, const std::function<void(const std::vector<std::string>&)>& row);
+
+  // Who may end the statements of ForEachRowUnlessCancelled from another
+  // thread; it must outlive the writer. None: they run to their end.
+  void SetCanceller(StatementCanceller* canceller) { canceller_ = canceller; }
+  // Runs a query that may read the whole catalogue, its markers ("?") bound
+  // to `octets` in order (raw octets of any length), and hands the text of each
+  // row's first `columns` columns (NULL as "") to `row`, in order. A cancel
+  // asked before it starts or while it runs ends it with StatementCancelled,
+  // whatever the driver answers; rows handed over by then were part of it.
+  void ForEachRowUnlessCancelled(std::string_view sql, const std::vector<std::string>& octets, int columns,
+                                 const std::function<void(const std::vector<std::string>&)>& row);
 
   // A named point inside the open transaction that the work since can be
   // undone to, alone (the loader sets one before each record). Sent as plain
@@ -105,6 +128,11 @@ class CatalogueWriter {
   // By statement text; freed before the connection closes.
   std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> prepared_;
   std::string sql_;  // the statement text of the row being inserted
+  StatementCanceller* canceller_ = nullptr;
+  // SQLite's cancel interrupts every statement of the connection and closes
+  // the cursor of the one it is called on: it is called on this idle one, so
+  // that no cursor is closed from another thread while it is read.
+  OdbcStatementOwner interruptStatement_;
 };
 
 }  // namespace tamsel

@@ -24,6 +24,11 @@ class ControlNumberHolders {
   Holders Of001(std::string_view f001) const;
   Holders Of001And003(std::string_view f001, std::string_view f003) const;
 
+  // A catalogue record that cannot be read as it stands but seems to hold
+  // the 001 (its first field); the first such record's number, 0 when none.
+  void AddUnreadable(std::string_view f001, long id) { unreadable_.emplace(std::string(f001), id); }
+  long UnreadableHolder(std::string_view f001) const;
+
   // Whether the catalogue's holders of the 001 were added; marks it so.
   bool LookedUp(std::string_view f001) const { return lookedUp_.count(std::string(f001)) > 0; }
   void MarkLookedUp(std::string_view f001) { lookedUp_.emplace(f001); }
@@ -36,6 +41,7 @@ class ControlNumberHolders {
 
   std::unordered_map<std::string, Holders> by001_;
   std::unordered_map<std::string, Holders> by001And003_;
+  std::unordered_map<std::string, long> unreadable_;
   std::unordered_set<std::string> lookedUp_;
   mutable std::string key_;  // the last key made, its buffer kept
 };

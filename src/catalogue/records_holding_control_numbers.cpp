@@ -8,14 +8,14 @@
 #include "catalogue/catalogue_text.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utli_misc_non_utf8.h"
+#include "platform/hex_digits.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
 namespace {
 
-// Records read whole in one statement, and numbers looked for in one.
+// Records read whole in one statement.
 constexpr std::size_t kRecordsAtOnce = 200;
-constexpr std::size_t kNumbersAtOnce = 500;
 // An entry number past any directory.
 constexpr long kPastEveryEntry = 1000000;
 
@@ -39,6 +39,10 @@ struct Octets {
   std::string (*lastOctetIsTerminator)(const std::string& text);
   std::string (*trimmed)(const std::string& text);
   std::string (*hex)(const std::string& text);
+  // The `width` octets at the 0-based `at` (an expression) of the statement's
+  // one marker, bound to octets: cut out where they stand, not counted out
+  // character by character.
+  std::string (*piece)(const std::string& at, const std::string& width);
 };
 
 const Octets kSQLite = {
@@ -55,7 +59,10 @@ const Octets kSQLite = {
     [](const std::string& text) { return "substr(" + text + ", -1, 1) = X'1E'"; },
     // Blanks at either end, octet for octet.
     [](const std::string& text) { return "trim(" + text + ", ' ')"; },
-    [](const std::string& text) { return "hex(" + text + ")"; }};
+    [](const std::string& text) { return "hex(" + text + ")"; },
+    [](const std::string& at, const std::string& width) {
+      return "CAST(substr(?, " + at + " + 1, " + width + ") AS TEXT)";
+    }};
 
 const Octets kPostgreSQL = {
     "decode('303031', 'hex')", " OFFSET 0",
@@ -71,16 +78,41 @@ const Octets kPostgreSQL = {
       return "(length(" + text + ") > 0 AND substr(" + text + ", length(" + text + "), 1) = decode('1e', 'hex'))";
     },
     [](const std::string& text) { return "btrim(" + text + ", decode('20', 'hex'))"; },
-    [](const std::string& text) { return "upper(encode(" + text + ", 'hex'))"; }};
+    [](const std::string& text) { return "upper(encode(" + text + ", 'hex'))"; },
+    [](const std::string& at, const std::string& width) {
+      return "encode(substr(CAST(? AS BYTEA), " + at + " + 1, " + width + "), 'escape')";
+    }};
+
+// The load's numbers as one value bound to the statement: each number's
+// octets in upper-case hexadecimal, padded with blanks to the width of the
+// longest, one after the other. The statement cuts them apart again, so that
+// one statement reads the catalogue once for any number of them.
+struct NumberList {
+  std::string text;
+  std::size_t width = 0;
+  std::size_t count = 0;
+};
+
+NumberList ListOf(const std::unordered_set<std::string>& numbers) {
+  NumberList list;
+  list.count = numbers.size();
+  for (const std::string& number : numbers) list.width = std::max(list.width, 2 * number.size());
+  list.text.reserve(list.count * list.width);
+  for (const std::string& number : numbers) {
+    AppendHexOctets(list.text, number);
+    list.text.append(list.width - 2 * number.size(), ' ');
+  }
+  return list;
+}
 
 // The records of the kind numbered below `below` whose first segment says
 // their 001 (one terminator and the blanks at either end aside) is one of
-// `hexNumbers` (upper-case hexadecimal SQL literals, listed), and those it
-// cannot tell of: the directory beyond the segment, a damaged leader or
+// the numbers of the list (bound to the statement's one marker), and those
+// it cannot tell of: the directory beyond the segment, a damaged leader or
 // entry, a 001 past the first few entries. Only their numbers leave the
 // database. "" for an engine whose octet functions are not known here.
 std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, const KindTables& tables, long below,
-                                  const std::string& hexNumbers) {
+                                  const NumberList& list) {
   const Octets* o = dialect == SqlDialect::SQLite       ? &kSQLite
                     : dialect == SqlDialect::PostgreSQL ? &kPostgreSQL
                                                         : nullptr;
@@ -118,8 +150,14 @@ std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, c
   const std::string field = "substr(seg, base + start + 1, len)";
   const std::string stripped = "CASE WHEN " + o->lastOctetIsTerminator(field) + " THEN substr(" + field +
                                ", 1, len - 1) ELSE " + field + " END";
-  return "SELECT id FROM (" + sql + o->fence + ") v WHERE state = 'U' OR (state = 'F' AND " + o->hex(o->trimmed(stripped)) +
-         " IN (" + hexNumbers + "))";
+  // The list cut into its numbers, each once: the database looks each
+  // record's 001 up among them as it reads the record.
+  const std::string width = std::to_string(list.width);
+  const std::string numbers = "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+                              std::to_string(list.count - 1) + "), wanted(number) AS (SELECT rtrim(" +
+                              o->piece("i * " + width, width) + ") FROM k) ";
+  return numbers + "SELECT id FROM (" + sql + o->fence + ") v WHERE state = 'U' OR (state = 'F' AND " +
+         o->hex(o->trimmed(stripped)) + " IN (SELECT number FROM wanted))";
 }
 
 // Reads the records whole, a few at a time, and hands each to `each`.
@@ -135,9 +173,9 @@ void ForEachWholeRecord(CatalogueWriter& writer, const KindTables& tables, std::
     }
     long id = 0;
     record.clear();
-    writer.ForEachRow("SELECT " + key + ", RAWTOHEX(RECORD_SEGMENT) FROM " + writer.Table(tables.data) + " WHERE " +
-                          key + " IN (" + list + ") ORDER BY " + key + ", SEQNUM",
-                      2, [&](const std::vector<std::string>& row) {
+    writer.ForEachRowUnlessCancelled("SELECT " + key + ", RAWTOHEX(RECORD_SEGMENT) FROM " + writer.Table(tables.data) +
+                                         " WHERE " + key + " IN (" + list + ") ORDER BY " + key + ", SEQNUM",
+                                     {}, 2, [&](const std::vector<std::string>& row) {
                         const long rowId = static_cast<long>(SizeOf(row[0]));
                         if (rowId != id) {
                           if (id != 0) each(id, record);
@@ -148,6 +186,19 @@ void ForEachWholeRecord(CatalogueWriter& writer, const KindTables& tables, std::
                       });
     if (id != 0) each(id, record);
   }
+}
+
+// The data of the first field of a record whose leader or directory cannot
+// be read: what stands between the first two field terminators after the
+// leader (the end of the directory and the end of the first field); "" when
+// there are not two.
+std::string_view FirstFieldOfDamagedRecord(std::string_view record) {
+  if (record.size() <= iso2709::kLeaderLength) return {};
+  const std::size_t end = record.find(iso2709::kEndOfField, iso2709::kLeaderLength);
+  if (end == std::string_view::npos) return {};
+  const std::size_t next = record.find(iso2709::kEndOfField, end + 1);
+  if (next == std::string_view::npos) return {};
+  return record.substr(end + 1, next - end - 1);
 }
 
 // Settings of the connection for the length of a scan, given back after it.
@@ -193,7 +244,8 @@ class ScanSettings {
 
 void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
                           long below,
-                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each) {
+                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,
+                          const std::function<void(long id, std::string_view f001)>& unreadable) {
   if (numbers.empty() || below <= 1) return;
   const KindTables& tables = TablesOf(kind);
   // The records that hold one of the numbers, and those that only their whole text can tell of.
@@ -205,31 +257,21 @@ void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::u
                           tables.key + " < " + std::to_string(below),
                       1, take);
   } else {
-    std::vector<std::string> hex;
-    for (const std::string& number : numbers) {
-      std::string literal = "'";
-      for (unsigned char c : number) {
-        static constexpr char kDigits[] = "0123456789ABCDEF";
-        literal += kDigits[c >> 4];
-        literal += kDigits[c & 15];
-      }
-      hex.push_back(literal + "'");
-    }
+    const NumberList list = ListOf(numbers);
     const ScanSettings settings(writer);
-    for (std::size_t from = 0; from < hex.size(); from += kNumbersAtOnce) {
-      std::string list;
-      for (std::size_t i = from; i < hex.size() && i < from + kNumbersAtOnce; ++i) {
-        list.append(list.empty() ? "" : ", ").append(hex[i]);
-      }
-      writer.ForEachRow(FirstSegmentStatement(dialect, writer, tables, below, list), 1, take);
-    }
-    // A record the statements of several stretches of numbers named is read once.
-    std::sort(toRead.begin(), toRead.end());
-    toRead.erase(std::unique(toRead.begin(), toRead.end()), toRead.end());
+    writer.ForEachRowUnlessCancelled(FirstSegmentStatement(dialect, writer, tables, below, list), {list.text}, 1, take);
   }
   std::string f001;
   ForEachWholeRecord(writer, tables, toRead, [&](long id, const std::string& record) {
     f001.assign(TrimView(ControlFieldText(record, "001")));
+    if (f001.empty() && unreadable) {
+      // A record that cannot be read as it stands may hold the number in
+      // its first field, where a 001 stands.
+      if (iso2709::StructureError(record).empty()) return;
+      f001.assign(TrimView(FirstFieldOfDamagedRecord(record)));
+      if (!f001.empty() && numbers.count(f001) > 0) unreadable(id, f001);
+      return;
+    }
     if (f001.empty() || numbers.count(f001) == 0) return;
     each(id, f001, TrimView(ControlFieldText(record, "003")));
   });

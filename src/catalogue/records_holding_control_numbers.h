@@ -4,16 +4,19 @@
 // client, an older loader or run, plain SQL. No index row is trusted, since
 // no other writer keeps one.
 //
-// One statement reads, of every record of the kind, only what its first
-// segment says of its 001: the database finds the directory entry among the
-// first entries and compares the field's octets with the numbers asked for,
+// One statement per kind reads, of every record of the kind, only what its
+// first segment says of its 001, whatever the number of numbers asked for:
+// they go to the database as one bound value, which the statement cuts
+// apart and looks each record's 001 up in. The database finds the directory entry
+// among the first entries and compares the field's octets with the numbers,
 // giving back only the numbers of the records that hold one. Those are then
-// read whole and their 001 and 003 taken
-// from the whole text, as the loader takes those of its own records; so are
-// records whose first segment cannot settle the question (a 001 further down
-// a long directory, a directory longer than the segment, a damaged leader).
-// Memory holds the numbers asked for and the records found, never the
-// catalogue's records.
+// read whole and their 001 and 003 taken from the whole text, as the loader
+// takes those of its own records; so are records whose first segment cannot
+// settle the question (a 001 further down a long directory, a directory
+// longer than the segment, a damaged leader). Memory holds the numbers asked
+// for and the records found, never the catalogue's records. A stop asked
+// while the statement reads ends it (StatementCancelled, through the
+// writer's canceller).
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -31,9 +34,12 @@ inline constexpr std::size_t kEntriesLookedAt = 4;
 // Hands `each` the number, 001 and 003 (blanks trimmed) of every record of
 // the kind numbered below `below` that has its master row and whose 001
 // (blanks trimmed) is one of `numbers`; stray rows of a record that has no
-// master row are no record. Each record once, in no set order.
+// master row are no record. Each record once, in no set order. A record
+// that cannot be read as it stands (its leader or directory damaged) whose
+// first field holds one of the numbers goes to `unreadable` instead, when given.
 void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
                           long below,
-                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each);
+                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,
+                          const std::function<void(long id, std::string_view f001)>& unreadable = {});
 
 }  // namespace tamsel

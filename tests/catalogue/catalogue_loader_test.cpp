@@ -226,6 +226,15 @@ TEST_P(CatalogueLoaderTest, AMarc8RecordIsTranslatedOnlyWhereItReadsBackTheSame)
       {"a subfield holding only an escape", marc8({{"245", "10$aTitle."}, {"500", "  $aNote$b\x1B(N$kSMO."}}),
        "500: its subfields"},
       {"data no entry reaches", unreached, "leave out"},
+      // A mark keyed before no letter would land on the letter before it.
+      {"a diacritic at the field's end", marc8({{"245", "10$aTitle."}, {"500", "  $aNote\xE2"}}), "500: its subfields"},
+      {"a diacritic before a delimiter", marc8({{"245", "10$aTitle."}, {"500", "  $aNote\xE2$bmore."}}),
+       "500: its subfields"},
+      // Every field that would change is named, each with all that changes in it.
+      {"five changes",
+       marc8({{"040", "  $aDLC$erda$cDLC"}, {"082", "\xB2 $a155.4"}, {"245", "10$a Title $bsub."},
+              {"300", "  $a300 p. "}, {"500", "  $aNote.$b"}}),
+       "040: its subfields; 082: its indicators; 245: its subfields; 300: its subfields; 500: its subfields"},
       // Kept whole: stored translated.
       {"an empty subfield before another", marc8({{"245", "10$aTitle."}, {"500", "  $a$bText."}}), ""},
       {"a subfield only an escape leaves empty", marc8({{"245", "10$aTitle."}, {"500", "  $a\x1B(B"}}), ""},
@@ -264,12 +273,12 @@ TEST_P(CatalogueLoaderTest, AMarc8RecordIsTranslatedOnlyWhereItReadsBackTheSame)
 // the same fields, indicators and subfields; three of the shared records
 // would not (an 040 whose subfields the record object puts in its order, a
 // subfield holding only an escape, an indicator no character set holds) and
-// are stored as they came, with what their translation would change.
+// are stored as they came, with every field their translation would change.
 TEST_P(CatalogueLoaderTest, Marc8RecordsAreStoredAsTheirUtf8Translation) {
   AddDemoCatalogueRows(*writer_);
   CatalogueLoader loader(*writer_, DemoLoadSettings());
   const std::map<std::string, std::string> keptAsTheyCame = {
-      {"cyrillic_capital_e.mrc #1", "040: its subfields"},
+      {"cyrillic_capital_e.mrc #1", "040: its subfields; 880: its subfields"},
       {"cyrillic_capital_e.mrc #2", "880: its subfields"},
       {"185258.mrc #1", "082: its indicators"}};
   int translated = 0;
@@ -771,20 +780,20 @@ TEST_P(CatalogueLoaderTest, CommandLineNamesARecordRefusedWhenWrittenAgainOnce) 
   EXPECT_EQ(Count("BIB_DATA"), "0");
 }
 
-// A --create that fails partway leaves none of its tables: VERSIONS, made
-// first, is undone when BIB_DATA, already there, stops it. (Without
-// BIB_MASTER the catalogue is not taken for one that exists.)
+// A --create that fails partway leaves none of its tables: those made
+// before HEADING_SUBDIVISION, which a view of that name stops, are undone.
+// (A view is none of the catalogue's tables: the catalogue is not taken for
+// one that exists.)
 TEST_P(CatalogueLoaderTest, CommandLineLeavesNothingOfACreateThatFailed) {
-  Exec("DROP TABLE " + db_.prefix + "VERSIONS");
-  Exec("DROP TABLE " + db_.prefix + "BIB_MASTER");
+  for (const std::string& table : writer_->CatalogueTablesHeld()) Exec("DROP TABLE " + db_.prefix + table);
+  Exec("CREATE VIEW " + db_.prefix + "HEADING_SUBDIVISION AS SELECT 1 AS X");
   const CommandResult result = RunCommand(db_, Schema(), {"--create"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err.find("The load stopped"), std::string::npos) << result.err;
-  // Looked at through a writer: the reader would look for BIB_MASTER first.
-  EXPECT_FALSE(writer_->HasTable("VERSIONS"));
-  EXPECT_FALSE(writer_->HasTable("BIB_MASTER"));
-  EXPECT_TRUE(writer_->HasTable("BIB_DATA"));
+  EXPECT_EQ(result.err.find("exists already"), std::string::npos) << result.err;
+  EXPECT_EQ(writer_->CatalogueTablesHeld(), std::vector<std::string>{});
+  Exec("DROP VIEW " + db_.prefix + "HEADING_SUBDIVISION");
 }
 
 // A load that stops midway (the connection lost on PostgreSQL) keeps none of
@@ -1515,6 +1524,9 @@ TEST_P(CatalogueLoaderTest, ALastRecordCutShortIsListedWithItsPlace) {
 TEST_P(CatalogueLoaderTest, CommandLineRefusesALibraryTheCatalogueDoesNotHave) {
   AddDemoCatalogueRows(*writer_);
   const std::string chabon = kRecords + "chabon.mrc";
+  // A library that no file goes to would load nothing there.
+  const std::string kNoFile = "--library 2 names no file after it: nothing was loaded (the files to load into a "
+                              "library come after its --library)\n";
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -1528,6 +1540,9 @@ TEST_P(CatalogueLoaderTest, CommandLineRefusesALibraryTheCatalogueDoesNotHave) {
        "The catalogue has no library 99 (its libraries: 1, 2); nothing was loaded\n"},
       {{"--create", "--library", "3", chabon}, 2,
        "The catalogue has no library 3 (its libraries: 1, 2); nothing was loaded\n"},
+      {{"--library", "2"}, 2, kNoFile},
+      {{"--library", "2", "--library", "1", chabon}, 2, kNoFile},
+      {{chabon, "--library", "2"}, 2, kNoFile},
       {{"--library", "2", chabon}, 0, ""},
   };
   for (const Case& c : cases) {
@@ -1570,6 +1585,20 @@ TEST_P(CatalogueLoaderTest, CreateOnACatalogueThatExistsIsRefused) {
   result = RunCommand(db_, Schema(), {chabon});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Count("BIB_MASTER"), "4");
+  // A schema that holds some of the catalogue's tables: those are named.
+  for (const char* table : {"BIB_MFHD", "LIBRARY"}) Exec("DROP TABLE " + db_.prefix + table);
+  const std::vector<std::string> left = writer_->CatalogueTablesHeld();
+  for (const std::string& table : left) {
+    if (table != "BIB_DATA") Exec("DROP TABLE " + db_.prefix + table);
+  }
+  ASSERT_EQ(writer_->CatalogueTablesHeld(), std::vector<std::string>{"BIB_DATA"});
+  result = RunCommand(db_, Schema(), {"--create", chabon});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "The catalogue in \"" + Schema() +
+                            "\" exists already (it has a table of the catalogue's: BIB_DATA): nothing was made or "
+                            "loaded; to add records to it, load without --create, or give --create a catalogue that "
+                            "does not exist yet\n");
+  EXPECT_EQ(writer_->CatalogueTablesHeld(), std::vector<std::string>{"BIB_DATA"});
 }
 
 // A file that holds no MARC record at all (empty, or text) is listed and
@@ -1771,6 +1800,45 @@ TEST_P(CatalogueLoaderTest, ALoadSeesTheCatalogueAsAnotherWriterLeftIt) {
   std::string links;
   while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + ":" + Reader().CurrentRow(set, 2) + " ";
   EXPECT_EQ(links, "20:1 2:2 3:3 4:4 7:5 8:6 1:7 ");
+}
+
+// A holdings record whose 004 names a catalogue record that cannot be read
+// as it stands (its leader damaged by another writer) is left out saying so,
+// not as if no record held that 001.
+TEST_P(CatalogueLoaderTest, AHoldingsRecordWhoseRecordCannotBeReadSaysSo) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string bib = MakeRecord({{"001", "w10"}, {"003", "TEST"}, {"008", "240101s2024    xxu           000 0 eng d"},
+                                      {"245", "10$aDamaged."}});
+  {
+    CatalogueLoader before(*writer_, DemoLoadSettings());
+    ASSERT_EQ(before.AddRecord(bib, 1, "catalogue"), 1);
+    before.FinishLoad();
+  }
+  // Another writer's save with a base address that is no number.
+  std::string damaged = bib;
+  damaged.replace(12, 5, "0x0?7");
+  Exec("DELETE FROM " + db_.prefix + "BIB_DATA WHERE BIB_ID = 1");
+  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {1LL, 1LL, SqlRaw{damaged}});
+  writer_->Commit();
+  ScopedTempFolder folder("unreadable-record");
+  const std::string file = WriteRecordFile(
+      folder, "load.mrc",
+      {MakeRecord({{"001", "h1"}, {"004", "w10"}, {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN"}},
+                  "nx  a", " a "),
+       MakeRecord({{"001", "h2"}, {"004", "w11"}, {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN"}},
+                  "nx  a", " a ")});
+  const CommandResult result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out, "0 bibliographic, 0 authority and 0 holdings records loaded\n");
+  EXPECT_NE(result.err.find("left out: " + file + " #1: the holdings record's bibliographic record (004 w10) is not "
+                            "in this load, and the catalogue's bibliographic record 1, which seems to hold that 001, "
+                            "could not be read (its leader or directory is damaged)\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("left out: " + file + " #2: the holdings record's bibliographic record (004 w11) is "
+                            "neither in this load nor in the catalogue\n"),
+            std::string::npos)
+      << result.err;
 }
 
 // The loader takes the catalogue's load lock itself: a second loader of the

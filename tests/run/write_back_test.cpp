@@ -133,9 +133,11 @@ TEST_P(WriteBackTest, ProductionRunKeepsEveryFieldWritesUtf8AndDatesWhatItReplac
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.RecordsRead, 5);
   EXPECT_EQ(tallies.Changed.Count(), 2) << tallies.FailedUpdate.Text();
-  // The record with the odd tag is named with the tag, and stays whole.
-  EXPECT_EQ(tallies.FailedUpdate.Count(), 1);
-  EXPECT_EQ(tallies.FailedUpdate.Text(),
+  // The record with the odd tag is named with the tag, and stays whole:
+  // listed with the records left as they are, not as the catalogue's failing.
+  EXPECT_EQ(tallies.FailedUpdate.Count(), 0) << tallies.FailedUpdate.Text();
+  EXPECT_EQ(tallies.NotHeldCatalogue.Count(), 1);
+  EXPECT_EQ(tallies.NotHeldCatalogue.Text(),
             "\tB 1.  Reason: the catalogue record has a field that cannot be kept (tag \"0 2\"); the record is left as "
             "it is so that nothing of it is lost");
   EXPECT_EQ(Stored(1), before[0]);
@@ -146,18 +148,22 @@ TEST_P(WriteBackTest, ProductionRunKeepsEveryFieldWritesUtf8AndDatesWhatItReplac
   EXPECT_EQ(Stored(3), before[2]);
   EXPECT_EQ(Stored(5), before[4]);
   const std::string summary = Summary();
-  EXPECT_NE(summary.find("       1 could not be updated due to Zerudid errors (listed below)\r\n"
-                         "       2 catalogue records not well-formed UTF-8, left alone (listed below)\r\n"),
+  EXPECT_EQ(summary.find("due to Zerudid errors"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("       2 catalogue records not well-formed UTF-8, left alone (listed below)\r\n"
+                         "       1 catalogue record not held as read, left alone (listed below)\r\n"),
             std::string::npos)
       << summary;
-  EXPECT_NE(summary.find("These records couldn't be updated because of a Zerudid problem\r\n" +
-                         tallies.FailedUpdate.Text() + "\r\n\r\nThese catalogue records were left as they are: their "
-                         "own text is not well-formed UTF-8\r\n" + IllFormedLines() + "\r\n"),
+  EXPECT_NE(summary.find("These catalogue records were left as they are: their own text is not well-formed "
+                         "UTF-8\r\n" + IllFormedLines() + "\r\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("These catalogue records were left as they are: the program cannot hold their own text as "
+                         "it reads it\r\n" + tallies.NotHeldCatalogue.Text() + "\r\n"),
             std::string::npos)
       << summary;
   EXPECT_EQ(RecordsNotReplacedText(state_),
-            "3 records could not be updated (1 due to Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 0 not "
-            "allowed to the operator)");
+            "3 records could not be updated (0 due to Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 1 not "
+            "held as read in the catalogue, 0 not allowed to the operator)");
   // Nothing of them was guessed at: no report holds their text read as
   // Windows-1252 ("è" for E8).
   for (const std::string& file : ReportFiles()) {
@@ -218,11 +224,11 @@ TEST_P(WriteBackTest, TestRunListsWhatAProductionRunWouldNotWrite) {
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   const RunTallies& tallies = state_.Counters.Tallies;
   EXPECT_EQ(tallies.Changed.Count(), 2);
-  EXPECT_EQ(tallies.FailedUpdate.Count(), 1);
-  EXPECT_NE(tallies.FailedUpdate.Text().find("B 1.  Reason: the catalogue record has a field that cannot be kept (tag "
-                                          "\"0 2\")"),
+  EXPECT_EQ(tallies.FailedUpdate.Count(), 0) << tallies.FailedUpdate.Text();
+  EXPECT_NE(tallies.NotHeldCatalogue.Text().find("B 1.  Reason: the catalogue record has a field that cannot be kept "
+                                                 "(tag \"0 2\")"),
             std::string::npos)
-      << tallies.FailedUpdate.Text();
+      << tallies.NotHeldCatalogue.Text();
   EXPECT_EQ(tallies.IllFormedCatalogue.Count(), 2);
   EXPECT_EQ(tallies.IllFormedCatalogue.Text(), IllFormedLines());
   // Nothing else is said of them: no "No relevant match found".
@@ -276,13 +282,12 @@ TEST_P(WriteBackTest, ARecordWithAHistoryRowOf2050IsLeftAsItIsInTestAndProductio
                                              0),
               0u)
         << run << ": " << tallies.HistoryAhead.Text();
-    // Not among the catalogue's refusals: only the record with the odd tag is.
-    EXPECT_EQ(tallies.FailedUpdate.Count(), 1) << run << ": " << tallies.FailedUpdate.Text();
-    EXPECT_EQ(tallies.FailedUpdate.Text().find("B 4."), std::string::npos) << run;
+    // Not among the catalogue's refusals, nor is the record with the odd tag.
+    EXPECT_EQ(tallies.FailedUpdate.Count(), 0) << run << ": " << tallies.FailedUpdate.Text();
     EXPECT_EQ(RecordsNotReplacedText(state_),
               std::string(production ? "4 records could not be updated" : "4 records would not be updated") +
-                  " (1 due to Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 1 with a history row dated "
-                  "ahead of the clock, 0 not allowed to the operator)")
+                  " (0 due to Zerudid errors, 2 not well-formed UTF-8 in the catalogue, 1 not held as read in the "
+                  "catalogue, 1 with a history row dated ahead of the clock, 0 not allowed to the operator)")
         << run;
     const std::string summary = Summary();
     EXPECT_NE(summary.find("       1 catalogue record whose history is dated ahead of the clock, left alone (listed "
@@ -293,7 +298,7 @@ TEST_P(WriteBackTest, ARecordWithAHistoryRowOf2050IsLeftAsItIsInTestAndProductio
                            "than a minute ahead of the clock\r\n" + tallies.HistoryAhead.Text() + "\r\n"),
               std::string::npos)
         << run << ": " << summary;
-    const std::string lists[4] = {withoutClock(tallies.HistoryAhead.Text()), tallies.FailedUpdate.Text(),
+    const std::string lists[4] = {withoutClock(tallies.HistoryAhead.Text()), tallies.NotHeldCatalogue.Text(),
                                   tallies.IllFormedCatalogue.Text(), tallies.NotAllowed.Text()};
     for (std::size_t i = 0; i < 4; ++i) {
       if (!production) forecast[i] = lists[i];

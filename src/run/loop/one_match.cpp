@@ -436,8 +436,16 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ListFailedUpdate(state, number, "the changed record cannot be written (" + base.MarcRecordOutError() + ")");
     return MatchEnd::NextNumber;
   }
-  std::string refusal = FieldsNotHeldRefusal(catalogueFieldsNotHeld);
-  if (refusal.empty()) refusal = Utf8Refusal(newRecordText);
+  // A field the record object cannot hold is the record's, not the
+  // catalogue's failing: the record is listed with those left as they are.
+  if (const std::string fields = FieldsNotHeldRefusal(catalogueFieldsNotHeld); !fields.empty()) {
+    if (verdict) verdict->NotSaved(fields);
+    before.Restore(state.Counters);
+    ListRecord(tallies.NotHeldCatalogue, number, fields);
+    run.Record.CatalogueLeftAlone = true;
+    return MatchEnd::NextNumber;
+  }
+  const std::string refusal = Utf8Refusal(newRecordText);
   if (!refusal.empty()) {
     if (verdict) verdict->NotSaved(refusal);
     before.Restore(state.Counters);
