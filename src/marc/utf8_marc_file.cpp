@@ -106,7 +106,8 @@ std::string SkippedStretchText(const SkippedStretch& stretch) {
   const std::size_t first = stretch.Offset + 1;
   const std::size_t last = stretch.Offset + stretch.Length;
   std::string line = "Octets " + std::to_string(first) + " to " + std::to_string(last) + " (" +
-                     std::to_string(stretch.Length) + " octets) are not a MARC record and were skipped; ";
+                     std::to_string(stretch.Length) + (stretch.Length == 1 ? " octet" : " octets") +
+                     ") are not a MARC record and were skipped; ";
   line += stretch.ReachedEnd ? "no record follows them" : "reading resumed at octet " + std::to_string(last + 1);
   return line;
 }

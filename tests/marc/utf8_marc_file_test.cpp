@@ -264,6 +264,20 @@ TEST(Utf8MarcFile, AStretchAtTheEndReachesTheEnd) {
   EXPECT_TRUE(file.EndOfFile());
 }
 
+// How a stretch is told, a stretch of one octet in the singular.
+TEST(SkippedStretchText, Table) {
+  const struct {
+    SkippedStretch stretch;
+    const char* text;
+  } cases[] = {
+      {{0, 1, false}, "Octets 1 to 1 (1 octet) are not a MARC record and were skipped; reading resumed at octet 2"},
+      {{9, 1, true}, "Octets 10 to 10 (1 octet) are not a MARC record and were skipped; no record follows them"},
+      {{0, 17, false}, "Octets 1 to 17 (17 octets) are not a MARC record and were skipped; reading resumed at octet 18"},
+      {{100, 2, true}, "Octets 101 to 102 (2 octets) are not a MARC record and were skipped; no record follows them"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SkippedStretchText(c.stretch), c.text);
+}
+
 TEST(Utf8MarcFile, AFileWithoutARecordGivesOneStretchOrNothing) {
   Utf8MarcFileClass file;
   std::string record;
