@@ -65,6 +65,23 @@ bool IsPlainRecordAt(FileLookAhead& ahead, std::size_t at) {
   return record.size() == length && record.back() == iso2709::kEndOfRecord;
 }
 
+// Whether the segments of a record `at` octets ahead stand alone (see
+// IsOneSegmentedRecord), or are two or more that hold together with nothing
+// between them and their last runs on behind the record's terminator,
+// separators apart, into a plain record that stands whole, where it ends.
+// (One segment that runs on so may be digits in front of two plain records.)
+bool StandsAlone(FileLookAhead& ahead, std::size_t at, const SegmentChain& chain) {
+  if (IsOneSegmentedRecord(chain)) return true;
+  if (chain.Result != SegmentChainResult::Record || !chain.Gaps.empty() || chain.Segments < 2) return false;
+  std::size_t behind = at + chain.Extent - (chain.Joined.size() - chain.RecordLength);
+  const std::string_view rest = From(ahead.Peek(at + chain.Extent), behind);
+  for (const char c : rest) {
+    if (!iso2709::IsSeparator(c)) break;
+    ++behind;
+  }
+  return behind < at + chain.Extent && IsPlainRecordAt(ahead, behind);
+}
+
 // Whether the `header` of five octets in front of a plain record of `length`
 // octets may be the header of a segment that held it alone, damaged: it is
 // that header but for one octet at most. Such a record is lost with its
@@ -326,7 +343,7 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
       // record or more.
       JoinSegments(ahead_, 0, looks_, chain_);
       const bool runsToTheEnd = chain_.Result == SegmentChainResult::CutShort;
-      if (IsOneSegmentedRecord(chain_) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
+      if (StandsAlone(ahead_, 0, chain_) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
         shape_ = FileShape::Segmented;
         return ReadSegmented(sRecord);
       }
@@ -560,7 +577,7 @@ std::size_t Utf8MarcFileClass::FindPartStart(FileShape shape, std::size_t from, 
     // The look that found a record's segments there tells whether they
     // stand alone. A plain record alone is one too, unless it may be the
     // data of a segment whose header is damaged.
-    if (shape == FileShape::Segmented && IsOneSegmentedRecord(chain_)) return at;
+    if (shape == FileShape::Segmented && StandsAlone(ahead_, at, chain_)) return at;
     if (shape == FileShape::Plain && IsPlainRecordAt(ahead_, at) && !MayBeSegmentData(ahead_, at)) return at;
     if (ShapeOfRecordsAt(ahead_, at, looks_, chain_) == shape) return at;
     from = at + 1;

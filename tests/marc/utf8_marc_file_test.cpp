@@ -894,6 +894,11 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
                    runsOn(segmentedFirst, 8, 10) + "junk" + plainRest, pride, junkBehind});
   cases.push_back({"records in segments, the ninth's last running into a word in front of plain records",
                    runsOn(segmentedFirst, 8, 3) + "junk" + plainRest, pride, junkBehind});
+  // In a part read as plain, a record in segments whose last runs into the
+  // plain record behind it, near the end of the file.
+  const std::vector<std::string> first11(pride.begin(), pride.begin() + 11);
+  cases.push_back({"plain records, then one in segments running into the last, plain",
+                   plainFirst + runsOn(Segmented({pride[9]}), 0, 2) + pride[10], first11, {}});
   // Cut short right behind its first header and one octet of its leader, the
   // ninth record leaves "0205" "0", which with the tenth record behind it, in
   // plain, pass for a segment holding that record and the records after it.
