@@ -43,7 +43,8 @@
 // record stands whole in the other shape, as no record of this shape does
 // (a plain record with its terminator where its length says; a record's
 // segments that hold together with nothing between them and end with the
-// record), the reading goes on in that shape, also behind a stretch passed
+// record, or, two or more, run on into a plain record that stands whole),
+// the reading goes on in that shape, also behind a stretch passed
 // over or where a cut record ends, unless a plain record there may be the
 // data of a segment whose header is damaged; so it does where the records
 // found one behind the other are two or more of the other shape and
