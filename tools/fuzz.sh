@@ -127,6 +127,14 @@ for record in records:
     cut += b' '
 open(os.path.join(files, 'segmented-cut.seg'), 'wb').write(cut[:spans[3] + 290] + cut[spans[4] - 1:])
 open(os.path.join(files, 'two-shapes.seg'), 'wb').write(cut + b''.join(records))
+# Shapes alternating, each segment's length running on two octets into the
+# plain record behind it; and more octets than the first look at a file
+# holds in front of two plain records and segments.
+alternating = b''
+for k, record in enumerate(records):
+    alternating += record if k % 2 else b'0' + b'%04d' % (len(record) + 7) + record
+open(os.path.join(files, 'runs-on.seg'), 'wb').write(alternating)
+open(os.path.join(files, 'long-front.seg'), 'wb').write(b'x' * 17000 + records[0] + records[1] + cut[spans[2]:])
 # Segment headers and leaders in front of records: each first segment's
 # record would take the middle segments of the one before it.
 leader = b'99999nam a2299997 a 4500'

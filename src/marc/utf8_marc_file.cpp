@@ -65,6 +65,23 @@ bool IsPlainRecordAt(FileLookAhead& ahead, std::size_t at) {
   return record.size() == length && record.back() == iso2709::kEndOfRecord;
 }
 
+// Whether the segments of a record `at` octets ahead stand alone (see
+// IsOneSegmentedRecord), or are two or more that hold together with nothing
+// between them and their last runs on behind the record's terminator,
+// separators apart, into a plain record that stands whole, where it ends.
+// (One segment that runs on so may be digits in front of two plain records.)
+bool StandsAlone(FileLookAhead& ahead, std::size_t at, const SegmentChain& chain) {
+  if (IsOneSegmentedRecord(chain)) return true;
+  if (chain.Result != SegmentChainResult::Record || !chain.Gaps.empty() || chain.Segments < 2) return false;
+  std::size_t behind = at + chain.Extent - (chain.Joined.size() - chain.RecordLength);
+  const std::string_view rest = From(ahead.Peek(at + chain.Extent), behind);
+  for (const char c : rest) {
+    if (!iso2709::IsSeparator(c)) break;
+    ++behind;
+  }
+  return behind < at + chain.Extent && IsPlainRecordAt(ahead, behind);
+}
+
 // Whether the `header` of five octets in front of a plain record of `length`
 // octets may be the header of a segment that held it alone, damaged: it is
 // that header but for one octet at most. Such a record is lost with its
@@ -76,6 +93,14 @@ bool MayBeItsDamagedHeader(std::string_view header, std::size_t length) {
   std::size_t differ = 0;
   for (std::size_t k = 0; k < kSegmentHeader; ++k) differ += header[k] != whole[k] ? 1 : 0;
   return differ <= 1;
+}
+
+// Whether the plain record `at` octets ahead may be the data of a segment
+// whose header in front of it is damaged (or whole).
+bool MayBeSegmentData(FileLookAhead& ahead, std::size_t at) {
+  if (at < kSegmentHeader) return false;
+  const auto length = static_cast<std::size_t>(iso2709::NumberOf(From(ahead.Peek(at + 5), at)));
+  return MayBeItsDamagedHeader(ahead.Peek(at).substr(at - kSegmentHeader), length);
 }
 
 // Whether a record's first segment begins ahead whose data begins with a
@@ -106,7 +131,8 @@ std::string SkippedStretchText(const SkippedStretch& stretch) {
   const std::size_t first = stretch.Offset + 1;
   const std::size_t last = stretch.Offset + stretch.Length;
   std::string line = "Octets " + std::to_string(first) + " to " + std::to_string(last) + " (" +
-                     std::to_string(stretch.Length) + " octets) are not a MARC record and were skipped; ";
+                     std::to_string(stretch.Length) + (stretch.Length == 1 ? " octet" : " octets") +
+                     ") are not a MARC record and were skipped; ";
   line += stretch.ReachedEnd ? "no record follows them" : "reading resumed at octet " + std::to_string(last + 1);
   return line;
 }
@@ -125,6 +151,7 @@ void Utf8MarcFileClass::CloseFile() {
   terminatorFound_ = false;
   noRecordStartBefore_ = 0;
   noSegmentStartBefore_ = 0;
+  afterRecord_ = {};
   looks_.Clear();
 }
 
@@ -181,6 +208,10 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord) {
   endOfFile_ = true;
   readError_.clear();
   skipped_.clear();
+  if (afterRecord_.Length != 0) {
+    skipped_.push_back(afterRecord_);
+    afterRecord_ = {};
+  }
   if (file_ == nullptr) return false;
   const bool read = shape_ == FileShape::Plain       ? ReadPlain(sRecord)
                     : shape_ == FileShape::Segmented ? ReadSegmented(sRecord)
@@ -312,7 +343,7 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
       // record or more.
       JoinSegments(ahead_, 0, looks_, chain_);
       const bool runsToTheEnd = chain_.Result == SegmentChainResult::CutShort;
-      if (IsOneSegmentedRecord(chain_) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
+      if (StandsAlone(ahead_, 0, chain_) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
         shape_ = FileShape::Segmented;
         return ReadSegmented(sRecord);
       }
@@ -402,10 +433,8 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
       // A record cut short whose segment ran on into the records behind it
       // may hold together by chance: then one of them begins inside it, and
       // the reading resumes there.
-      const std::size_t next = FindSegmentStart(1, chain_.Extent, true);
-      if (next != npos) {
-        AddStretch({ahead_.Offset(), next, false});
-        ahead_.Consume(next);
+      if (SkipToRecordInside(chain_.Extent)) {
+        if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
         continue;
       }
       JoinSegments(ahead_, 0, looks_, chain_);  // the search above took its place
@@ -418,14 +447,23 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
       // or else reported rather than dropped. A length that runs on may
       // have taken in the next record's first segment: the segment ends
       // where that record begins.
+      // Or a plain record may stand whole there: the file goes on in plain
+      // records.
       const std::string_view beyond = std::string_view(chain_.Joined).substr(chain_.RecordLength);
       if (!std::all_of(beyond.begin(), beyond.end(), iso2709::IsSeparator)) {
         const std::size_t from = extent - beyond.size();
-        const std::size_t next = FindSegmentStart(from, extent);
+        std::size_t next = FindSegmentStart(from, extent);
+        const std::size_t plain = FindPartStart(FileShape::Plain, from, next != npos ? next : extent);
+        if (plain != npos) {
+          next = plain;
+          shape_ = FileShape::Plain;
+        }
         if (next != npos) extent = next;
         const std::string_view rest = ahead_.Peek(extent).substr(from);
+        // Noted with the next read, which joins it to a stretch that
+        // follows it at once.
         if (!std::all_of(rest.begin(), rest.end(), iso2709::IsSeparator)) {
-          AddStretch({ahead_.Offset() + from, extent - from, false});
+          afterRecord_ = {ahead_.Offset() + from, extent - from, false};
         }
       }
       ahead_.Consume(extent);
@@ -437,11 +475,11 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
       // only when no record whose segments hold together follows them;
       // else they are damaged, and passed over up to that record. They
       // reach the end of the file, so the look is no longer than they are.
-      const std::size_t next = FindSegmentStart(1, ahead_.Peek(kResyncLimit).size(), true);
-      if (next == npos) return IoError() ? Fail({}) : Fail("Segmented record cut short by the end of the file");
-      AddStretch({ahead_.Offset(), next, false});
-      ahead_.Consume(next);
-      continue;
+      if (SkipToRecordInside(ahead_.Peek(kResyncLimit).size())) {
+        if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
+        continue;
+      }
+      return IoError() ? Fail({}) : Fail("Segmented record cut short by the end of the file");
     }
     // The file may go on in plain records, as two files joined do, for one
     // record or more.
@@ -473,6 +511,25 @@ std::size_t Utf8MarcFileClass::FindSegmentStart(std::size_t from, std::size_t to
   }
   noSegmentStartBefore_ = std::max(noSegmentStartBefore_, here + (found == npos ? to : found));
   return found;
+}
+
+bool Utf8MarcFileClass::SkipToRecordInside(std::size_t extent) {
+  std::size_t next = FindSegmentStart(1, extent, true);
+  // A plain record whole begins no nearer than behind the first header; one
+  // right behind it that the header may be the header of is the segment's
+  // own data.
+  const std::size_t first =
+      IsPlainRecordAt(ahead_, kSegmentHeader) && MayBeSegmentData(ahead_, kSegmentHeader) ? kSegmentHeader + 1
+                                                                                          : kSegmentHeader;
+  const std::size_t plain = FindPartStart(FileShape::Plain, first, next != npos ? next : extent);
+  if (plain != npos) {
+    next = plain;
+    shape_ = FileShape::Plain;
+  }
+  if (next == npos) return false;
+  AddStretch({ahead_.Offset(), next, false});
+  ahead_.Consume(next);
+  return true;
 }
 
 bool Utf8MarcFileClass::SkipDamagedSegments() {
@@ -520,13 +577,8 @@ std::size_t Utf8MarcFileClass::FindPartStart(FileShape shape, std::size_t from, 
     // The look that found a record's segments there tells whether they
     // stand alone. A plain record alone is one too, unless it may be the
     // data of a segment whose header is damaged.
-    if (shape == FileShape::Segmented && IsOneSegmentedRecord(chain_)) return at;
-    if (shape == FileShape::Plain && IsPlainRecordAt(ahead_, at)) {
-      const std::size_t length = static_cast<std::size_t>(iso2709::NumberOf(From(ahead_.Peek(at + 5), at)));
-      if (at < kSegmentHeader || !MayBeItsDamagedHeader(ahead_.Peek(at).substr(at - kSegmentHeader), length)) {
-        return at;
-      }
-    }
+    if (shape == FileShape::Segmented && StandsAlone(ahead_, at, chain_)) return at;
+    if (shape == FileShape::Plain && IsPlainRecordAt(ahead_, at) && !MayBeSegmentData(ahead_, at)) return at;
     if (ShapeOfRecordsAt(ahead_, at, looks_, chain_) == shape) return at;
     from = at + 1;
   }
@@ -554,7 +606,15 @@ bool Utf8MarcFileClass::ReadUndecided(std::string& sRecord) {
       return false;
     }
   }
-  // The reading of the shape found begins at its first record.
+  // The reading begins at the first record found whole, of either shape: a
+  // plain part in front of the segments that decided is read too.
+  if (shape_ == FileShape::Segmented) {
+    const std::size_t plain = FindPartStart(FileShape::Plain, 0, start);
+    if (plain != npos) {
+      shape_ = FileShape::Plain;
+      start = plain;
+    }
+  }
   ahead_.Consume(start);
   if (ahead_.Offset() > from) AddStretch({from, ahead_.Offset() - from, false});
   return shape_ == FileShape::Segmented ? ReadSegmented(sRecord) : ReadPlain(sRecord);

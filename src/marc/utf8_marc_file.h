@@ -27,18 +27,24 @@
 // two segments of one record (a stray line), and octets other than fill
 // behind the record's terminator in its last segment, are reported, and the
 // record is read; a last segment whose length runs into the next record
-// ends where that record's segments begin. Segments that run to the end of
-// the file are a record cut short only when no record whose segments hold
-// together follows them. A record cut short whose last segment ran on into
+// ends where that record's segments begin, or where a plain record stands
+// whole. Segments that run to the end of the file are a record cut short
+// only when no record whose segments hold together, nor a plain record
+// whole, follows them. A record cut short whose last segment ran on into
 // the records behind it may still hold together by chance; its fields then
 // do not end where its directory says (or stray octets stand between its
-// segments), and where another record's segments that hold together begin
-// inside it, it is passed over up to there. A file may change shape part
+// segments), and where another record's segments that hold together, or a
+// plain record whole, begin inside it, it is passed over up to there.
+// Octets behind a record's terminator in its last segment are noted with
+// the next read, as one stretch with what that read passes over right
+// behind them. A file whose first 16 KiB hold no record start is read from
+// its first record found whole, of either shape. A file may change shape part
 // way, as two files joined do, for a part of any length: where the next
 // record stands whole in the other shape, as no record of this shape does
 // (a plain record with its terminator where its length says; a record's
 // segments that hold together with nothing between them and end with the
-// record), the reading goes on in that shape, also behind a stretch passed
+// record, or, two or more, run on into a plain record that stands whole),
+// the reading goes on in that shape, also behind a stretch passed
 // over or where a cut record ends, unless a plain record there may be the
 // data of a segment whose header is damaged; so it does where the records
 // found one behind the other are two or more of the other shape and
@@ -152,6 +158,12 @@ class Utf8MarcFileClass {
   // Passes over a stretch up to the next segment that starts a record whose
   // segments hold together, and reports it; false when cancelled.
   bool SkipDamagedSegments();
+  // Passes over the segments ahead, which hold together by chance or run to
+  // the end of the file, up to the next record inside their first `extent`
+  // octets whose segments hold together, or the first plain record there
+  // that begins a plain part (see FindPartStart), and reports them; false
+  // when none begins there.
+  bool SkipToRecordInside(std::size_t extent);
   // The first place in [from, to), counted from the next octet, where a
   // record's segments begin that hold together (or, unless `wholeOnly`, run
   // to the end of the file); npos when none does. Places looked at before
@@ -178,6 +190,9 @@ class Utf8MarcFileClass {
   std::string readError_;
   std::string openError_;
   std::vector<SkippedStretch> skipped_;
+  // Octets behind a record's terminator in its last segment, noted with the
+  // next read so that a stretch right behind them joins them.
+  SkippedStretch afterRecord_;
   std::function<bool()> cancelCheck_;
   std::size_t sinceCancelCheck_ = 0;
   bool cancelled_ = false;

@@ -264,6 +264,20 @@ TEST(Utf8MarcFile, AStretchAtTheEndReachesTheEnd) {
   EXPECT_TRUE(file.EndOfFile());
 }
 
+// How a stretch is told, a stretch of one octet in the singular.
+TEST(SkippedStretchText, Table) {
+  const struct {
+    SkippedStretch stretch;
+    const char* text;
+  } cases[] = {
+      {{0, 1, false}, "Octets 1 to 1 (1 octet) are not a MARC record and were skipped; reading resumed at octet 2"},
+      {{9, 1, true}, "Octets 10 to 10 (1 octet) are not a MARC record and were skipped; no record follows them"},
+      {{0, 17, false}, "Octets 1 to 17 (17 octets) are not a MARC record and were skipped; reading resumed at octet 18"},
+      {{100, 2, true}, "Octets 101 to 102 (2 octets) are not a MARC record and were skipped; no record follows them"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SkippedStretchText(c.stretch), c.text);
+}
+
 TEST(Utf8MarcFile, AFileWithoutARecordGivesOneStretchOrNothing) {
   Utf8MarcFileClass file;
   std::string record;
@@ -843,7 +857,64 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
                        eight + ninthCutShort + " " + plain(9, 9 + part) + segmented(9 + part, n), withoutNinth,
                        {{eight.size(), ninthCutShort.size() + 1, false}}});
     }
+    // More than the first look at the file holds no record: the reading
+    // begins at the first record found whole, of either shape.
+    std::string numbers = "Numbers:\n";
+    while (numbers.size() < 17000) numbers += "0001600011000000\n";
+    for (const std::string& front : {std::string(17000, 'x'), numbers}) {
+      for (std::size_t part = 1; part <= 8; ++part) {
+        const std::string of = std::to_string(front.size()) + " octets that are no record, " + std::to_string(part) +
+                               " plain record(s), then segments of " + std::to_string(room) + " octets";
+        cases.push_back({of, front + plain(0, part) + segmented(part, n), pride, {{0, front.size(), false}}});
+        cases.push_back({of + ", the other way round", front + segmented(0, part) + plain(part, n), pride,
+                         {{0, front.size(), false}}});
+      }
+    }
   }
+  // A record's last segment whose length runs on behind its terminator ends
+  // where a plain record stands whole; what stands between is one stretch,
+  // also when the segment ends inside it.
+  const auto runsOn = [](SegmentedFile file, std::size_t record, std::size_t more) {
+    const std::size_t at = file.headers[record].back();
+    const std::string longer = std::to_string(iso2709::NumberOf(file.content.substr(at + 1, 4)) + more);
+    file.content.replace(at + 1, 4, std::string(4 - longer.size(), '0') + longer);
+    return file.content;
+  };
+  // Two octets: the blank behind the record and the first of the next.
+  const std::string ninth = runsOn(segmentedFirst, 8, 2);
+  const std::vector<std::string> allButLast(pride.begin(), pride.end() - 1);
+  const SegmentedFile segmentedAllButLast = Segmented(allButLast);
+  // Behind the blank after the ninth record.
+  const std::vector<Stretch> junkBehind = {{segmentedFirst.content.size() - 1, 5, false}};
+  cases.push_back({"records in segments, the ninth's last running into plain records", ninth + plainRest,
+                   pride, {}});
+  cases.push_back({"records in segments, the last but one's last running into the last record, plain",
+                   runsOn(segmentedAllButLast, n - 2, 2) + pride.back(), pride, {}});
+  cases.push_back({"records in segments, the ninth's last running through a word into plain records",
+                   runsOn(segmentedFirst, 8, 10) + "junk" + plainRest, pride, junkBehind});
+  cases.push_back({"records in segments, the ninth's last running into a word in front of plain records",
+                   runsOn(segmentedFirst, 8, 3) + "junk" + plainRest, pride, junkBehind});
+  // In a part read as plain, a record in segments whose last runs into the
+  // plain record behind it, near the end of the file.
+  const std::vector<std::string> first11(pride.begin(), pride.begin() + 11);
+  cases.push_back({"plain records, then one in segments running into the last, plain",
+                   plainFirst + runsOn(Segmented({pride[9]}), 0, 2) + pride[10], first11, {}});
+  // Cut short right behind its first header and one octet of its leader, the
+  // ninth record leaves "0205" "0", which with the tenth record behind it, in
+  // plain, pass for a segment holding that record and the records after it.
+  cases.push_back({"records in segments, the ninth cut short six octets in, then plain records",
+                   segmentedFirst.content.substr(0, ninthAt + 6) + plainRest, withoutNinth, {{ninthAt, 1, false}}});
+  // Record 3 in one segment, cut short so that the segment ends on the
+  // terminator of record 4, plain: its segments hold together by chance.
+  const SegmentedFile firstThree = Segmented(std::vector<std::string>(pride.begin(), pride.begin() + 3), 9994);
+  ASSERT_GT(pride[2].size(), pride[3].size() + 100);
+  const std::size_t thirdAt = firstThree.headers[2][0];
+  const std::size_t thirdKept = 5 + pride[2].size() - pride[3].size();
+  std::vector<std::string> withoutThird = pride;
+  withoutThird.erase(withoutThird.begin() + 2);
+  cases.push_back({"whole-record segments, the third cut short so that its segment ends on the plain fourth's end",
+                   firstThree.content.substr(0, thirdAt + thirdKept) + Joined(pride, 3, n), withoutThird,
+                   {{thirdAt, thirdKept, false}}});
   for (const auto& c : cases) {
     Utf8MarcFileClass reader;
     reader.OpenFile(WriteFile("two-shapes.mrc", c.content));
