@@ -442,7 +442,9 @@ TEST_P(ConcurrentLoadsTest, ASignalIgnoredWhenTheLoadStartsStaysIgnored) {
 // library's client there does: a record changed a moment ago keeps that
 // moment, and nothing stands ahead of that clock. Its records: one without a
 // date entered (created at the moment of the load), one entered today and
-// changed a moment ago, both as Tokyo keeps its clock.
+// changed two minutes before the load began, both as Tokyo keeps its clock.
+// The change is dated before any second the load can run in, so that the
+// load's own dates never bear it, whatever second the test starts in.
 TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesByItsLocalClock) {
   AddDemoCatalogueRows(*writer_);
   ScopedTempFolder folder("time-zone");
@@ -455,10 +457,10 @@ TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesByItsLocalClock) {
     std::strftime(text, sizeof text, pattern, &tm);
     return std::string(text);
   };
-  const std::time_t now = std::time(nullptr);
-  const std::string today = tokyoText(now, "%y%m%d");
-  const std::string moment = tokyoText(now, "%Y%m%d%H%M%S.0");
-  const std::string momentText = tokyoText(now, "%Y-%m-%d %H:%M:%S");
+  const std::time_t changed = std::time(nullptr) - 120;
+  const std::string today = tokyoText(changed, "%y%m%d");
+  const std::string moment = tokyoText(changed, "%Y%m%d%H%M%S.0");
+  const std::string momentText = tokyoText(changed, "%Y-%m-%d %H:%M:%S");
   Utf8MarcFileClass source;
   source.OpenFile(kRecords + "chabon.mrc");
   std::string record;
@@ -473,11 +475,12 @@ TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesByItsLocalClock) {
   const std::string limit = tokyoText(std::time(nullptr) + 60, "%Y-%m-%d %H:%M:%S");
   EXPECT_EQ(Count("BIB_HISTORY WHERE ACTION_DATE > '" + limit + "'"), "0");
   EXPECT_EQ(Count("BIB_MASTER WHERE CREATE_DATE > '" + limit + "' OR UPDATE_DATE > '" + limit + "'"), "0");
-  // Two create rows, and the change of a moment ago.
+  // Two create rows, and the change two minutes before the load; the
+  // undated record is created at the load, after that change.
   EXPECT_EQ(Count("BIB_HISTORY"), "3");
   EXPECT_EQ(Count("BIB_HISTORY WHERE ACTION_DATE = '" + momentText + "'"), "1");
   EXPECT_EQ(Count("BIB_MASTER WHERE UPDATE_DATE = '" + momentText + "'"), "1");
-  EXPECT_EQ(Count("BIB_MASTER WHERE CREATE_DATE >= '" + momentText + "'"), "1");
+  EXPECT_EQ(Count("BIB_MASTER WHERE CREATE_DATE > '" + momentText + "'"), "1");
 }
 
 // A date entered with a two-digit year is read by the one clock the load

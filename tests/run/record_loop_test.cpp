@@ -360,8 +360,9 @@ TEST_P(RecordLoopTest, ATestRunWhoseSignOnFailsForecastsAndSaysWhy) {
   } cases[] = {
       {"a catalogue file opened read-only", db_.writePassword, true, "203 (Server is set to 'read only')",
        "readonly database"},
-      {"a wrong password", "wrong password", false, "27 (Invalid user name or password)",
-       "password authentication failed"},
+      // The server's words are in its language (the test server's are
+      // German); they name the account.
+      {"a wrong password", "wrong password", false, "27 (Invalid user name or password)", db_.writeUser},
       {"no password", "", false, "27 (Invalid user name or password)", "no password supplied"},
   };
   Reader().RetrieveBibRecord("1");

@@ -23,8 +23,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kUpdateAction = "2";
 constexpr std::string_view kCannotTell = "whether the catalogue committed the replacement could not be found out: ";
 
+// Each column as a catalogue of any column types gives it back: a CHAR
+// column pads the operator, as a number column may the others.
 bool IsSentRow(const SentReplacement& sent, const BibHistoryRow& row) {
-  return row.OperatorId == sent.OperatorId && Trim(row.ActionType) == kUpdateAction &&
+  return Trim(row.OperatorId) == Trim(sent.OperatorId) && Trim(row.ActionType) == kUpdateAction &&
          Trim(row.LocationId) == std::to_string(sent.CatalogingLocationId) && CatalogueDate(row.ActionDate) == sent.Stamp;
 }
 
@@ -87,9 +89,16 @@ CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& se
   }
   UnitOfWorkOutcome outcome;
   if (postgres && sent.UnitOfWork) {
-    const std::vector<OdbcRow> rows =
-        check.Query("SELECT txid_status(?)", std::vector<BoundValue>{BoundValue::Integer(*sent.UnitOfWork)});
-    if (!rows.empty()) outcome = rows.front()[0];
+    try {
+      const std::vector<OdbcRow> rows =
+          check.Query("SELECT txid_status(?)", std::vector<BoundValue>{BoundValue::Integer(*sent.UnitOfWork)});
+      if (!rows.empty()) outcome = rows.front()[0];
+    } catch (const OdbcFailure& failure) {
+      // A server that answers and will not say (the right to ask withheld,
+      // a number it no longer knows) leaves what was read to tell, now; a
+      // connection lost on the way is tried again.
+      if (failure.SqlState().starts_with("08") || check.ConnectionDead()) throw;
+    }
   }
   return JudgeSentReplacement(sent, std::move(history), stored, outcome);
 }
@@ -98,6 +107,7 @@ CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& se
 struct TryOutcome {
   std::optional<CommitVerdict> verdict;
   std::string why;
+  bool silent = false;  // the catalogue said nothing within the try's limit
 };
 
 // Runs one try on a thread of its own and waits for it no longer than its
@@ -142,7 +152,7 @@ TryOutcome TryOnce(const RecheckConnection& where, const SentReplacement& sent, 
   shared->givenUp = true;
   lock.unlock();
   looker.detach();
-  return TryOutcome{std::nullopt, "no answer from the catalogue within " + SecondsText(limit)};
+  return TryOutcome{std::nullopt, "no answer from the catalogue within " + SecondsText(limit), true};
 }
 
 }  // namespace
@@ -158,8 +168,9 @@ CommitVerdict JudgeSentReplacement(const SentReplacement& sent, BibHistoryRows h
   std::set_difference(historyNow.begin(), historyNow.end(), checked.begin(), checked.end(), std::back_inserter(added));
   const auto own = std::find_if(added.begin(), added.end(), [&](const BibHistoryRow& row) { return IsSentRow(sent, row); });
   const bool ownText = storedText == sent.Text;
-  const std::string noRow = "a new connection found no history row of it (by " + sent.OperatorId + ", dated " +
-                            CatalogueTimestampText(sent.Stamp) + ")";
+  const std::string rowMissing = "no history row of it (by " + sent.OperatorId + ", dated " +
+                                 CatalogueTimestampText(sent.Stamp) + ")";
+  const std::string noRow = "a new connection found " + rowMissing;
   if (outcome == "committed") {
     if (ownText) {
       return CommitVerdict{CommitFound::Made,
@@ -181,6 +192,13 @@ CommitVerdict JudgeSentReplacement(const SentReplacement& sent, BibHistoryRows h
                                                        ", like its own, is another session's")};
   }
   if (own == added.end()) {
+    if (ownText) {
+      // Its text is there: it may have landed and its row been rewritten
+      // since by another writer. Only a catalogue without its text and
+      // without its row shows that it did not land.
+      return CommitVerdict{CommitFound::CannotTell,
+                           std::string(kCannotTell) + "a new connection found this replacement's text, but " + rowMissing};
+    }
     return CommitVerdict{CommitFound::NotMade, "the catalogue did not commit the replacement: " + noRow};
   }
   // A row like its own, which may be another session's of the same
@@ -205,7 +223,8 @@ CommitVerdict RecheckSentReplacement(const RecheckConnection& where, const SentR
     ++tries;
     TryOutcome outcome = TryOnce(where, sent, std::min(left, timing.TryLimit), step);
     if (outcome.verdict) return std::move(*outcome.verdict);
-    why = std::move(outcome.why);
+    // A last try cut short by the limit of the look speaks of that limit.
+    why = outcome.silent ? "no answer from the catalogue within " + SecondsText(timing.Limit) : std::move(outcome.why);
     if (Clock::now() + timing.Pause >= deadline) break;
     std::this_thread::sleep_for(timing.Pause);
   }

@@ -465,6 +465,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
       YieldToEvents();
       waited = true;
     });
+    // The reader's account tells a refused login from a server not there.
+    batch.SetLoginWitness(connection.ReadUid, connection.ReadPwd);
     const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
     batch.SetWaitNotice(nullptr);
     if (waited) run.Ui.Progress.SetProcessingStep("Retrieving records");
@@ -554,9 +556,12 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     }
     // A busy catalogue is said so: the record can be run again later; a
     // record changed since it was read, with what changed; a replacement the
-    // catalogue refused, in the catalogue's own words.
+    // catalogue refused or could not be reached for, in the catalogue's own
+    // words.
     std::string reason = CodeAndText(code);
-    if (detailText.starts_with(kCatalogueBusy) || code == kBatchUpdatedSinceRead || code == kBatchCannotUpdate) {
+    if (detailText.starts_with(kCatalogueBusy) || code == kBatchUpdatedSinceRead || code == kBatchCannotUpdate ||
+        ((code == kBatchNoSecurity || code == kBatchServerReadOnly || code == kBatchCannotConnect) &&
+         !firstLine.empty())) {
       reason += ": " + firstLine;
     }
     ListFailedUpdate(state, number, reason);
