@@ -97,8 +97,6 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-bool Contains(std::string_view text, std::string_view piece) { return text.find(piece) != std::string_view::npos; }
-
 // SQLite's result codes, which the SQLite ODBC driver gives as the native
 // code of its general error (HY000).
 constexpr long kSqliteReadOnly = 8;
@@ -116,14 +114,13 @@ int CodeOfFailure(const OdbcFailure& failure, SqlDialect dialect, int otherwise)
 }
 
 // True when the connection itself is gone (the server ended the session, the
-// link failed): nothing more can be written through it.
+// link failed): nothing more can be written through it. Told by the
+// SQLSTATE; a failure that names no cause is asked after (the connection
+// answers or not), never read for words, which come in the language of the
+// server or of the driver's locale.
 bool ConnectionLost(const OdbcFailure& failure) {
   const std::string& state = failure.SqlState();
-  if (state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03") return true;
-  const std::string text = Lower(failure.Description());
-  return Contains(text, "server closed the connection") || Contains(text, "connection dead") ||
-         Contains(text, "no connection to the server") || Contains(text, "terminating connection") ||
-         Contains(text, "connection is closed") || Contains(text, "communication link failure");
+  return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
 }
 
 // A failure that names no cause (a driver's general error, not a busy
