@@ -299,6 +299,12 @@ TEST_P(BatchCataloging, AHistoryRowAddedOrGoneSinceTheReadIsRefusedWith41) {
        "UPDATE " + history + " SET ACTION_DATE = '2001-01-01 00:00:00' WHERE BIB_ID = 2 AND OPERATOR_ID = 'slowclock'",
        "a history row dated 2001-02-03 04:05:06 by slowclock was changed since the read: it is now dated 2001-01-01 "
        "00:00:00 by slowclock"},
+      // Nothing of one row left in the other: one taken away, one added.
+      {"a row replaced by one with nothing of it",
+       "UPDATE " + history + " SET ACTION_DATE = '1999-09-09 09:09:09', OPERATOR_ID = 'newcomer' WHERE BIB_ID = 2 AND "
+                             "OPERATOR_ID = 'nodate'",
+       "a history row with no date by nodate was removed and a history row dated 1999-09-09 09:09:09 by newcomer "
+       "added since the read"},
       {"the row of the record's creation taken away", "DELETE FROM " + history + " WHERE BIB_ID = 2 AND ACTION_TYPE_ID = 1",
        " was removed since the read"},
   };
