@@ -82,9 +82,9 @@ start)
     -c "CREATE ROLE cataloger LOGIN PASSWORD '$write_password'" \
     -c "ALTER ROLE tamsel SET lc_messages = 'C'" -c "ALTER ROLE catreader SET lc_messages = 'C'" \
     -c "ALTER ROLE cataloger SET lc_messages = 'C'" \
-    -c "CREATE ROLE hardcataloger LOGIN PASSWORD '$hardened_password'" \
-    -c "ALTER ROLE hardcataloger SET lc_messages = 'C'" \
-    -c "GRANT SET ON PARAMETER lc_messages TO tamsel, catreader, cataloger, hardcataloger" \
+    -c "CREATE ROLE hardcat LOGIN PASSWORD '$hardened_password'" \
+    -c "ALTER ROLE hardcat SET lc_messages = 'C'" \
+    -c "GRANT SET ON PARAMETER lc_messages TO tamsel, catreader, cataloger, hardcat" \
     >"$folder/psql.log" 2>&1 || no_cluster "the test role and database could not be made" "$folder/psql.log"
   as_owner "$bindir/psql" -h "$folder" -p "$port" -U postgres -d tamsel -q -v ON_ERROR_STOP=1 \
     -c "REVOKE EXECUTE ON FUNCTION pg_catalog.txid_current() FROM PUBLIC" \
@@ -100,7 +100,7 @@ start)
   echo "TAMSEL_PG_READ_PASSWORD=$read_password"
   echo "TAMSEL_PG_WRITE_USER=cataloger"
   echo "TAMSEL_PG_WRITE_PASSWORD=$write_password"
-  echo "TAMSEL_PG_HARDENED_USER=hardcataloger"
+  echo "TAMSEL_PG_HARDENED_USER=hardcat"
   echo "TAMSEL_PG_HARDENED_PASSWORD=$hardened_password"
   ;;
 stop)
