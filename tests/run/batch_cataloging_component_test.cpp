@@ -1023,9 +1023,9 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
       {"index", false, "", kBatchUnknownError},
       // The connection lost (the server ended the session): signed off.
       {"segments", true, "08S01", kBatchCannotConnect}, {"commit", true, "57P01", kBatchCannotConnect},
-      {"master", true, "HY000", kBatchCannotConnect, ": server closed the connection unexpectedly"},
-      // A failure that names no cause is the lost connection only when the
-      // connection no longer answers.
+      // A failure that names no cause (whatever the driver's words) is the
+      // lost connection only when the connection no longer answers.
+      {"master", true, "HY000", kBatchCannotConnect, ": server closed the connection unexpectedly", true},
       {"segments", true, "HY000", kBatchCannotConnect, ": internal SAVEPOINT failed", true},
       {"history", true, "", kBatchCannotConnect, "", true},
       {"index", true, "42P01", kBatchCannotUpdate, ": a cause named", true},

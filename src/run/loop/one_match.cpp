@@ -556,12 +556,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     }
     // A busy catalogue is said so: the record can be run again later; a
     // record changed since it was read, with what changed; a replacement the
-    // catalogue refused or could not be reached for, in the catalogue's own
-    // words.
+    // catalogue refused, in the catalogue's own words (a lost connection's
+    // are the run's error line).
     std::string reason = CodeAndText(code);
     if (detailText.starts_with(kCatalogueBusy) || code == kBatchUpdatedSinceRead || code == kBatchCannotUpdate ||
-        ((code == kBatchNoSecurity || code == kBatchServerReadOnly || code == kBatchCannotConnect) &&
-         !firstLine.empty())) {
+        (code == kBatchNoSecurity && !firstLine.empty())) {
       reason += ": " + firstLine;
     }
     ListFailedUpdate(state, number, reason);
