@@ -66,10 +66,11 @@ CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& se
   RollbackUnlessCommitted guard(check);  // it changes nothing
   const bool postgres = check.Dialect() == SqlDialect::PostgreSQL;
   if (postgres) {
-    // The server gives up a wait for the lock, or a statement, when the
+    // The server gives up a wait for the lock, or a statement, before the
     // try's time is up, rather than leave the session waiting after the run
-    // has.
-    const std::string ms = std::to_string(std::max<long long>(1, limit.count())) + "ms";
+    // has; a quarter of the try is left for its answer to come, on a
+    // loaded machine too.
+    const std::string ms = std::to_string(std::max<long long>(1, limit.count() * 3 / 4)) + "ms";
     check.Execute("SET LOCAL lock_timeout = '" + ms + "'");
     check.Execute("SET LOCAL statement_timeout = '" + ms + "'");
   }
