@@ -219,9 +219,12 @@ TEST_P(BatchCatalogingOnServers, ALookWhoseQuestionTheServerRefusesDecidesAtOnce
     OdbcSession session;
     session.Connect(dsn, db_.writeUser, db_.writePassword);
     const BibHistoryRows history = ReadBibHistory(session, db_.prefix, 1);
+    // A number the server has not given yet: it refuses to say.
+    const std::vector<OdbcRow> unit = session.Query("SELECT txid_current() + 1000000");
     session.Disconnect();
+    ASSERT_FALSE(unit.empty());
     const SentReplacement sent{1, DateTimeValue{2030, 6, 1, 12, 0, 0}, db_.writeUser, kHappening,
-                               "a text never stored", history, 1LL << 40};
+                               "a text never stored", history, std::stoll(unit.front()[0].value_or("0"))};
     int tries = 0;
     const CommitVerdict verdict =
         RecheckSentReplacement(RecheckConnection{dsn, db_.prefix, db_.writeUser, db_.writePassword}, sent,
