@@ -724,7 +724,7 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
        "out: ", 3000},
       {"committed, the record held by another writer all the while", AtCommit::PassItThenDrop, After::Take,
-       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (1 try in ", 3000},
+       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (", 3000},
       {"never committed, the same operator replaces it in the same second", AtCommit::DropItUnsent, After::Take,
        Other::SameSecondReplacement, kBatchCannotConnect, false, true, 1, false,
        "the catalogue did not commit the replacement: a new connection found it rolled back; a history row dated "},

@@ -218,14 +218,21 @@ CommitVerdict RecheckSentReplacement(const RecheckConnection& where, const SentR
   const Clock::time_point deadline = start + timing.Limit;
   int tries = 0;
   std::string why;
+  bool answered = false;  // some try got the catalogue's answer
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     ++tries;
     TryOutcome outcome = TryOnce(where, sent, std::min(left, timing.TryLimit), step);
     if (outcome.verdict) return std::move(*outcome.verdict);
-    // A last try cut short by the limit of the look speaks of that limit.
-    why = outcome.silent ? "no answer from the catalogue within " + SecondsText(timing.Limit) : std::move(outcome.why);
+    // The catalogue's last answer says most; a look that got none speaks of
+    // its own limit, not of what was left of it for its last try.
+    if (!outcome.silent) {
+      why = std::move(outcome.why);
+      answered = true;
+    } else if (!answered) {
+      why = "no answer from the catalogue within " + SecondsText(timing.Limit);
+    }
     if (Clock::now() + timing.Pause >= deadline) break;
     std::this_thread::sleep_for(timing.Pause);
   }
