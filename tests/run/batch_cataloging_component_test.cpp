@@ -757,7 +757,13 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
                               std::chrono::seconds(c.after == After::TakeAndNeverAnswerForABreak ? 3 : 1));
     BatchCatalogingComponent writer(db_.proxyDsn, db_.prefix);
     ASSERT_EQ(writer.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << c.why << ": " << writer.SignOnText();
-    writer.SetRecheckLimitForTesting(std::chrono::milliseconds(c.limitMs), std::chrono::milliseconds(200));
+    // Another writer acts inside the first try: that try may take all of
+    // the look's time, however loaded the machine, rather than give way to
+    // a second try that would read before the other writer has written.
+    const bool writesInTheTry = c.other != Other::None && c.other != Other::HoldsTheRecord;
+    writer.SetRecheckLimitForTesting(std::chrono::milliseconds(c.limitMs), std::chrono::milliseconds(200),
+                                     writesInTheTry ? std::chrono::milliseconds(c.limitMs)
+                                                    : std::chrono::milliseconds(BatchCatalogingComponent::kRecheckTryLimit));
     const std::string theirs = Version(2, 50 + day);
     int tries = 0;
     writer.SetStepHookForTesting([&](std::string_view step) {
