@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev time
-  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3
+  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3 locales
   libxml2-dev libxml2-utils unrtf
   qt6-base-dev libgl-dev xvfb xauth
 )

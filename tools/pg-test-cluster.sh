@@ -6,6 +6,10 @@
 # the cluster cannot start, it prints nothing and exits 0, so that the tests
 # skip their PostgreSQL cases; in continuous integration (CI set) it says why
 # on stderr and exits 1, so that PostgreSQL cannot drop out unnoticed.
+# The server speaks German (lc_messages) wherever a session has not chosen
+# otherwise, as a library's server may: a login it refuses is answered in
+# German. The test accounts keep English once logged in; a session may ask
+# for German (TAMSEL_PG_GERMAN names the locale, printed when compiled).
 set -uo pipefail
 
 action=${1:-}
@@ -46,20 +50,48 @@ start)
   # grants them their rights (CatalogueAccountGrants).
   read_password="r$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
   write_password="w$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
+  # A third operator account, on a server hardened as some libraries keep
+  # theirs: it may not call txid_current() (revoked from PUBLIC, granted
+  # back to the other accounts).
+  hardened_password="h$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
   printf '%s\n' "$password" > "$folder/pw"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$folder/pw"
   as_owner "$bindir/initdb" -D "$folder/data" -U postgres --auth-local=trust --auth-host=scram-sha-256 \
     --pwfile="$folder/pw" -E UTF8 --locale=C >"$folder/initdb.log" 2>&1 ||
     no_cluster "initdb failed" "$folder/initdb.log"
-  as_owner "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 30 \
-    -o "-p $port -k $folder -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+  # German compiled into a folder of the cluster's own (the machine's
+  # locales stay as they are). Without it the server speaks English, and
+  # the tests that need German skip (in CI the run fails instead).
+  german=""
+  messages=""
+  mkdir -p "$folder/locale"
+  if localedef -i de_DE -f UTF-8 "$folder/locale/de_DE.UTF-8" >"$folder/localedef.log" 2>&1 ||
+     [ -f "$folder/locale/de_DE.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES" ]; then
+    german=de_DE.UTF-8
+    messages="-c lc_messages=$german"
+  elif [ -n "${CI:-}" ]; then
+    no_cluster "the German locale could not be compiled (localedef, package locales)" "$folder/localedef.log"
+  fi
+  [ "$(id -u)" -eq 0 ] && chown -R postgres: "$folder"
+  as_owner env LOCPATH="$folder/locale" "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 30 \
+    -o "-p $port -k $folder -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off $messages" \
     start >/dev/null 2>&1 || no_cluster "the server did not start" "$folder/server.log"
   as_owner "$bindir/psql" -h "$folder" -p "$port" -U postgres -d postgres -q -v ON_ERROR_STOP=1 \
     -c "CREATE ROLE tamsel LOGIN PASSWORD '$password'" -c "CREATE DATABASE tamsel OWNER tamsel" \
     -c "CREATE ROLE catreader LOGIN PASSWORD '$read_password'" \
     -c "CREATE ROLE cataloger LOGIN PASSWORD '$write_password'" \
+    -c "ALTER ROLE tamsel SET lc_messages = 'C'" -c "ALTER ROLE catreader SET lc_messages = 'C'" \
+    -c "ALTER ROLE cataloger SET lc_messages = 'C'" \
+    -c "CREATE ROLE hardcat LOGIN PASSWORD '$hardened_password'" \
+    -c "ALTER ROLE hardcat SET lc_messages = 'C'" \
+    -c "GRANT SET ON PARAMETER lc_messages TO tamsel, catreader, cataloger, hardcat" \
     >"$folder/psql.log" 2>&1 || no_cluster "the test role and database could not be made" "$folder/psql.log"
+  as_owner "$bindir/psql" -h "$folder" -p "$port" -U postgres -d tamsel -q -v ON_ERROR_STOP=1 \
+    -c "REVOKE EXECUTE ON FUNCTION pg_catalog.txid_current() FROM PUBLIC" \
+    -c "GRANT EXECUTE ON FUNCTION pg_catalog.txid_current() TO tamsel, catreader, cataloger" \
+    >>"$folder/psql.log" 2>&1 || no_cluster "the hardened account could not be made" "$folder/psql.log"
   rm -f "$folder/pw"
+  [ -n "$german" ] && echo "TAMSEL_PG_GERMAN=$german"
   echo "TAMSEL_PG_PORT=$port"
   echo "TAMSEL_PG_DATABASE=tamsel"
   echo "TAMSEL_PG_USER=tamsel"
@@ -68,6 +100,8 @@ start)
   echo "TAMSEL_PG_READ_PASSWORD=$read_password"
   echo "TAMSEL_PG_WRITE_USER=cataloger"
   echo "TAMSEL_PG_WRITE_PASSWORD=$write_password"
+  echo "TAMSEL_PG_HARDENED_USER=hardcat"
+  echo "TAMSEL_PG_HARDENED_PASSWORD=$hardened_password"
   ;;
 stop)
   [ -d "$folder/data" ] && as_owner "$bindir/pg_ctl" -D "$folder/data" -m immediate stop >/dev/null 2>&1

@@ -25,8 +25,23 @@ std::vector<OdbcDiagnostic> ReadOdbcDiagnostics(short handleType, void* handle) 
     const auto shown = std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(length, 0)),
                                              sizeof message - 1);
     std::string text(reinterpret_cast<const char*>(message), shown);
-    // Drivers end some messages with a line end; the text is one line each.
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    // Drivers end some messages with a line end; psqlODBC joins the
+    // server's message to its own with ";" and a line end. Each line ends
+    // with its last word.
+    std::string lines;
+    lines.reserve(text.size());
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      std::string_view line(text.data() + start, end - start);
+      while (!line.empty() && (line.back() == ';' || line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+      if (!line.empty()) {
+        if (!lines.empty()) lines += '\n';
+        lines += line;
+      }
+      start = end + 1;
+    }
+    text = std::move(lines);
     records.push_back({reinterpret_cast<const char*>(state), static_cast<long>(native), std::move(text)});
   }
   return records;

@@ -20,6 +20,10 @@ std::string FirstState(const std::vector<OdbcDiagnostic>& records) {
   return records.empty() ? std::string() : records.front().SqlState;
 }
 
+long FirstNative(const std::vector<OdbcDiagnostic>& records) {
+  return records.empty() ? 0 : records.front().NativeError;
+}
+
 // A failure of the connection or of a step around a statement: what was
 // being done and the driver's records.
 [[noreturn]] void Fail(SQLSMALLINT type, SQLHANDLE handle, std::string_view what) {
@@ -27,21 +31,25 @@ std::string FirstState(const std::vector<OdbcDiagnostic>& records) {
   std::string text = CatalogueIsBusy(records) ? std::string(kCatalogueBusy) : std::string();
   text += what;
   if (!records.empty()) text += ": " + DiagnosticsText(records);
-  throw OdbcFailure(FirstState(records), text);
+  throw OdbcFailure(FirstState(records), text, FirstNative(records));
 }
 
 // A statement that failed: the database's message and the statement.
 [[noreturn]] void FailStatement(SQLHSTMT statement, std::string_view sql) {
   const std::vector<OdbcDiagnostic> records = ReadOdbcDiagnostics(SQL_HANDLE_STMT, statement);
-  throw OdbcFailure(FirstState(records), StatementFailureText(records, sql));
+  throw OdbcFailure(FirstState(records), StatementFailureText(records, sql), FirstNative(records));
 }
 
 }  // namespace
 
-OdbcFailure::OdbcFailure(std::string sqlState, std::string description)
-    : RaisedError(kFailureNumber, kSource, std::move(description)), sqlState_(std::move(sqlState)) {}
+OdbcFailure::OdbcFailure(std::string sqlState, std::string description, long nativeError)
+    : RaisedError(kFailureNumber, kSource, std::move(description)),
+      sqlState_(std::move(sqlState)),
+      nativeError_(nativeError) {}
 
 OdbcFailure::~OdbcFailure() = default;
+
+OdbcUnitOfWorkEnded::~OdbcUnitOfWorkEnded() = default;
 
 OdbcSession::OdbcSession() = default;
 
@@ -97,6 +105,8 @@ void OdbcSession::Disconnect() {
   if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
   connection_.reset();
   environment_.reset();
+  autoCommit_ = true;
+  ranInUnit_ = 0;
 }
 
 void OdbcSession::KeepPreparedStatements(std::size_t count) {
@@ -105,6 +115,7 @@ void OdbcSession::KeepPreparedStatements(std::size_t count) {
 }
 
 void OdbcSession::EndOfUnitOfWork() noexcept {
+  ranInUnit_ = 0;
   if (!keptOverUnitsOfWork_) kept_.clear();
 }
 
@@ -114,6 +125,8 @@ void OdbcSession::SetAutoCommit(bool on) {
   if (!Succeeded(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0))) {
     Fail(SQL_HANDLE_DBC, connection_.get(), "cannot change auto-commit");
   }
+  autoCommit_ = on;
+  ranInUnit_ = 0;
 }
 
 void OdbcSession::Commit() {
@@ -183,19 +196,16 @@ void* OdbcSession::Prepared(std::string_view sql, bool& kept) {
 
 namespace {
 
-// True when the server refused a statement prepared before a change to the
-// tables it reads (a column's type altered): prepared again, it runs.
+// True when a kept statement, which ran before, is refused as a feature
+// the server does not take (PostgreSQL's SQLSTATE for a plan whose result
+// type a change to its tables altered): prepared again, it runs, and a
+// statement that truly asks for what the server lacks is refused again,
+// then for good.
 bool StalePlan(const std::vector<OdbcDiagnostic>& records) {
-  return std::any_of(records.begin(), records.end(), [](const OdbcDiagnostic& record) {
-    return record.Message.find("cached plan must not change result type") != std::string::npos;
-  });
+  return !records.empty() && records.front().SqlState == "0A000";
 }
 
 }  // namespace
-
-void OdbcSession::Forget(std::string_view sql) noexcept {
-  std::erase_if(kept_, [sql](const KeptStatement& statement) { return statement.sql == sql; });
-}
 
 OdbcSession::Ran OdbcSession::Run(std::string_view sql, std::span<const BoundValue> parameters,
                                   std::vector<long>& indicators) {
@@ -207,17 +217,28 @@ OdbcSession::Ran OdbcSession::Run(std::string_view sql, std::span<const BoundVal
     std::vector<OdbcDiagnostic> refusal;
     {
       Ran first(raw, kept);
-      if (RunPrepared(raw, sql, parameters, indicators, refusal)) return first;
-      if (!StalePlan(refusal)) throw OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql));
+      if (RunPrepared(raw, sql, parameters, indicators, refusal)) {
+        ++ranInUnit_;
+        return first;
+      }
+      if (!StalePlan(refusal)) throw OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql), FirstNative(refusal));
     }
-    Forget(sql);
+    // The change that made it stale may have made others stale too.
+    kept_.clear();
+    if (!autoCommit_ && ranInUnit_ > 0) {
+      // What ran before it may have gone with the refusal: nothing of the
+      // unit is trusted, and nothing more is run in it.
+      Rollback();
+      throw OdbcUnitOfWorkEnded(FirstState(refusal), StatementFailureText(refusal, sql), FirstNative(refusal));
+    }
     raw = Prepared(sql, kept);
   }
   Ran ran(raw, kept);
   std::vector<OdbcDiagnostic> refusal;
   if (!RunPrepared(raw, sql, parameters, indicators, refusal)) {
-    throw OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql));
+    throw OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql), FirstNative(refusal));
   }
+  ++ranInUnit_;
   return ran;
 }
 

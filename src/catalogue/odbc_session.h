@@ -32,16 +32,32 @@ struct BoundValue {
   static BoundValue Octets(std::string_view value) { return {Kind::Octets, 0, std::string(value)}; }
 };
 
-// A failed connection or statement: the SQLSTATE of the first diagnostic
-// record ("" when the driver gave none) and the driver's texts.
+// A failed connection or statement: the SQLSTATE and native code of the
+// first diagnostic record ("" and 0 when the driver gave none) and the
+// driver's texts.
 class OdbcFailure : public RaisedError {
  public:
-  OdbcFailure(std::string sqlState, std::string description);
+  OdbcFailure(std::string sqlState, std::string description, long nativeError = 0);
   ~OdbcFailure() override;
   const std::string& SqlState() const noexcept { return sqlState_; }
+  // The driver's own code of the first diagnostic record (SQLite's result
+  // code through the SQLite ODBC driver); 0 when it gave none.
+  long NativeError() const noexcept { return nativeError_; }
 
  private:
   std::string sqlState_;
+  long nativeError_ = 0;
+};
+
+// A kept statement the server refused as prepared before a change to its
+// tables, met after other statements of the unit of work had run. A driver
+// may have ended the unit with the refusal (psqlODBC set to roll back the
+// whole transaction), so the session has rolled it back and let go of its
+// kept statements: the caller begins its unit of work again from its start.
+class OdbcUnitOfWorkEnded : public OdbcFailure {
+ public:
+  using OdbcFailure::OdbcFailure;
+  ~OdbcUnitOfWorkEnded() override;
 };
 
 // One row of a query: a column is nullopt when it is NULL.
@@ -111,14 +127,13 @@ class OdbcSession {
 
   // Takes a statement prepared (a kept one, or a new one), binds the
   // parameters and executes. A kept statement that the server refuses as
-  // prepared before a change to its tables is prepared again once.
+  // prepared before a change to its tables is prepared again once when it
+  // is the first of its unit of work; later in a unit, OdbcUnitOfWorkEnded.
   Ran Run(std::string_view sql, std::span<const BoundValue> parameters, std::vector<long>& indicators);
   // Binds and executes a prepared statement; false with the driver's
   // records when the database refused it.
   bool RunPrepared(void* statement, std::string_view sql, std::span<const BoundValue> parameters,
                    std::vector<long>& indicators, std::vector<OdbcDiagnostic>& refusal);
-  // Lets go of the kept statement of `sql`, if any.
-  void Forget(std::string_view sql) noexcept;
   // The statement of `sql`: kept, or newly prepared (and kept when the
   // session keeps statements); `kept` says which.
   void* Prepared(std::string_view sql, bool& kept);
@@ -133,6 +148,9 @@ class OdbcSession {
   unsigned long long uses_ = 0;
   // The driver keeps a prepared statement over a commit and a rollback.
   bool keptOverUnitsOfWork_ = false;
+  bool autoCommit_ = true;
+  // Statements run since the unit of work began.
+  std::size_t ranInUnit_ = 0;
   SqlDialect dialect_ = SqlDialect::Oracle;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -7,6 +8,14 @@ namespace tamsel {
 namespace {
 
 std::optional<DateTimeValue> fixedNow;
+std::optional<std::int64_t> fixedMoment;
+
+DateTimeValue LocalTimeOf(std::time_t moment) {
+  std::tm local{};
+  localtime_r(&moment, &local);
+  return DateTimeValue{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour,        local.tm_min,     local.tm_sec};
+}
 
 void AppendTwoDigits(std::string& out, int value) {
   out.push_back(static_cast<char>('0' + (value / 10) % 10));
@@ -17,14 +26,51 @@ void AppendTwoDigits(std::string& out, int value) {
 
 DateTimeValue Now() {
   if (fixedNow) return *fixedNow;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DateTimeValue{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                       local.tm_hour,        local.tm_min,     local.tm_sec};
+  if (fixedMoment) return LocalTimeOf(static_cast<std::time_t>(*fixedMoment));
+  return LocalTimeOf(std::time(nullptr));
 }
 
-void SetNowForTesting(std::optional<DateTimeValue> fixed) { fixedNow = fixed; }
+void SetNowForTesting(std::optional<DateTimeValue> fixed) {
+  fixedNow = fixed;
+  fixedMoment.reset();
+}
+
+std::int64_t NowMoment() {
+  if (fixedNow) {
+    const std::vector<std::int64_t> moments = MomentsOfLocalTime(*fixedNow);
+    if (!moments.empty()) return moments.front();
+  }
+  if (fixedMoment) return *fixedMoment;
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void SetNowMomentForTesting(std::optional<std::int64_t> moment) {
+  fixedMoment = moment;
+  fixedNow.reset();
+}
+
+std::vector<std::int64_t> MomentsOfLocalTime(const DateTimeValue& local) {
+  // Read once as standard time and once as daylight time: each reading
+  // that gives the same local time back is one of its moments.
+  std::vector<std::int64_t> moments;
+  for (const int daylight : {0, 1}) {
+    std::tm fields{};
+    fields.tm_year = local.year - 1900;
+    fields.tm_mon = local.month - 1;
+    fields.tm_mday = local.day;
+    fields.tm_hour = local.hour;
+    fields.tm_min = local.minute;
+    fields.tm_sec = local.second;
+    fields.tm_isdst = daylight;
+    const std::time_t moment = std::mktime(&fields);
+    if (moment == static_cast<std::time_t>(-1)) continue;
+    if (LocalTimeOf(moment) != local) continue;
+    const auto value = static_cast<std::int64_t>(moment);
+    if (std::find(moments.begin(), moments.end(), value) == moments.end()) moments.push_back(value);
+  }
+  std::sort(moments.begin(), moments.end());
+  return moments;
+}
 
 std::string FormatDateTime(const DateTimeValue& value, std::string_view pattern) {
   std::string out;

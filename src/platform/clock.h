@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamsel {
 
@@ -28,6 +29,21 @@ DateTimeValue Now();
 // Fixes what Now() returns, so that file names and report lines made from it
 // can be tested; nullopt returns to the real clock.
 void SetNowForTesting(std::optional<DateTimeValue> fixed);
+
+// The moment now, in seconds since 1970 UTC: the real clock's, or that of
+// the local time a test has fixed (its first moment, where it has two).
+std::int64_t NowMoment();
+
+// Fixes the clock at a moment (seconds since 1970 UTC): Now() is its local
+// date and time in the time zone (TZ) of the moment it is asked. A local
+// time that comes twice, as the clocks go back, is thus fixed at either of
+// its moments. nullopt returns to the real clock.
+void SetNowMomentForTesting(std::optional<std::int64_t> moment);
+
+// The moments that a local date and time stands for, earliest first: one,
+// two in the hour that repeats when the clocks go back, none in the hour
+// skipped when they go forward.
+std::vector<std::int64_t> MomentsOfLocalTime(const DateTimeValue& local);
 
 // The value in a pattern of "yyyy", "mm", "dd", "hh", "nn" and "ss" (two-digit
 // fields with leading zeros); "mm" after "hh" means minutes, as in

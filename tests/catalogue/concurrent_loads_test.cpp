@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue_writer.h"
@@ -442,7 +443,9 @@ TEST_P(ConcurrentLoadsTest, ASignalIgnoredWhenTheLoadStartsStaysIgnored) {
 // library's client there does: a record changed a moment ago keeps that
 // moment, and nothing stands ahead of that clock. Its records: one without a
 // date entered (created at the moment of the load), one entered today and
-// changed a moment ago, both as Tokyo keeps its clock.
+// changed two minutes before the load began, both as Tokyo keeps its clock.
+// The change is dated before any second the load can run in, so that the
+// load's own dates never bear it, whatever second the test starts in.
 TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesByItsLocalClock) {
   AddDemoCatalogueRows(*writer_);
   ScopedTempFolder folder("time-zone");
@@ -455,10 +458,10 @@ TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesByItsLocalClock) {
     std::strftime(text, sizeof text, pattern, &tm);
     return std::string(text);
   };
-  const std::time_t now = std::time(nullptr);
-  const std::string today = tokyoText(now, "%y%m%d");
-  const std::string moment = tokyoText(now, "%Y%m%d%H%M%S.0");
-  const std::string momentText = tokyoText(now, "%Y-%m-%d %H:%M:%S");
+  const std::time_t changed = std::time(nullptr) - 120;
+  const std::string today = tokyoText(changed, "%y%m%d");
+  const std::string moment = tokyoText(changed, "%Y%m%d%H%M%S.0");
+  const std::string momentText = tokyoText(changed, "%Y-%m-%d %H:%M:%S");
   Utf8MarcFileClass source;
   source.OpenFile(kRecords + "chabon.mrc");
   std::string record;
@@ -473,11 +476,12 @@ TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesByItsLocalClock) {
   const std::string limit = tokyoText(std::time(nullptr) + 60, "%Y-%m-%d %H:%M:%S");
   EXPECT_EQ(Count("BIB_HISTORY WHERE ACTION_DATE > '" + limit + "'"), "0");
   EXPECT_EQ(Count("BIB_MASTER WHERE CREATE_DATE > '" + limit + "' OR UPDATE_DATE > '" + limit + "'"), "0");
-  // Two create rows, and the change of a moment ago.
+  // Two create rows, and the change two minutes before the load; the
+  // undated record is created at the load, after that change.
   EXPECT_EQ(Count("BIB_HISTORY"), "3");
   EXPECT_EQ(Count("BIB_HISTORY WHERE ACTION_DATE = '" + momentText + "'"), "1");
   EXPECT_EQ(Count("BIB_MASTER WHERE UPDATE_DATE = '" + momentText + "'"), "1");
-  EXPECT_EQ(Count("BIB_MASTER WHERE CREATE_DATE >= '" + momentText + "'"), "1");
+  EXPECT_EQ(Count("BIB_MASTER WHERE CREATE_DATE > '" + momentText + "'"), "1");
 }
 
 // A date entered with a two-digit year is read by the one clock the load
@@ -492,35 +496,43 @@ TEST_P(ConcurrentLoadsTest, ATwoDigitYearOfTomorrowIsOfThe1900sInEveryTimeZone) 
   ASSERT_TRUE(source.ReadNextRecord(record)) << source.OpenErrorText() << source.ReadErrorText();
   long id = 0;
   for (const char* zone : {"Asia/Tokyo", "America/New_York", "UTC"}) {
-    // The days by that zone's clock, as the load there keeps it.
-    std::string day[2];
-    std::string expected[2];
-    {
+    // The day of `offset` days from now by that zone's clock, as the load
+    // there keeps it: "yymmdd", and its date as the catalogue holds it.
+    const auto dayThere = [zone](int offset, bool asOf1900s) {
       const ScopedTimeZone here(zone);
-      const std::time_t now = std::time(nullptr);
-      for (int d = 0; d < 2; ++d) {
-        const std::time_t when = now + d * 24 * 3600;
-        std::tm tm{};
-        localtime_r(&when, &tm);
-        char text[32];
-        std::strftime(text, sizeof text, "%y%m%d", &tm);
-        day[d] = text;
-        std::strftime(text, sizeof text, d == 0 ? "%Y-%m-%d 00:00:00" : "19%y-%m-%d 00:00:00", &tm);
-        expected[d] = text;
-      }
-    }
+      const std::time_t when = std::time(nullptr) + offset * 24 * 3600;
+      std::tm tm{};
+      localtime_r(&when, &tm);
+      char text[32];
+      std::strftime(text, sizeof text, "%y%m%d", &tm);
+      std::string day = text;
+      std::strftime(text, sizeof text, asOf1900s ? "19%y-%m-%d 00:00:00" : "%Y-%m-%d 00:00:00", &tm);
+      return std::make_pair(day, std::string(text));
+    };
     const std::string name = std::string(zone).substr(std::string(zone).find('/') + 1);
-    NewFile file(folder.PathOf(name + ".mrc"));
-    ASSERT_TRUE(file.Write(RecordWithDates(record, day[0], "")));
-    ASSERT_TRUE(file.Write(RecordWithDates(record, day[1], "")));
-    ASSERT_TRUE(file.Close());
-    LoaderProcess load(folder, name, db_, Schema(), {file.Path()}, {std::string("TZ=") + zone});
-    EXPECT_EQ(load.Wait(), 0) << zone << ": " << load.Err();
-    for (int d = 0; d < 2; ++d) {
-      ++id;
-      EXPECT_EQ(Count("BIB_MASTER WHERE BIB_ID = " + std::to_string(id) + " AND CREATE_DATE = '" + expected[d] + "'"),
+    // Loaded again when the day turned there while it loaded: the test holds
+    // whatever second it runs in, midnight too.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const auto today = dayThere(0, false);
+      const auto tomorrow = dayThere(1, true);
+      NewFile file(folder.PathOf(name + std::to_string(attempt) + ".mrc"));
+      ASSERT_TRUE(file.Write(RecordWithDates(record, today.first, "")));
+      ASSERT_TRUE(file.Write(RecordWithDates(record, tomorrow.first, "")));
+      ASSERT_TRUE(file.Close());
+      LoaderProcess load(folder, name + std::to_string(attempt), db_, Schema(), {file.Path()},
+                         {std::string("TZ=") + zone});
+      EXPECT_EQ(load.Wait(), 0) << zone << ": " << load.Err();
+      id += 2;
+      if (dayThere(0, false).first != today.first && attempt == 0) continue;
+      EXPECT_EQ(Count("BIB_MASTER WHERE BIB_ID = " + std::to_string(id - 1) + " AND CREATE_DATE = '" + today.second +
+                      "'"),
                 "1")
-          << zone << ": " << day[d];
+          << zone << ": " << today.first;
+      EXPECT_EQ(Count("BIB_MASTER WHERE BIB_ID = " + std::to_string(id) + " AND CREATE_DATE = '" + tomorrow.second +
+                      "'"),
+                "1")
+          << zone << ": " << tomorrow.first;
+      break;
     }
   }
 }

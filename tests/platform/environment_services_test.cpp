@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/catalogue_client_preferences.h"
 #include "platform/clock.h"
@@ -67,6 +69,52 @@ TEST(ClockTest, NowCanBeFixedForTests) {
   EXPECT_LE(real.month, 12);
   const auto first = TickCountMs();
   EXPECT_GE(TickCountMs(), first);
+}
+
+// A local time stands for one moment, for two in the hour that repeats
+// when the clocks go back (the earlier first), for none in the hour they
+// skip going forward; east and west of UTC, under POSIX rules.
+TEST(ClockTest, ALocalTimeStandsForTheMomentsItsZoneGivesIt) {
+  const auto utc = [](int year, int month, int day, int hour, int minute) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    return static_cast<std::int64_t>(timegm(&fields));
+  };
+  const struct {
+    const char* zone;
+    DateTimeValue local;
+    std::vector<std::int64_t> moments;
+  } cases[] = {
+      // UTC+10 in summer, +9 in winter; back at 03:00 on 27 October 2030,
+      // forward at 02:00 on 31 March 2030.
+      {"XST-9XDT-10,M3.5.0,M10.5.0/3", {2030, 10, 27, 2, 30, 0},
+       {utc(2030, 10, 26, 16, 30), utc(2030, 10, 26, 17, 30)}},
+      {"XST-9XDT-10,M3.5.0,M10.5.0/3", {2030, 10, 27, 1, 59, 0}, {utc(2030, 10, 26, 15, 59)}},
+      {"XST-9XDT-10,M3.5.0,M10.5.0/3", {2030, 10, 27, 3, 0, 0}, {utc(2030, 10, 26, 18, 0)}},
+      {"XST-9XDT-10,M3.5.0,M10.5.0/3", {2030, 3, 31, 2, 30, 0}, {}},
+      // UTC-4 in summer, -5 in winter; back at 02:00 on 3 November 2030.
+      {"EST5EDT,M3.2.0,M11.1.0", {2030, 11, 3, 1, 15, 0}, {utc(2030, 11, 3, 5, 15), utc(2030, 11, 3, 6, 15)}},
+      {"EST5EDT,M3.2.0,M11.1.0", {2030, 11, 3, 2, 15, 0}, {utc(2030, 11, 3, 7, 15)}},
+      {"EST5EDT,M3.2.0,M11.1.0", {2030, 3, 10, 2, 15, 0}, {}},
+      {"UTC", {2030, 11, 3, 1, 15, 0}, {utc(2030, 11, 3, 1, 15)}},
+  };
+  for (const auto& c : cases) {
+    const ScopedTimeZone zone(c.zone);
+    EXPECT_EQ(MomentsOfLocalTime(c.local), c.moments) << c.zone << " " << FormatDateTime(c.local, "yyyy-mm-dd hh:mm");
+  }
+  // A clock fixed at either moment of a repeated time shows that time.
+  const ScopedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+  for (const std::int64_t moment : {utc(2030, 11, 3, 5, 15), utc(2030, 11, 3, 6, 15)}) {
+    SetNowMomentForTesting(moment);
+    EXPECT_EQ(Now(), (DateTimeValue{2030, 11, 3, 1, 15, 0}));
+    EXPECT_EQ(NowMoment(), moment);
+  }
+  SetNowForTesting(std::nullopt);
+  EXPECT_GE(Now().year, 2020);
 }
 
 TEST(CommandLineTest, ArgumentsJoinedWithQuotesAroundBlanks) {

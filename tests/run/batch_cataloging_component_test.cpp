@@ -299,6 +299,12 @@ TEST_P(BatchCataloging, AHistoryRowAddedOrGoneSinceTheReadIsRefusedWith41) {
        "UPDATE " + history + " SET ACTION_DATE = '2001-01-01 00:00:00' WHERE BIB_ID = 2 AND OPERATOR_ID = 'slowclock'",
        "a history row dated 2001-02-03 04:05:06 by slowclock was changed since the read: it is now dated 2001-01-01 "
        "00:00:00 by slowclock"},
+      // Nothing of one row left in the other: one taken away, one added.
+      {"a row replaced by one with nothing of it",
+       "UPDATE " + history + " SET ACTION_DATE = '1999-09-09 09:09:09', OPERATOR_ID = 'newcomer' WHERE BIB_ID = 2 AND "
+                             "OPERATOR_ID = 'nodate'",
+       "a history row with no date by nodate was removed and a history row dated 1999-09-09 09:09:09 by newcomer "
+       "added since the read"},
       {"the row of the record's creation taken away", "DELETE FROM " + history + " WHERE BIB_ID = 2 AND ACTION_TYPE_ID = 1",
        " was removed since the read"},
   };
@@ -718,7 +724,7 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
        "out: ", 3000},
       {"committed, the record held by another writer all the while", AtCommit::PassItThenDrop, After::Take,
-       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (1 try in ", 3000},
+       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (", 3000},
       {"never committed, the same operator replaces it in the same second", AtCommit::DropItUnsent, After::Take,
        Other::SameSecondReplacement, kBatchCannotConnect, false, true, 1, false,
        "the catalogue did not commit the replacement: a new connection found it rolled back; a history row dated "},
@@ -751,7 +757,13 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
                               std::chrono::seconds(c.after == After::TakeAndNeverAnswerForABreak ? 3 : 1));
     BatchCatalogingComponent writer(db_.proxyDsn, db_.prefix);
     ASSERT_EQ(writer.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << c.why << ": " << writer.SignOnText();
-    writer.SetRecheckLimitForTesting(std::chrono::milliseconds(c.limitMs), std::chrono::milliseconds(200));
+    // Another writer acts inside the first try: that try may take all of
+    // the look's time, however loaded the machine, rather than give way to
+    // a second try that would read before the other writer has written.
+    const bool writesInTheTry = c.other != Other::None && c.other != Other::HoldsTheRecord;
+    writer.SetRecheckLimitForTesting(std::chrono::milliseconds(c.limitMs), std::chrono::milliseconds(200),
+                                     writesInTheTry ? std::chrono::milliseconds(c.limitMs)
+                                                    : std::chrono::milliseconds(BatchCatalogingComponent::kRecheckTryLimit));
     const std::string theirs = Version(2, 50 + day);
     int tries = 0;
     writer.SetStepHookForTesting([&](std::string_view step) {
@@ -1017,9 +1029,9 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
       {"index", false, "", kBatchUnknownError},
       // The connection lost (the server ended the session): signed off.
       {"segments", true, "08S01", kBatchCannotConnect}, {"commit", true, "57P01", kBatchCannotConnect},
-      {"master", true, "HY000", kBatchCannotConnect, ": server closed the connection unexpectedly"},
-      // A failure that names no cause is the lost connection only when the
-      // connection no longer answers.
+      // A failure that names no cause (whatever the driver's words) is the
+      // lost connection only when the connection no longer answers.
+      {"master", true, "HY000", kBatchCannotConnect, ": server closed the connection unexpectedly", true},
       {"segments", true, "HY000", kBatchCannotConnect, ": internal SAVEPOINT failed", true},
       {"history", true, "", kBatchCannotConnect, "", true},
       {"index", true, "42P01", kBatchCannotUpdate, ": a cause named", true},

@@ -70,7 +70,10 @@ class BatchCatalogingTest : public LoadedCatalogueTest {
  protected:
 
   BatchCatalogingComponent& Component() {
-    if (!component_) component_ = std::make_unique<BatchCatalogingComponent>(db_.dsn, db_.prefix);
+    if (!component_) {
+      component_ = std::make_unique<BatchCatalogingComponent>(db_.dsn, db_.prefix);
+      component_->SetLoginWitness(db_.readUser, db_.readPassword);
+    }
     return *component_;
   }
 

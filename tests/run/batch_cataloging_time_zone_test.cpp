@@ -4,6 +4,7 @@
 // the client writes it: plain SQL with the local date and time.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -67,6 +68,109 @@ TEST_P(BatchCatalogingInTimeZones, ACataloguersEditAndAReplacementFollowOneClock
     const std::string later = Text(DateRead(bibId).LastModified);
     EXPECT_GT(later, next) << name;
     EXPECT_LE(later, LocalText(1)) << name;
+  }
+}
+
+// The clock fixed at a moment (seconds since 1970 UTC) for the length of a
+// test: the local time it shows follows the time zone's rules.
+class FixedMoment {
+ public:
+  explicit FixedMoment(std::int64_t moment) { Set(moment); }
+  ~FixedMoment() { SetNowForTesting(std::nullopt); }
+  FixedMoment(const FixedMoment&) = delete;
+  FixedMoment& operator=(const FixedMoment&) = delete;
+  void Set(std::int64_t moment) { SetNowMomentForTesting(moment); }
+};
+
+// When the clocks go back, the hour before the change comes twice: a date
+// in it stands for a moment of the first pass and one of the second. A row
+// dated in that hour by the run itself or by a cataloguer in the first pass
+// is not ahead of the clock in the second, and the next replacement is
+// dated after it; a row ahead of the clock at both of its moments still
+// leaves the record as it is. East of UTC and west of it, under POSIX rules
+// with fixed dates, the clock fixed at moments around the change.
+TEST_P(BatchCatalogingInTimeZones, ARowInTheHourThatRepeatsIsAheadOnlyWhenBothItsMomentsAre) {
+  const struct {
+    const char* rule;
+    int year, month, day;  // the day the clocks go back
+    int hour;              // the hour that repeats
+    int daylight;          // hours from UTC, summer and winter
+    int standard;
+  } zones[] = {
+      // Daylight time ends on the last Sunday of October at 03:00.
+      {"XST-9XDT-10,M3.5.0,M10.5.0/3", 2030, 10, 27, 2, 10, 9},
+      // Daylight time ends on the first Sunday of November at 02:00.
+      {"EST5EDT,M3.2.0,M11.1.0", 2030, 11, 3, 1, -4, -5},
+  };
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  int bibId = 0;
+  for (const auto& z : zones) {
+    const ScopedTimeZone zone(z.rule);
+    const auto moment = [&z](int hour, int minute, int offset) {
+      std::tm utc{};
+      utc.tm_year = z.year - 1900;
+      utc.tm_mon = z.month - 1;
+      utc.tm_mday = z.day;
+      utc.tm_hour = hour;
+      utc.tm_min = minute;
+      return static_cast<std::int64_t>(timegm(&utc)) - offset * 3600;
+    };
+    const auto local = [&z](int hour, int minute, int second) {
+      return Text(DateTimeValue{z.year, z.month, z.day, hour, minute, second});
+    };
+    const int r = z.hour;
+    FixedMoment clock(moment(r, 40, z.daylight));
+    ASSERT_EQ(Text(Now()), local(r, 40, 0)) << z.rule;
+    // The run replaces a record in the first pass of the hour ...
+    ++bibId;
+    ASSERT_EQ(Update(bibId, Version(bibId, 1), DateRead(bibId)), kBatchSuccess) << z.rule << ": " << detailText_;
+    EXPECT_EQ(Text(DateRead(bibId).LastModified), local(r, 40, 0)) << z.rule;
+    // ... and again half an hour later, in the second pass, when the clock
+    // shows ten past.
+    clock.Set(moment(r, 10, z.standard));
+    ASSERT_EQ(Text(Now()), local(r, 10, 0)) << z.rule;
+    EXPECT_EQ(Check(bibId, Version(bibId, 2), DateRead(bibId)), kBatchSuccess) << z.rule << ": " << detailText_;
+    ASSERT_EQ(Update(bibId, Version(bibId, 2), DateRead(bibId)), kBatchSuccess) << z.rule << ": " << detailText_;
+    const BibDatesRead replaced = DateRead(bibId);
+    EXPECT_EQ(Text(replaced.LastModified), local(r, 40, 1)) << z.rule;
+    ASSERT_TRUE(replaced.MasterUpdated) << z.rule;
+    EXPECT_EQ(Text(*replaced.MasterUpdated), local(r, 40, 1)) << z.rule;
+    EXPECT_EQ(Stored(bibId), Version(bibId, 2)) << z.rule;
+
+    // A cataloguer's rows on another record.
+    const int other = 3;
+    const auto edit = [&](const std::string& when) {
+      Exec("INSERT INTO " + db_.prefix +
+           "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (" +
+           std::to_string(other) + ", '" + when + "', 'cataloguer', 2, 1)");
+    };
+    const struct {
+      const char* why;
+      int hour, minute, offset;  // the clock
+      std::string row;           // a cataloguer's row added first
+      int code;
+      std::string words;
+    } cases[] = {
+        {"ten past in the first pass, a row at ten to: ahead at both its moments", r, 10, z.daylight,
+         local(r, 50, 0), kBatchCannotUpdate,
+         std::string(kHistoryAheadOfClock) + local(r, 50, 0) + ", more than a minute ahead of the clock (" +
+             local(r, 10, 0) + ") at both of the moments that local time stands for as the clocks go back"},
+        {"ten past in the second pass: that row is of the first", r, 10, z.standard, "", kBatchSuccess,
+         "would be replaced, dated " + local(r, 50, 1)},
+        {"ten past in the second pass, a row after the hour", r, 10, z.standard, local(r + 1, 30, 0),
+         kBatchCannotUpdate,
+         std::string(kHistoryAheadOfClock) + local(r + 1, 30, 0) + ", more than a minute ahead of the clock (" +
+             local(r, 10, 0) + "); the record is left as it is"},
+    };
+    for (const auto& c : cases) {
+      clock.Set(moment(c.hour, c.minute, c.offset));
+      if (!c.row.empty()) edit(c.row);
+      EXPECT_EQ(Check(other, Version(other, 1), DateRead(other)), c.code) << z.rule << ": " << c.why << ": "
+                                                                          << detailText_;
+      EXPECT_NE(detailText_.find(c.words), std::string::npos) << z.rule << ": " << c.why << ": " << detailText_;
+    }
+    Exec("DELETE FROM " + db_.prefix + "BIB_HISTORY WHERE BIB_ID = " + std::to_string(other) +
+         " AND OPERATOR_ID = 'cataloguer'");
   }
 }
 

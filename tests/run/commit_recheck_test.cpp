@@ -55,8 +55,19 @@ TEST(CommitRecheck, WhatWasFoundTellsWhetherTheReplacementWasMade) {
        "replacement's text"},
       {"its row and its text, the unit still open", {own}, "the replacement's text", inProgress,
        CommitFound::CannotTell, "with this replacement's text"},
-      {"its text, its row not found", {}, "the replacement's text", unknown, CommitFound::NotMade,
-       "found no history row of it"},
+      // Its text found is never "not made": another writer may have
+      // rewritten its row after it landed.
+      {"its text, its row not found", {}, "the replacement's text", unknown, CommitFound::CannotTell,
+       "a new connection found this replacement's text, but no history row of it (by cataloger, dated 2030-06-01 "
+       "12:00:00)"},
+      {"its text, its row rewritten by another writer", {Row("2030-06-01 12:00:00", "someone")},
+       "the replacement's text", unknown, CommitFound::CannotTell, "found this replacement's text"},
+      // An operator column of a fixed width (CHAR) gives the operator back
+      // padded, as a number column may give the action and location.
+      {"its row read back padded, its text", {Row("2030-06-01 12:00:00", "cataloger   ", " 2", "1 ")},
+       "the replacement's text", unknown, CommitFound::CannotTell, "with this replacement's text"},
+      {"its row read back padded, another text", {Row("2030-06-01 12:00:00", "cataloger   ")}, "their text", unknown,
+       CommitFound::CannotTell, "like its own"},
       {"the record as it was", {}, "the text as read", unknown, CommitFound::NotMade, "found no history row of it"},
       {"another operator's row of the same second", {Row("2030-06-01 12:00:00", "someone")}, "their text", unknown,
        CommitFound::NotMade, "found no history row of it (by cataloger, dated 2030-06-01 12:00:00)"},

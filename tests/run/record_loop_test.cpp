@@ -174,7 +174,8 @@ TEST_P(RecordLoopTest, ConcurrentEditIsKeptAndListedWith41) {
 // error, as a lost read connection does: no later record is tried, and the
 // record in hand is listed as not updated. So does a failure that names no
 // cause (psqlODBC's "internal SAVEPOINT failed") when the connection then no
-// longer answers; while it answers, the record alone is not updated.
+// longer answers; while it answers, the record alone is not updated, as
+// one the catalogue refused.
 TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
   state_.Settings.Options.ProductionRun = true;
   const struct {
@@ -195,6 +196,11 @@ TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
       {"a savepoint failed, the connection answers", OdbcFailure("HY000", "internal SAVEPOINT failed"), true,
        "\tB 1.  Reason: 42 (Cannot update the record): internal SAVEPOINT failed\r\n\tB 2.  Reason: 42 (Cannot "
        "update the record): internal SAVEPOINT failed",
+       ""},
+      // A right not granted: the record alone, in the catalogue's words.
+      {"a right not granted", OdbcFailure("42501", "FEHLER: keine Berechtigung"), true,
+       "\tB 1.  Reason: 28 (Cannot obtain correct security): FEHLER: keine Berechtigung\r\n\tB 2.  Reason: 28 "
+       "(Cannot obtain correct security): FEHLER: keine Berechtigung",
        ""},
   };
   WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes", "150 p. ;$c22 cm.")});
@@ -360,8 +366,9 @@ TEST_P(RecordLoopTest, ATestRunWhoseSignOnFailsForecastsAndSaysWhy) {
   } cases[] = {
       {"a catalogue file opened read-only", db_.writePassword, true, "203 (Server is set to 'read only')",
        "readonly database"},
-      {"a wrong password", "wrong password", false, "27 (Invalid user name or password)",
-       "password authentication failed"},
+      // The server's words are in its language (the test server's are
+      // German); they name the account.
+      {"a wrong password", "wrong password", false, "27 (Invalid user name or password)", db_.writeUser},
       {"no password", "", false, "27 (Invalid user name or password)", "no password supplied"},
   };
   Reader().RetrieveBibRecord("1");

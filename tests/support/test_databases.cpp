@@ -88,6 +88,13 @@ std::string EngineUnavailableReason(Engine engine) {
   return {};
 }
 
+std::string HardenedServerUnavailableReason(const TestDatabase& db) {
+  if (db.engine != Engine::PostgreSQL) return "only a server has accounts and languages";
+  if (db.germanDsn.empty()) return "the PostgreSQL server was started without German (tools/pg-test-cluster.sh)";
+  if (db.hardenedUser.empty()) return "the PostgreSQL server was started without the hardened account";
+  return {};
+}
+
 std::string AccountsUnavailableReason(const TestDatabase& db) {
   if (db.engine == Engine::PostgreSQL && (db.readUser.empty() || db.writeUser.empty())) {
     return "the PostgreSQL server was started without the read and write accounts";
@@ -119,6 +126,10 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     // A driver that undoes the whole transaction when a statement fails.
     ini << "[tamsel_pg_rollback]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nProtocol=7.4-1\n\n";
+    // Sessions that hear the server in German.
+    ini << "[tamsel_pg_german]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nConnSettings=SET lc_messages TO '"
+        << Env("TAMSEL_PG_GERMAN") << "'\n\n";
     ini << "[tamsel_pg_proxy]\nDriver=PostgreSQL\nServername=" << ProxyFolder() << "\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n";
     return true;
@@ -146,6 +157,9 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
   } else {
     db.dsn = "tamsel_pg";
     db.rollbackDsn = "tamsel_pg_rollback";
+    if (!Env("TAMSEL_PG_GERMAN").empty()) db.germanDsn = "tamsel_pg_german";
+    db.hardenedUser = Env("TAMSEL_PG_HARDENED_USER");
+    db.hardenedPassword = Env("TAMSEL_PG_HARDENED_PASSWORD");
     db.proxyDsn = "tamsel_pg_proxy";
     db.proxyFolder = ProxyFolder();
     db.serverPort = std::atoi(Env("TAMSEL_PG_PORT").c_str());

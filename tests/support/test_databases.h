@@ -31,6 +31,14 @@ struct TestDatabase {
   // PostgreSQL: a data source whose driver undoes the whole transaction when
   // a statement fails (SQLite: dsn; a trigger's RAISE(ROLLBACK) does that).
   std::string rollbackDsn;
+  // PostgreSQL: a data source whose sessions hear the server in German
+  // (lc_messages), as the server answers a login it refuses; empty when the
+  // test cluster has no German.
+  std::string germanDsn;
+  // PostgreSQL: an account that may not call txid_current(), as on a
+  // hardened server; empty when the test cluster has none.
+  std::string hardenedUser;
+  std::string hardenedPassword;
   // PostgreSQL: a data source that looks for the server on a Unix socket in
   // proxyFolder (a folder of the process's own), where nothing listens but
   // a test's CommitDroppingProxy, which passes connections on to the
@@ -44,6 +52,10 @@ struct TestDatabase {
 
 // Empty reason when the engine can be used; otherwise why not.
 std::string EngineUnavailableReason(Engine engine);
+
+// Empty when the German data source and the hardened account can be used;
+// otherwise why not.
+std::string HardenedServerUnavailableReason(const TestDatabase& db);
 
 // Empty when the two accounts above can be used; otherwise why not.
 std::string AccountsUnavailableReason(const TestDatabase& db);

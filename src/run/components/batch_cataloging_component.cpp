@@ -52,6 +52,16 @@ std::chrono::sys_seconds SecondsOf(const DateTimeValue& value) {
   return day + hours{value.hour} + minutes{value.minute} + seconds{value.second};
 }
 
+// Whether a local date stands more than kHistoryAheadAllowed ahead of the
+// clock, which shows `now`. A local date in the hour that repeats when the
+// clocks go back stands for two moments: it is ahead only when both are,
+// the earlier one included. A date the clocks skipped is taken as written.
+bool AheadOfTheClock(const DateTimeValue& date, const DateTimeValue& now) {
+  const std::vector<std::int64_t> moments = MomentsOfLocalTime(date);
+  if (moments.empty()) return SecondsOf(date) > SecondsOf(now) + kHistoryAheadAllowed;
+  return moments.front() > NowMoment() + std::chrono::seconds(kHistoryAheadAllowed).count();
+}
+
 DateTimeValue OneSecondLater(const DateTimeValue& value) {
   using namespace std::chrono;
   const sys_seconds next = SecondsOf(value) + seconds{1};
@@ -87,26 +97,30 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-bool Contains(std::string_view text, std::string_view piece) { return text.find(piece) != std::string_view::npos; }
+// SQLite's result codes, which the SQLite ODBC driver gives as the native
+// code of its general error (HY000).
+constexpr long kSqliteReadOnly = 8;
+constexpr long kSqliteAuth = 23;
 
-// The code for a database failure during a sign-on check or a replacement.
-int CodeOfFailure(const OdbcFailure& failure, int otherwise) {
+// The code for a database failure during a sign-on check or a replacement,
+// by the failure's SQLSTATE (a server's read-only transaction, a right not
+// granted) or, from SQLite, its result code.
+int CodeOfFailure(const OdbcFailure& failure, SqlDialect dialect, int otherwise) {
   const std::string& state = failure.SqlState();
-  const std::string text = Lower(failure.Description());
-  if (state == "25006" || Contains(text, "readonly") || Contains(text, "read-only")) return kBatchServerReadOnly;
-  if (state == "42501" || Contains(text, "permission denied")) return kBatchNoSecurity;
+  const bool sqlite = dialect == SqlDialect::SQLite;
+  if (state == "25006" || (sqlite && failure.NativeError() == kSqliteReadOnly)) return kBatchServerReadOnly;
+  if (state == "42501" || (sqlite && failure.NativeError() == kSqliteAuth)) return kBatchNoSecurity;
   return otherwise;
 }
 
 // True when the connection itself is gone (the server ended the session, the
-// link failed): nothing more can be written through it.
+// link failed): nothing more can be written through it. Told by the
+// SQLSTATE; a failure that names no cause is asked after (the connection
+// answers or not), never read for words, which come in the language of the
+// server or of the driver's locale.
 bool ConnectionLost(const OdbcFailure& failure) {
   const std::string& state = failure.SqlState();
-  if (state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03") return true;
-  const std::string text = Lower(failure.Description());
-  return Contains(text, "server closed the connection") || Contains(text, "connection dead") ||
-         Contains(text, "no connection to the server") || Contains(text, "terminating connection") ||
-         Contains(text, "connection is closed") || Contains(text, "communication link failure");
+  return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
 }
 
 // A failure that names no cause (a driver's general error, not a busy
@@ -116,16 +130,19 @@ bool MayHideALostConnection(const OdbcFailure& failure) {
   return (state.empty() || state == "HY000") && !failure.Description().starts_with(kCatalogueBusy);
 }
 
-// True when the server was reached and refused the login: SQLSTATE class 28,
-// or a driver that reports it as a failed connection with the server's words
-// (an empty password too: the server asked for one).
-bool LoginRefused(const OdbcFailure& failure) {
-  if (failure.SqlState().rfind("28", 0) == 0) return true;
-  const std::string text = Lower(failure.Description());
-  return Contains(text, "authentication failed") || Contains(text, "invalid authorization") ||
-         Contains(text, "invalid username/password") || Contains(text, "login failed") ||
-         Contains(text, "no password supplied");
+// True when the driver says the server refused the login (SQLSTATE class
+// 28).
+bool LoginRefused(const OdbcFailure& failure) { return failure.SqlState().rfind("28", 0) == 0; }
+
+// True when the driver could not connect and gives no code that says why
+// (psqlODBC: 08001 for a server that is not there and for a login it
+// refused, the server's words alone telling them apart, in its language).
+bool ConnectionRefusedForNoCodedReason(const OdbcFailure& failure) {
+  return failure.SqlState() == "08001" || failure.SqlState().empty();
 }
+
+// How long the look at whether the server takes another login may wait.
+constexpr int kLoginWitnessSeconds = 5;
 
 }  // namespace
 
@@ -176,7 +193,9 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
       try {
         session_->Connect(dsn_, userId, password);
       } catch (const OdbcFailure& failure) {
-        code = LoginRefused(failure) ? kBatchInvalidUserOrPassword : kBatchCannotConnect;
+        code = LoginRefused(failure) || (ConnectionRefusedForNoCodedReason(failure) && ServerTakesTheWitnessLogin())
+                   ? kBatchInvalidUserOrPassword
+                   : kBatchCannotConnect;
         detail = failure.Description();
       }
       if (code == kBatchSuccess) {
@@ -189,7 +208,7 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
       }
     }
   } catch (const OdbcFailure& failure) {
-    code = CodeOfFailure(failure, kBatchCannotConnect);
+    code = CodeOfFailure(failure, session_ ? session_->Dialect() : SqlDialect::Oracle, kBatchCannotConnect);
     detail = failure.Description();
   } catch (const std::exception& failure) {
     code = kBatchUnknownError;
@@ -245,6 +264,13 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
         return kBatchNoSecurity;
       }
     }
+    // The number of a write's unit of work is asked for only where the
+    // account may ask: it serves only after a lost commit answer, and a
+    // write never fails for want of it.
+    const std::vector<OdbcRow> number =
+        session_->Query("SELECT has_function_privilege('pg_catalog.txid_current()', 'EXECUTE')");
+    const std::string mayAsk = number.empty() ? std::string() : number.front()[0].value_or("");
+    askUnitOfWork_ = mayAsk == "1" || mayAsk == "t" || mayAsk == "true";
     detail = "Signed on as " + user + ": the server accepted the login and the account may replace records";
     return kBatchSuccess;
   }
@@ -276,6 +302,17 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
   }
   detail = "Signed on as " + user + ": the server accepted the login";
   return kBatchSuccess;
+}
+
+bool BatchCatalogingComponent::ServerTakesTheWitnessLogin() {
+  if (!witness_) return false;
+  try {
+    OdbcSession witness;
+    witness.Connect(dsn_, witness_->first, witness_->second, kLoginWitnessSeconds);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool BatchCatalogingComponent::AnotherWriterHoldsTheFile() {
@@ -313,7 +350,16 @@ int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::s
     }
     if (code == kBatchSuccess) {
       try {
-        code = work(*session_, detailText);
+        try {
+          code = work(*session_, detailText);
+        } catch (const OdbcUnitOfWorkEnded&) {
+          // The unit of work was ended under it (a statement prepared before
+          // a change to the tables, refused): begun again from its start,
+          // its checks against what the caller read included, once.
+          detailText.clear();
+          committing_.reset();
+          code = work(*session_, detailText);
+        }
       } catch (const OdbcFailure& failure) {
         detailText = failure.Description();
         // A driver may first answer a dead connection with a failure of its
@@ -338,7 +384,7 @@ int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::s
           }
         } else {
           // The catalogue answered: the unit of work was not committed.
-          code = CodeOfFailure(failure, kBatchCannotUpdate);
+          code = CodeOfFailure(failure, session_ ? session_->Dialect() : SqlDialect::Oracle, kBatchCannotUpdate);
         }
       } catch (const std::exception& failure) {
         detailText = failure.what();
@@ -535,10 +581,13 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   // as 2050, or a clock elsewhere that is wrong) would date this change, and
   // every later one, ahead of the clock too; dated before the row, the
   // change would not be the newest, which the check above needs.
-  if (newestRow && SecondsOf(*newestRow) > SecondsOf(now) + kHistoryAheadAllowed) {
+  if (newestRow && AheadOfTheClock(*newestRow, now)) {
     detail = std::string(kHistoryAheadOfClock) + CatalogueTimestampText(*newestRow) +
-             ", more than a minute ahead of the clock (" + CatalogueTimestampText(now) +
-             "); the record is left as it is rather than dated after that row";
+             ", more than a minute ahead of the clock (" + CatalogueTimestampText(now) + ")" +
+             (MomentsOfLocalTime(*newestRow).size() > 1
+                  ? " at both of the moments that local time stands for as the clocks go back"
+                  : "") +
+             "; the record is left as it is rather than dated after that row";
     return kBatchCannotUpdate;
   }
   if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);
@@ -566,11 +615,20 @@ void BatchCatalogingComponent::WriteReplacement(OdbcSession& db, Replacement rep
   // The suppression flag stays as it stands, whatever it holds.
   Step("master");
   const std::string updateMaster = "UPDATE " + Table("BIB_MASTER") + " SET UPDATE_DATE = ? WHERE BIB_ID = ?";
-  if (db.Dialect() == SqlDialect::PostgreSQL) {
+  if (db.Dialect() == SqlDialect::PostgreSQL && askUnitOfWork_) {
     // With the server's number of this unit of work: should the answer to
     // its commit be lost, the server can still tell what became of it.
-    const std::vector<OdbcRow> unit =
-        db.Query(updateMaster + " RETURNING txid_current()", std::vector<BoundValue>{stamp, id});
+    std::vector<OdbcRow> unit;
+    try {
+      unit = db.Query(updateMaster + " RETURNING txid_current()", std::vector<BoundValue>{stamp, id});
+    } catch (const OdbcFailure& failure) {
+      if (failure.SqlState() != "42501") throw;
+      // The right to ask was taken away during the run: the unit of work is
+      // begun again and written without the number.
+      askUnitOfWork_ = false;
+      db.Rollback();
+      throw OdbcUnitOfWorkEnded(failure.SqlState(), failure.Description());
+    }
     if (!unit.empty() && unit.front()[0]) {
       try {
         replacement.unitOfWork = std::stoll(*unit.front()[0]);

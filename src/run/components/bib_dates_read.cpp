@@ -139,16 +139,22 @@ std::string BibHistoryChange(const BibHistoryRows& read, const BibHistoryRows& n
   BibHistoryRows gone;
   std::set_difference(read.begin(), read.end(), now.begin(), now.end(), std::back_inserter(gone));
   if (!added.empty() && !gone.empty()) {
-    // As many rows as before with one of them altered (its operator, its
-    // date): a row of the same date is the one changed, where there is one.
-    const auto sameDate = std::find_if(added.begin(), added.end(), [&](const BibHistoryRow& row) {
-      return std::any_of(gone.begin(), gone.end(), [&](const BibHistoryRow& old) { return old.ActionDate == row.ActionDate; });
-    });
-    const BibHistoryRow& changed = sameDate != added.end() ? *sameDate : added.front();
-    const auto before = std::find_if(gone.begin(), gone.end(),
-                                     [&](const BibHistoryRow& old) { return old.ActionDate == changed.ActionDate; });
-    const BibHistoryRow& was = before != gone.end() ? *before : gone.front();
-    return BibHistoryRowWords(was) + " was changed since the read: it is now " + RowDetails(changed);
+    // A row altered in place keeps its date (its operator or its action
+    // changed), or keeps all but its date: such a pair is one row changed.
+    // Rows with nothing of each other's are one row removed and another added.
+    const auto alike = [](const BibHistoryRow& a, const BibHistoryRow& b) {
+      return a.ActionDate == b.ActionDate ||
+             (a.OperatorId == b.OperatorId && a.ActionType == b.ActionType && a.LocationId == b.LocationId);
+    };
+    for (const BibHistoryRow& was : gone) {
+      const auto changed =
+          std::find_if(added.begin(), added.end(), [&](const BibHistoryRow& row) { return alike(was, row); });
+      if (changed != added.end()) {
+        return BibHistoryRowWords(was) + " was changed since the read: it is now " + RowDetails(*changed);
+      }
+    }
+    return BibHistoryRowWords(gone.front()) + " was removed and " + BibHistoryRowWords(added.front()) +
+           " added since the read";
   }
   if (!added.empty()) return BibHistoryRowWords(added.front()) + " was added since the read";
   if (!gone.empty()) return BibHistoryRowWords(gone.front()) + " was removed since the read";

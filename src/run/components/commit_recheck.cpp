@@ -23,8 +23,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kUpdateAction = "2";
 constexpr std::string_view kCannotTell = "whether the catalogue committed the replacement could not be found out: ";
 
+// Each column as a catalogue of any column types gives it back: a CHAR
+// column pads the operator, as a number column may the others.
 bool IsSentRow(const SentReplacement& sent, const BibHistoryRow& row) {
-  return row.OperatorId == sent.OperatorId && Trim(row.ActionType) == kUpdateAction &&
+  return Trim(row.OperatorId) == Trim(sent.OperatorId) && Trim(row.ActionType) == kUpdateAction &&
          Trim(row.LocationId) == std::to_string(sent.CatalogingLocationId) && CatalogueDate(row.ActionDate) == sent.Stamp;
 }
 
@@ -64,10 +66,11 @@ CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& se
   RollbackUnlessCommitted guard(check);  // it changes nothing
   const bool postgres = check.Dialect() == SqlDialect::PostgreSQL;
   if (postgres) {
-    // The server gives up a wait for the lock, or a statement, when the
+    // The server gives up a wait for the lock, or a statement, before the
     // try's time is up, rather than leave the session waiting after the run
-    // has.
-    const std::string ms = std::to_string(std::max<long long>(1, limit.count())) + "ms";
+    // has; a quarter of the try is left for its answer to come, on a
+    // loaded machine too.
+    const std::string ms = std::to_string(std::max<long long>(1, limit.count() * 3 / 4)) + "ms";
     check.Execute("SET LOCAL lock_timeout = '" + ms + "'");
     check.Execute("SET LOCAL statement_timeout = '" + ms + "'");
   }
@@ -87,9 +90,16 @@ CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& se
   }
   UnitOfWorkOutcome outcome;
   if (postgres && sent.UnitOfWork) {
-    const std::vector<OdbcRow> rows =
-        check.Query("SELECT txid_status(?)", std::vector<BoundValue>{BoundValue::Integer(*sent.UnitOfWork)});
-    if (!rows.empty()) outcome = rows.front()[0];
+    try {
+      const std::vector<OdbcRow> rows =
+          check.Query("SELECT txid_status(?)", std::vector<BoundValue>{BoundValue::Integer(*sent.UnitOfWork)});
+      if (!rows.empty()) outcome = rows.front()[0];
+    } catch (const OdbcFailure& failure) {
+      // A server that answers and will not say (the right to ask withheld,
+      // a number it no longer knows) leaves what was read to tell, now; a
+      // connection lost on the way is tried again.
+      if (failure.SqlState().starts_with("08") || check.ConnectionDead()) throw;
+    }
   }
   return JudgeSentReplacement(sent, std::move(history), stored, outcome);
 }
@@ -98,6 +108,7 @@ CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& se
 struct TryOutcome {
   std::optional<CommitVerdict> verdict;
   std::string why;
+  bool silent = false;  // the catalogue said nothing within the try's limit
 };
 
 // Runs one try on a thread of its own and waits for it no longer than its
@@ -142,7 +153,7 @@ TryOutcome TryOnce(const RecheckConnection& where, const SentReplacement& sent, 
   shared->givenUp = true;
   lock.unlock();
   looker.detach();
-  return TryOutcome{std::nullopt, "no answer from the catalogue within " + SecondsText(limit)};
+  return TryOutcome{std::nullopt, "no answer from the catalogue within " + SecondsText(limit), true};
 }
 
 }  // namespace
@@ -158,8 +169,9 @@ CommitVerdict JudgeSentReplacement(const SentReplacement& sent, BibHistoryRows h
   std::set_difference(historyNow.begin(), historyNow.end(), checked.begin(), checked.end(), std::back_inserter(added));
   const auto own = std::find_if(added.begin(), added.end(), [&](const BibHistoryRow& row) { return IsSentRow(sent, row); });
   const bool ownText = storedText == sent.Text;
-  const std::string noRow = "a new connection found no history row of it (by " + sent.OperatorId + ", dated " +
-                            CatalogueTimestampText(sent.Stamp) + ")";
+  const std::string rowMissing = "no history row of it (by " + sent.OperatorId + ", dated " +
+                                 CatalogueTimestampText(sent.Stamp) + ")";
+  const std::string noRow = "a new connection found " + rowMissing;
   if (outcome == "committed") {
     if (ownText) {
       return CommitVerdict{CommitFound::Made,
@@ -181,6 +193,13 @@ CommitVerdict JudgeSentReplacement(const SentReplacement& sent, BibHistoryRows h
                                                        ", like its own, is another session's")};
   }
   if (own == added.end()) {
+    if (ownText) {
+      // Its text is there: it may have landed and its row been rewritten
+      // since by another writer. Only a catalogue without its text and
+      // without its row shows that it did not land.
+      return CommitVerdict{CommitFound::CannotTell,
+                           std::string(kCannotTell) + "a new connection found this replacement's text, but " + rowMissing};
+    }
     return CommitVerdict{CommitFound::NotMade, "the catalogue did not commit the replacement: " + noRow};
   }
   // A row like its own, which may be another session's of the same
@@ -199,13 +218,21 @@ CommitVerdict RecheckSentReplacement(const RecheckConnection& where, const SentR
   const Clock::time_point deadline = start + timing.Limit;
   int tries = 0;
   std::string why;
+  bool answered = false;  // some try got the catalogue's answer
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     ++tries;
     TryOutcome outcome = TryOnce(where, sent, std::min(left, timing.TryLimit), step);
     if (outcome.verdict) return std::move(*outcome.verdict);
-    why = std::move(outcome.why);
+    // The catalogue's last answer says most; a look that got none speaks of
+    // its own limit, not of what was left of it for its last try.
+    if (!outcome.silent) {
+      why = std::move(outcome.why);
+      answered = true;
+    } else if (!answered) {
+      why = "no answer from the catalogue within " + SecondsText(timing.Limit);
+    }
     if (Clock::now() + timing.Pause >= deadline) break;
     std::this_thread::sleep_for(timing.Pause);
   }

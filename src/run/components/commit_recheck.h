@@ -69,7 +69,8 @@ struct RecheckTiming {
 // on a thread of its own given up after its own limit (a server that takes
 // the connection and says nothing holds that thread alone, and one back a
 // moment later is met by the next try), and never for longer than the limit
-// in all: then the verdict is CannotTell, with the last try's reason.
+// in all: then the verdict is CannotTell, with the reason the catalogue
+// gave last (or, when no try got an answer, the limit of the look).
 // `step` is called with "recheck" on a try's thread before it reads, unless
 // that try has been given up.
 CommitVerdict RecheckSentReplacement(const RecheckConnection& where, const SentReplacement& sent,

@@ -473,6 +473,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
       YieldToEvents();
       waited = true;
     });
+    // The reader's account tells a refused login from a server not there.
+    batch.SetLoginWitness(connection.ReadUid, connection.ReadPwd);
     const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
     batch.SetWaitNotice(nullptr);
     if (waited) run.Ui.Progress.SetProcessingStep("Retrieving records");
@@ -562,9 +564,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     }
     // A busy catalogue is said so: the record can be run again later; a
     // record changed since it was read, with what changed; a replacement the
-    // catalogue refused, in the catalogue's own words.
+    // catalogue refused, in the catalogue's own words (a lost connection's
+    // are the run's error line).
     std::string reason = CodeAndText(code);
-    if (detailText.starts_with(kCatalogueBusy) || code == kBatchUpdatedSinceRead || code == kBatchCannotUpdate) {
+    if (detailText.starts_with(kCatalogueBusy) || code == kBatchUpdatedSinceRead || code == kBatchCannotUpdate ||
+        (code == kBatchNoSecurity && !firstLine.empty())) {
       reason += ": " + firstLine;
     }
     ListFailedUpdate(state, number, reason);

@@ -28,7 +28,16 @@ void TerminalProgress::ShowStarted(std::string_view startedText) {
 
 void TerminalProgress::SetProcessingStep(std::string_view text) {
   if (text == "Preparing report") Finish();
-  if (!interactive_ || text == "Preparing report") out_ << text << '\n' << std::flush;
+  if (!interactive_ || text == "Preparing report") {
+    out_ << text << '\n' << std::flush;
+  } else if (text.starts_with("Waiting")) {
+    // A wait that another program decides is said at once, on a line of
+    // its own: the counts stand still meanwhile.
+    if (lineOpen_) out_ << '\n';
+    lineOpen_ = false;
+    lastLength_ = 0;
+    out_ << text << '\n' << std::flush;
+  }
 }
 
 void TerminalProgress::SetRecordsRetrieved(std::string_view text) {
