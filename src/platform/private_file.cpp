@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/write_all.h"
+
 namespace tamsel {
 namespace {
 
@@ -23,18 +25,6 @@ int OpenPrivate(const std::string& path, bool append) {
     return -1;
   }
   return fd;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace

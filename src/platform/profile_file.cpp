@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "platform/private_file.h"
 #include "platform/string_basics.h"
+#include "platform/write_all.h"
 
 namespace tamsel {
 namespace {
@@ -328,22 +329,6 @@ bool ModeLetsThisAccountWrite(const struct stat& st) {
   if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
   if (InAccountsGroups(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
   return (st.st_mode & S_IWOTH) != 0;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // The rename is on the disk only once the folder is: without this, a power
