@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Makes a load of the catalogue-size benchmark.
 
-    make_growth_load_records.py --catalogue N [--records R] --out DIR/load.mrc
+    make_growth_load_records.py --catalogue N [--records R] [--holdings P] --out DIR/load.mrc
 
 The load names records spread over a catalogue that make_run_bench_records.py
-made of N records (001 "bench<k>"): half of its R records (10 unless told)
-are bibliographic records loaded again (the same 001, so each is listed
-with the record it repeats), the other half holdings records whose 004 names
-catalogue records, so that the load must find them. The file is made fresh
+made of N records (001 "bench<k>"): P per cent of its R records (half and 10
+unless told) are holdings records whose 004 names catalogue records, so that
+the load must find them; the others are bibliographic records loaded again
+(the same 001, so each is listed with the record it repeats). The file is made fresh
 for each run and never checked in.
 """
 import argparse
@@ -26,6 +26,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--catalogue", type=int, required=True)
     parser.add_argument("--records", type=int, default=10)
+    parser.add_argument("--holdings", type=int, default=50,
+                        help="the share of holdings records in the load, in per cent")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     sources = []
@@ -40,8 +42,8 @@ def main():
             if any(t == "245" for t, _ in fields):
                 sources.append((leader, fields))
     n = args.catalogue
-    bibs = args.records // 2
-    linked = args.records - bibs
+    linked = args.records * args.holdings // 100
+    bibs = args.records - linked
     with open(args.out, "xb") as out:
         for i in range(bibs):
             k = (2 * i + 1) * n // (2 * bibs)

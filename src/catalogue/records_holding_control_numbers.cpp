@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "catalogue/catalogue_text.h"
+#include "marc/iso2709_directory.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utli_misc_non_utf8.h"
-#include "platform/hex_digits.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
@@ -34,83 +34,150 @@ struct Octets {
   const char* fence;
   // The 1-based place of `what` in `in`, 0 when none.
   std::string (*placeIn)(const std::string& what, const std::string& in);
-  // The number the octets at `at` (`count` of them) give when they are all digits, else NULL.
-  std::string (*number)(const std::string& at, int count);
-  std::string (*lastOctetIsTerminator)(const std::string& text);
-  std::string (*trimmed)(const std::string& text);
-  std::string (*hex)(const std::string& text);
+  // True when the octets of `text` are `count` digits.
+  std::string (*digits)(const std::string& text, int count);
+  // The number that octets known to be digits give (a cast of anything
+  // else may fail).
+  std::string (*integer)(const std::string& text);
+  // The number that the `count` octets of `text` give as far as they are
+  // digits, or NULL; either way a number of `count` digits only when they
+  // all are, and the first is not 0. Cheaper than `digits` and `integer`.
+  std::string (*digitsValue)(const std::string& text, int count);
+  // `text` without the blanks and field terminators at either end.
+  std::string (*edgesTrimmed)(const std::string& text);
   // The `width` octets at the 0-based `at` (an expression) of the statement's
-  // one marker, bound to octets: cut out where they stand, not counted out
-  // character by character.
+  // one marker, bound to octets, without the blanks at their end: cut out
+  // where they stand, not counted out character by character, and of the
+  // type that edgesTrimmed gives.
   std::string (*piece)(const std::string& at, const std::string& width);
 };
 
 const Octets kSQLite = {
     "X'303031'", " LIMIT -1 OFFSET 0",
     [](const std::string& what, const std::string& in) { return "instr(" + in + ", " + what + ")"; },
-    [](const std::string& at, int count) {
-      const std::string text = "CAST(substr(seg, " + at + ", " + std::to_string(count) + ") AS TEXT)";
-      return "CASE WHEN " + text + " GLOB '" + [count] {
-        std::string digits;
-        for (int i = 0; i < count; ++i) digits += "[0-9]";
-        return digits;
-      }() + "' THEN CAST(" + text + " AS INTEGER) END";
+    [](const std::string& text, int count) {
+      std::string digits;
+      for (int i = 0; i < count; ++i) digits += "[0-9]";
+      return "CAST(" + text + " AS TEXT) GLOB '" + digits + "'";
     },
-    [](const std::string& text) { return "substr(" + text + ", -1, 1) = X'1E'"; },
-    // Blanks at either end, octet for octet.
-    [](const std::string& text) { return "trim(" + text + ", ' ')"; },
-    [](const std::string& text) { return "hex(" + text + ")"; },
+    [](const std::string& text) { return "CAST(CAST(" + text + " AS TEXT) AS INTEGER)"; },
+    // The cast reads digits as far as they go (past blanks and a sign
+    // before them, which leave fewer digits).
+    [](const std::string& text, int) { return "CAST(" + text + " AS INTEGER)"; },
+    [](const std::string& text) { return "trim(" + text + ", X'201E')"; },
     [](const std::string& at, const std::string& width) {
-      return "CAST(substr(?, " + at + " + 1, " + width + ") AS TEXT)";
+      return "rtrim(CAST(substr(?, " + at + " + 1, " + width + ") AS TEXT), ' ')";
     }};
 
 const Octets kPostgreSQL = {
     "decode('303031', 'hex')", " OFFSET 0",
     [](const std::string& what, const std::string& in) { return "position(" + what + " IN " + in + ")"; },
-    [](const std::string& at, int count) {
-      // A cast of anything but digits fails: only digits are cast.
-      const std::string text = "encode(substr(seg, " + at + ", " + std::to_string(count) + "), 'escape')";
-      std::string pattern = "^";
-      for (int i = 0; i < count; ++i) pattern += "[0-9]";
-      return "CASE WHEN " + text + " ~ '" + pattern + "$' THEN CAST(" + text + " AS INTEGER) END";
+    // Nothing left once the digits are taken from both ends: cheaper than
+    // a pattern.
+    [](const std::string& text, int count) {
+      return "(length(" + text + ") = " + std::to_string(count) + " AND btrim(" + text +
+             ", decode('30313233343536373839', 'hex')) = decode('', 'hex'))";
     },
-    [](const std::string& text) {
-      return "(length(" + text + ") > 0 AND substr(" + text + ", length(" + text + "), 1) = decode('1e', 'hex'))";
+    [](const std::string& text) { return "CAST(encode(" + text + ", 'escape') AS INTEGER)"; },
+    [](const std::string& text, int count) {
+      // "0" before: no octets at all give 0.
+      return "CASE WHEN btrim(" + text + ", decode('30313233343536373839', 'hex')) = decode('', 'hex') THEN CAST('0' || encode(" +
+             text + ", 'escape') AS " + (count < 10 ? "INTEGER) END" : "BIGINT) END");
     },
-    [](const std::string& text) { return "btrim(" + text + ", decode('20', 'hex'))"; },
-    [](const std::string& text) { return "upper(encode(" + text + ", 'hex'))"; },
+    [](const std::string& text) { return "btrim(" + text + ", decode('201e', 'hex'))"; },
     [](const std::string& at, const std::string& width) {
-      return "encode(substr(CAST(? AS BYTEA), " + at + " + 1, " + width + "), 'escape')";
+      return "btrim(substr(CAST(? AS BYTEA), " + at + " + 1, " + width + "), decode('20', 'hex'))";
     }};
 
+// The number the `count` octets of the segment at `at` give when they are
+// all digits, else NULL.
+std::string NumberAt(const Octets& o, const std::string& at, int count) {
+  const std::string octets = "substr(seg, " + at + ", " + std::to_string(count) + ")";
+  return "CASE WHEN " + o.digits(octets, count) + " THEN " + o.integer(octets) + " END";
+}
+
 // The load's numbers as one value bound to the statement: each number's
-// octets in upper-case hexadecimal, padded with blanks to the width of the
-// longest, one after the other. The statement cuts them apart again, so that
-// one statement reads the catalogue once for any number of them.
+// octets padded with blanks to the width of the longest, one after the
+// other. The statement cuts them apart again, so that one statement reads
+// the catalogue once for any number of them. Each goes without the blanks
+// and field terminators at its ends, as the statement takes each record's
+// 001 (a little more freely than the loader takes its own records': their
+// whole text settles it).
 struct NumberList {
   std::string text;
   std::size_t width = 0;
   std::size_t count = 0;
 };
 
+std::string_view EdgesTrimmed(std::string_view number) {
+  const auto edge = [](char c) { return c == ' ' || c == iso2709::kEndOfField; };
+  while (!number.empty() && edge(number.front())) number.remove_prefix(1);
+  while (!number.empty() && edge(number.back())) number.remove_suffix(1);
+  return number;
+}
+
 NumberList ListOf(const std::unordered_set<std::string>& numbers) {
+  std::unordered_set<std::string_view> trimmed;
+  trimmed.reserve(numbers.size());
+  for (const std::string& number : numbers) trimmed.insert(EdgesTrimmed(number));
   NumberList list;
-  list.count = numbers.size();
-  for (const std::string& number : numbers) list.width = std::max(list.width, 2 * number.size());
+  list.count = trimmed.size();
+  for (const std::string_view number : trimmed) list.width = std::max(list.width, number.size());
   list.text.reserve(list.count * list.width);
-  for (const std::string& number : numbers) {
-    AppendHexOctets(list.text, number);
-    list.text.append(list.width - 2 * number.size(), ' ');
-  }
+  for (const std::string_view number : trimmed) list.text.append(number).append(list.width - number.size(), ' ');
   return list;
 }
 
-// The records of the kind numbered below `below` whose first segment says
-// their 001 (one terminator and the blanks at either end aside) is one of
-// the numbers of the list (bound to the statement's one marker), and those
-// it cannot tell of: the directory beyond the segment, a damaged leader or
-// entry, a 001 past the first few entries. Only their numbers leave the
-// database. "" for an engine whose octet functions are not known here.
+// The field at the segment's `at` (0-based) and `length`, when its octets
+// (blanks and terminators at either end aside) are one of the numbers of the
+// list (`wanted`).
+std::string FieldIsWanted(const Octets& o, const std::string& at, const std::string& length) {
+  return o.edgesTrimmed("substr(seg, " + at + " + 1, " + length + ")") + " IN (SELECT number FROM wanted)";
+}
+
+// Of the records of `source` (columns id, seg and seglen: one first segment
+// each), those whose first segment says their 001 (terminators and blanks at
+// either end aside) is one of the numbers of the list, and those it cannot
+// tell of: the directory beyond the segment, a damaged leader or entry, a
+// 001 past the first few entries.
+std::string AnalysisOf(const Octets& o, const std::string& source) {
+  // The base address, and the first of the first entries tagged 001.
+  std::string entry = "CASE";
+  for (std::size_t k = 0; k < kEntriesLookedAt; ++k) {
+    const std::string at = std::to_string(iso2709::kLeaderLength + 1 + k * iso2709::kEntryLength);
+    entry += " WHEN substr(seg, " + at + ", 3) = " + o.tag001 + " THEN " + at;
+  }
+  entry += " ELSE 0 END";
+  std::string sql = "SELECT id, seg, seglen, " + NumberAt(o, "13", 5) + " base, " + entry + " e FROM (" + source +
+                    o.fence + ") s";
+  // The entry's length and start, and the entry's number in the directory
+  // (past every entry when none of those looked at is tagged 001).
+  sql = "SELECT id, seg, seglen, base, CASE WHEN e > 0 THEN " + NumberAt(o, "e + 3", 4) +
+        " END len, CASE WHEN e > 0 THEN " + NumberAt(o, "e + 7", 5) +
+        " END start, (base - 25) / 12 entries, CASE WHEN e > 0 THEN (e - 25) / 12 ELSE " +
+        std::to_string(kPastEveryEntry) + " END k FROM (" + sql + o.fence + ") t";
+  // U: only the whole record can tell; F: the entry places the 001 in the
+  // segment; N: no entry is tagged 001.
+  sql = "SELECT id, seg, base, len, start, CASE WHEN base IS NULL OR base < 25 OR base - 1 > seglen THEN 'U' WHEN k < "
+        "entries THEN CASE WHEN len IS NOT NULL AND start IS NOT NULL AND base + start + len <= seglen THEN 'F' ELSE "
+        "'U' END WHEN entries > " +
+        std::to_string(kEntriesLookedAt) + " AND " + o.placeIn(o.tag001, "substr(seg, 25, base - 25)") +
+        " > 0 THEN 'U' ELSE 'N' END state FROM (" + sql + o.fence + ") u";
+  return "SELECT id FROM (" + sql + o.fence + ") v WHERE state = 'U' OR (state = 'F' AND " +
+         FieldIsWanted(o, "base + start", "len") + ")";
+}
+
+// The records of the kind numbered below `below` that AnalysisOf lets
+// through, the list bound to the statement's one marker; only their numbers
+// leave the database. Most records have the leader and the first entry that
+// a MARC 21 record is written with: a subfield code count (octet 11) that is
+// not 0, the base address, the entry map "4500", and a 001 entry of digits.
+// Their few numbers are read as two numbers of digits, and their field is
+// compared at once; only the rows of the others, and those whose field is
+// one of the numbers, are then asked whether they are the record's first
+// segment (and have a master row), and only the first segments of the
+// others are analysed whole. "" for an engine whose octet functions are not
+// known here.
 std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, const KindTables& tables, long below,
                                   const NumberList& list) {
   const Octets* o = dialect == SqlDialect::SQLite       ? &kSQLite
@@ -120,44 +187,47 @@ std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, c
   const std::string key = tables.key;
   const std::string data = writer.Table(tables.data);
   // Text stored where octets belong is read as its octets.
-  const std::string segment = dialect == SqlDialect::SQLite ? "CAST(d.RECORD_SEGMENT AS BLOB)" : "d.RECORD_SEGMENT";
-  // The record's first segment is its lowest SEQNUM, as the reader joins them.
-  std::string sql = "SELECT d." + key + " id, " + segment + " seg, length(" + segment + ") seglen FROM " + data +
-                    " d WHERE d." + key + " < " + std::to_string(below) +
-                    " AND d.SEQNUM = (SELECT MIN(x.SEQNUM) FROM " + data + " x WHERE x." + key + " = d." + key +
-                    ") AND EXISTS (SELECT 1 FROM " + writer.Table(tables.master) + " m WHERE m." + key + " = d." +
-                    key + ")";
-  // The base address, and the first of the first entries tagged 001.
-  std::string entry = "CASE";
-  for (std::size_t k = 0; k < kEntriesLookedAt; ++k) {
-    const std::string at = std::to_string(iso2709::kLeaderLength + 1 + k * iso2709::kEntryLength);
-    entry += " WHEN substr(seg, " + at + ", 3) = " + o->tag001 + " THEN " + at;
-  }
-  entry += " ELSE 0 END";
-  sql = "SELECT id, seg, seglen, " + o->number("13", 5) + " base, " + entry + " e FROM (" + sql + o->fence + ") s";
-  // The entry's length and start, and the entry's number in the directory
-  // (past every entry when none of those looked at is tagged 001).
-  sql = "SELECT id, seg, seglen, base, CASE WHEN e > 0 THEN " + o->number("e + 3", 4) + " END len, CASE WHEN e > 0 THEN " +
-        o->number("e + 7", 5) + " END start, (base - 25) / 12 entries, CASE WHEN e > 0 THEN (e - 25) / 12 ELSE " +
-        std::to_string(kPastEveryEntry) + " END k FROM (" + sql + o->fence + ") t";
-  // U: only the whole record can tell; F: the entry places the 001 in the
-  // segment; N: no entry is tagged 001.
-  sql = "SELECT id, seg, base, len, start, CASE WHEN base IS NULL OR base < 25 OR base - 1 > seglen THEN 'U' WHEN k < "
-        "entries THEN CASE WHEN len IS NOT NULL AND start IS NOT NULL AND base + start + len <= seglen THEN 'F' ELSE "
-        "'U' END WHEN entries > " +
-        std::to_string(kEntriesLookedAt) + " AND " + o->placeIn(o->tag001, "substr(seg, 25, base - 25)") +
-        " > 0 THEN 'U' ELSE 'N' END state FROM (" + sql + o->fence + ") u";
-  const std::string field = "substr(seg, base + start + 1, len)";
-  const std::string stripped = "CASE WHEN " + o->lastOctetIsTerminator(field) + " THEN substr(" + field +
-                               ", 1, len - 1) ELSE " + field + " END";
+  const auto segmentOf = [&](const std::string& row) {
+    return dialect == SqlDialect::SQLite ? "CAST(" + row + ".RECORD_SEGMENT AS BLOB)" : row + ".RECORD_SEGMENT";
+  };
+  const std::string seg = segmentOf("d");
+  // Octets 11-16 ("2" and the base address, 1-based 12-17), and 20-35 (the
+  // entry map and the first entry, 1-based 21-36).
+  const auto value = [&](int at, int count) {
+    return o->digitsValue("substr(" + seg + ", " + std::to_string(at) + ", " + std::to_string(count) + ")", count);
+  };
+  // Every row once, in the order it is stored ("+": no index is worth its
+  // lookups for a whole table).
+  const std::string rows = "SELECT d." + key + " id, d.SEQNUM sq, " + seg + " seg, length(" + seg +
+                           ") seglen, " + value(12, 6) + " lead, " + value(21, 16) + " entry FROM " + data +
+                           " d WHERE +d." + key + " < " + std::to_string(below);
+  // Six digits, the first not 0, with a base address past the first entry
+  // (which is then in the directory); "4500001" and nine digits.
+  const std::string pastFirstEntry = std::to_string(iso2709::kLeaderLength + iso2709::kEntryLength + 1);
+  const std::string plain = "(lead BETWEEN 100000 AND 999999 AND lead % 100000 >= " + pastFirstEntry +
+                            " AND entry BETWEEN 4500001000000000 AND 4500001999999999)";
+  // Whole numbers of the engine's usual width, as its octet functions take them.
+  const std::string base = "CAST(lead % 100000 AS INTEGER)";
+  const std::string len = "CAST(entry / 100000 % 10000 AS INTEGER)";
+  const std::string start = "CAST(entry % 100000 AS INTEGER)";
+  const std::string firstEntryAnswer = "CASE WHEN lead IS NULL OR entry IS NULL OR NOT " + plain + " OR " + base +
+                                       " - 1 > seglen OR " + base + " + " + start + " + " + len +
+                                       " > seglen THEN 1 = 1 ELSE " + FieldIsWanted(*o, base + " + " + start, len) +
+                                       " END";
+  // The row's segment alone, for the analysis of a record that opens otherwise.
+  const std::string row = "SELECT g." + key + " id, " + segmentOf("g") + " seg, length(" + segmentOf("g") +
+                          ") seglen FROM " + data + " g WHERE g." + key + " = f.id AND g.SEQNUM = f.sq";
   // The list cut into its numbers, each once: the database looks each
   // record's 001 up among them as it reads the record.
   const std::string width = std::to_string(list.width);
   const std::string numbers = "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < " +
-                              std::to_string(list.count - 1) + "), wanted(number) AS (SELECT rtrim(" +
-                              o->piece("i * " + width, width) + ") FROM k) ";
-  return numbers + "SELECT id FROM (" + sql + o->fence + ") v WHERE state = 'U' OR (state = 'F' AND " +
-         o->hex(o->trimmed(stripped)) + " IN (SELECT number FROM wanted))";
+                              std::to_string(list.count - 1) + "), wanted(number) AS (SELECT " +
+                              o->piece("i * " + width, width) + " FROM k) ";
+  // The record's first segment is its lowest SEQNUM, as the reader joins them.
+  return numbers + "SELECT id FROM (" + rows + o->fence + ") f WHERE " + firstEntryAnswer +
+         " AND f.sq = (SELECT MIN(x.SEQNUM) FROM " + data + " x WHERE x." + key + " = f.id) AND EXISTS (SELECT 1 FROM " +
+         writer.Table(tables.master) + " m WHERE m." + key + " = f.id) AND (" + plain + " OR EXISTS (" +
+         AnalysisOf(*o, row) + "))";
 }
 
 // Reads the records whole, a few at a time, and hands each to `each`.
@@ -199,6 +269,14 @@ std::string_view FirstFieldOfDamagedRecord(std::string_view record) {
   const std::size_t next = record.find(iso2709::kEndOfField, end + 1);
   if (next == std::string_view::npos) return {};
   return record.substr(end + 1, next - end - 1);
+}
+
+// True when every entry of the record's directory places its field.
+bool DirectoryReads(std::string_view record) {
+  iso2709::DirectoryWalk walk(record);
+  for (iso2709::DirectoryField field; walk.Next(field);) {
+  }
+  return walk.Sound();
 }
 
 // Settings of the connection for the length of a scan, given back after it.
@@ -267,7 +345,7 @@ void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::u
     if (f001.empty() && unreadable) {
       // A record that cannot be read as it stands may hold the number in
       // its first field, where a 001 stands.
-      if (iso2709::StructureError(record).empty()) return;
+      if (iso2709::StructureError(record).empty() && DirectoryReads(record)) return;
       f001.assign(TrimView(FirstFieldOfDamagedRecord(record)));
       if (!f001.empty() && numbers.count(f001) > 0) unreadable(id, f001);
       return;

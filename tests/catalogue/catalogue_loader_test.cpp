@@ -1841,6 +1841,100 @@ TEST_P(CatalogueLoaderTest, AHoldingsRecordWhoseRecordCannotBeReadSaysSo) {
       << result.err;
 }
 
+// Most records open as a MARC 21 record is written: a subfield code count,
+// the base address, the entry map 4500 and the 001 first. Their 001 is read
+// from those octets at once; any other opening is read the long way, and a
+// later segment that opens like a record is no record. Either way a holdings
+// record goes to the record that holds its 004, and to no other.
+TEST_P(CatalogueLoaderTest, ARecordIsFoundWhateverItsLeaderAndFirstEntrySay) {
+  AddDemoCatalogueRows(*writer_);
+  const auto bib = [](const std::string& number) {
+    return MakeRecord({{"001", number}, {"003", "TEST"}, {"008", "240101s2024    xxu           000 0 eng d"},
+                       {"245", "10$aTitle " + number + "."}});
+  };
+  const auto octets = [](std::string record, std::size_t at, std::string_view with) {
+    return record.replace(at, with.size(), with);
+  };
+  struct Stored {
+    std::string record;
+    std::size_t segment;
+  };
+  const std::vector<Stored> stored = {
+      {bib("s1"), kBibSegmentLength},
+      {octets(bib("s2"), 11, "0"), kBibSegmentLength},     // a subfield code count of 0
+      {octets(bib("s3"), 11, " "), kBibSegmentLength},     // a blank one
+      {octets(bib("s4"), 20, "    "), kBibSegmentLength},  // no entry map
+      {octets(bib("s5"), 20, "4600"), kBibSegmentLength},  // another
+      {octets(bib("s6"), 12, "0x0?7"), kBibSegmentLength},  // a base address that is no number: unreadable
+      {octets(bib("s7"), 27, "00x4"), kBibSegmentLength},  // a 001 length that is none: unreadable
+      {bib("s8"), 30},                                     // a first segment shorter than the directory
+      {MakeRecord({{"001", " s9"}, {"245", "10$aBlank before."}}), kBibSegmentLength},
+      {MakeRecord({{"001", "s10 "}, {"245", "10$aBlank after."}}), kBibSegmentLength},
+      {MakeRecord({{"001", "s11\x1E"}, {"245", "10$aTwo terminators."}}), kBibSegmentLength},
+  };
+  long long id = 0;
+  for (const Stored& record : stored) {
+    long long seqnum = 0;
+    ++id;
+    for (std::string_view piece : RecordSegments(record.record, record.segment)) {
+      writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, ++seqnum, SqlRaw{std::string(piece)}});
+    }
+    writer_->Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE"},
+                    {id, 1LL, std::string("N"), std::string("2024-01-01 00:00:00")});
+  }
+  const auto master = [&](long long number) {
+    writer_->Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE"},
+                    {number, 1LL, std::string("N"), std::string("2024-01-01 00:00:00")});
+  };
+  // 12: a record whose second segment is another record's whole text.
+  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {++id, 1LL, SqlRaw{bib("s12")}});
+  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, 2LL, SqlRaw{bib("d1")}});
+  master(id);
+  // 13: its 001 entry first, its field after one with two-octet characters;
+  // SQLite holds it as text, whose characters are not its octets.
+  std::string text =
+      MakeRecord({{"245", "10$aCaf\xC3\xA9 cr\xC3\xA8me."}, {"001", "s13"}, {"500", "  $aA note after it."}});
+  text = text.substr(0, 24) + text.substr(36, 12) + text.substr(24, 12) + text.substr(48);
+  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {++id, 1LL, SqlRaw{text}});
+  if (GetParam() == Engine::SQLite) {
+    Exec("UPDATE " + db_.prefix + "BIB_DATA SET RECORD_SEGMENT = CAST(RECORD_SEGMENT AS TEXT) WHERE BIB_ID = " +
+         std::to_string(id));
+  }
+  master(id);
+  writer_->Commit();
+
+  std::vector<std::string> holdings;
+  const std::vector<std::string> wanted = {"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8",
+                                           "s9", "s10", "s11\x1E", "s12", "d1", "s13"};
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    holdings.push_back(MakeRecord({{"001", "h" + std::to_string(i + 1)}, {"004", wanted[i]},
+                                   {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN"}},
+                                  "nx  a", " a "));
+  }
+  ScopedTempFolder folder("first-entries");
+  const std::string file = WriteRecordFile(folder, "load.mrc", holdings);
+  const CommandResult result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out, "0 bibliographic, 0 authority and 11 holdings records loaded\n") << result.err;
+  for (const int unreadable : {6, 7}) {
+    EXPECT_NE(result.err.find("left out: " + file + " #" + std::to_string(unreadable) +
+                              ": the holdings record's bibliographic record (004 s" + std::to_string(unreadable) +
+                              ") is not in this load, and the catalogue's bibliographic record " +
+                              std::to_string(unreadable) + ", which seems to hold that 001, could not be read"),
+              std::string::npos)
+        << result.err;
+  }
+  EXPECT_NE(result.err.find("left out: " + file + " #13: the holdings record's bibliographic record (004 d1) is "
+                            "neither in this load nor in the catalogue\n"),
+            std::string::npos)
+      << result.err;
+  int set = 0;
+  Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD ORDER BY MFHD_ID", set);
+  std::string links;
+  while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + ":" + Reader().CurrentRow(set, 2) + " ";
+  EXPECT_EQ(links, "1:1 2:2 3:3 4:4 5:5 8:6 9:7 10:8 11:9 12:10 13:11 ");
+}
+
 // The loader takes the catalogue's load lock itself: a second loader of the
 // same process, through a connection of its own, is refused at its first
 // record, naming the first; after the first, it loads.
