@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures what a load costs against the size of the catalogue it goes into:
-# loads of LOADS records (10 unless told; half bibliographic records loaded
-# again, half holdings records linked to catalogue records,
-# bench/make_growth_load_records.py) into catalogues of 23,000, 46,000 and
+# loads of LOADS records (10 unless told; bibliographic records loaded again
+# and HOLDINGS per cent (50 unless told) holdings records linked to catalogue
+# records, bench/make_growth_load_records.py) into catalogues of 23,000, 46,000 and
 # 92,000 records (SIZES to choose; "0:92000" is an empty catalogue given the
 # loads made for 92,000, the cost of the load's own records), on SQLite and,
 # with PG=1, on a throw-away PostgreSQL cluster
@@ -103,7 +103,8 @@ for size in $sizes; do
     catalogue=("$work/catalogue$tag.mrc")
   fi
   for load in $loads; do
-    python3 bench/make_growth_load_records.py --catalogue "$spread" --records "$load" --out "$work/load${tag}_$load.mrc"
+    python3 bench/make_growth_load_records.py --catalogue "$spread" --records "$load" --holdings "${HOLDINGS:-50}" \
+      --out "$work/load${tag}_$load.mrc"
   done
   for engine in "${engines[@]}"; do
     if [ "$engine" = sqlite ]; then
