@@ -54,7 +54,10 @@ start)
   # theirs: it may not call txid_current() (revoked from PUBLIC, granted
   # back to the other accounts).
   hardened_password="h$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
-  printf '%s\n' "$password" > "$folder/pw"
+  # The cluster's superuser, for the tests that change what an account may
+  # do while a run is under way (and put it back).
+  super_password="s$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
+  printf '%s\n' "$super_password" > "$folder/pw"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$folder/pw"
   as_owner "$bindir/initdb" -D "$folder/data" -U postgres --auth-local=trust --auth-host=scram-sha-256 \
     --pwfile="$folder/pw" -E UTF8 --locale=C >"$folder/initdb.log" 2>&1 ||
@@ -102,6 +105,8 @@ start)
   echo "TAMSEL_PG_WRITE_PASSWORD=$write_password"
   echo "TAMSEL_PG_HARDENED_USER=hardcat"
   echo "TAMSEL_PG_HARDENED_PASSWORD=$hardened_password"
+  echo "TAMSEL_PG_SUPERUSER=postgres"
+  echo "TAMSEL_PG_SUPERUSER_PASSWORD=$super_password"
   ;;
 stop)
   [ -d "$folder/data" ] && as_owner "$bindir/pg_ctl" -D "$folder/data" -m immediate stop >/dev/null 2>&1

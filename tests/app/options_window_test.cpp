@@ -75,6 +75,23 @@ class OptionsWindowTest : public ShellCatalogueTest {
     return *window_->OptionsDialog();
   }
 
+  // Two more main windows on the test's settings file, each with prompts of
+  // its own; OpenBoth starts them and opens their Options dialogs.
+  struct TwoWindows {
+    ScriptedPrompts promptsA;
+    ScriptedPrompts promptsB;
+    frmCorvelMain a{&promptsA};
+    frmCorvelMain b{&promptsB};
+  };
+  void OpenBoth(TwoWindows& windows) {
+    for (frmCorvelMain* w : {&windows.a, &windows.b}) {
+      w->StartUp("-i " + settingsFile_);
+      w->show();
+      w->OpenOptions();
+      ASSERT_NE(w->OptionsDialog(), nullptr);
+    }
+  }
+
   std::string settingsFile_;
   ScriptedPrompts prompts_;
   std::unique_ptr<frmCorvelMain> window_;
@@ -345,16 +362,9 @@ TEST_P(OptionsWindowTest, TwoWindowsCancelledInEitherOrderLeaveTheFileAsItWas) {
   const ConnectionSettings stored = window_->State().Settings.Connection;
   for (const bool aFirst : {true, false}) {
     SCOPED_TRACE(aFirst ? "A cancelled first" : "B cancelled first");
-    ScriptedPrompts promptsA;
-    ScriptedPrompts promptsB;
-    frmCorvelMain a(&promptsA);
-    frmCorvelMain b(&promptsB);
-    for (frmCorvelMain* w : {&a, &b}) {
-      w->StartUp("-i " + settingsFile_);
-      w->show();
-      w->OpenOptions();
-      ASSERT_NE(w->OptionsDialog(), nullptr);
-    }
+    TwoWindows windows;
+    ASSERT_NO_FATAL_FAILURE(OpenBoth(windows));
+    auto& [promptsA, promptsB, a, b] = windows;
     frmCorvelOptions& dialogA = *a.OptionsDialog();
     frmCorvelOptions& dialogB = *b.OptionsDialog();
     auto* dsn = Control<QLineEdit>(dialogA, "txtDSN");
@@ -593,16 +603,9 @@ TEST_P(OptionsWindowTest, EveryWayOfClosingLeavesTheFilesAsTheyStand) {
 // source. B's Exit, with nothing changed in its main window, writes nothing.
 TEST_P(OptionsWindowTest, ASecondWindowsOkKeepsWhatTheFirstSaved) {
   ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "General", "ProductionDefault", "False"));
-  ScriptedPrompts promptsA;
-  ScriptedPrompts promptsB;
-  frmCorvelMain a(&promptsA);
-  frmCorvelMain b(&promptsB);
-  for (frmCorvelMain* w : {&a, &b}) {
-    w->StartUp("-i " + settingsFile_);
-    w->show();
-    w->OpenOptions();
-    ASSERT_NE(w->OptionsDialog(), nullptr);
-  }
+  TwoWindows windows;
+  ASSERT_NO_FATAL_FAILURE(OpenBoth(windows));
+  auto& [promptsA, promptsB, a, b] = windows;
   frmCorvelOptions& dialogA = *a.OptionsDialog();
   auto* dsn = Control<QLineEdit>(dialogA, "txtDSN");
   dsn->selectAll();

@@ -160,6 +160,8 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     if (!Env("TAMSEL_PG_GERMAN").empty()) db.germanDsn = "tamsel_pg_german";
     db.hardenedUser = Env("TAMSEL_PG_HARDENED_USER");
     db.hardenedPassword = Env("TAMSEL_PG_HARDENED_PASSWORD");
+    db.superUser = Env("TAMSEL_PG_SUPERUSER");
+    db.superPassword = Env("TAMSEL_PG_SUPERUSER_PASSWORD");
     db.proxyDsn = "tamsel_pg_proxy";
     db.proxyFolder = ProxyFolder();
     db.serverPort = std::atoi(Env("TAMSEL_PG_PORT").c_str());

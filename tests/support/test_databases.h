@@ -39,6 +39,11 @@ struct TestDatabase {
   // hardened server; empty when the test cluster has none.
   std::string hardenedUser;
   std::string hardenedPassword;
+  // PostgreSQL: the cluster's superuser, which may give an account a right
+  // and withdraw it while a test's run is under way; empty when the test
+  // cluster names none.
+  std::string superUser;
+  std::string superPassword;
   // PostgreSQL: a data source that looks for the server on a Unix socket in
   // proxyFolder (a folder of the process's own), where nothing listens but
   // a test's CommitDroppingProxy, which passes connections on to the
