@@ -593,7 +593,7 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);
   std::string dated;
   if (!DatedRecord(record, now, dated, detail)) return kBatchStructureIncorrect;
-  replacement = Replacement{bibId, now, catalogingLocationId, std::move(dated), std::move(history)};
+  replacement = Replacement{bibId, now, catalogingLocationId, std::move(dated), std::move(history), std::nullopt};
   return kBatchSuccess;
 }
 
