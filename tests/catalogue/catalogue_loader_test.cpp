@@ -120,6 +120,26 @@ class CatalogueLoaderTest : public ReaderTest {
     return Reader().GetNextRow(set) ? Reader().CurrentRow(set, 1) : std::string("none");
   }
 
+  // A bibliographic record saved as another writer saves it by plain SQL:
+  // its data in segments of `segment` octets and its master row, nothing else.
+  void WriteAsAnotherWriter(long long id, const std::string& record, std::size_t segment) {
+    long long seqnum = 0;
+    for (std::string_view piece : RecordSegments(record, segment)) {
+      writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, ++seqnum, SqlRaw{std::string(piece)}});
+    }
+    writer_->Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE"},
+                    {id, 1LL, std::string("N"), std::string("2024-01-01 00:00:00")});
+  }
+
+  // Each holdings record's link, "title:holdings ", in the holdings' order.
+  std::string HoldingsLinks() {
+    int set = 0;
+    Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD ORDER BY MFHD_ID", set);
+    std::string links;
+    while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + ":" + Reader().CurrentRow(set, 2) + " ";
+    return links;
+  }
+
   // The record of a data table, rebuilt from its segments read through a
   // pass-through query.
   std::string ReadBack(const std::string& table, const std::string& key, long id) {
@@ -1733,12 +1753,7 @@ TEST_P(CatalogueLoaderTest, ALoadSeesTheCatalogueAsAnotherWriterLeftIt) {
   }
   // Another writer's rows: data segments of its own length, a master row, index rows of its own kinds.
   const auto write = [&](long long id, const std::string& record, std::size_t segment) {
-    long long seqnum = 0;
-    for (std::string_view piece : RecordSegments(record, segment)) {
-      writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, ++seqnum, SqlRaw{std::string(piece)}});
-    }
-    writer_->Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE"},
-                    {id, 1LL, std::string("N"), std::string("2024-01-01 00:00:00")});
+    WriteAsAnotherWriter(id, record, segment);
     writer_->Insert("BIB_INDEX", {"BIB_ID", "INDEX_CODE", "NORMAL_HEADING", "DISPLAY_HEADING"},
                     {id, std::string("245A"), std::string("TITLE"), std::string("Title")});
   };
@@ -1795,11 +1810,7 @@ TEST_P(CatalogueLoaderTest, ALoadSeesTheCatalogueAsAnotherWriterLeftIt) {
       << result.err;
   // w2 is no record's 001 any more: loaded with nothing to say.
   EXPECT_EQ(result.err.find(file + " #3 "), std::string::npos) << result.err;
-  int set = 0;
-  Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + p + "BIB_MFHD ORDER BY MFHD_ID", set);
-  std::string links;
-  while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + ":" + Reader().CurrentRow(set, 2) + " ";
-  EXPECT_EQ(links, "20:1 2:2 3:3 4:4 7:5 8:6 1:7 ");
+  EXPECT_EQ(HoldingsLinks(), "20:1 2:2 3:3 4:4 7:5 8:6 1:7 ");
 }
 
 // A holdings record whose 004 names a catalogue record that cannot be read
@@ -1873,34 +1884,21 @@ TEST_P(CatalogueLoaderTest, ARecordIsFoundWhateverItsLeaderAndFirstEntrySay) {
       {MakeRecord({{"001", "s11\x1E"}, {"245", "10$aTwo terminators."}}), kBibSegmentLength},
   };
   long long id = 0;
-  for (const Stored& record : stored) {
-    long long seqnum = 0;
-    ++id;
-    for (std::string_view piece : RecordSegments(record.record, record.segment)) {
-      writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, ++seqnum, SqlRaw{std::string(piece)}});
-    }
-    writer_->Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE"},
-                    {id, 1LL, std::string("N"), std::string("2024-01-01 00:00:00")});
-  }
-  const auto master = [&](long long number) {
-    writer_->Insert("BIB_MASTER", {"BIB_ID", "LIBRARY_ID", "SUPPRESS_IN_OPAC", "CREATE_DATE"},
-                    {number, 1LL, std::string("N"), std::string("2024-01-01 00:00:00")});
-  };
-  // 12: a record whose second segment is another record's whole text.
-  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {++id, 1LL, SqlRaw{bib("s12")}});
-  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, 2LL, SqlRaw{bib("d1")}});
-  master(id);
+  for (const Stored& record : stored) WriteAsAnotherWriter(++id, record.record, record.segment);
+  // 12: a record whose second segment is another record's whole text (the
+  // shorter, so that it is one segment).
+  const std::string twelve = bib("s12");
+  WriteAsAnotherWriter(++id, twelve + bib("d1"), twelve.size());
   // 13: its 001 entry first, its field after one with two-octet characters;
   // SQLite holds it as text, whose characters are not its octets.
   std::string text =
       MakeRecord({{"245", "10$aCaf\xC3\xA9 cr\xC3\xA8me."}, {"001", "s13"}, {"500", "  $aA note after it."}});
   text = text.substr(0, 24) + text.substr(36, 12) + text.substr(24, 12) + text.substr(48);
-  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {++id, 1LL, SqlRaw{text}});
+  WriteAsAnotherWriter(++id, text, kBibSegmentLength);
   if (GetParam() == Engine::SQLite) {
     Exec("UPDATE " + db_.prefix + "BIB_DATA SET RECORD_SEGMENT = CAST(RECORD_SEGMENT AS TEXT) WHERE BIB_ID = " +
          std::to_string(id));
   }
-  master(id);
   writer_->Commit();
 
   std::vector<std::string> holdings;
@@ -1928,11 +1926,7 @@ TEST_P(CatalogueLoaderTest, ARecordIsFoundWhateverItsLeaderAndFirstEntrySay) {
                             "neither in this load nor in the catalogue\n"),
             std::string::npos)
       << result.err;
-  int set = 0;
-  Reader().ExecuteSQL("SELECT BIB_ID, MFHD_ID FROM " + db_.prefix + "BIB_MFHD ORDER BY MFHD_ID", set);
-  std::string links;
-  while (Reader().GetNextRow(set)) links += Reader().CurrentRow(set, 1) + ":" + Reader().CurrentRow(set, 2) + " ";
-  EXPECT_EQ(links, "1:1 2:2 3:3 4:4 5:5 8:6 9:7 10:8 11:9 12:10 13:11 ");
+  EXPECT_EQ(HoldingsLinks(), "1:1 2:2 3:3 4:4 5:5 8:6 9:7 10:8 11:9 12:10 13:11 ");
 }
 
 // The loader takes the catalogue's load lock itself: a second loader of the
