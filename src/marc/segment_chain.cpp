@@ -201,7 +201,10 @@ void SegmentJoiner::JoinData() {
   std::string& joined = chain_.Joined;
   joined.clear();
   joined.reserve(joined_);
-  for (const auto& [at, length] : looks_.pieces_) joined.append(Octets(at, length));
+  for (const auto& [at, length] : looks_.pieces_) {
+    joined.append(Octets(at, length));
+    chain_.Pieces.emplace_back(at - start_, length);
+  }
 }
 
 // Once the leader and directory hold, only the record's length and the gap
@@ -347,6 +350,7 @@ void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, Seg
     chain.RecordLength = 0;
     chain.Segments = 0;
     chain.Joined.clear();
+    chain.Pieces.clear();
     chain.Gaps.clear();
     looks.pieces_.clear();
     looks.steps_.clear();

@@ -28,6 +28,9 @@ struct SegmentChain {
   std::size_t RecordLength = 0;  // the record: the first octets of Joined
   std::size_t Segments = 0;      // how many were joined
   std::string Joined;            // the segments' data, joined (of a Record; else no more than its leader and directory)
+  // Each segment's data, as (offset from the first header, length), of a
+  // Record.
+  std::vector<std::pair<std::size_t, std::size_t>> Pieces;
   // Octets between two segments of the record that are no segment (a stray
   // line), as (offset from the first header, length).
   std::vector<std::pair<std::size_t, std::size_t>> Gaps;

@@ -32,13 +32,12 @@ std::string_view From(std::string_view view, std::size_t at) {
   return at < view.size() ? view.substr(at) : std::string_view();
 }
 
-// Whether the segments of a record may be those of a record cut short that
-// ran on into the records behind it and hold together by chance: octets
-// that are no segment stand between two of them, or the record they give
-// is not whole inside.
-bool MayHoldCutRecord(const SegmentChain& chain) {
-  return !chain.Gaps.empty() ||
-         !iso2709::FieldsEndWhereTheDirectorySays(std::string_view(chain.Joined).substr(0, chain.RecordLength));
+// Whether the record that the segments of a record give is whole inside:
+// each field ends where its directory says. Segments of a record cut short
+// that ran on into the records behind it may hold together by chance; the
+// record they give is not.
+bool FieldsEndAsTheyShould(const SegmentChain& chain) {
+  return iso2709::FieldsEndWhereTheDirectorySays(std::string_view(chain.Joined).substr(0, chain.RecordLength));
 }
 
 // Whether the segments of a record stand alone: they hold together, nothing
@@ -429,15 +428,33 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
   for (;;) {
     if (!SkipSeparators()) return IoError() ? Fail({}) : false;
     JoinSegments(ahead_, 0, looks_, chain_);
-    if (chain_.Result == SegmentChainResult::Record && MayHoldCutRecord(chain_)) {
-      // A record cut short whose segment ran on into the records behind it
-      // may hold together by chance: then one of them begins inside it, and
-      // the reading resumes there.
-      if (SkipToRecordInside(chain_.Extent)) {
-        if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
-        continue;
+    if (chain_.Result == SegmentChainResult::Record) {
+      // Segments that follow one another as their headers say, the last
+      // ending with the record, give the record the headers say. Others
+      // may hold together only by passing over the segments of another
+      // reading of their octets, or over stray octets with fields that then
+      // do not end where the directory says: they give no record of the
+      // file, and are passed over, as a damaged segment is.
+      const bool fieldsEnd = FieldsEndAsTheyShould(chain_);
+      const bool asTheySay = fieldsEnd && IsOneSegmentedRecord(chain_);
+      const bool passesOver = !asTheySay && PassesOverOtherSegments(ahead_, 0, chain_, passedOver_);
+      const bool damaged = passesOver || (!chain_.Gaps.empty() && !fieldsEnd);
+      if (passesOver || !chain_.Gaps.empty() || !fieldsEnd) {
+        // A record cut short whose segment ran on into the records behind
+        // it may hold together by chance: then one of them begins inside
+        // it, and the reading resumes there.
+        if (SkipToRecordInside(chain_.Extent)) {
+          if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
+          continue;
+        }
+        if (damaged) {
+          if (!SkipDamagedSegments()) return false;
+          if (IoError()) return Fail({});
+          if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
+          continue;
+        }
+        JoinSegments(ahead_, 0, looks_, chain_);  // the search above took its place
       }
-      JoinSegments(ahead_, 0, looks_, chain_);  // the search above took its place
     }
     if (chain_.Result == SegmentChainResult::Record) {
       for (const auto& [at, length] : chain_.Gaps) AddStretch({ahead_.Offset() + at, length, false});

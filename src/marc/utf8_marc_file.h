@@ -67,6 +67,7 @@
 #include "marc/file_look_ahead.h"
 #include "marc/file_shape.h"
 #include "marc/segment_chain.h"
+#include "marc/segments_passed_over.h"
 
 namespace tamsel {
 
@@ -186,6 +187,7 @@ class Utf8MarcFileClass {
   FileShape shape_ = FileShape::Undecided;
   SegmentLooks looks_;  // what the looks at segments found
   SegmentChain chain_;  // the last look at segments
+  PassedOverScratch passedOver_;  // for the look at what a record's segments pass over
   long recordIndex_ = 0;
   std::string readError_;
   std::string openError_;
