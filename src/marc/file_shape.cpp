@@ -36,12 +36,15 @@ WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t
     if (leader.size() < iso2709::kLeaderLength) break;  // the file ends: no record begins in what is left
     if (leader[0] == '0' || leader[0] == '1') {
       JoinSegments(ahead, at, looks, chain);
-      if (chain.Result == SegmentChainResult::Record ||
-          (chain.Result == SegmentChainResult::CutShort && (cutSegments || chain.Segments > 1))) {
+      // Segments whose last header runs past the end of the file count as
+      // cut short here, whole as the record they hold is.
+      const bool whole = chain.Result == SegmentChainResult::Record && !chain.LastHeaderPastTheEnd;
+      const bool cut = chain.Result == SegmentChainResult::CutShort ||
+                       (chain.Result == SegmentChainResult::Record && chain.LastHeaderPastTheEnd);
+      if (whole || (cut && (cutSegments || chain.Segments > 1))) {
         // The next record is looked for behind this one's terminator: a
         // last segment too long for its data may hold the next's header.
-        const std::size_t fill =
-            chain.Result == SegmentChainResult::Record ? chain.Joined.size() - chain.RecordLength : 0;
+        const std::size_t fill = whole ? chain.Joined.size() - chain.RecordLength : 0;
         return {at, true, chain.Segments > 1, at + chain.Extent - fill};
       }
       leader = Ahead(ahead, at, iso2709::kLeaderLength);

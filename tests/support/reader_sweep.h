@@ -102,12 +102,13 @@ inline bool Segmentable(const std::string& record) {
   return record.size() + 5 <= 9999 * 200 && iso2709::NumberOf(record.substr(0, 5)) == static_cast<long>(record.size());
 }
 
-// The records in `shape`. A record whose leader does not state its length
-// (a plain file's reader mends it) or too long for a whole-record segment
-// stays plain in a segmented shape.
-inline Built Build(const std::vector<std::string>& records, Shape shape) {
+// The records in `shape`, `between` behind each. A record whose leader does
+// not state its length (a plain file's reader mends it) or too long for a
+// whole-record segment stays plain in a segmented shape.
+inline Built Build(const std::vector<std::string>& records, Shape shape, const std::string& between = {}) {
   Built built;
   for (std::size_t r = 0; r < records.size(); ++r) {
+    if (r != 0) built.Content += between;
     const std::string& record = records[r];
     bool segmented = shape == Shape::Segments37 || shape == Shape::Segments200 || shape == Shape::WholeSegments ||
                      (shape == Shape::InTurnPlainFirst && r % 2 == 1) ||
@@ -136,6 +137,110 @@ inline std::optional<std::string> Damaged(const Built& built, const Header& head
   std::string content = built.Content;
   content.replace(at, width, std::string(width - digits.size(), '0') + digits);
   return content;
+}
+
+// What follows a record whose last segment runs on.
+enum class Neighbour {
+  PlainRecord,
+  SegmentedRecord,       // in segments of 200
+  OneSegmentRecord,      // five digits in front of a plain record
+  Junk,                  // three octets, then a plain record
+  LongerLeaderLength,    // a plain record whose leader says one octet more
+  ShorterLeaderLength,   // and one less
+  CutPlainRecord,        // half a plain record, then a plain record
+  LineEnd,               // CR LF, then a plain record
+  EndOfFile,             // nothing: the record is the file's last
+  LineEndAtTheEnd,       // CR LF, the file's last octets
+  JunkAtTheEnd,          // three octets, the file's last
+};
+
+inline constexpr Neighbour kNeighbours[] = {
+    Neighbour::PlainRecord,     Neighbour::SegmentedRecord,     Neighbour::OneSegmentRecord, Neighbour::Junk,
+    Neighbour::LongerLeaderLength, Neighbour::ShorterLeaderLength, Neighbour::CutPlainRecord, Neighbour::LineEnd,
+    Neighbour::EndOfFile,       Neighbour::LineEndAtTheEnd,     Neighbour::JunkAtTheEnd};
+
+inline const char* NeighbourName(Neighbour neighbour) {
+  switch (neighbour) {
+    case Neighbour::PlainRecord: return "a plain record";
+    case Neighbour::SegmentedRecord: return "a record in segments";
+    case Neighbour::OneSegmentRecord: return "a record in one segment";
+    case Neighbour::Junk: return "three octets of junk";
+    case Neighbour::LongerLeaderLength: return "a plain record whose length says one octet more";
+    case Neighbour::ShorterLeaderLength: return "a plain record whose length says one octet less";
+    case Neighbour::CutPlainRecord: return "a plain record cut short";
+    case Neighbour::LineEnd: return "CR LF";
+    case Neighbour::EndOfFile: return "the end of the file";
+    case Neighbour::LineEndAtTheEnd: return "CR LF at the end of the file";
+    case Neighbour::JunkAtTheEnd: return "three octets of junk at the end of the file";
+  }
+  return "";
+}
+
+inline bool AtTheEnd(Neighbour neighbour) {
+  return neighbour == Neighbour::EndOfFile || neighbour == Neighbour::LineEndAtTheEnd ||
+         neighbour == Neighbour::JunkAtTheEnd;
+}
+
+inline std::string WithLength(std::string record, long length) {
+  const std::string digits = std::to_string(length);
+  record.replace(0, 5, std::string(5 - std::min<std::size_t>(5, digits.size()), '0') + digits);
+  return record;
+}
+
+// A file of `records` whose record `k` stands in segments (of 200 octets,
+// or 37 when it is shorter) in a part plain or segmented (`around`), its last
+// segment's length `more` octets too long, and `neighbour` behind it: the
+// next record (the file's last records are left out when the neighbour is
+// the end of the file). Empty when record `k` cannot be segmented or has no
+// next record.
+inline std::string RunOn(const std::vector<std::string>& records, std::size_t k, bool segmentedAround,
+                         Neighbour neighbour, long more) {
+  if (k >= records.size() || !Segmentable(records[k])) return {};
+  if (!AtTheEnd(neighbour) && k + 1 >= records.size()) return {};
+  Built built;
+  const auto part = [&built, &records, segmentedAround](std::size_t from, std::size_t to) {
+    for (std::size_t r = from; r < to; ++r) {
+      if (segmentedAround && Segmentable(records[r])) {
+        AppendSegmented(built, records[r], 200, r);
+      } else {
+        built.Content += records[r];
+      }
+    }
+  };
+  part(0, k);
+  const std::size_t headers = built.Headers.size();
+  AppendSegmented(built, records[k], records[k].size() > 200 ? 200 : 37, k);
+  if (built.Headers.size() - headers < 2) return {};
+  const std::optional<std::string> longer = Damaged(built, built.Headers.back(), more);
+  if (!longer) return {};
+  built.Content = *longer;
+  if (AtTheEnd(neighbour)) {
+    if (neighbour == Neighbour::LineEndAtTheEnd) built.Content += "\r\n";
+    if (neighbour == Neighbour::JunkAtTheEnd) built.Content += "xyz";
+    return built.Content;
+  }
+  const std::string& next = records[k + 1];
+  const auto size = static_cast<long>(next.size());
+  std::size_t rest = k + 2;
+  switch (neighbour) {
+    case Neighbour::PlainRecord: built.Content += next; break;
+    case Neighbour::SegmentedRecord:
+      if (!Segmentable(next)) return {};
+      AppendSegmented(built, next, 200, k + 1);
+      break;
+    case Neighbour::OneSegmentRecord:
+      if (!Segmentable(next) || next.size() > 9994) return {};
+      AppendSegmented(built, next, 9994, k + 1);
+      break;
+    case Neighbour::Junk: built.Content += "xyz" + next; break;
+    case Neighbour::LongerLeaderLength: built.Content += WithLength(next, size + 1); break;
+    case Neighbour::ShorterLeaderLength: built.Content += WithLength(next, size - 1); break;
+    case Neighbour::CutPlainRecord: built.Content += next.substr(0, next.size() / 2); break;
+    case Neighbour::LineEnd: built.Content += "\r\n" + next; break;
+    default: rest = k + 1; break;
+  }
+  part(rest, records.size());
+  return built.Content;
 }
 
 // What the reader handed on from one file, told against the input's records.
