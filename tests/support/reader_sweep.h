@@ -9,6 +9,9 @@
 // to a record of the input, or fails the structural check, so that the
 // loader and the run name it rather than take it (a plain record cut short
 // is handed on so); none is made of pieces of other records.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
@@ -279,9 +282,20 @@ inline Outcome ReadOutcome(const std::string& path, const std::set<std::string>&
   return outcome;
 }
 
+// Writes `content` to a file of that name in the sweep's own folder, made
+// new each time (the one of the last read goes first: a file cut short and
+// written again would be flushed to the disk on every close).
 inline std::string WriteNew(const std::filesystem::path& folder, const std::string& name, const std::string& content) {
   const std::string path = (folder / name).string();
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+  std::filesystem::remove(path);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return path;
+  for (std::size_t done = 0; done < content.size();) {
+    const ssize_t wrote = ::write(fd, content.data() + done, content.size() - done);
+    if (wrote <= 0) break;
+    done += static_cast<std::size_t>(wrote);
+  }
+  ::close(fd);
   return path;
 }
 
