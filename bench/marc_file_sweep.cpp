@@ -3,17 +3,18 @@
 // file reader: one line per file read, and the figures at the end. Run by
 // hand, beside another build's (the lines compare with `join`).
 //
-//   marc_file_sweep [records folder] [--every N] [--changes 0,-1,1,4,1000]
+//   marc_file_sweep [records folder] [--every N] [--changes -1,1,4,1000]
 //   marc_file_sweep [records folder] [--every N] --run-ons
 //
 // The second form writes each record of each file in segments whose last
 // runs on (1 to 1,000 octets) into each kind of neighbour, in a plain part
 // and in a segmented one, and tells whether the record was read.
 //
-// A line: shared file, shape, header, change of its length, then records
-// read octet-equal to the input's, records that fail the structural check,
-// records that pass it but are none of the input's, stretches noted, and
-// "failed" when the last read ended on a failure.
+// A line: shared file, shape, header, change of its length (+0: the file
+// undamaged, once for each shape), then records read octet-equal to the
+// input's, records that fail the structural check, records that pass it but
+// are none of the input's, stretches noted, and "failed" when the last read
+// ended on a failure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
   using namespace tamsel::sweep;
   std::string folder = std::string(TAMSEL_SHARED_DATA) + "/records";
   std::size_t every = 1;
-  std::vector<long> deltas = {0, -1, 1, 4, 1000};
+  std::vector<long> deltas = {-1, 1, 4, 1000};
   bool runOns = false;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
@@ -118,42 +119,49 @@ int main(int argc, char** argv) {
   std::size_t failed = 0;
   std::size_t lostOthers = 0;
   const auto started = std::chrono::steady_clock::now();
+  // One file read: its line and its share of the figures. `whole` is what
+  // the undamaged file of that shape gives.
+  const auto read = [&](const std::string& name, const std::string& shape, std::size_t header, long delta,
+                        const std::string& content, const std::set<std::string>& input, std::size_t whole) {
+    const Outcome outcome = ReadOutcome(WriteNew(temp.Path(), "swept.mrc", content), input);
+    ++files;
+    sound += outcome.Sound;
+    refused += outcome.Refused;
+    phantoms += outcome.Phantoms;
+    failed += outcome.Failed ? 1 : 0;
+    // A damaged header costs its own record at most.
+    if (outcome.Sound + 1 < whole) ++lostOthers;
+    std::printf("%s\t%s\t%zu\t%+ld\t%zu\t%zu\t%zu\t%zu%s\n", name.c_str(), shape.c_str(), header, delta,
+                outcome.Sound, outcome.Refused, outcome.Phantoms, outcome.Stretches, outcome.Failed ? "\tfailed" : "");
+    return outcome.Sound;
+  };
   for (const std::string& path : SharedRecordFiles(folder)) {
     const std::vector<std::string> records = RecordsOf(path);
     if (records.empty()) continue;
     const std::set<std::string> input(records.begin(), records.end());
     const std::string name = std::filesystem::path(path).filename().string();
     for (const Shape shape : kShapes) {
-     for (const char* between : {"", "\r\n"}) {
-      const Built built = Build(records, shape, between);
-      for (std::size_t h = 0; h < built.Headers.size(); h += every) {
-        for (const long delta : deltas) {
-          if (delta == 0 && h != 0) continue;
-          const std::optional<std::string> content = delta == 0 ? built.Content : Damaged(built, built.Headers[h], delta);
-          if (!content) continue;
-          const Outcome outcome = ReadOutcome(WriteNew(temp.Path(), "swept.mrc", *content), input);
-          ++files;
-          sound += outcome.Sound;
-          refused += outcome.Refused;
-          phantoms += outcome.Phantoms;
-          failed += outcome.Failed ? 1 : 0;
-          // Every record but the damaged one read.
-          if (outcome.Sound + 1 < records.size()) ++lostOthers;
-          std::printf("%s\t%s%s\t%zu\t%+ld\t%zu\t%zu\t%zu\t%zu%s\n", name.c_str(), ShapeName(shape),
-                      *between != '\0' ? ", CR LF between records" : "",
-                      delta == 0 ? std::size_t{0} : h, delta, outcome.Sound, outcome.Refused, outcome.Phantoms,
-                      outcome.Stretches, outcome.Failed ? "\tfailed" : "");
+      for (const char* between : {"", "\r\n"}) {
+        const Built built = Build(records, shape, between);
+        const std::string shapeName =
+            std::string(ShapeName(shape)) + (*between != '\0' ? ", CR LF between records" : "");
+        const std::size_t whole = read(name, shapeName, 0, 0, built.Content, input, 0);
+        for (std::size_t h = 0; h < built.Headers.size(); h += every) {
+          for (const long delta : deltas) {
+            if (delta == 0) continue;
+            const std::optional<std::string> content = Damaged(built, built.Headers[h], delta);
+            if (content) read(name, shapeName, h, delta, *content, input, whole);
+          }
         }
       }
-     }
     }
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::fprintf(stderr,
                "%zu files read in %.1f s: %zu records octet-equal to the input's, %zu refused by the structural check, "
-               "%zu none of the input's; %zu files whose reading failed; %zu files that lost a record besides the "
-               "damaged one\n",
+               "%zu none of the input's; %zu files whose reading failed; %zu damaged files that lost a record besides "
+               "the damaged one\n",
                files, seconds, sound, refused, phantoms, failed, lostOthers);
   return phantoms == 0 ? 0 : 1;
 }

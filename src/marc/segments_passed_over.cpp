@@ -83,7 +83,9 @@ class OtherReadings {
       Append(at + kHeaderLength, last);
       if (landing == chain_.Pieces.size()) break;
       if (landing < chain_.Pieces.size()) {
-        for (std::size_t k = landing; k < chain_.Pieces.size(); ++k) Append(chain_.Pieces[k].first, chain_.Pieces[k].second);
+        for (std::size_t k = landing; k < chain_.Pieces.size(); ++k) {
+          Append(chain_.Pieces[k].first, chain_.Pieces[k].second);
+        }
         last = chain_.Pieces.back().second;
         break;
       }
@@ -93,8 +95,8 @@ class OtherReadings {
     const auto stated = static_cast<std::size_t>(iso2709::NumberOf(std::string_view(joined_).substr(0, 5)));
     if (stated == 0 || stated > joined_.size() || joined_.size() - stated >= last) return false;
     const std::string_view record = std::string_view(joined_).substr(0, stated);
-    return record.back() == iso2709::kEndOfRecord && record != std::string_view(chain_.Joined).substr(0, chain_.RecordLength) &&
-           iso2709::FieldsEndWhereTheDirectorySays(record);
+    const std::string_view own = std::string_view(chain_.Joined).substr(0, chain_.RecordLength);
+    return record.back() == iso2709::kEndOfRecord && record != own && iso2709::FieldsEndWhereTheDirectorySays(record);
   }
 
   static constexpr std::size_t npos = std::string_view::npos;

@@ -362,11 +362,10 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
     const std::string_view leader = ahead_.Peek(iso2709::kLeaderLength);
     if (!iso2709::LooksLikeLeader(leader)) {
       // The file may go on in segments, as two files joined do, for one
-      // record or more.
-      // A record's segments that hold together are read as a segmented
-      // part reads them, whatever stands behind the record's terminator in
-      // the last. (A lone segment that runs on is a plain record read
-      // behind five octets passed over, a header or digits.)
+      // record or more: a record's segments that hold together are read as
+      // a segmented part reads them, whatever their last holds behind the
+      // record's terminator. (A lone segment that runs on gives a plain
+      // record, read behind five octets passed over, a header or digits.)
       JoinSegments(ahead_, 0, looks_, chain_);
       const bool runsToTheEnd = chain_.Result == SegmentChainResult::CutShort;
       if ((chain_.Result == SegmentChainResult::Record && (chain_.Segments >= 2 || IsOneSegmentedRecord(chain_))) ||

@@ -1091,7 +1091,8 @@ TEST(Utf8MarcFile, APlainRecordRightBehindSegmentsIsReadAsAPlainPartReadsIt) {
     for (const bool segmentedRest : {false, true}) {
       const std::string name = (change == 0 ? std::string("cut short") : "length " + std::to_string(change)) +
                                (segmentedRest ? ", segments behind" : ", plain records behind");
-      const std::string behind = segmentedRest ? sweep::Build(rest, sweep::Shape::Segments200).Content : Joined(rest, 0, rest.size());
+      const std::string behind =
+          segmentedRest ? sweep::Build(rest, sweep::Shape::Segments200).Content : Joined(rest, 0, rest.size());
       // What a plain part gives from there.
       Utf8MarcFileClass plainPart;
       plainPart.OpenFile(WriteFile("plain-part.mrc", Joined(first, 0, first.size()) + damaged(change) + behind));

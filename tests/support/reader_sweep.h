@@ -73,8 +73,8 @@ inline const char* ShapeName(Shape shape) {
   return "";
 }
 
-inline constexpr Shape kShapes[] = {Shape::Plain, Shape::Segments37, Shape::Segments200, Shape::WholeSegments, Shape::InTurnPlainFirst,
-                                    Shape::InTurnSegmentedFirst};
+inline constexpr Shape kShapes[] = {Shape::Plain,         Shape::Segments37,       Shape::Segments200,
+                                    Shape::WholeSegments, Shape::InTurnPlainFirst, Shape::InTurnSegmentedFirst};
 
 // Where a length stands that a header's damage changes: a segment header's
 // four digits behind its code, or a plain record's five in its leader.
