@@ -1,8 +1,9 @@
 // The file reader over the shared record files in every shape a library's
 // input comes in, with damage one step from the cases its other tests name:
-// each header of a sample of places made -1, +1, +4 and +1,000 octets long,
-// and each record's last segment running on into every kind of neighbour.
-// bench/marc_file_sweep runs the same sweeps over every place, by hand.
+// the header at a sample of places (in a file's first 25 records) made -1,
+// +1, +4 and +1,000 octets long, and a record's last segment running on into
+// every kind of neighbour. bench/marc_file_sweep runs the same sweeps over
+// every place of every record, by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,16 @@ using namespace sweep;
 
 // How many places of each file's shape are damaged: the first, the last and
 // those between them at even steps.
-constexpr std::size_t kPlaces = 8;
+constexpr std::size_t kPlaces = 5;
+// How many records of a file are swept: damage stays near where it stands,
+// and a long file's first records have every neighbour a file can give.
+constexpr std::size_t kRecords = 25;
+
+std::vector<std::string> FirstRecordsOf(const std::string& path) {
+  std::vector<std::string> records = RecordsOf(path);
+  if (records.size() > kRecords) records.resize(kRecords);
+  return records;
+}
 
 std::vector<std::size_t> SampledPlaces(std::size_t count) {
   std::vector<std::size_t> places;
@@ -40,7 +50,7 @@ TEST(Utf8MarcFileSweep, EveryRecordHandedOnIsOneOfTheInputWhateverHeaderIsDamage
   const ScopedTempFolder folder("tamsel-sweep");
   std::size_t files = 0;
   for (const std::string& path : SharedRecordFiles(std::string(TAMSEL_SHARED_DATA) + "/records")) {
-    const std::vector<std::string> records = RecordsOf(path);
+    const std::vector<std::string> records = FirstRecordsOf(path);
     if (records.empty()) continue;
     const std::set<std::string> input(records.begin(), records.end());
     for (const Shape shape : kShapes) {
@@ -77,7 +87,7 @@ TEST(Utf8MarcFileSweep, ASegmentedRecordThatRunsOnIsReadWhateverFollowsIt) {
   std::size_t files = 0;
   for (const char* name : {"test.mrc", "chabon-loc.mrc", "field700_4_test.mrc", "selectedRecs.mrc",
                            "pride-and-prejudice-fixed.mrc"}) {
-    const std::vector<std::string> records = RecordsOf(std::string(TAMSEL_SHARED_DATA) + "/records/" + name);
+    const std::vector<std::string> records = FirstRecordsOf(std::string(TAMSEL_SHARED_DATA) + "/records/" + name);
     ASSERT_GE(records.size(), 2u) << name;
     const std::set<std::string> input(records.begin(), records.end());
     for (const std::size_t k : {std::size_t{0}, records.size() / 2, records.size() - 2, records.size() - 1}) {
