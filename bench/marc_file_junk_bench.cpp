@@ -11,10 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "marc/utf8_marc_file.h"
 #include "scoped_temp_folder.h"
@@ -83,7 +85,44 @@ std::string FirstSegmentsIntoStrayOctets(std::size_t size) {
   return junk;
 }
 
-template <std::string (*Make)(std::size_t)>
+// The records of a plain file, each as it stands.
+std::vector<std::string> PlainRecords(const std::string& plain) {
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at + 5 <= plain.size();) {
+    const std::size_t length = std::strtoul(plain.substr(at, 5).c_str(), nullptr, 10);
+    if (length < 24 || at + length > plain.size()) break;
+    records.push_back(plain.substr(at, length));
+    at += length;
+  }
+  return records;
+}
+
+// Records in segments of 200 octets whose last segment's length runs on
+// 1,000 octets, each followed by three plain records cut in half: each
+// segment's rest is looked through for where the next record begins, of
+// either shape, and each cut record for the next. Not junk alone: the
+// records in segments and the cut ones are read too.
+std::string RunOnSegmentsOverCutRecords(std::size_t size) {
+  const std::vector<std::string> records = PlainRecords(g_records);
+  std::string junk;
+  for (std::size_t k = 0; junk.size() < size && !records.empty(); k += 4) {
+    const std::string& record = records[k % records.size()];
+    const std::size_t pieces = (record.size() + 199) / 200;
+    for (std::size_t p = 0; p < pieces; ++p) {
+      const std::string piece = record.substr(p * 200, 200);
+      const std::size_t length = piece.size() + 5 + (p + 1 == pieces ? 1000 : 0);
+      junk += pieces == 1 ? '0' : p == 0 ? '1' : p + 1 == pieces ? '3' : '2';
+      junk += std::string(4 - std::to_string(length).size(), '0') + std::to_string(length) + piece;
+    }
+    for (std::size_t c = 1; c <= 3; ++c) {
+      const std::string& cut = records[(k + c) % records.size()];
+      junk += cut.substr(0, cut.size() / 2);
+    }
+  }
+  return junk;
+}
+
+template <std::string (*Make)(std::size_t), bool kJunkHoldsRecords = false>
 void BM_ReadAfterJunk(benchmark::State& state) {
   const std::string junk = Make(static_cast<std::size_t>(state.range(0)) << 20);
   const tamsel::ScopedTempFolder folder("tamsel-junk-bench");
@@ -97,7 +136,7 @@ void BM_ReadAfterJunk(benchmark::State& state) {
     read = 0;
     while (file.ReadNextRecord(record)) ++read;
   }
-  if (read != g_recordCount) {
+  if (!kJunkHoldsRecords && read != g_recordCount) {
     state.SkipWithError(("read " + std::to_string(read) + " of " + std::to_string(g_recordCount) + " records").c_str());
   }
   const auto octets = static_cast<int64_t>(junk.size() + g_records.size());
@@ -113,6 +152,11 @@ BENCHMARK_TEMPLATE(BM_ReadAfterJunk, ChainedSegmentHeaders)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ReadAfterJunk, RecordStartsInMiddleSegments)
     ->Name("RecordStartsInMiddleSegments")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ReadAfterJunk, RunOnSegmentsOverCutRecords, true)
+    ->Name("RunOnSegmentsOverCutRecords")
     ->Arg(1)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond);

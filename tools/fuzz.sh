@@ -134,6 +134,37 @@ alternating = b''
 for k, record in enumerate(records):
     alternating += record if k % 2 else b'0' + b'%04d' % (len(record) + 7) + record
 open(os.path.join(files, 'runs-on.seg'), 'wb').write(alternating)
+# A record whose second header says 1,000 octets too many and one whose
+# middle header says one too few: their segments hold together only over
+# other segments' headers and stray octets. Plain records with one in
+# segments whose last runs on over three octets of junk, and a last segment
+# whose length runs one octet past the end of the file.
+tight = b''
+tight_spans = []
+for record in records:
+    pieces = [record[i:i + 200] for i in range(0, len(record), 200)]
+    tight_spans.append([])
+    for k, piece in enumerate(pieces):
+        code = b'0' if len(pieces) == 1 else b'1' if k == 0 else b'3' if k == len(pieces) - 1 else b'2'
+        tight_spans[-1].append(len(tight))
+        tight += code + b'%04d' % (len(piece) + 5) + piece
+tight = bytearray(tight)
+for record, change in ((1, 1000), (5, -1)):
+    at = tight_spans[record][1]
+    tight[at + 1:at + 5] = b'%04d' % (int(tight[at + 1:at + 5]) + change)
+open(os.path.join(files, 'pieces.seg'), 'wb').write(bytes(tight))
+last = records[3]
+pieces = [last[i:i + 200] for i in range(0, len(last), 200)]
+runs = b''.join(records[:3])
+for k, piece in enumerate(pieces):
+    code = b'1' if k == 0 else b'3' if k == len(pieces) - 1 else b'2'
+    runs += code + b'%04d' % (len(piece) + (7 if k == len(pieces) - 1 else 5)) + piece
+runs += b'xyz' + b''.join(records[4:6])
+pieces = [records[6][i:i + 200] for i in range(0, len(records[6]), 200)]
+for k, piece in enumerate(pieces):
+    code = b'1' if k == 0 else b'3' if k == len(pieces) - 1 else b'2'
+    runs += code + b'%04d' % (len(piece) + (6 if k == len(pieces) - 1 else 5)) + piece
+open(os.path.join(files, 'runs-on-plain.seg'), 'wb').write(runs)
 open(os.path.join(files, 'long-front.seg'), 'wb').write(b'x' * 17000 + records[0] + records[1] + cut[spans[2]:])
 # Segment headers and leaders in front of records: each first segment's
 # record would take the middle segments of the one before it.

@@ -31,28 +31,39 @@ std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) 
 // or not, unless it has one.
 WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t to, bool cutSegments,
                              SegmentLooks& looks, SegmentChain& chain, std::size_t& leaderAt) {
+  // The places are looked at in the octets ahead as one piece, taken again
+  // after each longer look.
+  std::string_view window = ahead.Peek(to + iso2709::kLeaderLength);
   for (std::size_t at = from; at < to; ++at) {
-    std::string_view leader = Ahead(ahead, at, iso2709::kLeaderLength);
-    if (leader.size() < iso2709::kLeaderLength) break;  // the file ends: no record begins in what is left
-    if (leader[0] == '0' || leader[0] == '1') {
+    if (at + iso2709::kLeaderLength > window.size()) break;  // the file ends: no record begins in what is left
+    // A segment's header and a leader begin with a digit.
+    if (window[at] < '0' || window[at] > '9') continue;
+    if (window[at] == '0' || window[at] == '1') {
       JoinSegments(ahead, at, looks, chain);
-      if (chain.Result == SegmentChainResult::Record ||
-          (chain.Result == SegmentChainResult::CutShort && (cutSegments || chain.Segments > 1))) {
+      // Segments whose last header runs past the end of the file count as
+      // cut short here, whole as the record they hold is.
+      const bool whole = chain.Result == SegmentChainResult::Record && !chain.LastHeaderPastTheEnd;
+      const bool cut = chain.Result == SegmentChainResult::CutShort ||
+                       (chain.Result == SegmentChainResult::Record && chain.LastHeaderPastTheEnd);
+      if (whole || (cut && (cutSegments || chain.Segments > 1))) {
         // The next record is looked for behind this one's terminator: a
         // last segment too long for its data may hold the next's header.
-        const std::size_t fill =
-            chain.Result == SegmentChainResult::Record ? chain.Joined.size() - chain.RecordLength : 0;
+        const std::size_t fill = whole ? chain.Joined.size() - chain.RecordLength : 0;
         return {at, true, chain.Segments > 1, at + chain.Extent - fill};
       }
-      leader = Ahead(ahead, at, iso2709::kLeaderLength);
+      window = ahead.Peek(to + iso2709::kLeaderLength);
     }
+    const std::string_view leader = window.substr(at, iso2709::kLeaderLength);
     if (!iso2709::LooksLikeLeader(leader)) continue;
     const auto length = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(0, 5)));
     const auto base = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(12, 5)));
-    if (iso2709::RecordStartBase(Ahead(ahead, at, base)) == 0) continue;
-    if (leaderAt == npos) leaderAt = at;
-    const std::string_view record = Ahead(ahead, at, length);
-    if (record.size() < length || record[length - 1] == iso2709::kEndOfRecord) return {at, false, false, at + length};
+    const bool starts = iso2709::RecordStartBase(Ahead(ahead, at, base)) != 0;
+    if (starts) {
+      if (leaderAt == npos) leaderAt = at;
+      const std::string_view record = Ahead(ahead, at, length);
+      if (record.size() < length || record[length - 1] == iso2709::kEndOfRecord) return {at, false, false, at + length};
+    }
+    window = ahead.Peek(to + iso2709::kLeaderLength);
   }
   return {};
 }

@@ -149,7 +149,18 @@ SegmentChainResult SegmentJoiner::Join() {
     if (stated != 0 && (header_.EndsRecord() ? before + wanted < stated : before + wanted >= stated)) {
       return SegmentChainResult::NoRecord;
     }
-    if (!whole) return CutShort();
+    if (!whole) {
+      // A last segment whose length runs past the end of the file, its
+      // data holding the rest of the record and its terminator, holds the
+      // record whole: only its header is damaged.
+      if (!header_.EndsRecord() || !startHolds_ || before + data.size() < stated ||
+          data[stated - 1 - before] != iso2709::kEndOfRecord) {
+        return CutShort();
+      }
+      chain_.LastHeaderPastTheEnd = true;
+      pos_ += kHeaderLength + data.size();
+      break;
+    }
     pos_ += header_.Length;
     if (header_.EndsRecord()) break;
     FollowRuns();
@@ -201,7 +212,10 @@ void SegmentJoiner::JoinData() {
   std::string& joined = chain_.Joined;
   joined.clear();
   joined.reserve(joined_);
-  for (const auto& [at, length] : looks_.pieces_) joined.append(Octets(at, length));
+  for (const auto& [at, length] : looks_.pieces_) {
+    joined.append(Octets(at, length));
+    chain_.Pieces.emplace_back(at - start_, length);
+  }
 }
 
 // Once the leader and directory hold, only the record's length and the gap
@@ -347,6 +361,8 @@ void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, Seg
     chain.RecordLength = 0;
     chain.Segments = 0;
     chain.Joined.clear();
+    chain.Pieces.clear();
+    chain.LastHeaderPastTheEnd = false;
     chain.Gaps.clear();
     looks.pieces_.clear();
     looks.steps_.clear();

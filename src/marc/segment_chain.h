@@ -19,7 +19,7 @@ namespace tamsel {
 enum class SegmentChainResult {
   NoRecord,  // no record's segments begin there
   Record,    // a record's segments, holding together
-  CutShort,  // a record's segments, as far as the file goes: it ends first
+  CutShort,  // a record's segments, as far as the file goes: it ends first, inside the record
 };
 
 struct SegmentChain {
@@ -28,6 +28,12 @@ struct SegmentChain {
   std::size_t RecordLength = 0;  // the record: the first octets of Joined
   std::size_t Segments = 0;      // how many were joined
   std::string Joined;            // the segments' data, joined (of a Record; else no more than its leader and directory)
+  // Each segment's data, as (offset from the first header, length), of a
+  // Record.
+  std::vector<std::pair<std::size_t, std::size_t>> Pieces;
+  // The last segment's length runs past the end of the file, and its data
+  // there hold the rest of the record, terminator and all (of a Record).
+  bool LastHeaderPastTheEnd = false;
   // Octets between two segments of the record that are no segment (a stray
   // line), as (offset from the first header, length).
   std::vector<std::pair<std::size_t, std::size_t>> Gaps;

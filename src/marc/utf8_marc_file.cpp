@@ -27,18 +27,19 @@ constexpr std::size_t kShortestFile = 29;
 constexpr std::size_t kShortestStart = 5 + iso2709::kLeaderLength;
 constexpr std::size_t kSegmentHeader = 5;
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The octets of `view` from `at` on; none when it is shorter.
 std::string_view From(std::string_view view, std::size_t at) {
   return at < view.size() ? view.substr(at) : std::string_view();
 }
 
-// Whether the segments of a record may be those of a record cut short that
-// ran on into the records behind it and hold together by chance: octets
-// that are no segment stand between two of them, or the record they give
-// is not whole inside.
-bool MayHoldCutRecord(const SegmentChain& chain) {
-  return !chain.Gaps.empty() ||
-         !iso2709::FieldsEndWhereTheDirectorySays(std::string_view(chain.Joined).substr(0, chain.RecordLength));
+// Whether the record that the segments of a record give is whole inside:
+// each field ends where its directory says. Segments of a record cut short
+// that ran on into the records behind it may hold together by chance; the
+// record they give is not.
+bool FieldsEndAsTheyShould(const SegmentChain& chain) {
+  return iso2709::FieldsEndWhereTheDirectorySays(std::string_view(chain.Joined).substr(0, chain.RecordLength));
 }
 
 // Whether the segments of a record stand alone: they hold together, nothing
@@ -51,35 +52,40 @@ bool IsOneSegmentedRecord(const SegmentChain& chain) {
   return std::all_of(beyond.begin(), beyond.end(), iso2709::IsSeparator);
 }
 
+// Whether a leader stands `at` octets ahead, as a plain part takes one for
+// a record's start where the record before it ends.
+bool LeaderAt(FileLookAhead& ahead, std::size_t at) {
+  return iso2709::LooksLikeLeader(From(ahead.Peek(at + iso2709::kLeaderLength), at));
+}
+
+// Whether a plain record begins `at` octets ahead: a leader, its directory
+// and the directory's terminator, whether or not the record ends where its
+// length says.
+bool PlainRecordBeginsAt(FileLookAhead& ahead, std::size_t at) {
+  const std::string_view leader = From(ahead.Peek(at + iso2709::kLeaderLength), at);
+  if (!iso2709::LooksLikeLeader(leader)) return false;
+  const auto base = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(12, 5)));
+  return iso2709::RecordStartBase(From(ahead.Peek(at + base), at)) != 0;
+}
+
 // Whether a plain record stands whole `at` octets ahead: a leader, its
 // directory, and the record terminator where the record length says. No
 // record's segments give that, so one such record is where a segmented file
 // goes on in plain records.
 bool IsPlainRecordAt(FileLookAhead& ahead, std::size_t at) {
-  const std::string_view leader = From(ahead.Peek(at + iso2709::kLeaderLength), at);
-  if (!iso2709::LooksLikeLeader(leader)) return false;
-  const auto length = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(0, 5)));
-  const auto base = static_cast<std::size_t>(iso2709::NumberOf(leader.substr(12, 5)));
-  if (iso2709::RecordStartBase(From(ahead.Peek(at + base), at)) == 0) return false;
+  if (!PlainRecordBeginsAt(ahead, at)) return false;
+  const auto length = static_cast<std::size_t>(iso2709::NumberOf(From(ahead.Peek(at + 5), at)));
   const std::string_view record = From(ahead.Peek(at + length), at);
   return record.size() == length && record.back() == iso2709::kEndOfRecord;
 }
 
-// Whether the segments of a record `at` octets ahead stand alone (see
-// IsOneSegmentedRecord), or are two or more that hold together with nothing
-// between them and their last runs on behind the record's terminator,
-// separators apart, into a plain record that stands whole, where it ends.
+// Whether the segments of a record stand alone (see IsOneSegmentedRecord),
+// or are two or more that hold together with nothing between them, their
+// last running on behind the record's terminator into whatever follows.
 // (One segment that runs on so may be digits in front of two plain records.)
-bool StandsAlone(FileLookAhead& ahead, std::size_t at, const SegmentChain& chain) {
+bool StandsAlone(const SegmentChain& chain) {
   if (IsOneSegmentedRecord(chain)) return true;
-  if (chain.Result != SegmentChainResult::Record || !chain.Gaps.empty() || chain.Segments < 2) return false;
-  std::size_t behind = at + chain.Extent - (chain.Joined.size() - chain.RecordLength);
-  const std::string_view rest = From(ahead.Peek(at + chain.Extent), behind);
-  for (const char c : rest) {
-    if (!iso2709::IsSeparator(c)) break;
-    ++behind;
-  }
-  return behind < at + chain.Extent && IsPlainRecordAt(ahead, behind);
+  return chain.Result == SegmentChainResult::Record && chain.Gaps.empty() && chain.Segments >= 2;
 }
 
 // Whether the `header` of five octets in front of a plain record of `length`
@@ -218,6 +224,9 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord) {
                                                      : ReadUndecided(sRecord);
   if (!read) {
     sRecord.clear();
+    // What this read passed over last is followed by no record, wherever
+    // the look that passed over it ended.
+    if (!skipped_.empty() && !ReadFailed() && !cancelled_) skipped_.back().ReachedEnd = true;
     return false;
   }
   ++recordIndex_;
@@ -254,17 +263,30 @@ std::size_t Utf8MarcFileClass::FindRecordStart(std::size_t from, std::size_t to)
   const std::size_t here = ahead_.Offset();
   if (noRecordStartBefore_ > here + from) from = noRecordStartBefore_ - here;
   std::size_t found = npos;
-  for (std::size_t at = from; at < to && found == npos; ++at) {
-    const std::string_view leader = From(ahead_.Peek(at + iso2709::kLeaderLength), at);
-    if (leader.size() < iso2709::kLeaderLength) {
-      to = at;  // the file ends: no record begins in what is left
-      break;
-    }
+  // The places are looked at in the octets ahead as one piece, taken again
+  // only after a longer look.
+  std::string_view window = ahead_.Peek(to + iso2709::kLeaderLength);
+  if (window.size() < to + iso2709::kLeaderLength) {
+    // The file ends: no record begins where a leader no longer fits.
+    to = std::max(from, window.size() < iso2709::kLeaderLength ? 0 : window.size() - iso2709::kLeaderLength + 1);
+  }
+  for (std::size_t at = from; at < to; ++at) {
     // A place that passes for a leader costs a look as far as its base
-    // address: the first digits decide nearly every place.
+    // address. Its first and thirteenth octets, digits, decide nearly every
+    // place in text; in a directory, a run of digits, leader/05-09 do.
+    if (!IsDigit(window[at]) || !IsDigit(window[at + 12])) continue;
+    if (IsDigit(window[at + 5]) && IsDigit(window[at + 6]) && IsDigit(window[at + 7]) && IsDigit(window[at + 8]) &&
+        IsDigit(window[at + 9])) {
+      continue;
+    }
+    const std::string_view leader = window.substr(at, iso2709::kLeaderLength);
     if (!iso2709::LooksLikeLeader(leader)) continue;
     const std::size_t base = iso2709::NumberOf(leader.substr(12, 5));
-    if (iso2709::RecordStartBase(From(ahead_.Peek(at + base), at)) != 0) found = at;
+    if (iso2709::RecordStartBase(From(ahead_.Peek(at + base), at)) != 0) {
+      found = at;
+      break;
+    }
+    window = ahead_.Peek(to + iso2709::kLeaderLength);
   }
   noRecordStartBefore_ = std::max(noRecordStartBefore_, here + (found == npos ? to : found));
   return found;
@@ -340,10 +362,14 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
     const std::string_view leader = ahead_.Peek(iso2709::kLeaderLength);
     if (!iso2709::LooksLikeLeader(leader)) {
       // The file may go on in segments, as two files joined do, for one
-      // record or more.
+      // record or more: a record's segments that hold together are read as
+      // a segmented part reads them, whatever their last holds behind the
+      // record's terminator. (A lone segment that runs on gives a plain
+      // record, read behind five octets passed over, a header or digits.)
       JoinSegments(ahead_, 0, looks_, chain_);
       const bool runsToTheEnd = chain_.Result == SegmentChainResult::CutShort;
-      if (StandsAlone(ahead_, 0, chain_) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
+      if ((chain_.Result == SegmentChainResult::Record && (chain_.Segments >= 2 || IsOneSegmentedRecord(chain_))) ||
+          ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
         shape_ = FileShape::Segmented;
         return ReadSegmented(sRecord);
       }
@@ -429,18 +455,41 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
   for (;;) {
     if (!SkipSeparators()) return IoError() ? Fail({}) : false;
     JoinSegments(ahead_, 0, looks_, chain_);
-    if (chain_.Result == SegmentChainResult::Record && MayHoldCutRecord(chain_)) {
-      // A record cut short whose segment ran on into the records behind it
-      // may hold together by chance: then one of them begins inside it, and
-      // the reading resumes there.
-      if (SkipToRecordInside(chain_.Extent)) {
-        if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
-        continue;
+    if (chain_.Result == SegmentChainResult::Record) {
+      // Segments that follow one another as their headers say, the last
+      // ending with the record, give the record the headers say. Others
+      // may hold together only by passing over the segments of another
+      // reading of their octets, or over stray octets with fields that then
+      // do not end where the directory says: they give no record of the
+      // file, and are passed over, as a damaged segment is.
+      const bool fieldsEnd = FieldsEndAsTheyShould(chain_);
+      const bool asTheySay = fieldsEnd && IsOneSegmentedRecord(chain_) && !chain_.LastHeaderPastTheEnd;
+      const bool passesOver = !asTheySay && PassesOverOtherSegments(ahead_, 0, chain_, passedOver_);
+      const bool damaged = passesOver || (!chain_.Gaps.empty() && !fieldsEnd);
+      if (passesOver || !chain_.Gaps.empty() || !fieldsEnd) {
+        // A record cut short whose segment ran on into the records behind
+        // it may hold together by chance: then one of them begins inside
+        // it, and the reading resumes there.
+        if (SkipToRecordInside(chain_.Extent)) {
+          if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
+          continue;
+        }
+        if (damaged) {
+          if (!SkipDamagedSegments()) return false;
+          if (IoError()) return Fail({});
+          if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
+          continue;
+        }
+        JoinSegments(ahead_, 0, looks_, chain_);  // the search above took its place
       }
-      JoinSegments(ahead_, 0, looks_, chain_);  // the search above took its place
     }
     if (chain_.Result == SegmentChainResult::Record) {
       for (const auto& [at, length] : chain_.Gaps) AddStretch({ahead_.Offset() + at, length, false});
+      // A last header whose length runs past the end of the file is noted;
+      // the record behind it is whole.
+      if (chain_.LastHeaderPastTheEnd) {
+        AddStretch({ahead_.Offset() + chain_.Pieces.back().first - kSegmentHeader, kSegmentHeader, false});
+      }
       sRecord.assign(chain_.Joined, 0, chain_.RecordLength);
       std::size_t extent = chain_.Extent;
       // What the last segment holds behind the record's terminator is fill,
@@ -452,11 +501,21 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
       const std::string_view beyond = std::string_view(chain_.Joined).substr(chain_.RecordLength);
       if (!std::all_of(beyond.begin(), beyond.end(), iso2709::IsSeparator)) {
         const std::size_t from = extent - beyond.size();
-        std::size_t next = FindSegmentStart(from, extent);
-        const std::size_t plain = FindPartStart(FileShape::Plain, from, next != npos ? next : extent);
-        if (plain != npos) {
-          next = plain;
+        // A plain record that begins right behind the terminator,
+        // separators apart, is read as a plain part reads it, mended or
+        // cut short, whether or not it ends where its length says.
+        std::size_t behind = from;
+        while (behind < extent && iso2709::IsSeparator(beyond[behind - from])) ++behind;
+        std::size_t next = behind < extent && LeaderAt(ahead_, behind) ? behind : npos;
+        if (next != npos) {
           shape_ = FileShape::Plain;
+        } else {
+          next = FindSegmentStart(from, extent);
+          const std::size_t plain = FindPartStart(FileShape::Plain, from, next != npos ? next : extent);
+          if (plain != npos) {
+            next = plain;
+            shape_ = FileShape::Plain;
+          }
         }
         if (next != npos) extent = next;
         const std::string_view rest = ahead_.Peek(extent).substr(from);
@@ -482,8 +541,10 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
       return IoError() ? Fail({}) : Fail("Segmented record cut short by the end of the file");
     }
     // The file may go on in plain records, as two files joined do, for one
-    // record or more.
-    if (IsPlainRecordAt(ahead_, 0) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Plain) {
+    // record or more. A plain record that begins here is read as a plain
+    // part reads it, mended or cut short where the next record begins, also
+    // when it does not end where its length says.
+    if (LeaderAt(ahead_, 0) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Plain) {
       shape_ = FileShape::Plain;
       return ReadPlain(sRecord);
     }
@@ -497,17 +558,18 @@ std::size_t Utf8MarcFileClass::FindSegmentStart(std::size_t from, std::size_t to
   const std::size_t here = ahead_.Offset();
   if (noSegmentStartBefore_ > here + from) from = noSegmentStartBefore_ - here;
   std::size_t found = npos;
-  for (std::size_t at = from; at < to && found == npos; ++at) {
-    const std::string_view code = From(ahead_.Peek(at + 1), at);
-    if (code.empty()) {
-      to = at;
-      break;
-    }
-    if (code[0] != '0' && code[0] != '1') continue;
+  // The places are looked at in the octets ahead as one piece, taken again
+  // after each look at segments.
+  std::string_view window = ahead_.Peek(to);
+  to = std::max(from, std::min(to, window.size()));  // none begins past the end of the file
+  for (std::size_t at = from; at < to; ++at) {
+    if (window[at] != '0' && window[at] != '1') continue;
     JoinSegments(ahead_, at, looks_, chain_);
     if (chain_.Result == SegmentChainResult::Record || (!wholeOnly && chain_.Result == SegmentChainResult::CutShort)) {
       found = at;
+      break;
     }
+    window = ahead_.Peek(to);
   }
   noSegmentStartBefore_ = std::max(noSegmentStartBefore_, here + (found == npos ? to : found));
   return found;
@@ -577,7 +639,7 @@ std::size_t Utf8MarcFileClass::FindPartStart(FileShape shape, std::size_t from, 
     // The look that found a record's segments there tells whether they
     // stand alone. A plain record alone is one too, unless it may be the
     // data of a segment whose header is damaged.
-    if (shape == FileShape::Segmented && StandsAlone(ahead_, at, chain_)) return at;
+    if (shape == FileShape::Segmented && StandsAlone(chain_)) return at;
     if (shape == FileShape::Plain && IsPlainRecordAt(ahead_, at) && !MayBeSegmentData(ahead_, at)) return at;
     if (ShapeOfRecordsAt(ahead_, at, looks_, chain_) == shape) return at;
     from = at + 1;

@@ -26,11 +26,18 @@
 // segments hold together, and reported; octets that are no segment between
 // two segments of one record (a stray line), and octets other than fill
 // behind the record's terminator in its last segment, are reported, and the
-// record is read; a last segment whose length runs into the next record
-// ends where that record's segments begin, or where a plain record stands
-// whole. Segments that run to the end of the file are a record cut short
-// only when no record whose segments hold together, nor a plain record
-// whole, follows them. A record cut short whose last segment ran on into
+// record is read. Segments that hold together only by passing over the
+// segments of another reading of their octets (see segments_passed_over.h),
+// or over stray octets with fields that then do not end where the directory
+// says, give no record of the file: they are passed over as damaged ones
+// are. A last segment whose length runs into the next record ends where
+// that record's segments begin, where a leader stands right behind the
+// terminator (a plain record, read as a plain part reads it, whole or not),
+// or where a plain record stands whole; one whose length runs past the end
+// of the file, its data holding the rest of the record, gives the record,
+// and its header is reported. Segments that run to the end of the file
+// are a record cut short only when no record whose segments hold together,
+// nor a plain record whole, follows them. A record cut short whose last segment ran on into
 // the records behind it may still hold together by chance; its fields then
 // do not end where its directory says (or stray octets stand between its
 // segments), and where another record's segments that hold together, or a
@@ -43,16 +50,21 @@
 // record stands whole in the other shape, as no record of this shape does
 // (a plain record with its terminator where its length says; a record's
 // segments that hold together with nothing between them and end with the
-// record, or, two or more, run on into a plain record that stands whole),
-// the reading goes on in that shape, also behind a stretch passed
-// over or where a cut record ends, unless a plain record there may be the
+// record, or, two or more, run on behind its terminator), the reading goes
+// on in that shape, also behind a stretch passed over or where a cut
+// record ends, unless a plain record there may be the
 // data of a segment whose header is damaged; so it does where the records
 // found one behind the other are two or more of the other shape and
 // outnumber those of this one (see ShapeOfRecordsAt). Where a plain
 // part holds a record cut short in segments (a record's first segment whose
 // record does not end where its length says, nor its segments hold
 // together), it is passed over whole, as a segmented part passes it over,
-// not read behind its header as a plain record cut short.
+// not read behind its header as a plain record cut short; one whose
+// segments hold together, two or more or one that ends with the record, is
+// read as a segmented part reads it, whatever its last segment holds behind
+// the terminator. Where segments end and a leader follows, a plain record
+// begins, read as a plain part reads it. The last stretch passed over
+// before the end of the file is reported as followed by no record.
 // Each place is judged as a record start a bounded number of times, and the
 // segments followed as part of records that do not hold together are passed
 // over at once by the next records that reach them (see segment_chain.h),
@@ -67,6 +79,7 @@
 #include "marc/file_look_ahead.h"
 #include "marc/file_shape.h"
 #include "marc/segment_chain.h"
+#include "marc/segments_passed_over.h"
 
 namespace tamsel {
 
@@ -186,6 +199,7 @@ class Utf8MarcFileClass {
   FileShape shape_ = FileShape::Undecided;
   SegmentLooks looks_;  // what the looks at segments found
   SegmentChain chain_;  // the last look at segments
+  PassedOverScratch passedOver_;  // for the look at what a record's segments pass over
   long recordIndex_ = 0;
   std::string readError_;
   std::string openError_;

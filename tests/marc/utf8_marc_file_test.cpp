@@ -13,6 +13,7 @@
 
 #include "marc/iso2709_structure.h"
 #include "marc/iso2709_writer.h"
+#include "reader_sweep.h"
 #include "scoped_temp_folder.h"
 
 namespace tamsel {
@@ -751,6 +752,96 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
   }
 }
 
+// One header's length damaged so that the record's segments still hold
+// together, by passing over the headers of the segments the damaged one took
+// in (or left octets of), stray octets, or octets of data that pass for a
+// header: the record so joined is no record of the file (its 001 or a
+// barcode made of other octets), so it is passed over as a damaged segment
+// is, one stretch up to the next record, and the records after it are read.
+// A record whose last header runs past the end of the file, its data whole,
+// is read, and the header noted.
+TEST(Utf8MarcFile, ARecordMadeOfPiecesOfOtherSegmentsIsPassedOver) {
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
+  struct Case {
+    const char* name;
+    const char* file;
+    sweep::Shape shape;
+    std::size_t header;  // counted over the file's headers
+    long longer;
+  };
+  const Case cases[] = {
+      {"record 1's second header 1,000 octets long, 200-octet segments (its 001 takes in a header)", "chabon-loc.mrc",
+       sweep::Shape::Segments200, 1, 1000},
+      {"a middle header 4 octets long, 37-octet segments", "chabon.mrc", sweep::Shape::Segments37, 2, 4},
+      {"a middle header 1 octet short, 37-octet segments (stray octets, fields that do not end where they say)",
+       "diacritic4.mrc", sweep::Shape::Segments37, 12, -1},
+      {"the first header 4 octets long, 37-octet segments", "bad_indicator.mrc", sweep::Shape::Segments37, 0, 4},
+      {"a middle header 1 octet short, 200-octet segments (the last header read with an octet of data in front)",
+       "pride-and-prejudice-fixed.mrc", sweep::Shape::Segments200, 645, -1},
+      {"a middle header 4 octets long, 200-octet segments (the last header read from its own last octet on)",
+       "pride-and-prejudice-fixed.mrc", sweep::Shape::Segments200, 585, 4},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> records = SharedRecords(c.file);
+    const sweep::Built built = sweep::Build(records, c.shape);
+    ASSERT_LT(c.header, built.Headers.size()) << c.name;
+    const std::size_t damaged = built.Headers[c.header].Record;
+    std::vector<std::string> expected = records;
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(damaged));
+    // From the damaged record's first header to the next record's.
+    std::size_t from = built.Content.size();
+    std::size_t to = built.Content.size();
+    for (const sweep::Header& header : built.Headers) {
+      if (header.Record == damaged) from = std::min(from, header.At);
+      if (header.Record == damaged + 1) to = std::min(to, header.At);
+    }
+    Utf8MarcFileClass reader;
+    reader.OpenFile(WriteFile("pieces.mrc", *sweep::Damaged(built, built.Headers[c.header], c.longer)));
+    const WholeRead read = ReadToTheEnd(reader);
+    EXPECT_FALSE(reader.ReadFailed()) << c.name << ": " << reader.ReadErrorText();
+    EXPECT_EQ(read.records.size(), expected.size()) << c.name;
+    EXPECT_TRUE(read.records == expected) << c.name;
+    EXPECT_EQ(read.stretches, (std::vector{Stretch{from, to - from, to == built.Content.size()}})) << c.name;
+  }
+
+  // A record's own data may hold five octets that read as the header of a
+  // segment ending where one of its own segments begins (a date in its 008,
+  // "20041229"; a directory entry's "20500"). Its last segment running on
+  // into the next record, or past the end of the file, it is looked at for
+  // another reading; none gives a record whole, so the record is read.
+  for (const auto& [file, shape] : {std::pair{"chabon-loc.mrc", sweep::Shape::Segments200},
+                                    std::pair{"185258.mrc", sweep::Shape::Segments37}}) {
+    const std::vector<std::string> records = SharedRecords(file);
+    const sweep::Built built = sweep::Build(records, shape);
+    std::size_t last = 0;  // record 1's last header
+    while (last + 1 < built.Headers.size() && built.Headers[last + 1].Record == 0) ++last;
+    Utf8MarcFileClass reader;
+    reader.OpenFile(WriteFile("own-data.mrc", *sweep::Damaged(built, built.Headers[last], 4)));
+    const WholeRead read = ReadToTheEnd(reader);
+    EXPECT_TRUE(read.records == records) << file;
+    std::vector<Stretch> noted;  // the last header, when it runs past the end of the file
+    if (last + 1 == built.Headers.size()) noted.emplace_back(built.Headers[last].At, 5, false);
+    EXPECT_EQ(read.stretches, noted) << file;
+  }
+
+  // The last header one octet, or 1,000 octets, longer than what the file
+  // holds: the record is whole, and read; the header is noted.
+  const std::vector<std::string> test = SharedRecords("test.mrc");
+  for (const sweep::Shape shape : {sweep::Shape::Segments200, sweep::Shape::WholeSegments}) {
+    const sweep::Built built = sweep::Build(test, shape);
+    for (const long longer : {1L, 1000L}) {
+      const std::string name = std::string(sweep::ShapeName(shape)) + ", the last header " +
+                               std::to_string(longer) + " octets past the end of the file";
+      Utf8MarcFileClass reader;
+      reader.OpenFile(WriteFile("past-the-end.mrc", *sweep::Damaged(built, built.Headers.back(), longer)));
+      const WholeRead read = ReadToTheEnd(reader);
+      EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
+      EXPECT_TRUE(read.records == test) << name;
+      EXPECT_EQ(read.stretches, (std::vector{Stretch{built.Headers.back().At, 5, false}})) << name;
+    }
+  }
+}
+
 // The longest record of a shared file written in segments, cut short at each
 // of its segment boundaries and inside each of its segments (in the header,
 // at the start, the middle and the end of the data), the next record
@@ -923,6 +1014,120 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
     EXPECT_EQ(read.records.size(), c.expected.size()) << c.name;
     EXPECT_TRUE(read.records == c.expected) << c.name;
     EXPECT_EQ(read.stretches, c.stretches) << c.name;
+  }
+}
+
+// In a part read as plain, a record in segments whose last runs on behind
+// its terminator is read as a segmented part reads it, whatever it runs on
+// into: what the segment holds behind the terminator is noted, up to where
+// the next record begins (of either shape, plain also when its length is
+// wrong), and with what is passed over right behind it. Its neighbour is
+// read as a plain part reads it.
+TEST(Utf8MarcFile, ASegmentedRecordThatRunsOnInAPlainPartIsRead) {
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
+  using sweep::Neighbour;
+  const std::vector<std::string> pride = SharedRecords("pride-and-prejudice-fixed.mrc");
+  const std::size_t k = 9;
+  // Where record 9's data end: behind its terminator.
+  const std::size_t end = sweep::RunOn(pride, k, false, Neighbour::EndOfFile, 0).size();
+  const std::vector<std::string> toTheTenth(pride.begin(), pride.begin() + k + 1);
+  const struct {
+    Neighbour neighbour;
+    long more;
+    const std::vector<std::string>& expected;
+    std::vector<Stretch> stretches;
+  } cases[] = {
+      {Neighbour::SegmentedRecord, 2, pride, {}},
+      {Neighbour::SegmentedRecord, 1000, pride, {}},
+      {Neighbour::OneSegmentRecord, 4, pride, {}},
+      {Neighbour::Junk, 2, pride, {{end, 3, false}}},
+      {Neighbour::Junk, 30, pride, {{end, 3, false}}},
+      {Neighbour::LongerLeaderLength, 1, pride, {}},  // its length mended
+      {Neighbour::CutPlainRecord, 30, pride, {}},  // the cut record, refused, is checked below
+      {Neighbour::LineEnd, 1, pride, {}},
+      {Neighbour::PlainRecord, 1000, pride, {}},
+      {Neighbour::EndOfFile, 1, toTheTenth, {{end - pride[k].size() % 200 - 5, 5, false}}},
+      {Neighbour::JunkAtTheEnd, 2, toTheTenth, {{end, 3, true}}},
+      {Neighbour::LineEndAtTheEnd, 2, toTheTenth, {}},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(sweep::NeighbourName(c.neighbour)) + ", " + std::to_string(c.more) +
+                             " octets on";
+    const std::string content = sweep::RunOn(pride, k, false, c.neighbour, c.more);
+    ASSERT_FALSE(content.empty()) << name;
+    Utf8MarcFileClass reader;
+    reader.OpenFile(WriteFile("run-on.mrc", content));
+    EXPECT_FALSE(reader.FileIsSegmented()) << name;
+    const WholeRead read = ReadToTheEnd(reader);
+    EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
+    if (c.neighbour == Neighbour::CutPlainRecord) {
+      // Read as a plain part reads a record cut short: up to the next.
+      ASSERT_EQ(read.records.size(), pride.size()) << name;
+      EXPECT_EQ(read.records[k + 1], pride[k + 1].substr(0, pride[k + 1].size() / 2)) << name;
+      EXPECT_TRUE(std::equal(read.records.begin(), read.records.begin() + k + 1, pride.begin())) << name;
+      EXPECT_TRUE(std::equal(read.records.begin() + k + 2, read.records.end(), pride.begin() + k + 2)) << name;
+    } else {
+      EXPECT_EQ(read.records.size(), c.expected.size()) << name;
+      EXPECT_TRUE(read.records == c.expected) << name;
+    }
+    EXPECT_EQ(read.stretches, c.stretches) << name;
+  }
+}
+
+// A plain record right behind segments, damaged (its length one off, four
+// or 1,000 octets too long, cut short), is read as a plain part reads it,
+// mended or cut short where the next record begins, whether segments or
+// plain records follow it.
+TEST(Utf8MarcFile, APlainRecordRightBehindSegmentsIsReadAsAPlainPartReadsIt) {
+  const std::vector<std::string> pride = SharedRecords("pride-and-prejudice-fixed.mrc");
+  const std::size_t k = 9;
+  const auto damaged = [&pride](long change) {
+    if (change == 0) return pride[k].substr(0, pride[k].size() / 2);
+    return sweep::WithLength(pride[k], static_cast<long>(pride[k].size()) + change);
+  };
+  const std::vector<std::string> first(pride.begin(), pride.begin() + k);
+  const std::vector<std::string> rest(pride.begin() + k + 1, pride.end());
+  for (const long change : {-1L, 1L, 4L, 1000L, 0L}) {
+    for (const bool segmentedRest : {false, true}) {
+      const std::string name = (change == 0 ? std::string("cut short") : "length " + std::to_string(change)) +
+                               (segmentedRest ? ", segments behind" : ", plain records behind");
+      const std::string behind =
+          segmentedRest ? sweep::Build(rest, sweep::Shape::Segments200).Content : Joined(rest, 0, rest.size());
+      // What a plain part gives from there.
+      Utf8MarcFileClass plainPart;
+      plainPart.OpenFile(WriteFile("plain-part.mrc", Joined(first, 0, first.size()) + damaged(change) + behind));
+      const WholeRead plain = ReadToTheEnd(plainPart);
+      Utf8MarcFileClass reader;
+      reader.OpenFile(WriteFile("behind-segments.mrc",
+                                sweep::Build(first, sweep::Shape::Segments200).Content + damaged(change) + behind));
+      EXPECT_TRUE(reader.FileIsSegmented()) << name;
+      const WholeRead read = ReadToTheEnd(reader);
+      EXPECT_EQ(reader.ReadFailed(), plainPart.ReadFailed()) << name;
+      EXPECT_EQ(read.records.size(), plain.records.size()) << name;
+      EXPECT_TRUE(read.records == plain.records) << name;
+      EXPECT_TRUE(read.stretches.empty()) << name;
+    }
+  }
+}
+
+// Octets behind the last record's terminator in its last segment, and the
+// junk behind that segment, at the very end of the file: no record follows
+// them, in a segmented file and in a part read as plain.
+TEST(Utf8MarcFile, AStretchAtTheVeryEndSaysNoRecordFollowsIt) {
+  Utf8MarcFileClass file;
+  const std::vector<std::string> test = SharedRecords("test.mrc");
+  const std::size_t last = test.size() - 1;
+  for (const bool segmentedAround : {true, false}) {
+    const std::string content = sweep::RunOn(test, last, segmentedAround, sweep::Neighbour::JunkAtTheEnd, 2);
+    const std::size_t junk = content.size() - 3;
+    file.OpenFile(WriteFile("segments-tail.mrc", content));
+    const WholeRead read = ReadToTheEnd(file);
+    EXPECT_TRUE(read.records == test) << segmentedAround;
+    EXPECT_EQ(read.stretches, (std::vector{std::make_tuple(junk, std::size_t{3}, true)})) << segmentedAround;
+    EXPECT_EQ(SkippedStretchText({junk, 3, true}), "Octets " + std::to_string(junk + 1) + " to " +
+                                                      std::to_string(content.size()) +
+                                                      " (3 octets) are not a MARC record and were skipped; no record "
+                                                      "follows them");
   }
 }
 

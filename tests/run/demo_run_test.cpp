@@ -13,6 +13,7 @@
 #include "marc/utf8_marc_record.h"
 #include "platform/string_basics.h"
 #include "run/loop/run_command_line.h"
+#include "reader_sweep.h"
 #include "run_fixture.h"
 
 namespace tamsel::testing {
@@ -314,6 +315,103 @@ TEST_P(DemoRunTest, Shapes) {
     const std::string summary = SummaryOf(output);
     EXPECT_EQ(summary.find("skipped as not MARC records"), std::string::npos) << first << "\n" << summary;
     EXPECT_EQ(summary.find("not read as MARC records"), std::string::npos) << first << "\n" << summary;
+  }
+}
+
+// The demo's input one step from where its records are made of pieces of
+// other segments, or where a record's segments run on. Record 1 in 200-octet
+// segments whose second header says 1,000 octets too many holds together
+// only over the headers it takes in (its 001 would read "ocm2020510..."), and
+// record 7 in 37-octet segments, a header one octet short, only over stray
+// octets: each is skipped and listed, never loaded under a number no input
+// record has, and the run reads the other 26. A plain file whose record in
+// segments runs on into the next record (plain, in segments, in one
+// segment), into junk, into a plain record one octet longer than its
+// length says, a line end or the end of the file is loaded and run whole.
+TEST_P(DemoRunTest, Pieces) {
+  using sweep::Build;
+  using sweep::Damaged;
+  using sweep::Neighbour;
+  using sweep::RunOn;
+  using sweep::Shape;
+  const std::string input = state_.Settings.Connection.InputFile;
+  const std::vector<std::string> records = RecordsOf(ReadFile(input));
+  ASSERT_EQ(records.size(), 27u);
+  const auto damaged = [&records](Shape shape, std::size_t header, long longer) {
+    return *Damaged(Build(records, shape), Build(records, shape).Headers[header], longer);
+  };
+  ASSERT_EQ(Build(records, Shape::Segments37).Headers[264].Record, 6u);
+  const std::string pieces[] = {damaged(Shape::Segments200, 1, 1000), damaged(Shape::Segments37, 264, -1)};
+  std::vector<std::string> runOns;
+  for (const Neighbour neighbour : {Neighbour::PlainRecord, Neighbour::SegmentedRecord, Neighbour::OneSegmentRecord,
+                                    Neighbour::Junk, Neighbour::LongerLeaderLength, Neighbour::LineEnd}) {
+    runOns.push_back(RunOn(records, 0, false, neighbour, 30));
+  }
+  for (const Neighbour neighbour : {Neighbour::EndOfFile, Neighbour::JunkAtTheEnd}) {
+    runOns.push_back(RunOn(records, 26, false, neighbour, 1));
+  }
+
+  // The loader, in loads left uncommitted.
+  const auto load = [this](const std::vector<std::string>& contents, const std::string& stem) {
+    std::vector<LoadedFile> files;
+    for (std::size_t k = 0; k < contents.size(); ++k) {
+      files.push_back({db_.folder + "/" + stem + "-" + std::to_string(k) + ".mrc", 1});
+      std::ofstream(files.back().path, std::ios::binary) << contents[k];
+    }
+    CatalogueLoader loader(*writer_, DemoLoadSettings());
+    loader.LoadFiles(files);
+    return loader.Report();
+  };
+  {
+    const CatalogueLoadReport report = load({std::begin(pieces), std::end(pieces)}, "pieces");
+    EXPECT_EQ(report.bibliographic + report.authority + report.holdings, 2 * 26);
+    ASSERT_EQ(report.skipped.size(), 2u);
+    for (const std::string& line : report.skipped) {
+      EXPECT_NE(line.find(" are not a MARC record and were skipped; reading resumed at octet "), std::string::npos)
+          << line;
+    }
+    EXPECT_NE(report.skipped[0].find("pieces-0.mrc: Octets 1 to "), std::string::npos) << report.skipped[0];
+  }
+  {
+    const CatalogueLoadReport report = load(runOns, "run-on");
+    EXPECT_EQ(report.bibliographic + report.authority + report.holdings, 27 * static_cast<long>(runOns.size()));
+    // The junk behind the record's terminator, in the middle and at the
+    // end, and the last header that runs past the end of the file.
+    ASSERT_EQ(report.skipped.size(), 3u);
+    EXPECT_NE(report.skipped[0].find("run-on-3.mrc: Octets 1559 to 1561 (3 octets) are not a MARC record and were "
+                                     "skipped; reading resumed at octet 1562"),
+              std::string::npos)
+        << report.skipped[0];
+    EXPECT_NE(report.skipped[1].find("run-on-6.mrc: Octets "), std::string::npos) << report.skipped[1];
+    EXPECT_NE(report.skipped[1].find(" (5 octets) are not a MARC record and were skipped; reading resumed at octet "),
+              std::string::npos)
+        << report.skipped[1];
+    EXPECT_NE(report.skipped[2].find("run-on-7.mrc: Octets "), std::string::npos) << report.skipped[2];
+    EXPECT_NE(report.skipped[2].find(" (3 octets) are not a MARC record and were skipped; no record follows them"),
+              std::string::npos)
+        << report.skipped[2];
+  }
+
+  const struct {
+    const std::string& content;
+    const char* ended;
+    const char* stretches;
+  } runs[] = {
+      {pieces[0], "Test run ended: 26 records read, 20 records would have been updated.",
+       "       1 stretch of the input skipped as not MARC records"},
+      {runOns[3], "Test run ended: 27 records read, 21 records would have been updated.",
+       "       1 stretch of the input skipped as not MARC records"},
+      {runOns[6], "Test run ended: 27 records read, 21 records would have been updated.",
+       "       1 stretch of the input skipped as not MARC records"},
+  };
+  for (const auto& r : runs) {
+    std::ofstream(input, std::ios::binary | std::ios::trunc) << r.content;
+    std::string output;
+    ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << r.ended << "\n" << output;
+    EXPECT_NE(output.find(std::string("\n") + r.ended + "\n"), std::string::npos) << output;
+    const std::string summary = SummaryOf(output);
+    EXPECT_NE(summary.find(r.stretches), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("not read as MARC records"), std::string::npos) << summary;
   }
 }
 
