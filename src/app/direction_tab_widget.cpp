@@ -52,6 +52,17 @@ DirectionTabWidget::DirectionTabWidget(char direction, QWidget* parent) : QWidge
   removeThese_ = new QLineEdit(removeFrame);
   removeThese_->setObjectName(Named("txtRemoveTheseFields", direction));
   removeLayout->addWidget(removeThese_);
+  // Said where the list is typed, not only when a run is refused for it.
+  keptFieldsTaken_ = new QLabel(removeFrame);
+  keptFieldsTaken_->setObjectName(Named("lblKeptFieldsTaken", direction));
+  keptFieldsTaken_->setWordWrap(true);
+  keptFieldsTaken_->setVisible(false);
+  removeLayout->addWidget(keptFieldsTaken_);
+  connect(removeThese_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const std::string taken = KeptFieldsTaken(FromQt(text));
+    keptFieldsTaken_->setText(taken.empty() ? QString() : ToQt("No run starts while this list takes " + taken + "."));
+    keptFieldsTaken_->setVisible(!taken.empty());
+  });
 
   auto* callFrame = new QGroupBox(QStringLiteral("Call numbers"), this);
   auto* callLayout = new QHBoxLayout(callFrame);
