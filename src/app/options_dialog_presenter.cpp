@@ -1,12 +1,10 @@
 #include "app/options_dialog_presenter.h"
 
+#include "app/operator_sign_on_check.h"
 #include "catalogue/table_name_prefix.h"
-#include "marc/utli_misc_non_utf8.h"
 #include "platform/folders.h"
 #include "platform/password.h"
 #include "platform/string_basics.h"
-#include "run/components/batch_cataloging_component.h"
-#include "run/loop/one_match.h"
 #include "run/settings/connection_settings_storage.h"
 #include "run/settings/settings_files.h"
 
@@ -169,30 +167,14 @@ void OptionsDialogPresenter::Open() {
 bool OptionsDialogPresenter::CheckOperatorSignOn(const ConnectionSettings& typed) {
   const std::array<std::string, 4> signOn{typed.Dsn, typed.TableNamePrefix, typed.WriteUid, typed.WritePwd};
   if (signOn == operatorSignOn_) return true;
-  BatchCatalogingComponent batch(typed.Dsn, typed.TableNamePrefix);
-  // The reader's account tells a refused login from a server not reached.
-  batch.SetLoginWitness(typed.ReadUid, typed.ReadPwd);
-  const int code = batch.SignOn(typed.ZerudidPath, typed.WriteUid, typed.WritePwd);
-  if (code == kBatchInvalidUserOrPassword || code == kBatchCannotConnect) {
-    Message(SignOnMessage(code, batch.SignOnDetail()) +
-                "\n\nCorrect the Zerudid user ID or password. Nothing was saved.",
-            MessageButtons::Ok, "txtWritePWD");
+  const OperatorSignOnCheck check = tamsel::CheckOperatorSignOn(typed);
+  if (check.Refused) {
+    Message(check.Text + "\n\nCorrect the Zerudid user ID or password. Nothing was saved.", MessageButtons::Ok,
+            "txtWritePWD");
     return false;
   }
   operatorSignOn_ = signOn;
-  operatorNote_.clear();
-  if (code != kBatchSuccess) {
-    const std::string& detail = batch.SignOnDetail();
-    operatorNote_ = "The Zerudid user ID and password were taken, but a production run will not replace records "
-                    "with them.  Reason: " +
-                    std::to_string(code) + " (" + UtliMiscNonUtf8::BatchReturnCodeText(code) + ")" +
-                    (detail.empty() ? std::string() : ": " + detail) + ".";
-  }
-  if (!batch.PasswordChecked()) {
-    if (!operatorNote_.empty()) operatorNote_ += "\n\n";
-    operatorNote_ += "The Zerudid user password was not checked: this catalogue has no accounts to check it "
-                     "against, and takes any password.";
-  }
+  operatorNote_ = check.Text;
   return true;
 }
 
