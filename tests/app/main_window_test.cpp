@@ -476,6 +476,58 @@ TEST_F(MainWindowTest, PerformWithoutAnInputFileSaysSoAndStays) {
   EXPECT_TRUE(window.Ended());
 }
 
+// A remove list that takes a field every match compares or keeps (the 245,
+// the 001, in a group or a range too) is said where it is typed, under the
+// list, and Perform refuses to start with it, naming the tab and why: run,
+// it would reject every match for its title, or have the catalogue refuse
+// the record, and blame the catalogue. A list without them says nothing.
+TEST_F(MainWindowTest, ARemoveListThatTakesTheTitleOrTheNumberIsSaidWhereItIsTypedAndStopsPerform) {
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "DSN", "tamsel_nowhere"));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "TNP", "main."));
+  const struct {
+    const char* box;
+    const char* list;
+    std::string said;  // under the list; "" for nothing
+    std::string refusal;
+  } rows[] = {
+      {"txtRemoveTheseFieldsO", "245 650 700",
+       "No run starts while this list takes the 245, whose titles the run compares and which every catalogue record "
+       "must hold.",
+       "The remove list on the \"When OCLC is base record\" tab ([OBase] RemoveThese) takes the 245, whose titles "
+       "the run compares and which every catalogue record must hold; take it out of the list. The run was not "
+       "started."},
+      {"txtRemoveTheseFieldsV", "2xx 001-005",
+       "No run starts while this list takes the 001, the record's control number, which the OCLC search reads and "
+       "the catalogue record must keep, and the 245, whose titles the run compares and which every catalogue "
+       "record must hold.",
+       "The remove list on the \"When Zerudid is base record\" tab ([VBase] RemoveThese) takes the 001"},
+      {"txtRemoveTheseFieldsV", "650 700-799 246", "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.list);
+    prompts_ = ScriptedPrompts();
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i " + settingsFile_);
+    auto* list = Control<QLineEdit>(window, row.box);
+    QTest::keyClicks(list, QString::fromLatin1(row.list));
+    const std::string direction(1, row.box[std::string_view(row.box).size() - 1]);
+    auto* said = Control<QLabel>(window, ("lblKeptFieldsTaken" + direction).c_str());
+    EXPECT_EQ(said->isHidden(), row.said.empty());
+    EXPECT_EQ(FromQt(said->text()), row.said);
+    if (row.refusal.empty()) continue;
+    Control<QLineEdit>(window, "txtInputFile")->setText("/data/oclc.mrc");
+    window.Perform();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.LastMessage().rfind(row.refusal, 0), 0u) << prompts_.LastMessage();
+    EXPECT_FALSE(window.Ended());
+    // Taken out, nothing is said.
+    list->clear();
+    EXPECT_TRUE(said->isHidden());
+    window.Exit();
+    EXPECT_TRUE(window.Ended());
+  }
+}
+
 TEST_F(MainWindowTest, WhilePerformRunsTheProgressWindowIsTheOnlyWindowAndNoCommandGetsIn) {
   const std::string reports = ConfigurationFolder() + "/reports-" + std::to_string(counter_) + "/";
   ASSERT_TRUE(std::filesystem::create_directory(reports));
