@@ -98,6 +98,12 @@ class OptionsChangedValuesWindowTest : public ShellCatalogueTest {
     settingsFile_ = configFolder_ + "/cataloguer.ini";
     fallbackFile_ = ResolveSettingsPath(kFallbackConnectionFile);
   }
+  // The configuration folder outlives the test: a default file left there
+  // would be the next test's.
+  void TearDown() override {
+    if (!fallbackFile_.empty()) std::filesystem::remove(fallbackFile_);
+    ShellCatalogueTest::TearDown();
+  }
 
   // The groups of a settings file as the demo writes one (no validation
   // folder, no NUC code), the libraries in another order than the list's.
@@ -291,7 +297,9 @@ TEST_P(OptionsChangedValuesWindowTest, AnotherProgramsDataSourceStandsThroughThe
       EXPECT_EQ(next.TableNamePrefix, "TEST.");
       EXPECT_EQ(ReadProfileValue(settingsFile_, "Connection", "DSN"),
                 inDefaultFile ? std::nullopt : std::optional<std::string>("test_catalogue"));
-      if (*nuc == '\0') EXPECT_EQ(ReadFile(settingsFile_), edited);
+      if (*nuc == '\0') {
+        EXPECT_EQ(ReadFile(settingsFile_), edited);
+      }
       // Back for the next round.
       ASSERT_TRUE(Ini::WriteProfileString(file, "Connection", "DSN", db_.dsn));
       ASSERT_TRUE(Ini::WriteProfileString(file, "Connection", "TNP", db_.prefix));

@@ -149,6 +149,12 @@ class SettingsSavePropertyTest : public ShellCatalogueTest {
     settingsFile_ = configFolder_ + "/shared.ini";
     fallbackFile_ = ResolveSettingsPath(kFallbackConnectionFile);
   }
+  // The configuration folder outlives the test: a default file left there
+  // would be the next test's.
+  void TearDown() override {
+    if (!fallbackFile_.empty()) std::filesystem::remove(fallbackFile_);
+    ShellCatalogueTest::TearDown();
+  }
 
   // A settings file of generated shape: each group present, absent, partly
   // present or with empty values; the default file holds every group.
