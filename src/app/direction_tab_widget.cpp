@@ -144,10 +144,10 @@ void DirectionTabWidget::Read(DirectionTab& tab) const {
   ReadBoxes(notes_, tab.Notes);
   ReadBoxes(fields33x_, tab.Fields33x);
   ReadBoxes(subjects_, tab.Subjects);
-  tab.SubjectCodes = FromQt(otherSubjects_->text());
-  tab.OtherFields = FromQt(otherCall_->text());
-  tab.RemoveThese = FromQt(removeThese_->text());
-  tab.Note040Copy = FromQt(note040Copy_->text());
+  tab.SubjectCodes = FromQt(otherSubjects_->text(), tab.SubjectCodes);
+  tab.OtherFields = FromQt(otherCall_->text(), tab.OtherFields);
+  tab.RemoveThese = FromQt(removeThese_->text(), tab.RemoveThese);
+  tab.Note040Copy = FromQt(note040Copy_->text(), tab.Note040Copy);
   tab.TocUrl = tocUrl_ != nullptr && tocUrl_->isChecked();
 }
 

@@ -266,6 +266,58 @@ TEST_F(MainWindowTest, ExitLeavesAReadOnlySettingsFileAsItWas) {
   }
 }
 
+// Exit after nothing was changed writes nothing, whatever form the stored
+// values have: each is shown in its control and read back from it, and a
+// value that reads back otherwise than it was stored (blanks, letters, an
+// octet that is no UTF-8, a number written another way) is still no change.
+TEST_F(MainWindowTest, ExitAfterNothingWasChangedWritesNothingWhateverFormTheValuesHave) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Subfield5", "5", "TDLC  XY"},          {"Subfield5", "5", "tDLC"},
+      {"Subfield5", "5", "T DLC "},            {"Subfield5", "8", "TBiblioth\xE8que"},
+      {"Subfield5", "6", "T"},                 {"Subfield5", "2", "no"},
+      {"General", "OmitRecordsWithCertain040Codes", "aGPO  cGPO"},
+      {"General", "OmitRecordsWithCertain040Codes", "aGPO\tcGPO"},
+      {"General", "OmitRecordsWithCertain040Codes", "a\xE9GPO"},
+      {"General", "CancelledOclcRetention", "02"},
+      {"General", "CancelledOclcRetention", "7"},
+      {"General", "CancelledOclcRetention", "x"},
+      {"General", "ProductionDefault", "yes"},
+      {"General", "ProductionDefault", "0"},
+      {"General", "BooleansDefaultTrue", "tftf"},
+      {"General", "BooleansDefaultTrue", "TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT"},
+      {"General", "Test0", "TAG  6XX"},
+      {"General", "Test0", "SOURCE # c"},
+      {"Reports", "1", "Monatlich \xFC" "bersicht\t1001  1002"},
+      {"OBase", "OtherFields", "856  6XX"},
+      {"OBase", "OtherFields", "856\t6XX"},
+      {"OBase", "RemoveThese", " 9XX  886 "},
+      {"OBase", "Note040Copy", "dlc "},
+      {"OBase", "Note040Copy", "Biblioth\xE8que"},
+      {"VBase", "SubjectSubfield2", "FAST  gnd"},
+      {"VBase", "BooleanString", "tf"},
+      {"VBase", "BooleanString", "TFX"},
+      {"File", "Name", "/srv/oclc/f\xE9vrier.mrc"},
+  };
+  for (const auto& c : cases) {
+    const std::string value = c.value;
+    SCOPED_TRACE(std::string("[") + c.section + "] " + c.key + "=" + value);
+    WriteRunOptions(settingsFile_);
+    ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, value, settingsFile_));
+    const std::string before = FileText(settingsFile_);
+    prompts_ = ScriptedPrompts();
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i " + settingsFile_);
+    window.show();
+    window.Exit();
+    EXPECT_TRUE(window.Ended());
+    EXPECT_EQ(FileText(settingsFile_), before);
+  }
+}
+
 // Two windows on one settings file, each changing its own run options (one
 // box of the same flag string each too): the second Exit keeps what the
 // first saved, and a key deleted by hand meanwhile stays deleted.

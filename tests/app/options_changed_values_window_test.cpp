@@ -307,6 +307,49 @@ TEST_P(OptionsChangedValuesWindowTest, AnotherProgramsDataSourceStandsThroughThe
   }
 }
 
+// A value written by another program in another code page (an octet that is
+// no UTF-8, shown as U+FFFD) is shown, left as it was, and so never written:
+// an OK with nothing changed leaves the file as it was, and one that changes
+// the NUC code changes only that line.
+TEST_P(OptionsChangedValuesWindowTest, AValueInAnotherCodePageIsNoChangeThroughOk) {
+  const std::string folder = configFolder_ + "/biblioth\xE8que/";
+  std::filesystem::create_directories(folder);
+  const struct {
+    const char* section;
+    const char* key;
+    std::string value;
+  } rows[] = {
+      {"Folders", "FolderForReports", folder},
+      {"Miscellaneous", "ValidationPath", folder},
+      {"Connection", "ZerudidPath", folder},
+      {"Miscellaneous", "NucCode", "Z\xFCR"},
+  };
+  std::filesystem::remove(fallbackFile_);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string("[") + row.section + "] " + row.key);
+    for (const char* nuc : {"", "XYZ"}) {
+      if (*nuc != '\0' && std::string_view(row.key) == "NucCode") continue;
+      WriteSettings(WholeFile());
+      ASSERT_TRUE(WritePrivateProfileString(row.section, row.key, row.value, settingsFile_));
+      const std::string before = ReadFile(settingsFile_);
+      Window window;
+      ASSERT_NO_FATAL_FAILURE(window.Open(settingsFile_));
+      if (*nuc != '\0') window.Type("txtNUC", nuc);
+      ASSERT_NO_FATAL_FAILURE(window.Ok());
+      window.main.Exit();
+      EXPECT_TRUE(window.prompts.messages.empty()) << window.prompts.LastMessage();
+      std::string after = ReadFile(settingsFile_);
+      if (*nuc != '\0') {
+        const std::string line = std::string("NucCode=") + nuc + "\r\n";
+        const std::size_t at = after.find(line);
+        ASSERT_NE(at, std::string::npos) << after;
+        after.erase(at, line.size());
+      }
+      EXPECT_EQ(after, before);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OptionsChangedValuesWindowTest, ::testing::Values(Engine::SQLite), EngineParamName);
 
 }  // namespace
