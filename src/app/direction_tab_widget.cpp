@@ -52,6 +52,17 @@ DirectionTabWidget::DirectionTabWidget(char direction, QWidget* parent) : QWidge
   removeThese_ = new QLineEdit(removeFrame);
   removeThese_->setObjectName(Named("txtRemoveTheseFields", direction));
   removeLayout->addWidget(removeThese_);
+  // Said where the list is typed, not only when a run is refused for it.
+  keptFieldsTaken_ = new QLabel(removeFrame);
+  keptFieldsTaken_->setObjectName(Named("lblKeptFieldsTaken", direction));
+  keptFieldsTaken_->setWordWrap(true);
+  keptFieldsTaken_->setVisible(false);
+  removeLayout->addWidget(keptFieldsTaken_);
+  connect(removeThese_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const std::string taken = KeptFieldsTaken(FromQt(text));
+    keptFieldsTaken_->setText(taken.empty() ? QString() : ToQt("No run starts while this list takes " + taken + "."));
+    keptFieldsTaken_->setVisible(!taken.empty());
+  });
 
   auto* callFrame = new QGroupBox(QStringLiteral("Call numbers"), this);
   auto* callLayout = new QHBoxLayout(callFrame);
@@ -133,10 +144,10 @@ void DirectionTabWidget::Read(DirectionTab& tab) const {
   ReadBoxes(notes_, tab.Notes);
   ReadBoxes(fields33x_, tab.Fields33x);
   ReadBoxes(subjects_, tab.Subjects);
-  tab.SubjectCodes = FromQt(otherSubjects_->text());
-  tab.OtherFields = FromQt(otherCall_->text());
-  tab.RemoveThese = FromQt(removeThese_->text());
-  tab.Note040Copy = FromQt(note040Copy_->text());
+  tab.SubjectCodes = FromQt(otherSubjects_->text(), tab.SubjectCodes);
+  tab.OtherFields = FromQt(otherCall_->text(), tab.OtherFields);
+  tab.RemoveThese = FromQt(removeThese_->text(), tab.RemoveThese);
+  tab.Note040Copy = FromQt(note040Copy_->text(), tab.Note040Copy);
   tab.TocUrl = tocUrl_ != nullptr && tocUrl_->isChecked();
 }
 

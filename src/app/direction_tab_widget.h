@@ -7,6 +7,7 @@
 #include "run/settings/direction_options_storage.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace tamsel {
@@ -30,6 +31,7 @@ class DirectionTabWidget : public QWidget {
   std::array<QCheckBox*, 3> fields33x_{};
   QCheckBox* tocUrl_ = nullptr;
   QLineEdit* removeThese_;
+  QLabel* keptFieldsTaken_;
   QLineEdit* otherSubjects_;
   QLineEdit* note040Copy_;
   QLineEdit* otherCall_;

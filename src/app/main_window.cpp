@@ -114,7 +114,7 @@ QWidget* frmCorvelMain::BuildGeneralTab() {
   auto* browse = new QPushButton(QStringLiteral("Browse ..."), inputFrame);
   browse->setObjectName(QStringLiteral("Command1"));
   connect(browse, &QPushButton::clicked, this, [this] {
-    presenter_.InputFileText = FromQt(txtInputFile_->text());
+    presenter_.InputFileText = FromQt(txtInputFile_->text(), presenter_.InputFileText);
     presenter_.BrowseInputFile();
     txtInputFile_->setText(ToQt(presenter_.InputFileText));
   });
@@ -193,7 +193,7 @@ void frmCorvelMain::ShowForm() {
 
 void frmCorvelMain::ReadForm() {
   RunOptionsForm& form = presenter_.Form();
-  presenter_.InputFileText = FromQt(txtInputFile_->text());
+  presenter_.InputFileText = FromQt(txtInputFile_->text(), presenter_.InputFileText);
   controls_->Read(form);
   oclcBaseTab_->Read(form.OclcBaseTab);
   catalogueBaseTab_->Read(form.CatalogueBaseTab);

@@ -60,6 +60,12 @@ StartUpOutcome MainWindowPresenter::StartUp(std::string_view commandLine) {
   if (const StartUpOutcome checked = CheckSettingsFile(named); checked != StartUpOutcome::Opened) return checked;
   LoadConnectionSettings(connection);
   allLocations_.clear();
+  if (!connection.DefaultFileNotRead.empty()) {
+    prompts_.ShowMessage(connection.DefaultFileNotRead +
+                             ". The values it would give stay empty; nothing is written to it, and no run starts "
+                             "until the settings file holds them or the file can be read.",
+                         kProgramTitle, MessageButtons::Ok);
+  }
   if (const std::string tooLong = ConnectionValueTooLong(connection); !tooLong.empty()) {
     // Cut, the value could name another catalogue: nothing signs on with it.
     prompts_.ShowMessage(tooLong + "; the list of locations stays empty. Correct it in the Options.", kProgramTitle,

@@ -197,7 +197,7 @@ void frmCorvelOptions::ShowFields() {
 
 void frmCorvelOptions::ReadFields() {
   OptionsDialogFields& f = presenter_.Fields();
-  for (const auto& [box, field] : texts_) f.*field = FromQt(box->text());
+  for (const auto& [box, field] : texts_) f.*field = FromQt(box->text(), f.*field);
   f.LibrarySelected.assign(f.LibraryItems.size(), false);
   for (int i = 0; i < lstOwningLibrary_->count() && static_cast<std::size_t>(i) < f.LibrarySelected.size(); ++i) {
     f.LibrarySelected[static_cast<std::size_t>(i)] = lstOwningLibrary_->item(i)->isSelected();

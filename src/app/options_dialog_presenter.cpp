@@ -1,5 +1,6 @@
 #include "app/options_dialog_presenter.h"
 
+#include "app/operator_sign_on_check.h"
 #include "catalogue/table_name_prefix.h"
 #include "platform/folders.h"
 #include "platform/password.h"
@@ -156,7 +157,88 @@ void OptionsDialogPresenter::Open() {
   }
   if (!fields_.AllOwningLibraries) fields_.LibraryListEnabled = true;
   fields_.HappeningEnabled = true;
+  shownAtOpen_ = FieldValues();
+  runOptionsAtOpen_ = RunOptionsOfFields();
+  operatorSignOn_ = {shownAtOpen_.Dsn, shownAtOpen_.TableNamePrefix, shownAtOpen_.WriteUid, shownAtOpen_.WritePwd};
+  operatorNote_.clear();
   loading_ = false;
+}
+
+bool OptionsDialogPresenter::CheckOperatorSignOn(const ConnectionSettings& typed) {
+  const std::array<std::string, 4> signOn{typed.Dsn, typed.TableNamePrefix, typed.WriteUid, typed.WritePwd};
+  if (signOn == operatorSignOn_) return true;
+  const OperatorSignOnCheck check = tamsel::CheckOperatorSignOn(typed);
+  if (check.Refused) {
+    Message(check.Text + "\n\nCorrect the Zerudid user ID or password. Nothing was saved.", MessageButtons::Ok,
+            "txtWritePWD");
+    return false;
+  }
+  operatorSignOn_ = signOn;
+  operatorNote_ = check.Text;
+  return true;
+}
+
+std::string OptionsDialogPresenter::OwningLibraryStringOfFields() const {
+  std::string ids;
+  const std::size_t itemCount = fields_.LibraryItems.size();
+  const auto idOfItem = [this](std::size_t item) -> std::string {
+    for (const OwningLibraryEntry& row : dialogLibraries_) {
+      if (row.ItemIndex == static_cast<int>(item)) return row.LibraryIdText;
+    }
+    return {};
+  };
+  if (itemCount == 1) {
+    ids = idOfItem(0);
+  } else {
+    for (std::size_t i = 0; i < itemCount; ++i) {
+      const bool selected = i < fields_.LibrarySelected.size() && fields_.LibrarySelected[i];
+      if (fields_.AllOwningLibraries || selected) ids += " " + idOfItem(i);
+    }
+  }
+  std::string collapsed;
+  for (char c : ids) {
+    if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ')) continue;
+    collapsed += c;
+  }
+  return " " + Trim(collapsed) + " ";
+}
+
+ConnectionSettings OptionsDialogPresenter::FieldValues() const {
+  ConnectionSettings values = connection_;
+  values.AllOwningLibraries = fields_.AllOwningLibraries;
+  values.Dsn = Trim(fields_.Dsn);
+  values.TableNamePrefix = WithFinalPoint(Trim(fields_.TableNamePrefix));
+  values.ReadUid = Trim(fields_.ReadUid);
+  values.ReadPwd = Trim(fields_.ReadPwd);
+  values.WriteUid = Trim(fields_.WriteUid);
+  values.WritePwd = Trim(fields_.WritePwd);
+  const std::string reports = Trim(fields_.FolderForReports);
+  values.FolderForReports = reports.empty() ? UserProfileFolder() + "/" : WithFinalSeparator(reports);
+  values.ValidationPath = Trim(fields_.ValidationPath);
+  if (!values.ValidationPath.empty()) values.ValidationPath = WithFinalSeparator(values.ValidationPath);
+  values.ZerudidPath = Trim(fields_.ZerudidPath);
+  if (!values.ZerudidPath.empty()) values.ZerudidPath = WithFinalSeparator(values.ZerudidPath);
+  values.NucCode = Trim(fields_.NucCode);
+  if (!fields_.LibraryItems.empty()) values.OwningLibraryString = OwningLibraryStringOfFields();
+  const int index = fields_.HappeningIndex;
+  if (index >= 0 && static_cast<std::size_t>(index) < dialogLocations_.size() &&
+      static_cast<std::size_t>(index) < fields_.HappeningItems.size()) {
+    values.Happening = dialogLocations_[static_cast<std::size_t>(index)].LocationId;
+  }
+  return values;
+}
+
+OptionsDialogPresenter::DialogRunOptions OptionsDialogPresenter::RunOptionsOfFields() const {
+  DialogRunOptions options;
+  options.ProductionDefault = fields_.ProductionRunDefault;
+  options.FileNameOption = fields_.FileNameOption >= 0 && fields_.FileNameOption <= 4 ? fields_.FileNameOption : 2;
+  options.FileNameIncludeBits = "FFFFFF";
+  if (options.FileNameOption == 4) {
+    for (std::size_t i = 0; i < fields_.IncludeBits.size(); ++i) {
+      if (fields_.IncludeBits[i]) options.FileNameIncludeBits[i] = 'T';
+    }
+  }
+  return options;
 }
 
 void OptionsDialogPresenter::ConnectionFieldChanged() {
@@ -271,27 +353,9 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
   }
 
   // Folders and codes as they would be stored.
-  std::string reports = Trim(fields_.FolderForReports);
-  reports = reports.empty() ? UserProfileFolder() + "/" : WithFinalSeparator(reports);
-  std::string validation = Trim(fields_.ValidationPath);
-  if (!validation.empty()) validation = WithFinalSeparator(validation);
-  std::string zerudidPath = Trim(fields_.ZerudidPath);
-  if (!zerudidPath.empty()) zerudidPath = WithFinalSeparator(zerudidPath);
-  const std::string nucCode = Trim(fields_.NucCode);
-
-  next = connection_;
-  next.AllOwningLibraries = fields_.AllOwningLibraries;
+  next = FieldValues();
   next.OwningLibraryString = "  ";  // made from the list below
-  next.FolderForReports = reports;
-  next.ReadUid = readUid;
-  next.ReadPwd = readPwd;
-  next.Dsn = dsn;
-  next.TableNamePrefix = prefix;
-  next.WriteUid = writeUid;
-  next.WritePwd = writePwd;
-  next.ZerudidPath = zerudidPath;
-  next.NucCode = nucCode;
-  next.ValidationPath = validation;
+  const std::string zerudidPath = next.ZerudidPath;
   // Nothing connects with a value the settings file could keep only cut: it
   // could name another catalogue or account.
   if (!TypedValuesFit(next)) return Checked::Stay;
@@ -362,28 +426,8 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
 
   // Owning libraries.
   const bool allLibraries = fields_.AllOwningLibraries;
-  std::string ids;
   const std::size_t itemCount = fields_.LibraryItems.size();
-  const auto idOfItem = [this](std::size_t item) -> std::string {
-    for (const OwningLibraryEntry& row : dialogLibraries_) {
-      if (row.ItemIndex == static_cast<int>(item)) return row.LibraryIdText;
-    }
-    return {};
-  };
-  if (itemCount == 1) {
-    ids = idOfItem(0);
-  } else {
-    for (std::size_t i = 0; i < itemCount; ++i) {
-      const bool selected = i < fields_.LibrarySelected.size() && fields_.LibrarySelected[i];
-      if (allLibraries || selected) ids += " " + idOfItem(i);
-    }
-  }
-  std::string collapsed;
-  for (char c : ids) {
-    if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ')) continue;
-    collapsed += c;
-  }
-  const std::string owningLibraryString = " " + Trim(collapsed) + " ";
+  const std::string owningLibraryString = OwningLibraryStringOfFields();
   if (!allLibraries && itemCount != 1 && owningLibraryString.size() < 3 && !listsReloaded) {
     previousDsn_ = dsn;
     previousPrefix_ = prefix;
@@ -423,6 +467,9 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
     return Checked::Stay;
   }
 
+  // The operator's sign-on, as the reader's was by reading the lists.
+  if (!CheckOperatorSignOn(next)) return Checked::Stay;
+
   // Store.
   previousDsn_ = dsn;
   previousPrefix_ = prefix;
@@ -434,8 +481,10 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
     Message("Everything you've supplied so far is fine, but nothing has been saved yet.  You've changed some "
             "important parts of this definition, and some parts of the Options display have been changed to "
             "correspond.\n\nPlease consider all of the options one final time, paying special attention to the "
-            "lists of owning libraries and happening locations, then press OK again to save them.",
+            "lists of owning libraries and happening locations, then press OK again to save them." +
+                (operatorNote_.empty() ? std::string() : "\n\n" + operatorNote_),
             MessageButtons::OkCancel);
+    operatorNote_.clear();
     return Checked::Stay;
   }
   const int happeningIndex = fields_.HappeningIndex;
@@ -457,24 +506,36 @@ OptionsOutcome OptionsDialogPresenter::Store(const ConnectionSettings& next, boo
   std::string why;
   std::size_t saved = 0;
   // Only what this dialog changed goes into the settings file: what another
-  // window or program saved there meanwhile stays.
-  const bool all = SaveConnectionSettings(next, files, why, saved, &connection_);
+  // window or program saved there meanwhile stays, and so does what the
+  // dialog merely showed.
+  const bool all = SaveConnectionSettings(next, files, why, saved, &shownAtOpen_);
   if (saved == 0) {
     Message("The connection settings were not saved: " + why, MessageButtons::Ok);
     return OptionsOutcome::Stay;
   }
-  // The settings file holds them now: they are the stored values.
-  const bool newSignOn = next.Dsn != connection_.Dsn || next.TableNamePrefix != connection_.TableNamePrefix ||
-                         next.ReadUid != connection_.ReadUid || next.ReadPwd != connection_.ReadPwd;
+  // The values changed are the stored values now; the others stay as they
+  // were stored, as in the settings file.
+  const ConnectionSettings before = connection_;
+  TakeChangedValues(connection_, shownAtOpen_, next);
+  // The groups now in the settings file may be all that the default file,
+  // unreadable, was to give.
+  ConnectionSettings reread;
+  reread.SettingsFile = connection_.SettingsFile;
+  LoadConnectionSettings(reread);
+  connection_.DefaultFileNotRead = reread.DefaultFileNotRead;
+  shownAtOpen_ = FieldValues();
+  const bool newSignOn = before.Dsn != connection_.Dsn || before.TableNamePrefix != connection_.TableNamePrefix ||
+                         before.ReadUid != connection_.ReadUid || before.ReadPwd != connection_.ReadPwd;
   storedLibraries_ = dialogLibraries_;
   storedLocations_ = dialogLocations_;
-  connection_ = next;
-  // Every key of the connection now comes from the settings file.
-  connection_.KeysFromDefaultFile.clear();
   StoreRunOptions();
   if (newSignOn) {
     session_.ResetReader();
     session_.SignOn(connection_.Dsn, connection_.TableNamePrefix, connection_.ReadUid, connection_.ReadPwd);
+  }
+  if (!operatorNote_.empty()) {
+    Message("The connection settings were saved. " + operatorNote_, MessageButtons::Ok);
+    operatorNote_.clear();
   }
   if (!all) {
     // Only the very last step can fail so: the renaming of the default file.
@@ -486,15 +547,16 @@ OptionsOutcome OptionsDialogPresenter::Store(const ConnectionSettings& next, boo
 }
 
 void OptionsDialogPresenter::StoreRunOptions() {
-  shown_.ProductionDefault = fields_.ProductionRunDefault;
-  const int option = fields_.FileNameOption >= 0 && fields_.FileNameOption <= 4 ? fields_.FileNameOption : 2;
-  shown_.FileNameOption = option;
-  shown_.FileNameIncludeBits = "FFFFFF";
-  if (option == 4) {
-    for (std::size_t i = 0; i < fields_.IncludeBits.size(); ++i) {
-      if (fields_.IncludeBits[i]) shown_.FileNameIncludeBits[i] = 'T';
-    }
+  // Only what was changed here: the main window saves what differs from
+  // what it read, and a value merely shown (bits of a file-name option not
+  // chosen) is no change.
+  const DialogRunOptions now = RunOptionsOfFields();
+  if (now.ProductionDefault != runOptionsAtOpen_.ProductionDefault) shown_.ProductionDefault = now.ProductionDefault;
+  if (now.FileNameOption != runOptionsAtOpen_.FileNameOption) shown_.FileNameOption = now.FileNameOption;
+  if (now.FileNameIncludeBits != runOptionsAtOpen_.FileNameIncludeBits) {
+    shown_.FileNameIncludeBits = now.FileNameIncludeBits;
   }
+  runOptionsAtOpen_ = now;
 }
 
 void OptionsDialogPresenter::Closed() {

@@ -78,9 +78,11 @@ class OptionsDialogPresenter {
   void Browse();
   // "&OK" and "OK; &make default": the whole definition checked, then the
   // connection stored and written to the settings file (and to the default
-  // file), each file replaced whole. The settings file takes only the keys
-  // this dialog changed from the stored connection (as read at the start or
-  // last saved); the default file takes the whole connection. "OK; make
+  // file), each file replaced whole. The settings file takes only the values
+  // changed in this dialog, from what it showed when it opened: a value it
+  // merely showed (from the default file, a default, the libraries in the
+  // list's own order) is never written, and the stored connection keeps it
+  // as it was; the default file takes the whole connection. "OK; make
   // default" makes both files ready before it replaces either: a file that
   // cannot be written leaves both as they were, and the dialog stays.
   OptionsOutcome Ok();
@@ -105,6 +107,29 @@ class OptionsDialogPresenter {
   // values have signed it on, else the shell's, signed on with the stored
   // values when the dialog opened.
   CatalogueSession& ListSession() { return ownSessionSignedOn_ ? ownSession_ : session_; }
+  // The values the fields stand for, in the form they are stored: trimmed,
+  // the prefix and folders with their final "." or "/", an empty reports
+  // folder the user's own; the libraries and the cataloguing location as
+  // chosen in the lists, or as stored while a list is empty.
+  ConnectionSettings FieldValues() const;
+  // The code list of the libraries chosen, in the list's order: the one
+  // item of a one-item list, every item when all libraries are checked.
+  std::string OwningLibraryStringOfFields() const;
+  // The three run options the dialog edits, as the fields give them.
+  struct DialogRunOptions {
+    bool ProductionDefault = false;
+    int FileNameOption = 2;
+    std::string FileNameIncludeBits;
+    bool operator==(const DialogRunOptions&) const = default;
+  };
+  DialogRunOptions RunOptionsOfFields() const;
+  // The operator's sign-on checked as the reader's is, by signing on with
+  // it, when its values (data source, prefix, user ID, password) are not
+  // those last checked or shown at the opening. False, having said why,
+  // when the catalogue refused the login or could not be reached with it;
+  // what else it found (the password not checked, no right to replace
+  // records) is kept in `operatorNote_` to be said with the next message.
+  bool CheckOperatorSignOn(const ConnectionSettings& typed);
   // Whether the typed values, as they would be stored, fit the settings file
   // (the passwords as entered ones); otherwise says which box is too long.
   bool TypedValuesFit(const ConnectionSettings& typed);
@@ -137,6 +162,12 @@ class OptionsDialogPresenter {
   std::string previousWriteUid_;
   std::string selectedLibraryNames_;
   std::string selectedHappeningText_;
+  // What the dialog showed when it opened, as it would store it: a value
+  // the same at OK was not changed here, and is not written.
+  ConnectionSettings shownAtOpen_;
+  DialogRunOptions runOptionsAtOpen_;
+  std::array<std::string, 4> operatorSignOn_;
+  std::string operatorNote_;
 
   // Reads the lists for values not stored yet.
   CatalogueSession ownSession_;

@@ -10,6 +10,13 @@ inline QString ToQt(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 inline std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+// A control's text read back into the value it was shown from: that value's
+// own octets while the text is still what showing them gave. An octet that
+// is no UTF-8 (a file written in another code page) shows as U+FFFD; left
+// as it was, the value is no change and is never written back otherwise.
+inline std::string FromQt(const QString& text, std::string_view shown) {
+  return text == ToQt(shown) ? std::string(shown) : FromQt(text);
+}
 
 }  // namespace tamsel::app
 

@@ -218,13 +218,13 @@ void RunOptionControls::Read(RunOptionsForm& form) const {
   for (const Switch& s : switches_) form.Shown.*s.value = s.box->isChecked();
   for (std::size_t i = 0; i < 5; ++i) {
     form.Subfield5Boxes[i] = subfield5Boxes_[i]->isChecked();
-    form.Subfield5Texts[i] = FromQt(subfield5Texts_[i]->text());
+    form.Subfield5Texts[i] = FromQt(subfield5Texts_[i]->text(), form.Subfield5Texts[i]);
   }
   for (std::size_t i = 0; i < 4; ++i) form.Cip[i] = cip_[i]->isChecked();
   // No option chosen keeps the value as it was.
   if (cancelledOclc_->checkedId() >= 0) form.Shown.CancelledOclcRetention = cancelledOclc_->checkedId();
   for (std::size_t i = 0; i < 3; ++i) form.Shown.*kMismatchValues[i] = mismatch_[i]->checkedId() == 1 ? 1 : 0;
-  form.Omit040Text = FromQt(omit040_->toPlainText());
+  form.Omit040Text = FromQt(omit040_->toPlainText(), form.Omit040Text);
 }
 
 }  // namespace tamsel

@@ -1,6 +1,7 @@
 #include "platform/profile_file.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,17 +126,26 @@ enum class ReadResult { kRead, kMissing, kFailed };
 // Only a regular file is read: opened without waiting (a FIFO would block the
 // opening) and checked before the first octet is read (a device would never
 // end), so a name that is anything else fails, and a write refuses it rather
-// than replace it with a regular file.
+// than replace it with a regular file. A failure leaves errno saying why.
 ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   text.clear();
-  std::error_code error;
-  const auto status = fs::status(path, error);
-  if (!fs::exists(status)) return ReadResult::kMissing;
-  if (!fs::is_regular_file(status)) return ReadResult::kFailed;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return ReadResult::kMissing;
+    return ReadResult::kFailed;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    errno = EINVAL;
+    return ReadResult::kFailed;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return ReadResult::kFailed;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    ok = false;
+    errno = EINVAL;
+  }
   if (ok) text.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[8192];
   while (ok) {
@@ -147,8 +157,12 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text) {
     }
     text.append(buffer, static_cast<std::size_t>(n));
   }
+  const int failure = errno;
   ::close(fd);
-  if (!ok) text.clear();
+  if (!ok) {
+    text.clear();
+    errno = failure;
+  }
   return ok ? ReadResult::kRead : ReadResult::kFailed;
 }
 
@@ -344,6 +358,27 @@ void FlushFolderOf(const std::string& path) {
   ::close(fd);
 }
 
+// A name for a new file beside `target`, of this process's own: several
+// files made ready at once may go into one folder, one of them twice.
+fs::path NameBeside(const fs::path& target, std::string_view kind) {
+  static std::atomic<unsigned> made{0};
+  fs::path name = target;
+  name += std::string(kind) + std::to_string(::getpid()) + "." + std::to_string(made++);
+  ::unlink(name.c_str());  // a leftover of ours, or something planted there
+  return name;
+}
+
+// Gives the new file the old one's owner and group; false when this account
+// may not (only the superuser gives a file to another account, and only a
+// member of a group gives a file to it).
+bool GivenOwnerAndGroupOf(int fd, const struct stat& old) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return false;
+  if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return true;
+  return ::fchown(fd, made.st_uid == old.st_uid ? static_cast<uid_t>(-1) : old.st_uid,
+                  made.st_gid == old.st_gid ? static_cast<gid_t>(-1) : old.st_gid) == 0;
+}
+
 }  // namespace
 
 int ProfileFileWriteRefusal(const std::string& path) {
@@ -358,17 +393,19 @@ int ProfileFileWriteRefusal(const std::string& path) {
 
 ProfileFileReplacement::~ProfileFileReplacement() { Discard(); }
 
-ProfileFileReplacement::ProfileFileReplacement(ProfileFileReplacement&& other) noexcept
-    : target_(std::move(other.target_)),
-      temporary_(std::exchange(other.temporary_, {})),
-      keyRefused_(other.keyRefused_),
-      error_(other.error_) {}
+ProfileFileReplacement::ProfileFileReplacement(ProfileFileReplacement&& other) noexcept { *this = std::move(other); }
 
 ProfileFileReplacement& ProfileFileReplacement::operator=(ProfileFileReplacement&& other) noexcept {
   if (this != &other) {
     Discard();
     target_ = std::move(other.target_);
     temporary_ = std::exchange(other.temporary_, {});
+    inPlace_ = std::exchange(other.inPlace_, -1);
+    copy_ = std::exchange(other.copy_, {});
+    oldText_ = std::move(other.oldText_);
+    newText_ = std::move(other.newText_);
+    narrowTo_ = other.narrowTo_;
+    copyKept_ = std::move(other.copyKept_);
     keyRefused_ = other.keyRefused_;
     error_ = other.error_;
   }
@@ -376,9 +413,13 @@ ProfileFileReplacement& ProfileFileReplacement::operator=(ProfileFileReplacement
 }
 
 void ProfileFileReplacement::Discard() {
-  if (temporary_.empty()) return;
-  ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+  // Written into nothing yet: the file is as it was, and its copy goes.
+  if (inPlace_ >= 0) ::close(inPlace_);
+  inPlace_ = -1;
+  if (!copy_.empty()) ::unlink(copy_.c_str());
+  copy_.clear();
 }
 
 bool ProfileFileReplacement::Fail(int error) {
@@ -391,6 +432,7 @@ bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vecto
                                      bool ownerOnly) {
   Discard();
   target_.clear();
+  copyKept_.clear();
   keyRefused_.reset();
   error_ = 0;
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -417,12 +459,9 @@ bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vecto
   // Asked before anything is made: a file its mode or the system keeps from
   // this account is never replaced, though its folder would allow it.
   if (const int refusal = ProfileFileWriteRefusal(target.string()); refusal != 0) return Fail(refusal);
-  // Several files made ready at once may go into one folder, one of them
-  // twice: each new file has a name of its own.
-  static std::atomic<unsigned> made{0};
-  fs::path temporary = target;
-  temporary += ".tmp" + std::to_string(::getpid()) + "." + std::to_string(made++);
-  ::unlink(temporary.c_str());  // a leftover of ours, or something planted there
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  fs::path temporary = NameBeside(target, ".tmp");
   // Created for its owner alone before anything is written into it, and only
   // then given the permissions of the file it replaces (or, for a new file,
   // those the umask allows): a file that holds a password is never on disk,
@@ -430,9 +469,16 @@ bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vecto
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Fail(errno);
   temporary_ = temporary.string();
-  struct stat old {};
+  // The new file is the old one's owner's and group's. Where this account
+  // cannot make it so, the file is not replaced but written into.
+  if (exists && !GivenOwnerAndGroupOf(fd, old)) {
+    ::close(fd);
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return PrepareInPlace(target.string(), old, text, keys, ownerOnly);
+  }
   mode_t mode = 0;
-  if (::stat(target.c_str(), &old) == 0) {
+  if (exists) {
     mode = old.st_mode & 07777;
     // Read by nobody but its owner: group and other bits are taken away,
     // nothing is given.
@@ -454,12 +500,103 @@ bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vecto
   return true;
 }
 
+bool ProfileFileReplacement::PrepareInPlace(const std::string& target, const struct stat& old,
+                                            const std::string& text, const std::vector<ProfileKeyValue>& keys,
+                                            bool ownerOnly) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(errno);
+  inPlace_ = fd;
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) return Fail(errno);
+  if (!S_ISREG(opened.st_mode)) return Fail(EINVAL);
+  // The text is taken from the file as opened, which another writer may
+  // have replaced since it was read.
+  oldText_ = text;
+  if (opened.st_dev != old.st_dev || opened.st_ino != old.st_ino || opened.st_size != old.st_size) {
+    oldText_.clear();
+    char buffer[8192];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Fail(errno);
+      if (n == 0) break;
+      oldText_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  newText_ = oldText_;
+  for (const ProfileKeyValue& key : keys) newText_ = TextWithValue(newText_, key.Section, key.Key, key.Value);
+  // Only a file of this account's can be narrowed; a secret goes only into
+  // such a file (KeepProfileFilePrivate).
+  narrowTo_.reset();
+  if (ownerOnly && opened.st_uid == ::geteuid() && (opened.st_mode & 0077) != 0) {
+    narrowTo_ = opened.st_mode & 07700;
+  }
+  // The room for the new text is taken before anything is written, where
+  // the file system can say: a full disk refuses the save here, with the
+  // file untouched.
+  if (newText_.size() > oldText_.size() &&
+      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newText_.size())) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
+    return Fail(errno);
+  }
+  // The old text, on the disk under a name of its own, before the file is
+  // touched.
+  const fs::path copy = NameBeside(target, ".old");
+  const int copyFd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (copyFd < 0) return Fail(errno);
+  copy_ = copy.string();
+  const bool copied = WriteAll(copyFd, oldText_) && ::fsync(copyFd) == 0;
+  const int failure = errno;
+  if (::close(copyFd) != 0 && copied) return Fail(errno);
+  if (!copied) return Fail(failure);
+  FlushFolderOf(copy_);
+  target_ = target;
+  return true;
+}
+
+namespace {
+
+// The whole text into the open file from its start, cut to its length and
+// put on the disk.
+bool WriteWholeInto(int fd, std::string_view text) {
+  return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 &&
+         ::fsync(fd) == 0;
+}
+
+}  // namespace
+
 bool ProfileFileReplacement::PutInPlace() {
+  if (inPlace_ >= 0) {
+    bool ok = WriteWholeInto(inPlace_, newText_);
+    int failure = errno;
+    if (ok && narrowTo_ && ::fchmod(inPlace_, *narrowTo_) != 0) {
+      ok = false;
+      failure = errno;
+    }
+    if (!ok) {
+      // The old text back, so that the file is whole; else its copy stays.
+      if (!WriteWholeInto(inPlace_, oldText_)) {
+        copyKept_ = std::exchange(copy_, {});
+      }
+      return Fail(failure);
+    }
+    ::close(std::exchange(inPlace_, -1));
+    ::unlink(copy_.c_str());
+    copy_.clear();
+    return true;
+  }
   if (temporary_.empty()) return true;
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
   temporary_.clear();
   FlushFolderOf(target_);
   return true;
+}
+
+int ProfileFileReadRefusal(const std::string& path) {
+  std::string text;
+  errno = 0;
+  if (ReadWholeFile(path, text) != ReadResult::kFailed) return 0;
+  return errno != 0 ? errno : EIO;
 }
 
 std::vector<std::string> GetPrivateProfileSection(std::string_view section,

@@ -11,6 +11,9 @@
 // - A write replaces the value of an existing key in place, or adds the key at
 //   the end of its section, or adds the section at the end of the file, and
 //   leaves every other line as it stood, line endings included.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,10 +72,17 @@ struct ProfileKeyValue {
 //
 // A file that its mode keeps from this account (a read-only file, also for
 // the superuser, whom permissions do not otherwise bind), an immutable file
-// and a file on a read-only file system are never replaced. The new file is
-// this account's and carries the old one's permissions: a replaced file
-// takes the writer as its owner, and a second hard link to it keeps the old
-// text.
+// and a file on a read-only file system are never replaced. The new file
+// carries the old one's permissions, owner and group: a file of a group
+// stays the group's, and a second hard link to it keeps the old text.
+//
+// Where this account cannot give a new file the old one's owner and group
+// (a member of the file's group saving another member's file), the new text
+// is written into the file itself instead, as careful editors do: a copy of
+// the old text is made beside it first ("<name>.old<process>.<n>", put on
+// the disk before the file is touched) and removed once the new text is on
+// the disk, so that a power loss or a failed write mid-way leaves either the
+// file whole or that copy. Every link to the file then sees the new text.
 class ProfileFileReplacement {
  public:
   ProfileFileReplacement() = default;
@@ -97,14 +107,32 @@ class ProfileFileReplacement {
   // refused): EACCES for a file its mode keeps from this account, EPERM for
   // an immutable one, ENOSPC for a full disk, ...
   int Error() const { return error_; }
-  // Renames the new file over the old one; true at once when nothing changed.
+  // Renames the new file over the old one, or writes the new text into it
+  // (see above); true at once when nothing changed.
   bool PutInPlace();
+  // True when the file is to be written into rather than replaced.
+  bool WritesInPlace() const { return inPlace_ >= 0; }
+  // After a write into the file failed and its old text could not be put
+  // back: the copy that holds the old text; "" otherwise.
+  const std::string& CopyKept() const { return copyKept_; }
 
  private:
   void Discard();
   bool Fail(int error);
+  // Makes ready the writing of the new text into `target` itself, whose
+  // text as read was `text`; false with error_ set.
+  bool PrepareInPlace(const std::string& target, const struct stat& old, const std::string& text,
+                      const std::vector<ProfileKeyValue>& keys, bool ownerOnly);
   std::string target_;
   std::string temporary_;
+  // Writing in place: the file open for it, the copy of its old text, and
+  // both texts.
+  int inPlace_ = -1;
+  std::string copy_;
+  std::string oldText_;
+  std::string newText_;
+  std::optional<mode_t> narrowTo_;
+  std::string copyKept_;
   std::optional<std::size_t> keyRefused_;
   int error_ = 0;
 };
@@ -116,6 +144,11 @@ class ProfileFileReplacement {
 // that says why (EACCES, EPERM, EROFS, ...). 0 also when the file is
 // missing.
 int ProfileFileWriteRefusal(const std::string& path);
+
+// 0 when the file can be read whole (a link followed), or is missing;
+// otherwise the error number that says why not (EACCES, EIO, ...). Only a
+// regular file is read, so anything else is refused with EINVAL.
+int ProfileFileReadRefusal(const std::string& path);
 
 // The lines of a section as they stand in the file (without their line
 // endings), blank lines left out; comment lines and lines without "=" are

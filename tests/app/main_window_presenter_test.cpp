@@ -10,6 +10,7 @@
 #include "run/loop/run_end.h"
 #include "run/settings/connection_settings_storage.h"
 #include "scoped_current_folder.h"
+#include "file_contents.h"
 #include "scripted_prompts.h"
 #include "shell_catalogue_fixture.h"
 
@@ -137,6 +138,29 @@ TEST_P(MainWindowPresenterTest, AnUnreachableCatalogueGivesAMessageAndKeepsTheSt
   EXPECT_EQ(presenter_.Locations().ShownItems().size(), 2u);
   ASSERT_TRUE(presenter_.SaveRunOptions());
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "LocationsThatMeanOnline", 100), "57 99");
+}
+
+// A location list shown on the Locations tab and left as it was is no
+// change: stored with blanks of its own between the ids, Exit writes
+// nothing; changed, it is written one blank apart.
+TEST_P(MainWindowPresenterTest, ALocationListShownAndLeftAsItWasIsNotWritten) {
+  settingsFile_ = configFolder_ + "/shell.ini";
+  {
+    std::ofstream out(settingsFile_);
+    out << "[General]\nLocationsThatMeanOnline=57   99\t12\nLocationsThatMeanMicroform= 31 \n";
+  }
+  const std::string before = ReadFile(settingsFile_);
+  presenter_.StartUp("-i " + settingsFile_);
+  EXPECT_EQ(presenter_.Form().Shown.LocationsThatMeanOnline, " 57 99 12 ");
+  presenter_.Locations().PickListType(LocationListsEditor::kOnline);
+  presenter_.Locations().PickListType(LocationListsEditor::kMicroform);
+  ASSERT_TRUE(presenter_.SaveRunOptionsForExit());
+  EXPECT_EQ(ReadFile(settingsFile_), before);
+  presenter_.Locations().PickListType(LocationListsEditor::kOnline);
+  presenter_.Locations().RemoveLocations({1});
+  ASSERT_TRUE(presenter_.SaveRunOptionsForExit());
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "LocationsThatMeanOnline", 100), "57 12");
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "LocationsThatMeanMicroform", 100), "31");
 }
 
 TEST_P(MainWindowPresenterTest, APrefixThatIsNoPlainNameNeverReachesSql) {

@@ -266,6 +266,58 @@ TEST_F(MainWindowTest, ExitLeavesAReadOnlySettingsFileAsItWas) {
   }
 }
 
+// Exit after nothing was changed writes nothing, whatever form the stored
+// values have: each is shown in its control and read back from it, and a
+// value that reads back otherwise than it was stored (blanks, letters, an
+// octet that is no UTF-8, a number written another way) is still no change.
+TEST_F(MainWindowTest, ExitAfterNothingWasChangedWritesNothingWhateverFormTheValuesHave) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Subfield5", "5", "TDLC  XY"},          {"Subfield5", "5", "tDLC"},
+      {"Subfield5", "5", "T DLC "},            {"Subfield5", "8", "TBiblioth\xE8que"},
+      {"Subfield5", "6", "T"},                 {"Subfield5", "2", "no"},
+      {"General", "OmitRecordsWithCertain040Codes", "aGPO  cGPO"},
+      {"General", "OmitRecordsWithCertain040Codes", "aGPO\tcGPO"},
+      {"General", "OmitRecordsWithCertain040Codes", "a\xE9GPO"},
+      {"General", "CancelledOclcRetention", "02"},
+      {"General", "CancelledOclcRetention", "7"},
+      {"General", "CancelledOclcRetention", "x"},
+      {"General", "ProductionDefault", "yes"},
+      {"General", "ProductionDefault", "0"},
+      {"General", "BooleansDefaultTrue", "tftf"},
+      {"General", "BooleansDefaultTrue", "TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT"},
+      {"General", "Test0", "TAG  6XX"},
+      {"General", "Test0", "SOURCE # c"},
+      {"Reports", "1", "Monatlich \xFC" "bersicht\t1001  1002"},
+      {"OBase", "OtherFields", "856  6XX"},
+      {"OBase", "OtherFields", "856\t6XX"},
+      {"OBase", "RemoveThese", " 9XX  886 "},
+      {"OBase", "Note040Copy", "dlc "},
+      {"OBase", "Note040Copy", "Biblioth\xE8que"},
+      {"VBase", "SubjectSubfield2", "FAST  gnd"},
+      {"VBase", "BooleanString", "tf"},
+      {"VBase", "BooleanString", "TFX"},
+      {"File", "Name", "/srv/oclc/f\xE9vrier.mrc"},
+  };
+  for (const auto& c : cases) {
+    const std::string value = c.value;
+    SCOPED_TRACE(std::string("[") + c.section + "] " + c.key + "=" + value);
+    WriteRunOptions(settingsFile_);
+    ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, value, settingsFile_));
+    const std::string before = FileText(settingsFile_);
+    prompts_ = ScriptedPrompts();
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i " + settingsFile_);
+    window.show();
+    window.Exit();
+    EXPECT_TRUE(window.Ended());
+    EXPECT_EQ(FileText(settingsFile_), before);
+  }
+}
+
 // Two windows on one settings file, each changing its own run options (one
 // box of the same flag string each too): the second Exit keeps what the
 // first saved, and a key deleted by hand meanwhile stays deleted.
@@ -474,6 +526,58 @@ TEST_F(MainWindowTest, PerformWithoutAnInputFileSaysSoAndStays) {
   // The refused Perform gives the menu back.
   window.Exit();
   EXPECT_TRUE(window.Ended());
+}
+
+// A remove list that takes a field every match compares or keeps (the 245,
+// the 001, in a group or a range too) is said where it is typed, under the
+// list, and Perform refuses to start with it, naming the tab and why: run,
+// it would reject every match for its title, or have the catalogue refuse
+// the record, and blame the catalogue. A list without them says nothing.
+TEST_F(MainWindowTest, ARemoveListThatTakesTheTitleOrTheNumberIsSaidWhereItIsTypedAndStopsPerform) {
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "DSN", "tamsel_nowhere"));
+  ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "TNP", "main."));
+  const struct {
+    const char* box;
+    const char* list;
+    std::string said;  // under the list; "" for nothing
+    std::string refusal;
+  } rows[] = {
+      {"txtRemoveTheseFieldsO", "245 650 700",
+       "No run starts while this list takes the 245, whose titles the run compares and which every catalogue record "
+       "must hold.",
+       "The remove list on the \"When OCLC is base record\" tab ([OBase] RemoveThese) takes the 245, whose titles "
+       "the run compares and which every catalogue record must hold; take it out of the list. The run was not "
+       "started."},
+      {"txtRemoveTheseFieldsV", "2xx 001-005",
+       "No run starts while this list takes the 001, the record's control number, which the OCLC search reads and "
+       "the catalogue record must keep, and the 245, whose titles the run compares and which every catalogue "
+       "record must hold.",
+       "The remove list on the \"When Zerudid is base record\" tab ([VBase] RemoveThese) takes the 001"},
+      {"txtRemoveTheseFieldsV", "650 700-799 246", "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.list);
+    prompts_ = ScriptedPrompts();
+    frmCorvelMain window(&prompts_);
+    window.StartUp("-i " + settingsFile_);
+    auto* list = Control<QLineEdit>(window, row.box);
+    QTest::keyClicks(list, QString::fromLatin1(row.list));
+    const std::string direction(1, row.box[std::string_view(row.box).size() - 1]);
+    auto* said = Control<QLabel>(window, ("lblKeptFieldsTaken" + direction).c_str());
+    EXPECT_EQ(said->isHidden(), row.said.empty());
+    EXPECT_EQ(FromQt(said->text()), row.said);
+    if (row.refusal.empty()) continue;
+    Control<QLineEdit>(window, "txtInputFile")->setText("/data/oclc.mrc");
+    window.Perform();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.LastMessage().rfind(row.refusal, 0), 0u) << prompts_.LastMessage();
+    EXPECT_FALSE(window.Ended());
+    // Taken out, nothing is said.
+    list->clear();
+    EXPECT_TRUE(said->isHidden());
+    window.Exit();
+    EXPECT_TRUE(window.Ended());
+  }
 }
 
 TEST_F(MainWindowTest, WhilePerformRunsTheProgressWindowIsTheOnlyWindowAndNoCommandGetsIn) {

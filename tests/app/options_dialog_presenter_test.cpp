@@ -32,12 +32,11 @@ class OptionsDialogTest : public ShellCatalogueTest {
     connection_.FolderForReports = configFolder_ + "/reports/";  // stored only
     connection_.OwningLibraryString = " 3 17 ";
     connection_.Happening = 12;
-    // As a start on a settings file that is not there yet finds them: from
-    // elsewhere, so that the first OK writes them all.
-    ConnectionSettings none;
-    none.SettingsFile = connection_.SettingsFile;
-    LoadConnectionSettings(none, configFolder_ + "/none.ini");
-    connection_.KeysFromDefaultFile = none.KeysFromDefaultFile;
+    // As a start reads them from the settings file.
+    std::string message;
+    ASSERT_TRUE(SaveConnectionSettings(connection_, connection_.SettingsFile, message)) << message;
+    LoadConnectionSettings(connection_, configFolder_ + "/none.ini");
+    fileAtStart_ = ReadFile(connection_.SettingsFile);
   }
 
   std::string Stored(const std::string& section, const std::string& key) {
@@ -45,6 +44,7 @@ class OptionsDialogTest : public ShellCatalogueTest {
   }
 
   ConnectionSettings connection_;
+  std::string fileAtStart_;
   RunOptions shown_;
   CatalogueSession session_;
   ScriptedPrompts prompts_;
@@ -107,7 +107,7 @@ TEST_P(OptionsDialogTest, RequiredFieldsAreCheckedInOrder) {
     EXPECT_EQ(prompts_.messages.back().caption, "Tamsel");
     EXPECT_EQ(dialog_.FocusControl(), c.control);
   }
-  EXPECT_EQ(Stored("Connection", "DSN"), "");
+  EXPECT_EQ(ReadFile(connection_.SettingsFile), fileAtStart_);
 }
 
 TEST_P(OptionsDialogTest, APrefixIsStoredWithItsPointAndMustBeAPlainName) {
@@ -139,7 +139,7 @@ TEST_P(OptionsDialogTest, ANewOperatorReloadsTheLocationsAndTheSecondOkStores) {
             0u)
       << prompts_.LastMessage();
   EXPECT_EQ(prompts_.LastMessage().find("have been saved"), std::string::npos) << prompts_.LastMessage();
-  EXPECT_EQ(Stored("Write", "UID"), "");
+  EXPECT_EQ(Stored("Write", "UID"), "cat1");
   EXPECT_EQ(dialog_.Fields().HappeningItems, (std::vector<std::string>{"MAIN Main stacks"}));
   EXPECT_EQ(connection_.WriteUid, "cat1");
   EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
@@ -163,13 +163,26 @@ TEST_P(OptionsDialogTest, NoSelectedLibraryIsRefused) {
   EXPECT_EQ(prompts_.messages.back().buttons, MessageButtons::Ok);
 }
 
+// A data source typed again, whose catalogue now has one library: after
+// the reload and the second OK, that library is stored.
 TEST_P(OptionsDialogTest, ACatalogueWithOneLibraryStoresItWhetherSelectedOrNot) {
-  Exec("DELETE FROM " + db_.prefix + "LIBRARY WHERE LIBRARY_ID <> 17");
   dialog_.Open();
+  Exec("DELETE FROM " + db_.prefix + "LIBRARY WHERE LIBRARY_ID <> 17");
+  dialog_.ConnectionFieldChanged();
+  EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
   EXPECT_EQ(dialog_.Fields().LibrarySelected, (std::vector<bool>{true}));
   dialog_.Fields().LibrarySelected = {false};
   ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
   EXPECT_EQ(connection_.OwningLibraryString, " 17 ");
+  EXPECT_EQ(Stored("Miscellaneous", "OwningLibraryString"), "17");
+  // Opened on it, a one-library list merely shows the library: stored as
+  // another list, it stays so until a choice is made.
+  ASSERT_TRUE(Ini::WriteProfileString(connection_.SettingsFile, "Miscellaneous", "OwningLibraryString", "3 17"));
+  LoadConnectionSettings(connection_, configFolder_ + "/none.ini");
+  dialog_.Open();
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved);
+  EXPECT_EQ(connection_.OwningLibraryString, " 3 17 ");
+  EXPECT_EQ(Stored("Miscellaneous", "OwningLibraryString"), "3 17");
 }
 
 TEST_P(OptionsDialogTest, FoldersGetTheirFinalSeparator) {
@@ -197,7 +210,7 @@ TEST_P(OptionsDialogTest, AValueReadTooLongIsRefusedUntilShortened) {
             "The value of \"Folder for reports\" has 302 characters, more than the 259 that the settings file can "
             "keep. Nothing was saved.");
   EXPECT_EQ(dialog_.FocusControl(), "txtFolderForReports");
-  EXPECT_EQ(Stored("Folders", "FolderForReports"), "");
+  EXPECT_EQ(ReadFile(connection_.SettingsFile), fileAtStart_);
   dialog_.Fields().FolderForReports = "/srv/reports";
   ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
   EXPECT_EQ(connection_.FolderForReports, "/srv/reports/");
@@ -271,7 +284,7 @@ TEST_P(OptionsDialogTest, ATypedValueOverItsRoomIsRefusedBeforeAnythingConnects)
     EXPECT_TRUE(prompts_.questions.empty()) << c.name;
     EXPECT_EQ(&session_.Reader(), reader) << c.name;
     EXPECT_EQ(session_.Reader().SqlStatementsSubmitted(), statements) << c.name;
-    EXPECT_EQ(Stored("Connection", "DSN"), "") << c.name;
+    EXPECT_EQ(ReadFile(connection_.SettingsFile), fileAtStart_) << c.name;
   }
   // Read so from the settings file, such a value is not signed on with when
   // the dialog opens either; OK names it.
@@ -315,7 +328,7 @@ TEST_P(OptionsDialogTest, AllOwningLibrariesOfALargeCatalogueAreSavedAndRun) {
             "The owning libraries selected take " + std::to_string(ids.size()) +
                 " characters in the settings file, more than the 259 that can be kept. Select fewer, or check the "
                 "'all owning libraries' box. Nothing was saved.");
-  EXPECT_EQ(Stored("Connection", "DSN"), "");
+  EXPECT_EQ(ReadFile(connection_.SettingsFile), fileAtStart_);
 
   dialog_.Fields().AllOwningLibraries = true;
   dialog_.AllLibrariesClicked();
@@ -411,7 +424,7 @@ TEST_P(OptionsDialogTest, AnsweringNoToTryAgainStoresNothing) {
   EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Abandoned);
   EXPECT_EQ(prompts_.questions.size(), 2u);
   EXPECT_EQ(connection_.Dsn, db_.dsn);
-  EXPECT_EQ(Stored("Connection", "DSN"), "");
+  EXPECT_EQ(ReadFile(connection_.SettingsFile), fileAtStart_);
   EXPECT_EQ(shown_, opened);
   // Stored, the same choices are taken.
   dialog_.Open();
@@ -431,7 +444,7 @@ TEST_P(OptionsDialogTest, GivingUpOnOkMakeDefaultGoesOnToTheFallbackFileAndStore
   EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Abandoned);
   EXPECT_EQ(prompts_.questions.size(), 2u);
   EXPECT_EQ(connection_.Dsn, db_.dsn);
-  EXPECT_EQ(Stored("Connection", "DSN"), "");
+  EXPECT_EQ(ReadFile(connection_.SettingsFile), fileAtStart_);
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(std::string(kFallbackConnectionFile), "Connection", "DSN", 300), "");
 }
 
@@ -470,6 +483,7 @@ TEST_P(OptionsDialogTest, TheDefaultSettingsFileIsNamedWithItsFolder) {
   std::filesystem::create_directories(configFolder_ + "/" + std::string(kDefaultSettingsFile));
   for (const bool makeDefault : {false, true}) {
     dialog_.Open();
+    dialog_.Fields().NucCode = "XYZ";
     EXPECT_EQ(makeDefault ? dialog_.OkMakeDefault() : dialog_.Ok(), OptionsOutcome::Stay);
     EXPECT_EQ(prompts_.LastMessage(), "The connection settings were not saved: cannot write the settings file " +
                                           configFolder_ + "/" + std::string(kDefaultSettingsFile) +
@@ -478,6 +492,7 @@ TEST_P(OptionsDialogTest, TheDefaultSettingsFileIsNamedWithItsFolder) {
   std::filesystem::remove(configFolder_ + "/" + std::string(kDefaultSettingsFile));
   std::filesystem::create_directories(configFolder_ + "/" + std::string(kFallbackConnectionFile));
   dialog_.Open();
+  dialog_.Fields().NucCode = "XYZ";
   EXPECT_EQ(dialog_.OkMakeDefault(), OptionsOutcome::Stay);
   EXPECT_EQ(prompts_.LastMessage(), "The connection settings were not saved: cannot write the settings file " +
                                         configFolder_ + "/" + std::string(kFallbackConnectionFile) +
@@ -572,14 +587,15 @@ TEST_P(OptionsDialogTest, AnOkThatStoresNothingChangesNothingOfEveryBox) {
   EXPECT_EQ(Stored("General", "ProductionDefault"), "False");
 }
 
-// No settings file is made, nor a default file, before an OK stores them:
+// Nothing goes into the settings file, nor is a default file made, before an
+// OK stores them:
 // not by typing, and not by "OK; make default" that cannot write the default
 // file (nothing is said of the settings file, which it did not write).
 TEST_P(OptionsDialogTest, NothingIsWrittenBeforeAnOkStoresIt) {
   dialog_.Open();
   dialog_.Fields().NucCode = "XYZ";
   dialog_.Closed();
-  EXPECT_FALSE(std::filesystem::exists(connection_.SettingsFile));
+  EXPECT_EQ(ReadFile(connection_.SettingsFile), fileAtStart_);
   std::filesystem::create_directories(ResolveSettingsPath(kFallbackConnectionFile));
   dialog_.Open();
   dialog_.Fields().NucCode = "XYZ";
@@ -587,9 +603,9 @@ TEST_P(OptionsDialogTest, NothingIsWrittenBeforeAnOkStoresIt) {
   ASSERT_EQ(prompts_.messages.size(), 1u);
   EXPECT_EQ(prompts_.LastMessage(), "The connection settings were not saved: cannot write the settings file " +
                                         ResolveSettingsPath(kFallbackConnectionFile) + ": it is a folder.");
-  EXPECT_FALSE(std::filesystem::exists(connection_.SettingsFile));
+  EXPECT_EQ(ReadFile(connection_.SettingsFile), fileAtStart_);
   dialog_.Closed();
-  EXPECT_FALSE(std::filesystem::exists(connection_.SettingsFile));
+  EXPECT_EQ(ReadFile(connection_.SettingsFile), fileAtStart_);
   EXPECT_TRUE(std::filesystem::is_directory(ResolveSettingsPath(kFallbackConnectionFile)));
   EXPECT_EQ(connection_.NucCode, "");
   EXPECT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();

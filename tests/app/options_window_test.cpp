@@ -743,6 +743,72 @@ TEST_P(OptionsWindowTest, AReadOnlyOrImmutableFileIsRefusedWithTheReasonAndBothF
   std::filesystem::remove(fallback);
 }
 
+// The operator's sign-on is checked at OK as the reader's is, by signing on:
+// an operator the catalogue does not take is refused there, saying why in
+// the run's words, and nothing is saved; one that may not replace records
+// is saved with a word of it. This catalogue has no accounts, so a password
+// typed is not checked, and the OK says so rather than "fine".
+TEST_P(OptionsWindowTest, TheOperatorsSignOnIsCheckedAtOk) {
+  writer_->Insert("CAT_OPERATOR", {"OPERATOR_ID", "CAT_PROFILE_ID"}, {std::string("cat3"), 7LL});
+  writer_->Insert("CAT_SECURITY_LOCS", {"CAT_PROFILE_ID", "LOCATION_ID"}, {7LL, 12LL});
+  AddOperator("cat4", 8);
+  writer_->Insert("CAT_SECURITY_LOCS", {"CAT_PROFILE_ID", "LOCATION_ID"}, {8LL, 12LL});
+  writer_->Commit();
+  Exec("UPDATE " + db_.prefix + "CAT_PROFILE SET BIB_UPDATE = 'N' WHERE CAT_PROFILE_ID = 8");
+  const std::string before = ReadFile(settingsFile_);
+  const auto type = [](frmCorvelOptions& dialog, const char* box, const char* text) {
+    auto* line = Control<QLineEdit>(dialog, box);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, QString::fromLatin1(text));
+  };
+  const auto ok = [](frmCorvelOptions& dialog) {
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+  };
+
+  // No profile: the catalogue has no such cataloguing operator.
+  frmCorvelOptions& refused = OpenDialog();
+  type(refused, "txtWriteUID", "cat3");
+  ok(refused);
+  ASSERT_NE(window_->OptionsDialog(), nullptr);
+  EXPECT_EQ(prompts_.LastMessage().rfind("Cannot sign on to Zerudid.", 0), 0u) << prompts_.LastMessage();
+  EXPECT_NE(prompts_.LastMessage().find("no cataloguing operator cat3"), std::string::npos) << prompts_.LastMessage();
+  EXPECT_NE(prompts_.LastMessage().find("Correct the Zerudid user ID or password. Nothing was saved."),
+            std::string::npos);
+  ok(refused);  // refused again, never stored
+  EXPECT_EQ(prompts_.LastMessage().rfind("Cannot sign on to Zerudid.", 0), 0u) << prompts_.LastMessage();
+  QTest::mouseClick(Control<QPushButton>(refused, "Command1(1)"), Qt::LeftButton);
+  EXPECT_EQ(ReadFile(settingsFile_), before);
+  EXPECT_EQ(window_->State().Settings.Connection.WriteUid, "cat1");
+
+  // Another password: taken, and said not to have been checked.
+  prompts_ = ScriptedPrompts();
+  frmCorvelOptions& password = OpenDialog();
+  type(password, "txtWritePWD", "another");
+  ok(password);
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.LastMessage().rfind("Everything you've supplied so far is fine", 0), 0u);
+  EXPECT_NE(prompts_.LastMessage().find("The Zerudid user password was not checked: this catalogue has no accounts"),
+            std::string::npos)
+      << prompts_.LastMessage();
+  ok(password);
+  ASSERT_EQ(window_->OptionsDialog(), nullptr) << prompts_.LastMessage();
+  EXPECT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
+  EXPECT_EQ(window_->State().Settings.Connection.WritePwd, "another");
+
+  // An operator who may not replace records: saved, with a word of it.
+  prompts_ = ScriptedPrompts();
+  frmCorvelOptions& noRight = OpenDialog();
+  type(noRight, "txtWriteUID", "cat4");
+  ok(noRight);
+  EXPECT_NE(prompts_.LastMessage().find("a production run will not replace records with them.  Reason: 28"),
+            std::string::npos)
+      << prompts_.LastMessage();
+  ok(noRight);
+  ASSERT_EQ(window_->OptionsDialog(), nullptr) << prompts_.LastMessage();
+  EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Write", "UID", 100), "cat4");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OptionsWindowTest, ::testing::Values(Engine::SQLite), EngineParamName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A test catalogue with the rows the shell reads: libraries, locations, an
 // operator with a cataloguing profile and its cataloguing locations.
+#include <set>
 #include <string>
 
 #include "reader_fixture.h"
@@ -32,14 +33,22 @@ class ShellCatalogueTest : public ReaderTest {
     writer_->Insert("LOCATION", {"LOCATION_ID", "LOCATION_CODE", "LOCATION_NAME", "LOCATION_DISPLAY_NAME", "LIBRARY_ID"},
                     {id, code, name, display, library});
   }
+  // The operator, and its profile (one that may update bibliographic
+  // records) when the profile is new: the operator can then sign on.
   void AddOperator(const std::string& id, long long profile) {
     writer_->Insert("CAT_OPERATOR", {"OPERATOR_ID", "CAT_PROFILE_ID"}, {id, profile});
+    if (!profiles_.insert(profile).second) return;
+    writer_->Insert("CAT_PROFILE", {"CAT_PROFILE_ID", "CAT_PROFILE_NAME", "BIB_UPDATE"},
+                    {profile, "Profile " + std::to_string(profile), std::string("Y")});
   }
   // The location in the profile, a cataloguing location unless told otherwise.
   void AllowLocation(long long profile, long long location, const std::string& cataloguing = "Y") {
     writer_->Insert("CAT_SECURITY_LOCS", {"CAT_PROFILE_ID", "LOCATION_ID"}, {profile, location});
     writer_->Insert("CAT_POLICY_LOCS", {"LOCATION_ID", "CATALOGING_LOCATION"}, {location, cataloguing});
   }
+
+ private:
+  std::set<long long> profiles_;
 };
 
 }  // namespace tamsel::testing

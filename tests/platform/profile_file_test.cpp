@@ -459,6 +459,134 @@ TEST_F(ProfileFileTest, AFailedWriteOfTheNewFileKeepsTheSystemsReason) {
   EXPECT_EQ(FilesIn(folder_), 1u);
 }
 
+// A file of a group (a settings file the library's staff share) stays the
+// group's, whoever of it saves. Replaced where the saving account can give
+// the new file the old one's owner and group (the superuser; the owner, a
+// member of the file's group); otherwise written into, a copy of the old
+// text beside it until the new text is on the disk. Never left to the saver,
+// never left with anything beside it.
+TEST_F(ProfileFileTest, AFileOfAGroupStaysTheGroupsWhoeverSavesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give files to other accounts and take them";
+  constexpr uid_t kDaemon = 1, kBin = 2, kNobody = 65534;
+  constexpr gid_t kStaff = 50, kNogroup = 65534;
+  enum class Outcome { kReplaced, kWrittenInto, kRefused };
+  const struct {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    unsigned mode;
+    unsigned folderMode;
+    uid_t saver;
+    gid_t saverGroup;
+    std::vector<gid_t> saverGroups;
+    Outcome outcome;
+  } cases[] = {
+      {"another member saves", kDaemon, kStaff, 0664, 0775, kNobody, kNogroup, {kStaff}, Outcome::kWrittenInto},
+      {"another member saves a file the others may not read", kDaemon, kStaff, 0660, 0775, kBin, kBin, {kStaff},
+       Outcome::kWrittenInto},
+      {"the superuser, a member, saves", kDaemon, kStaff, 0664, 0775, 0, 0, {kStaff}, Outcome::kReplaced},
+      // The mode binds the superuser too: "other" may only read.
+      {"the superuser, no member, saves", kDaemon, kStaff, 0664, 0775, 0, 0, {}, Outcome::kRefused},
+      {"the owner, a member, saves", kNobody, kStaff, 0664, 0775, kNobody, kNogroup, {kStaff}, Outcome::kReplaced},
+      {"the owner saves a file of its own group", kNobody, kNogroup, 0644, 0777, kNobody, kNogroup, {},
+       Outcome::kReplaced},
+      {"the owner, no member of the file's group, saves", kNobody, kStaff, 0664, 0777, kNobody, kNogroup, {},
+       Outcome::kWrittenInto},
+      {"a member whose group may not write", kDaemon, kStaff, 0644, 0775, kNobody, kNogroup, {kStaff},
+       Outcome::kRefused},
+  };
+  // The accounts reach the shared folder through the test's own.
+  fs::permissions(folder_, fs::perms(0711));
+  const fs::path shared = folder_ / "shared";
+  const std::string file = (shared / "Tamsel.INI").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
+    fs::permissions(shared, fs::perms(c.folderMode));
+    WriteFile(file, original_);
+    ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
+    fs::permissions(file, fs::perms(c.mode));
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const int result = testing::RunAsAccount(c.saver, c.saverGroup, c.saverGroups, [&] {
+      ProfileFileReplacement replacement;
+      if (!replacement.Prepare(file, {{"Connection", "DataSource", "Other"}})) {
+        return replacement.Error() == EACCES ? 10 : 11;
+      }
+      const int way = replacement.WritesInPlace() ? 1 : 0;
+      return replacement.PutInPlace() ? way : 12;
+    });
+    EXPECT_EQ(result, c.outcome == Outcome::kRefused ? 10 : c.outcome == Outcome::kWrittenInto ? 1 : 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(after.st_gid, c.group);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.outcome != Outcome::kReplaced);
+    EXPECT_EQ(ReadProfileValue(file, "Connection", "DataSource"),
+              c.outcome == Outcome::kRefused ? "ZerudidDemo" : "Other");
+    EXPECT_EQ(FilesIn(shared), 1u);
+    fs::remove_all(shared);
+  }
+}
+
+// Written into, the file is never left half-written without a copy: a write
+// that fails mid-way (the account's limit on a file's size, lowered once the
+// copy is made, as a disk that fills up would) puts the old text back and
+// removes the copy; where even that fails, the copy of the old text stays
+// beside the file and is named.
+TEST_F(ProfileFileTest, AFileWrittenIntoIsNeverLeftHalfWrittenWithoutACopy) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give files to other accounts and take them";
+  constexpr uid_t kDaemon = 1, kNobody = 65534;
+  constexpr gid_t kStaff = 50, kNogroup = 65534;
+  fs::permissions(folder_, fs::perms(0711));
+  const fs::path shared = folder_ / "shared";
+  const std::string file = (shared / "Tamsel.INI").string();
+  const std::string longer(original_.size(), 'x');
+  for (const bool oldTextFits : {true, false}) {
+    SCOPED_TRACE(oldTextFits ? "the old text put back" : "the old text kept in the copy");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
+    fs::permissions(shared, fs::perms(0775));
+    WriteFile(file, original_);
+    ASSERT_EQ(::chown(file.c_str(), kDaemon, kStaff), 0);
+    fs::permissions(file, fs::perms(0664));
+    const auto limit = static_cast<rlim_t>(oldTextFits ? original_.size() + 8 : original_.size() / 2);
+    // The copy's name comes back through a pipe.
+    int names[2];
+    ASSERT_EQ(::pipe(names), 0);
+    const int result = testing::RunAsAccount(kNobody, kNogroup, {kStaff}, [&] {
+      ProfileFileReplacement replacement;
+      if (!replacement.Prepare(file, {{"Connection", "DataSource", longer}})) return 2;
+      if (!replacement.WritesInPlace()) return 3;
+      const struct rlimit fileSize {limit, limit};
+      if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) return 9;
+      if (replacement.PutInPlace()) return 4;
+      if (replacement.Error() != EFBIG) return 5;
+      const std::string& kept = replacement.CopyKept();
+      return ::write(names[1], kept.data(), kept.size()) == static_cast<ssize_t>(kept.size()) ? 0 : 6;
+    });
+    ::close(names[1]);
+    char name[4096];
+    const ssize_t got = ::read(names[0], name, sizeof name);
+    ::close(names[0]);
+    ASSERT_EQ(result, 0);
+    const std::string copy(name, got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (oldTextFits) {
+      EXPECT_EQ(copy, "");
+      EXPECT_EQ(ReadFile(file), original_);
+      EXPECT_EQ(FilesIn(shared), 1u);
+    } else {
+      ASSERT_NE(copy, "");
+      EXPECT_EQ(fs::path(copy).parent_path(), shared);
+      EXPECT_EQ(ReadFile(copy), original_);
+      EXPECT_EQ(FilesIn(shared), 2u);
+    }
+    fs::remove_all(shared);
+  }
+}
+
 TEST_F(ProfileFileTest, SectionLinesAsTheyStand) {
   const std::vector<std::string> expected = {
       "ReportsFolder=C:\\Reports\\Tamsel", "ValidationFolder = /srv/tamsel/validation   ",

@@ -8,30 +8,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "marc/ini.h"
 #include "platform/password.h"
+#include "platform/profile_file.h"
 #include "platform/string_basics.h"
 #include "immutable_file.h"
 #include "settings_folder.h"
 
 namespace tamsel {
 namespace {
-
-using Keys = std::vector<std::pair<std::string, std::string>>;
-// What an empty settings file takes from the fallback file, in load order.
-const Keys kEveryKeyFromTheFallback = {{"Read", "UID"},
-                                       {"Read", "PWD"},
-                                       {"Connection", "DSN"},
-                                       {"Connection", "TNP"},
-                                       {"Connection", "ZerudidPath"},
-                                       {"Miscellaneous", "BooleansDefaultTrue"},
-                                       {"Miscellaneous", "OwningLibraryString"},
-                                       {"Miscellaneous", "ValidationPath"},
-                                       {"Miscellaneous", "Happening"},
-                                       {"Folders", "FolderForReports"},
-                                       {"Write", "UID"},
-                                       {"Write", "PWD"}};
 
 class ConnectionSettingsTest : public SettingsFolderTest {
  protected:
@@ -118,42 +106,8 @@ TEST_F(ConnectionSettingsTest, EachGroupFallsBackAsTheLoadSays) {
   for (const Case& c : cases) {
     ConnectionSettings expected = c.expected;
     expected.SettingsFile = PathOf("Tamsel.INI");
-    const ConnectionSettings loaded = Load(c.settings, fallback);
-    // Which keys came from the fallback file: KeysFromTheFallbackFileAreNoted.
-    expected.KeysFromDefaultFile = loaded.KeysFromDefaultFile;
-    EXPECT_EQ(loaded, expected) << c.name;
+    EXPECT_EQ(Load(c.settings, fallback), expected) << c.name;
   }
-}
-
-// The load notes the keys whose value came from the fallback file: an OK
-// writes them to the settings file even unchanged, so that a group never
-// ends up half from one file, half from the other.
-TEST_F(ConnectionSettingsTest, KeysFromTheFallbackFileAreNoted) {
-  const std::string fallback = "[Connection]\nDSN=fbdsn\nTNP=FB.\n[Miscellaneous]\nHappening=112\n";
-  const Keys& everything = kEveryKeyFromTheFallback;
-  const struct {
-    const char* settings;
-    Keys expected;
-  } cases[] = {
-      {"", everything},
-      {"[Read]\nUID=r\nPWD=p\n[Connection]\nDSN=d\n[Miscellaneous]\nBooleansDefaultTrue=T\n"
-       "OwningLibraryString=3\nValidationPath=/v/\nHappening=7\n[Folders]\nFolderForReports=/r/\n"
-       "[Write]\nUID=w\n",
-       {}},
-      // A data source of its own takes the prefix and folder with it, empty.
-      {"[Connection]\nDSN=d\n",
-       {{"Read", "UID"},
-        {"Read", "PWD"},
-        {"Miscellaneous", "BooleansDefaultTrue"},
-        {"Miscellaneous", "OwningLibraryString"},
-        {"Miscellaneous", "ValidationPath"},
-        {"Miscellaneous", "Happening"},
-        {"Folders", "FolderForReports"},
-        {"Write", "UID"},
-        {"Write", "PWD"}}},
-      {"[Connection]\nDSN=\nTNP=MINE.\n[Miscellaneous]\nHappening=0\n", everything},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Load(c.settings, fallback).KeysFromDefaultFile, c.expected) << c.settings;
 }
 
 TEST_F(ConnectionSettingsTest, MissingFilesGiveTheStartValues) {
@@ -164,7 +118,6 @@ TEST_F(ConnectionSettingsTest, MissingFilesGiveTheStartValues) {
   expected.SettingsFile = settings.SettingsFile;
   expected.OwningLibraryString = "  ";
   expected.AllOwningLibraries = true;
-  expected.KeysFromDefaultFile = kEveryKeyFromTheFallback;
   EXPECT_EQ(settings, expected);
 }
 
@@ -263,7 +216,6 @@ TEST_F(ConnectionSettingsTest, MakeDefaultWritesTheSameKeysToTheFallbackFile) {
   ConnectionSettings expected = Sample();
   expected.SettingsFile = fromFallback.SettingsFile;
   expected.NucCode = "";  // never read from the fallback file
-  expected.KeysFromDefaultFile = kEveryKeyFromTheFallback;
   EXPECT_EQ(fromFallback, expected);
 }
 
@@ -400,7 +352,6 @@ TEST_F(ConnectionSettingsTest, OnlyTheKeysTheWindowChangedAreWritten) {
   ConnectionSettings asRead;
   asRead.SettingsFile = file;
   LoadConnectionSettings(asRead, PathOf("no-fallback.ini"));
-  ASSERT_TRUE(asRead.KeysFromDefaultFile.empty());
 
   // Another program, while the window is open.
   ASSERT_TRUE(Ini::WriteProfileString(file, "Miscellaneous", "NucCode", "OTHER"));
@@ -430,6 +381,117 @@ TEST_F(ConnectionSettingsTest, OnlyTheKeysTheWindowChangedAreWritten) {
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_mode & 07777, 0444u);
   EXPECT_EQ(ReadWhole(file), now);
+}
+
+// A window writes only what it changed from what it showed. A group read
+// from one file (a sign-on, the data source with its prefix and folder) is
+// never left half in each: changed where the settings file holds no value
+// of its first key at the save, the group goes in whole, its other keys with
+// the values the default file gives them then; where the file holds it
+// (another window saved it meanwhile), only the key changed goes in. Either
+// way the file reads as before but for what the window changed.
+TEST_F(ConnectionSettingsTest, AChangedGroupGoesInWholeOnlyWhereTheFileDoesNotHoldIt) {
+  const std::string settings = PathOf("Tamsel.INI");
+  const std::string fallback = PathOf("fallback.ini");
+  const std::string fallbackText =
+      "[Read]\nUID=fbread\nPWD=" + Password::ScramblePassword("fbpass") +
+      "\n[Write]\nUID=fbwrite\nPWD=" + Password::ScramblePassword("fbwpass") +
+      "\n[Connection]\nDSN=fbdsn\nTNP=FB.\nZerudidPath=/fb/\n[Folders]\nFolderForReports=/fbreports/\n"
+      "[Miscellaneous]\nOwningLibraryString=9 3\nValidationPath=/fbval/\nHappening=112\n";
+  using Change = std::function<void(ConnectionSettings&)>;
+  using Key = std::pair<std::string, std::string>;
+  const struct Case {
+    const char* name;
+    std::string before;                                      // the settings file when the window read it
+    std::string meanwhile;                                   // the settings file at the save
+    std::string fallbackMeanwhile;                           // the default file at the save ("" as it was)
+    Change change;                                           // what the window changed
+    std::vector<std::pair<Key, std::optional<std::string>>> keys;  // the settings file's keys after
+    Change effective;                                        // what the file reads as after, from `meanwhile`
+    bool untouched = false;                                  // the settings file not written at all
+  } cases[] = {
+      {"the data source of a file without the group", "[General]\nFileNameOption=1\n", "", "",
+       [](ConnectionSettings& s) { s.Dsn = "mine"; },
+       {{{"Connection", "DSN"}, "mine"}, {{"Connection", "TNP"}, "FB."}, {{"Connection", "ZerudidPath"}, "/fb/"}},
+       [](ConnectionSettings& s) { s.Dsn = "mine"; }},
+      {"the prefix alone of a file without the group", "", "", "",
+       [](ConnectionSettings& s) { s.TableNamePrefix = "NEW."; },
+       {{{"Connection", "DSN"}, "fbdsn"}, {{"Connection", "TNP"}, "NEW."}, {{"Connection", "ZerudidPath"}, "/fb/"}},
+       [](ConnectionSettings& s) { s.TableNamePrefix = "NEW."; }},
+      {"another window saved the group, this one the NUC code", "", "[Connection]\nDSN=catb\nTNP=B.\n", "",
+       [](ConnectionSettings& s) { s.NucCode = "NUC"; },
+       {{{"Connection", "DSN"}, "catb"}, {{"Connection", "TNP"}, "B."}, {{"Connection", "ZerudidPath"}, std::nullopt},
+        {{"Miscellaneous", "NucCode"}, "NUC"}},
+       [](ConnectionSettings& s) { s.NucCode = "NUC"; }},
+      {"another window saved the group, this one the prefix", "", "[Connection]\nDSN=catb\nTNP=B.\n", "",
+       [](ConnectionSettings& s) { s.TableNamePrefix = "NEW."; },
+       {{{"Connection", "DSN"}, "catb"}, {{"Connection", "TNP"}, "NEW."}, {{"Connection", "ZerudidPath"}, std::nullopt}},
+       [](ConnectionSettings& s) { s.TableNamePrefix = "NEW."; }},
+      {"a prefix left behind without its data source", "[Connection]\nTNP=STALE.\n", "", "",
+       [](ConnectionSettings& s) { s.Dsn = "mine"; },
+       {{{"Connection", "DSN"}, "mine"}, {{"Connection", "TNP"}, "FB."}, {{"Connection", "ZerudidPath"}, "/fb/"}},
+       [](ConnectionSettings& s) { s.Dsn = "mine"; }},
+      {"an empty data source", "[Connection]\nDSN=\nTNP=\n", "", "",
+       [](ConnectionSettings& s) { s.ZerudidPath = "/mine/"; },
+       {{{"Connection", "DSN"}, "fbdsn"}, {{"Connection", "TNP"}, "FB."}, {{"Connection", "ZerudidPath"}, "/mine/"}},
+       [](ConnectionSettings& s) { s.ZerudidPath = "/mine/"; }},
+      {"the default file moved meanwhile", "", "", "[Connection]\nDSN=moved\nTNP=MOVED.\n",
+       [](ConnectionSettings& s) { s.ZerudidPath = "/mine/"; },
+       {{{"Connection", "DSN"}, "moved"}, {{"Connection", "TNP"}, "MOVED."}, {{"Connection", "ZerudidPath"}, "/mine/"}},
+       [](ConnectionSettings& s) { s.ZerudidPath = "/mine/"; }},
+      {"the data source deleted by hand meanwhile", "[Connection]\nDSN=mine\nTNP=MINE.\n",
+       "[Connection]\nTNP=MINE.\n", "", [](ConnectionSettings& s) { s.ZerudidPath = "/mine/"; },
+       {{{"Connection", "DSN"}, "fbdsn"}, {{"Connection", "TNP"}, "FB."}, {{"Connection", "ZerudidPath"}, "/mine/"}},
+       [](ConnectionSettings& s) { s.ZerudidPath = "/mine/"; }},
+      {"the read password of a file without the read sign-on", "", "", "",
+       [](ConnectionSettings& s) { s.ReadPwd = "new pw"; },
+       {{{"Read", "UID"}, "fbread"}, {{"Write", "UID"}, std::nullopt}},
+       [](ConnectionSettings& s) { s.ReadPwd = "new pw"; }},
+      {"the operator's password of a file with the operator", "[Write]\nUID=op\nPWD=\n", "", "",
+       [](ConnectionSettings& s) { s.WritePwd = "new pw"; },
+       {{{"Write", "UID"}, "op"}, {{"Read", "UID"}, std::nullopt}},
+       [](ConnectionSettings& s) { s.WritePwd = "new pw"; }},
+      {"the libraries in the list's own order", "[Miscellaneous]\nOwningLibraryString=3 9\n", "", "",
+       [](ConnectionSettings& s) { s.OwningLibraryString = " 9 3 "; },
+       {{{"Miscellaneous", "OwningLibraryString"}, "3 9"}}, [](ConnectionSettings&) {}, true},
+      {"another library chosen", "[Miscellaneous]\nOwningLibraryString=3 9\n", "", "",
+       [](ConnectionSettings& s) { s.OwningLibraryString = " 9 17 "; },
+       {{{"Miscellaneous", "OwningLibraryString"}, "9 17"}},
+       [](ConnectionSettings& s) { s.OwningLibraryString = " 9 17 "; }},
+      {"nothing changed, values shown from the default file", "[Miscellaneous]\nNucCode=N\n", "", "",
+       [](ConnectionSettings&) {}, {{{"Connection", "DSN"}, std::nullopt}, {{"Read", "UID"}, std::nullopt}},
+       [](ConnectionSettings&) {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWhole(settings, c.before);
+    WriteWhole(fallback, fallbackText);
+    ConnectionSettings shown;
+    shown.SettingsFile = settings;
+    LoadConnectionSettings(shown, fallback);
+    ConnectionSettings next = shown;
+    c.change(next);
+    if (!c.meanwhile.empty()) WriteWhole(settings, c.meanwhile);
+    if (!c.fallbackMeanwhile.empty()) WriteWhole(fallback, c.fallbackMeanwhile);
+    ConnectionSettings expected;
+    expected.SettingsFile = settings;
+    LoadConnectionSettings(expected, fallback);
+    c.effective(expected);
+    const std::string atTheSave = ReadWhole(settings);
+    std::string why;
+    std::size_t saved = 0;
+    ASSERT_TRUE(SaveConnectionSettings(next, {settings}, why, saved, &shown, fallback)) << why;
+    for (const auto& [key, value] : c.keys) {
+      EXPECT_EQ(ReadProfileValue(settings, key.first, key.second), value) << key.first << " " << key.second;
+    }
+    ConnectionSettings after;
+    after.SettingsFile = settings;
+    LoadConnectionSettings(after, fallback);
+    EXPECT_EQ(after, expected);
+    if (c.untouched) {
+      EXPECT_EQ(ReadWhole(settings), atTheSave);
+    }
+  }
 }
 
 // "OK; make default": a file that its mode keeps from this account or that

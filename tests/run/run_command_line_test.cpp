@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -17,7 +18,9 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "run/loop/perform.h"
+#include "as_other_account.h"
 #include "immutable_file.h"
+#include "scoped_environment.h"
 #include "scoped_current_folder.h"
 #include "settings_folder.h"
 
@@ -130,6 +133,18 @@ TEST_F(RunCommandLineTest, WhatPerformOrTheSettingsFileRefusesEndsWith2) {
        "Tamsel: The value of [Connection] TNP has 40 characters, more than the 29 that can be kept"},
       {"long user", {"-i", s, "--test"}, withLine("UID", "readerreaderreaderreaderreader1"),
        "Tamsel: The value of [Read] UID has 31 characters, more than the 29 that can be kept"},
+      // Run, such a list would make every match a title mismatch or a
+      // record the catalogue refuses, blamed on the catalogue.
+      {"245 in the OCLC record's remove list", {"-i", s, "--test"}, before + "[OBase]\nRemoveThese=650 245\n",
+       "Tamsel: The remove list on the \"When OCLC is base record\" tab ([OBase] RemoveThese) takes the 245, whose "
+       "titles the run compares and which every catalogue record must hold; take it out of the list. The run was "
+       "not started.\n"},
+      {"245 in a group of the catalogue record's remove list", {"-i", s, "--test"},
+       before + "[VBase]\nRemoveThese=2XX 650\n",
+       "Tamsel: The remove list on the \"When Zerudid is base record\" tab ([VBase] RemoveThese) takes the 245"},
+      {"001 in a range", {"-i", s, "--test"}, before + "[VBase]\nRemoveThese=001-009\n",
+       "([VBase] RemoveThese) takes the 001, the record's control number, which the OCLC search reads and the "
+       "catalogue record must keep; take it out of the list."},
   };
   for (const auto& c : cases) {
     const std::string settingsText = c.settingsText.empty() ? before : c.settingsText;
@@ -141,6 +156,67 @@ TEST_F(RunCommandLineTest, WhatPerformOrTheSettingsFileRefusesEndsWith2) {
     EXPECT_EQ(ReadWhole(s), settingsText) << c.name;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2) << c.name;
   }
+}
+
+// A settings file that cannot be read, or a default connection file that
+// the settings file takes values from and that cannot be read, is said so
+// with the system's reason, and nothing runs: run on defaults, it would be
+// another run ("The table name prefix is empty", or another catalogue).
+TEST_F(RunCommandLineTest, AFileThatCannotBeReadIsSaidSoAndNothingRuns) {
+  const std::string s = WriteSettings();
+  const std::string config = PathOf("config");
+  std::filesystem::create_directory(config);
+  const std::string fallback = config + "/DravikDefaultConnection.ini";
+  WriteWhole(fallback, "[Connection]\nDSN=tamsel_nowhere\nTNP=main.\n");
+  ScopedEnvironment configFolder("TAMSEL_CONFIG_DIR", config.c_str());
+  // An ordinary account reaches the files, and cannot read the one made so.
+  std::filesystem::permissions(folder_, std::filesystem::perms(0711));
+  std::filesystem::permissions(config, std::filesystem::perms(0711));
+  const uid_t account = testing::OrdinaryAccount();
+  ASSERT_EQ(::chown(s.c_str(), account, account), 0);
+  ASSERT_EQ(::chown(fallback.c_str(), account, account), 0);
+  const std::string withoutConnection = "[Folders]\nFolderForReports=" + PathOf("") + "/\n";
+  const struct {
+    const char* name;
+    std::string settingsText;
+    std::string unreadable;
+    std::string message;
+  } cases[] = {
+      {"the settings file", ReadWhole(s), s,
+       "tamsel-run: the settings file " + s + " cannot be read (Permission denied); the run was not started\n"},
+      {"the default file the data source comes from", withoutConnection, fallback,
+       "Tamsel: The default connection file " + fallback +
+           " cannot be read (Permission denied), and the settings file takes [Read] UID from it. The run was not "
+           "started.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWhole(s, c.settingsText);
+    std::filesystem::permissions(c.unreadable, std::filesystem::perms::none);
+    // The output goes back through a pipe.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const int code = testing::RunAsOrdinaryAccount([&] {
+      std::string output;
+      const int status = Run({"-i", s, "--test"}, output);
+      (void)!::write(pipe[1], output.data(), output.size());
+      return status;
+    });
+    ::close(pipe[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    std::filesystem::permissions(c.unreadable, std::filesystem::perms(0644));
+    EXPECT_EQ(code, kRunExitNotStarted) << output;
+    EXPECT_EQ(output, c.message);
+    EXPECT_EQ(ReadWhole(s), c.settingsText);
+  }
+  // Readable, the settings file runs.
+  WriteWhole(s, cases[0].settingsText);
+  std::string output;
+  EXPECT_EQ(Run({"-i", s, "--test"}, output), kRunExitRunError) << output;
+  EXPECT_NE(output.find("Test run ended"), std::string::npos) << output;
 }
 
 // -i with a name and no folder reads the file of that name in the current

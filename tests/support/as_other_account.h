@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include <functional>
+#include <vector>
 
 namespace tamsel::testing {
 
@@ -42,5 +43,20 @@ inline int RunInChild(const std::function<int()>& body, bool asOrdinaryAccount =
 }
 
 inline int RunAsOrdinaryAccount(const std::function<int()>& body) { return RunInChild(body, true); }
+
+// Runs `body` in a child process under the account `uid`, with `gid` as its
+// group and `groups` as its other groups, as a login of a member of those
+// groups has them. Only the superuser can: -1 otherwise, as for a child that
+// could not be made.
+inline int RunAsAccount(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<int()>& body) {
+  if (::geteuid() != 0) return -1;
+  return RunInChild([&] {
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0) {
+      return 126;
+    }
+    return body();
+  });
+}
 
 }  // namespace tamsel::testing

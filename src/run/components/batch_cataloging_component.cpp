@@ -197,6 +197,7 @@ bool BatchCatalogingComponent::SessionAnswers(std::string& silence) {
 int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::string_view userId,
                                      std::string_view password) {
   signedOn_ = false;
+  passwordChecked_ = true;
   signOnText_.clear();
   signOnDetail_.clear();
   librariesFound_.clear();
@@ -221,6 +222,8 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
         detail = failure.Description();
       }
       if (code == kBatchSuccess) {
+        // The embedded catalogue has no accounts: any password connects.
+        passwordChecked_ = session_->Dialect() != SqlDialect::SQLite;
         session_->SetAutoCommit(false);
         // The statements of a check and of a write, each run once a record.
         session_->KeepPreparedStatements(kStatementsKept);

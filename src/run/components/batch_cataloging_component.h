@@ -125,6 +125,10 @@ class BatchCatalogingComponent {
   // (its first line); empty after a sign-on that succeeded or named no
   // more than its code.
   const std::string& SignOnDetail() const { return signOnDetail_; }
+  // After a sign-on that connected (whatever its checks then found):
+  // whether the catalogue checked the password (a server with accounts
+  // does; the embedded SQLite catalogue, which has none, takes any).
+  bool PasswordChecked() const { return passwordChecked_; }
 
   // How long the look at the catalogue after a lost commit answer may take
   // in all, its new connections and their queries included, and each of
@@ -201,6 +205,7 @@ class BatchCatalogingComponent {
   std::string password_;  // to look for a replacement after a lost connection
   std::unique_ptr<OdbcSession> session_;
   bool signedOn_ = false;
+  bool passwordChecked_ = true;
   std::string signOnText_;
   Utf8MarcRecordClass record_;  // the record being checked and indexed
   std::string written_;

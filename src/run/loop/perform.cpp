@@ -5,6 +5,7 @@
 #include "run/reports/report_file_prefix.h"
 #include "run/loop/run_enhancement.h"
 #include "run/settings/connection_settings_storage.h"
+#include "run/settings/direction_options_storage.h"
 #include "run/settings/settings_files.h"
 
 namespace tamsel {
@@ -21,6 +22,12 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
   settings.Options.ProductionRun = request.ProductionRun;
   state.ReportFilePrefix.clear();
 
+  // Values the default file was to give and could not: the run would go on
+  // without them, or with another catalogue's.
+  if (!settings.Connection.DefaultFileNotRead.empty()) {
+    ui.Messages.ShowMessage(settings.Connection.DefaultFileNotRead + ". The run was not started.", "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
   // The prefix goes into statement texts: nothing connects with another, nor
   // without one (the catalogue's tables would be named ".TABLE").
   if (!IsTableNamePrefixIdentifier(settings.Connection.TableNamePrefix)) {
@@ -47,6 +54,16 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
   if (const std::string tooLong = RunOptionValueTooLong(request.Form); !tooLong.empty()) {
     ui.Messages.ShowMessage(tooLong + "; shorten it. The run was not started.", "Tamsel");
     return PerformOutcome::NotStarted;
+  }
+  // A remove list that takes a field every match compares or keeps would
+  // make each match a title mismatch or a record the catalogue refuses, and
+  // say so as the catalogue's fault.
+  for (const char direction : {'O', 'V'}) {
+    const DirectionTab& tab = direction == 'O' ? request.Form.OclcBaseTab : request.Form.CatalogueBaseTab;
+    if (const std::string refusal = RemoveListRefusal(direction, tab.RemoveThese); !refusal.empty()) {
+      ui.Messages.ShowMessage(refusal + ". The run was not started.", "Tamsel");
+      return PerformOutcome::NotStarted;
+    }
   }
 
   std::string inputFile = Trim(request.InputFileText);

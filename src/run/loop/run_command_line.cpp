@@ -1,5 +1,6 @@
 #include "run/loop/run_command_line.h"
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "catalogue/zerudid_reader_class7.h"
 #include "platform/folders.h"
+#include "platform/profile_file.h"
 #include "run/settings/connection_settings_storage.h"
 #include "run/loop/perform.h"
 #include "run/loop/run_end.h"
@@ -100,6 +102,13 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     } else {
       err << " cannot be reached: " << statusError.message() << '\n';
     }
+    return kRunExitNotStarted;
+  }
+  // Run on defaults, a file that cannot be read would make another run than
+  // the one it holds.
+  if (const int refusal = ProfileFileReadRefusal(settingsFile); refusal != 0) {
+    err << "tamsel-run: the settings file " << settingsFile << " cannot be read (" << std::strerror(refusal)
+        << "); the run was not started\n";
     return kRunExitNotStarted;
   }
 

@@ -1,7 +1,13 @@
 #include "run/settings/connection_settings_storage.h"
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
 #include "marc/ini.h"
+#include "platform/folders.h"
 #include "platform/numeric_value.h"
+#include "platform/profile_file.h"
 #include "platform/password.h"
 #include "platform/string_basics.h"
 #include "run/settings/truth_text.h"
@@ -33,11 +39,17 @@ void AddConnectionKeys(const ConnectionSettings& s, SettingsWrite& write, bool w
   std::string flags(kAllTrueFlags);
   if (!s.AllOwningLibraries) flags[0] = 'F';
 
+  // Groups as the load reads them: each from the settings file while it
+  // holds the first key, else from the default file.
+  write.BeginGroup("UID");
   write.Add("Read", "UID", s.ReadUid, kUidRoom);
   if (withPasswords) write.Add("Read", "PWD", Password::ScramblePassword(s.ReadPwd), kPwdRoom);
+  write.EndGroup();
+  write.BeginGroup("DSN");
   write.Add("Connection", "DSN", s.Dsn, kShortRoom);
   write.Add("Connection", "TNP", s.TableNamePrefix, kShortRoom);
   write.Add("Connection", "ZerudidPath", s.ZerudidPath, kPathRoom);
+  write.EndGroup();
   write.Add("Folders", "FolderForReports", s.FolderForReports, kPathRoom);
   write.Add("Miscellaneous", "OwningLibraryString", Trim(s.OwningLibraryString),
             OwningLibraryRoom(s.AllOwningLibraries));
@@ -45,8 +57,24 @@ void AddConnectionKeys(const ConnectionSettings& s, SettingsWrite& write, bool w
   write.Add("Miscellaneous", "Happening", std::to_string(s.Happening), kShortRoom);
   write.Add("Miscellaneous", "ValidationPath", s.ValidationPath, kPathRoom);
   write.Add("Miscellaneous", "NucCode", s.NucCode, kNucCodeRoom);
+  write.BeginGroup("UID");
   write.Add("Write", "UID", s.WriteUid, kUidRoom);
   if (withPasswords) write.Add("Write", "PWD", Password::ScramblePassword(s.WritePwd), kPwdRoom);
+  write.EndGroup();
+}
+
+// The library identifiers of a code list, each once, in order of value.
+std::vector<std::string_view> LibraryIds(std::string_view list) {
+  std::vector<std::string_view> ids;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    const std::size_t blank = std::min(list.find(' ', start), list.size());
+    if (blank > start) ids.push_back(list.substr(start, blank - start));
+    start = blank + 1;
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
 }
 
 }  // namespace
@@ -54,9 +82,21 @@ void AddConnectionKeys(const ConnectionSettings& s, SettingsWrite& write, bool w
 void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile) {
   const std::string& file = s.SettingsFile;
   s.ValueReadTooLong.clear();
-  s.KeysFromDefaultFile.clear();
-  const auto fromDefaultFile = [&s](std::initializer_list<std::string_view> keys, std::string_view section) {
-    for (const std::string_view key : keys) s.KeysFromDefaultFile.emplace_back(section, key);
+  s.DefaultFileNotRead.clear();
+  // The default file is read only for what the settings file lacks; that it
+  // cannot be read is said once, naming the first such value.
+  const auto fromDefaultFile = [&s, fallbackFile](std::string_view section, std::string_view key) {
+    if (!s.DefaultFileNotRead.empty()) return;
+    const std::string path = ResolveSettingsPath(fallbackFile);
+    // A name that stands for no file (a folder) is no default file, as none.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return;
+    if (const int refusal = ProfileFileReadRefusal(path); refusal != 0) {
+      s.DefaultFileNotRead = "The default connection file " + path + " cannot be read (" + std::strerror(refusal) +
+                             "), and the settings file takes [" + std::string(section) + "] " + std::string(key) +
+                             " from it";
+    }
   };
   // Every value but the flag string is read whole: cut, a name could be
   // another catalogue's, account's, file's or folder's, a list could leave
@@ -76,7 +116,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   if (!s.ReadUid.empty()) {
     s.ReadPwd = Password::UnscramblePassword(read(file, "Read", "PWD", kPwdRoom));
   } else {
-    fromDefaultFile({"UID", "PWD"}, "Read");
+    fromDefaultFile("Read", "UID");
     s.ReadUid = read(fallbackFile, "Read", "UID", kUidRoom);
     if (!s.ReadUid.empty()) s.ReadPwd = Password::UnscramblePassword(read(fallbackFile, "Read", "PWD", kPwdRoom));
   }
@@ -90,7 +130,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   std::string_view connectionFile = file;
   if (s.Dsn.empty()) {
     connectionFile = fallbackFile;
-    fromDefaultFile({"DSN", "TNP", "ZerudidPath"}, "Connection");
+    fromDefaultFile("Connection", "DSN");
     s.Dsn = read(connectionFile, "Connection", "DSN", kShortRoom);
   }
   s.TableNamePrefix = read(connectionFile, "Connection", "TNP", kShortRoom);
@@ -99,7 +139,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   // The flag first: it decides whether the list of libraries has a room.
   std::string flags = Ini::ReadProfileStringOrEmpty(file, "Miscellaneous", "BooleansDefaultTrue", kFlagRoom);
   if (flags.empty()) {
-    fromDefaultFile({"BooleansDefaultTrue"}, "Miscellaneous");
+    fromDefaultFile("Miscellaneous", "BooleansDefaultTrue");
     flags = Ini::ReadProfileString(fallbackFile, "Miscellaneous", "BooleansDefaultTrue", kAllTrueFlags, kFlagRoom);
   }
   s.AllOwningLibraries = !flags.empty() && IsTruthText(flags.substr(0, 1));
@@ -107,7 +147,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   const int librariesRoom = OwningLibraryRoom(s.AllOwningLibraries);
   s.OwningLibraryString = read(file, "Miscellaneous", "OwningLibraryString", librariesRoom);
   if (s.OwningLibraryString.empty()) {
-    fromDefaultFile({"OwningLibraryString"}, "Miscellaneous");
+    fromDefaultFile("Miscellaneous", "OwningLibraryString");
     s.OwningLibraryString = read(fallbackFile, "Miscellaneous", "OwningLibraryString", librariesRoom);
   }
   s.OwningLibraryString = " " + s.OwningLibraryString + " ";
@@ -116,19 +156,19 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
 
   s.ValidationPath = read(file, "Miscellaneous", "ValidationPath", kPathRoom);
   if (s.ValidationPath.empty()) {
-    fromDefaultFile({"ValidationPath"}, "Miscellaneous");
+    fromDefaultFile("Miscellaneous", "ValidationPath");
     s.ValidationPath = read(fallbackFile, "Miscellaneous", "ValidationPath", kPathRoom);
   }
 
   s.Happening = ValInt(read(file, "Miscellaneous", "Happening", kShortRoom));
   if (s.Happening == 0) {
-    fromDefaultFile({"Happening"}, "Miscellaneous");
+    fromDefaultFile("Miscellaneous", "Happening");
     s.Happening = ValInt(read(fallbackFile, "Miscellaneous", "Happening", kShortRoom));
   }
 
   s.FolderForReports = read(file, "Folders", "FolderForReports", kPathRoom);
   if (s.FolderForReports.empty()) {
-    fromDefaultFile({"FolderForReports"}, "Folders");
+    fromDefaultFile("Folders", "FolderForReports");
     s.FolderForReports = read(fallbackFile, "Folders", "FolderForReports", kPathRoom);
   }
 
@@ -136,7 +176,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   std::string_view writeFile = file;
   if (s.WriteUid.empty()) {
     writeFile = fallbackFile;
-    fromDefaultFile({"UID", "PWD"}, "Write");
+    fromDefaultFile("Write", "UID");
     s.WriteUid = read(writeFile, "Write", "UID", kUidRoom);
   }
   s.WritePwd = Password::UnscramblePassword(read(writeFile, "Write", "PWD", kPwdRoom));
@@ -168,8 +208,10 @@ bool SaveConnectionSettings(const ConnectionSettings& s, std::string_view fileNa
   return false;
 }
 
+bool SameLibraries(std::string_view a, std::string_view b) { return LibraryIds(a) == LibraryIds(b); }
+
 bool SaveConnectionSettings(const ConnectionSettings& s, const std::vector<std::string>& fileNames, std::string& why,
-                            std::size_t& filesSaved, const ConnectionSettings* asRead) {
+                            std::size_t& filesSaved, const ConnectionSettings* asShown, std::string_view fallbackFile) {
   filesSaved = 0;
   for (const std::string* password : {&s.ReadPwd, &s.WritePwd}) {
     why = Password::CheckEnteredPassword(*password);
@@ -177,16 +219,48 @@ bool SaveConnectionSettings(const ConnectionSettings& s, const std::vector<std::
   }
   SettingsWrite write;
   AddConnectionKeys(s, write, /*withPasswords=*/true);
-  if (asRead == nullptr || fileNames.empty()) return write.WriteEach(fileNames, why, filesSaved, /*ownerOnly=*/true);
+  if (asShown == nullptr || fileNames.empty()) return write.WriteEach(fileNames, why, filesSaved, /*ownerOnly=*/true);
+  // The same libraries in another order (the list's own) are no change.
+  ConnectionSettings shown = *asShown;
+  if (SameLibraries(shown.OwningLibraryString, s.OwningLibraryString)) {
+    shown.OwningLibraryString = s.OwningLibraryString;
+  }
   SettingsWrite read;
-  AddConnectionKeys(*asRead, read, /*withPasswords=*/true);
-  for (const auto& [section, key] : asRead->KeysFromDefaultFile) read.Drop(section, key);
+  AddConnectionKeys(shown, read, /*withPasswords=*/true);
   // The settings file takes what changed; a file made the default takes the
-  // whole connection.
-  const SettingsWrite changed = write.ChangedFrom(read);
+  // whole connection, and a group written with a changed key takes the rest
+  // of its values from there too. Otherwise they come from the default file
+  // as it stands: the group reads as it did but for what changed.
+  SettingsWrite changed = write.ChangedFrom(read);
+  const bool makesDefault =
+      std::find(fileNames.begin() + 1, fileNames.end(), std::string(fallbackFile)) != fileNames.end();
+  changed.FillGroupsFrom(makesDefault ? std::string_view() : fallbackFile);
   std::vector<SettingsWrite::FileKeys> files{{fileNames.front(), &changed}};
   for (std::size_t i = 1; i < fileNames.size(); ++i) files.push_back({fileNames[i], &write});
   return SettingsWrite::WriteFiles(files, why, filesSaved, /*ownerOnly=*/true);
+}
+
+void TakeChangedValues(ConnectionSettings& stored, const ConnectionSettings& shown, const ConnectionSettings& saved) {
+  const auto take = [](auto& value, const auto& was, const auto& now) {
+    if (was != now) value = now;
+  };
+  take(stored.ReadUid, shown.ReadUid, saved.ReadUid);
+  take(stored.ReadPwd, shown.ReadPwd, saved.ReadPwd);
+  take(stored.Dsn, shown.Dsn, saved.Dsn);
+  take(stored.TableNamePrefix, shown.TableNamePrefix, saved.TableNamePrefix);
+  take(stored.ZerudidPath, shown.ZerudidPath, saved.ZerudidPath);
+  if (!SameLibraries(shown.OwningLibraryString, saved.OwningLibraryString)) {
+    stored.OwningLibraryString = saved.OwningLibraryString;
+  }
+  take(stored.NucCode, shown.NucCode, saved.NucCode);
+  take(stored.ValidationPath, shown.ValidationPath, saved.ValidationPath);
+  take(stored.Happening, shown.Happening, saved.Happening);
+  take(stored.AllOwningLibraries, shown.AllOwningLibraries, saved.AllOwningLibraries);
+  take(stored.FolderForReports, shown.FolderForReports, saved.FolderForReports);
+  take(stored.WriteUid, shown.WriteUid, saved.WriteUid);
+  take(stored.WritePwd, shown.WritePwd, saved.WritePwd);
+  // Saved afresh, the values fit.
+  stored.ValueReadTooLong.clear();
 }
 
 }  // namespace tamsel

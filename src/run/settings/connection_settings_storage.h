@@ -46,11 +46,30 @@ bool SaveConnectionSettings(const ConnectionSettings& settings, std::string_view
 // ready before any is replaced, so a refusal or a failure to make one ready
 // leaves them all as they were. `filesSaved` is how many, from the first,
 // hold the keys now (SettingsWrite::WriteFiles); `why` says what failed,
-// without saying what was not saved. With `asRead` (the connection as the
-// window read it when it opened or last saved), the settings file takes
-// only the keys whose value differs from it, and those that came from the
-// default file; the other files take every key.
+// without saying what was not saved.
+//
+// With `asShown` (the connection as the window showed it when it opened or
+// last saved, in the form it would store it), the settings file takes only
+// the values the window changed: a value it merely showed (from the default
+// file, a default, or the libraries in the list's own order) is never
+// written, whatever the file holds by then. A group read from one file
+// (the read sign-on, the data source with its prefix and folder, the
+// operator's sign-on) is never left half in each: when a window changed a
+// key of a group that the settings file does not hold at the save, the
+// group's other keys go in with it, with the values `fallbackFile` gives
+// them then (those of the connection saved, when it is being made the
+// default too). The other files take every key.
 bool SaveConnectionSettings(const ConnectionSettings& settings, const std::vector<std::string>& fileNames,
-                            std::string& why, std::size_t& filesSaved, const ConnectionSettings* asRead = nullptr);
+                            std::string& why, std::size_t& filesSaved, const ConnectionSettings* asShown = nullptr,
+                            std::string_view fallbackFile = kFallbackConnectionFile);
+
+// Whether two code lists of owning libraries name the same libraries, in
+// whatever order.
+bool SameLibraries(std::string_view a, std::string_view b);
+
+// After a save of `saved` over `shown` (SaveConnectionSettings): `stored`
+// takes the values that changed, and keeps the others as it holds them,
+// as the settings file does.
+void TakeChangedValues(ConnectionSettings& stored, const ConnectionSettings& shown, const ConnectionSettings& saved);
 
 }  // namespace tamsel

@@ -39,6 +39,35 @@ void AppendEntry(std::string& kinds, std::string_view entry) {
 
 std::string DirectionSection(char direction) { return std::string(1, direction) + "Base"; }
 
+std::string DirectionTabName(char direction) {
+  return direction == 'O' ? "When OCLC is base record" : "When Zerudid is base record";
+}
+
+std::string KeptFieldsTaken(std::string_view removeList) {
+  static constexpr struct {
+    std::string_view tag;
+    std::string_view why;
+  } kKept[] = {
+      {"001", "the 001, the record's control number, which the OCLC search reads and the catalogue record must keep"},
+      {"245", "the 245, whose titles the run compares and which every catalogue record must hold"},
+  };
+  const std::string expanded = " " + ExpandTagList(CleanTagList(OneLineValue(removeList))) + " ";
+  std::string taken;
+  for (const auto& kept : kKept) {
+    if (expanded.find(" " + std::string(kept.tag) + " ") == std::string::npos) continue;
+    if (!taken.empty()) taken += ", and ";
+    taken += kept.why;
+  }
+  return taken;
+}
+
+std::string RemoveListRefusal(char direction, std::string_view removeList) {
+  const std::string taken = KeptFieldsTaken(removeList);
+  if (taken.empty()) return {};
+  return "The remove list on the \"" + DirectionTabName(direction) + "\" tab ([" + DirectionSection(direction) +
+         "] RemoveThese) takes " + taken + "; take it out of the list";
+}
+
 void LoadDirectionOptions(std::string_view file, char direction, DirectionTab& tab, CipBoxes& cip) {
   const std::string section = DirectionSection(direction);
   const FlagString flags(Ini::ReadProfileStringOrEmpty(file, section, "BooleanString", kFlagStringRoom));

@@ -38,6 +38,24 @@ std::string DirectionSection(char direction);
 // the CIP boxes take this section's letters.
 void LoadDirectionOptions(std::string_view settingsFile, char direction, DirectionTab& tab, CipBoxes& cip);
 
+// The tab a direction is shown on: "When OCLC is base record" for 'O',
+// "When Zerudid is base record" for 'V'.
+std::string DirectionTabName(char direction);
+
+// What a remove list (as typed) takes of the fields every run needs: the 001
+// (the record's control number, which the OCLC search reads and the
+// catalogue record keeps) and the 245 (whose titles the run compares, and
+// which every catalogue record must hold). "" when it takes neither;
+// otherwise "the 001, the record's control number, which the catalogue
+// record must keep, and the 245, ...". Taken away, they would turn every
+// match into a title mismatch or a record the catalogue refuses.
+std::string KeptFieldsTaken(std::string_view removeList);
+
+// "The remove list on the "When OCLC is base record" tab ([OBase]
+// RemoveThese) takes the 245, which ...; take it out of the list" for the
+// direction's remove list; "" when it takes none of those fields.
+std::string RemoveListRefusal(char direction, std::string_view removeList);
+
 // Makes the direction's set from its tab and the CIP boxes, and adds the
 // section's keys to `write`.
 void SaveDirectionOptions(char direction, const DirectionTab& tab, const CipBoxes& cip, DirectionOptionSet& set,

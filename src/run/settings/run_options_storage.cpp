@@ -1,5 +1,7 @@
 #include "run/settings/run_options_storage.h"
 
+#include <algorithm>
+
 #include "marc/ini.h"
 #include "platform/numeric_value.h"
 #include "platform/string_basics.h"
@@ -75,8 +77,19 @@ std::string ReadGeneral(std::string_view file, std::string_view key, int room) {
   return Ini::ReadProfileStringOrEmpty(file, kGeneral, key, room);
 }
 
-// A stored list of ids as a code list: a blank at each end when not empty.
-std::string AsCodeList(std::string_view stored) { return stored.empty() ? std::string() : " " + std::string(stored) + " "; }
+// A stored list of ids as a code list: the ids one blank apart, as the
+// Locations tab writes them back, and a blank at each end when not empty.
+// Shown and stored again unchanged, the list is then no change.
+std::string AsCodeList(std::string_view stored) {
+  std::string list;
+  std::size_t at = 0;
+  while (at < stored.size()) {
+    const std::size_t end = std::min(stored.find_first_of(" \t", at), stored.size());
+    if (end > at) list += " " + std::string(stored.substr(at, end - at));
+    at = end + 1;
+  }
+  return list.empty() ? list : list + " ";
+}
 
 std::string RuleKey(std::size_t n) { return "Test" + std::to_string(n); }
 

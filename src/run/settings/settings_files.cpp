@@ -84,9 +84,16 @@ SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reaso
   reason.clear();
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISREG(st.st_mode)) return SettingsFileKind::kRegularFile;
-    reason = KindOfNode(st.st_mode);
-    return SettingsFileKind::kUnusable;
+    if (!S_ISREG(st.st_mode)) {
+      reason = KindOfNode(st.st_mode);
+      return SettingsFileKind::kUnusable;
+    }
+    // Run on defaults, a file that cannot be read would be saved over.
+    if (const int refusal = ProfileFileReadRefusal(path); refusal != 0) {
+      reason = std::string("cannot be read (") + std::strerror(refusal) + ")";
+      return SettingsFileKind::kUnusable;
+    }
+    return SettingsFileKind::kRegularFile;
   }
   const int error = errno;
   if (error != ENOENT) {
@@ -168,6 +175,13 @@ void SettingsWrite::Add(std::string_view section, std::string_view key, std::str
   entry.room = room;
   entry.label = label;
   entry.list = inList_ ? lists_ : 0;
+  entry.group = inGroup_ ? static_cast<int>(groups_.size()) : 0;
+  if (entry.group != 0) groups_.back().section = section;
+}
+
+void SettingsWrite::BeginGroup(std::string_view decidingKey) {
+  groups_.push_back({{}, std::string(decidingKey)});
+  inGroup_ = true;
 }
 
 void SettingsWrite::AddLetters(std::string_view section, std::string_view key, std::string_view value, int room) {
@@ -190,12 +204,6 @@ std::string SettingsWrite::MergedValue(std::string_view fileName, const Entry& e
   return merged;
 }
 
-void SettingsWrite::Drop(std::string_view section, std::string_view key) {
-  std::erase_if(entries_, [&](const Entry& entry) {
-    return EqualsNoCase(entry.section, section) && EqualsNoCase(entry.key, key);
-  });
-}
-
 bool SettingsWrite::SameValue(const Entry& a, const Entry& b) {
   if (EqualsNoCase(TrimView(a.key), kPasswordKey)) {
     return Password::UnscramblePassword(a.value) == Password::UnscramblePassword(b.value);
@@ -206,6 +214,7 @@ bool SettingsWrite::SameValue(const Entry& a, const Entry& b) {
 SettingsWrite SettingsWrite::ChangedFrom(const SettingsWrite& asRead) const {
   std::vector<bool> changed(entries_.size());
   std::vector<int> changedLists;
+  std::vector<int> changedGroups;
   std::vector<std::optional<std::string>> readLetters(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& entry = entries_[i];
@@ -214,17 +223,52 @@ SettingsWrite SettingsWrite::ChangedFrom(const SettingsWrite& asRead) const {
     });
     changed[i] = read == asRead.entries_.end() || !SameValue(*read, entry);
     if (changed[i] && entry.list != 0) changedLists.push_back(entry.list);
+    if (changed[i] && entry.group != 0) changedGroups.push_back(entry.group);
     if (changed[i] && entry.letters && read != asRead.entries_.end()) readLetters[i] = read->value;
   }
+  const auto among = [](const std::vector<int>& numbers, int number) {
+    return number != 0 && std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+  };
   SettingsWrite write(notSaved_);
+  write.groups_ = groups_;
+  write.fillFrom_ = fillFrom_;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& entry = entries_[i];
-    if (changed[i] || std::find(changedLists.begin(), changedLists.end(), entry.list) != changedLists.end()) {
+    if (changed[i] || among(changedLists, entry.list)) {
       write.entries_.push_back(entry);
       if (readLetters[i]) write.entries_.back().asRead = std::move(readLetters[i]);
+    } else if (among(changedGroups, entry.group)) {
+      write.entries_.push_back(entry);
+      write.entries_.back().fill = true;
     }
   }
   return write;
+}
+
+std::vector<ProfileKeyValue> SettingsWrite::KeysFor(std::string_view fileName) const {
+  // Whether the file holds each group, asked of the file as it stands,
+  // before any key of this save goes into it.
+  std::vector<bool> held(groups_.size());
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const Group& group = groups_[g];
+    const std::optional<std::string> deciding = ReadProfileValue(fileName, group.section, group.decidingKey);
+    held[g] = deciding && !TrimView(*deciding).empty();
+  }
+  std::vector<ProfileKeyValue> keys;
+  keys.reserve(entries_.size());
+  for (const Entry& entry : entries_) {
+    if (entry.fill) {
+      if (held[static_cast<std::size_t>(entry.group - 1)]) continue;
+      // The value the group has now, where the file takes it from.
+      std::string value = entry.value;
+      if (!fillFrom_.empty()) value = ReadProfileValue(fillFrom_, entry.section, entry.key).value_or("");
+      keys.push_back({entry.section, entry.key, std::move(value)});
+      continue;
+    }
+    if (SamePasswordStored(fileName, entry)) continue;
+    keys.push_back({entry.section, entry.key, MergedValue(fileName, entry)});
+  }
+  return keys;
 }
 
 std::optional<OverlongValue> SettingsWrite::FirstOverlong() const {
@@ -304,12 +348,7 @@ bool SettingsWrite::WriteFiles(const std::vector<FileKeys>& files, std::string& 
       }
       return false;
     }
-    std::vector<ProfileKeyValue> keys;
-    keys.reserve(entries.size());
-    for (const Entry& entry : entries) {
-      if (SamePasswordStored(fileName, entry)) continue;
-      keys.push_back({entry.section, entry.key, MergedValue(fileName, entry)});
-    }
+    const std::vector<ProfileKeyValue> keys = files[i].Keys->KeysFor(fileName);
     if (!replacements[i].Prepare(fileName, keys, secret)) {
       if (const std::optional<std::size_t> refused = replacements[i].KeyRefused()) {
         // The one failure that a key, not the file, is the reason for.
@@ -325,8 +364,12 @@ bool SettingsWrite::WriteFiles(const std::vector<FileKeys>& files, std::string& 
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!replacements[i].PutInPlace()) {
       // The files before it stand written; this one and those after it, as
-      // they were.
+      // they were (one written into holds its old text again, or else that
+      // text is in the copy named).
       why = CannotWrite(files[i].FileName, replacements[i].Error());
+      if (const std::string& copy = replacements[i].CopyKept(); !copy.empty()) {
+        why += " Its text before this save is kept in " + copy + ".";
+      }
       return false;
     }
     ++filesSaved;

@@ -56,14 +56,15 @@ std::string InputFileTooLong(std::string_view inputFile);
 // What a settings file name stands for, found without opening it (a FIFO
 // would block the opening, a device never end the reading).
 enum class SettingsFileKind {
-  kRegularFile,  // a regular file, or a link to one
+  kRegularFile,  // a regular file that can be read, or a link to one
   kMissing,      // nothing there yet; a new file can be made in its folder
   kNoFolder,     // nothing there, nor its folder (`reason` says so)
   kUnusable,     // anything else: `reason` says what it is
 };
 // `path` is the name as the profile functions take it (ResolveSettingsPath).
 // `reason` reads after the name: "is a folder", "is a FIFO (named pipe)",
-// "is a device", "cannot be made: its folder does not exist", ...
+// "is a device", "cannot be read (Permission denied)", "cannot be made: its
+// folder does not exist", ...
 SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reason);
 
 // Why the settings file cannot be written, said after its name: the
@@ -111,13 +112,29 @@ class SettingsWrite {
   // never ends up half one window's and half another's.
   void BeginList() { ++lists_; inList_ = true; }
   void EndList() { inList_ = false; }
-  // Leaves the key out of the `asRead` keys: a value that did not come from
-  // this file (it came from the default file) counts as changed.
-  void Drop(std::string_view section, std::string_view key);
+  // The keys added between these two (all of one section) are read from
+  // one file together: from the settings file while it holds `decidingKey`
+  // with a value, else from the default connection file (the sign-ons, the
+  // data source with its prefix and folder). A group is never written half:
+  // when a window changed a key of it and the file holds no value of the
+  // deciding key at the save, the group's other keys are written too, with
+  // the values the group has then (FillGroupsFrom), so that the file reads
+  // the group as before but for what the window changed. When the file holds
+  // the deciding key, only the keys changed are written: the others stay as
+  // whoever saved them left them.
+  void BeginGroup(std::string_view decidingKey);
+  void EndGroup() { inGroup_ = false; }
+  // Where the unchanged keys of a group take their values from when they
+  // are written with a changed one: the file named (the default connection
+  // file, as it stands at the save; a key it lacks is written empty), or,
+  // with "", the values added here.
+  void FillGroupsFrom(std::string_view fileName) { fillFrom_ = fileName; }
 
   // The keys whose value differs from the same key's in `asRead` (a key it
-  // lacks, too), with each list any of them is in; passwords are compared
-  // in clear, as their stored form changes with every scrambling.
+  // lacks, too), with each list any of them is in and the other keys of
+  // each group any of them is in (written only as BeginGroup says);
+  // passwords are compared in clear, as their stored form changes with
+  // every scrambling.
   SettingsWrite ChangedFrom(const SettingsWrite& asRead) const;
   bool Empty() const { return entries_.empty(); }
 
@@ -171,7 +188,18 @@ class SettingsWrite {
     // For changed letters: the string as read; the letters that differ
     // from it are this window's.
     std::optional<std::string> asRead;
+    int group = 0;  // 0 for a key in no group
+    // An unchanged key of a group a window changed: written only while the
+    // file holds no value of the group's deciding key.
+    bool fill = false;
   };
+  struct Group {
+    std::string section;
+    std::string decidingKey;
+  };
+  // The keys to put into the file as it stands: the changed ones, merged
+  // (MergedValue), and the fills of each group the file does not hold.
+  std::vector<ProfileKeyValue> KeysFor(std::string_view fileName) const;
   // The value to write into the file as it stands: a flag string's changed
   // letters put into the file's own string; any other value as it is.
   static std::string MergedValue(std::string_view fileName, const Entry& entry);
@@ -186,6 +214,9 @@ class SettingsWrite {
   std::vector<Entry> entries_;
   int lists_ = 0;
   bool inList_ = false;
+  std::vector<Group> groups_;  // group n is groups_[n - 1]
+  bool inGroup_ = false;
+  std::string fillFrom_;
 };
 
 }  // namespace tamsel

@@ -31,11 +31,11 @@ struct ConnectionSettings {
   // aside) longer than its room; nothing signs on or runs while it is set.
   // Saved afresh from the Options dialog, the values fit and it is cleared.
   std::string ValueReadTooLong;
-  // Set by the load: the keys ([section] and key) whose value came from the
-  // default connection file, not from the settings file; an OK of the
-  // Options writes them to the settings file even when unchanged, as the
-  // settings file's keys of a group must come from one file.
-  std::vector<std::pair<std::string, std::string>> KeysFromDefaultFile;
+  // Set by the load when a value the settings file lacks was to come from
+  // the default connection file and that file cannot be read: "The default
+  // connection file F cannot be read (Permission denied), and the settings
+  // file takes [Connection] DSN from it". Values from it are then empty.
+  std::string DefaultFileNotRead;
 
   bool operator==(const ConnectionSettings&) const = default;
 };
