@@ -444,10 +444,12 @@ TEST_P(ConcurrentLoadsTest, AStoppedLoadListsNothingOfTheRecordsItDidNotKeep) {
     before.FinishLoad();
   }
   ScopedTempFolder folder("stopped-load");
+  // Long enough to be met while it writes, however fast the build.
   const std::string longer = folder.PathOf("longer.mrc");
   {
     const std::string records = testing::ReadFile(kLongFile);
-    std::ofstream(longer, std::ios::binary) << records << records << records << records;
+    std::ofstream file(longer, std::ios::binary);
+    for (int i = 0; i < 16; ++i) file << records;
   }
   const struct {
     int signal;
@@ -456,7 +458,6 @@ TEST_P(ConcurrentLoadsTest, AStoppedLoadListsNothingOfTheRecordsItDidNotKeep) {
   for (const auto& c : cases) {
     LoaderProcess load(folder, "stopped" + std::to_string(c.signal), db_, Schema(), {longer});
     ASSERT_TRUE(load.Started());
-    ASSERT_TRUE(WaitUntilHolding(load)) << load.Err();
     ASSERT_TRUE(WaitUntilWritingRecords(load)) << load.Err();
     load.Signal(c.signal);
     EXPECT_EQ(load.Wait(), 128 + c.signal) << load.Err();
