@@ -178,12 +178,14 @@ std::string AnalysisOf(const Octets& o, const std::string& source) {
         " END start, (base - 25) / 12 entries, CASE WHEN e > 0 THEN (e - 25) / 12 ELSE " +
         std::to_string(kPastEveryEntry) + " END k FROM (" + sql + o.fence + ") t";
   // U: only the whole record can tell (a directory that does not end where
-  // the base address says, with a field terminator, is not read as it
-  // stands); F: the entry places the 001 in the segment; N: no entry is
-  // tagged 001.
+  // the base address says, or a 001 that does not end where its entry says,
+  // each with a field terminator, is not read as it stands); F: the entry
+  // places the 001 in the segment; N: no entry is tagged 001.
+  const std::string terminator = o.terminator;
   sql = "SELECT id, seg, base, len, start, CASE WHEN base IS NULL OR base < 25 OR base - 1 > seglen OR substr(seg, "
-        "base, 1) <> " + std::string(o.terminator) + " THEN 'U' WHEN k < entries THEN CASE WHEN len IS NOT NULL AND start IS NOT NULL AND base + start + len <= seglen THEN 'F' ELSE "
-        "'U' END WHEN entries > " +
+        "base, 1) <> " + terminator + " THEN 'U' WHEN k < entries THEN CASE WHEN len IS NOT NULL AND start IS NOT "
+        "NULL AND base + start + len <= seglen AND substr(seg, base + start + len, 1) = " + terminator + " THEN 'F' "
+        "ELSE 'U' END WHEN entries > " +
         std::to_string(kEntriesLookedAt) + " AND " + o.placeIn(o.tag001, "substr(seg, 25, base - 25)") +
         " > 0 THEN 'U' ELSE 'N' END state FROM (" + sql + o.fence + ") u";
   return "SELECT id FROM (" + sql + o.fence + ") v WHERE state = 'U' OR (state = 'F' AND " +
@@ -235,10 +237,12 @@ std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, c
   const std::string base = "CAST(lead % 100000 AS INTEGER)";
   const std::string len = "CAST(entry / 100000 % 10000 AS INTEGER)";
   const std::string start = "CAST(entry % 100000 AS INTEGER)";
+  // A 001 that does not end where its entry says is read whole.
+  const std::string fieldEnd = base + " + " + start + " + " + len;
   const std::string firstEntryAnswer = "CASE WHEN lead IS NULL OR entry IS NULL OR NOT " + plain + " OR " + base +
-                                       " - 1 > seglen OR " + base + " + " + start + " + " + len +
-                                       " > seglen THEN 1 = 1 ELSE " + FieldIsWanted(*o, base + " + " + start, len) +
-                                       " END";
+                                       " - 1 > seglen OR " + fieldEnd + " > seglen THEN 1 = 1 ELSE substr(seg, " +
+                                       fieldEnd + ", 1) <> " + o->terminator + " OR " +
+                                       FieldIsWanted(*o, base + " + " + start, len) + " END";
   // The row's segment alone, for the analysis of a record that opens otherwise.
   const std::string row = "SELECT g." + key + " id, " + segmentOf("g") + " seg, length(" + segmentOf("g") +
                           ") seglen FROM " + data + " g WHERE g." + key + " = f.id AND g.SEQNUM = f.sq";
@@ -299,13 +303,6 @@ std::string_view FirstFieldOfDamagedRecord(std::string_view record) {
   const std::size_t next = record.find(iso2709::kEndOfField, end + 1);
   if (next == std::string_view::npos) return {};
   return record.substr(end + 1, next - end - 1);
-}
-
-// True when the record's base address is a number, and a field terminator
-// stands before it, where the directory ends.
-bool DirectoryEndsAtItsBase(std::string_view record) {
-  const iso2709::DirectoryWalk walk(record);
-  return walk.Base() != 0 && record[walk.Base() - 1] == iso2709::kEndOfField;
 }
 
 // True when every entry of the record's directory places its field.
@@ -387,10 +384,9 @@ void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::u
     }
     if (!unreadable) return;
     // A record that cannot be read as it stands may hold the number in its
-    // first field, where a 001 stands: its directory reads no 001, or does
-    // not end where its base address says (a base address damaged to
-    // another number places every field elsewhere).
-    if (!f001.empty() && DirectoryEndsAtItsBase(record)) return;
+    // first field, where a 001 stands, whatever its directory reads as its
+    // 001 (a base address damaged to another number places every field
+    // elsewhere).
     if (iso2709::StructureError(record).empty() && DirectoryReads(record)) return;
     f001.assign(TrimView(FirstFieldOfDamagedRecord(record)));
     if (!f001.empty() && numbers.count(f001) > 0) unreadable(id, f001);

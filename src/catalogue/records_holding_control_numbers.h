@@ -13,8 +13,9 @@
 // read whole and their 001 and 003 taken from the whole text, as the loader
 // takes those of its own records; so are records whose first segment cannot
 // settle the question (a 001 further down a long directory, a directory
-// longer than the segment or one that does not end where the base address
-// says, a damaged leader). The numbers go as one value as long as they are
+// longer than the segment, a damaged leader, a directory or a 001 that does
+// not end with a field terminator where the base address or its entry
+// says). The numbers go as one value as long as they are
 // together, each after its length, however long one of them is. Memory
 // holds the numbers asked for and the records found, never the catalogue's
 // records. A stop asked
@@ -43,10 +44,10 @@ enum class HoldersReading { FirstSegments, WholeRecords };
 // the kind numbered below `below` that has its master row and whose 001
 // (blanks trimmed) is one of `numbers`; stray rows of a record that has no
 // master row are no record. Each record once, in no set order. A record
-// that cannot be read as it stands (its leader or directory damaged: it
-// reads no 001, or its directory does not end where its base address says)
-// whose first field holds one of the numbers goes to `unreadable` instead,
-// when given.
+// that cannot be read as it stands (its leader or directory damaged, its
+// ends not where they should be) whose first field holds one of the
+// numbers, and whose 001 as its directory places it does not, goes to
+// `unreadable` instead, when given.
 void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
                           long below,
                           const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,

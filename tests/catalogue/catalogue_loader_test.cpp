@@ -2004,9 +2004,9 @@ TEST_P(CatalogueLoaderTest, ARecordIsFoundWhateverItsLeaderAndFirstEntrySay) {
 // whole finds: the records that hold a number, and those that cannot be read
 // as they stand and hold it in their first field. Neighbours of a record as
 // written: its base address made every number from 0 to past its first
-// field (a smaller one leaves a directory that does not end where it says,
-// and names the record unreadable), or no number; its directory's end
-// damaged; its 001 entry later in the directory; a 001 of blanks; openings the quick reading does not take; each whole
+// field, or no number (either way the record cannot be read, and is named
+// so); the ends of its directory, its 001 and itself damaged, its last field
+// running past its end; its 001 entry later in the directory; a 001 of blanks; openings the quick reading does not take; each whole
 // and in a first segment shorter than its directory.
 TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
   AddDemoCatalogueRows(*writer_);
@@ -2017,7 +2017,7 @@ TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
   const std::size_t base = iso2709::kLeaderLength + 5 * iso2709::kEntryLength + 1;
   std::vector<std::string> variants;
   std::vector<std::string> numbers;
-  std::map<long, std::string> smallerBase;  // records whose base address was made smaller
+  std::map<long, std::string> otherBase;  // records whose base address was made another number
   const auto add = [&](const std::string& number, std::string record) {
     numbers.push_back(number);
     variants.push_back(std::move(record));
@@ -2027,7 +2027,7 @@ TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
     std::string record = bib(number);
     ASSERT_EQ(record.substr(12, 5), testing::Digits(base, 5));
     record.replace(12, 5, testing::Digits(b, 5));
-    if (b >= iso2709::kLeaderLength + 1 && b < base) smallerBase[static_cast<long>(variants.size() + 1)] = number;
+    if (b != base) otherBase[static_cast<long>(variants.size() + 1)] = number;
     add(number, record);
   }
   for (const char* damaged : {" 0085", "0085 ", "-0085", "00+85", "0x0?7", "     "}) {
@@ -2040,6 +2040,15 @@ TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
     std::string record = bib("t1");
     record[base - 1] = 'x';  // the directory's end damaged
     add("t1", record);
+    record = bib("t2");
+    record[base + 2] = 'x';  // the 001's end
+    add("t2", record);
+    record = bib("t3");
+    record.back() = 'x';  // the record's end
+    add("t3", record);
+    record = bib("t4");
+    record.replace(iso2709::kLeaderLength + 4 * iso2709::kEntryLength + 3, 4, "9999");  // the last field past the end
+    add("t4", record);
   }
   // The 001 entry k-th, its field where it stood.
   for (std::size_t k = 1; k <= 5; ++k) {
@@ -2075,8 +2084,10 @@ TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
   const std::map<long, std::string> whole = found(HoldersReading::WholeRecords);
   const std::map<long, std::string> scanned = found(HoldersReading::FirstSegments);
   EXPECT_EQ(scanned, whole);
-  // A base address made smaller is no 001 of nothing, whole or cut short.
-  for (const auto& [record, number] : smallerBase) {
+  // A base address made another number (smaller, or larger as far as past
+  // the first field) names the record as one that cannot be read, whole or
+  // cut short.
+  for (const auto& [record, number] : otherBase) {
     for (const long at : {record, record + static_cast<long>(variants.size())}) {
       const auto holder = whole.find(at);
       EXPECT_EQ(holder == whole.end() ? "" : holder->second, "unreadable " + number + "; ") << at;
