@@ -1,6 +1,5 @@
 #include "catalogue/loaded_record_dates.h"
 
-#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -52,17 +51,10 @@ std::string TimestampText(const DateTimeValue& value) { return FormatDateTime(va
 }  // namespace
 
 LoadMoment LoadMomentNow() {
-  const DateTimeValue local = Now();
-  const std::int64_t now = NowMoment();
-  // Of the moments the local time stands for, the one the clock is at (the
-  // two are read a tick apart).
-  LoadMoment load{local, now};
-  bool found = false;
-  for (const std::int64_t m : MomentsOfLocalTime(local)) {
-    if (!found || std::llabs(m - now) < std::llabs(load.moment - now)) load.moment = m;
-    found = true;
-  }
-  return load;
+  // One reading: the local time and the moment it is, so that in the hour
+  // that repeats the load knows which pass it runs in.
+  const ClockReading clock = ReadClock();
+  return LoadMoment{clock.local, clock.moment};
 }
 
 std::string TimestampOf008(std::string_view f008, const LoadMoment& load) {

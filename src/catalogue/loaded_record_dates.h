@@ -22,7 +22,7 @@ struct LoadMoment {
   std::int64_t moment = 0;
 };
 
-// The clock's moment now (Now and NowMoment read together).
+// The clock now, read once.
 LoadMoment LoadMomentNow();
 
 // 008/00-05 (yymmdd) as a timestamp text ("yyyy-mm-dd 00:00:00"); "" when

@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "catalogue/loaded_record_dates.h"
 #include "platform/clock.h"
+#include "repeated_hour_zones.h"
+#include "scoped_temp_folder.h"
 #include "scoped_time_zone.h"
 
 namespace tamsel {
@@ -110,6 +114,43 @@ TEST(LoadedRecordDates, TheDateEnteredByTheLoadsClockEastAndWest) {
     const ClockAt clock(row.zone, row.moment);
     EXPECT_EQ(TimestampOf008(row.f008, LoadMomentNow()), row.created) << row.f008 << " in " << row.zone;
   }
+}
+
+// The date keyed as "today" anywhere on earth at the moment of a load is of
+// this century and dated no later than the load, wherever the load runs:
+// every agency offset from UTC-12 to UTC+14 by half hours, loads every 47
+// minutes over three days across New Year, in zones east and west of UTC,
+// half an hour off, with and without daylight time. The agency's date comes
+// from the C library's UTC conversion, not the loader's arithmetic.
+TEST(LoadedRecordDates, ADateKeyedTodayAnywhereIsOfThisCenturyWhereverTheLoadRuns) {
+  const char* zones[] = {kBakerIsland, kPagoPago, kHonolulu, kLosAngeles, kNewYork, "<-03:30>3:30", "UTC0",
+                         "IST-5:30",   kTokyo,    "ACST-9:30ACDT-10:30,M10.1.0,M4.1.0/3", kKiritimati};
+  int loads = 0;
+  int agencyDates = 0;
+  for (const char* zone : zones) {
+    for (std::int64_t moment = Utc(2026, 12, 30, 0, 7); moment < Utc(2027, 1, 2, 0, 0); moment += 47 * 60) {
+      const ClockAt clock(zone, moment);
+      const LoadMoment load = LoadMomentNow();
+      const std::string loadText = FormatDateTime(load.local, "yyyy-mm-dd hh:mm:ss");
+      ++loads;
+      for (int east = -12 * 60; east <= 14 * 60; east += 30) {
+        const std::time_t agencyDigits = static_cast<std::time_t>(moment + east * 60);
+        std::tm agency{};
+        gmtime_r(&agencyDigits, &agency);
+        char f008[64];
+        std::snprintf(f008, sizeof f008, "%02d%02d%02d", agency.tm_year % 100, agency.tm_mon + 1, agency.tm_mday);
+        char keyed[64];
+        std::snprintf(keyed, sizeof keyed, "%04d-%02d-%02d 00:00:00", agency.tm_year + 1900, agency.tm_mon + 1,
+                      agency.tm_mday);
+        const std::string expected = std::string(keyed) < loadText ? std::string(keyed) : loadText;
+        EXPECT_EQ(TimestampOf008(f008, load), expected) << f008 << " keyed at UTC" << east / 60.0 << ", loaded at "
+                                                        << loadText << " in " << zone;
+        ++agencyDates;
+      }
+    }
+  }
+  EXPECT_EQ(loads, 11 * 92);
+  EXPECT_EQ(agencyDates, loads * 53);
 }
 
 // Around the load's day, whatever its hour: the days before it are of this
@@ -227,6 +268,67 @@ TEST(LoadedRecordDates, A005OfTheHourThatRepeatsIsTakenWhenItsFirstMomentIsNotAf
     EXPECT_EQ(TimestampOf005(row.f005, load), row.taken)
         << row.f005 << " in " << row.zone << ", the load at " << FormatDateTime(load.local, "yyyy-mm-dd hh:mm:ss");
   }
+}
+
+// Neighbours of the hour that repeats: east and west of UTC, an hour and
+// half an hour back, the end of daylight time and a change of the standard
+// offset (a zone file). A 005 of any local time around the change, every
+// 50 seconds, is taken by a load at moments in either pass, before and after
+// it exactly when the earliest moment the C library shows that local time
+// at is not after the load; every date taken is the 005 as it stands.
+TEST(LoadedRecordDates, A005IsTakenWhenItsEarliestMomentIsNotAfterTheLoadWhereverTheClocksGoBack) {
+  ScopedTempFolder folder("repeated-hour-005");
+  const std::int64_t change = Utc(2030, 10, 27, 1, 0);
+  int taken = 0;
+  int setAside = 0;
+  int secondPassTaken = 0;
+  for (const testing::ZoneGoingBack& zone : testing::ZonesGoingBackAt(folder, change)) {
+    const ScopedTimeZone tz(zone.tz.c_str());
+    // Local digits (read as UTC) to the earliest moment the zone shows them.
+    std::map<std::int64_t, std::int64_t> earliest;
+    for (std::int64_t m = change - 4 * 3600; m <= change + 4 * 3600; ++m) {
+      const std::time_t t = static_cast<std::time_t>(m);
+      std::tm local{};
+      localtime_r(&t, &local);
+      earliest.emplace(static_cast<std::int64_t>(timegm(&local)), m);
+    }
+    const std::int64_t back = zone.before - zone.after;
+    for (const std::int64_t load :
+         {change - 2400, change - 1, change, change + 600, change + back - 1, change + back, change + back + 3000}) {
+      const ClockAt clock(zone.tz.c_str(), load);
+      const LoadMoment at = LoadMomentNow();
+      ASSERT_EQ(at.moment, load) << zone.label;
+      for (std::int64_t digits = change + zone.before - 2 * 3600; digits <= change + zone.before + 2 * 3600;
+           digits += 50) {
+        const std::time_t d = static_cast<std::time_t>(digits);
+        std::tm face{};
+        gmtime_r(&d, &face);
+        char f005[64];
+        std::snprintf(f005, sizeof f005, "%04d%02d%02d%02d%02d%02d.0", face.tm_year + 1900, face.tm_mon + 1,
+                      face.tm_mday, face.tm_hour, face.tm_min, face.tm_sec);
+        const auto first = earliest.find(digits);
+        ASSERT_NE(first, earliest.end()) << f005 << " " << zone.label;
+        const bool expected = first->second <= load;
+        const std::string got = TimestampOf005(f005, at);
+        EXPECT_EQ(!got.empty(), expected) << f005 << " loaded at " << load - change << " s after the change, "
+                                          << zone.label;
+        if (!got.empty()) {
+          EXPECT_EQ(got, std::string(f005, 4) + "-" + std::string(f005 + 4, 2) + "-" + std::string(f005 + 6, 2) + " " +
+                             std::string(f005 + 8, 2) + ":" + std::string(f005 + 10, 2) + ":" +
+                             std::string(f005 + 12, 2));
+          ++taken;
+          if (digits > SecondsOfLocalTime(at.local)) ++secondPassTaken;
+        } else {
+          ++setAside;
+        }
+      }
+    }
+  }
+  // The loads in the second pass take changes of the first whose clock
+  // showed later than theirs: dozens in each zone.
+  EXPECT_GT(secondPassTaken, 6 * 50) << secondPassTaken;
+  EXPECT_GT(taken, 0);
+  EXPECT_GT(setAside, 0);
 }
 
 }  // namespace
