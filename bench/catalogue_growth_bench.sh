@@ -18,7 +18,12 @@
 # load into each catalogue, and the time it takes to end is printed. With
 # BESIDE=<another build dir> (the previous build, say) that build's loader
 # loads the same file into its own fresh copies in turn with this one's. REPS
-# loads per build and size (3 unless told). The catalogues are loaded once,
+# loads per build and size (3 unless told). With LONG001=<octets> the first
+# bibliographic record of each load has a 001 that long (9000, say): what one
+# long number costs the load, in memory above all. With CATALOGUE_HOLDINGS=<share>
+# each catalogue holds that many holdings records per bibliographic record
+# too (0.5, 1 ...; none unless told), so that a load's holdings records are
+# looked up among holdings records as a library's are. The catalogues are loaded once,
 # by this build's loader. Everything goes to a fresh folder under /tmp,
 # removed at the end unless KEEP=1.
 set -euo pipefail
@@ -101,10 +106,16 @@ for size in $sizes; do
     mv "$work/bench_catalogue.mrc" "$work/catalogue$tag.mrc"
     rm -f "$work/bench_oclc.mrc"
     catalogue=("$work/catalogue$tag.mrc")
+    held=$(python3 -c "import sys; print(int(float(sys.argv[1]) * int(sys.argv[2])))" "${CATALOGUE_HOLDINGS:-0}" "$records")
+    if [ "$held" -gt 0 ]; then
+      python3 bench/make_growth_load_records.py --catalogue "$records" --records "$held" --holdings 100 \
+        --out "$work/catalogue${tag}_holdings.mrc"
+      catalogue+=("$work/catalogue${tag}_holdings.mrc")
+    fi
   fi
   for load in $loads; do
     python3 bench/make_growth_load_records.py --catalogue "$spread" --records "$load" --holdings "${HOLDINGS:-50}" \
-      --out "$work/load${tag}_$load.mrc"
+      --long-001 "${LONG001:-0}" --out "$work/load${tag}_$load.mrc"
   done
   for engine in "${engines[@]}"; do
     if [ "$engine" = sqlite ]; then

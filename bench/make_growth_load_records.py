@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Makes a load of the catalogue-size benchmark.
 
-    make_growth_load_records.py --catalogue N [--records R] [--holdings P] --out DIR/load.mrc
+    make_growth_load_records.py --catalogue N [--records R] [--holdings P] [--long-001 L] --out DIR/load.mrc
 
 The load names records spread over a catalogue that make_run_bench_records.py
 made of N records (001 "bench<k>"): P per cent of its R records (half and 10
 unless told) are holdings records whose 004 names catalogue records, so that
 the load must find them; the others are bibliographic records loaded again
-(the same 001, so each is listed with the record it repeats). The file is made fresh
-for each run and never checked in.
+(the same 001, so each is listed with the record it repeats). With --long-001,
+the first bibliographic record's 001 is L octets long instead (a damaged record,
+whose number is looked up like any other). The file is made fresh for each run
+and never checked in.
 """
 import argparse
 import glob
@@ -28,6 +30,8 @@ def main():
     parser.add_argument("--records", type=int, default=10)
     parser.add_argument("--holdings", type=int, default=50,
                         help="the share of holdings records in the load, in per cent")
+    parser.add_argument("--long-001", type=int, default=0,
+                        help="the length of the first bibliographic record's 001, in octets (0: as the others)")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     sources = []
@@ -50,7 +54,10 @@ def main():
             leader, fields = sources[k % len(sources)]
             fields = [list(f) for f in fields
                       if f[0] not in ("001", "003", "019") and not (f[0] == "035" and b"OCoLC" in f[1])]
-            demo.insert(fields, "001", b"bench%d" % k)
+            number = b"bench%d" % k
+            if i == 0 and args.long_001 > 0:
+                number = (b"long%d-" % k + b"9" * args.long_001)[:args.long_001]
+            demo.insert(fields, "001", number)
             out.write(demo.build(leader, fields))
         for i in range(linked):
             k = max((2 * i + 2) * n // (2 * linked) - 1, 0)

@@ -320,7 +320,16 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
       }
     }
     const CatalogueLoadReport* report = loader != nullptr ? &loader->Report() : nullptr;
-    if (report != nullptr && loading) ListRecords(*report, err);
+    // After a stop no record is kept: what was to be said of each record
+    // read before it is said of none, and is not listed, only counted.
+    if (report != nullptr && loading && !stopped) ListRecords(*report, err);
+    if (report != nullptr && loading && stopped) {
+      const std::size_t lines = report->skipped.size() + report->noted.size();
+      if (lines > 0) {
+        err << lines << (lines == 1 ? " note on records read before the stop is" : " notes on records read before the stop are")
+            << " not listed, as none of those records were kept\n";
+      }
+    }
     loader.reset();
     lock.Release();
     if (stopped) {
@@ -342,11 +351,19 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
         << " records indexed by their 001 (once)\n";
   }
   ListRecords(report, err);
-  if (report.filesNotRead > 0 || report.filesWithoutRecords > 0 || report.refused > 0 || report.holdingsUnlinked > 0) {
+  if (report.filesNotRead > 0 || report.filesWithoutRecords > 0 || report.refused > 0 || report.holdingsUnlinked > 0 ||
+      report.holdingsOfUnreadable > 0) {
     err << "Not everything was loaded: " << report.filesNotRead << " file(s) could not be read, "
         << report.filesWithoutRecords << " file(s) held no MARC record, " << report.refused
-        << " record(s) were refused by the database and " << report.holdingsUnlinked
-        << " holdings record(s) name a bibliographic record found neither in the load nor in the catalogue\n";
+        << " record(s) were refused by the database" << (report.holdingsOfUnreadable > 0 ? ", " : " and ")
+        << report.holdingsUnlinked
+        << " holdings record(s) name a bibliographic record found neither in the load nor in the catalogue";
+    // A record that could not be read may hold the number: it is no record found nowhere.
+    if (report.holdingsOfUnreadable > 0) {
+      err << " and " << report.holdingsOfUnreadable
+          << " holdings record(s) name one that a catalogue record which could not be read seems to hold";
+    }
+    err << "\n";
     return 1;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <unordered_set>
 
+#include "catalogue/loaded_record_dates.h"
 #include "catalogue/records_holding_control_numbers.h"
 #include "marc/fixed_field_tables.h"
 #include "marc/iso2709_structure.h"
@@ -41,8 +42,8 @@ CatalogueLoader::CatalogueLoader(CatalogueWriter& writer, CatalogueLoadSettings 
     : writer_(writer),
       settings_(std::move(settings)),
       lock_(lock),
-      loadMoment_(Now()),
-      loadMomentText_(FormatDateTime(loadMoment_, "yyyy-mm-dd hh:mm:ss")) {}
+      loadMoment_(LoadMomentNow()),
+      loadMomentText_(FormatDateTime(loadMoment_.local, "yyyy-mm-dd hh:mm:ss")) {}
 
 Utf8MarcRecordClass& CatalogueLoader::RecordObjectFor(char leader06) {
   // A record object prepares its order rules for the kind of the first record
@@ -248,6 +249,7 @@ long CatalogueLoader::WriteRecord(std::string_view record, long libraryId, std::
     return 0;
   }
   if (bibliographicNotFound_) ++report_.holdingsUnlinked;
+  if (bibliographicUnreadable_) ++report_.holdingsOfUnreadable;
   report_.skipped.push_back(std::string(origin) + ": " + leftOutWhy_);
   return 0;
 }

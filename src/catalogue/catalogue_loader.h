@@ -49,9 +49,9 @@
 //
 // Dates: the date entered (008/00-05) and the latest transaction (005) date
 // the master and history rows by the one clock (Now, local time), never after
-// the moment of the load, whose day also gives a two-digit year its century
-// (loaded_record_dates.h); a record whose 008 gives no date is created at
-// that moment.
+// the moment of the load, whose day and year also give a two-digit year its
+// century (loaded_record_dates.h); a record whose 008 gives no date is
+// created at that moment.
 //
 // Transactions: a load lands whole or not at all. Its work is one
 // transaction, committed by FinishLoad (or Commit; every
@@ -84,6 +84,7 @@
 #include "catalogue/catalogue_writer.h"
 #include "catalogue/control_number_holders.h"
 #include "catalogue/load_plan.h"
+#include "catalogue/loaded_record_dates.h"
 #include "catalogue/loaded_record_form.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/clock.h"
@@ -102,6 +103,9 @@ struct CatalogueLoadReport : CatalogueLoadCounts {
   // Holdings records left out because their bibliographic record is neither
   // in the load nor in the catalogue (or their 004 names none).
   long holdingsUnlinked = 0;
+  // Holdings records left out because the catalogue's record that seems to
+  // hold their 004 could not be read (its leader or directory damaged).
+  long holdingsOfUnreadable = 0;
   long filesNotRead = 0;  // files that could not be read, or not to their end
   long filesWithoutRecords = 0;  // files read that hold no MARC record at all
   // Records of a catalogue made by an earlier loader whose 001 this load indexed.
@@ -307,9 +311,11 @@ class CatalogueLoader {
   std::string translated_;      // its UTF-8 translation when it came in another set
   LoadedRecordForm form_;       // what of it is stored
   // Why the last record was not written although sound: it is a holdings
-  // record whose bibliographic record was found nowhere.
+  // record whose bibliographic record was found nowhere, or only in a
+  // catalogue record that could not be read.
   std::string leftOutWhy_;
   bool bibliographicNotFound_ = false;
+  bool bibliographicUnreadable_ = false;
   bool waits_ = false;  // it waits for its bibliographic record (held_)
   long lastAdded_ = 0;  // the number of the record of the last AddRecord
   // The 001 its 004 names, which a later record may bring; "" when it names none.
@@ -323,8 +329,8 @@ class CatalogueLoader {
   bool storedIllFormed_ = false;  // its stored text says UTF-8 and is not well-formed UTF-8
   bool unreadMarc8_ = false;      // it is kept in MARC-8 as it came: index texts may hold markers
   // The moment of the load, by the one clock: no loaded date is later, and
-  // a two-digit year that would put a date after its day is of the 1900s.
-  DateTimeValue loadMoment_;
+  // its day and year give a two-digit year its century.
+  LoadMoment loadMoment_;
   std::string loadMomentText_;
   bool started_ = false;  // numbers taken and the catalogue indexed, in this transaction
   long nextBib_ = 1;

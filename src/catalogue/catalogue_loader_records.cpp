@@ -34,6 +34,7 @@ void CatalogueLoader::AddSegments(std::string_view table, std::string_view key, 
 
 long CatalogueLoader::AddStoredRecord(std::string_view record, long libraryId) {
   bibliographicNotFound_ = false;
+  bibliographicUnreadable_ = false;
   waits_ = false;
   record_ = &RecordObjectFor(record[6]);
   record_->SetMarcRecordIn(record);
@@ -89,6 +90,8 @@ long CatalogueLoader::BibOfHoldings(std::string_view record) {
     leftOutWhy_.assign("the holdings record's bibliographic record (004 ").append(controlNumber);
     if (const long unreadable = holders_[0].UnreadableHolder(controlNumber); unreadable != 0) {
       // Said as it is: the record may be there, but cannot be read to know.
+      bibliographicNotFound_ = false;
+      bibliographicUnreadable_ = true;
       leftOutWhy_.append(") is not in this load, and the catalogue's bibliographic record ");
       leftOutWhy_.append(std::to_string(unreadable)).append(", which seems to hold that 001, could not be read ");
       leftOutWhy_.append("(its leader or directory is damaged)");

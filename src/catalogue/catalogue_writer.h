@@ -90,11 +90,12 @@ class CatalogueWriter {
   // thread; it must outlive the writer. None: they run to their end.
   void SetCanceller(StatementCanceller* canceller) { canceller_ = canceller; }
   // Runs a query that may read the whole catalogue, its markers ("?") bound
-  // to `octets` in order (raw octets of any length), and hands the text of each
+  // to `octets` in order (raw octets of any length, read where they stand
+  // until it ends: markers bound to one text share it), and hands the text of each
   // row's first `columns` columns (NULL as "") to `row`, in order. A cancel
   // asked before it starts or while it runs ends it with StatementCancelled,
   // whatever the driver answers; rows handed over by then were part of it.
-  void ForEachRowUnlessCancelled(std::string_view sql, const std::vector<std::string>& octets, int columns,
+  void ForEachRowUnlessCancelled(std::string_view sql, const std::vector<std::string_view>& octets, int columns,
                                  const std::function<void(const std::vector<std::string>&)>& row);
 
   // A named point inside the open transaction that the work since can be

@@ -21,7 +21,7 @@ bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WIT
 
 }  // namespace
 
-void CatalogueWriter::ForEachRowUnlessCancelled(std::string_view sql, const std::vector<std::string>& octets,
+void CatalogueWriter::ForEachRowUnlessCancelled(std::string_view sql, const std::vector<std::string_view>& octets,
                                                 int columns,
                                                 const std::function<void(const std::vector<std::string>&)>& row) {
   const auto cancelled = [this] { return canceller_ != nullptr && canceller_->Cancelled(); };

@@ -1,11 +1,17 @@
 #include "catalogue/loaded_record_dates.h"
 
 #include <tuple>
+#include <vector>
 
 #include "catalogue/catalogue_text.h"
 
 namespace tamsel {
 namespace {
+
+// How many days after the load's day a date entered may stand and still be
+// of the load's century: the widest gap between two time zones' dates is a
+// little over a day.
+constexpr long kDaysAheadTaken = 2;
 
 // The number of `count` digits at `at` (checked to be digits by the caller).
 int NumberAt(std::string_view digits, std::size_t at, std::size_t count) {
@@ -25,10 +31,14 @@ bool IsDayOfMonth(int year, int month, int day) {
   return day <= last;
 }
 
-bool IsAfter(int year, int month, int day, const DateTimeValue& today) {
-  if (year != today.year) return year > today.year;
-  if (month != today.month) return month > today.month;
-  return day > today.day;
+// Days since 1 March of year 0 of the proleptic Gregorian calendar; any
+// month and day in range count on (31 February is 3 March).
+long DayNumber(int year, int month, int day) {
+  if (month <= 2) --year;
+  const long era = (year >= 0 ? year : year - 399) / 400;
+  const long yearOfEra = year - era * 400;
+  const long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
 }
 
 bool IsLater(const DateTimeValue& a, const DateTimeValue& b) {
@@ -36,22 +46,34 @@ bool IsLater(const DateTimeValue& a, const DateTimeValue& b) {
          std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
 }
 
+std::string TimestampText(const DateTimeValue& value) { return FormatDateTime(value, "yyyy-mm-dd hh:mm:ss"); }
+
 }  // namespace
 
-std::string TimestampOf008(std::string_view f008, const DateTimeValue& loadMoment) {
+LoadMoment LoadMomentNow() {
+  // One reading: the local time and the moment it is, so that in the hour
+  // that repeats the load knows which pass it runs in.
+  const ClockReading clock = ReadClock();
+  return LoadMoment{clock.local, clock.moment};
+}
+
+std::string TimestampOf008(std::string_view f008, const LoadMoment& load) {
   if (f008.size() < 6 || !IsAllDigits(f008.substr(0, 6))) return {};
   const int yy = NumberAt(f008, 0, 2);
   const int month = NumberAt(f008, 2, 2);
   const int day = NumberAt(f008, 4, 2);
-  int year = 2000 + yy;
-  // Today began before the load: a date of the 2000s up to today stands no
-  // later than the load, and any later one is of the 1900s.
-  if (IsAfter(year, month, day, loadMoment)) year -= 100;
+  const DateTimeValue& today = load.local;
+  const int century = today.year - today.year % 100;
+  int year = century + yy;
+  if (year != today.year && DayNumber(year, month, day) > DayNumber(today.year, today.month, today.day) + kDaysAheadTaken) {
+    year -= 100;
+  }
   if (!IsDayOfMonth(year, month, day)) return {};
-  return FormatDateTime(DateTimeValue{year, month, day, 0, 0, 0}, "yyyy-mm-dd hh:mm:ss");
+  const DateTimeValue entered{year, month, day, 0, 0, 0};
+  return TimestampText(IsLater(entered, today) ? today : entered);
 }
 
-std::string TimestampOf005(std::string_view f005, const DateTimeValue& loadMoment) {
+std::string TimestampOf005(std::string_view f005, const LoadMoment& load) {
   if (f005.size() < 14 || !IsAllDigits(f005.substr(0, 14))) return {};
   const DateTimeValue stamp{NumberAt(f005, 0, 4),  NumberAt(f005, 4, 2),  NumberAt(f005, 6, 2),
                             NumberAt(f005, 8, 2),  NumberAt(f005, 10, 2), NumberAt(f005, 12, 2)};
@@ -59,8 +81,15 @@ std::string TimestampOf005(std::string_view f005, const DateTimeValue& loadMomen
       stamp.minute > 59 || stamp.second > 59) {
     return {};
   }
-  if (IsLater(stamp, loadMoment)) return {};
-  return FormatDateTime(stamp, "yyyy-mm-dd hh:mm:ss");
+  // A local time no later than the load's is no later a moment; one that
+  // is later by the clock's face may still have come first, in the first
+  // pass of the hour that repeats while the load runs in the second. A
+  // local time that never was (the hour skipped) is taken by its face.
+  if (IsLater(stamp, load.local)) {
+    const std::vector<std::int64_t> moments = MomentsOfLocalTime(stamp);
+    if (moments.empty() || moments.front() > load.moment) return {};
+  }
+  return TimestampText(stamp);
 }
 
 }  // namespace tamsel

@@ -6,6 +6,7 @@
 // after the moment of the load is ever taken: a later change would have to
 // be dated after it, and the date a run writes must stay the newest of a
 // record's history without standing ahead of the clock.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,15 +14,31 @@
 
 namespace tamsel {
 
+// The moment of a load: the local date and time the one clock shows, and
+// the moment it is (seconds since 1970 UTC), which tells the two passes of
+// the hour that repeats when the clocks go back apart.
+struct LoadMoment {
+  DateTimeValue local;
+  std::int64_t moment = 0;
+};
+
+// The clock now, read once.
+LoadMoment LoadMomentNow();
+
 // 008/00-05 (yymmdd) as a timestamp text ("yyyy-mm-dd 00:00:00"); "" when
-// it is no date. A two-digit year is 20yy unless that puts the date after
-// the day of `loadMoment` (the one clock's, as the cataloguer keyed it and as
-// the catalogue is dated); then it is 19yy: a date of tomorrow is of 1926,
-// in any time zone.
-std::string TimestampOf008(std::string_view f008, const DateTimeValue& loadMoment);
+// it is no date. A two-digit year is of the load's century when that puts
+// the date no more than two days after the load's day (an agency east of the
+// library keys its own today, up to a day ahead; a clock a little fast at
+// midnight) or in the load's own year; else of the century before (`500101`
+// is 1 January 1950). A date entered after the moment of the load, as those
+// few are, gives that moment: nothing is dated ahead of the clock.
+std::string TimestampOf008(std::string_view f008, const LoadMoment& load);
 
 // 005 (yyyymmddhhmmss.f) as a timestamp text ("yyyy-mm-dd hh:mm:ss"); "" when
-// it is no date or later than `loadMoment` (a 005 of later today too).
-std::string TimestampOf005(std::string_view f005, const DateTimeValue& loadMoment);
+// it is no date or after the moment of the load (later today too). A local
+// time of the hour that repeats stands for either of its moments: it is
+// after the load only when its earlier moment is, so that a change made in
+// the first pass of that hour and loaded in the second keeps its date.
+std::string TimestampOf005(std::string_view f005, const LoadMoment& load);
 
 }  // namespace tamsel

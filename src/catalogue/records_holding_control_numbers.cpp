@@ -45,11 +45,14 @@ struct Octets {
   std::string (*digitsValue)(const std::string& text, int count);
   // `text` without the blanks and field terminators at either end.
   std::string (*edgesTrimmed)(const std::string& text);
-  // The `width` octets at the 0-based `at` (an expression) of the statement's
-  // one marker, bound to octets, without the blanks at their end: cut out
-  // where they stand, not counted out character by character, and of the
-  // type that edgesTrimmed gives.
-  std::string (*piece)(const std::string& at, const std::string& width);
+  // A marker, bound to octets, as octets.
+  const char* marker;
+  // The `length` octets at the 1-based `at` (expressions) of `octets`: cut
+  // out where they stand, not counted out character by character, and of
+  // the type that edgesTrimmed gives.
+  std::string (*piece)(const std::string& octets, const std::string& at, const std::string& length);
+  // The octets of a field terminator.
+  const char* terminator;
 };
 
 const Octets kSQLite = {
@@ -65,9 +68,11 @@ const Octets kSQLite = {
     // before them, which leave fewer digits).
     [](const std::string& text, int) { return "CAST(" + text + " AS INTEGER)"; },
     [](const std::string& text) { return "trim(" + text + ", X'201E')"; },
-    [](const std::string& at, const std::string& width) {
-      return "rtrim(CAST(substr(?, " + at + " + 1, " + width + ") AS TEXT), ' ')";
-    }};
+    "?",
+    [](const std::string& octets, const std::string& at, const std::string& length) {
+      return "CAST(substr(" + octets + ", " + at + ", " + length + ") AS TEXT)";
+    },
+    "X'1E'"};
 
 const Octets kPostgreSQL = {
     "decode('303031', 'hex')", " OFFSET 0",
@@ -85,9 +90,11 @@ const Octets kPostgreSQL = {
              text + ", 'escape') AS " + (count < 10 ? "INTEGER) END" : "BIGINT) END");
     },
     [](const std::string& text) { return "btrim(" + text + ", decode('201e', 'hex'))"; },
-    [](const std::string& at, const std::string& width) {
-      return "btrim(substr(CAST(? AS BYTEA), " + at + " + 1, " + width + "), decode('20', 'hex'))";
-    }};
+    "CAST(? AS BYTEA)",
+    [](const std::string& octets, const std::string& at, const std::string& length) {
+      return "substr(" + octets + ", " + at + ", " + length + ")";
+    },
+    "decode('1e', 'hex')"};
 
 // The number the `count` octets of the segment at `at` give when they are
 // all digits, else NULL.
@@ -97,16 +104,20 @@ std::string NumberAt(const Octets& o, const std::string& at, int count) {
 }
 
 // The load's numbers as one value bound to the statement: each number's
-// octets padded with blanks to the width of the longest, one after the
-// other. The statement cuts them apart again, so that one statement reads
+// octets after their length (in `digits` digits), one after the other, so
+// that the value is as long as the numbers together, however long one of
+// them is. The statement cuts them apart again, so that one statement reads
 // the catalogue once for any number of them. Each goes without the blanks
 // and field terminators at its ends, as the statement takes each record's
 // 001 (a little more freely than the loader takes its own records': their
-// whole text settles it).
+// whole text settles it). The empty number is among them: a record whose
+// first segment shows a 001 of nothing but blanks (or of octets that are
+// none, as a damaged base address places them) is read whole too, where
+// its whole text may tell otherwise.
 struct NumberList {
   std::string text;
-  std::size_t width = 0;
-  std::size_t count = 0;
+  std::size_t digits = 1;
+  std::size_t firstLength = 0;
 };
 
 std::string_view EdgesTrimmed(std::string_view number) {
@@ -118,13 +129,23 @@ std::string_view EdgesTrimmed(std::string_view number) {
 
 NumberList ListOf(const std::unordered_set<std::string>& numbers) {
   std::unordered_set<std::string_view> trimmed;
-  trimmed.reserve(numbers.size());
+  trimmed.reserve(numbers.size() + 1);
+  trimmed.insert(std::string_view());
   for (const std::string& number : numbers) trimmed.insert(EdgesTrimmed(number));
+  std::size_t longest = 0;
+  std::size_t total = 0;
+  for (const std::string_view number : trimmed) {
+    longest = std::max(longest, number.size());
+    total += number.size();
+  }
   NumberList list;
-  list.count = trimmed.size();
-  for (const std::string_view number : trimmed) list.width = std::max(list.width, number.size());
-  list.text.reserve(list.count * list.width);
-  for (const std::string_view number : trimmed) list.text.append(number).append(list.width - number.size(), ' ');
+  list.digits = std::to_string(longest).size();
+  list.text.reserve(total + trimmed.size() * list.digits);
+  for (const std::string_view number : trimmed) {
+    if (list.text.empty()) list.firstLength = number.size();
+    const std::string length = std::to_string(number.size());
+    list.text.append(list.digits - length.size(), '0').append(length).append(number);
+  }
   return list;
 }
 
@@ -156,11 +177,15 @@ std::string AnalysisOf(const Octets& o, const std::string& source) {
         " END len, CASE WHEN e > 0 THEN " + NumberAt(o, "e + 7", 5) +
         " END start, (base - 25) / 12 entries, CASE WHEN e > 0 THEN (e - 25) / 12 ELSE " +
         std::to_string(kPastEveryEntry) + " END k FROM (" + sql + o.fence + ") t";
-  // U: only the whole record can tell; F: the entry places the 001 in the
-  // segment; N: no entry is tagged 001.
-  sql = "SELECT id, seg, base, len, start, CASE WHEN base IS NULL OR base < 25 OR base - 1 > seglen THEN 'U' WHEN k < "
-        "entries THEN CASE WHEN len IS NOT NULL AND start IS NOT NULL AND base + start + len <= seglen THEN 'F' ELSE "
-        "'U' END WHEN entries > " +
+  // U: only the whole record can tell (a directory that does not end where
+  // the base address says, or a 001 that does not end where its entry says,
+  // each with a field terminator, is not read as it stands); F: the entry
+  // places the 001 in the segment; N: no entry is tagged 001.
+  const std::string terminator = o.terminator;
+  sql = "SELECT id, seg, base, len, start, CASE WHEN base IS NULL OR base < 25 OR base - 1 > seglen OR substr(seg, "
+        "base, 1) <> " + terminator + " THEN 'U' WHEN k < entries THEN CASE WHEN len IS NOT NULL AND start IS NOT "
+        "NULL AND base + start + len <= seglen AND substr(seg, base + start + len, 1) = " + terminator + " THEN 'F' "
+        "ELSE 'U' END WHEN entries > " +
         std::to_string(kEntriesLookedAt) + " AND " + o.placeIn(o.tag001, "substr(seg, 25, base - 25)") +
         " > 0 THEN 'U' ELSE 'N' END state FROM (" + sql + o.fence + ") u";
   return "SELECT id FROM (" + sql + o.fence + ") v WHERE state = 'U' OR (state = 'F' AND " +
@@ -202,27 +227,36 @@ std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, c
                            ") seglen, " + value(12, 6) + " lead, " + value(21, 16) + " entry FROM " + data +
                            " d WHERE +d." + key + " < " + std::to_string(below);
   // Six digits, the first not 0, with a base address past the first entry
-  // (which is then in the directory); "4500001" and nine digits.
+  // (which is then in the directory), where a field terminator ends the
+  // directory; "4500001" and nine digits.
   const std::string pastFirstEntry = std::to_string(iso2709::kLeaderLength + iso2709::kEntryLength + 1);
   const std::string plain = "(lead BETWEEN 100000 AND 999999 AND lead % 100000 >= " + pastFirstEntry +
-                            " AND entry BETWEEN 4500001000000000 AND 4500001999999999)";
+                            " AND entry BETWEEN 4500001000000000 AND 4500001999999999 AND substr(seg, lead % 100000, "
+                            "1) = " + o->terminator + ")";
   // Whole numbers of the engine's usual width, as its octet functions take them.
   const std::string base = "CAST(lead % 100000 AS INTEGER)";
   const std::string len = "CAST(entry / 100000 % 10000 AS INTEGER)";
   const std::string start = "CAST(entry % 100000 AS INTEGER)";
+  // A 001 that does not end where its entry says is read whole.
+  const std::string fieldEnd = base + " + " + start + " + " + len;
   const std::string firstEntryAnswer = "CASE WHEN lead IS NULL OR entry IS NULL OR NOT " + plain + " OR " + base +
-                                       " - 1 > seglen OR " + base + " + " + start + " + " + len +
-                                       " > seglen THEN 1 = 1 ELSE " + FieldIsWanted(*o, base + " + " + start, len) +
-                                       " END";
+                                       " - 1 > seglen OR " + fieldEnd + " > seglen THEN 1 = 1 ELSE substr(seg, " +
+                                       fieldEnd + ", 1) <> " + o->terminator + " OR " +
+                                       FieldIsWanted(*o, base + " + " + start, len) + " END";
   // The row's segment alone, for the analysis of a record that opens otherwise.
   const std::string row = "SELECT g." + key + " id, " + segmentOf("g") + " seg, length(" + segmentOf("g") +
                           ") seglen FROM " + data + " g WHERE g." + key + " = f.id AND g.SEQNUM = f.sq";
-  // The list cut into its numbers, each once: the database looks each
-  // record's 001 up among them as it reads the record.
-  const std::string width = std::to_string(list.width);
-  const std::string numbers = "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < " +
-                              std::to_string(list.count - 1) + "), wanted(number) AS (SELECT " +
-                              o->piece("i * " + width, width) + " FROM k) ";
+  // The list cut into its numbers, each once, from the first on: each
+  // number's place and length, read from the length before it (the
+  // statement's first marker), and its octets (the second). The database
+  // looks each record's 001 up among them as it reads the record.
+  const std::string digits = std::to_string(list.digits);
+  const std::string next = "at + " + digits + " + n";
+  const std::string numbers =
+      "WITH RECURSIVE k(at, n) AS (SELECT 1, " + std::to_string(list.firstLength) + " UNION ALL SELECT " + next +
+      ", " + o->integer(o->piece(o->marker, next, digits)) + " FROM k WHERE " + next + " <= " +
+      std::to_string(list.text.size()) + "), wanted(number) AS (SELECT " +
+      o->piece(o->marker, "at + " + digits, "n") + " FROM k) ";
   // The record's first segment is its lowest SEQNUM, as the reader joins them.
   return numbers + "SELECT id FROM (" + rows + o->fence + ") f WHERE " + firstEntryAnswer +
          " AND f.sq = (SELECT MIN(x.SEQNUM) FROM " + data + " x WHERE x." + key + " = f.id) AND EXISTS (SELECT 1 FROM " +
@@ -323,35 +357,39 @@ class ScanSettings {
 void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
                           long below,
                           const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,
-                          const std::function<void(long id, std::string_view f001)>& unreadable) {
+                          const std::function<void(long id, std::string_view f001)>& unreadable,
+                          HoldersReading reading) {
   if (numbers.empty() || below <= 1) return;
   const KindTables& tables = TablesOf(kind);
   // The records that hold one of the numbers, and those that only their whole text can tell of.
   std::vector<long> toRead;
   const auto take = [&](const std::vector<std::string>& row) { toRead.push_back(static_cast<long>(SizeOf(row[0]))); };
   const SqlDialect dialect = writer.Dialect();
-  if (dialect != SqlDialect::SQLite && dialect != SqlDialect::PostgreSQL) {
+  if (reading == HoldersReading::WholeRecords || (dialect != SqlDialect::SQLite && dialect != SqlDialect::PostgreSQL)) {
     writer.ForEachRow("SELECT " + std::string(tables.key) + " FROM " + writer.Table(tables.master) + " WHERE " +
                           tables.key + " < " + std::to_string(below),
                       1, take);
   } else {
     const NumberList list = ListOf(numbers);
     const ScanSettings settings(writer);
-    writer.ForEachRowUnlessCancelled(FirstSegmentStatement(dialect, writer, tables, below, list), {list.text}, 1, take);
+    writer.ForEachRowUnlessCancelled(FirstSegmentStatement(dialect, writer, tables, below, list),
+                                     {list.text, list.text}, 1, take);
   }
   std::string f001;
   ForEachWholeRecord(writer, tables, toRead, [&](long id, const std::string& record) {
     f001.assign(TrimView(ControlFieldText(record, "001")));
-    if (f001.empty() && unreadable) {
-      // A record that cannot be read as it stands may hold the number in
-      // its first field, where a 001 stands.
-      if (iso2709::StructureError(record).empty() && DirectoryReads(record)) return;
-      f001.assign(TrimView(FirstFieldOfDamagedRecord(record)));
-      if (!f001.empty() && numbers.count(f001) > 0) unreadable(id, f001);
+    if (!f001.empty() && numbers.count(f001) > 0) {
+      each(id, f001, TrimView(ControlFieldText(record, "003")));
       return;
     }
-    if (f001.empty() || numbers.count(f001) == 0) return;
-    each(id, f001, TrimView(ControlFieldText(record, "003")));
+    if (!unreadable) return;
+    // A record that cannot be read as it stands may hold the number in its
+    // first field, where a 001 stands, whatever its directory reads as its
+    // 001 (a base address damaged to another number places every field
+    // elsewhere).
+    if (iso2709::StructureError(record).empty() && DirectoryReads(record)) return;
+    f001.assign(TrimView(FirstFieldOfDamagedRecord(record)));
+    if (!f001.empty() && numbers.count(f001) > 0) unreadable(id, f001);
   });
 }
 

@@ -13,8 +13,12 @@
 // read whole and their 001 and 003 taken from the whole text, as the loader
 // takes those of its own records; so are records whose first segment cannot
 // settle the question (a 001 further down a long directory, a directory
-// longer than the segment, a damaged leader). Memory holds the numbers asked
-// for and the records found, never the catalogue's records. A stop asked
+// longer than the segment, a damaged leader, a directory or a 001 that does
+// not end with a field terminator where the base address or its entry
+// says). The numbers go as one value as long as they are
+// together, each after its length, however long one of them is. Memory
+// holds the numbers asked for and the records found, never the catalogue's
+// records. A stop asked
 // while the statement reads ends it (StatementCancelled, through the
 // writer's canceller).
 #include <cstddef>
@@ -31,15 +35,23 @@ namespace tamsel {
 // How many directory entries the statement looks at for a 001 tag.
 inline constexpr std::size_t kEntriesLookedAt = 4;
 
+// How the records are found: through the statement over their first
+// segments, or by reading every record of the kind whole (on an engine
+// whose octet functions are not known here; the scan finds what it finds).
+enum class HoldersReading { FirstSegments, WholeRecords };
+
 // Hands `each` the number, 001 and 003 (blanks trimmed) of every record of
 // the kind numbered below `below` that has its master row and whose 001
 // (blanks trimmed) is one of `numbers`; stray rows of a record that has no
 // master row are no record. Each record once, in no set order. A record
-// that cannot be read as it stands (its leader or directory damaged) whose
-// first field holds one of the numbers goes to `unreadable` instead, when given.
+// that cannot be read as it stands (its leader or directory damaged, its
+// ends not where they should be) whose first field holds one of the
+// numbers, and whose 001 as its directory places it does not, goes to
+// `unreadable` instead, when given.
 void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
                           long below,
                           const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,
-                          const std::function<void(long id, std::string_view f001)>& unreadable = {});
+                          const std::function<void(long id, std::string_view f001)>& unreadable = {},
+                          HoldersReading reading = HoldersReading::FirstSegments);
 
 }  // namespace tamsel

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
+#include <ctime>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +16,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/catalogue_control_numbers.h"
 #include "catalogue/catalogue_loader.h"
+#include "catalogue/records_holding_control_numbers.h"
 #include "chardata/utf8_sequence.h"
 #include "catalogue/zerudid_reader_dll_class6.h"
 #include "platform/raised_error.h"
@@ -38,6 +42,7 @@
 #include "dated_record.h"
 #include "reader_fixture.h"
 #include "scoped_temp_folder.h"
+#include "scoped_time_zone.h"
 #include "test_records.h"
 
 namespace tamsel {
@@ -870,44 +875,80 @@ TEST_P(CatalogueLoaderTest, CommandLineSaysThatAStoppedLoadLeftNothingInTheCatal
 }
 
 
-// A two-digit year of the date entered that would put it after today is
-// 19yy, and a 005 after today dates no change: no row of a loaded record
-// is dated after today, so a later change is never dated after it.
-TEST_P(CatalogueLoaderTest, NoLoadedDateIsAfterToday) {
+// The moment of a date and time of UTC.
+std::int64_t Utc(int year, int month, int day, int hour, int minute) {
+  std::tm utc{};
+  utc.tm_year = year - 1900;
+  utc.tm_mon = month - 1;
+  utc.tm_mday = day;
+  utc.tm_hour = hour;
+  utc.tm_min = minute;
+  return static_cast<std::int64_t>(timegm(&utc));
+}
+
+// A load dates its records by the clock of its time zone, and nothing after
+// its moment: the date entered by an agency east of the library (its own
+// today, the library's tomorrow) is of this century, dated at the load; a
+// two-digit year past the load's year is of the 1900s; a 005 after the load
+// dates no change, and one older than the date entered neither. A 005 of the
+// first pass of the hour that repeats, loaded in the second, dates the
+// record's last change. The clock is fixed at moments under POSIX rules,
+// west and east of UTC and in the hour that repeats; each record's history
+// and master rows as the catalogue holds them.
+TEST_P(CatalogueLoaderTest, ALoadDatesItsRecordsByTheClockOfItsTimeZone) {
   AddDemoCatalogueRows(*writer_);
-  const FixedToday today(DateTimeValue{2026, 12, 13, 18, 30, 0});
-  CatalogueLoader loader(*writer_, DemoLoadSettings());
   const std::string record = RecordsOf(kRecords + "rec1.mrc").at(0);
-  ASSERT_EQ(loader.AddRecord(RecordWithDates(record, "500101", "20500101000000.0"), 1, "2050"), 1);
-  ASSERT_EQ(loader.AddRecord(RecordWithDates(record, "261213", "20261213120000.0"), 1, "today"), 2);
-  ASSERT_EQ(loader.AddRecord(RecordWithDates(record, "261214", "19950302101112.0"), 1, "tomorrow"), 3);
-  loader.Commit();
-  ASSERT_TRUE(loader.Report().skipped.empty()) << loader.Report().skipped.front();
-  int set = 0;
-  Reader().ExecuteSQL("SELECT BIB_ID, ACTION_TYPE_ID, ACTION_DATE FROM " + db_.prefix +
-                          "BIB_HISTORY ORDER BY BIB_ID, ACTION_TYPE_ID",
-                      set);
-  std::string history;
-  while (Reader().GetNextRow(set)) {
-    history += Reader().CurrentRow(set, 1) + " " + Reader().CurrentRow(set, 2) + " " +
-               Reader().CurrentRow(set, 3).substr(0, 19) + "\n";
+  const struct {
+    const char* zone;
+    std::int64_t moment;
+    const char* f008;
+    const char* f005;
+    const char* rows;  // its history rows (action type and date), then its master row's dates
+  } cases[] = {
+      // 15 December 2026, 05:30 UTC: the 14th in Los Angeles, the 15th in New York.
+      {"PST8PDT,M3.2.0,M11.1.0", Utc(2026, 12, 15, 5, 30), "261215", "20261215010203.0",
+       "1 2026-12-14 21:30:00; 2026-12-14 21:30:00 []"},
+      {"EST5EDT,M3.2.0,M11.1.0", Utc(2026, 12, 15, 5, 30), "261215", "20261215000102.0",
+       "1 2026-12-15 00:00:00; 2 2026-12-15 00:01:02; 2026-12-15 00:00:00 [2026-12-15 00:01:02]"},
+      {"PST8PDT,M3.2.0,M11.1.0", Utc(2026, 12, 15, 5, 30), "261213", "20261214120000.0",
+       "1 2026-12-13 00:00:00; 2 2026-12-14 12:00:00; 2026-12-13 00:00:00 [2026-12-14 12:00:00]"},
+      {"HST10", Utc(2026, 12, 15, 5, 30), "500101", "20500101000000.0", "1 1950-01-01 00:00:00; 1950-01-01 00:00:00 []"},
+      {"HST10", Utc(2026, 12, 15, 5, 30), "261216", "19950302101112.0", "1 2026-12-14 19:30:00; 2026-12-14 19:30:00 []"},
+      {"HST10", Utc(2026, 12, 15, 5, 30), "271216", "19950302101112.0",
+       "1 1927-12-16 00:00:00; 2 1995-03-02 10:11:12; 1927-12-16 00:00:00 [1995-03-02 10:11:12]"},
+      // Daylight time ended at 09:37 on 15 December, ten minutes before
+      // the load: a change at 09:25, in the first pass, is of the record.
+      {"XST-9XDT-10,J1/0,J349/09:37:00", Utc(2026, 12, 14, 23, 47), "261215", "20261215092500.0",
+       "1 2026-12-15 00:00:00; 2 2026-12-15 09:25:00; 2026-12-15 00:00:00 [2026-12-15 09:25:00]"},
+      {"XST-9XDT-10,J1/0,J349/09:37:00", Utc(2026, 12, 14, 23, 47), "261215", "20261215093700.0",
+       "1 2026-12-15 00:00:00; 2026-12-15 00:00:00 []"},
+  };
+  long id = 0;
+  for (const auto& c : cases) {
+    {
+      const ScopedTimeZone zone(c.zone);
+      SetNowMomentForTesting(c.moment);
+      CatalogueLoader loader(*writer_, DemoLoadSettings());
+      const long added = loader.AddRecord(RecordWithDates(record, c.f008, c.f005), 1, c.f008);
+      loader.Commit();
+      SetNowMomentForTesting(std::nullopt);
+      ASSERT_EQ(added, ++id) << c.zone << " " << c.f008;
+    }
+    int set = 0;
+    Reader().ExecuteSQL("SELECT ACTION_TYPE_ID, ACTION_DATE FROM " + db_.prefix + "BIB_HISTORY WHERE BIB_ID = " +
+                            std::to_string(id) + " ORDER BY ACTION_TYPE_ID",
+                        set);
+    std::string rows;
+    while (Reader().GetNextRow(set)) {
+      rows += Reader().CurrentRow(set, 1) + " " + Reader().CurrentRow(set, 2).substr(0, 19) + "; ";
+    }
+    Reader().ExecuteSQL("SELECT CREATE_DATE, UPDATE_DATE FROM " + db_.prefix + "BIB_MASTER WHERE BIB_ID = " +
+                            std::to_string(id),
+                        set);
+    ASSERT_TRUE(Reader().GetNextRow(set));
+    rows += Reader().CurrentRow(set, 1).substr(0, 19) + " [" + Reader().CurrentRow(set, 2).substr(0, 19) + "]";
+    EXPECT_EQ(rows, c.rows) << c.zone << ": 008 " << c.f008 << ", 005 " << c.f005;
   }
-  EXPECT_EQ(history,
-            "1 1 1950-01-01 00:00:00\n"
-            "2 1 2026-12-13 00:00:00\n"
-            "2 2 2026-12-13 12:00:00\n"
-            "3 1 1926-12-14 00:00:00\n"
-            "3 2 1995-03-02 10:11:12\n");
-  Reader().ExecuteSQL("SELECT BIB_ID, CREATE_DATE, UPDATE_DATE FROM " + db_.prefix + "BIB_MASTER ORDER BY BIB_ID", set);
-  std::string master;
-  while (Reader().GetNextRow(set)) {
-    master += Reader().CurrentRow(set, 1) + " " + Reader().CurrentRow(set, 2).substr(0, 19) + " [" +
-              Reader().CurrentRow(set, 3).substr(0, 19) + "]\n";
-  }
-  EXPECT_EQ(master,
-            "1 1950-01-01 00:00:00 []\n"
-            "2 2026-12-13 00:00:00 [2026-12-13 12:00:00]\n"
-            "3 1926-12-14 00:00:00 [1995-03-02 10:11:12]\n");
 }
 
 // An authority record's master row, like a bibliographic record's, is never
@@ -1814,42 +1855,72 @@ TEST_P(CatalogueLoaderTest, ALoadSeesTheCatalogueAsAnotherWriterLeftIt) {
 }
 
 // A holdings record whose 004 names a catalogue record that cannot be read
-// as it stands (its leader damaged by another writer) is left out saying so,
-// not as if no record held that 001.
+// as it stands (its leader damaged by another writer: a base address that is
+// no number, or one made smaller, so that the directory does not end where it
+// says) is left out saying so, not as if no record held that 001; the last
+// line counts it apart from those whose record is found nowhere.
 TEST_P(CatalogueLoaderTest, AHoldingsRecordWhoseRecordCannotBeReadSaysSo) {
   AddDemoCatalogueRows(*writer_);
-  const std::string bib = MakeRecord({{"001", "w10"}, {"003", "TEST"}, {"008", "240101s2024    xxu           000 0 eng d"},
-                                      {"245", "10$aDamaged."}});
+  const auto bib = [](const std::string& number) {
+    return MakeRecord({{"001", number}, {"003", "TEST"}, {"008", "240101s2024    xxu           000 0 eng d"},
+                       {"245", "10$aDamaged."}});
+  };
+  const std::string base = bib("w").substr(12, 5);
+  ASSERT_EQ(base, "00073");
+  // Another writer's saves with a base address that is no number, one in the
+  // first directory entry and one in the last.
+  const std::vector<std::pair<std::string, std::string>> damaged = {
+      {"w10", "0x0?7"}, {"w12", "00030"}, {"w13", "00061"}};
   {
     CatalogueLoader before(*writer_, DemoLoadSettings());
-    ASSERT_EQ(before.AddRecord(bib, 1, "catalogue"), 1);
+    for (const auto& [number, leader] : damaged) ASSERT_NE(before.AddRecord(bib(number), 1, "catalogue"), 0);
     before.FinishLoad();
   }
-  // Another writer's save with a base address that is no number.
-  std::string damaged = bib;
-  damaged.replace(12, 5, "0x0?7");
-  Exec("DELETE FROM " + db_.prefix + "BIB_DATA WHERE BIB_ID = 1");
-  writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {1LL, 1LL, SqlRaw{damaged}});
+  long long id = 0;
+  for (const auto& [number, leader] : damaged) {
+    std::string record = bib(number);
+    record.replace(12, 5, leader);
+    ++id;
+    Exec("DELETE FROM " + db_.prefix + "BIB_DATA WHERE BIB_ID = " + std::to_string(id));
+    writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, 1LL, SqlRaw{record}});
+  }
   writer_->Commit();
   ScopedTempFolder folder("unreadable-record");
-  const std::string file = WriteRecordFile(
-      folder, "load.mrc",
-      {MakeRecord({{"001", "h1"}, {"004", "w10"}, {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN"}},
-                  "nx  a", " a "),
-       MakeRecord({{"001", "h2"}, {"004", "w11"}, {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN"}},
-                  "nx  a", " a ")});
+  std::vector<std::string> holdings;
+  for (const char* number : {"w10", "w11", "w12", "w13"}) {
+    holdings.push_back(MakeRecord({{"001", std::string("h") + number}, {"004", number},
+                                   {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN"}},
+                                  "nx  a", " a "));
+  }
+  const std::string file = WriteRecordFile(folder, "load.mrc", holdings);
   const CommandResult result = RunCommand(db_, Schema(), {file});
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_EQ(result.out, "0 bibliographic, 0 authority and 0 holdings records loaded\n");
-  EXPECT_NE(result.err.find("left out: " + file + " #1: the holdings record's bibliographic record (004 w10) is not "
-                            "in this load, and the catalogue's bibliographic record 1, which seems to hold that 001, "
-                            "could not be read (its leader or directory is damaged)\n"),
-            std::string::npos)
-      << result.err;
+  const struct {
+    int at;
+    const char* number;
+    int record;
+  } unreadable[] = {{1, "w10", 1}, {3, "w12", 2}, {4, "w13", 3}};
+  for (const auto& u : unreadable) {
+    EXPECT_NE(result.err.find("left out: " + file + " #" + std::to_string(u.at) +
+                              ": the holdings record's bibliographic record (004 " + u.number +
+                              ") is not in this load, and the catalogue's bibliographic record " +
+                              std::to_string(u.record) +
+                              ", which seems to hold that 001, could not be read (its leader or directory is "
+                              "damaged)\n"),
+              std::string::npos)
+        << result.err;
+  }
   EXPECT_NE(result.err.find("left out: " + file + " #2: the holdings record's bibliographic record (004 w11) is "
                             "neither in this load nor in the catalogue\n"),
             std::string::npos)
       << result.err;
+  const std::string last = "Not everything was loaded: 0 file(s) could not be read, 0 file(s) held no MARC record, 0 "
+                           "record(s) were refused by the database, 1 holdings record(s) name a bibliographic record "
+                           "found neither in the load nor in the catalogue and 3 holdings record(s) name one that a "
+                           "catalogue record which could not be read seems to hold\n";
+  EXPECT_GE(result.err.size(), last.size());
+  EXPECT_EQ(result.err.substr(result.err.size() - std::min(result.err.size(), last.size())), last);
 }
 
 // Most records open as a MARC 21 record is written: a subfield code count,
@@ -1927,6 +1998,102 @@ TEST_P(CatalogueLoaderTest, ARecordIsFoundWhateverItsLeaderAndFirstEntrySay) {
             std::string::npos)
       << result.err;
   EXPECT_EQ(HoldingsLinks(), "1:1 2:2 3:3 4:4 5:5 8:6 9:7 10:8 11:9 12:10 13:11 ");
+}
+
+// What the reading of first segments finds is what reading every record
+// whole finds: the records that hold a number, and those that cannot be read
+// as they stand and hold it in their first field. Neighbours of a record as
+// written: its base address made every number from 0 to past its first
+// field, or no number (either way the record cannot be read, and is named
+// so); the ends of its directory, its 001 and itself damaged, its last field
+// running past its end; its 001 entry later in the directory; a 001 of blanks; openings the quick reading does not take; each whole
+// and in a first segment shorter than its directory.
+TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
+  AddDemoCatalogueRows(*writer_);
+  const auto bib = [](const std::string& number) {
+    return MakeRecord({{"001", number}, {"003", "TEST"}, {"005", "20240101000000.0"},
+                       {"008", "240101s2024    xxu           000 0 eng d"}, {"245", "10$aTitle " + number + "."}});
+  };
+  const std::size_t base = iso2709::kLeaderLength + 5 * iso2709::kEntryLength + 1;
+  std::vector<std::string> variants;
+  std::vector<std::string> numbers;
+  std::map<long, std::string> otherBase;  // records whose base address was made another number
+  const auto add = [&](const std::string& number, std::string record) {
+    numbers.push_back(number);
+    variants.push_back(std::move(record));
+  };
+  for (std::size_t b = 0; b <= base + 20; ++b) {
+    const std::string number = "b" + std::to_string(b);
+    std::string record = bib(number);
+    ASSERT_EQ(record.substr(12, 5), testing::Digits(base, 5));
+    record.replace(12, 5, testing::Digits(b, 5));
+    if (b != base) otherBase[static_cast<long>(variants.size() + 1)] = number;
+    add(number, record);
+  }
+  for (const char* damaged : {" 0085", "0085 ", "-0085", "00+85", "0x0?7", "     "}) {
+    const std::string number = std::string("x") + std::to_string(variants.size());
+    std::string record = bib(number);
+    record.replace(12, 5, damaged);
+    add(number, record);
+  }
+  {
+    std::string record = bib("t1");
+    record[base - 1] = 'x';  // the directory's end damaged
+    add("t1", record);
+    record = bib("t2");
+    record[base + 2] = 'x';  // the 001's end
+    add("t2", record);
+    record = bib("t3");
+    record.back() = 'x';  // the record's end
+    add("t3", record);
+    record = bib("t4");
+    record.replace(iso2709::kLeaderLength + 4 * iso2709::kEntryLength + 3, 4, "9999");  // the last field past the end
+    add("t4", record);
+  }
+  // The 001 entry k-th, its field where it stood.
+  for (std::size_t k = 1; k <= 5; ++k) {
+    const std::string number = "k" + std::to_string(k);
+    std::string record = bib(number);
+    const std::string first = record.substr(iso2709::kLeaderLength, iso2709::kEntryLength);
+    record.erase(iso2709::kLeaderLength, iso2709::kEntryLength);
+    record.insert(iso2709::kLeaderLength + std::min<std::size_t>(k, 4) * iso2709::kEntryLength, first);
+    add(number, record);
+  }
+  add("blank", MakeRecord({{"001", "   "}, {"245", "10$aBlank."}}));
+  add("s0", [&] { std::string r = bib("s0"); r[11] = '0'; return r; }());
+  add("e0", [&] { std::string r = bib("e0"); r.replace(20, 4, "4600"); return r; }());
+  long long id = 0;
+  for (const std::string& record : variants) WriteAsAnotherWriter(++id, record, kBibSegmentLength);
+  // The same again, each in a first segment shorter than its directory.
+  for (const std::string& record : variants) WriteAsAnotherWriter(++id, record, 40);
+  writer_->Commit();
+
+  std::unordered_set<std::string> wanted(numbers.begin(), numbers.end());
+  wanted.insert("none of them");
+  const auto found = [&](HoldersReading reading) {
+    std::map<long, std::string> holders;
+    ForEachRecordHolding(
+        *writer_, LoadedKind::Bibliographic, wanted, id + 1,
+        [&](long holder, std::string_view f001, std::string_view f003) {
+          holders[holder] += "holds " + std::string(f001) + " " + std::string(f003) + "; ";
+        },
+        [&](long holder, std::string_view f001) { holders[holder] += "unreadable " + std::string(f001) + "; "; },
+        reading);
+    return holders;
+  };
+  const std::map<long, std::string> whole = found(HoldersReading::WholeRecords);
+  const std::map<long, std::string> scanned = found(HoldersReading::FirstSegments);
+  EXPECT_EQ(scanned, whole);
+  // A base address made another number (smaller, or larger as far as past
+  // the first field) names the record as one that cannot be read, whole or
+  // cut short.
+  for (const auto& [record, number] : otherBase) {
+    for (const long at : {record, record + static_cast<long>(variants.size())}) {
+      const auto holder = whole.find(at);
+      EXPECT_EQ(holder == whole.end() ? "" : holder->second, "unreadable " + number + "; ") << at;
+    }
+  }
+  EXPECT_EQ(whole.at(static_cast<long>(base) + 1), "holds b" + std::to_string(base) + " TEST; ");
 }
 
 // The loader takes the catalogue's load lock itself: a second loader of the

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/catalogue_loader.h"
 #include "catalogue/catalogue_writer.h"
 #include "catalogue/odbc_session.h"
 #include "marc/iso2709_control_field.h"
@@ -183,6 +184,29 @@ class ConcurrentLoadsTest : public ReaderTest {
       if (Holds(load, db, prefix)) return true;
       if (!load.Running()) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  // Waits until the load has written some of its records, not only said in
+  // the catalogue that it loads: the server holds a row lock on a data table
+  // for it (PostgreSQL); the journal holds more pages than that saying
+  // makes it write (SQLite: the pages a record's rows go to are put into the
+  // journal as the record is written).
+  bool WaitUntilWritingRecords(LoaderProcess& load) {
+    if (GetParam() == Engine::PostgreSQL) return WaitUntilWriting(load);
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    const std::string journal = db_.file + "-journal";
+    std::uintmax_t first = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      if (!load.Running()) return false;
+      std::error_code error;
+      const std::uintmax_t size = std::filesystem::file_size(journal, error);
+      if (!error && size > 0) {
+        if (first == 0) first = size;
+        if (size >= first + 4 * 4096) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
   }
@@ -407,6 +431,57 @@ TEST_P(ConcurrentLoadsTest, AnInterruptedLoadKeepsNothingAndTheNextLoadsTheFileO
   EXPECT_EQ(Count("CATALOGUE_LOAD"), "0");
 }
 
+// A load stopped while it writes lists nothing of the records it read
+// before the stop, none of which were kept: no note and no record left out,
+// only one line that says how many notes were not listed, before the line
+// that says it was stopped. Each record of the load is one the catalogue holds
+// already, so that each record written before the stop has a note.
+TEST_P(ConcurrentLoadsTest, AStoppedLoadListsNothingOfTheRecordsItDidNotKeep) {
+  AddDemoCatalogueRows(*writer_);
+  {
+    CatalogueLoader before(*writer_, DemoLoadSettings());
+    before.LoadFile(kLongFile);
+    before.FinishLoad();
+  }
+  ScopedTempFolder folder("stopped-load");
+  // Long enough to be met while it writes, however fast the build.
+  const std::string longer = folder.PathOf("longer.mrc");
+  {
+    const std::string records = testing::ReadFile(kLongFile);
+    std::ofstream file(longer, std::ios::binary);
+    for (int i = 0; i < 16; ++i) file << records;
+  }
+  const struct {
+    int signal;
+    const char* said;
+  } cases[] = {{SIGINT, "The load was stopped by Ctrl-C (SIGINT) before " }, {SIGTERM, "The load was stopped by SIGTERM before "}};
+  for (const auto& c : cases) {
+    LoaderProcess load(folder, "stopped" + std::to_string(c.signal), db_, Schema(), {longer});
+    ASSERT_TRUE(load.Started());
+    ASSERT_TRUE(WaitUntilWritingRecords(load)) << load.Err();
+    load.Signal(c.signal);
+    EXPECT_EQ(load.Wait(), 128 + c.signal) << load.Err();
+    const std::string err = load.Err();
+    EXPECT_EQ(err.find("note: "), std::string::npos) << err.substr(0, 2000);
+    EXPECT_EQ(err.find("left out: "), std::string::npos) << err.substr(0, 2000);
+    // Two lines: the notes left out, and the stop.
+    const std::size_t firstEnd = err.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos) << err;
+    const std::string notes = err.substr(0, firstEnd + 1);
+    EXPECT_TRUE(notes.ends_with(" notes on records read before the stop are not listed, as none of those records "
+                                "were kept\n") ||
+                notes == "1 note on records read before the stop is not listed, as none of those records were kept\n")
+        << err;
+    EXPECT_EQ(err.find(c.said, firstEnd + 1), firstEnd + 1) << err;
+    EXPECT_EQ(err.find('\n', firstEnd + 1), err.size() - 1) << err;
+    EXPECT_NE(err.find(": none of its records were kept; the catalogue is as it was before the load\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Count("BIB_MASTER"), "383") << c.signal;
+    EXPECT_EQ(Count("CATALOGUE_LOAD"), "0") << c.signal;
+  }
+}
+
 // A load started with a stop signal ignored (under nohup, or in the
 // background of a script) is meant to outlive its terminal: the signal stays
 // ignored and the load lands whole; the signals it does not ignore still
@@ -486,8 +561,11 @@ TEST_P(ConcurrentLoadsTest, ALoadInAnotherTimeZoneDatesByItsLocalClock) {
 
 // A date entered with a two-digit year is read by the one clock the load
 // dates the catalogue by, in whatever time zone it runs: the day after that
-// clock's today is of the 1900s, and today is today, at midnight.
-TEST_P(ConcurrentLoadsTest, ATwoDigitYearOfTomorrowIsOfThe1900sInEveryTimeZone) {
+// clock's today (an agency's today east of the library) is of this century
+// and dated no later than the load; a day of next year, past the next few
+// days, is of the 1900s; today is today, at midnight. West of UTC as far as
+// Pago Pago and east as far as Kiritimati.
+TEST_P(ConcurrentLoadsTest, ATwoDigitYearOfTomorrowIsOfThisCenturyInEveryTimeZone) {
   AddDemoCatalogueRows(*writer_);
   ScopedTempFolder folder("tomorrow");
   Utf8MarcFileClass source;
@@ -495,45 +573,49 @@ TEST_P(ConcurrentLoadsTest, ATwoDigitYearOfTomorrowIsOfThe1900sInEveryTimeZone) 
   std::string record;
   ASSERT_TRUE(source.ReadNextRecord(record)) << source.OpenErrorText() << source.ReadErrorText();
   long id = 0;
-  for (const char* zone : {"Asia/Tokyo", "America/New_York", "UTC"}) {
-    // The day of `offset` days from now by that zone's clock, as the load
-    // there keeps it: "yymmdd", and its date as the catalogue holds it.
-    const auto dayThere = [zone](int offset, bool asOf1900s) {
+  for (const char* zone : {"JST-9", "EST5EDT,M3.2.0,M11.1.0", "UTC0", "SST11", "<+14>-14"}) {
+    // `pattern` of the moment `offset` days from now by that zone's clock.
+    const auto there = [zone](int offset, const char* pattern) {
       const ScopedTimeZone here(zone);
       const std::time_t when = std::time(nullptr) + offset * 24 * 3600;
       std::tm tm{};
       localtime_r(&when, &tm);
       char text[32];
-      std::strftime(text, sizeof text, "%y%m%d", &tm);
-      std::string day = text;
-      std::strftime(text, sizeof text, asOf1900s ? "19%y-%m-%d 00:00:00" : "%Y-%m-%d 00:00:00", &tm);
-      return std::make_pair(day, std::string(text));
+      std::strftime(text, sizeof text, pattern, &tm);
+      return std::string(text);
     };
-    const std::string name = std::string(zone).substr(std::string(zone).find('/') + 1);
-    // Loaded again when the day turned there while it loaded: the test holds
-    // whatever second it runs in, midnight too.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      const auto today = dayThere(0, false);
-      const auto tomorrow = dayThere(1, true);
-      NewFile file(folder.PathOf(name + std::to_string(attempt) + ".mrc"));
-      ASSERT_TRUE(file.Write(RecordWithDates(record, today.first, "")));
-      ASSERT_TRUE(file.Write(RecordWithDates(record, tomorrow.first, "")));
-      ASSERT_TRUE(file.Close());
-      LoaderProcess load(folder, name + std::to_string(attempt), db_, Schema(), {file.Path()},
-                         {std::string("TZ=") + zone});
-      EXPECT_EQ(load.Wait(), 0) << zone << ": " << load.Err();
-      id += 2;
-      if (dayThere(0, false).first != today.first && attempt == 0) continue;
-      EXPECT_EQ(Count("BIB_MASTER WHERE BIB_ID = " + std::to_string(id - 1) + " AND CREATE_DATE = '" + today.second +
-                      "'"),
-                "1")
-          << zone << ": " << today.first;
-      EXPECT_EQ(Count("BIB_MASTER WHERE BIB_ID = " + std::to_string(id) + " AND CREATE_DATE = '" + tomorrow.second +
-                      "'"),
-                "1")
-          << zone << ": " << tomorrow.first;
-      break;
-    }
+    const std::string today = there(0, "%y%m%d");
+    const std::string expectedToday = there(0, "%Y-%m-%d 00:00:00");
+    const std::string tomorrow = there(1, "%y%m%d");
+    // The first of this month next year: of the 1900s.
+    const std::string nextYear = there(0, "%Y");
+    const std::string yy = std::to_string((std::stoi(nextYear) + 1) % 100);
+    const std::string yearAhead = std::string(yy.size() < 2 ? "0" : "") + yy + there(0, "%m") + "01";
+    const std::string expectedYearAhead = "19" + yearAhead.substr(0, 2) + "-" + yearAhead.substr(2, 2) + "-01 00:00:00";
+    NewFile file(folder.PathOf(std::to_string(id) + ".mrc"));
+    ASSERT_TRUE(file.Write(RecordWithDates(record, today, "")));
+    ASSERT_TRUE(file.Write(RecordWithDates(record, tomorrow, "")));
+    ASSERT_TRUE(file.Write(RecordWithDates(record, yearAhead, "")));
+    ASSERT_TRUE(file.Close());
+    const std::string before = there(0, "%Y-%m-%d %H:%M:%S");
+    LoaderProcess load(folder, std::to_string(id), db_, Schema(), {file.Path()}, {std::string("TZ=") + zone});
+    EXPECT_EQ(load.Wait(), 0) << zone << ": " << load.Err();
+    const std::string after = there(0, "%Y-%m-%d %H:%M:%S");
+    const auto created = [&](long bib) {
+      int set = 0;
+      Reader().ExecuteSQL("SELECT CREATE_DATE FROM " + db_.prefix + "BIB_MASTER WHERE BIB_ID = " + std::to_string(bib),
+                          set);
+      return Reader().GetNextRow(set) ? Reader().CurrentRow(set, 1).substr(0, 19) : std::string("none");
+    };
+    // Today at midnight, also should the day turn before the load reads its clock.
+    EXPECT_EQ(created(id + 1), expectedToday) << zone << ": " << today;
+    // Tomorrow at the moment of the load, or at its own midnight should the
+    // day turn while the load ran: between the two clocks read around it.
+    const std::string second = created(id + 2);
+    EXPECT_GE(second, before) << zone << ": " << tomorrow;
+    EXPECT_LE(second, after) << zone << ": " << tomorrow;
+    EXPECT_EQ(created(id + 3), expectedYearAhead) << zone << ": " << yearAhead;
+    id += 3;
   }
 }
 
