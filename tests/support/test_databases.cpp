@@ -123,6 +123,12 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     // fail when it is fetched.
     ini << "[tamsel_pg_cursor]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nUseDeclareFetch=1\nFetch=1\n\n";
+    // Rows fetched through a declared cursor, a hundred at a time.
+    ini << "[tamsel_pg_declare]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nUseDeclareFetch=1\n\n";
+    // The cluster's second server, which takes three sessions in all.
+    ini << "[tamsel_pg_full]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_FULL_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
     // A driver that undoes the whole transaction when a statement fails.
     ini << "[tamsel_pg_rollback]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nProtocol=7.4-1\n\n";
@@ -163,6 +169,10 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     db.superUser = Env("TAMSEL_PG_SUPERUSER");
     db.superPassword = Env("TAMSEL_PG_SUPERUSER_PASSWORD");
     db.proxyDsn = "tamsel_pg_proxy";
+    db.declareFetchDsn = "tamsel_pg_declare";
+    db.barredUser = Env("TAMSEL_PG_BARRED_USER");
+    db.barredPassword = Env("TAMSEL_PG_BARRED_PASSWORD");
+    if (!Env("TAMSEL_PG_FULL_PORT").empty()) db.fullDsn = "tamsel_pg_full";
     db.proxyFolder = ProxyFolder();
     db.serverPort = std::atoi(Env("TAMSEL_PG_PORT").c_str());
     db.user = Env("TAMSEL_PG_USER");

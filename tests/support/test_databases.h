@@ -44,6 +44,16 @@ struct TestDatabase {
   // cluster names none.
   std::string superUser;
   std::string superPassword;
+  // PostgreSQL: an account that a pg_hba.conf rule of the test cluster
+  // rejects, and a data source of a second server of the cluster that takes
+  // three sessions in all; empty when the test cluster has neither.
+  std::string barredUser;
+  std::string barredPassword;
+  std::string fullDsn;
+  // PostgreSQL: a data source whose driver fetches rows through a cursor it
+  // declares (UseDeclareFetch=1), a hundred at a time, as some libraries
+  // set it up.
+  std::string declareFetchDsn;
   // PostgreSQL: a data source that looks for the server on a Unix socket in
   // proxyFolder (a folder of the process's own), where nothing listens but
   // a test's CommitDroppingProxy, which passes connections on to the

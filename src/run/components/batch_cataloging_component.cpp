@@ -22,6 +22,7 @@
 #include "run/components/bib_master_hold.h"
 #include "run/components/bib_record_text_check.h"
 #include "run/components/commit_recheck.h"
+#include "run/components/sign_on_refusal.h"
 
 namespace tamsel {
 namespace {
@@ -130,20 +131,6 @@ bool MayHideALostConnection(const OdbcFailure& failure) {
   return (state.empty() || state == "HY000") && !failure.Description().starts_with(kCatalogueBusy);
 }
 
-// True when the driver says the server refused the login (SQLSTATE class
-// 28).
-bool LoginRefused(const OdbcFailure& failure) { return failure.SqlState().rfind("28", 0) == 0; }
-
-// True when the driver could not connect and gives no code that says why
-// (psqlODBC: 08001 for a server that is not there and for a login it
-// refused, the server's words alone telling them apart, in its language).
-bool ConnectionRefusedForNoCodedReason(const OdbcFailure& failure) {
-  return failure.SqlState() == "08001" || failure.SqlState().empty();
-}
-
-// How long the look at whether the server takes another login may wait.
-constexpr int kLoginWitnessSeconds = 5;
-
 }  // namespace
 
 BatchCatalogingComponent::BatchCatalogingComponent(std::string_view dsn, std::string_view tableNamePrefix)
@@ -193,10 +180,9 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
       try {
         session_->Connect(dsn_, userId, password);
       } catch (const OdbcFailure& failure) {
-        code = LoginRefused(failure) || (ConnectionRefusedForNoCodedReason(failure) && ServerTakesTheWitnessLogin())
-                   ? kBatchInvalidUserOrPassword
-                   : kBatchCannotConnect;
-        detail = failure.Description();
+        SignOnRefusal refusal = ClassifySignOnRefusal(failure);
+        code = refusal.Code;
+        detail = std::move(refusal.Words);
       }
       if (code == kBatchSuccess) {
         session_->SetAutoCommit(false);
@@ -302,17 +288,6 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
   }
   detail = "Signed on as " + user + ": the server accepted the login";
   return kBatchSuccess;
-}
-
-bool BatchCatalogingComponent::ServerTakesTheWitnessLogin() {
-  if (!witness_) return false;
-  try {
-    OdbcSession witness;
-    witness.Connect(dsn_, witness_->first, witness_->second, kLoginWitnessSeconds);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
 }
 
 bool BatchCatalogingComponent::AnotherWriterHoldsTheFile() {

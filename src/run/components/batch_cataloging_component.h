@@ -110,14 +110,6 @@ class BatchCatalogingComponent {
   // writer holds waits for it (the driver's time-out) and says so first.
   void SetWaitNotice(std::function<void(std::string_view)> notice) { waitNotice_ = std::move(notice); }
 
-  // An account the data source takes (the reader's): when a sign-on cannot
-  // connect and the driver gives no code that tells a refused login from a
-  // server that is not there, a login with it tells: the server took it, so
-  // it refused the operator's (27); otherwise it was not reached (26).
-  void SetLoginWitness(std::string_view userId, std::string_view password) {
-    witness_.emplace(std::string(userId), std::string(password));
-  }
-
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
   const std::string& SignOnText() const { return signOnText_; }
@@ -161,8 +153,6 @@ class BatchCatalogingComponent {
 
   int SignOnChecks(std::string_view userId, std::string& detail);
   int WriteChecks(std::string& detail);
-  // Whether the data source takes the witness's login now.
-  bool ServerTakesTheWitnessLogin();
   // Whether another connection holds the SQLite catalogue file for writing
   // now, asked through a connection of its own that does not wait.
   bool AnotherWriterHoldsTheFile();
@@ -215,7 +205,6 @@ class BatchCatalogingComponent {
   std::set<int> locationsFound_;
   std::function<void(std::string_view)> stepHook_;
   std::function<void(std::string_view)> waitNotice_;
-  std::optional<std::pair<std::string, std::string>> witness_;
   RecheckTiming recheckTiming_{kRecheckLimit, kRecheckTryLimit, std::chrono::milliseconds(1000)};
 };
 

@@ -473,8 +473,6 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
       YieldToEvents();
       waited = true;
     });
-    // The reader's account tells a refused login from a server not there.
-    batch.SetLoginWitness(connection.ReadUid, connection.ReadPwd);
     const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
     batch.SetWaitNotice(nullptr);
     if (waited) run.Ui.Progress.SetProcessingStep("Retrieving records");
