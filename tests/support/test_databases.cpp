@@ -116,6 +116,8 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
           << ".db\nTimeout=10000\n\n";
       ini << "[tamsel_sqlite_ro_" << n << "]\nDriver=SQLite3\nDatabase=file:" << folder << "/catalogue" << n
           << ".db?mode=ro\nTimeout=10000\n\n";
+      ini << "[tamsel_sqlite_driver_wait_" << n << "]\nDriver=SQLite3\nDatabase=" << folder << "/catalogue" << n
+          << ".db\n\n";
     }
     ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
@@ -151,6 +153,7 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     std::filesystem::remove(db.file);
     db.dsn = "tamsel_sqlite_" + std::to_string(counter);
     db.readOnlyDsn = "tamsel_sqlite_ro_" + std::to_string(counter);
+    db.driverTimeoutDsn = "tamsel_sqlite_driver_wait_" + std::to_string(counter);
     db.rollbackDsn = db.dsn;
     db.user = "reader";
     db.password = "secret";

@@ -28,6 +28,10 @@ struct TestDatabase {
   std::string writePassword;
   // SQLite: a data source that opens the same file read-only.
   std::string readOnlyDsn;
+  // SQLite: a data source of the same file that names no time-out for
+  // another connection's lock, so that the driver's own (100 seconds)
+  // holds, as for the demo's.
+  std::string driverTimeoutDsn;
   // PostgreSQL: a data source whose driver undoes the whole transaction when
   // a statement fails (SQLite: dsn; a trigger's RAISE(ROLLBACK) does that).
   std::string rollbackDsn;

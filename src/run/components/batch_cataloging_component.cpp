@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "run/components/bib_master_hold.h"
 #include "run/components/bib_record_text_check.h"
 #include "run/components/commit_recheck.h"
+#include "run/components/lock_wait_look.h"
+#include "run/components/seconds_text.h"
 #include "run/components/sign_on_refusal.h"
 
 namespace tamsel {
@@ -29,8 +32,12 @@ namespace {
 
 constexpr long long kActionTypeUpdate = 2;
 
-constexpr std::string_view kWaitingForAnotherWriter =
-    "Waiting for the catalogue: another program is writing to it, and a SQLite catalogue takes one writer at a time";
+constexpr std::string_view kWaitingFor = "Waiting for the catalogue: ";
+
+// How many times a unit of work ended under it is begun again, one cause
+// after another (a statement prepared before a change to the tables, a right
+// withdrawn), before its failure stands.
+constexpr int kBeginAgainLimit = 4;
 
 // More than the statements a check and a write run for each record.
 constexpr std::size_t kStatementsKept = 32;
@@ -164,6 +171,8 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
   signedOn_ = false;
   signOnText_.clear();
   signOnDetail_.clear();
+  writerProcess_ = 0;
+  dataSourceLockWait_.reset();
   librariesFound_.clear();
   locationsFound_.clear();
   session_.reset();
@@ -185,11 +194,25 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
         detail = std::move(refusal.Words);
       }
       if (code == kBatchSuccess) {
+        // A wait for another connection is named while it lasts, and given
+        // up after the data source's time-out or kLockWaitLimit.
+        dataSourceLockWait_ = session_->DataSourceLockWait();
+        session_->LimitLockWaits(kLockWaitSlice);
         session_->SetAutoCommit(false);
         // The statements of a check and of a write, each run once a record.
         session_->KeepPreparedStatements(kStatementsKept);
         Step("sign-on");
-        code = SignOnChecks(userId, detail);
+        if (waitNotice_ && session_->Dialect() == SqlDialect::SQLite) {
+          // Another writer of the file is said before the sign-on waits for
+          // it, not after the first of the wait's slices.
+          const std::string holder = LookAtWhatTheWriteWaitsFor(LookPlace(), 0);
+          if (!holder.empty()) waitNotice_(std::string(kWaitingFor) + holder);
+        }
+        code = WaitingForLocks(0, [&] {
+          detail.clear();
+          RollbackUnlessCommitted guard(*session_);  // it only checks
+          return SignOnChecks(userId, detail);
+        });
         session_->Rollback();
       }
     }
@@ -257,6 +280,13 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
         session_->Query("SELECT has_function_privilege('pg_catalog.txid_current()', 'EXECUTE')");
     const std::string mayAsk = number.empty() ? std::string() : number.front()[0].value_or("");
     askUnitOfWork_ = mayAsk == "1" || mayAsk == "t" || mayAsk == "true";
+    // So that a look at what a wait of this session waits for leaves it out.
+    const std::vector<OdbcRow> process = session_->Query("SELECT CAST(pg_backend_pid() AS TEXT)");
+    try {
+      writerProcess_ = process.empty() ? 0 : std::stoll(process.front()[0].value_or("0"));
+    } catch (const std::exception&) {
+      writerProcess_ = 0;
+    }
     detail = "Signed on as " + user + ": the server accepted the login and the account may replace records";
     return kBatchSuccess;
   }
@@ -279,7 +309,6 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
     // unit of work that read and then wants to write cannot wait for another
     // run's writer, which in turn waits for that read to end.
     session_->Rollback();
-    if (waitNotice_ && AnotherWriterHoldsTheFile()) waitNotice_(kWaitingForAnotherWriter);
     session_->Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
     detail = "Signed on as operator " + user +
              " to the embedded SQLite catalogue, which has no accounts: the operator's row was found and the "
@@ -290,19 +319,44 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
   return kBatchSuccess;
 }
 
-bool BatchCatalogingComponent::AnotherWriterHoldsTheFile() {
-  try {
-    OdbcSession probe;
-    probe.Connect(dsn_, operatorId_, password_);
-    probe.SetAutoCommit(false);
-    probe.Execute("PRAGMA busy_timeout = 0");
-    RollbackUnlessCommitted guard(probe);  // it changes nothing
-    probe.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
-    return false;
-  } catch (const OdbcFailure& failure) {
-    return failure.Description().starts_with(kCatalogueBusy);
-  } catch (const std::exception&) {
-    return false;
+LockLookPlace BatchCatalogingComponent::LookPlace() const {
+  return LockLookPlace{session_ ? session_->Dialect() : SqlDialect::Oracle, dsn_, prefix_, operatorId_, password_,
+                       writerProcess_};
+}
+
+std::chrono::milliseconds BatchCatalogingComponent::LockWaitLimit() const {
+  if (lockWaitLimitForTesting_) return *lockWaitLimitForTesting_;
+  return dataSourceLockWait_.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(kLockWaitLimit));
+}
+
+int BatchCatalogingComponent::WaitingForLocks(int bibId, const std::function<int()>& unit) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::string holder;  // what the last look found
+  for (;;) {
+    const Clock::time_point tryStart = Clock::now();
+    try {
+      return unit();
+    } catch (const OdbcFailure& failure) {
+      if (!LockWaitGivenUp(failure) || !session_ || !session_->Connected()) throw;
+      session_->Rollback();
+      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+      if (waited >= LockWaitLimit()) {
+        std::string words = failure.Description().substr(kCatalogueBusy.size());
+        throw OdbcFailure(failure.SqlState(),
+                          std::string(kCatalogueBusy) + "the wait was given up after " + SecondsText(waited) +
+                              (holder.empty() ? std::string() : ", while " + holder) + ": " + words,
+                          failure.NativeError());
+      }
+      holder = LookAtWhatTheWriteWaitsFor(LookPlace(), bibId);
+      if (waitNotice_) {
+        waitNotice_(std::string(kWaitingFor) +
+                    (holder.empty() ? std::string("another connection holds what it is to change") : holder));
+      }
+      // A wait given up at once (a lock that waiting cannot win) is not
+      // tried again at once.
+      if (Clock::now() - tryStart < kLockWaitSlice / 2) std::this_thread::sleep_for(kLockWaitSlice / 2);
+    }
   }
 }
 
@@ -325,16 +379,22 @@ int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::s
     }
     if (code == kBatchSuccess) {
       try {
-        try {
-          code = work(*session_, detailText);
-        } catch (const OdbcUnitOfWorkEnded&) {
-          // The unit of work was ended under it (a statement prepared before
-          // a change to the tables, refused): begun again from its start,
-          // its checks against what the caller read included, once.
-          detailText.clear();
-          committing_.reset();
-          code = work(*session_, detailText);
-        }
+        code = WaitingForLocks(bibId, [&] {
+          for (int again = 0;; ++again) {
+            detailText.clear();
+            committing_.reset();
+            try {
+              return work(*session_, detailText);
+            } catch (const OdbcUnitOfWorkEnded&) {
+              // The unit of work was ended under it (a statement prepared
+              // before a change to the tables, refused; the right to ask
+              // for its number withdrawn): begun again from its start, its
+              // checks against what the caller read included, whatever
+              // ended it before.
+              if (again == kBeginAgainLimit) throw;
+            }
+          }
+        });
       } catch (const OdbcFailure& failure) {
         detailText = failure.Description();
         // A driver may first answer a dead connection with a failure of its

@@ -13,6 +13,7 @@
 #include "catalogue/sql_dialect.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "run/components/bib_master_hold.h"
+#include "run/components/seconds_text.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
@@ -28,21 +29,6 @@ constexpr std::string_view kCannotTell = "whether the catalogue committed the re
 bool IsSentRow(const SentReplacement& sent, const BibHistoryRow& row) {
   return Trim(row.OperatorId) == Trim(sent.OperatorId) && Trim(row.ActionType) == kUpdateAction &&
          Trim(row.LocationId) == std::to_string(sent.CatalogingLocationId) && CatalogueDate(row.ActionDate) == sent.Stamp;
-}
-
-// Seconds as a text for a message: "20 seconds", "1.5 seconds".
-std::string SecondsText(std::chrono::milliseconds span) {
-  const long long ms = span.count();
-  std::string text = std::to_string(ms / 1000);
-  if (ms % 1000 != 0) {
-    std::string tenths = std::to_string((ms % 1000 + 50) / 100);
-    if (tenths == "10") {
-      text = std::to_string(ms / 1000 + 1);
-    } else {
-      text += "." + tenths;
-    }
-  }
-  return text + (text == "1" ? " second" : " seconds");
 }
 
 // The first line of a failure's text, without the separator a driver ends
