@@ -13,6 +13,7 @@
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/odbc_session.h"
 #include "commit_dropping_proxy.h"
+#include "immutable_file.h"
 #include "platform/string_basics.h"
 #include "marc/iso2709_control_field.h"
 #include "marc/utli_misc_non_utf8.h"
@@ -1065,6 +1066,63 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
   });
   EXPECT_EQ(SignOn(), kBatchCannotConnect);
   EXPECT_FALSE(Component().SignedOn());
+}
+
+// A SQLite catalogue file made read-only (immutable, as "chattr +i" makes
+// it) in the middle of a run. A commit that then fails is the catalogue's
+// own answer, given in this process: the replacement did not land (the
+// file's journal undoes it), and nothing is looked for afterwards. When the
+// answer to a commit that landed is lost, the look cannot hold the record
+// in a file that takes no writes: it reads the record as it stands, at
+// once, rather than try for the whole of its time to hold it.
+TEST_P(BatchCataloging, ACatalogueFileMadeReadOnlyMidRunIsJudgedByWhatItSaysAndHolds) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a server has no file to make read-only";
+  const struct {
+    const char* why;
+    const char* step;      // where the file is made read-only
+    bool answerLost;       // the answer to a commit that landed is lost
+    bool replaced;         // the catalogue holds the new version
+    bool mayHave;
+    const char* words;
+  } cases[] = {
+      {"the commit fails", "commit", false, false, false, "commit failed"},
+      {"the answer to a commit that landed is lost", "answer", true, true, true,
+       "a new connection found a history row dated "},
+  };
+  int version = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_EQ(SignOn(), kBatchSuccess);
+    // Every try of a look is counted; none would give up within the time.
+    Component().SetRecheckLimitForTesting(std::chrono::seconds(60), std::chrono::milliseconds(100));
+    std::unique_ptr<ScopedImmutableFile> readOnly;
+    int tries = 0;
+    Component().SetStepHookForTesting([&](std::string_view step) {
+      if (step == "recheck") ++tries;
+      if (step != c.step) return;
+      readOnly = std::make_unique<ScopedImmutableFile>(db_.file);
+      if (c.answerLost) throw OdbcFailure("08S01", "forced: the answer was lost");
+    });
+    const BibDatesRead read = DateRead(2);
+    reader_.reset();  // no reader holds the file when it is made read-only
+    const std::string before = StoredAsItIs(2);
+    reader_.reset();
+    const std::string next = Version(2, ++version);
+    const int code = Update(2, next, read);
+    Component().SetStepHookForTesting(nullptr);
+    ASSERT_TRUE(readOnly);
+    if (!readOnly->Refusal().empty()) {
+      if (ScopedImmutableFile::InContinuousIntegration()) FAIL() << readOnly->Refusal();
+      GTEST_SKIP() << readOnly->Refusal();
+    }
+    EXPECT_EQ(code, kBatchCannotConnect) << detailText_;
+    EXPECT_EQ(Component().MayHaveReplaced(), c.mayHave) << detailText_;
+    EXPECT_NE(detailText_.find(c.words), std::string::npos) << detailText_;
+    EXPECT_EQ(tries, c.answerLost ? 1 : 0) << detailText_;
+    readOnly.reset();
+    EXPECT_EQ(Undated(StoredAsItIs(2)), c.replaced ? next : Undated(before));
+    reader_.reset();
+  }
 }
 
 // A column of the history changes its type while a run is under way

@@ -306,6 +306,84 @@ TEST_P(BatchCatalogingOnServers, ALookThatGivesUpNamesItsLimit) {
       << verdict.Words;
 }
 
+// A unit of work may be ended under the write more than once, one cause
+// after another: a statement refused as prepared before a change to the
+// history's columns, and the right to ask for the unit's number withdrawn
+// (a cataloguing administrator hardening the server), in either order, the
+// second coming after the first one's rollback, or both before the write.
+// The unit is begun again each time, the last time without the number, and
+// the record is written once, on either psqlODBC setting.
+TEST_P(BatchCatalogingOnServers, AUnitEndedAgainAfterItWasBegunAgainIsBegunAgain) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the embedded SQLite catalogue has no rights to withdraw";
+  if (db_.superUser.empty()) GTEST_FAIL() << "the PostgreSQL cluster names no superuser (tools/pg-test-cluster.sh)";
+  OdbcSession super;
+  super.Connect(db_.dsn, db_.superUser, db_.superPassword);
+  const AccountOfTheTestsOwn account(super, "again" + std::to_string(getpid()));
+  const std::string& name = account.Name();
+  writer_->GrantAccounts(db_.readUser, name);
+  Exec("INSERT INTO " + db_.prefix + "CAT_OPERATOR (OPERATOR_ID, CAT_PROFILE_ID) SELECT '" + name +
+       "', CAT_PROFILE_ID FROM " + db_.prefix + "CAT_OPERATOR WHERE OPERATOR_ID = '" + db_.writeUser + "'");
+  enum class When { Before, AfterTheFirstRollback };
+  const struct {
+    const char* why;
+    When change;    // of the history's columns
+    When withdraw;  // of the right to ask for the unit's number
+  } cases[] = {
+      {"a stale statement, then the right withdrawn after its rollback", When::Before, When::AfterTheFirstRollback},
+      {"the right withdrawn, then a statement made stale after its rollback", When::AfterTheFirstRollback,
+       When::Before},
+      {"both before the write", When::Before, When::Before},
+  };
+  const char* const types[] = {"BIGINT", "NUMERIC(12)", "INTEGER"};
+  int round = 0;
+  OdbcSession look;
+  look.Connect(db_.dsn, db_.user, db_.password);
+  for (const std::string& dsn : {db_.dsn, db_.rollbackDsn}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(dsn + ": " + c.why);
+      ++round;
+      const auto changeColumns = [&] {
+        super.Execute("ALTER TABLE " + db_.prefix + "BIB_HISTORY ALTER COLUMN ACTION_TYPE_ID TYPE " +
+                      types[round % 3] + " USING ACTION_TYPE_ID::" + types[round % 3]);
+      };
+      const auto withdraw = [&] { super.Execute("REVOKE EXECUTE ON FUNCTION pg_catalog.txid_current() FROM " + name); };
+      super.Execute("GRANT EXECUTE ON FUNCTION pg_catalog.txid_current() TO " + name);
+      BatchCatalogingComponent component(dsn, db_.prefix);
+      ASSERT_EQ(component.SignOn("", name, AccountOfTheTestsOwn::Password()), kBatchSuccess)
+          << component.SignOnText();
+      std::string result;
+      std::string detail;
+      // Every statement of a write is kept prepared.
+      ASSERT_EQ(component.UpdateBibRecord(1, Version(1, 10 * round), DateRead(1), 1, kHappening, result, detail),
+                kBatchSuccess)
+          << detail;
+      const BibDatesRead read = DateRead(2);
+      reader_.reset();  // nothing of the reader's in the way of the change
+      if (c.change == When::Before) changeColumns();
+      if (c.withdraw == When::Before) withdraw();
+      int tries = 0;
+      component.SetStepHookForTesting([&](std::string_view step) {
+        if (step != "lock" || ++tries != 2) return;
+        if (c.change == When::AfterTheFirstRollback) changeColumns();
+        if (c.withdraw == When::AfterTheFirstRollback) withdraw();
+      });
+      const std::string rowsBefore = HistoryCount(look, db_.prefix, 2);
+      EXPECT_EQ(component.UpdateBibRecord(2, Version(2, 10 * round), read, 1, kHappening, result, detail),
+                kBatchSuccess)
+          << detail;
+      component.SetStepHookForTesting(nullptr);
+      EXPECT_EQ(tries, 3);
+      EXPECT_EQ(HistoryCount(look, db_.prefix, 2), std::to_string(std::stoi(rowsBefore) + 1));
+      EXPECT_EQ(Stored(2), Version(2, 10 * round));
+      // And the next record, as before.
+      EXPECT_EQ(component.UpdateBibRecord(3, Version(3, 10 * round), DateRead(3), 1, kHappening, result, detail),
+                kBatchSuccess)
+          << detail;
+      EXPECT_EQ(Stored(3), Version(3, 10 * round));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BatchCatalogingOnServers, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 

@@ -704,7 +704,15 @@ void BatchCatalogingComponent::WriteReplacement(OdbcSession& db, Replacement rep
   // tell: a connection lost now may have taken the answer with it.
   const DateTimeValue when = replacement.stamp;
   committing_ = std::move(replacement);
-  db.Commit();
+  try {
+    db.Commit();
+  } catch (const OdbcFailure&) {
+    // A SQLite catalogue commits in this process: a commit that fails has
+    // not passed its commit point, and the file's journal undoes what of
+    // the unit reached it. Its answer is that failure, and none is lost.
+    if (db.Dialect() == SqlDialect::SQLite) committing_.reset();
+    throw;
+  }
   Step("answer");
   written_ = std::move(committing_->text);
   committing_.reset();

@@ -39,6 +39,15 @@ std::string FirstLine(std::string_view text) {
   return std::string(line);
 }
 
+// SQLite's result code for a file that takes no writes, which the SQLite
+// ODBC driver gives as the native code of its general error.
+constexpr long kSqliteReadOnly = 8;
+
+// True when the catalogue refused a write because it takes none now.
+bool TakesNoWrites(const OdbcFailure& failure, SqlDialect dialect) {
+  return failure.SqlState() == "25006" || (dialect == SqlDialect::SQLite && failure.NativeError() == kSqliteReadOnly);
+}
+
 // One try: connects, holds the master row (the lost unit of work, while the
 // server still has it open, holds it too), reads the history, the text and
 // what the server says of the unit of work. Throws what the catalogue
@@ -61,7 +70,20 @@ CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& se
     check.Execute("SET LOCAL statement_timeout = '" + ms + "'");
   }
   step("recheck");
-  if (!HoldBibMasterRow(check, where.Prefix, sent.BibId)) {
+  bool held = false;
+  try {
+    held = HoldBibMasterRow(check, where.Prefix, sent.BibId);
+  } catch (const OdbcFailure& failure) {
+    // A catalogue that takes no writes now (a file made read-only, a server
+    // turned read-only) has no writer whose unit of work could still be
+    // open, the lost one included: what it holds is read as it stands.
+    if (!TakesNoWrites(failure, check.Dialect())) throw;
+    check.Rollback();
+    held = !check.Query("SELECT BIB_ID FROM " + where.Prefix + "BIB_MASTER WHERE BIB_ID = ?",
+                        std::vector<BoundValue>{BoundValue::Integer(sent.BibId)})
+                .empty();
+  }
+  if (!held) {
     return CommitVerdict{CommitFound::CannotTell, std::string(kCannotTell) + "the record " +
                                                       std::to_string(sent.BibId) + " is no longer there"};
   }
