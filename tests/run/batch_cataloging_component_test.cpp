@@ -693,7 +693,10 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     int rowsAdded;  // history rows
     bool mayHave;
     const char* words;
-    int limitMs = 15000;  // time for a look that gets its answers
+    // Time for a look that gets its answers, which it does not wait out:
+    // enough for another writer's whole sign-on and write inside its first
+    // try on a machine as loaded as may be.
+    int limitMs = 120000;
   } cases[] = {
       {"committed, then found", AtCommit::PassItThenDrop, After::Take, Other::None, kBatchSuccess, true, false, 1,
        false,
@@ -724,8 +727,10 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
        false, false, 0, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
        "out: ", 3000},
+      // The server's own time-out ends the look's wait for the record, and
+      // says so, however long its connection took.
       {"committed, the record held by another writer all the while", AtCommit::PassItThenDrop, After::Take,
-       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (", 3000},
+       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (", 10000},
       {"never committed, the same operator replaces it in the same second", AtCommit::DropItUnsent, After::Take,
        Other::SameSecondReplacement, kBatchCannotConnect, false, true, 1, false,
        "the catalogue did not commit the replacement: a new connection found it rolled back; a history row dated "},

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -102,20 +103,23 @@ TEST_P(RunBesideOtherSessions, AChangeOfATableGoesThroughDuringARunOnACursorFetc
 
 // Another program holds a SQLite catalogue file for writing when a
 // production run signs on, and again when it is about to write its second
-// record; each time it lets go once the run has said so, or after 10
-// seconds. The data source names no time-out, so the driver's own (100
-// seconds) holds, as for the demo's. The run says "Waiting for the
-// catalogue: another program is writing to it, ..." while the file is held,
-// both times, and then writes every record.
+// record; each time it lets go once the run has said so, or after 30
+// seconds (the run would wait 100). The data source names no time-out, so
+// the driver's own (100 seconds) holds, as for the demo's. The run says
+// "Waiting for the catalogue: another program is writing to it, ..." while
+// the file is held, both times, and then writes every record.
 TEST_P(RunBesideOtherSessions, AnotherWriterOfASqliteFileIsNamedWhileItHoldsIt) {
   if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a server has no file to hold";
+  // The test's catalogue under the name that data source opens.
+  std::filesystem::remove(db_.driverTimeoutFile);
+  std::filesystem::create_hard_link(db_.file, db_.driverTimeoutFile);
   state_.Settings.Connection.Dsn = db_.driverTimeoutDsn;
   state_.Settings.Options.ProductionRun = true;
   WriteBooks();
   static constexpr std::string_view kWords =
       "Waiting for the catalogue: another program is writing to it, and a SQLite catalogue takes one writer at a time";
 
-  // The other program: takes the file, and lets go when told or after 10 s.
+  // The other program: takes the file, and lets go when told or after 30 s.
   std::mutex mutex;
   std::condition_variable told;
   bool held = false;
@@ -134,7 +138,7 @@ TEST_P(RunBesideOtherSessions, AnotherWriterOfASqliteFileIsNamedWhileItHoldsIt) 
     }
     holder = std::thread([&] {
       std::unique_lock<std::mutex> lock(mutex);
-      told.wait_for(lock, std::chrono::seconds(10), [&] { return said; });
+      told.wait_for(lock, std::chrono::seconds(30), [&] { return said; });
       other.Execute("ROLLBACK");
       held = false;
     });
@@ -162,6 +166,7 @@ TEST_P(RunBesideOtherSessions, AnotherWriterOfASqliteFileIsNamedWhileItHoldsIt) 
   if (holder.joinable()) holder.join();
   ASSERT_EQ(outcome, PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(namedWhileHeld, std::vector<bool>({true, true}));
+  std::filesystem::remove(db_.driverTimeoutFile);
   EXPECT_EQ(RunCountsText(state_), "3 records read, 3 records updated") << state_.Counters.Tallies.FailedUpdate.Text();
   // The run's own step again after each wait.
   for (std::size_t i = 0; i + 1 < progress_.steps.size(); ++i) {

@@ -116,9 +116,11 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
           << ".db\nTimeout=10000\n\n";
       ini << "[tamsel_sqlite_ro_" << n << "]\nDriver=SQLite3\nDatabase=file:" << folder << "/catalogue" << n
           << ".db?mode=ro\nTimeout=10000\n\n";
-      ini << "[tamsel_sqlite_driver_wait_" << n << "]\nDriver=SQLite3\nDatabase=" << folder << "/catalogue" << n
-          << ".db\n\n";
     }
+    // One catalogue file, under a name of its own, whose data source names
+    // no time-out. (Each section costs every connection of the process
+    // some time to find its own: there is one of these, not one a file.)
+    ini << "[tamsel_sqlite_driver_wait]\nDriver=SQLite3\nDatabase=" << folder << "/catalogue-driver-wait.db\n\n";
     ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
     // Rows fetched one at a time through a server cursor, so that a row can
@@ -153,7 +155,8 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     std::filesystem::remove(db.file);
     db.dsn = "tamsel_sqlite_" + std::to_string(counter);
     db.readOnlyDsn = "tamsel_sqlite_ro_" + std::to_string(counter);
-    db.driverTimeoutDsn = "tamsel_sqlite_driver_wait_" + std::to_string(counter);
+    db.driverTimeoutDsn = "tamsel_sqlite_driver_wait";
+    db.driverTimeoutFile = folder + "/catalogue-driver-wait.db";
     db.rollbackDsn = db.dsn;
     db.user = "reader";
     db.password = "secret";

@@ -28,10 +28,12 @@ struct TestDatabase {
   std::string writePassword;
   // SQLite: a data source that opens the same file read-only.
   std::string readOnlyDsn;
-  // SQLite: a data source of the same file that names no time-out for
-  // another connection's lock, so that the driver's own (100 seconds)
-  // holds, as for the demo's.
+  // SQLite: a data source that names no time-out for another connection's
+  // lock, so that the driver's own (100 seconds) holds, as for the demo's.
+  // Its file is driverTimeoutFile, one for the process: a test that uses it
+  // gives its catalogue that second name (a hard link).
   std::string driverTimeoutDsn;
+  std::string driverTimeoutFile;
   // PostgreSQL: a data source whose driver undoes the whole transaction when
   // a statement fails (SQLite: dsn; a trigger's RAISE(ROLLBACK) does that).
   std::string rollbackDsn;

@@ -340,6 +340,9 @@ int BatchCatalogingComponent::WaitingForLocks(int bibId, const std::function<int
     } catch (const OdbcFailure& failure) {
       if (!LockWaitGivenUp(failure) || !session_ || !session_->Connected()) throw;
       session_->Rollback();
+      // Looked at before the wait is given up too, so that its words say
+      // what it waited for.
+      holder = LookAtWhatTheWriteWaitsFor(LookPlace(), bibId);
       const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
       if (waited >= LockWaitLimit()) {
         std::string words = failure.Description().substr(kCatalogueBusy.size());
@@ -348,7 +351,6 @@ int BatchCatalogingComponent::WaitingForLocks(int bibId, const std::function<int
                               (holder.empty() ? std::string() : ", while " + holder) + ": " + words,
                           failure.NativeError());
       }
-      holder = LookAtWhatTheWriteWaitsFor(LookPlace(), bibId);
       if (waitNotice_) {
         waitNotice_(std::string(kWaitingFor) +
                     (holder.empty() ? std::string("another connection holds what it is to change") : holder));

@@ -54,6 +54,7 @@ bool TakesNoWrites(const OdbcFailure& failure, SqlDialect dialect) {
 // answered when it did not tell.
 CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& sent, std::chrono::milliseconds limit,
                        const std::function<void(std::string_view)>& step) {
+  const Clock::time_point deadline = Clock::now() + limit;
   OdbcSession check;
   const auto seconds = std::chrono::ceil<std::chrono::seconds>(limit).count();
   check.Connect(where.Dsn, where.UserId, where.Password, static_cast<int>(std::max<long long>(1, seconds)));
@@ -63,9 +64,11 @@ CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& se
   if (postgres) {
     // The server gives up a wait for the lock, or a statement, before the
     // try's time is up, rather than leave the session waiting after the run
-    // has; a quarter of the try is left for its answer to come, on a
-    // loaded machine too.
-    const std::string ms = std::to_string(std::max<long long>(1, limit.count() * 3 / 4)) + "ms";
+    // has; a quarter of what is left of the try once connected (a
+    // connection may take much of it on a loaded machine) is left for its
+    // answer to come.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const std::string ms = std::to_string(std::max<long long>(1, left.count() * 3 / 4)) + "ms";
     check.Execute("SET LOCAL lock_timeout = '" + ms + "'");
     check.Execute("SET LOCAL statement_timeout = '" + ms + "'");
   }
