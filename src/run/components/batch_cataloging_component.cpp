@@ -340,9 +340,13 @@ int BatchCatalogingComponent::WaitingForLocks(int bibId, const std::function<int
     } catch (const OdbcFailure& failure) {
       if (!LockWaitGivenUp(failure) || !session_ || !session_->Connected()) throw;
       session_->Rollback();
-      // Looked at before the wait is given up too, so that its words say
-      // what it waited for.
+      // Looked at and said each time, the last time too, so that the words
+      // of a wait given up say what it waited for.
       holder = LookAtWhatTheWriteWaitsFor(LookPlace(), bibId);
+      if (waitNotice_) {
+        waitNotice_(std::string(kWaitingFor) +
+                    (holder.empty() ? std::string("another connection holds what it is to change") : holder));
+      }
       const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
       if (waited >= LockWaitLimit()) {
         std::string words = failure.Description().substr(kCatalogueBusy.size());
@@ -350,10 +354,6 @@ int BatchCatalogingComponent::WaitingForLocks(int bibId, const std::function<int
                           std::string(kCatalogueBusy) + "the wait was given up after " + SecondsText(waited) +
                               (holder.empty() ? std::string() : ", while " + holder) + ": " + words,
                           failure.NativeError());
-      }
-      if (waitNotice_) {
-        waitNotice_(std::string(kWaitingFor) +
-                    (holder.empty() ? std::string("another connection holds what it is to change") : holder));
       }
       // A wait given up at once (a lock that waiting cannot win) is not
       // tried again at once.
