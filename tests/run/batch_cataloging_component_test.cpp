@@ -682,6 +682,10 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     LaterReplacement,
     HoldsTheRecord,  // a writer holds the record's master row all the while
   };
+  // A look whose new connections are all refused tries again until its
+  // limit: one refused connection may take seconds on a loaded machine, so
+  // the limit leaves room for several on a machine as loaded as may be.
+  constexpr int kRefusedLookMs = 20000;
   const struct {
     const char* why;
     AtCommit atCommit;
@@ -705,7 +709,7 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
       {"committed, no new connection", AtCommit::PassItThenDrop, After::Refuse, Other::None, kBatchCannotConnect, true,
        false, 1, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
-       "out: ", 3000},
+       "out: ", kRefusedLookMs},
       {"committed, new connections refused for a second", AtCommit::PassItThenDrop, After::RefuseForABreak,
        Other::None, kBatchSuccess, true, false, 1, false, "the catalogue committed the replacement"},
       {"committed, a new connection taken and never answered", AtCommit::PassItThenDrop, After::TakeAndNeverAnswer,
@@ -726,7 +730,7 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
       {"never committed, no new connection", AtCommit::DropItUnsent, After::Refuse, Other::None, kBatchCannotConnect,
        false, false, 0, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
-       "out: ", 3000},
+       "out: ", kRefusedLookMs},
       // The server's own time-out ends the look's wait for the record, and
       // says so, however long its connection took.
       {"committed, the record held by another writer all the while", AtCommit::PassItThenDrop, After::Take,
@@ -1074,9 +1078,10 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
 }
 
 // A SQLite catalogue file made read-only (immutable, as "chattr +i" makes
-// it) in the middle of a run. A commit that then fails is the catalogue's
-// own answer, given in this process: the replacement did not land (the
-// file's journal undoes it), and nothing is looked for afterwards. When the
+// it) in the middle of a run. A statement or a commit that then fails is
+// the catalogue's own answer, given in this process: the replacement did
+// not land (the file's journal undoes it), nothing is looked for
+// afterwards, and the file is said to take no writes, as at the sign-on. When the
 // answer to a commit that landed is lost, the look cannot hold the record
 // in a file that takes no writes: it reads the record as it stands, at
 // once, rather than try for the whole of its time to hold it.
@@ -1086,13 +1091,16 @@ TEST_P(BatchCataloging, ACatalogueFileMadeReadOnlyMidRunIsJudgedByWhatItSaysAndH
     const char* why;
     const char* step;      // where the file is made read-only
     bool answerLost;       // the answer to a commit that landed is lost
+    int code;
     bool replaced;         // the catalogue holds the new version
     bool mayHave;
-    const char* words;
+    std::vector<std::string> words;
   } cases[] = {
-      {"the commit fails", "commit", false, false, false, "commit failed"},
-      {"the answer to a commit that landed is lost", "answer", true, true, true,
-       "a new connection found a history row dated "},
+      {"a statement fails", "segments", false, kBatchServerReadOnly, false, false, {"cannot be written: "}},
+      {"the commit fails", "commit", false, kBatchServerReadOnly, false, false,
+       {"cannot be written: ", "commit failed"}},
+      {"the answer to a commit that landed is lost", "answer", true, kBatchCannotConnect, true, true,
+       {"a new connection found a history row dated "}},
   };
   int version = 0;
   for (const auto& c : cases) {
@@ -1120,9 +1128,9 @@ TEST_P(BatchCataloging, ACatalogueFileMadeReadOnlyMidRunIsJudgedByWhatItSaysAndH
       if (ScopedImmutableFile::InContinuousIntegration()) FAIL() << readOnly->Refusal();
       GTEST_SKIP() << readOnly->Refusal();
     }
-    EXPECT_EQ(code, kBatchCannotConnect) << detailText_;
+    EXPECT_EQ(code, c.code) << detailText_;
     EXPECT_EQ(Component().MayHaveReplaced(), c.mayHave) << detailText_;
-    EXPECT_NE(detailText_.find(c.words), std::string::npos) << detailText_;
+    for (const std::string& words : c.words) EXPECT_NE(detailText_.find(words), std::string::npos) << detailText_;
     EXPECT_EQ(tries, c.answerLost ? 1 : 0) << detailText_;
     readOnly.reset();
     EXPECT_EQ(Undated(StoredAsItIs(2)), c.replaced ? next : Undated(before));

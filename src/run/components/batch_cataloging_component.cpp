@@ -194,6 +194,7 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
   signOnText_.clear();
   signOnDetail_.clear();
   writerProcess_ = 0;
+  catalogueFile_.clear();
   dataSourceLockWait_.reset();
   librariesFound_.clear();
   locationsFound_.clear();
@@ -319,6 +320,7 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
     for (const OdbcRow& row : session_->Query("PRAGMA database_list")) {
       if (row.size() >= 3 && row[1].value_or("") == "main") file = row[2].value_or("");
     }
+    catalogueFile_ = file;
     if (!file.empty()) {
       const std::string folder = std::filesystem::path(file).parent_path().string();
       if (access(file.c_str(), W_OK) != 0 || access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
@@ -426,7 +428,15 @@ int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::s
         // connection has been lost"); it is the lost connection only when the
         // connection no longer answers.
         std::string silence;
-        if (ConnectionLost(failure) || (MayHideALostConnection(failure) && !SessionAnswers(silence))) {
+        if (!committing_ && !catalogueFile_.empty() && access(catalogueFile_.c_str(), W_OK) != 0) {
+          // A SQLite catalogue file made read-only under the run: the write
+          // failed in this process (a commit too, which its journal then
+          // undoes), often as "disk I/O error", and the connection may not
+          // answer after it. The file takes no writes, as one found so at
+          // the sign-on.
+          code = kBatchServerReadOnly;
+          detailText = "the catalogue file " + catalogueFile_ + " cannot be written: " + detailText;
+        } else if (ConnectionLost(failure) || (MayHideALostConnection(failure) && !SessionAnswers(silence))) {
           if (!silence.empty()) {
             // On the first line, which is what a run shows.
             const std::size_t lineEnd = std::min(detailText.find('\n'), detailText.size());

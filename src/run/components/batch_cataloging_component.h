@@ -231,6 +231,8 @@ class BatchCatalogingComponent {
   std::optional<std::chrono::milliseconds> dataSourceLockWait_;
   // The server's process of the session (0: not known).
   long long writerProcess_ = 0;
+  // A SQLite catalogue's file, as the sign-on found it (empty: none).
+  std::string catalogueFile_;
   RecheckTiming recheckTiming_{kRecheckLimit, kRecheckTryLimit, std::chrono::milliseconds(1000)};
 };
 
