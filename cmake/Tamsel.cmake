@@ -44,7 +44,9 @@ endfunction()
 # run); the helpers that several test folders use are headers in
 # tests/support, included by their bare name. TAMSEL_SHARED_DATA and
 # TAMSEL_TEST_DATA tell the tests where the shared records and the small
-# fixtures are.
+# fixtures are. The tests are listed when CTest runs them, not at build time:
+# a sanitizer build lists slowly on a busy machine, and a listing that runs
+# out of time must not fail the build before any test has run.
 function(tamsel_add_test name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -57,5 +59,5 @@ function(tamsel_add_test name)
   target_compile_definitions(${name} PRIVATE
     TAMSEL_SHARED_DATA="${TAMSEL_SHARED_DATA}"
     TAMSEL_TEST_DATA="${TAMSEL_SOURCE_ROOT}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600)
 endfunction()

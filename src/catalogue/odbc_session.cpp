@@ -1,9 +1,12 @@
 #include "catalogue/odbc_session.h"
 
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <memory>
 
 #include "catalogue/odbc_diagnostics.h"
@@ -57,6 +60,29 @@ OdbcSession::~OdbcSession() { Disconnect(); }
 
 void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::string_view password,
                           std::optional<int> loginTimeoutSeconds) {
+  std::string d(dsn), u(user), p(password);
+  ConnectThrough(dsn, loginTimeoutSeconds, [&](SQLHDBC connection) {
+    return SQLConnect(connection, reinterpret_cast<SQLCHAR*>(d.data()), static_cast<SQLSMALLINT>(d.size()),
+                      reinterpret_cast<SQLCHAR*>(u.data()), static_cast<SQLSMALLINT>(u.size()),
+                      reinterpret_cast<SQLCHAR*>(p.data()), static_cast<SQLSMALLINT>(p.size()));
+  });
+}
+
+void OdbcSession::ConnectToSqliteWaitingAtMost(std::string_view dsn, std::chrono::milliseconds wait) {
+  // A connection string takes a name without its separators and braces.
+  if (dsn.empty() || dsn.find_first_of(";={}[]") != std::string_view::npos) {
+    throw OdbcFailure("IM002", "cannot connect to " + std::string(dsn) + ": the name of the data source cannot stand in "
+                                                                         "a connection string");
+  }
+  std::string text = "DSN=" + std::string(dsn) + ";Timeout=" + std::to_string(std::max<long long>(1, wait.count()));
+  ConnectThrough(dsn, std::nullopt, [&](SQLHDBC connection) {
+    return SQLDriverConnect(connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                            static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+  });
+}
+
+void OdbcSession::ConnectThrough(std::string_view dsn, std::optional<int> loginTimeoutSeconds,
+                                 const std::function<short(void* connection)>& connect) {
   Disconnect();
   SQLHENV environment = nullptr;
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
@@ -75,13 +101,11 @@ void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::stri
     const auto seconds = static_cast<SQLULEN>(std::max(1, *loginTimeoutSeconds));
     SQLSetConnectAttr(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
   }
-  std::string d(dsn), u(user), p(password);
-  const SQLRETURN rc = SQLConnect(connection, reinterpret_cast<SQLCHAR*>(d.data()), static_cast<SQLSMALLINT>(d.size()),
-                                  reinterpret_cast<SQLCHAR*>(u.data()), static_cast<SQLSMALLINT>(u.size()),
-                                  reinterpret_cast<SQLCHAR*>(p.data()), static_cast<SQLSMALLINT>(p.size()));
-  if (!Succeeded(rc)) Fail(SQL_HANDLE_DBC, connection, "cannot connect to " + d);
+  const SQLRETURN rc = connect(connection);
+  if (!Succeeded(rc)) Fail(SQL_HANDLE_DBC, connection, "cannot connect to " + std::string(dsn));
   char dbms[128] = {0};
   SQLSMALLINT length = 0;
+  dialect_ = SqlDialect::Oracle;
   if (Succeeded(SQLGetInfo(connection, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) {
     dialect_ = SqlDialectFromDbmsName(dbms);
   }
@@ -95,11 +119,44 @@ void OdbcSession::Connect(std::string_view dsn, std::string_view user, std::stri
   }
   environment_ = std::move(ownedEnvironment);
   connection_ = std::move(ownedConnection);
+  dsn_ = dsn;
+}
+
+void OdbcSession::LimitLockWaits(std::chrono::milliseconds wait) {
+  if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
+  if (dialect_ == SqlDialect::SQLite) {
+    // The driver reads its time-out only as it connects; a SQLite catalogue
+    // has no accounts to sign on with again.
+    const std::string dsn = dsn_;
+    ConnectToSqliteWaitingAtMost(dsn, wait);
+  } else if (dialect_ == SqlDialect::PostgreSQL) {
+    // For the session, not for a unit of work that a rollback would take
+    // it back with.
+    Execute("SET lock_timeout = '" + std::to_string(std::max<long long>(1, wait.count())) + "ms'");
+    if (!autoCommit_) Commit();
+  }
+}
+
+std::optional<std::chrono::milliseconds> OdbcSession::DataSourceLockWait() const {
+  if (dialect_ != SqlDialect::SQLite) return std::nullopt;
+  // The SQLite ODBC driver's own default, as it reads the data source.
+  constexpr long long kDriverDefault = 100000;
+  char value[64] = {0};
+  SQLGetPrivateProfileString(dsn_.c_str(), "Timeout", "", value, sizeof value, "odbc.ini");
+  long long ms = 0;
+  const char* end = value + std::strlen(value);
+  const auto parsed = std::from_chars(value, end, ms);
+  if (value[0] == '\0' || parsed.ec != std::errc{} || parsed.ptr != end) ms = kDriverDefault;
+  // The driver takes a time-out from 1 millisecond to a thousand seconds,
+  // and any other as a thousand seconds.
+  if (ms < 1 || ms > 1000000) ms = 1000000;
+  return std::chrono::milliseconds(ms);
 }
 
 // The statements go before their connection, the connection before its
 // environment.
 void OdbcSession::Disconnect() {
+  dsn_.clear();
   kept_.clear();
   keepCount_ = 0;
   if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
@@ -330,6 +387,12 @@ std::vector<OdbcRow> OdbcSession::Query(std::string_view sql, std::span<const Bo
     }
   }
   return rows;
+}
+
+bool LockWaitGivenUp(const OdbcFailure& failure) {
+  // The failure's text says so whatever the engine (a busy SQLite file,
+  // PostgreSQL's 55P03).
+  return failure.Description().starts_with(kCatalogueBusy);
 }
 
 }  // namespace tamsel

@@ -4,7 +4,9 @@
 // Commit or Rollback, and a failure carries the driver's SQLSTATE, so that a
 // refused login can be told from an unreachable server. Statements go to the
 // driver as written: callers write SQL that every engine takes.
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,9 +77,31 @@ class OdbcSession {
   // that gets no answer; a driver that does not take it waits as it does.
   void Connect(std::string_view dsn, std::string_view user, std::string_view password,
                std::optional<int> loginTimeoutSeconds = std::nullopt);
+  // Connects to a SQLite data source (the SQLite ODBC driver) with the
+  // driver's own time-out for another connection's lock set to `wait`, its
+  // other settings as the data source has them; 1 millisecond is the
+  // shortest the driver takes (it reads 0 as a thousand seconds). Throws
+  // OdbcFailure; a data source whose name a connection string cannot hold is
+  // refused so.
+  void ConnectToSqliteWaitingAtMost(std::string_view dsn, std::chrono::milliseconds wait);
   void Disconnect();
   bool Connected() const { return connection_ != nullptr; }
   SqlDialect Dialect() const { return dialect_; }
+
+  // Has a statement give up a wait for a lock that another connection
+  // holds after about `wait`, with a failure that LockWaitGivenUp tells,
+  // rather than wait as long as the data source says: a caller that waits
+  // longer tries again, and can say meanwhile what it waits for. SQLite:
+  // the driver's own time-out (it may wait twice that), set by connecting
+  // again at once; PostgreSQL: the session's lock_timeout (committed with
+  // auto-commit off). Call it right after Connect. Other engines wait as
+  // they do.
+  void LimitLockWaits(std::chrono::milliseconds wait);
+  // How long the data source itself has a statement wait for another
+  // connection's lock: a SQLite data source's own time-out ("Timeout", in
+  // milliseconds; the driver's 100 seconds when it names none); none for
+  // other engines, which wait until the lock is let go.
+  std::optional<std::chrono::milliseconds> DataSourceLockWait() const;
 
   // With auto-commit off every statement joins the open unit of work until
   // Commit or Rollback.
@@ -138,6 +162,10 @@ class OdbcSession {
   // session keeps statements); `kept` says which.
   void* Prepared(std::string_view sql, bool& kept);
   void EndOfUnitOfWork() noexcept;
+  // Connects through `connect` on a new connection handle, then learns the
+  // engine and the driver's ways.
+  void ConnectThrough(std::string_view dsn, std::optional<int> loginTimeoutSeconds,
+                      const std::function<short(void* connection)>& connect);
 
   // Declared in this order so that the kept statements go first, then the
   // connection.
@@ -152,7 +180,13 @@ class OdbcSession {
   // Statements run since the unit of work began.
   std::size_t ranInUnit_ = 0;
   SqlDialect dialect_ = SqlDialect::Oracle;
+  std::string dsn_;
 };
+
+// True when a statement, or a commit, gave up waiting for a lock another
+// connection holds (SQLite's busy catalogue, PostgreSQL's lock_timeout):
+// nothing of it was done, and the unit of work may be begun again.
+bool LockWaitGivenUp(const OdbcFailure& failure);
 
 // Ends a session's unfinished unit of work when it goes (a step that failed,
 // or a unit that only read), unless told it was committed.

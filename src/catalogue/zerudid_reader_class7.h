@@ -62,6 +62,12 @@ class ZerudidReaderClass7 {
   void SetEnvironmentHandle(OdbcHandle value);
   void SetIsRetrieval(bool value);
   void Disconnect();
+  // Closes every cursor the reader holds open (see
+  // ZerudidReaderDllClass6::CloseCursors): a caller that is done with what
+  // it read lets go of it before another connection writes, and between
+  // the records of a run, so that the reader holds nothing that a change to
+  // the catalogue's tables, or a writer behind one, waits for.
+  void CloseCursors() noexcept;
 
   std::string Version() const;
   std::string ZerudidVersion();

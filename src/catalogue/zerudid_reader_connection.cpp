@@ -421,6 +421,10 @@ void ZerudidReaderClass7::Disconnect() {
   versionRead_ = false;
 }
 
+void ZerudidReaderClass7::CloseCursors() noexcept {
+  if (layer_) layer_->CloseCursors();
+}
+
 bool ZerudidReaderClass7::TraceOn() {
   CheckConnection();
   return layer_->TraceOn();

@@ -271,6 +271,7 @@ void ZerudidReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHSTMT lStmt,
   ResultSetEntry& set = Current();
   set.RowsInCache = 0;
   set.RowCache.clear();
+  set.CursorClosed = false;
   if (!bCameHereFromInternalExecuteSql) FreeStatement(lStmt);
   if (observer_) observer_(sSQL);
   SQLRETURN rc;
@@ -464,6 +465,15 @@ void ZerudidReaderDllClass6::Rollback() {
   if (!Succeeded(rc)) {
     CollectOdbcErrorText();
     Raise(1000, lastErrorText_);
+  }
+}
+
+void ZerudidReaderDllClass6::CloseCursors() noexcept {
+  if (!connected_) return;
+  for (ResultSetEntry& set : sets_) {
+    if (set.Statement.get() == nullptr) continue;
+    SQLFreeStmt(set.Statement.get(), SQL_CLOSE);
+    set.CursorClosed = true;
   }
 }
 

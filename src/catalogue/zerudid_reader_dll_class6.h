@@ -118,6 +118,14 @@ class ZerudidReaderDllClass6 {
   void Commit();
   // Undoes the open transaction.
   void Rollback();
+  // Closes the cursor of every set, rows read or not; the statements stay
+  // prepared. A driver that fetches through cursors it declares (psqlODBC
+  // with UseDeclareFetch=1) keeps a transaction open, and the catalogue's
+  // tables locked against a change of their columns, while any cursor of
+  // the connection is open: a reader that holds one while a writer waits
+  // behind such a change would wait for that writer in turn. A set read
+  // to its end closes its cursor there.
+  void CloseCursors() noexcept;
   // Called with every statement text handed to the driver, before dialect
   // rendering (tests and the debug log use it).
   void SetStatementObserver(std::function<void(std::string_view)> observer) {
@@ -154,6 +162,9 @@ class ZerudidReaderDllClass6 {
     int SearchType = 0;
     bool IsPrepared = false;
     bool ScrollStarted = false;
+    // Its cursor was closed (its rows all read, or CloseCursors): a fetch
+    // finds no row until it is executed again.
+    bool CursorClosed = false;
     std::vector<std::string> RowCache;
     long RowsInCache = 0;
     std::vector<PendingParameter> Parameters;

@@ -65,6 +65,7 @@ void ZerudidReaderDllClass6::RealNextRow(SQLHSTMT lStmt) {
   }
   ++retrievalRequestsSubmitted_;
   lastFetchFoundRow_ = false;
+  if (set.CursorClosed) return;
   if (set.RowsPerFetch >= 2) {
     FetchFromBlock(set, lStmt);
     return;
@@ -80,7 +81,14 @@ void ZerudidReaderDllClass6::RealNextRow(SQLHSTMT lStmt) {
     // A failed fetch is an error, not the end of the rows.
     RaiseStatementFailure(lStmt, set.SqlText);
   }
-  if (!Succeeded(rc)) return;
+  if (!Succeeded(rc)) {
+    // Every row read: the cursor goes, and with it what it holds.
+    if (rc == SQL_NO_DATA) {
+      SQLFreeStmt(lStmt, SQL_CLOSE);
+      set.CursorClosed = true;
+    }
+    return;
+  }
   lastFetchFoundRow_ = true;
   ReadColumns(set, lStmt, true);
 }
@@ -172,7 +180,14 @@ void ZerudidReaderDllClass6::FetchFromBlock(ResultSetEntry& set, SQLHSTMT lStmt)
     const SQLRETURN rc = SQLFetch(lStmt);
     if (rc == SQL_ERROR) RaiseStatementFailure(lStmt, set.SqlText);
     set.RowsInCache = Succeeded(rc) ? static_cast<long>(rowsFetched_) : 0;
-    if (set.RowsInCache == 0) return;
+    if (set.RowsInCache == 0) {
+      // Every row read: the cursor goes, and with it what it holds.
+      if (rc == SQL_NO_DATA) {
+        SQLFreeStmt(lStmt, SQL_CLOSE);
+        set.CursorClosed = true;
+      }
+      return;
+    }
     const int columns = std::min(set.ColumnCount, kBlockColumns);
     set.RowCache.assign(static_cast<std::size_t>(set.RowsInCache) + 1, std::string());
     for (long r = 1; r <= set.RowsInCache; ++r) {

@@ -13,6 +13,7 @@
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/odbc_session.h"
 #include "commit_dropping_proxy.h"
+#include "immutable_file.h"
 #include "platform/string_basics.h"
 #include "marc/iso2709_control_field.h"
 #include "marc/utli_misc_non_utf8.h"
@@ -681,6 +682,10 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     LaterReplacement,
     HoldsTheRecord,  // a writer holds the record's master row all the while
   };
+  // A look whose new connections are all refused tries again until its
+  // limit: one refused connection may take seconds on a loaded machine, so
+  // the limit leaves room for several on a machine as loaded as may be.
+  constexpr int kRefusedLookMs = 20000;
   const struct {
     const char* why;
     AtCommit atCommit;
@@ -692,7 +697,10 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
     int rowsAdded;  // history rows
     bool mayHave;
     const char* words;
-    int limitMs = 15000;  // time for a look that gets its answers
+    // Time for a look that gets its answers, which it does not wait out:
+    // enough for another writer's whole sign-on and write inside its first
+    // try on a machine as loaded as may be.
+    int limitMs = 120000;
   } cases[] = {
       {"committed, then found", AtCommit::PassItThenDrop, After::Take, Other::None, kBatchSuccess, true, false, 1,
        false,
@@ -701,7 +709,7 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
       {"committed, no new connection", AtCommit::PassItThenDrop, After::Refuse, Other::None, kBatchCannotConnect, true,
        false, 1, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
-       "out: ", 3000},
+       "out: ", kRefusedLookMs},
       {"committed, new connections refused for a second", AtCommit::PassItThenDrop, After::RefuseForABreak,
        Other::None, kBatchSuccess, true, false, 1, false, "the catalogue committed the replacement"},
       {"committed, a new connection taken and never answered", AtCommit::PassItThenDrop, After::TakeAndNeverAnswer,
@@ -722,9 +730,11 @@ TEST_P(BatchCataloging, ACommitWhoseAnswerTheNetworkLoses) {
       {"never committed, no new connection", AtCommit::DropItUnsent, After::Refuse, Other::None, kBatchCannotConnect,
        false, false, 0, true,
        "; the answer to the commit was lost; whether the catalogue committed the replacement could not be found "
-       "out: ", 3000},
+       "out: ", kRefusedLookMs},
+      // The server's own time-out ends the look's wait for the record, and
+      // says so, however long its connection took.
       {"committed, the record held by another writer all the while", AtCommit::PassItThenDrop, After::Take,
-       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (", 3000},
+       Other::HoldsTheRecord, kBatchCannotConnect, true, false, 1, true, "due to statement timeout (", 10000},
       {"never committed, the same operator replaces it in the same second", AtCommit::DropItUnsent, After::Take,
        Other::SameSecondReplacement, kBatchCannotConnect, false, true, 1, false,
        "the catalogue did not commit the replacement: a new connection found it rolled back; a history row dated "},
@@ -1065,6 +1075,67 @@ TEST_P(BatchCataloging, FailureAtAnyStepLeavesTheRecordWhole) {
   });
   EXPECT_EQ(SignOn(), kBatchCannotConnect);
   EXPECT_FALSE(Component().SignedOn());
+}
+
+// A SQLite catalogue file made read-only (immutable, as "chattr +i" makes
+// it) in the middle of a run. A statement or a commit that then fails is
+// the catalogue's own answer, given in this process: the replacement did
+// not land (the file's journal undoes it), nothing is looked for
+// afterwards, and the file is said to take no writes, as at the sign-on. When the
+// answer to a commit that landed is lost, the look cannot hold the record
+// in a file that takes no writes: it reads the record as it stands, at
+// once, rather than try for the whole of its time to hold it.
+TEST_P(BatchCataloging, ACatalogueFileMadeReadOnlyMidRunIsJudgedByWhatItSaysAndHolds) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a server has no file to make read-only";
+  const struct {
+    const char* why;
+    const char* step;      // where the file is made read-only
+    bool answerLost;       // the answer to a commit that landed is lost
+    int code;
+    bool replaced;         // the catalogue holds the new version
+    bool mayHave;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"a statement fails", "segments", false, kBatchServerReadOnly, false, false, {"cannot be written: "}},
+      {"the commit fails", "commit", false, kBatchServerReadOnly, false, false,
+       {"cannot be written: ", "commit failed"}},
+      {"the answer to a commit that landed is lost", "answer", true, kBatchCannotConnect, true, true,
+       {"a new connection found a history row dated "}},
+  };
+  int version = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_EQ(SignOn(), kBatchSuccess);
+    // Every try of a look is counted; none would give up within the time.
+    Component().SetRecheckLimitForTesting(std::chrono::seconds(60), std::chrono::milliseconds(100));
+    std::unique_ptr<ScopedImmutableFile> readOnly;
+    int tries = 0;
+    Component().SetStepHookForTesting([&](std::string_view step) {
+      if (step == "recheck") ++tries;
+      if (step != c.step) return;
+      readOnly = std::make_unique<ScopedImmutableFile>(db_.file);
+      if (c.answerLost) throw OdbcFailure("08S01", "forced: the answer was lost");
+    });
+    const BibDatesRead read = DateRead(2);
+    reader_.reset();  // no reader holds the file when it is made read-only
+    const std::string before = StoredAsItIs(2);
+    reader_.reset();
+    const std::string next = Version(2, ++version);
+    const int code = Update(2, next, read);
+    Component().SetStepHookForTesting(nullptr);
+    ASSERT_TRUE(readOnly);
+    if (!readOnly->Refusal().empty()) {
+      if (ScopedImmutableFile::InContinuousIntegration()) FAIL() << readOnly->Refusal();
+      GTEST_SKIP() << readOnly->Refusal();
+    }
+    EXPECT_EQ(code, c.code) << detailText_;
+    EXPECT_EQ(Component().MayHaveReplaced(), c.mayHave) << detailText_;
+    for (const std::string& words : c.words) EXPECT_NE(detailText_.find(words), std::string::npos) << detailText_;
+    EXPECT_EQ(tries, c.answerLost ? 1 : 0) << detailText_;
+    readOnly.reset();
+    EXPECT_EQ(Undated(StoredAsItIs(2)), c.replaced ? next : Undated(before));
+    reader_.reset();
+  }
 }
 
 // A column of the history changes its type while a run is under way

@@ -70,10 +70,7 @@ class BatchCatalogingTest : public LoadedCatalogueTest {
  protected:
 
   BatchCatalogingComponent& Component() {
-    if (!component_) {
-      component_ = std::make_unique<BatchCatalogingComponent>(db_.dsn, db_.prefix);
-      component_->SetLoginWitness(db_.readUser, db_.readPassword);
-    }
+    if (!component_) component_ = std::make_unique<BatchCatalogingComponent>(db_.dsn, db_.prefix);
     return *component_;
   }
 

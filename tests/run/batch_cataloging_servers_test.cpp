@@ -4,6 +4,7 @@
 // that may not ask for the number of its unit of work, a history whose
 // operator column is blank-padded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "account_of_the_tests_own.h"
 #include "batch_cataloging_fixture.h"
 #include "catalogue/odbc_session.h"
 #include "run/components/bib_dates_read.h"
@@ -115,33 +117,76 @@ TEST_P(BatchCatalogingOnServers, AStatementRefusedAsStaleMidUnitBeginsTheUnitAga
   }
 }
 
-// A server that refuses the operator's login answers in its own language
-// (here German), and psqlODBC gives the same code for it as for a server
-// it cannot reach: the reader's account, which the server takes, tells the
-// two apart. A statement the server refuses shows the server's words
-// without the driver's ";".
-TEST_P(BatchCatalogingOnServers, AServerAnsweringInGermanIsUnderstoodByItsCodes) {
+// Each way a server refuses the operator's sign-on, as a library's server
+// may, answering in its own language (German here; psqlODBC gives SQL state
+// 08001 for all of them and for a server it does not reach): 27 only where
+// the server said that the password was wrong; every other refusal is 26,
+// and says that the server refused the sign-on or was not reached, with the
+// driver's words. No other account's sign-on decides: the reader's account
+// holding the one session it may have changes nothing.
+TEST_P(BatchCatalogingOnServers, EachRefusalOfTheOperatorsSignOnIsToldByWhatTheServerSaid) {
   if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the embedded SQLite catalogue has no logins";
   const std::string reason = HardenedServerUnavailableReason(db_);
   if (!reason.empty()) GTEST_FAIL() << reason;
+  if (db_.superUser.empty() || db_.barredUser.empty() || db_.fullDsn.empty()) {
+    GTEST_FAIL() << "the PostgreSQL cluster was started without its superuser, its barred account or its full "
+                    "server (tools/pg-test-cluster.sh)";
+  }
+  OdbcSession super;
+  super.Connect(db_.dsn, db_.superUser, db_.superPassword);
+  const std::string pid = std::to_string(getpid());
+  const AccountOfTheTestsOwn atItsLimit(super, "lim" + pid, "LOGIN CONNECTION LIMIT 0");
+  const AccountOfTheTestsOwn mayNotLogIn(super, "nol" + pid, "NOLOGIN");
+  // A reader's account that may hold one session, and holds it.
+  const AccountOfTheTestsOwn oneSession(super, "one" + pid, "LOGIN CONNECTION LIMIT 1");
+  OdbcSession readersSession;
+  readersSession.Connect(db_.dsn, oneSession.Name(), AccountOfTheTestsOwn::Password());
+  // The full server, its three sessions taken.
+  std::vector<std::unique_ptr<OdbcSession>> taken;
+  for (int n = 0; n < 3; ++n) {
+    taken.push_back(std::make_unique<OdbcSession>());
+    taken.back()->Connect(db_.fullDsn, db_.user, db_.password);
+  }
+  const std::string password = AccountOfTheTestsOwn::Password();
+  static constexpr std::string_view kRefused = "the server refused the operator's sign-on, or was not reached";
   const struct {
     const char* why;
     std::string dsn;
     std::string user;
     std::string password;
     int code;
+    std::string words;  // in the detail, which begins with kRefused for 26
   } cases[] = {
-      {"a wrong password", db_.germanDsn, db_.writeUser, "wrong password", kBatchInvalidUserOrPassword},
-      {"no password", db_.germanDsn, db_.writeUser, "", kBatchInvalidUserOrPassword},
-      {"an unknown account", db_.germanDsn, "nobody", "x", kBatchInvalidUserOrPassword},
-      {"no server there", db_.proxyDsn, db_.writeUser, db_.writePassword, kBatchCannotConnect},
-      {"the operator's account", db_.germanDsn, db_.writeUser, db_.writePassword, kBatchSuccess},
+      {"a wrong password", db_.dsn, db_.writeUser, "wrong password", kBatchInvalidUserOrPassword, db_.writeUser},
+      {"no password", db_.dsn, db_.writeUser, "", kBatchInvalidUserOrPassword, "no password supplied"},
+      {"an account the server does not have", db_.dsn, "nobody", "x", kBatchInvalidUserOrPassword, "nobody"},
+      {"an operator at its connection limit", db_.dsn, atItsLimit.Name(), password, kBatchCannotConnect,
+       atItsLimit.Name()},
+      {"a pg_hba.conf rule that rejects the operator", db_.dsn, db_.barredUser, db_.barredPassword,
+       kBatchCannotConnect, "pg_hba.conf"},
+      {"an account that may not log in", db_.dsn, mayNotLogIn.Name(), password, kBatchCannotConnect,
+       mayNotLogIn.Name()},
+      {"a full server", db_.fullDsn, db_.writeUser, db_.writePassword, kBatchCannotConnect, "FATAL"},
+      {"no server there", db_.proxyDsn, db_.writeUser, db_.writePassword, kBatchCannotConnect, db_.proxyFolder},
+      {"the operator's account", db_.germanDsn, db_.writeUser, db_.writePassword, kBatchSuccess, ""},
   };
   for (const auto& c : cases) {
     BatchCatalogingComponent component(c.dsn, db_.prefix);
-    component.SetLoginWitness(db_.readUser, db_.readPassword);
     EXPECT_EQ(component.SignOn("", c.user, c.password), c.code) << c.why << ": " << component.SignOnText();
+    if (c.code == kBatchSuccess) continue;
+    const std::string& detail = component.SignOnDetail();
+    EXPECT_NE(detail.find(c.words), std::string::npos) << c.why << ": " << detail;
+    EXPECT_EQ(detail.starts_with(kRefused), c.code == kBatchCannotConnect) << c.why << ": " << detail;
+    EXPECT_NE(component.SignOnText().find(detail), std::string::npos) << c.why << ": " << component.SignOnText();
   }
+}
+
+// A statement the server refuses shows the server's words (in German here)
+// without the driver's ";", and is told by its SQLSTATE.
+TEST_P(BatchCatalogingOnServers, AServerAnsweringInGermanIsUnderstoodByItsCodes) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the embedded SQLite catalogue has no server language";
+  const std::string reason = HardenedServerUnavailableReason(db_);
+  if (!reason.empty()) GTEST_FAIL() << reason;
   // A refusal in German, told by its SQLSTATE.
   BatchCatalogingComponent component(db_.germanDsn, db_.prefix);
   ASSERT_EQ(component.SignOn("", db_.writeUser, db_.writePassword), kBatchSuccess) << component.SignOnText();
@@ -259,6 +304,84 @@ TEST_P(BatchCatalogingOnServers, ALookThatGivesUpNamesItsLimit) {
   EXPECT_EQ(verdict.Found, CommitFound::CannotTell) << verdict.Words;
   EXPECT_NE(verdict.Words.find("no answer from the catalogue within 1.5 seconds ("), std::string::npos)
       << verdict.Words;
+}
+
+// A unit of work may be ended under the write more than once, one cause
+// after another: a statement refused as prepared before a change to the
+// history's columns, and the right to ask for the unit's number withdrawn
+// (a cataloguing administrator hardening the server), in either order, the
+// second coming after the first one's rollback, or both before the write.
+// The unit is begun again each time, the last time without the number, and
+// the record is written once, on either psqlODBC setting.
+TEST_P(BatchCatalogingOnServers, AUnitEndedAgainAfterItWasBegunAgainIsBegunAgain) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the embedded SQLite catalogue has no rights to withdraw";
+  if (db_.superUser.empty()) GTEST_FAIL() << "the PostgreSQL cluster names no superuser (tools/pg-test-cluster.sh)";
+  OdbcSession super;
+  super.Connect(db_.dsn, db_.superUser, db_.superPassword);
+  const AccountOfTheTestsOwn account(super, "again" + std::to_string(getpid()));
+  const std::string& name = account.Name();
+  writer_->GrantAccounts(db_.readUser, name);
+  Exec("INSERT INTO " + db_.prefix + "CAT_OPERATOR (OPERATOR_ID, CAT_PROFILE_ID) SELECT '" + name +
+       "', CAT_PROFILE_ID FROM " + db_.prefix + "CAT_OPERATOR WHERE OPERATOR_ID = '" + db_.writeUser + "'");
+  enum class When { Before, AfterTheFirstRollback };
+  const struct {
+    const char* why;
+    When change;    // of the history's columns
+    When withdraw;  // of the right to ask for the unit's number
+  } cases[] = {
+      {"a stale statement, then the right withdrawn after its rollback", When::Before, When::AfterTheFirstRollback},
+      {"the right withdrawn, then a statement made stale after its rollback", When::AfterTheFirstRollback,
+       When::Before},
+      {"both before the write", When::Before, When::Before},
+  };
+  const char* const types[] = {"BIGINT", "NUMERIC(12)", "INTEGER"};
+  int round = 0;
+  OdbcSession look;
+  look.Connect(db_.dsn, db_.user, db_.password);
+  for (const std::string& dsn : {db_.dsn, db_.rollbackDsn}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(dsn + ": " + c.why);
+      ++round;
+      const auto changeColumns = [&] {
+        super.Execute("ALTER TABLE " + db_.prefix + "BIB_HISTORY ALTER COLUMN ACTION_TYPE_ID TYPE " +
+                      types[round % 3] + " USING ACTION_TYPE_ID::" + types[round % 3]);
+      };
+      const auto withdraw = [&] { super.Execute("REVOKE EXECUTE ON FUNCTION pg_catalog.txid_current() FROM " + name); };
+      super.Execute("GRANT EXECUTE ON FUNCTION pg_catalog.txid_current() TO " + name);
+      BatchCatalogingComponent component(dsn, db_.prefix);
+      ASSERT_EQ(component.SignOn("", name, AccountOfTheTestsOwn::Password()), kBatchSuccess)
+          << component.SignOnText();
+      std::string result;
+      std::string detail;
+      // Every statement of a write is kept prepared.
+      ASSERT_EQ(component.UpdateBibRecord(1, Version(1, 10 * round), DateRead(1), 1, kHappening, result, detail),
+                kBatchSuccess)
+          << detail;
+      const BibDatesRead read = DateRead(2);
+      reader_.reset();  // nothing of the reader's in the way of the change
+      if (c.change == When::Before) changeColumns();
+      if (c.withdraw == When::Before) withdraw();
+      int tries = 0;
+      component.SetStepHookForTesting([&](std::string_view step) {
+        if (step != "lock" || ++tries != 2) return;
+        if (c.change == When::AfterTheFirstRollback) changeColumns();
+        if (c.withdraw == When::AfterTheFirstRollback) withdraw();
+      });
+      const std::string rowsBefore = HistoryCount(look, db_.prefix, 2);
+      EXPECT_EQ(component.UpdateBibRecord(2, Version(2, 10 * round), read, 1, kHappening, result, detail),
+                kBatchSuccess)
+          << detail;
+      component.SetStepHookForTesting(nullptr);
+      EXPECT_EQ(tries, 3);
+      EXPECT_EQ(HistoryCount(look, db_.prefix, 2), std::to_string(std::stoi(rowsBefore) + 1));
+      EXPECT_EQ(Stored(2), Version(2, 10 * round));
+      // And the next record, as before.
+      EXPECT_EQ(component.UpdateBibRecord(3, Version(3, 10 * round), DateRead(3), 1, kHappening, result, detail),
+                kBatchSuccess)
+          << detail;
+      EXPECT_EQ(Stored(3), Version(3, 10 * round));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BatchCatalogingOnServers, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

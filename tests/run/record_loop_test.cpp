@@ -197,6 +197,14 @@ TEST_P(RecordLoopTest, ALostWriteConnectionEndsTheRunWithAnError) {
        "\tB 1.  Reason: 42 (Cannot update the record): internal SAVEPOINT failed\r\n\tB 2.  Reason: 42 (Cannot "
        "update the record): internal SAVEPOINT failed",
        ""},
+      // A server turned read-only: every later record would be refused, and
+      // the run stops, in the server's words.
+      {"a server turned read-only",
+       OdbcFailure("25006", "FEHLER: kann UPDATE nicht in einer Read-only-Transaktion ausf\xC3\xBChren"), true,
+       "\tB 1.  Reason: 203 (Server is set to 'read only'): FEHLER: kann UPDATE nicht in einer "
+       "Read-only-Transaktion ausf\xC3\xBChren",
+       "Run stopped at input record 1: the catalogue takes no writes: 203 (Server is set to 'read only'): FEHLER: "
+       "kann UPDATE nicht in einer Read-only-Transaktion ausf\xC3\xBChren"},
       // A right not granted: the record alone, in the catalogue's words.
       {"a right not granted", OdbcFailure("42501", "FEHLER: keine Berechtigung"), true,
        "\tB 1.  Reason: 28 (Cannot obtain correct security): FEHLER: keine Berechtigung\r\n\tB 2.  Reason: 28 "

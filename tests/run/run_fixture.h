@@ -32,10 +32,16 @@ class WatchingProgress : public SilentProgress {
     read.emplace_back(text);
     if (onRead && !text.empty()) onRead();
   }
+  void SetProcessingStep(std::string_view text) override {
+    steps.emplace_back(text);
+    if (onStep) onStep(text);
+  }
   std::vector<std::string> read;
   std::vector<std::string> changed;
+  std::vector<std::string> steps;
   std::function<void()> onChanged;
   std::function<void()> onRead;
+  std::function<void(std::string_view)> onStep;
 };
 
 class FlagCancel : public CancelQuery {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "account_of_the_tests_own.h"
 #include "catalogue/odbc_session.h"
 #include "directory_fields.h"
 #include "run/loop/run_end.h"
@@ -21,40 +22,6 @@ namespace tamsel::testing {
 namespace {
 
 constexpr int kBooksPerRun = 3;
-
-// An operator account of the test's own, made and dropped through the
-// cluster's superuser: what the test grants and withdraws touches no
-// account that another test, perhaps running at the same time, relies on.
-// Dropped whatever happens, with every right it was given.
-class AccountOfTheTestsOwn {
- public:
-  AccountOfTheTestsOwn(OdbcSession& super, std::string name) : super_(super), name_(std::move(name)) {
-    Drop();  // one left by a test process that died with this number
-    super_.Execute("CREATE ROLE " + name_ + " LOGIN PASSWORD '" + Password() + "'");
-    super_.Execute("ALTER ROLE " + name_ + " SET lc_messages = 'C'");
-  }
-  ~AccountOfTheTestsOwn() { Drop(); }
-  AccountOfTheTestsOwn(const AccountOfTheTestsOwn&) = delete;
-  AccountOfTheTestsOwn& operator=(const AccountOfTheTestsOwn&) = delete;
-
-  const std::string& Name() const { return name_; }
-  static std::string Password() { return "withdrawn-right"; }
-
- private:
-  void Drop() noexcept {
-    try {
-      const std::vector<BoundValue> name = {BoundValue::Text(name_)};
-      if (super_.Query("SELECT 1 FROM pg_roles WHERE rolname = ?", name).empty()) return;
-      super_.Execute("DROP OWNED BY " + name_);
-      super_.Execute("DROP ROLE " + name_);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "the account " << name_ << " could not be dropped: " << e.what();
-    }
-  }
-
-  OdbcSession& super_;
-  std::string name_;
-};
 
 class UnitNumberRightWithdrawnTest : public RunTest {
  protected:

@@ -117,12 +117,22 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
       ini << "[tamsel_sqlite_ro_" << n << "]\nDriver=SQLite3\nDatabase=file:" << folder << "/catalogue" << n
           << ".db?mode=ro\nTimeout=10000\n\n";
     }
+    // One catalogue file, under a name of its own, whose data source names
+    // no time-out. (Each section costs every connection of the process
+    // some time to find its own: there is one of these, not one a file.)
+    ini << "[tamsel_sqlite_driver_wait]\nDriver=SQLite3\nDatabase=" << folder << "/catalogue-driver-wait.db\n\n";
     ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
     // Rows fetched one at a time through a server cursor, so that a row can
     // fail when it is fetched.
     ini << "[tamsel_pg_cursor]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nUseDeclareFetch=1\nFetch=1\n\n";
+    // Rows fetched through a declared cursor, a hundred at a time.
+    ini << "[tamsel_pg_declare]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nUseDeclareFetch=1\n\n";
+    // The cluster's second server, which takes three sessions in all.
+    ini << "[tamsel_pg_full]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_FULL_PORT")
+        << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
     // A driver that undoes the whole transaction when a statement fails.
     ini << "[tamsel_pg_rollback]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\nProtocol=7.4-1\n\n";
@@ -145,6 +155,8 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     std::filesystem::remove(db.file);
     db.dsn = "tamsel_sqlite_" + std::to_string(counter);
     db.readOnlyDsn = "tamsel_sqlite_ro_" + std::to_string(counter);
+    db.driverTimeoutDsn = "tamsel_sqlite_driver_wait";
+    db.driverTimeoutFile = folder + "/catalogue-driver-wait.db";
     db.rollbackDsn = db.dsn;
     db.user = "reader";
     db.password = "secret";
@@ -163,6 +175,10 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     db.superUser = Env("TAMSEL_PG_SUPERUSER");
     db.superPassword = Env("TAMSEL_PG_SUPERUSER_PASSWORD");
     db.proxyDsn = "tamsel_pg_proxy";
+    db.declareFetchDsn = "tamsel_pg_declare";
+    db.barredUser = Env("TAMSEL_PG_BARRED_USER");
+    db.barredPassword = Env("TAMSEL_PG_BARRED_PASSWORD");
+    if (!Env("TAMSEL_PG_FULL_PORT").empty()) db.fullDsn = "tamsel_pg_full";
     db.proxyFolder = ProxyFolder();
     db.serverPort = std::atoi(Env("TAMSEL_PG_PORT").c_str());
     db.user = Env("TAMSEL_PG_USER");

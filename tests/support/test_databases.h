@@ -28,6 +28,12 @@ struct TestDatabase {
   std::string writePassword;
   // SQLite: a data source that opens the same file read-only.
   std::string readOnlyDsn;
+  // SQLite: a data source that names no time-out for another connection's
+  // lock, so that the driver's own (100 seconds) holds, as for the demo's.
+  // Its file is driverTimeoutFile, one for the process: a test that uses it
+  // gives its catalogue that second name (a hard link).
+  std::string driverTimeoutDsn;
+  std::string driverTimeoutFile;
   // PostgreSQL: a data source whose driver undoes the whole transaction when
   // a statement fails (SQLite: dsn; a trigger's RAISE(ROLLBACK) does that).
   std::string rollbackDsn;
@@ -44,6 +50,16 @@ struct TestDatabase {
   // cluster names none.
   std::string superUser;
   std::string superPassword;
+  // PostgreSQL: an account that a pg_hba.conf rule of the test cluster
+  // rejects, and a data source of a second server of the cluster that takes
+  // three sessions in all; empty when the test cluster has neither.
+  std::string barredUser;
+  std::string barredPassword;
+  std::string fullDsn;
+  // PostgreSQL: a data source whose driver fetches rows through a cursor it
+  // declares (UseDeclareFetch=1), a hundred at a time, as some libraries
+  // set it up.
+  std::string declareFetchDsn;
   // PostgreSQL: a data source that looks for the server on a Unix socket in
   // proxyFolder (a folder of the process's own), where nothing listens but
   // a test's CommitDroppingProxy, which passes connections on to the

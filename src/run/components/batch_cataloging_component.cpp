@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -24,14 +25,21 @@
 #include "run/components/bib_master_hold.h"
 #include "run/components/bib_record_text_check.h"
 #include "run/components/commit_recheck.h"
+#include "run/components/lock_wait_look.h"
+#include "run/components/seconds_text.h"
+#include "run/components/sign_on_refusal.h"
 
 namespace tamsel {
 namespace {
 
 constexpr long long kActionTypeUpdate = 2;
 
-constexpr std::string_view kWaitingForAnotherWriter =
-    "Waiting for the catalogue: another program is writing to it, and a SQLite catalogue takes one writer at a time";
+constexpr std::string_view kWaitingFor = "Waiting for the catalogue: ";
+
+// How many times a unit of work ended under it is begun again, one cause
+// after another (a statement prepared before a change to the tables, a right
+// withdrawn), before its failure stands.
+constexpr int kBeginAgainLimit = 4;
 
 // More than the statements a check and a write run for each record.
 constexpr std::size_t kStatementsKept = 32;
@@ -152,20 +160,6 @@ bool MayHideALostConnection(const OdbcFailure& failure) {
   return (state.empty() || state == "HY000") && !failure.Description().starts_with(kCatalogueBusy);
 }
 
-// True when the driver says the server refused the login (SQLSTATE class
-// 28).
-bool LoginRefused(const OdbcFailure& failure) { return failure.SqlState().rfind("28", 0) == 0; }
-
-// True when the driver could not connect and gives no code that says why
-// (psqlODBC: 08001 for a server that is not there and for a login it
-// refused, the server's words alone telling them apart, in its language).
-bool ConnectionRefusedForNoCodedReason(const OdbcFailure& failure) {
-  return failure.SqlState() == "08001" || failure.SqlState().empty();
-}
-
-// How long the look at whether the server takes another login may wait.
-constexpr int kLoginWitnessSeconds = 5;
-
 }  // namespace
 
 BatchCatalogingComponent::BatchCatalogingComponent(std::string_view dsn, std::string_view tableNamePrefix)
@@ -200,6 +194,9 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
   passwordChecked_ = true;
   signOnText_.clear();
   signOnDetail_.clear();
+  writerProcess_ = 0;
+  catalogueFile_.clear();
+  dataSourceLockWait_.reset();
   librariesFound_.clear();
   locationsFound_.clear();
   session_.reset();
@@ -216,19 +213,32 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
       try {
         session_->Connect(dsn_, userId, password);
       } catch (const OdbcFailure& failure) {
-        code = LoginRefused(failure) || (ConnectionRefusedForNoCodedReason(failure) && ServerTakesTheWitnessLogin())
-                   ? kBatchInvalidUserOrPassword
-                   : kBatchCannotConnect;
-        detail = failure.Description();
+        SignOnRefusal refusal = ClassifySignOnRefusal(failure);
+        code = refusal.Code;
+        detail = std::move(refusal.Words);
       }
       if (code == kBatchSuccess) {
         // The embedded catalogue has no accounts: any password connects.
         passwordChecked_ = session_->Dialect() != SqlDialect::SQLite;
+        // A wait for another connection is named while it lasts, and given
+        // up after the data source's time-out or kLockWaitLimit.
+        dataSourceLockWait_ = session_->DataSourceLockWait();
+        session_->LimitLockWaits(kLockWaitSlice);
         session_->SetAutoCommit(false);
         // The statements of a check and of a write, each run once a record.
         session_->KeepPreparedStatements(kStatementsKept);
         Step("sign-on");
-        code = SignOnChecks(userId, detail);
+        if (waitNotice_ && session_->Dialect() == SqlDialect::SQLite) {
+          // Another writer of the file is said before the sign-on waits for
+          // it, not after the first of the wait's slices.
+          const std::string holder = LookAtWhatTheWriteWaitsFor(LookPlace(), 0);
+          if (!holder.empty()) waitNotice_(std::string(kWaitingFor) + holder);
+        }
+        code = WaitingForLocks(0, [&] {
+          detail.clear();
+          RollbackUnlessCommitted guard(*session_);  // it only checks
+          return SignOnChecks(userId, detail);
+        });
         session_->Rollback();
       }
     }
@@ -296,6 +306,13 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
         session_->Query("SELECT has_function_privilege('pg_catalog.txid_current()', 'EXECUTE')");
     const std::string mayAsk = number.empty() ? std::string() : number.front()[0].value_or("");
     askUnitOfWork_ = mayAsk == "1" || mayAsk == "t" || mayAsk == "true";
+    // So that a look at what a wait of this session waits for leaves it out.
+    const std::vector<OdbcRow> process = session_->Query("SELECT CAST(pg_backend_pid() AS TEXT)");
+    try {
+      writerProcess_ = process.empty() ? 0 : std::stoll(process.front()[0].value_or("0"));
+    } catch (const std::exception&) {
+      writerProcess_ = 0;
+    }
     detail = "Signed on as " + user + ": the server accepted the login and the account may replace records";
     return kBatchSuccess;
   }
@@ -306,6 +323,7 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
     for (const OdbcRow& row : session_->Query("PRAGMA database_list")) {
       if (row.size() >= 3 && row[1].value_or("") == "main") file = row[2].value_or("");
     }
+    catalogueFile_ = file;
     if (!file.empty()) {
       const std::string folder = std::filesystem::path(file).parent_path().string();
       if (access(file.c_str(), W_OK) != 0 || access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
@@ -318,7 +336,6 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
     // unit of work that read and then wants to write cannot wait for another
     // run's writer, which in turn waits for that read to end.
     session_->Rollback();
-    if (waitNotice_ && AnotherWriterHoldsTheFile()) waitNotice_(kWaitingForAnotherWriter);
     session_->Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
     detail = "Signed on as operator " + user +
              " to the embedded SQLite catalogue, which has no accounts: the operator's row was found and the "
@@ -329,30 +346,46 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
   return kBatchSuccess;
 }
 
-bool BatchCatalogingComponent::ServerTakesTheWitnessLogin() {
-  if (!witness_) return false;
-  try {
-    OdbcSession witness;
-    witness.Connect(dsn_, witness_->first, witness_->second, kLoginWitnessSeconds);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+LockLookPlace BatchCatalogingComponent::LookPlace() const {
+  return LockLookPlace{session_ ? session_->Dialect() : SqlDialect::Oracle, dsn_, prefix_, operatorId_, password_,
+                       writerProcess_};
 }
 
-bool BatchCatalogingComponent::AnotherWriterHoldsTheFile() {
-  try {
-    OdbcSession probe;
-    probe.Connect(dsn_, operatorId_, password_);
-    probe.SetAutoCommit(false);
-    probe.Execute("PRAGMA busy_timeout = 0");
-    RollbackUnlessCommitted guard(probe);  // it changes nothing
-    probe.Execute("UPDATE " + Table("BIB_MASTER") + " SET BIB_ID = BIB_ID WHERE BIB_ID < 0");
-    return false;
-  } catch (const OdbcFailure& failure) {
-    return failure.Description().starts_with(kCatalogueBusy);
-  } catch (const std::exception&) {
-    return false;
+std::chrono::milliseconds BatchCatalogingComponent::LockWaitLimit() const {
+  if (lockWaitLimitForTesting_) return *lockWaitLimitForTesting_;
+  return dataSourceLockWait_.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(kLockWaitLimit));
+}
+
+int BatchCatalogingComponent::WaitingForLocks(int bibId, const std::function<int()>& unit) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::string holder;  // what the last look found
+  for (;;) {
+    const Clock::time_point tryStart = Clock::now();
+    try {
+      return unit();
+    } catch (const OdbcFailure& failure) {
+      if (!LockWaitGivenUp(failure) || !session_ || !session_->Connected()) throw;
+      session_->Rollback();
+      // Looked at and said each time, the last time too, so that the words
+      // of a wait given up say what it waited for.
+      holder = LookAtWhatTheWriteWaitsFor(LookPlace(), bibId);
+      if (waitNotice_) {
+        waitNotice_(std::string(kWaitingFor) +
+                    (holder.empty() ? std::string("another connection holds what it is to change") : holder));
+      }
+      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+      if (waited >= LockWaitLimit()) {
+        std::string words = failure.Description().substr(kCatalogueBusy.size());
+        throw OdbcFailure(failure.SqlState(),
+                          std::string(kCatalogueBusy) + "the wait was given up after " + SecondsText(waited) +
+                              (holder.empty() ? std::string() : ", while " + holder) + ": " + words,
+                          failure.NativeError());
+      }
+      // A wait given up at once (a lock that waiting cannot win) is not
+      // tried again at once.
+      if (Clock::now() - tryStart < kLockWaitSlice / 2) std::this_thread::sleep_for(kLockWaitSlice / 2);
+    }
   }
 }
 
@@ -375,16 +408,22 @@ int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::s
     }
     if (code == kBatchSuccess) {
       try {
-        try {
-          code = work(*session_, detailText);
-        } catch (const OdbcUnitOfWorkEnded&) {
-          // The unit of work was ended under it (a statement prepared before
-          // a change to the tables, refused): begun again from its start,
-          // its checks against what the caller read included, once.
-          detailText.clear();
-          committing_.reset();
-          code = work(*session_, detailText);
-        }
+        code = WaitingForLocks(bibId, [&] {
+          for (int again = 0;; ++again) {
+            detailText.clear();
+            committing_.reset();
+            try {
+              return work(*session_, detailText);
+            } catch (const OdbcUnitOfWorkEnded&) {
+              // The unit of work was ended under it (a statement prepared
+              // before a change to the tables, refused; the right to ask
+              // for its number withdrawn): begun again from its start, its
+              // checks against what the caller read included, whatever
+              // ended it before.
+              if (again == kBeginAgainLimit) throw;
+            }
+          }
+        });
       } catch (const OdbcFailure& failure) {
         detailText = failure.Description();
         // A driver may first answer a dead connection with a failure of its
@@ -392,7 +431,15 @@ int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::s
         // connection has been lost"); it is the lost connection only when the
         // connection no longer answers.
         std::string silence;
-        if (ConnectionLost(failure) || (MayHideALostConnection(failure) && !SessionAnswers(silence))) {
+        if (!committing_ && !catalogueFile_.empty() && access(catalogueFile_.c_str(), W_OK) != 0) {
+          // A SQLite catalogue file made read-only under the run: the write
+          // failed in this process (a commit too, which its journal then
+          // undoes), often as "disk I/O error", and the connection may not
+          // answer after it. The file takes no writes, as one found so at
+          // the sign-on.
+          code = kBatchServerReadOnly;
+          detailText = "the catalogue file " + catalogueFile_ + " cannot be written: " + detailText;
+        } else if (ConnectionLost(failure) || (MayHideALostConnection(failure) && !SessionAnswers(silence))) {
           if (!silence.empty()) {
             // On the first line, which is what a run shows.
             const std::size_t lineEnd = std::min(detailText.find('\n'), detailText.size());
@@ -693,7 +740,15 @@ void BatchCatalogingComponent::WriteReplacement(OdbcSession& db, Replacement rep
   // tell: a connection lost now may have taken the answer with it.
   const DateTimeValue when = replacement.stamp;
   committing_ = std::move(replacement);
-  db.Commit();
+  try {
+    db.Commit();
+  } catch (const OdbcFailure&) {
+    // A SQLite catalogue commits in this process: a commit that fails has
+    // not passed its commit point, and the file's journal undoes what of
+    // the unit reached it. Its answer is that failure, and none is lost.
+    if (db.Dialect() == SqlDialect::SQLite) committing_.reset();
+    throw;
+  }
   Step("answer");
   written_ = std::move(committing_->text);
   committing_.reset();

@@ -21,6 +21,7 @@
 #include "run/components/batch_return_codes.h"
 #include "run/components/bib_dates_read.h"
 #include "run/components/commit_recheck.h"
+#include "run/components/lock_wait_look.h"
 
 namespace tamsel {
 
@@ -105,18 +106,23 @@ class BatchCatalogingComponent {
   // replaced, and its previous text is to be kept.
   bool MayHaveReplaced() const { return mayHaveReplaced_; }
 
-  // Called, on the caller's thread, before a wait whose length another
-  // program decides: a sign-on to a SQLite catalogue file that another
-  // writer holds waits for it (the driver's time-out) and says so first.
+  // Called, on the caller's thread, with words that begin "Waiting for the
+  // catalogue: " and name what a sign-on, a check or a write waits for
+  // (another program writing to a SQLite catalogue file, a session that
+  // holds a table or the record): at the start of a sign-on that will wait,
+  // and every kLockWaitSlice or so while a wait lasts. A wait is given up
+  // after LockWaitLimit, with those words in the failure's.
   void SetWaitNotice(std::function<void(std::string_view)> notice) { waitNotice_ = std::move(notice); }
 
-  // An account the data source takes (the reader's): when a sign-on cannot
-  // connect and the driver gives no code that tells a refused login from a
-  // server that is not there, a login with it tells: the server took it, so
-  // it refused the operator's (27); otherwise it was not reached (26).
-  void SetLoginWitness(std::string_view userId, std::string_view password) {
-    witness_.emplace(std::string(userId), std::string(password));
-  }
+  // How long a statement waits for another connection's lock before the
+  // wait is looked at and named, and the unit of work begun again.
+  static constexpr std::chrono::seconds kLockWaitSlice{1};
+  // How long a sign-on, a check or a write waits in all for other
+  // connections: the data source's own time-out where it sets one (a SQLite
+  // data source's "Timeout", 100 seconds when it names none), else this.
+  static constexpr std::chrono::seconds kLockWaitLimit{100};
+  // Tests: another limit in all.
+  void SetLockWaitLimitForTesting(std::chrono::milliseconds limit) { lockWaitLimitForTesting_ = limit; }
 
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
@@ -165,11 +171,16 @@ class BatchCatalogingComponent {
 
   int SignOnChecks(std::string_view userId, std::string& detail);
   int WriteChecks(std::string& detail);
-  // Whether the data source takes the witness's login now.
-  bool ServerTakesTheWitnessLogin();
-  // Whether another connection holds the SQLite catalogue file for writing
-  // now, asked through a connection of its own that does not wait.
-  bool AnotherWriterHoldsTheFile();
+  // Runs `unit`, a unit of work on the session that begins and ends within
+  // it, again from its start while it gives up a wait for another
+  // connection's lock: what holds it is looked at and said through the
+  // wait notice each time, until the wait's limit has passed; then the
+  // failure passes on with what was found. `bibId` is the record whose
+  // master row the unit holds (0: none).
+  int WaitingForLocks(int bibId, const std::function<int()>& unit);
+  // Where a look at what a wait waits for is made.
+  LockLookPlace LookPlace() const;
+  std::chrono::milliseconds LockWaitLimit() const;
   // What UpdateBibRecord and CheckBibRecordUpdate share: the record text's
   // own checks, then `work` on the session, with every failure turned into
   // its code.
@@ -220,7 +231,13 @@ class BatchCatalogingComponent {
   std::set<int> locationsFound_;
   std::function<void(std::string_view)> stepHook_;
   std::function<void(std::string_view)> waitNotice_;
-  std::optional<std::pair<std::string, std::string>> witness_;
+  std::optional<std::chrono::milliseconds> lockWaitLimitForTesting_;
+  // The wait the data source sets, as the sign-on found it.
+  std::optional<std::chrono::milliseconds> dataSourceLockWait_;
+  // The server's process of the session (0: not known).
+  long long writerProcess_ = 0;
+  // A SQLite catalogue's file, as the sign-on found it (empty: none).
+  std::string catalogueFile_;
   RecheckTiming recheckTiming_{kRecheckLimit, kRecheckTryLimit, std::chrono::milliseconds(1000)};
 };
 

@@ -13,6 +13,7 @@
 #include "catalogue/sql_dialect.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "run/components/bib_master_hold.h"
+#include "run/components/seconds_text.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
@@ -30,21 +31,6 @@ bool IsSentRow(const SentReplacement& sent, const BibHistoryRow& row) {
          Trim(row.LocationId) == std::to_string(sent.CatalogingLocationId) && CatalogueDate(row.ActionDate) == sent.Stamp;
 }
 
-// Seconds as a text for a message: "20 seconds", "1.5 seconds".
-std::string SecondsText(std::chrono::milliseconds span) {
-  const long long ms = span.count();
-  std::string text = std::to_string(ms / 1000);
-  if (ms % 1000 != 0) {
-    std::string tenths = std::to_string((ms % 1000 + 50) / 100);
-    if (tenths == "10") {
-      text = std::to_string(ms / 1000 + 1);
-    } else {
-      text += "." + tenths;
-    }
-  }
-  return text + (text == "1" ? " second" : " seconds");
-}
-
 // The first line of a failure's text, without the separator a driver ends
 // its message with.
 std::string FirstLine(std::string_view text) {
@@ -53,12 +39,22 @@ std::string FirstLine(std::string_view text) {
   return std::string(line);
 }
 
+// SQLite's result code for a file that takes no writes, which the SQLite
+// ODBC driver gives as the native code of its general error.
+constexpr long kSqliteReadOnly = 8;
+
+// True when the catalogue refused a write because it takes none now.
+bool TakesNoWrites(const OdbcFailure& failure, SqlDialect dialect) {
+  return failure.SqlState() == "25006" || (dialect == SqlDialect::SQLite && failure.NativeError() == kSqliteReadOnly);
+}
+
 // One try: connects, holds the master row (the lost unit of work, while the
 // server still has it open, holds it too), reads the history, the text and
 // what the server says of the unit of work. Throws what the catalogue
 // answered when it did not tell.
 CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& sent, std::chrono::milliseconds limit,
                        const std::function<void(std::string_view)>& step) {
+  const Clock::time_point deadline = Clock::now() + limit;
   OdbcSession check;
   const auto seconds = std::chrono::ceil<std::chrono::seconds>(limit).count();
   check.Connect(where.Dsn, where.UserId, where.Password, static_cast<int>(std::max<long long>(1, seconds)));
@@ -68,14 +64,29 @@ CommitVerdict LookOnce(const RecheckConnection& where, const SentReplacement& se
   if (postgres) {
     // The server gives up a wait for the lock, or a statement, before the
     // try's time is up, rather than leave the session waiting after the run
-    // has; a quarter of the try is left for its answer to come, on a
-    // loaded machine too.
-    const std::string ms = std::to_string(std::max<long long>(1, limit.count() * 3 / 4)) + "ms";
+    // has; a quarter of what is left of the try once connected (a
+    // connection may take much of it on a loaded machine) is left for its
+    // answer to come.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const std::string ms = std::to_string(std::max<long long>(1, left.count() * 3 / 4)) + "ms";
     check.Execute("SET LOCAL lock_timeout = '" + ms + "'");
     check.Execute("SET LOCAL statement_timeout = '" + ms + "'");
   }
   step("recheck");
-  if (!HoldBibMasterRow(check, where.Prefix, sent.BibId)) {
+  bool held = false;
+  try {
+    held = HoldBibMasterRow(check, where.Prefix, sent.BibId);
+  } catch (const OdbcFailure& failure) {
+    // A catalogue that takes no writes now (a file made read-only, a server
+    // turned read-only) has no writer whose unit of work could still be
+    // open, the lost one included: what it holds is read as it stands.
+    if (!TakesNoWrites(failure, check.Dialect())) throw;
+    check.Rollback();
+    held = !check.Query("SELECT BIB_ID FROM " + where.Prefix + "BIB_MASTER WHERE BIB_ID = ?",
+                        std::vector<BoundValue>{BoundValue::Integer(sent.BibId)})
+                .empty();
+  }
+  if (!held) {
     return CommitVerdict{CommitFound::CannotTell, std::string(kCannotTell) + "the record " +
                                                       std::to_string(sent.BibId) + " is no longer there"};
   }

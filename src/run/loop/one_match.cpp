@@ -162,6 +162,31 @@ class CatalogueRecordVerdict {
   int exceptions_ = std::uncaught_exceptions();
 };
 
+// While the component waits for another connection (its sign-on, a check
+// or a write), the progress line says what it waits for, as the component
+// names it; once through, the run's own step again.
+class WaitsShown {
+ public:
+  WaitsShown(RunContext& run, BatchCatalogingComponent& batch) : run_(run), batch_(batch) {
+    batch_.SetWaitNotice([this](std::string_view text) {
+      run_.Ui.Progress.SetProcessingStep(text);
+      YieldToEvents();
+      waited_ = true;
+    });
+  }
+  ~WaitsShown() {
+    batch_.SetWaitNotice(nullptr);
+    if (waited_) run_.Ui.Progress.SetProcessingStep("Retrieving records");
+  }
+  WaitsShown(const WaitsShown&) = delete;
+  WaitsShown& operator=(const WaitsShown&) = delete;
+
+ private:
+  RunContext& run_;
+  BatchCatalogingComponent& batch_;
+  bool waited_ = false;
+};
+
 // The fields of a record as field lines.
 std::vector<std::string> AllFieldLines(const Utf8MarcRecordClass& record) {
   std::vector<std::string> lines;
@@ -463,21 +488,15 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     verdict->NotSaved(production ? "the catalogue record was not replaced"
                                  : "the catalogue record would not be replaced");
   }
+  // What the reader read of this record is in hand: it lets go of it before
+  // the operator's connection checks or writes, which may have to wait for
+  // a change to the catalogue's tables that in turn waits for the reader.
+  reader.CloseCursors();
   BatchCatalogingComponent& batch = run.Batch();
+  const WaitsShown waits(run, batch);
   if (!run.SignedOn && !run.SignOnFailed) {
     const ConnectionSettings& connection = settings.Connection;
-    // A wait for another writer is shown while it lasts.
-    bool waited = false;
-    batch.SetWaitNotice([&run, &waited](std::string_view text) {
-      run.Ui.Progress.SetProcessingStep(text);
-      YieldToEvents();
-      waited = true;
-    });
-    // The reader's account tells a refused login from a server not there.
-    batch.SetLoginWitness(connection.ReadUid, connection.ReadPwd);
     const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
-    batch.SetWaitNotice(nullptr);
-    if (waited) run.Ui.Progress.SetProcessingStep("Retrieving records");
     if (code != kBatchSuccess && production) {
       TakeBack(run, before, number, firstChange);
       tallies.RunErrorText = SignOnErrorLine(code, batch.SignOnDetail());
@@ -568,11 +587,18 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     // are the run's error line).
     std::string reason = CodeAndText(code);
     if (detailText.starts_with(kCatalogueBusy) || code == kBatchUpdatedSinceRead || code == kBatchCannotUpdate ||
-        (code == kBatchNoSecurity && !firstLine.empty())) {
+        ((code == kBatchNoSecurity || code == kBatchServerReadOnly) && !firstLine.empty())) {
       reason += ": " + firstLine;
     }
     ListFailedUpdate(state, number, reason);
     if (code == kBatchCannotConnect) return stopForLostConnection();
+    // A catalogue that takes no writes now refuses every later record too:
+    // the run stops, as a sign-on refused so stops it.
+    if (code == kBatchServerReadOnly) {
+      tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
+                             ": the catalogue takes no writes: " + reason;
+      return MatchEnd::EndLoop;
+    }
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
 

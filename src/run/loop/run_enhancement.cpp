@@ -161,6 +161,9 @@ void SetUpAndLoop(RunContext& run) {
       break;
     }
     YieldToEvents();
+    // Nothing read for one record stays open into the next, or between
+    // records: the reader holds no unit of work open from record to record.
+    run.Reader.CloseCursors();
     if (ProcessOclcRecord(run, std::move(record)) == RecordEnd::EndLoop) {
       // A match ends the loop for Cancel only before a write, and leaves no
       // error then; a failed sign-on leaves its own.

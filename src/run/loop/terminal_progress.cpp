@@ -27,6 +27,15 @@ void TerminalProgress::ShowStarted(std::string_view startedText) {
 }
 
 void TerminalProgress::SetProcessingStep(std::string_view text) {
+  // A wait is said again, every second or so while it lasts, by the one
+  // that waits: the terminal gets its words once, and again when they
+  // change.
+  if (text.starts_with("Waiting")) {
+    if (text == lastWait_) return;
+    lastWait_ = text;
+  } else {
+    lastWait_.clear();
+  }
   if (text == "Preparing report") Finish();
   if (!interactive_ || text == "Preparing report") {
     out_ << text << '\n' << std::flush;

@@ -44,6 +44,8 @@ class TerminalProgress : public RunProgress {
   std::int64_t lastShownMs_ = -1;
   std::size_t lastLength_ = 0;
   bool lineOpen_ = false;
+  // The words of the wait said last, until another step comes.
+  std::string lastWait_;
 };
 
 class TerminalMessages : public MessageBox {
