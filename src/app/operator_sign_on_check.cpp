@@ -9,7 +9,6 @@ namespace tamsel {
 OperatorSignOnCheck CheckOperatorSignOn(const ConnectionSettings& typed) {
   OperatorSignOnCheck check;
   BatchCatalogingComponent batch(typed.Dsn, typed.TableNamePrefix);
-  batch.SetLoginWitness(typed.ReadUid, typed.ReadPwd);
   const int code = batch.SignOn(typed.ZerudidPath, typed.WriteUid, typed.WritePwd);
   const std::string& detail = batch.SignOnDetail();
   if (code == kBatchInvalidUserOrPassword || code == kBatchCannotConnect) {
