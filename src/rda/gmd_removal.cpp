@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cathelpers/vernacular_scripts.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "rda/later_steps.h"
@@ -14,6 +15,16 @@ bool IsListed(std::string_view listOfTerms, std::string_view norm) {
   std::string framed = "/";
   framed.append(norm).append("/");
   return listOfTerms.find(framed) != std::string_view::npos;
+}
+
+// A designation in another script, "[電子資源]": a bracketed text with
+// letters of a script other than Latin, which the list of terms cannot
+// name. An 880 whose field holds no designation loses it as a listed one.
+bool IsVernacularDesignation(std::string_view text) {
+  const std::string_view trimmed = TrimView(text);
+  const std::size_t close = trimmed.find(']');
+  return !trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos &&
+         VernacularDataPresent(trimmed.substr(0, close));
 }
 
 struct Outcome {
@@ -32,10 +43,10 @@ bool LinkageText(Utf8MarcRecordClass& record, std::string& text) {
 }
 
 void RemoveFieldSubfieldH(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRecordClass& record,
-                          Outcome& outcome) {
+                          Outcome& outcome, bool vernacularToo = false) {
   if (!record.SfdFindFirst("h")) return;
   outcome.found = true;
-  if (!IsListed(listOfTerms, record.SfdNorm())) {
+  if (!IsListed(listOfTerms, record.SfdNorm()) && !(vernacularToo && IsVernacularDesignation(record.SfdText()))) {
     outcome.refused = true;
     return;
   }
@@ -118,12 +129,17 @@ std::vector<int> Paired880s(Utf8MarcRecordClass& record) {
 // The field and, through its $6, its paired 880s.
 void RemoveWithPair(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRecordClass& record, Outcome& outcome) {
   RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome);
+  bool fieldHasNone = false;
+  {
+    const Utf8MarcRecordClass::CursorKeeper keeper(record);
+    fieldHasNone = !record.SfdFindFirst("h");
+  }
   const std::vector<int> paired = Paired880s(record);
   if (paired.empty()) return;
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
   for (const int vernacular : paired) {
     record.SetFldPointer(vernacular);
-    RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome);
+    RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome, fieldHasNone);
   }
 }
 
@@ -144,9 +160,10 @@ bool OnlyPunctuationFollows(Utf8MarcRecordClass& record, std::string_view norm) 
 }
 
 // A title without a designation has none in its other scripts either: each
-// 880 paired with the first 245 loses each listed designation that only
-// punctuation follows, also one that came back with the 880 when the 245
-// had lost its own in an earlier run. True when one went.
+// 880 paired with the first 245 loses each listed designation, or one in its
+// own script, that only punctuation follows, also one that came back with
+// the 880 when the 245 had lost its own in an earlier run. True when one
+// went.
 bool StripPaired880Gmd(std::string_view listOfTerms, Utf8MarcRecordClass& record) {
   if (!record.FldFindFirst("245")) return false;
   bool removed = false;
@@ -154,7 +171,8 @@ bool StripPaired880Gmd(std::string_view listOfTerms, Utf8MarcRecordClass& record
     record.SetFldPointer(paired);
     while (record.SfdFindFirst("h")) {
       const std::string norm = record.SfdNorm();
-      if (!IsListed(listOfTerms, norm) || !OnlyPunctuationFollows(record, norm)) break;
+      if (!IsListed(listOfTerms, norm) && !IsVernacularDesignation(record.SfdText())) break;
+      if (!OnlyPunctuationFollows(record, norm)) break;
       record.SfdDelete(true);
       removed = true;
     }
@@ -172,7 +190,12 @@ void DeleteTitleGmd(Utf8MarcRecordClass& record) {
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
   for (const int paired : Paired880s(record)) {
     record.SetFldPointer(paired);
-    if (record.SfdFindFirst("h", norm) && OnlyPunctuationFollows(record, norm)) record.SfdDelete(true);
+    if (record.SfdFindFirst("h", norm) && OnlyPunctuationFollows(record, norm)) {
+      record.SfdDelete(true);
+    } else if (record.SfdFindFirst("h") && IsVernacularDesignation(record.SfdText()) &&
+               OnlyPunctuationFollows(record, record.SfdNorm())) {
+      record.SfdDelete(true);
+    }
   }
 }
 

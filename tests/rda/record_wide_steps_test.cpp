@@ -177,6 +177,45 @@ TEST(GeneralMaterialDesignationRemoval, EveryScriptOfAFieldLosesWhatTheFieldLost
   }
 }
 
+// An 880 names its field's designation in its own script ("[電子資源]"):
+// when the field loses its designation, or has none, the 880 loses that one
+// as a listed one; a field whose designation stays keeps its 880's too, and
+// words after the bracket keep it.
+TEST(GeneralMaterialDesignationRemoval, ADesignationInTheVernacularGoesWithTheFields) {
+  const std::string electronic = "[\xE9\x9B\xBB\xE5\xAD\x90\xE8\xB3\x87\xE6\xBA\x90]";  // [電子資源]
+  const std::string vernacular = "\xE7\x90\x86\xE6\x99\xBA";  // 理智
+  struct Case {
+    std::string field;
+    std::string vernacularField;
+    std::string expected;
+    std::string pattern;  // "" for the title step
+    int result;
+  } cases[] = {
+      {"245 10$6880-01$aLi zhi$h[electronic resource] =$bSense.", "$6245-01$a" + vernacular + "$h" + electronic + " =$bSense.",
+       "$6245-01$a" + vernacular + " =$bSense.", "", 1},
+      {"245 10$6880-01$aLi zhi =$bSense.", "$6245-01$a" + vernacular + "$h" + electronic + " =$bSense.",
+       "$6245-01$a" + vernacular + " =$bSense.", "", 1},
+      {"245 10$6880-01$aLi zhi$h[filmslip] =$bSense.", "$6245-01$a" + vernacular + "$h" + electronic + " =$bSense.",
+       "$6245-01$a" + vernacular + "$h" + electronic + " =$bSense.", "", -1},
+      {"245 10$6880-01$aLi zhi =$bSense.", "$6245-01$a" + vernacular + "$h" + electronic + " part two",
+       "$6245-01$a" + vernacular + "$h" + electronic + " part two", "", 0},
+      {"700 1 $6880-01$aLi,$tZhi$h[sound recording]", "$6700-01$a" + vernacular + "$h" + electronic,
+       "$6700-01$a" + vernacular + ".", "X00", 1},
+      {"700 1 $6880-01$aLi,$tZhi$h[filmslip]", "$6700-01$a" + vernacular + "$h" + electronic,
+       "$6700-01$a" + vernacular + "$h" + electronic, "X00", -1},
+  };
+  Utf8MarcRecordClass record;
+  for (const Case& c : cases) {
+    BuildRecord(record, {{c.field.substr(0, 3), c.field.substr(4, 2), c.field.substr(6)},
+                         {"880", c.field.substr(4, 2), c.vernacularField}});
+    bool unused = false;
+    const int result = c.pattern.empty() ? StripTitleGmd(kList, record, unused)
+                                         : RemoveAccessFieldSubfieldH(c.pattern, kList, record, unused);
+    EXPECT_EQ(result, c.result) << c.field;
+    EXPECT_EQ(Fields(record, "880")[0], c.field.substr(4, 2) + c.expected) << c.field;
+  }
+}
+
 TEST(GeneralMaterialDesignationRemoval, AccessFields) {
   Utf8MarcRecordClass record;
   bool unused = false;
