@@ -24,7 +24,6 @@ constexpr char kDelimiter = Utf8MarcRecordClass::kDelimiter;
 struct RegularField {
   int Index;
   std::string Tag;
-  std::string Naco;
   std::string Subfield6;
 };
 
@@ -74,9 +73,8 @@ BaseVernacular::BaseVernacular(Utf8MarcRecordClass& record) {
     const std::string* subfield6 = FirstSubfieldText(field, "6");
     if (field.Tag() == "880" || subfield6 == nullptr) continue;
     const LinkId link = LinkOf(field.Tag(), *subfield6);
-    if (link.Number > 0) regular.emplace(link, RegularField{field.Index(), field.Tag(), std::string(), *subfield6});
+    if (link.Number > 0) regular.emplace(link, RegularField{field.Index(), field.Tag(), *subfield6});
   }
-  for (auto& [link, field] : regular) field.Naco = NacoOf(record, field.Index);
   for (const RecordField& field : record.LiveFields()) {
     if (field.Tag() != "880") continue;
     Entry entry;
@@ -90,13 +88,17 @@ BaseVernacular::BaseVernacular(Utf8MarcRecordClass& record) {
       const auto answered = regular.find(links.AnsweredBy880(LinkOf("880", *subfield6)));
       if (answered != regular.end()) {
         entry.FieldIndex = answered->second.Index;
-        entry.FieldTag = answered->second.Tag;
-        entry.FieldNaco = answered->second.Naco;
         entry.FieldSubfield6 = answered->second.Subfield6;
       }
     }
     entries_.push_back(std::move(entry));
   }
+  std::set<int> answered;
+  for (const Entry& entry : entries_) answered.insert(entry.FieldIndex);
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() != "880" && answered.count(field.Index()) > 0) fields_.push_back({field.Index(), field.Tag(), {}});
+  }
+  for (Field& field : fields_) field.Naco = NacoOf(record, field.Index);
 }
 
 bool GiveBackTakenVernacular(TransferWork& work, const BaseVernacular& before) {
@@ -109,39 +111,40 @@ bool GiveBackTakenVernacular(TransferWork& work, const BaseVernacular& before) {
     if (field.Tag() == "880") live880s.insert(field.Index());
   }
 
-  // The field that stands for one the record held as it was read: that
-  // field itself, reading as it did, or else one of its tag that reads the
-  // same (as a partner does) and came back, which no other field as read
-  // stands for.
-  std::set<int> unchanged;
+  // The field that stands for each field the 880s answered as the record
+  // was read: that field itself, reading as it did, or else a field of its
+  // tag that reads the same (as a partner does) and came back; fields of
+  // one form take those that came back one each, in order.
+  std::map<int, int> fieldNow;  // field as read -> field in the record now
   {
-    std::map<int, const std::string*> forms;
-    for (const BaseVernacular::Entry& entry : before.Entries()) {
-      if (entry.FieldIndex >= 0) forms.emplace(entry.FieldIndex, &entry.FieldNaco);
-    }
-    std::vector<int> live;
+    std::map<int, std::string> forms;
+    const auto formOf = [&](int index) -> const std::string& {
+      auto found = forms.find(index);
+      if (found == forms.end()) found = forms.emplace(index, NacoOf(base, index)).first;
+      return found->second;
+    };
+    std::vector<std::pair<int, std::string>> live;
     for (const RecordField& field : base.LiveFields()) {
-      if (forms.count(field.Index()) > 0) live.push_back(field.Index());
+      if (field.Tag() != "880") live.emplace_back(field.Index(), field.Tag());
     }
-    for (const int index : live) {
-      if (NacoOf(base, index) == *forms.at(index)) unchanged.insert(index);
+    std::set<int> standing;
+    for (const BaseVernacular::Field& field : before.Fields()) {
+      const bool there = std::any_of(live.begin(), live.end(), [&](const auto& f) { return f.first == field.Index; });
+      if (there && formOf(field.Index) == field.Naco) {
+        fieldNow[field.Index] = field.Index;
+        standing.insert(field.Index);
+      }
+    }
+    for (const BaseVernacular::Field& field : before.Fields()) {
+      if (fieldNow.count(field.Index) > 0) continue;
+      for (const auto& [index, tag] : live) {
+        if (tag != field.Tag || standing.count(index) > 0 || formOf(index) != field.Naco) continue;
+        fieldNow[field.Index] = index;
+        standing.insert(index);
+        break;
+      }
     }
   }
-  std::map<int, int> standsFor;  // field in the record now -> field as read
-  auto fieldNow = [&](const BaseVernacular::Entry& entry) {
-    if (unchanged.count(entry.FieldIndex) > 0) return entry.FieldIndex;
-    std::vector<int> candidates;
-    for (const RecordField& field : base.LiveFields()) {
-      if (field.Tag() != entry.FieldTag || unchanged.count(field.Index()) > 0) continue;
-      const auto taken = standsFor.find(field.Index());
-      if (taken != standsFor.end() && taken->second != entry.FieldIndex) continue;
-      candidates.push_back(field.Index());
-    }
-    for (const int index : candidates) {
-      if (NacoOf(base, index) == entry.FieldNaco) return index;
-    }
-    return -1;
-  };
   // What the transfer gave each field, before any 880 came back to it.
   struct Given {
     bool Linked = false;
@@ -161,10 +164,10 @@ bool GiveBackTakenVernacular(TransferWork& work, const BaseVernacular& before) {
       gaveBack = true;
       continue;
     }
-    const int field = fieldNow(entry);
+    const auto now = fieldNow.find(entry.FieldIndex);
     // The field went, and its vernacular text with it.
-    if (field < 0) continue;
-    standsFor.emplace(field, entry.FieldIndex);
+    if (now == fieldNow.end()) continue;
+    const int field = now->second;
     base.SetFldPointer(field);
     const bool has6 = base.SfdFindFirst("6");
     const std::vector<int> linked = has6 ? Linked880Indexes(base, LinkOf(base.FldTag(), base.SfdText())) : std::vector<int>();

@@ -32,14 +32,21 @@ class BaseVernacular {
     // The regular field the 880 answers: -1 for none (occurrence 00, no
     // $6, or a tag that no field of its number carries).
     int FieldIndex = -1;
-    std::string FieldTag;
-    std::string FieldNaco;       // its NACO form, by which a partner is known
     std::string FieldSubfield6;  // the field's own $6
   };
   const std::vector<Entry>& Entries() const { return entries_; }
 
+  // The regular fields the 880s answer, in record order.
+  struct Field {
+    int Index;
+    std::string Tag;
+    std::string Naco;
+  };
+  const std::vector<Field>& Fields() const { return fields_; }
+
  private:
   std::vector<Entry> entries_;
+  std::vector<Field> fields_;
 };
 
 // After the transfer: every 880 of `before` that the base record no longer
