@@ -170,7 +170,8 @@ bool GiveBackTakenVernacular(TransferWork& work, const BaseVernacular& before) {
     const int field = now->second;
     base.SetFldPointer(field);
     const bool has6 = base.SfdFindFirst("6");
-    const std::vector<int> linked = has6 ? Linked880Indexes(base, LinkOf(base.FldTag(), base.SfdText())) : std::vector<int>();
+    const std::vector<int> linked =
+        has6 ? Linked880Indexes(base, LinkOf(base.FldTag(), base.SfdText())) : std::vector<int>();
     if (given.count(field) == 0) {
       Given& transferred = given[field];
       transferred.Linked = !linked.empty();
