@@ -1,19 +1,23 @@
 // Vernacular text through three production runs on each engine: a catalogue
-// of every shared record with linked 880 fields, each held six times over,
-// met by its OCLC twin and by the twin's neighbours (one linked field, in
-// turn, with a subfield added or a word changed, or its 880s added to,
-// reordered or in another script), and once more with its 245 and the 245's
-// 880s holding a designation; under each remove list (none, 880, 500, 650,
-// "650 700", "245 650 700"; the whole fields of the list transferred), with
-// the RDA changes (the access-point component and the RDA assistant) on and
-// off. After the first run every vernacular text of a field that stays is
-// in the catalogue record, every 880 of the OCLC record is there or in its
-// field's script or named in the summary as not placed, and a 245 without a
+// of every shared record with linked 880 fields, met by its OCLC twin with
+// one of the twin's neighbours (one linked field, the field and the kind
+// taking turns from record to record, with a subfield added or a word
+// changed, or its 880s added to, reordered or in another script), and again
+// with its 245 and the 245's 880s holding a designation and those 880s in
+// another script; under each remove list (none, 880, 500, 650, "650 700",
+// "245 650 700"; the whole fields of the list transferred), with the RDA
+// changes (the access-point component and the RDA assistant) on and off.
+// After the first run every vernacular text of a field that stays is in the
+// catalogue record, every 880 of the OCLC record is there or in its field's
+// script or named in the summary as not placed, and a 245 without a
 // designation has none in its 880s; the second and third runs replace
 // nothing.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "catalogue/odbc_session.h"
@@ -53,6 +57,7 @@ std::string Numbered(const std::string& text, const std::string& id, int number,
 const std::vector<Pair>& Pairs() {
   static const std::vector<Pair> pairs = [] {
     std::vector<Pair> made;
+    std::size_t records = 0;
     for (const SharedRecordText& shared : SharedRecordFileTexts()) {
       if (shared.text.find("880") == std::string::npos) continue;
       Utf8MarcRecordClass probe;
@@ -64,8 +69,12 @@ const std::vector<Pair>& Pairs() {
       const std::vector<LinkedField> linked = LinkedFieldsOf(probe);
       if (linked.empty()) continue;
       const std::string id = shared.file + " " + (probe.FldFindFirst("001") ? probe.FldText() : std::string());
-      std::size_t turn = 0;
-      for (const Neighbour neighbour : kNeighbours) {
+      // One neighbour each, the kind and the field taking turns from record
+      // to record (the match's work goes through every one of each in
+      // vernacular_twins_property_test.cpp).
+      const std::size_t turn = records++;
+      {
+        const Neighbour neighbour = kNeighbours[1 + turn % (std::size(kNeighbours) - 1)];
         const int n = static_cast<int>(made.size()) + 1;
         const std::string catalogue = Numbered(text, "cat" + std::to_string(n), 7000 + n, false);
         const std::string twin = Numbered(text, "ocm0000" + std::to_string(7000 + n), 7000 + n, true);
@@ -73,7 +82,7 @@ const std::vector<Pair>& Pairs() {
         Utf8MarcRecordClass twinRecord;
         twinRecord.SetMarcRecordIn(twin);
         const std::vector<LinkedField> twinLinked = LinkedFieldsOf(twinRecord);
-        const LinkedField& field = twinLinked[turn++ % twinLinked.size()];
+        const LinkedField& field = twinLinked[turn % twinLinked.size()];
         twinRecord.SetFldPointer(field.Field);
         made.push_back({id + ", " + twinRecord.FldTag() + ", " + NeighbourName(neighbour), catalogue,
                         NeighbourOf(twin, field, neighbour)});
@@ -92,6 +101,56 @@ const std::vector<Pair>& Pairs() {
                         NeighbourOf(twin, title, Neighbour::k880sInAnotherScript)});
         break;
       }
+    }
+    // The cases of the mend, made here: Iurii Buida's Vor, its 245 and 500
+    // with Cyrillic 880s, met by an OCLC record whose 245 adds a $b and whose
+    // 500 is worded otherwise; the 245 with a designation and two 880s,
+    // Cyrillic and Greek, each with the designation; and 245, 500 and 650
+    // with Cyrillic 880s whose OCLC fields have a Greek and a Hebrew one too.
+    const std::string vor = "\xD0\x92\xD0\xBE\xD1\x80";  // Вор
+    const std::string buida =
+        "\xD0\xAE\xD1\x80\xD0\xB8\xD0\xB9 \xD0\x91\xD1\x83\xD0\xB9\xD0\xB4\xD0\xB0";       // Юрий Буйда
+    const std::string thief = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3";  // ΚΛΕΦΤΗΣ
+    const std::string hebrew = "\xD7\x92\xD7\xA0\xD7\x91";                                 // גנב
+    const auto book = [&](int n, bool oclc, const Fields& linked) {
+      Fields fields = {{"001", oclc ? "ocm0000" + std::to_string(7000 + n) : "cat" + std::to_string(n)},
+                       {"008", "990115s1999    ru            000 1 rus d"},
+                       {"035", "  $a(OCoLC)" + std::to_string(7000 + n)},
+                       {"040", "  $aDLC$beng$cDLC"},
+                       {"260", "  $aMoskva :$bEksmo,$c1999."},
+                       {"300", "  $a300 pages ;$c21 cm."}};
+      if (oclc) fields.insert(fields.begin() + 1, {"003", "OCoLC"});
+      fields.insert(fields.end(), linked.begin(), linked.end());
+      return MakeRecord(fields);
+    };
+    const Fields vorTitle = {{"245", "10$6880-01$aVor /$cIurii Buida."},
+                             {"500", "  $6880-02$aTranslated from the Russian."},
+                             {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."},
+                             {"880", "  $6500-02/(N$a" + vor + "."}};
+    const Fields vorOtherwise = {{"245", "10$6880-01$aVor :$broman /$cIurii Buida."},
+                                 {"500", "  $6880-02$aTranslated from Russian."},
+                                 {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."},
+                                 {"880", "  $6500-02/(N$a" + vor + "."}};
+    const Fields designated = {{"245", "10$6880-01$aVor$h[electronic resource] /$cIurii Buida."},
+                               {"880", "10$6245-01/(N$a" + vor + "$h[electronic resource] /$c" + buida + "."},
+                               {"880", "10$6245-01/(S$a" + thief + "$h[electronic resource] /$c" + thief + "."}};
+    const Fields oneScript = {
+        {"245", "10$6880-01$aVor /$cIurii Buida."}, {"500", "  $6880-02$aTranslated."},
+        {"650", " 0$6880-03$aThieves$vFiction."},   {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."},
+        {"880", "  $6500-02/(N$a" + vor + "."},     {"880", " 0$6650-03/(N$a" + vor + "."}};
+    Fields moreScripts = oneScript;
+    for (const auto& [tag, number] : {std::pair<std::string, std::string>{"245", "01"}, {"500", "02"}, {"650", "03"}}) {
+      const std::string indicators = tag == "245" ? "10" : tag == "650" ? " 0" : "  ";
+      moreScripts.push_back({"880", indicators + "$6" + tag + "-" + number + "/(S$a" + thief + "."});
+      moreScripts.push_back({"880", indicators + "$6" + tag + "-" + number + "/(2$a" + hebrew + "."});
+    }
+    const std::tuple<std::string, Fields, Fields> made_here[] = {
+        {"Vor, its 245 and 500 read otherwise in the OCLC record", vorTitle, vorOtherwise},
+        {"Vor with a designation and two 880s", designated, designated},
+        {"Vor, the OCLC record with a Greek and a Hebrew 880 for each field", oneScript, moreScripts}};
+    for (const auto& [what, catalogue, oclc] : made_here) {
+      const int n = static_cast<int>(made.size()) + 1;
+      made.push_back({what, book(n, false, catalogue), book(n, true, oclc)});
     }
     return made;
   }();
