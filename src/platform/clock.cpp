@@ -4,17 +4,34 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/zone_offsets.h"
+
 namespace tamsel {
 namespace {
 
 std::optional<DateTimeValue> fixedNow;
 std::optional<std::int64_t> fixedMoment;
 
-DateTimeValue LocalTimeOf(std::time_t moment) {
+ClockReading ReadingOf(std::time_t moment) {
   std::tm local{};
   localtime_r(&moment, &local);
-  return DateTimeValue{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                       local.tm_hour,        local.tm_min,     local.tm_sec};
+  return ClockReading{DateTimeValue{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                    local.tm_min, local.tm_sec},
+                      static_cast<std::int64_t>(moment), static_cast<int>(local.tm_gmtoff)};
+}
+
+DateTimeValue LocalTimeOf(std::time_t moment) { return ReadingOf(moment).local; }
+
+// Seconds since 1970 read back as a date and time, in UTC.
+DateTimeValue DateTimeOfSeconds(std::int64_t value) {
+  using namespace std::chrono;
+  const sys_seconds when{seconds{value}};
+  const sys_days day = floor<days>(when);
+  const year_month_day ymd{day};
+  const hh_mm_ss time{when - day};
+  return DateTimeValue{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                       static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(time.hours().count()),
+                       static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
 }
 
 void AppendTwoDigits(std::string& out, int value) {
@@ -35,13 +52,24 @@ void SetNowForTesting(std::optional<DateTimeValue> fixed) {
   fixedMoment.reset();
 }
 
-std::int64_t NowMoment() {
+ClockReading ReadClock() {
   if (fixedNow) {
+    // The first moment of the local time fixed; for one the clocks skipped,
+    // the moment its digits give at the offset before the skip.
     const std::vector<std::int64_t> moments = MomentsOfLocalTime(*fixedNow);
-    if (!moments.empty()) return moments.front();
+    const std::int64_t local = SecondsOfLocalTime(*fixedNow);
+    const std::int64_t moment =
+        moments.empty() ? local - ZoneOffsetAt(local - kWidestUtcOffsetSeconds) : moments.front();
+    return ClockReading{*fixedNow, moment, static_cast<int>(local - moment)};
   }
-  if (fixedMoment) return *fixedMoment;
-  return static_cast<std::int64_t>(std::time(nullptr));
+  if (fixedMoment) return ReadingOf(static_cast<std::time_t>(*fixedMoment));
+  return ReadingOf(std::time(nullptr));
+}
+
+std::int64_t NowMoment() {
+  if (fixedMoment && !fixedNow) return *fixedMoment;
+  if (!fixedNow) return static_cast<std::int64_t>(std::time(nullptr));
+  return ReadClock().moment;
 }
 
 void SetNowMomentForTesting(std::optional<std::int64_t> moment) {
@@ -49,27 +77,47 @@ void SetNowMomentForTesting(std::optional<std::int64_t> moment) {
   fixedNow.reset();
 }
 
+std::int64_t SecondsOfLocalTime(const DateTimeValue& local) {
+  using namespace std::chrono;
+  const sys_days day = year{local.year} / month{static_cast<unsigned>(local.month)} /
+                       std::chrono::day{static_cast<unsigned>(local.day)};
+  return (day + hours{local.hour} + minutes{local.minute} + seconds{local.second}).time_since_epoch().count();
+}
+
+DateTimeValue LocalTimeOfMoment(std::int64_t moment) { return LocalTimeOf(static_cast<std::time_t>(moment)); }
+
 std::vector<std::int64_t> MomentsOfLocalTime(const DateTimeValue& local) {
-  // Read once as standard time and once as daylight time: each reading
-  // that gives the same local time back is one of its moments.
+  // A moment stands for the local time when the zone's offset then is the
+  // difference between the two; every offset the zone has around the local
+  // time is tried.
+  const std::int64_t digits = SecondsOfLocalTime(local);
+  std::vector<ZoneOffsetChange> changes;
+  const int first =
+      ZoneOffsetChangesBetween(digits - kWidestUtcOffsetSeconds, digits + kWidestUtcOffsetSeconds, changes);
   std::vector<std::int64_t> moments;
-  for (const int daylight : {0, 1}) {
-    std::tm fields{};
-    fields.tm_year = local.year - 1900;
-    fields.tm_mon = local.month - 1;
-    fields.tm_mday = local.day;
-    fields.tm_hour = local.hour;
-    fields.tm_min = local.minute;
-    fields.tm_sec = local.second;
-    fields.tm_isdst = daylight;
-    const std::time_t moment = std::mktime(&fields);
-    if (moment == static_cast<std::time_t>(-1)) continue;
-    if (LocalTimeOf(moment) != local) continue;
-    const auto value = static_cast<std::int64_t>(moment);
-    if (std::find(moments.begin(), moments.end(), value) == moments.end()) moments.push_back(value);
-  }
+  const auto tryOffset = [&](int offset) {
+    const std::int64_t moment = digits - offset;
+    if (std::find(moments.begin(), moments.end(), moment) != moments.end()) return;
+    if (ZoneOffsetAt(moment) == offset) moments.push_back(moment);
+  };
+  tryOffset(first);
+  for (const ZoneOffsetChange& change : changes) tryOffset(change.after);
   std::sort(moments.begin(), moments.end());
   return moments;
+}
+
+std::optional<RepeatedStretch> SecondPassAt(std::int64_t moment) {
+  std::vector<ZoneOffsetChange> changes;
+  ZoneOffsetChangesBetween(moment - 2 * kWidestUtcOffsetSeconds, moment, changes);
+  for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+    const std::int64_t back = change->before - change->after;
+    if (back > 0 && moment < change->moment + back) {
+      return RepeatedStretch{DateTimeOfSeconds(change->moment + change->after),
+                             DateTimeOfSeconds(change->moment + change->before), change->moment,
+                             change->moment + back};
+    }
+  }
+  return std::nullopt;
 }
 
 std::string FormatDateTime(const DateTimeValue& value, std::string_view pattern) {

@@ -40,10 +40,43 @@ std::int64_t NowMoment();
 // its moments. nullopt returns to the real clock.
 void SetNowMomentForTesting(std::optional<std::int64_t> moment);
 
+// One reading of the clock: the local date and time that Now() gives, the
+// moment that NowMoment() gives, and the zone's offset from UTC then.
+struct ClockReading {
+  DateTimeValue local;
+  std::int64_t moment = 0;
+  int utcOffset = 0;  // seconds east of UTC
+};
+ClockReading ReadClock();
+
 // The moments that a local date and time stands for, earliest first: one,
-// two in the hour that repeats when the clocks go back, none in the hour
-// skipped when they go forward.
+// two in the hour that repeats when the clocks go back (for a change of the
+// zone's standard offset as for the end of daylight time), none in the hour
+// skipped when they go forward. Read from the zone's offsets around it,
+// which are kept for the process: cheap enough for every date read.
 std::vector<std::int64_t> MomentsOfLocalTime(const DateTimeValue& local);
+
+// The local date and time of a moment (seconds since 1970 UTC).
+DateTimeValue LocalTimeOfMoment(std::int64_t moment);
+
+// The local times that come twice because the clocks went back: from `from`
+// up to, not including, `to` (the time the clocks showed as they went back,
+// which comes once). Their first pass ends at `secondPass`, the moment of
+// the change; their second pass ends at `end`.
+struct RepeatedStretch {
+  DateTimeValue from;
+  DateTimeValue to;
+  std::int64_t secondPass = 0;
+  std::int64_t end = 0;
+};
+
+// The repeated stretch whose second pass holds the moment: the clock then
+// shows a local time that it showed before.
+std::optional<RepeatedStretch> SecondPassAt(std::int64_t moment);
+
+// The local date and time read as UTC, in seconds since 1970: what its
+// digits say, whatever the zone; a moment only in UTC.
+std::int64_t SecondsOfLocalTime(const DateTimeValue& local);
 
 // The value in a pattern of "yyyy", "mm", "dd", "hh", "nn" and "ss" (two-digit
 // fields with leading zeros); "mm" after "hh" means minutes, as in

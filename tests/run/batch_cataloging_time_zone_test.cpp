@@ -9,6 +9,7 @@
 #include <string>
 
 #include "batch_cataloging_fixture.h"
+#include "repeated_hour_zones.h"
 #include "scoped_time_zone.h"
 
 namespace tamsel::testing {
@@ -160,7 +161,9 @@ TEST_P(BatchCatalogingInTimeZones, ARowInTheHourThatRepeatsIsAheadOnlyWhenBothIt
         {"ten past in the second pass, a row after the hour", r, 10, z.standard, local(r + 1, 30, 0),
          kBatchCannotUpdate,
          std::string(kHistoryAheadOfClock) + local(r + 1, 30, 0) + ", more than a minute ahead of the clock (" +
-             local(r, 10, 0) + "); the record is left as it is"},
+             local(r, 10, 0) + ") and of " + local(r + 1, 0, 0) +
+             ", where the local times end that the clock shows the second time since the clocks went back from " +
+             local(r + 1, 0, 0) + " to " + local(r, 0, 0) + "; the record is left as it is"},
     };
     for (const auto& c : cases) {
       clock.Set(moment(c.hour, c.minute, c.offset));
@@ -173,6 +176,104 @@ TEST_P(BatchCatalogingInTimeZones, ARowInTheHourThatRepeatsIsAheadOnlyWhenBothIt
          " AND OPERATOR_ID = 'cataloguer'");
   }
 }
+
+// A catalogue of a record for each zone the clocks go back in.
+class BatchCatalogingAsClocksGoBack : public BatchCatalogingTest {
+ public:
+  static constexpr int kZoneRecords = 6;
+  std::vector<std::string> CatalogueRecords() override {
+    std::vector<std::string> records;
+    for (int n = 1; n <= kZoneRecords; ++n) records.push_back(Version(n, 0));
+    return records;
+  }
+};
+
+// The last second before the clocks go back is followed, in the second pass
+// of the local times that come twice, by the end of that stretch, which the
+// clock showed already: a record changed in that last second is replaced in
+// the second pass, dated one second after it, and again, one second later,
+// without a refusal; a row further ahead is refused in words that name the
+// change. A row of the first pass ahead of a clock of the first pass is
+// ahead at both its moments, as said, and no row ahead of the clock in the
+// second pass. East and west of UTC, an hour and
+// half an hour back, daylight time ending and a standard offset going back,
+// each zone going back a few minutes ago; the clock is fixed at moments
+// around that change.
+TEST_P(BatchCatalogingAsClocksGoBack, TheSecondPassGoesOnFromTheEndOfTheFirst) {
+  const ScopedTempFolder folder("tamsel-zones");
+  const std::int64_t change = static_cast<std::int64_t>(std::time(nullptr)) - 10 * 60;
+  const std::vector<ZoneGoingBack> zones = ZonesGoingBackAt(folder, change);
+  ASSERT_LE(zones.size(), static_cast<std::size_t>(kZoneRecords));
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  int bibId = 0;
+  for (const ZoneGoingBack& z : zones) {
+    const ScopedTimeZone zone(z.tz.c_str());
+    ++bibId;
+    const std::int64_t back = z.before - z.after;
+    const auto at = [](std::int64_t moment) { return Text(LocalTimeOfMoment(moment)); };
+    const std::string from = at(change);         // the first local time that comes twice
+    const std::string to = at(change + back);    // where the stretch ends
+    const auto edit = [&](const std::string& when) {
+      Exec("INSERT INTO " + db_.prefix +
+           "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (" +
+           std::to_string(bibId) + ", '" + when + "', 'cataloguer', 2, 1)");
+    };
+    const auto dated = [&] { return Text(DateRead(bibId).LastModified); };
+
+    // A row of the first pass, near the stretch's end, with the clock near
+    // its start: ahead at both of its moments.
+    FixedMoment clock(change - back + back / 6);
+    edit(at(change - back / 6));
+    EXPECT_EQ(Check(bibId, Version(bibId, 1), DateRead(bibId)), kBatchCannotUpdate) << z.label << ": " << detailText_;
+    EXPECT_NE(detailText_.find(std::string(kHistoryAheadOfClock) + at(change - back / 6) +
+                               ", more than a minute ahead of the clock (" + at(change - back + back / 6) +
+                               ") at both of the moments that local time stands for as the clocks go back"),
+              std::string::npos)
+        << z.label << ": " << detailText_;
+    // The same row with the clock in the second pass: of the first pass, so
+    // no row ahead; the change would be dated a second after it.
+    clock.Set(change + back / 6);
+    EXPECT_EQ(Check(bibId, Version(bibId, 1), DateRead(bibId)), kBatchSuccess) << z.label << ": " << detailText_;
+    EXPECT_NE(detailText_.find("would be replaced, dated " + at(change - back / 6 + 1)), std::string::npos)
+        << z.label << ": " << detailText_;
+    // The last second before the clocks go back: the record is replaced.
+    clock.Set(change - 1);
+    ASSERT_EQ(Update(bibId, Version(bibId, 1), DateRead(bibId)), kBatchSuccess) << z.label << ": " << detailText_;
+    EXPECT_EQ(dated(), at(change - 1)) << z.label;
+    // A third into the second pass: replaced again, dated one second
+    // later, where the stretch ends.
+    clock.Set(change + back / 3);
+    ASSERT_EQ(Update(bibId, Version(bibId, 2), DateRead(bibId)), kBatchSuccess) << z.label << ": " << detailText_;
+    EXPECT_EQ(dated(), to) << z.label;
+    // Two thirds in: that date is no row ahead of the clock; the record is
+    // replaced once more, a second later.
+    clock.Set(change + 2 * back / 3);
+    EXPECT_EQ(Check(bibId, Version(bibId, 3), DateRead(bibId)), kBatchSuccess) << z.label << ": " << detailText_;
+    ASSERT_EQ(Update(bibId, Version(bibId, 3), DateRead(bibId)), kBatchSuccess) << z.label << ": " << detailText_;
+    EXPECT_EQ(dated(), at(change + back + 1)) << z.label;
+    // A cataloguer's row five minutes after the stretch's end is ahead of
+    // it: refused, and the words name the change.
+    edit(at(change + back + 300));
+    EXPECT_EQ(Check(bibId, Version(bibId, 4), DateRead(bibId)), kBatchCannotUpdate) << z.label << ": " << detailText_;
+    EXPECT_NE(detailText_.find(std::string(kHistoryAheadOfClock) + at(change + back + 300) +
+                               ", more than a minute ahead of the clock (" + at(change + 2 * back / 3) +
+                               ") and of " + to + ", where the local times end that the clock shows the second "
+                               "time since the clocks went back from " + to + " to " + from +
+                               "; the record is left as it is"),
+              std::string::npos)
+        << z.label << ": " << detailText_;
+    // Once the second pass is over, the clock less than a minute short of
+    // that row, it is no more than a minute ahead: the next change is dated
+    // a second after it.
+    clock.Set(change + back + 250);
+    ASSERT_EQ(Update(bibId, Version(bibId, 4), DateRead(bibId)), kBatchSuccess) << z.label << ": " << detailText_;
+    EXPECT_EQ(dated(), at(change + back + 301)) << z.label;
+    EXPECT_EQ(Stored(bibId), Version(bibId, 4)) << z.label;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BatchCatalogingAsClocksGoBack,
+                         ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, BatchCatalogingInTimeZones, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);

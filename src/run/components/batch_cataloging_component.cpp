@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "marc/iso2709_control_field.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "platform/string_basics.h"
+#include "platform/zone_offsets.h"
 #include "run/components/bib_master_hold.h"
 #include "run/components/bib_record_text_check.h"
 #include "run/components/commit_recheck.h"
@@ -52,14 +54,34 @@ std::chrono::sys_seconds SecondsOf(const DateTimeValue& value) {
   return day + hours{value.hour} + minutes{value.minute} + seconds{value.second};
 }
 
-// Whether a local date stands more than kHistoryAheadAllowed ahead of the
-// clock, which shows `now`. A local date in the hour that repeats when the
-// clocks go back stands for two moments: it is ahead only when both are,
-// the earlier one included. A date the clocks skipped is taken as written.
-bool AheadOfTheClock(const DateTimeValue& date, const DateTimeValue& now) {
+// How a local date stands more than kHistoryAheadAllowed ahead of the
+// clock, in words that follow "its history holds a row dated ...", or
+// nothing when it does not. A local date in the stretch that repeats when
+// the clocks go back stands for two moments: it is ahead only when both
+// are, the earlier one included. While the clock shows that stretch the
+// second time, its local times up to the stretch's end have been shown
+// already, and a change may be dated up to that end (a change in its last
+// second, the next one second after it): "ahead" is then judged against
+// the end of the stretch. A date the clocks skipped is taken as written.
+std::optional<std::string> AheadOfTheClock(const DateTimeValue& date, const ClockReading& clock) {
+  const std::int64_t allowed = std::chrono::seconds(kHistoryAheadAllowed).count();
+  const std::int64_t digits = SecondsOfLocalTime(date);
+  const std::int64_t clockDigits = SecondsOfLocalTime(clock.local);
+  // Far enough behind the clock's own local time, no offset of any zone
+  // puts the date ahead: its moments are not asked for.
+  if (digits + 2 * kWidestUtcOffsetSeconds <= clockDigits + allowed) return std::nullopt;
+  const std::optional<RepeatedStretch> secondPass = SecondPassAt(clock.moment);
+  const std::int64_t reference = secondPass ? std::max(clock.moment, secondPass->end) : clock.moment;
   const std::vector<std::int64_t> moments = MomentsOfLocalTime(date);
-  if (moments.empty()) return SecondsOf(date) > SecondsOf(now) + kHistoryAheadAllowed;
-  return moments.front() > NowMoment() + std::chrono::seconds(kHistoryAheadAllowed).count();
+  if (moments.empty() ? digits <= clockDigits + allowed : moments.front() <= reference + allowed) return std::nullopt;
+  std::string words = ", more than a minute ahead of the clock (" + CatalogueTimestampText(clock.local) + ")";
+  if (moments.size() > 1) words += " at both of the moments that local time stands for as the clocks go back";
+  if (secondPass) {
+    words += " and of " + CatalogueTimestampText(secondPass->to) + ", where the local times end that the clock shows "
+             "the second time since the clocks went back from " + CatalogueTimestampText(secondPass->to) + " to " +
+             CatalogueTimestampText(secondPass->from);
+  }
+  return words;
 }
 
 DateTimeValue OneSecondLater(const DateTimeValue& value) {
@@ -576,19 +598,18 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   const std::optional<DateTimeValue> newestRow = master.front()[3] ? CatalogueDate(*master.front()[3]) : std::nullopt;
   // The catalogue's dates are local time, as the library's client and the
   // loader write them.
-  DateTimeValue now = Now();
+  const ClockReading clock = ReadClock();
+  DateTimeValue now = clock.local;
   // A row ahead of the clock (a date read wrongly by another program, "50"
   // as 2050, or a clock elsewhere that is wrong) would date this change, and
   // every later one, ahead of the clock too; dated before the row, the
   // change would not be the newest, which the check above needs.
-  if (newestRow && AheadOfTheClock(*newestRow, now)) {
-    detail = std::string(kHistoryAheadOfClock) + CatalogueTimestampText(*newestRow) +
-             ", more than a minute ahead of the clock (" + CatalogueTimestampText(now) + ")" +
-             (MomentsOfLocalTime(*newestRow).size() > 1
-                  ? " at both of the moments that local time stands for as the clocks go back"
-                  : "") +
-             "; the record is left as it is rather than dated after that row";
-    return kBatchCannotUpdate;
+  if (newestRow) {
+    if (const std::optional<std::string> ahead = AheadOfTheClock(*newestRow, clock)) {
+      detail = std::string(kHistoryAheadOfClock) + CatalogueTimestampText(*newestRow) + *ahead +
+               "; the record is left as it is rather than dated after that row";
+      return kBatchCannotUpdate;
+    }
   }
   if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);
   std::string dated;

@@ -187,8 +187,9 @@ void SetUpAndLoop(RunContext& run) {
 PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components) {
   ResetRunValues(state);
   RunTallies& tallies = state.Counters.Tallies;
-  const std::string startText = RunTimeText(Now());
-  state.RunStamp = RunStampOf(startText);
+  const ClockReading start = ReadClock();
+  const std::string startText = RunTimeText(start.local);
+  state.RunStamp = RunStampAt(start);
   ui.Progress.ShowStarted("Started: " + startText);
   ui.Progress.SetProcessingStep("Performing task");
   ui.Progress.SetRecordsRetrieved("");
@@ -251,12 +252,14 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
   ui.Progress.SetProcessingStep("Preparing report");
   ui.Progress.SetCancelButton(RunProgress::CancelButton::Hidden);
   YieldToEvents();
-  const std::string endText = RunTimeText(Now());
+  // The end as the clock shows it, and the start again beside it: either
+  // may need the offset from UTC when the clocks changed.
+  const RunTimeTexts times = RunStartAndEndTexts(start, ReadClock());
   if (!summary.is_open()) {
     ui.Messages.ShowMessage(tallies.RunErrorText, "Tamsel");
     return PerformOutcome::EndedWithError;
   }
-  WriteSummaryReport(summary, values, state.Counters, startText, endText);
+  WriteSummaryReport(summary, values, state.Counters, times.start, times.end);
   if (!summary.close()) {
     // The summary would have told the run's own error: say it here, or a
     // full reports folder would hide it.

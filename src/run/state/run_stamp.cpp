@@ -1,6 +1,50 @@
 #include "run/state/run_stamp.h"
 
+#include <cstdlib>
+
 namespace tamsel {
+namespace {
+
+void AppendTwoDigits(std::string& out, int value) {
+  out.push_back(static_cast<char>('0' + value / 10 % 10));
+  out.push_back(static_cast<char>('0' + value % 10));
+}
+
+// "+0900" or, with a separator, "+09:00"; seconds only where there are any.
+std::string OffsetText(int secondsEast, std::string_view separator) {
+  std::string text(1, secondsEast < 0 ? '-' : '+');
+  const int size = std::abs(secondsEast);
+  AppendTwoDigits(text, size / 3600);
+  text += separator;
+  AppendTwoDigits(text, size / 60 % 60);
+  if (size % 60 != 0) {
+    text += separator;
+    AppendTwoDigits(text, size % 60);
+  }
+  return text;
+}
+
+std::string Counted(int count, std::string_view unit) {
+  return std::to_string(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
+}
+
+// "1 hour", "30 minutes", "1 hour 30 minutes".
+std::string LengthText(int seconds) {
+  std::string text;
+  const auto add = [&text](int count, std::string_view unit) {
+    if (count == 0) return;
+    if (!text.empty()) text += ' ';
+    text += Counted(count, unit);
+  };
+  add(seconds / 3600, "hour");
+  add(seconds / 60 % 60, "minute");
+  add(seconds % 60, "second");
+  return text;
+}
+
+bool ComesTwice(const DateTimeValue& local) { return MomentsOfLocalTime(local).size() > 1; }
+
+}  // namespace
 
 std::string RunTimeText(const DateTimeValue& time) { return FormatDateTime(time, "yyyy-mm-dd hh:mm:ss"); }
 
@@ -12,6 +56,28 @@ std::string RunStampOf(std::string_view text) {
   stamp += '.';
   stamp.append(text.substr(11, 2)).append(text.substr(14, 2)).append(text.substr(17, 2));
   return stamp;
+}
+
+std::string RunStampAt(const ClockReading& start) {
+  std::string stamp = RunStampOf(RunTimeText(start.local));
+  if (SecondPassAt(start.moment)) stamp += UtcOffsetDigits(start.utcOffset);
+  return stamp;
+}
+
+std::string UtcOffsetDigits(int secondsEast) { return OffsetText(secondsEast, ""); }
+
+RunTimeTexts RunStartAndEndTexts(const ClockReading& start, const ClockReading& end) {
+  RunTimeTexts texts{RunTimeText(start.local), RunTimeText(end.local)};
+  const int change = end.utcOffset - start.utcOffset;
+  if (change == 0 && !ComesTwice(start.local) && !ComesTwice(end.local)) return texts;
+  texts.start += " (UTC" + OffsetText(start.utcOffset, ":") + ")";
+  texts.end += " (UTC" + OffsetText(end.utcOffset, ":");
+  if (change != 0) {
+    texts.end += std::string("; the clocks went ") + (change < 0 ? "back " : "forward ") +
+                 LengthText(std::abs(change)) + " during the run";
+  }
+  texts.end += ")";
+  return texts;
 }
 
 }  // namespace tamsel

@@ -1,0 +1,125 @@
+#include "platform/zone_offsets.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace tamsel {
+namespace {
+
+constexpr std::int64_t kDay = 24 * 3600;
+constexpr std::int64_t kProbeStep = 3600;
+// Days kept before what was read is dropped and read again as asked: years
+// of dates a day at a time, a few hundred kilobytes.
+constexpr std::size_t kDaysKept = 8192;
+
+int ReadOffset(std::int64_t moment) {
+  const auto t = static_cast<std::time_t>(moment);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return 0;
+  return static_cast<int>(local.tm_gmtoff);
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// One day of the zone: its offset at the day's first second and each change
+// within the day (a change at the next day's first second counts here).
+struct ZoneDay {
+  int first = 0;
+  std::vector<ZoneOffsetChange> changes;
+};
+
+class ZoneOffsetTable {
+ public:
+  // Follows TZ: another value, or one set or unset, is another zone.
+  void Follow() {
+    const char* tz = std::getenv("TZ");
+    const std::optional<std::string> zone = tz ? std::optional<std::string>(tz) : std::nullopt;
+    if (read_ && zone == zone_) return;
+    zone_ = zone;
+    read_ = true;
+    days_.clear();
+    // The C library's own conversions read TZ again only here.
+    ::tzset();
+  }
+
+  int OffsetAt(std::int64_t moment) {
+    const ZoneDay& day = Day(FloorDiv(moment, kDay));
+    int offset = day.first;
+    for (const ZoneOffsetChange& change : day.changes) {
+      if (change.moment > moment) break;
+      offset = change.after;
+    }
+    return offset;
+  }
+
+  int ChangesBetween(std::int64_t from, std::int64_t to, std::vector<ZoneOffsetChange>& out) {
+    const int first = OffsetAt(from);
+    for (std::int64_t d = FloorDiv(from, kDay); d <= FloorDiv(to, kDay); ++d) {
+      for (const ZoneOffsetChange& change : Day(d).changes) {
+        if (change.moment > from && change.moment <= to) out.push_back(change);
+      }
+    }
+    return first;
+  }
+
+ private:
+  const ZoneDay& Day(std::int64_t index) {
+    if (const auto found = days_.find(index); found != days_.end()) return found->second;
+    if (days_.size() >= kDaysKept) days_.clear();
+    return days_.emplace(index, ReadDay(index * kDay)).first->second;
+  }
+
+  // Readings an hour apart over the day and the first second of the next;
+  // between two that differ, the second of each change is sought.
+  static ZoneDay ReadDay(std::int64_t start) {
+    ZoneDay day;
+    day.first = ReadOffset(start);
+    int offset = day.first;
+    for (std::int64_t probe = start + kProbeStep; probe <= start + kDay; probe += kProbeStep) {
+      std::int64_t from = probe - kProbeStep;
+      const int end = ReadOffset(probe);
+      while (end != offset) {
+        // The offset is `offset` at `from` and another at `probe`: the first
+        // second of another offset lies in between.
+        std::int64_t low = from;
+        std::int64_t high = probe;
+        while (high - low > 1) {
+          const std::int64_t middle = low + (high - low) / 2;
+          (ReadOffset(middle) == offset ? low : high) = middle;
+        }
+        const int after = ReadOffset(high);
+        day.changes.push_back(ZoneOffsetChange{high, offset, after});
+        offset = after;
+        from = high;
+      }
+    }
+    return day;
+  }
+
+  bool read_ = false;
+  std::optional<std::string> zone_;
+  std::unordered_map<std::int64_t, ZoneDay> days_;
+};
+
+std::mutex tableMutex;
+ZoneOffsetTable table;
+
+}  // namespace
+
+int ZoneOffsetAt(std::int64_t moment) {
+  const std::lock_guard<std::mutex> lock(tableMutex);
+  table.Follow();
+  return table.OffsetAt(moment);
+}
+
+int ZoneOffsetChangesBetween(std::int64_t from, std::int64_t to, std::vector<ZoneOffsetChange>& changes) {
+  const std::lock_guard<std::mutex> lock(tableMutex);
+  table.Follow();
+  return table.ChangesBetween(from, to, changes);
+}
+
+}  // namespace tamsel
