@@ -365,9 +365,15 @@ std::string OutsideParentheses(std::string_view text) {
 // (24 globe gores)".
 bool BoundInVolumes(std::string_view a) { return AnyNoCase(OutsideParentheses(a), {"volume", "v.", "atlas"}); }
 
+// Pictures are bound in an album as well ("1 album (24 postcards)"), of
+// whatever kind its 007 says.
+bool GraphicBoundInVolumes(std::string_view a) {
+  return BoundInVolumes(a) || AnyNoCase(OutsideParentheses(a), {"album"});
+}
+
 bool FirstExtentBoundInVolumes(Utf8MarcRecordClass& record) {
   std::string a;
-  return First300a(record, a) && BoundInVolumes(a);
+  return First300a(record, a) && GraphicBoundInVolumes(a);
 }
 
 bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& choice, std::string& codeBuffer) {
@@ -419,7 +425,7 @@ bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& cho
         }
       }
     case 'k':
-      // Pictures of any kind bound in a volume.
+      // Pictures of any kind bound in a volume or an album.
       if (FirstExtentBoundInVolumes(record)) return decide("volume", "nc");
       if (OneOf(kind, "aop")) return decide("card", "no");
       // A negative, painting, collage or radiograph is a sheet and an icon
@@ -607,7 +613,7 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   }
   if (type == 'g') return ProjectedCarrier(a, choice);
   // The carrier stands in $a: "110 p. :$bmap" is no sheet.
-  if (type == 'k') return BoundInVolumes(a) ? (choice = {"volume", "nc"}, true) : GraphicCarrier(a, choice);
+  if (type == 'k') return GraphicBoundInVolumes(a) ? (choice = {"volume", "nc"}, true) : GraphicCarrier(a, choice);
   if (OneOf(type, "ij")) {
     if (Has(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
     if (Has(a, "cylinder")) return choice = {"audio cylinder", ""}, true;

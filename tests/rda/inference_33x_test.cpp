@@ -453,8 +453,9 @@ TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
 }
 
 // A volume or atlas named in 300 $a outside its parentheses is the carrier
-// of a graphic of every kind, with its 007 or without one, and of a map:
-// the pictures or gores the parentheses count do not outrank it. Where the
+// of a graphic of every kind, with its 007 or without one, and of a map,
+// as is an album of a graphic: the pictures, cards or gores the
+// parentheses count do not outrank it. Where the
 // volume stands only inside the parentheses, what stands outside them
 // decides. Each record gets its 338 at once, and a second pass changes
 // nothing.
@@ -483,6 +484,8 @@ TEST_F(Inference33x, AVolumeNamedInTheExtentIsTheCarrierOfEveryGraphicKind) {
       {"k", graphic007s, "1 atlas (24 globe gores)", volume},
       {"k", graphic007s, "1 v. (24 globe gores)", volume},
       {"k", graphic007s, "2 VOLUMES (24 POSTERS)", volume},
+      {"k", graphic007s, "1 album (48 postcards)", volume},
+      {"k", graphic007s, "2 albums (96 flash cards)", volume},
       {"e", map007s, "1 atlas (24 globe gores)", volume},
       {"e", map007s, "1 v. (24 globe gores)", volume},
       {"e", map007s, "2 atlases (48 maps)", volume},
