@@ -151,6 +151,15 @@ bool RunsOfAMatch(const std::string& catalogue, const std::string& oclc, const S
   return !::testing::Test::HasFailure();
 }
 
+// Under the sanitizers, which run the match's work some forty times slower,
+// the neighbours of the linked fields take turns (each field one kind, the
+// kinds going round); the release build goes through every one of each.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kEveryNeighbour = false;
+#else
+constexpr bool kEveryNeighbour = true;
+#endif
+
 const char* const kRemoveLists[] = {"", "880", "500", "650", "650 700", "245 650 700"};
 
 // The remove lists that reach a field of the tag: none, 880, and those that
@@ -179,6 +188,7 @@ std::string WithOclcNumber(const std::string& text) {
 TEST(VernacularTwinsProperty, EveryLinkedFieldsNeighboursUnderEachRemoveList) {
   Tally tally;
   int records = 0;
+  std::size_t turn = 0;
   const auto runs = [&tally](const std::string& catalogue, const std::string& oclc,
                              const std::vector<std::string>& lists, const std::string& what) {
     for (const std::string& list : lists) {
@@ -206,8 +216,10 @@ TEST(VernacularTwinsProperty, EveryLinkedFieldsNeighboursUnderEachRemoveList) {
     for (std::size_t f = 0; f < linked.size(); ++f) {
       probe.SetFldPointer(linked[f].Field);
       const std::string tag = probe.FldTag();
-      for (const Neighbour neighbour : kNeighbours) {
-        if (neighbour == Neighbour::kTwin) continue;
+      const std::size_t kindInTurn = 1 + turn++ % (std::size(kNeighbours) - 1);
+      for (std::size_t k = 1; k < std::size(kNeighbours); ++k) {
+        const Neighbour neighbour = kNeighbours[k];
+        if (!kEveryNeighbour && k != kindInTurn) continue;
         const std::string what = id + ", " + tag + " #" + std::to_string(f + 1) + ", " + NeighbourName(neighbour);
         if (!runs(catalogue, NeighbourOf(twin, linked[f], neighbour), ListsReaching(tag), what)) return;
       }
