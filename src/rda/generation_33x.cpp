@@ -359,6 +359,23 @@ std::string OutsideParentheses(std::string_view text) {
   return outside;
 }
 
+// A volume or atlas named in 300 $a outside parentheses is the carrier of a
+// graphic or a map, whatever its 007 says and whatever the parentheses
+// count: "1 volume (20 drawings)", "48 photographs in 2 volumes", "1 atlas
+// (24 globe gores)".
+bool BoundInVolumes(std::string_view a) { return AnyNoCase(OutsideParentheses(a), {"volume", "v.", "atlas"}); }
+
+// Pictures are bound in an album as well ("1 album (24 postcards)"), of
+// whatever kind its 007 says.
+bool GraphicBoundInVolumes(std::string_view a) {
+  return BoundInVolumes(a) || AnyNoCase(OutsideParentheses(a), {"album"});
+}
+
+bool FirstExtentBoundInVolumes(Utf8MarcRecordClass& record) {
+  std::string a;
+  return First300a(record, a) && GraphicBoundInVolumes(a);
+}
+
 bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& choice, std::string& codeBuffer) {
   const char kind = At(entry, 1);
   codeBuffer.assign(entry.substr(0, 2));
@@ -408,16 +425,14 @@ bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& cho
         }
       }
     case 'k':
+      // Pictures of any kind bound in a volume or an album.
+      if (FirstExtentBoundInVolumes(record)) return decide("volume", "nc");
       if (OneOf(kind, "aop")) return decide("card", "no");
       // A negative, painting, collage or radiograph is a sheet and an icon
-      // an object, unless the extent names its carrier ("1 album", "1 volume
-      // (20 paintings)": what the parentheses count is no carrier).
+      // an object, unless the extent names its carrier ("1 album").
       if (OneOf(kind, "cegqr")) {
         std::string a;
-        if (First300a(record, a)) {
-          if (AnyNoCase(OutsideParentheses(a), {"volume", "v."})) return decide("volume", "nc");
-          if (GraphicCarrier(a, choice)) return true;
-        }
+        if (First300a(record, a) && GraphicCarrier(a, choice)) return true;
         return kind == 'q' ? decide("object", "nr") : decide("sheet", "nb");
       }
       return false;
@@ -512,6 +527,7 @@ bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choic
   if (gmd == "MICROFORM") return MicroformRule(record, choice);
   if (gmd == "MICROSCOPE SLIDE") return choice = {"microscope slide", "pp"}, true;
   if (gmd == "GRAPHIC") {
+    if (FirstExtentBoundInVolumes(record)) return choice = {"volume", "nc"}, true;
     if (!record.FldFindFirst("300")) return choice = {"other", "nz"}, true;
     const std::string text = record.FldText();
     // [transparency] reads as a graphic; the extent names the projected carrier.
@@ -581,6 +597,8 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
       if (c >= '0' && c <= '9') c = ' ';
     }
     if (Any(norm, {"ELECTRONIC", "REMOTE", "ONLINE"})) return false;
+    // An atlas of gores is a volume all the same.
+    if (BoundInVolumes(a)) return choice = {"volume", ""}, true;
     // Gores are printed sheets, cut out to cover a globe.
     if (Has(norm, "GLOBE GORE")) return choice = {"sheet", ""}, true;
     if (Has(norm, "GLOBE")) return choice = {"object", ""}, true;
@@ -595,7 +613,7 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   }
   if (type == 'g') return ProjectedCarrier(a, choice);
   // The carrier stands in $a: "110 p. :$bmap" is no sheet.
-  if (type == 'k') return GraphicCarrier(a, choice);
+  if (type == 'k') return GraphicBoundInVolumes(a) ? (choice = {"volume", "nc"}, true) : GraphicCarrier(a, choice);
   if (OneOf(type, "ij")) {
     if (Has(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
     if (Has(a, "cylinder")) return choice = {"audio cylinder", ""}, true;

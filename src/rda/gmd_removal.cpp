@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cathelpers/vernacular_scripts.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "rda/later_steps.h"
@@ -14,6 +15,16 @@ bool IsListed(std::string_view listOfTerms, std::string_view norm) {
   std::string framed = "/";
   framed.append(norm).append("/");
   return listOfTerms.find(framed) != std::string_view::npos;
+}
+
+// A designation in another script, "[電子資源]": a bracketed text with
+// letters of a script other than Latin, which the list of terms cannot
+// name. An 880 whose field holds no designation loses it as a listed one.
+bool IsVernacularDesignation(std::string_view text) {
+  const std::string_view trimmed = TrimView(text);
+  const std::size_t close = trimmed.find(']');
+  return !trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos &&
+         VernacularDataPresent(trimmed.substr(0, close));
 }
 
 struct Outcome {
@@ -32,10 +43,10 @@ bool LinkageText(Utf8MarcRecordClass& record, std::string& text) {
 }
 
 void RemoveFieldSubfieldH(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRecordClass& record,
-                          Outcome& outcome) {
+                          Outcome& outcome, bool vernacularToo = false) {
   if (!record.SfdFindFirst("h")) return;
   outcome.found = true;
-  if (!IsListed(listOfTerms, record.SfdNorm())) {
+  if (!IsListed(listOfTerms, record.SfdNorm()) && !(vernacularToo && IsVernacularDesignation(record.SfdText()))) {
     outcome.refused = true;
     return;
   }
@@ -92,34 +103,44 @@ void RemoveFieldSubfieldH(std::string_view listOfTerms, bool uniformTitle, Utf8M
   }
 }
 
-// The index of the 880 paired with the current field: the first 880 whose
-// $6, up to any "/", is the field's tag and what follows the "-" of the
-// field's own $6 ("245-01"). -1 for an 880, a field without such a $6, or
-// no such 880. The field stays current (its subfield cursor on its $6).
-int Paired880(Utf8MarcRecordClass& record) {
+// The indexes of the 880s paired with the current field, in record order:
+// every 880 whose $6, up to any "/", is the field's tag and what follows
+// the "-" of the field's own $6 ("245-01"), for a field may carry one in
+// each of several scripts, and what is done to the field is done to each.
+// None for an 880 or a field without such a $6. The field stays current
+// (its subfield cursor on its $6).
+std::vector<int> Paired880s(Utf8MarcRecordClass& record) {
   const std::string tag = record.FldTag();
   std::string linkage;
-  if (tag == "880" || !LinkageText(record, linkage)) return -1;
+  if (tag == "880" || !LinkageText(record, linkage)) return {};
   const std::size_t dash = linkage.find('-');
-  if (dash == std::string::npos) return -1;
+  if (dash == std::string::npos) return {};
   const std::string key = tag + linkage.substr(dash);
+  std::vector<int> paired;
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
   for (bool found = record.FldFindFirst("880"); found; found = record.FldFindNext("880")) {
     YieldToEvents();
     std::string other;
-    if (LinkageText(record, other) && other == key) return record.FldPointer();
+    if (LinkageText(record, other) && other == key) paired.push_back(record.FldPointer());
   }
-  return -1;
+  return paired;
 }
 
-// The field and, through its $6, its paired 880.
+// The field and, through its $6, its paired 880s.
 void RemoveWithPair(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRecordClass& record, Outcome& outcome) {
   RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome);
-  const int paired = Paired880(record);
-  if (paired < 0) return;
+  bool fieldHasNone = false;
+  {
+    const Utf8MarcRecordClass::CursorKeeper keeper(record);
+    fieldHasNone = !record.SfdFindFirst("h");
+  }
+  const std::vector<int> paired = Paired880s(record);
+  if (paired.empty()) return;
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
-  record.SetFldPointer(paired);
-  RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome);
+  for (const int vernacular : paired) {
+    record.SetFldPointer(vernacular);
+    RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome, fieldHasNone);
+  }
 }
 
 // Nothing but punctuation follows the designation of the current 245 $h
@@ -138,21 +159,23 @@ bool OnlyPunctuationFollows(Utf8MarcRecordClass& record, std::string_view norm) 
   return record.NormString(tail, true, "V").empty();
 }
 
-// A title without a designation has none in its other script either: the
-// 880 paired with the first 245 loses each listed designation that only
-// punctuation follows, also one that came back with the 880 when the 245
-// had lost its own in an earlier run. True when one went.
+// A title without a designation has none in its other scripts either: each
+// 880 paired with the first 245 loses each listed designation, or one in its
+// own script, that only punctuation follows, also one that came back with
+// the 880 when the 245 had lost its own in an earlier run. True when one
+// went.
 bool StripPaired880Gmd(std::string_view listOfTerms, Utf8MarcRecordClass& record) {
   if (!record.FldFindFirst("245")) return false;
-  const int paired = Paired880(record);
-  if (paired < 0) return false;
   bool removed = false;
-  record.SetFldPointer(paired);
-  while (record.SfdFindFirst("h")) {
-    const std::string norm = record.SfdNorm();
-    if (!IsListed(listOfTerms, norm) || !OnlyPunctuationFollows(record, norm)) break;
-    record.SfdDelete(true);
-    removed = true;
+  for (const int paired : Paired880s(record)) {
+    record.SetFldPointer(paired);
+    while (record.SfdFindFirst("h")) {
+      const std::string norm = record.SfdNorm();
+      if (!IsListed(listOfTerms, norm) && !IsVernacularDesignation(record.SfdText())) break;
+      if (!OnlyPunctuationFollows(record, norm)) break;
+      record.SfdDelete(true);
+      removed = true;
+    }
   }
   return removed;
 }
@@ -162,13 +185,18 @@ bool StripPaired880Gmd(std::string_view listOfTerms, Utf8MarcRecordClass& record
 void DeleteTitleGmd(Utf8MarcRecordClass& record) {
   const std::string norm = record.SfdNorm();
   record.SfdDelete(true);
-  // The title in another script loses the same designation.
+  // The title in each other script loses the same designation.
   if (record.FldPointer() < 0 || record.FldTag() != "245") return;
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
-  const int paired = Paired880(record);
-  if (paired < 0) return;
-  record.SetFldPointer(paired);
-  if (record.SfdFindFirst("h", norm) && OnlyPunctuationFollows(record, norm)) record.SfdDelete(true);
+  for (const int paired : Paired880s(record)) {
+    record.SetFldPointer(paired);
+    if (record.SfdFindFirst("h", norm) && OnlyPunctuationFollows(record, norm)) {
+      record.SfdDelete(true);
+    } else if (record.SfdFindFirst("h") && IsVernacularDesignation(record.SfdText()) &&
+               OnlyPunctuationFollows(record, record.SfdNorm())) {
+      record.SfdDelete(true);
+    }
+  }
 }
 
 int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, bool& /*unused*/) {

@@ -24,17 +24,17 @@ bool TranslateMediumOfPerformance(Utf8MarcRecordClass& record);
 
 // The $h of the first 245 removed when it is a listed general material
 // designation: 1 removed, -1 one left in place, 0 none examined. Once the
-// 245 holds no $h, the 880 paired with it loses its listed designations too
-// (1), whether or not the 245 had one to lose.
+// 245 holds no $h, each 880 paired with it (one per script) loses its listed
+// designations too (1), whether or not the 245 had one to lose.
 int StripTitleGmd(std::string_view listOfTerms, Utf8MarcRecordClass& record, bool& unused);
 
 // The same for the access fields that `tagPattern` selects ("240", "X00",
-// "X10", "X11", "X30"), paired 880 fields included.
+// "X10", "X11", "X30"), every paired 880 field included.
 int RemoveAccessFieldSubfieldH(std::string_view tagPattern, std::string_view listOfTerms,
                                Utf8MarcRecordClass& record, bool& unused);
 
 // Deletes the current subfield, the $h of the current 245, and with it the
-// same designation from the 880 paired with the 245 (its $6 names 245 and
+// same designation from each 880 paired with the 245 (its $6 names 245 and
 // the same occurrence), when nothing but punctuation follows it there.
 void DeleteTitleGmd(Utf8MarcRecordClass& record);
 

@@ -452,6 +452,72 @@ TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
   }
 }
 
+// A volume or atlas named in 300 $a outside its parentheses is the carrier
+// of a graphic of every kind, with its 007 or without one, and of a map,
+// as is an album of a graphic: the pictures, cards or gores the
+// parentheses count do not outrank it. Where the
+// volume stands only inside the parentheses, what stands outside them
+// decides. Each record gets its 338 at once, and a second pass changes
+// nothing.
+TEST_F(Inference33x, AVolumeNamedInTheExtentIsTheCarrierOfEveryGraphicKind) {
+  const std::string volume = "$avolume$bnc$2rdacarrier";
+  const std::string sheet = "$asheet$bnb$2rdacarrier";
+  const std::string graphicKinds = "acdefghijklnopqrsuvz";
+  std::vector<std::string> graphic007s = {""};
+  for (const char kind : graphicKinds) graphic007s.push_back(std::string("k") + kind + " coo");
+  struct Extent {
+    std::string type;  // leader/06
+    std::vector<std::string> f007s;
+    std::string a;
+    std::string f338;
+  };
+  const std::vector<std::string> map007s = {"", "aj canzn"};
+  const std::vector<Extent> extents = {
+      // Bound in volumes: the volume is the carrier, whatever the kind.
+      {"k", graphic007s, "1 volume (20 drawings)", volume},
+      {"k", graphic007s, "2 volumes (40 drawings)", volume},
+      {"k", graphic007s, "1 volume (48 photographs)", volume},
+      {"k", graphic007s, "48 photographs in 2 volumes", volume},
+      {"k", graphic007s, "1 v. (unpaged)", volume},
+      {"k", graphic007s, "1 volume (20 paintings)", volume},
+      {"k", graphic007s, "3 v. (120 negatives)", volume},
+      {"k", graphic007s, "1 atlas (24 globe gores)", volume},
+      {"k", graphic007s, "1 v. (24 globe gores)", volume},
+      {"k", graphic007s, "2 VOLUMES (24 POSTERS)", volume},
+      {"k", graphic007s, "1 album (48 postcards)", volume},
+      {"k", graphic007s, "2 albums (96 flash cards)", volume},
+      {"e", map007s, "1 atlas (24 globe gores)", volume},
+      {"e", map007s, "1 v. (24 globe gores)", volume},
+      {"e", map007s, "2 atlases (48 maps)", volume},
+      {"e", map007s, "24 maps in 1 v.", volume},
+      // The volume only inside the parentheses: what stands outside decides.
+      {"k", {"", "kd coo", "kj coo"}, "20 drawings (in 1 v.)", sheet},
+      {"k", {"", "kh coo", "kv coo"}, "48 photographs (from 2 volumes)", sheet},
+      {"k", {"ke coo", "kc coo", "kr coo"}, "20 paintings (from 1 volume)", sheet},
+      {"k", {"ko coo"}, "24 flash cards (in 1 v.)", "$acard$bno$2rdacarrier"},
+      {"k", {"kq coo"}, "1 icon (from an atlas)", "$aobject$bnr$2rdacarrier"},
+      {"e", map007s, "24 globe gores (in 1 v.)", sheet},
+      {"e", map007s, "3 maps (from 1 v.)", sheet},
+  };
+  for (const Extent& extent : extents) {
+    for (const std::string& f007 : extent.f007s) {
+      const std::string what = extent.type + " " + (f007.empty() ? "without 007" : f007) + ": " + extent.a;
+      std::vector<FieldSpec> fields;
+      if (!f007.empty()) fields.push_back({"007", "", f007});
+      fields.push_back({"245", "10", "$aViews"});
+      fields.push_back({"300", "  ", "$a" + extent.a + " :$bcol. ;$c30 cm."});
+      BuildRecord(record, fields, extent.type);
+      Infer();
+      EXPECT_TRUE(changed) << what;
+      EXPECT_EQ(WrittenFields(record, "338"), std::vector<std::string>{extent.f338}) << what;
+      const std::string once = record.MarcRecordOut();
+      Infer();
+      EXPECT_FALSE(changed) << what;
+      EXPECT_EQ(record.MarcRecordOut(), once) << what;
+    }
+  }
+}
+
 TEST_F(Inference33x, VideoWithA3dNote) {
   BuildRecord(record, {{"007", "", "vd cvaizq"}, {"500", "  ", "$aIn 3D."}, {"300", "  ", "$a1 videodisc"}}, "g");
   Infer();

@@ -112,6 +112,110 @@ TEST(GeneralMaterialDesignationRemoval, TitleInAnotherScriptWithoutTheTitlesDesi
   }
 }
 
+// What the 245 or an access field loses, each 880 paired with it loses,
+// however many scripts it has and in whatever order its 880s stand: two or
+// three 880s (Cyrillic, Greek, Hebrew), with the field's $h, or brought back
+// with one to a 245 that lost its own; an 880 of another link keeps its
+// own. A second removal finds nothing left.
+TEST(GeneralMaterialDesignationRemoval, EveryScriptOfAFieldLosesWhatTheFieldLost) {
+  struct Field {
+    std::string tag;
+    std::string text;      // with $h, or without for a 245 that lost its own
+    std::string vernacular;  // its 880's text after the $6
+    std::string expected;    // what each 880 keeps after its $6
+    std::string pattern;     // "" for the title step
+  } fields[] = {
+      {"245", "10$6880-01$aVor$h[electronic resource] /$cIurii Buida.", "$aVERN$h[electronic resource] /$cNAME.",
+       "$aVERN /$cNAME.", ""},
+      {"245", "10$6880-01$aVor /$cIurii Buida.", "$aVERN$h[electronic resource] /$cNAME.", "$aVERN /$cNAME.", ""},
+      // The full stop the punctuation repair gives a title that ends in a
+      // Latin letter, as the 245 gets.
+      {"245", "10$6880-01$aVor$h[videorecording]", "$aVERN Vor$h[videorecording]", "$aVERN Vor.", ""},
+      {"700", "1 $6880-01$aBuida, Iurii,$tVor$h[sound recording]", "$aNAME,$tVERN$h[sound recording]", "$aNAME,$tVERN.",
+       "X00"},
+      {"830", " 0$6880-01$aSeriia$h[videorecording]", "$aVERN$h[videorecording]", "$aVERN.", "X30"},
+  };
+  const std::vector<std::pair<std::string, std::string>> scripts = {
+      {"/(N", "\xD0\x92\xD0\xBE\xD1\x80"}, {"/(S", "\xCE\x9A\xCE\x9B\xCE\x95"}, {"/(2", "\xD7\x92\xD7\xA0\xD7\x91"}};
+  const std::vector<std::vector<std::size_t>> orders = {{0, 1}, {1, 0}, {0, 1, 2}, {2, 0, 1}, {1, 2, 0}};
+  const auto replaced = [](std::string text, const std::string& word) {
+    for (const std::string placeholder : {"VERN", "NAME"}) {
+      for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder)) {
+        text.replace(at, placeholder.size(), word);
+      }
+    }
+    return text;
+  };
+  Utf8MarcRecordClass record;
+  for (const Field& field : fields) {
+    for (const std::vector<std::size_t>& order : orders) {
+      std::vector<rda_test::FieldSpec> specs = {{field.tag, field.text.substr(0, 2), field.text.substr(2)}};
+      std::vector<std::string> expected;
+      for (const std::size_t script : order) {
+        const auto& [code, word] = scripts[script];
+        specs.push_back({"880", field.text.substr(0, 2), "$6" + field.tag + "-01" + code + replaced(field.vernacular, word)});
+        expected.push_back(field.text.substr(0, 2) + "$6" + field.tag + "-01" + code + replaced(field.expected, word));
+      }
+      // An 880 of another link keeps its designation.
+      specs.push_back({"880", "10", "$6245-02/(N$aOther$h[videorecording]"});
+      expected.push_back("10$6245-02/(N$aOther$h[videorecording]");
+      const std::string what = field.text + " with " + std::to_string(order.size()) + " scripts, first " +
+                               scripts[order[0]].first;
+      BuildRecord(record, specs);
+      bool unused = false;
+      const int result = field.pattern.empty() ? StripTitleGmd(kList, record, unused)
+                                               : RemoveAccessFieldSubfieldH(field.pattern, kList, record, unused);
+      EXPECT_EQ(result, 1) << what;
+      EXPECT_EQ(Fields(record, "880"), expected) << what;
+      EXPECT_EQ(Fields(record, field.tag)[0].find("$h"), std::string::npos) << what;
+      const std::string once = record.MarcRecordOut();
+      const int again = field.pattern.empty() ? StripTitleGmd(kList, record, unused)
+                                              : RemoveAccessFieldSubfieldH(field.pattern, kList, record, unused);
+      EXPECT_EQ(again, 0) << what;
+      EXPECT_EQ(record.MarcRecordOut(), once) << what;
+    }
+  }
+}
+
+// An 880 names its field's designation in its own script ("[電子資源]"):
+// when the field loses its designation, or has none, the 880 loses that one
+// as a listed one; a field whose designation stays keeps its 880's too, and
+// words after the bracket keep it.
+TEST(GeneralMaterialDesignationRemoval, ADesignationInTheVernacularGoesWithTheFields) {
+  const std::string electronic = "[\xE9\x9B\xBB\xE5\xAD\x90\xE8\xB3\x87\xE6\xBA\x90]";  // [電子資源]
+  const std::string vernacular = "\xE7\x90\x86\xE6\x99\xBA";  // 理智
+  struct Case {
+    std::string field;
+    std::string vernacularField;
+    std::string expected;
+    std::string pattern;  // "" for the title step
+    int result;
+  } cases[] = {
+      {"245 10$6880-01$aLi zhi$h[electronic resource] =$bSense.", "$6245-01$a" + vernacular + "$h" + electronic + " =$bSense.",
+       "$6245-01$a" + vernacular + " =$bSense.", "", 1},
+      {"245 10$6880-01$aLi zhi =$bSense.", "$6245-01$a" + vernacular + "$h" + electronic + " =$bSense.",
+       "$6245-01$a" + vernacular + " =$bSense.", "", 1},
+      {"245 10$6880-01$aLi zhi$h[filmslip] =$bSense.", "$6245-01$a" + vernacular + "$h" + electronic + " =$bSense.",
+       "$6245-01$a" + vernacular + "$h" + electronic + " =$bSense.", "", -1},
+      {"245 10$6880-01$aLi zhi =$bSense.", "$6245-01$a" + vernacular + "$h" + electronic + " part two",
+       "$6245-01$a" + vernacular + "$h" + electronic + " part two", "", 0},
+      {"700 1 $6880-01$aLi,$tZhi$h[sound recording]", "$6700-01$a" + vernacular + "$h" + electronic,
+       "$6700-01$a" + vernacular + ".", "X00", 1},
+      {"700 1 $6880-01$aLi,$tZhi$h[filmslip]", "$6700-01$a" + vernacular + "$h" + electronic,
+       "$6700-01$a" + vernacular + "$h" + electronic, "X00", -1},
+  };
+  Utf8MarcRecordClass record;
+  for (const Case& c : cases) {
+    BuildRecord(record, {{c.field.substr(0, 3), c.field.substr(4, 2), c.field.substr(6)},
+                         {"880", c.field.substr(4, 2), c.vernacularField}});
+    bool unused = false;
+    const int result = c.pattern.empty() ? StripTitleGmd(kList, record, unused)
+                                         : RemoveAccessFieldSubfieldH(c.pattern, kList, record, unused);
+    EXPECT_EQ(result, c.result) << c.field;
+    EXPECT_EQ(Fields(record, "880")[0], c.field.substr(4, 2) + c.expected) << c.field;
+  }
+}
+
 TEST(GeneralMaterialDesignationRemoval, AccessFields) {
   Utf8MarcRecordClass record;
   bool unused = false;

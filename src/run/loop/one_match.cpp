@@ -20,6 +20,7 @@
 #include "run/transfer/field_transfer.h"
 #include "run/loop/library_counters_setup.h"
 #include "run/transfer/linked_880.h"
+#include "run/transfer/taken_vernacular.h"
 #include "run/loop/location_hints.h"
 #include "run/loop/match_counts.h"
 #include "run/loop/record_write_checks.h"
@@ -333,6 +334,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   state.CatalogueIsBase = direction == kCatalogueBaseRow;
   if (verdict && !state.CatalogueIsBase) verdict->OclcRecordIsBase();
   const DirectionOptionSet& chosen = settings.Directions[direction == kOclcBaseRow ? kOclcBaseRow : kCatalogueBaseRow];
+  // The base record's 880s as they were, for the fields that stay.
+  const BaseVernacular beforeRemoveList =
+      TrimView(chosen.RemoveTheseExpanded).empty() ? BaseVernacular() : BaseVernacular(base);
   DeleteListedFields(base, chosen.RemoveTheseExpanded, true);
   run.Record.BaseStageReached = true;
   state.TransferOptions = chosen;
@@ -384,7 +388,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   std::vector<std::string> copiedFields;
   TransferFields(state, results, oclc, base, run.Record.PrimaryOclcNumber, run.Record.Collected019Fields,
                  transferFlag, run.CatalogueFormatIndex,
-                 followOclcChanges && state.CatalogueIsBase ? &copiedFields : nullptr);
+                 followOclcChanges && state.CatalogueIsBase ? &copiedFields : nullptr, &beforeRemoveList);
   if (followOclcChanges) {
     verdict->OclcChangesIn(
         run.AccessPoints().OclcChangesAmong(state.CatalogueIsBase ? copiedFields : AllFieldLines(base)));

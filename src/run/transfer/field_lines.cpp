@@ -68,6 +68,33 @@ const std::string* FirstSubfieldText(const RecordField& field, std::string_view 
   return nullptr;
 }
 
+std::string Content880(const RecordField& field) {
+  std::string content;
+  bool skipped = false;
+  for (const RecordSubfield& subfield : field.Subfields()) {
+    if (!skipped && subfield.Code() == "6") {
+      skipped = true;
+      continue;
+    }
+    content += subfield.Code();
+    content += subfield.NormNaco();
+    content += Utf8MarcRecordClass::kDelimiter;
+  }
+  return content;
+}
+
+std::vector<std::string> Contents880(const Utf8MarcRecordClass& record) {
+  std::vector<std::string> contents;
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Tag() == "880") contents.push_back(Content880(field));
+  }
+  return contents;
+}
+
+bool HoldsContent(const std::vector<std::string>& contents, const std::string& content) {
+  return std::find(contents.begin(), contents.end(), content) != contents.end();
+}
+
 std::vector<std::string> LinesWithTag(const Utf8MarcRecordClass& record, std::string_view tag) {
   std::vector<std::string> lines;
   for (const RecordField& field : record.LiveFields()) {

@@ -36,6 +36,16 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 // The text of the field's first subfield with the code; nullptr when none.
 const std::string* FirstSubfieldText(const RecordField& field, std::string_view code);
 
+// What an 880 says, its first $6 aside: the code and NACO form of each other
+// subfield. Two 880s that say the same are one vernacular text, whatever
+// their links.
+std::string Content880(const RecordField& field);
+
+// The contents of the record's live 880s, in record order.
+std::vector<std::string> Contents880(const Utf8MarcRecordClass& record);
+
+bool HoldsContent(const std::vector<std::string>& contents, const std::string& content);
+
 // The line of every live field with the tag, in record order.
 std::vector<std::string> LinesWithTag(const Utf8MarcRecordClass& record, std::string_view tag);
 

@@ -9,6 +9,7 @@
 #include "run/state/report_elements.h"
 #include "run/reports/report_outputs.h"
 #include "run/transfer/subject_fields.h"
+#include "run/transfer/taken_vernacular.h"
 #include "run/transfer/toc_urls.h"
 #include "run/transfer/transfer_work.h"
 #include "run/transfer/whole_field_transfer.h"
@@ -18,12 +19,18 @@ namespace tamsel {
 void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass& sourceRecord,
                     Utf8MarcRecordClass& baseRecord, std::string_view primaryOclcNumber,
                     std::string_view collected019Fields, bool& transferFlag, int& formatIndex,
-                    std::vector<std::string>* copiedFields) {
+                    std::vector<std::string>* copiedFields, const BaseVernacular* beforeRemoveList) {
   transferFlag = false;
   // Holdings, authority and other records without a format number are left
-  // as they are.
+  // as they are, but for the vernacular text the remove list took.
   const int index = FormatIndexByCode(baseRecord.MarcRecordFormat());
-  if (index == 0) return;
+  if (index == 0) {
+    if (beforeRemoveList == nullptr) return;
+    TransferWork work{state, state.TransferOptions, sourceRecord, baseRecord, 0};
+    work.Running880Number = HighestOccurrenceNumber(baseRecord);
+    transferFlag = GiveBackTakenVernacular(work, *beforeRemoveList);
+    return;
+  }
   formatIndex = index;
 
   TransferWork work{state, state.TransferOptions, sourceRecord, baseRecord, index};
@@ -41,6 +48,8 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   CopyTableOfContentsUrls(work);
   TransferWholeFields(work, results);
   CopyNote040Codes(work);
+  // The fields that stay keep their vernacular text.
+  if (beforeRemoveList != nullptr) GiveBackTakenVernacular(work, *beforeRemoveList);
   if (work.Linked880Copied) work.Count(Counter::Added880Records);
   // Links are numbered once, now that every field has come or gone, so
   // that a second transfer (the remove list taking the same fields away and

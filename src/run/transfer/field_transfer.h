@@ -12,6 +12,7 @@ namespace tamsel {
 
 class Utf8MarcRecordClass;
 class ResultWriter;
+class BaseVernacular;
 
 // Carries information from `sourceRecord` into `baseRecord`.
 //
@@ -30,10 +31,13 @@ class ResultWriter;
 // numbered once, at the end (see NumberLinks), so that a second transfer of
 // the same record changes nothing. `copiedFields`, when given, receives every
 // source field added to the base record as a field line (tag, indicators,
-// text as the source has it).
+// text as the source has it). `beforeRemoveList`, when given, holds the base
+// record's 880s as they stood before the direction's remove list: those it
+// took come back to the fields that stay, as GiveBackTakenVernacular says.
 void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass& sourceRecord,
                     Utf8MarcRecordClass& baseRecord, std::string_view primaryOclcNumber,
                     std::string_view collected019Fields, bool& transferFlag, int& formatIndex,
-                    std::vector<std::string>* copiedFields = nullptr);
+                    std::vector<std::string>* copiedFields = nullptr,
+                    const BaseVernacular* beforeRemoveList = nullptr);
 
 }  // namespace tamsel

@@ -76,6 +76,17 @@ std::string_view AfterOccurrenceNumber(std::string_view subfield6) {
   return subfield6.substr(digits.End);
 }
 
+std::string WithAfterOccurrenceNumber(std::string_view subfield6, std::string_view after) {
+  std::string text(subfield6.substr(0, subfield6.size() - AfterOccurrenceNumber(subfield6).size()));
+  text += after;
+  return text;
+}
+
+std::string WithoutLink(std::string_view subfield6) {
+  const std::string_view tag = TrimView(SplitLinkage(subfield6).LinkTag);
+  return std::string(tag.substr(0, 3)) + "-00" + std::string(AfterOccurrenceNumber(subfield6));
+}
+
 LinkId LinkOf(std::string_view fieldTag, std::string_view subfield6) {
   const LinkageParts parts = SplitLinkage(subfield6);
   LinkId id;

@@ -34,6 +34,16 @@ std::string WithOccurrenceNumber(std::string_view subfield6, int number);
 // script part when the text has no number.
 std::string_view AfterOccurrenceNumber(std::string_view subfield6);
 
+// The $6 text up to the end of its occurrence number, then `after`
+// ("245-02/(N" and "/(S" give "245-02/(S"): another 880 of the same link
+// in its own script.
+std::string WithAfterOccurrenceNumber(std::string_view subfield6, std::string_view after);
+
+// The $6 of an 880 kept without the field it named: the tag it named and
+// occurrence 00, which links it to no field, with what followed the number
+// ("998-21/(N" gives "998-00/(N", "500" gives "500-00").
+std::string WithoutLink(std::string_view subfield6);
+
 // One link between a regular field and its 880, named by the regular
 // field's tag and the occurrence number. "500 $6880-03." and
 // "880 $6500-03/$1" are the same link: what follows the number does not

@@ -15,6 +15,7 @@
 #include "run/transfer/link_pairs.h"
 #include "run/transfer/linkage_subfields.h"
 #include "run/transfer/linked_880_copy.h"
+#include "run/transfer/scripts_880.h"
 #include "run/transfer/transfer_work.h"
 
 namespace tamsel {
@@ -93,6 +94,14 @@ int FindPartner(Utf8MarcRecordClass& record, std::string_view tag, const std::st
   return -1;
 }
 
+// The scripts of the record's 880 at `index` (none when it is gone).
+std::vector<std::uint32_t> ScriptsAt(const Utf8MarcRecordClass& record, int index) {
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Index() == index) return ScriptsOf880(field);
+  }
+  return {};
+}
+
 bool HasSubfield6(Utf8MarcRecordClass& record, int index) {
   record.SetFldPointer(index);
   return record.SfdFindFirst("6");
@@ -117,51 +126,12 @@ std::string Copy880Text(Utf8MarcRecordClass& record, int linked, std::string_vie
   return text;
 }
 
-// What an 880 says, its first $6 aside: the code and NACO form of each other
-// subfield. Two 880s that say the same are one vernacular text, whatever
-// their links.
-std::string Content880(const RecordField& field) {
-  std::string content;
-  bool skipped = false;
-  for (const RecordSubfield& subfield : field.Subfields()) {
-    if (!skipped && subfield.Code() == "6") {
-      skipped = true;
-      continue;
-    }
-    content += subfield.Code();
-    content += subfield.NormNaco();
-    content += kDelimiter;
-  }
-  return content;
-}
-
-// The contents of the record's 880s.
-std::vector<std::string> Contents880(const Utf8MarcRecordClass& record) {
-  std::vector<std::string> contents;
-  for (const RecordField& field : record.LiveFields()) {
-    if (field.Tag() == "880") contents.push_back(Content880(field));
-  }
-  return contents;
-}
-
 // The content of the record's field at `index` ("" when it is gone).
 std::string Content880Of(const Utf8MarcRecordClass& record, int index) {
   for (const RecordField& field : record.LiveFields()) {
     if (field.Index() == index) return Content880(field);
   }
   return {};
-}
-
-bool Holds(const std::vector<std::string>& contents, const std::string& content) {
-  return std::find(contents.begin(), contents.end(), content) != contents.end();
-}
-
-// The $6 of an 880 kept without the field it named: the tag it named and
-// occurrence 00, which links it to no field, with what followed the number
-// ("998-21/(N" gives "998-00/(N", "500" gives "500-00").
-std::string WithoutLink(std::string_view subfield6) {
-  const std::string_view tag = TrimView(SplitLinkage(subfield6).LinkTag);
-  return std::string(tag.substr(0, 3)) + "-00" + std::string(AfterOccurrenceNumber(subfield6));
 }
 
 }  // namespace
@@ -339,12 +309,33 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
       }
       taken.push_back(partner);
       if (linked880s.empty()) continue;
-      // The partner's own 880s stand for this field's; a partner whose $6
-      // leads to no 880 takes this field's in their place.
+      // The partner's own 880s stand for this field's in their scripts; an
+      // 880 in a script they lack joins them, on their link. A partner
+      // whose $6 leads to no 880 takes this field's in their place.
       // (HasSubfield6 left the partner's $6 current.)
       const bool partnerHas6 = HasSubfield6(baseRecord, partner);
-      if (partnerHas6 && !Linked880Indexes(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText())).empty()) {
-        for (Source880* linked880 : linked880s) linked880->Outcome = Fate::kPlaced;
+      const std::vector<int> own880s =
+          partnerHas6 ? Linked880Indexes(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText()))
+                      : std::vector<int>();
+      if (!own880s.empty()) {
+        std::vector<std::uint32_t> ownScripts;
+        std::string ownSubfield6;
+        for (const RecordField& own : baseRecord.LiveFields()) {
+          if (std::find(own880s.begin(), own880s.end(), own.Index()) == own880s.end()) continue;
+          ownScripts = ScriptsJoined(ownScripts, ScriptsOf880(own));
+          if (ownSubfield6.empty()) ownSubfield6 = *FirstSubfieldText(own, "6");
+        }
+        std::vector<Source880*> further;
+        for (Source880* linked880 : linked880s) {
+          linked880->Outcome = Fate::kPlaced;
+          if (!ScriptsWithin(ScriptsAt(sourceRecord, linked880->Index), ownScripts)) {
+            further.push_back(linked880);
+          }
+        }
+        for (const Source880* linked880 : further) {
+          CountInFormatRow(state.Counters, formatIndex, Counter::Own880NonZeroFields);
+          copy880(*linked880, WithAfterOccurrenceNumber(ownSubfield6, AfterOccurrenceNumber(*linked880->Subfield6)));
+        }
         continue;
       }
 
@@ -393,7 +384,7 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
     baseContentsRead = true;
     const std::string content = Content880Of(sourceRecord, field.Index);
     field.Outcome = Fate::kPlaced;
-    if (Holds(baseContents, content)) continue;
+    if (HoldsContent(baseContents, content)) continue;
     CountInFormatRow(state.Counters, formatIndex, Counter::Own880ZeroFields);
     copy880(field, field.Subfield6 == nullptr ? std::string() : WithoutLink(*field.Subfield6));
     baseContents.push_back(content);

@@ -47,7 +47,9 @@ int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8M
 // blank, display text), joined by CR LF, followed by an entry for each 880
 // that found no place: one whose field found every partner taken. A
 // partner whose $6 leads to no 880 takes the source's 880s as one without
-// a $6 does; one whose $6 leads to its own 880s keeps them. A base field
+// a $6 does; one whose $6 leads to its own 880s keeps them, and takes on its
+// link each of the source's 880s in a script they lack (scripts_880.h), so
+// that a second script is not dropped. A base field
 // partners one source field: source fields of one form (differing in case,
 // say) take the base fields of that form one each, in record order. A
 // regular field and an 880 link as link_pairs.h reads them.
