@@ -200,8 +200,8 @@ TEST(Linked880SharedRecords, An880NamingAnotherTagGoesWithItsField) {
   run.base.SetMarcRecordIn(testing::MakeRecord({{"001", "1"}, {"245", "10$aOther."}}));
   run.results.results.clear();
   run.Transfer();
-  for (const testing::WrittenResult& result : run.results.results) {
-    EXPECT_EQ(result.text.find("998-21"), std::string::npos) << result.text;
+  for (const testing::WrittenResult& written : run.results.results) {
+    EXPECT_EQ(written.text.find("998-21"), std::string::npos) << written.text;
   }
   const std::string statement = "\xE5\xAD\xAB\xE8\x87\xB4\xE7\xA6\xAE\xE8\xAD\xAF.";  // 孫致禮譯.
   std::vector<std::string> kept;
