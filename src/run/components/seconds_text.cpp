@@ -3,16 +3,9 @@
 namespace tamsel {
 
 std::string SecondsText(std::chrono::milliseconds span) {
-  const long long ms = span.count();
-  std::string text = std::to_string(ms / 1000);
-  if (ms % 1000 != 0) {
-    std::string tenths = std::to_string((ms % 1000 + 50) / 100);
-    if (tenths == "10") {
-      text = std::to_string(ms / 1000 + 1);
-    } else {
-      text += "." + tenths;
-    }
-  }
+  const long long tenths = (span.count() + 50) / 100;
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
   return text + (text == "1" ? " second" : " seconds");
 }
 
