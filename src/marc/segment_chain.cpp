@@ -153,7 +153,7 @@ SegmentChainResult SegmentJoiner::Join() {
       // A last segment whose length runs past the end of the file, its
       // data holding the rest of the record and its terminator, holds the
       // record whole: only its header is damaged.
-      if (!header_.EndsRecord() || !startHolds_ || before + data.size() < stated ||
+      if (!header_.EndsRecord() || !startHolds_ || stated <= before || before + data.size() < stated ||
           data[stated - 1 - before] != iso2709::kEndOfRecord) {
         return CutShort();
       }
