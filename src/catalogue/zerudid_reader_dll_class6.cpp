@@ -471,10 +471,13 @@ void ZerudidReaderDllClass6::Rollback() {
 void ZerudidReaderDllClass6::CloseCursors() noexcept {
   if (!connected_) return;
   for (ResultSetEntry& set : sets_) {
-    if (set.Statement.get() == nullptr) continue;
-    SQLFreeStmt(set.Statement.get(), SQL_CLOSE);
-    set.CursorClosed = true;
+    if (set.Statement.get() != nullptr) CloseCursor(set, set.Statement.get());
   }
+}
+
+void ZerudidReaderDllClass6::CloseCursor(ResultSetEntry& set, OdbcHandle statement) noexcept {
+  SQLFreeStmt(statement, SQL_CLOSE);
+  set.CursorClosed = true;
 }
 
 void ZerudidReaderDllClass6::ResetCounters() {

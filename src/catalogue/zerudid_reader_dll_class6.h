@@ -191,6 +191,8 @@ class ZerudidReaderDllClass6 {
   void BindBlockColumns(OdbcHandle statement);
   void SetUpBlockFetch(OdbcHandle statement, int rows);
   void FetchFromBlock(ResultSetEntry& set, OdbcHandle lStmt);
+  // The cursor goes, and with it what it holds; a fetch then finds no row.
+  static void CloseCursor(ResultSetEntry& set, OdbcHandle statement) noexcept;
   void ReadColumns(ResultSetEntry& set, OdbcHandle lStmt, bool withLengths);
   void ReadOutputParameters(ResultSetEntry& set, OdbcHandle statement);
   void RealNextRowScroll(OdbcHandle statement, short direction, long rows);

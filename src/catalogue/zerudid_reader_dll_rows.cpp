@@ -82,11 +82,8 @@ void ZerudidReaderDllClass6::RealNextRow(SQLHSTMT lStmt) {
     RaiseStatementFailure(lStmt, set.SqlText);
   }
   if (!Succeeded(rc)) {
-    // Every row read: the cursor goes, and with it what it holds.
-    if (rc == SQL_NO_DATA) {
-      SQLFreeStmt(lStmt, SQL_CLOSE);
-      set.CursorClosed = true;
-    }
+    // Every row read.
+    if (rc == SQL_NO_DATA) CloseCursor(set, lStmt);
     return;
   }
   lastFetchFoundRow_ = true;
@@ -181,11 +178,8 @@ void ZerudidReaderDllClass6::FetchFromBlock(ResultSetEntry& set, SQLHSTMT lStmt)
     if (rc == SQL_ERROR) RaiseStatementFailure(lStmt, set.SqlText);
     set.RowsInCache = Succeeded(rc) ? static_cast<long>(rowsFetched_) : 0;
     if (set.RowsInCache == 0) {
-      // Every row read: the cursor goes, and with it what it holds.
-      if (rc == SQL_NO_DATA) {
-        SQLFreeStmt(lStmt, SQL_CLOSE);
-        set.CursorClosed = true;
-      }
+      // Every row read.
+      if (rc == SQL_NO_DATA) CloseCursor(set, lStmt);
       return;
     }
     const int columns = std::min(set.ColumnCount, kBlockColumns);
