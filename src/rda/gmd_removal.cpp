@@ -129,14 +129,10 @@ std::vector<int> Paired880s(Utf8MarcRecordClass& record) {
 // The field and, through its $6, its paired 880s.
 void RemoveWithPair(std::string_view listOfTerms, bool uniformTitle, Utf8MarcRecordClass& record, Outcome& outcome) {
   RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome);
-  bool fieldHasNone = false;
-  {
-    const Utf8MarcRecordClass::CursorKeeper keeper(record);
-    fieldHasNone = !record.SfdFindFirst("h");
-  }
   const std::vector<int> paired = Paired880s(record);
   if (paired.empty()) return;
   const Utf8MarcRecordClass::CursorKeeper keeper(record);
+  const bool fieldHasNone = !record.SfdFindFirst("h");
   for (const int vernacular : paired) {
     record.SetFldPointer(vernacular);
     RemoveFieldSubfieldH(listOfTerms, uniformTitle, record, outcome, fieldHasNone);
