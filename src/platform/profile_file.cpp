@@ -475,7 +475,7 @@ bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vecto
     ::close(fd);
     ::unlink(temporary_.c_str());
     temporary_.clear();
-    return PrepareInPlace(target.string(), old, text, keys, ownerOnly);
+    return PrepareInPlace(target.string(), keys, ownerOnly);
   }
   mode_t mode = 0;
   if (exists) {
@@ -500,8 +500,7 @@ bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vecto
   return true;
 }
 
-bool ProfileFileReplacement::PrepareInPlace(const std::string& target, const struct stat& old,
-                                            const std::string& text, const std::vector<ProfileKeyValue>& keys,
+bool ProfileFileReplacement::PrepareInPlace(const std::string& target, const std::vector<ProfileKeyValue>& keys,
                                             bool ownerOnly) {
   const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Fail(errno);
@@ -510,18 +509,15 @@ bool ProfileFileReplacement::PrepareInPlace(const std::string& target, const str
   if (::fstat(fd, &opened) != 0) return Fail(errno);
   if (!S_ISREG(opened.st_mode)) return Fail(EINVAL);
   // The text is taken from the file as opened, which another writer may
-  // have replaced since it was read.
-  oldText_ = text;
-  if (opened.st_dev != old.st_dev || opened.st_ino != old.st_ino || opened.st_size != old.st_size) {
-    oldText_.clear();
-    char buffer[8192];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Fail(errno);
-      if (n == 0) break;
-      oldText_.append(buffer, static_cast<std::size_t>(n));
-    }
+  // have replaced or changed since it was read, at any length.
+  oldText_.clear();
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(errno);
+    if (n == 0) break;
+    oldText_.append(buffer, static_cast<std::size_t>(n));
   }
   newText_ = oldText_;
   for (const ProfileKeyValue& key : keys) newText_ = TextWithValue(newText_, key.Section, key.Key, key.Value);

@@ -119,10 +119,9 @@ class ProfileFileReplacement {
  private:
   void Discard();
   bool Fail(int error);
-  // Makes ready the writing of the new text into `target` itself, whose
-  // text as read was `text`; false with error_ set.
-  bool PrepareInPlace(const std::string& target, const struct stat& old, const std::string& text,
-                      const std::vector<ProfileKeyValue>& keys, bool ownerOnly);
+  // Makes ready the writing of the new text into `target` itself, the
+  // keys set in its text as read from it then; false with error_ set.
+  bool PrepareInPlace(const std::string& target, const std::vector<ProfileKeyValue>& keys, bool ownerOnly);
   std::string target_;
   std::string temporary_;
   // Writing in place: the file open for it, the copy of its old text, and
