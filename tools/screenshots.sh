@@ -3,7 +3,7 @@
 # its tabs, the Options dialog and the progress window during a demo run, as
 # PNG files in build/screenshots, taken under Xvfb on a copy of the demo in
 # /tmp/tamsel-demo. With --docs, small copies go to docs/screenshots for the
-# README as well.
+# guide's page on the window (docs/window.md) as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

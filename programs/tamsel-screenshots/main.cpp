@@ -1,8 +1,8 @@
-// Pictures of the windows for the README: the main window with each of its
-// tabs, the Options dialog, the progress window during a run and the message
-// the run ends with, saved as PNG files. Usage:
+// Pictures of the windows for the guide (docs/window.md): the main window
+// with each of its tabs, the Options dialog, the progress window during a run
+// and the message the run ends with, saved as PNG files. Usage:
 //   tamsel-screenshots <output folder> [--small <folder>] -i <settings file>
-// --small also saves copies at most 560 pixels wide (for the README).
+// --small also saves copies at most 560 pixels wide (for the guide).
 // tools/screenshots.sh runs it under Xvfb on the demo settings.
 #include <QApplication>
 #include <QDir>
