@@ -21,6 +21,9 @@
 //     [Z] end=1 missing, doubled or cut).
 //   settings_save_race flip <file> <seconds>
 //     saves [Saves] P0 again and again, long and short in turn.
+//   settings_save_race load <file> <times>
+//     loads the connection settings and the run options from the file as
+//     the start does, <times> times (the cost of the reads, for callgrind).
 // Before the mode, "--as uid:gid:group[,group...]" takes that account.
 #include <grp.h>
 #include <signal.h>
@@ -40,6 +43,7 @@
 #include <thread>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -118,6 +122,8 @@ int SaveThroughPresenters(const std::string& file, Change change, const std::str
 int SaveThroughWindows(const std::string& file, Change change, const std::string& value, int ready, int start,
                        std::chrono::microseconds delay) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::setenv("QT_LOGGING_RULES", "*.warning=false", 1);
+  ::setenv("XDG_RUNTIME_DIR", "/tmp", 0);
   int argc = 1;
   char name[] = "settings_save_race";
   char* argv[] = {name, nullptr};
@@ -139,6 +145,10 @@ int SaveThroughWindows(const std::string& file, Change change, const std::string
     ok = dialog->findChild<QPushButton*>(QStringLiteral("Command1(2)"));
     if (edit == nullptr || ok == nullptr) return 9;
     edit->setText(QString::fromStdString(value));
+  } else if (change == Change::kRetention) {
+    auto* button = window.findChild<QAbstractButton*>(QStringLiteral("optCancelledOCLC(%1)").arg(std::stoi(value)));
+    if (button == nullptr) return 9;
+    button->click();
   } else {
     auto* edit = window.findChild<QLineEdit*>(QStringLiteral("txtSubfield5(1)"));
     if (edit == nullptr) return 9;
@@ -259,6 +269,21 @@ int Flip(const std::string& file, double seconds) {
   return 0;
 }
 
+int Load(const std::string& file, int times) {
+  std::size_t keys = 0;
+  for (int i = 0; i < times; ++i) {
+    ConnectionSettings connection;
+    connection.SettingsFile = file;
+    LoadConnectionSettings(connection);
+    RunOptionsForm form;
+    RunSettings settings;
+    LoadRunOptions(file, form, settings);
+    keys += connection.Dsn.size() + form.RuleLines.size();
+  }
+  std::cout << "loads: " << times << " (" << keys << ")\n";
+  return 0;
+}
+
 bool TakeAccount(const std::string& spec) {
   unsigned uid = 0, gid = 0;
   char rest[256] = {};
@@ -289,6 +314,7 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "save") return WritePrivateProfileString("Saves", "P0", args[2], args[1]) ? 0 : 1;
   if (args.size() == 3 && args[0] == "read") return Read(args[1], std::stod(args[2]));
   if (args.size() == 3 && args[0] == "flip") return Flip(args[1], std::stod(args[2]));
+  if (args.size() == 3 && args[0] == "load") return Load(args[1], std::stoi(args[2]));
   std::cerr << "usage: see the top of bench/settings_save_race.cpp\n";
   return 2;
 }

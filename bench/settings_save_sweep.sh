@@ -5,17 +5,14 @@
 # once):
 #   bash bench/settings_save_sweep.sh <other tree> [trials]
 # where <other tree> is another clone with a release build (for example the
-# main branch as it was); this tree's release build is the other side. The
-# demo catalogue of this tree (bash tools/demo.sh) is what the windows read
+# main branch as it was); this tree's release build is the other side, and
+# loads the demo catalogue (as tools/demo.sh does) that the windows read
 # their lists from.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 other=${1:?usage: settings_save_sweep.sh <other tree> [trials]}
 trials=${2:-20}
 [ "$(id -u)" = 0 ] || { echo "run it as the superuser: it takes the accounts of a group" >&2; exit 1; }
-demo=$PWD/build/demo
-[ -f "$demo/catalogue.sqlite" ] || { echo "build the demo catalogue first: bash tools/demo.sh" >&2; exit 1; }
-export ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini
 
 # The accounts: three members of one group, and the group.
 getent group tsavers >/dev/null || groupadd tsavers
@@ -28,8 +25,27 @@ as() { echo "--as $(id -u "$1"):$(id -g "$1"):$group"; }
 work=$(mktemp -d /tmp/tamsel-save-sweep.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 chmod 0711 "$work"
-chmod o+rx "$demo" 2>/dev/null || true
-chmod o+r "$demo/catalogue.sqlite" "$demo/odbc.ini" "$demo/odbcinst.ini" 2>/dev/null || true
+
+# The demo catalogue, as tools/demo.sh loads it, readable by the group.
+demo=$work/demo
+mkdir -p "$demo"
+driver=$(find /usr/lib /usr/local/lib -name libsqlite3odbc.so 2>/dev/null | head -n 1)
+printf '[SQLite3]\nDriver=%s\n' "$driver" > "$demo/odbcinst.ini"
+printf '[tamsel_demo]\nDriver=SQLite3\nDatabase=%s\n' "$demo/catalogue.sqlite" > "$demo/odbc.ini"
+export ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini
+records=../shared/data/records
+python3 tools/make_demo_oclc.py "$records" "$demo/oclc-demo.mrc" "$demo/catalogue-extra.mrc"
+files=()
+for f in "$records"/*.mrc; do
+  case "$(basename "$f")" in
+    bad_*|error.mrc|utf8_invalid.mrc|chinese_mangled_multibyte.mrc|incomplete_esc_seq.mrc|\
+    unordered-directory-entries.mrc|greekmissingcharsetchange.mrc) ;;
+    *) files+=("$f") ;;
+  esac
+done
+build/release/programs/tamsel-load-catalogue tamsel_demo "" "" main --create "${files[@]}" "$demo/catalogue-extra.mrc" \
+  > /dev/null 2>&1
+chmod -R o+rX "$demo"
 
 qt=$(pkg-config --cflags --libs Qt6Widgets)
 build() {  # build <tree> <output>
@@ -42,10 +58,14 @@ build() {  # build <tree> <output>
 build "$other" "$work/race-other"
 build "$PWD" "$work/race-this"
 
-# The demo's settings file with the sign-ons of the shared file kept in each
-# member's default file, as a library's staff keep them.
+# The demo's settings, the sign-ons left to each member's own default file,
+# as a library's staff keep them.
 template=$work/template.ini
-sed -e '/^\[Read\]/,/^PWD=/d' -e '/^\[Write\]/,/^PWD=/d' "$demo/Tamsel.INI" > "$template"
+printf '%s\n' "[File]" "Name=$demo/oclc-demo.mrc" "[Connection]" "DSN=tamsel_demo" "TNP=main." "ZerudidPath=$demo/" \
+  "[Miscellaneous]" "OwningLibraryString=1 2" "Happening=1" "BooleansDefaultTrue=TFFFFFFFFF" "[Folders]" \
+  "FolderForReports=$work/reports/" "[General]" "ProductionDefault=False" "FileNameOption=0" \
+  "CancelledOclcRetention=2" "[Subfield5]" "5=F" > "$template"
+chmod 644 "$template"
 for user in tsave1 tsave2 tsave3; do
   config=$work/config-$user
   mkdir -p "$config"

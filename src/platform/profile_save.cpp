@@ -68,14 +68,14 @@ WriteHook& Hook() {
 }
 
 int LockWithin(int fd, int operation, Clock::time_point deadline) {
-  auto pause = std::chrono::microseconds(500);
+  auto pause = std::chrono::microseconds(200);
   for (;;) {
     if (::flock(fd, operation | LOCK_NB) == 0) return 0;
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return errno;
     if (Clock::now() >= deadline) return EWOULDBLOCK;
     std::this_thread::sleep_for(pause);
-    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(10));
+    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(2));
   }
 }
 
@@ -804,7 +804,8 @@ bool ProfileSave::Prepare() {
         errno != EOPNOTSUPP && errno != ENOSYS) {
       return Fail(i, errno);
     }
-    if (!WithinSizeLimit(file.asRead.size() + 200)) return Fail(i, EFBIG);
+    const std::string journalText = JournalText(file.st, file.asRead);
+    if (!WithinSizeLimit(journalText.size())) return Fail(i, EFBIG);
     const std::string journal = file.target + ".journal-" + std::to_string(::geteuid());
     const auto noJournal = [&](int error) {
       return Fail(i, error, "cannot be saved: this account cannot give a new file its owner, group and attributes, "
@@ -817,7 +818,7 @@ bool ProfileSave::Prepare() {
     File made;
     made.target = journal;
     if (!MakeNewFile(made)) return noJournal(errno);
-    bool written = WriteAt(made.newFd, JournalText(file.st, file.asRead), 0, "journal") &&
+    bool written = WriteAt(made.newFd, journalText, 0, "journal") &&
                    GivePermissionsOf(made.newFd, file.st, acl) && ::fsync(made.newFd) == 0;
     if (!written) return Fail(i, errno);
     ::unlink(journal.c_str());

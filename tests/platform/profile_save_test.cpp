@@ -68,11 +68,12 @@ bool FullSweep() {
 }
 
 // The lengths a sweep stops at: every one in a full sweep, else the first
-// and last few and a spread between.
+// and last two and five spread between.
 std::vector<std::size_t> Lengths(std::size_t total) {
   std::vector<std::size_t> lengths;
   for (std::size_t n = 1; n <= total; ++n) {
-    if (FullSweep() || n <= 3 || n + 3 > total || n % 37 == 0) lengths.push_back(n);
+    const bool spread = (n * 6) % total < 6 && n * 6 >= total;  // near each sixth
+    if (FullSweep() || n <= 2 || n + 2 > total || spread) lengths.push_back(n);
   }
   return lengths;
 }
