@@ -59,9 +59,9 @@ DirectionTabWidget::DirectionTabWidget(char direction, QWidget* parent) : QWidge
   keptFieldsTaken_->setVisible(false);
   removeLayout->addWidget(keptFieldsTaken_);
   connect(removeThese_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const std::string taken = KeptFieldsTaken(FromQt(text));
-    keptFieldsTaken_->setText(taken.empty() ? QString() : ToQt("No run starts while this list takes " + taken + "."));
-    keptFieldsTaken_->setVisible(!taken.empty());
+    const std::string fault = RemoveListFault(FromQt(text));
+    keptFieldsTaken_->setText(fault.empty() ? QString() : ToQt("No run starts while this list " + fault + "."));
+    keptFieldsTaken_->setVisible(!fault.empty());
   });
 
   auto* callFrame = new QGroupBox(QStringLiteral("Call numbers"), this);

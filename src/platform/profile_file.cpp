@@ -1,12 +1,10 @@
 #include "platform/profile_file.h"
 
 #include <fcntl.h>
-#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <atomic>
 #include <utility>
 
 #include <filesystem>
@@ -14,8 +12,8 @@
 
 #include "platform/folders.h"
 #include "platform/private_file.h"
+#include "platform/profile_save.h"
 #include "platform/string_basics.h"
-#include "platform/write_all.h"
 
 namespace tamsel {
 namespace {
@@ -123,47 +121,16 @@ std::size_t FindKey(const std::vector<ProfileLine>& lines, const SectionRange& r
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
-// Only a regular file is read: opened without waiting (a FIFO would block the
-// opening) and checked before the first octet is read (a device would never
-// end), so a name that is anything else fails, and a write refuses it rather
-// than replace it with a regular file. A failure leaves errno saying why.
+// The whole file under its lock (profile_save.h); a failure leaves errno
+// saying why.
 ReadResult ReadWholeFile(const std::string& path, std::string& text) {
-  text.clear();
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) return ReadResult::kMissing;
-    return ReadResult::kFailed;
+  std::string problem;
+  switch (ReadProfileFileText(path, text, problem)) {
+    case ProfileReadResult::kRead: return ReadResult::kRead;
+    case ProfileReadResult::kMissing: return ReadResult::kMissing;
+    case ProfileReadResult::kFailed: break;
   }
-  if (!S_ISREG(status.st_mode)) {
-    errno = EINVAL;
-    return ReadResult::kFailed;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return ReadResult::kFailed;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok && !S_ISREG(st.st_mode)) {
-    ok = false;
-    errno = EINVAL;
-  }
-  if (ok) text.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[8192];
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  const int failure = errno;
-  ::close(fd);
-  if (!ok) {
-    text.clear();
-    errno = failure;
-  }
-  return ok ? ReadResult::kRead : ReadResult::kFailed;
+  return ReadResult::kFailed;
 }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
@@ -265,6 +232,10 @@ std::optional<std::string> ReadProfileValue(std::string_view fileName, std::stri
                                             std::string_view key) {
   std::string text;
   if (ReadWholeFile(ResolveSettingsPath(fileName), text) != ReadResult::kRead) return std::nullopt;
+  return ProfileTextValue(text, section, key);
+}
+
+std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section, std::string_view key) {
   const auto lines = SplitLines(text);
   const SectionRange range = FindSection(lines, section);
   if (!range.found) return std::nullopt;
@@ -303,11 +274,35 @@ bool KeepProfileFilePrivate(std::string_view fileName) {
   return PreparePrivateFile(target.string());
 }
 
+bool ProfileTextWithValues(std::string_view text, const std::vector<ProfileKeyValue>& keys, std::string& updated,
+                           std::size_t& refused) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (WritableNames(keys[i].Section, keys[i].Key, keys[i].Value)) continue;
+    refused = i;
+    return false;
+  }
+  updated = text;
+  for (const ProfileKeyValue& key : keys) updated = TextWithValue(updated, key.Section, key.Key, key.Value);
+  return true;
+}
+
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName) {
-  ProfileFileReplacement replacement;
-  return replacement.Prepare(fileName, {{std::string(section), std::string(key), std::string(value)}}) &&
-         replacement.PutInPlace();
+  const std::vector<ProfileKeyValue> keys = {{std::string(section), std::string(key), std::string(value)}};
+  std::string updated;
+  std::size_t refused = 0;
+  if (!ProfileTextWithValues("", keys, updated, refused)) return false;
+  // Again on the file another program made while this one made it.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    ProfileSave save;
+    const std::size_t slot = save.Add(fileName, ProfileSave::Use::kWrite);
+    if (!save.Begin()) return false;
+    ProfileTextWithValues(save.Text(slot), keys, updated, refused);
+    save.SetText(slot, std::move(updated));
+    if (save.Prepare() && save.PutInPlace()) return true;
+    if (!save.Raced()) return false;
+  }
+  return false;
 }
 
 bool ProfileFileCanBePrivate(std::string_view fileName) {
@@ -323,276 +318,18 @@ bool ProfileFileCanBePrivate(std::string_view fileName) {
          ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-namespace {
-
-bool InAccountsGroups(gid_t gid) {
-  if (gid == ::getegid()) return true;
-  const int count = ::getgroups(0, nullptr);
-  if (count <= 0) return false;
-  std::vector<gid_t> groups(static_cast<std::size_t>(count));
-  const int got = ::getgroups(count, groups.data());
-  for (int i = 0; i < got; ++i) {
-    if (groups[static_cast<std::size_t>(i)] == gid) return true;
-  }
-  return false;
-}
-
-// The write bit of the class this account falls under. Read so also for the
-// superuser: a file made read-only says "do not change this", whoever runs.
-bool ModeLetsThisAccountWrite(const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
-  if (InAccountsGroups(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
-  return (st.st_mode & S_IWOTH) != 0;
-}
-
-// The rename is on the disk only once the folder is: without this, a power
-// loss can bring back the old file, or none.
-void FlushFolderOf(const std::string& path) {
-  fs::path folder = fs::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  // The file is in place whatever this says; some file systems cannot flush
-  // a folder at all.
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
-// A name for a new file beside `target`, of this process's own: several
-// files made ready at once may go into one folder, one of them twice.
-fs::path NameBeside(const fs::path& target, std::string_view kind) {
-  static std::atomic<unsigned> made{0};
-  fs::path name = target;
-  name += std::string(kind) + std::to_string(::getpid()) + "." + std::to_string(made++);
-  ::unlink(name.c_str());  // a leftover of ours, or something planted there
-  return name;
-}
-
-// Gives the new file the old one's owner and group; false when this account
-// may not (only the superuser gives a file to another account, and only a
-// member of a group gives a file to it).
-bool GivenOwnerAndGroupOf(int fd, const struct stat& old) {
-  struct stat made {};
-  if (::fstat(fd, &made) != 0) return false;
-  if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return true;
-  return ::fchown(fd, made.st_uid == old.st_uid ? static_cast<uid_t>(-1) : old.st_uid,
-                  made.st_gid == old.st_gid ? static_cast<gid_t>(-1) : old.st_gid) == 0;
-}
-
-}  // namespace
-
-int ProfileFileWriteRefusal(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  // The system's own answer first: an immutable file (EPERM) or a read-only
-  // file system (EROFS) refuses the superuser too.
-  if (::access(path.c_str(), W_OK) != 0) return errno;
-  return ModeLetsThisAccountWrite(st) ? 0 : EACCES;
-}
-
-ProfileFileReplacement::~ProfileFileReplacement() { Discard(); }
-
-ProfileFileReplacement::ProfileFileReplacement(ProfileFileReplacement&& other) noexcept { *this = std::move(other); }
-
-ProfileFileReplacement& ProfileFileReplacement::operator=(ProfileFileReplacement&& other) noexcept {
-  if (this != &other) {
-    Discard();
-    target_ = std::move(other.target_);
-    temporary_ = std::exchange(other.temporary_, {});
-    inPlace_ = std::exchange(other.inPlace_, -1);
-    copy_ = std::exchange(other.copy_, {});
-    oldText_ = std::move(other.oldText_);
-    newText_ = std::move(other.newText_);
-    narrowTo_ = other.narrowTo_;
-    copyKept_ = std::move(other.copyKept_);
-    keyRefused_ = other.keyRefused_;
-    error_ = other.error_;
-  }
-  return *this;
-}
-
-void ProfileFileReplacement::Discard() {
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
-  // Written into nothing yet: the file is as it was, and its copy goes.
-  if (inPlace_ >= 0) ::close(inPlace_);
-  inPlace_ = -1;
-  if (!copy_.empty()) ::unlink(copy_.c_str());
-  copy_.clear();
-}
-
-bool ProfileFileReplacement::Fail(int error) {
-  error_ = error;
-  Discard();
-  return false;
-}
-
-bool ProfileFileReplacement::Prepare(std::string_view fileName, const std::vector<ProfileKeyValue>& keys,
-                                     bool ownerOnly) {
-  Discard();
-  target_.clear();
-  copyKept_.clear();
-  keyRefused_.reset();
-  error_ = 0;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (WritableNames(keys[i].Section, keys[i].Key, keys[i].Value)) continue;
-    keyRefused_ = i;
-    return false;
-  }
-  const std::string path = ResolveSettingsPath(fileName);
-  std::error_code error;
-  if (!HasFolderPart(fileName)) fs::create_directories(ConfigurationFolder(), error);
-  std::string text;
-  errno = 0;
-  if (ReadWholeFile(path, text) == ReadResult::kFailed) return Fail(errno != 0 ? errno : EINVAL);
-  std::string updated = text;
-  for (const ProfileKeyValue& key : keys) updated = TextWithValue(updated, key.Section, key.Key, key.Value);
-  // Nothing to change: the file is not touched, its mode included.
-  if (updated == text) return true;
-  // The new file goes beside the file a link names, and replaces that one.
-  fs::path target(path);
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    target = fs::canonical(target, error);
-    if (error) return Fail(error.value());
-  }
-  // Asked before anything is made: a file its mode or the system keeps from
-  // this account is never replaced, though its folder would allow it.
-  if (const int refusal = ProfileFileWriteRefusal(target.string()); refusal != 0) return Fail(refusal);
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  fs::path temporary = NameBeside(target, ".tmp");
-  // Created for its owner alone before anything is written into it, and only
-  // then given the permissions of the file it replaces (or, for a new file,
-  // those the umask allows): a file that holds a password is never on disk,
-  // even briefly, with wider permissions than the file already had.
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return Fail(errno);
-  temporary_ = temporary.string();
-  // The new file is the old one's owner's and group's. Where this account
-  // cannot make it so, the file is not replaced but written into.
-  if (exists && !GivenOwnerAndGroupOf(fd, old)) {
-    ::close(fd);
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-    return PrepareInPlace(target.string(), keys, ownerOnly);
-  }
-  mode_t mode = 0;
-  if (exists) {
-    mode = old.st_mode & 07777;
-    // Read by nobody but its owner: group and other bits are taken away,
-    // nothing is given.
-    if (ownerOnly) mode &= ~mode_t{0077};
-  } else if (ownerOnly) {
-    mode = 0600;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  // On the disk before it replaces the old file: else a power loss could
-  // leave an empty file in its place.
-  bool ok = WriteAll(fd, updated) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  const int failure = errno;
-  if (::close(fd) != 0 && ok) return Fail(errno);
-  if (!ok) return Fail(failure);
-  target_ = target.string();
-  return true;
-}
-
-bool ProfileFileReplacement::PrepareInPlace(const std::string& target, const std::vector<ProfileKeyValue>& keys,
-                                            bool ownerOnly) {
-  const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Fail(errno);
-  inPlace_ = fd;
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0) return Fail(errno);
-  if (!S_ISREG(opened.st_mode)) return Fail(EINVAL);
-  // The text is taken from the file as opened, which another writer may
-  // have replaced or changed since it was read, at any length.
-  oldText_.clear();
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(errno);
-    if (n == 0) break;
-    oldText_.append(buffer, static_cast<std::size_t>(n));
-  }
-  newText_ = oldText_;
-  for (const ProfileKeyValue& key : keys) newText_ = TextWithValue(newText_, key.Section, key.Key, key.Value);
-  // Only a file of this account's can be narrowed; a secret goes only into
-  // such a file (KeepProfileFilePrivate).
-  narrowTo_.reset();
-  if (ownerOnly && opened.st_uid == ::geteuid() && (opened.st_mode & 0077) != 0) {
-    narrowTo_ = opened.st_mode & 07700;
-  }
-  // The room for the new text is taken before anything is written, where
-  // the file system can say: a full disk refuses the save here, with the
-  // file untouched.
-  if (newText_.size() > oldText_.size() &&
-      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newText_.size())) != 0 && errno != EOPNOTSUPP &&
-      errno != ENOSYS) {
-    return Fail(errno);
-  }
-  // The old text, on the disk under a name of its own, before the file is
-  // touched.
-  const fs::path copy = NameBeside(target, ".old");
-  const int copyFd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (copyFd < 0) return Fail(errno);
-  copy_ = copy.string();
-  const bool copied = WriteAll(copyFd, oldText_) && ::fsync(copyFd) == 0;
-  const int failure = errno;
-  if (::close(copyFd) != 0 && copied) return Fail(errno);
-  if (!copied) return Fail(failure);
-  FlushFolderOf(copy_);
-  target_ = target;
-  return true;
-}
-
-namespace {
-
-// The whole text into the open file from its start, cut to its length and
-// put on the disk.
-bool WriteWholeInto(int fd, std::string_view text) {
-  return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 &&
-         ::fsync(fd) == 0;
-}
-
-}  // namespace
-
-bool ProfileFileReplacement::PutInPlace() {
-  if (inPlace_ >= 0) {
-    bool ok = WriteWholeInto(inPlace_, newText_);
-    int failure = errno;
-    if (ok && narrowTo_ && ::fchmod(inPlace_, *narrowTo_) != 0) {
-      ok = false;
-      failure = errno;
-    }
-    if (!ok) {
-      // The old text back, so that the file is whole; else its copy stays.
-      if (!WriteWholeInto(inPlace_, oldText_)) {
-        copyKept_ = std::exchange(copy_, {});
-      }
-      return Fail(failure);
-    }
-    ::close(std::exchange(inPlace_, -1));
-    ::unlink(copy_.c_str());
-    copy_.clear();
-    return true;
-  }
-  if (temporary_.empty()) return true;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
-  temporary_.clear();
-  FlushFolderOf(target_);
-  return true;
-}
-
 int ProfileFileReadRefusal(const std::string& path) {
   std::string text;
   errno = 0;
   if (ReadWholeFile(path, text) != ReadResult::kFailed) return 0;
   return errno != 0 ? errno : EIO;
+}
+
+std::string ProfileFileReadProblem(const std::string& path) {
+  std::string text;
+  std::string problem;
+  if (ReadProfileFileText(path, text, problem) != ProfileReadResult::kFailed) return {};
+  return problem;
 }
 
 std::vector<std::string> GetPrivateProfileSection(std::string_view section,

@@ -11,6 +11,8 @@
 // - A write replaces the value of an existing key in place, or adds the key at
 //   the end of its section, or adds the section at the end of the file, and
 //   leaves every other line as it stood, line endings included.
+// - Every read and write goes through the road of profile_save.h: under the
+//   file's lock, never seeing a save half-done.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -63,78 +65,15 @@ struct ProfileKeyValue {
   std::string Value;
 };
 
-// Several keys written into a profile file at once: the file's new text goes
-// into a new file beside it (beside the file a link names), which is flushed
-// to the disk and then renamed over it, the folder flushed after, so that the
-// file is at every moment, a power loss included, either as it was or holds
-// every key. Several files can be made ready first and put in place after,
-// so that a failure in making any of them leaves them all as they were.
-//
-// A file that its mode keeps from this account (a read-only file, also for
-// the superuser, whom permissions do not otherwise bind), an immutable file
-// and a file on a read-only file system are never replaced. The new file
-// carries the old one's permissions, owner and group: a file of a group
-// stays the group's, and a second hard link to it keeps the old text.
-//
-// Where this account cannot give a new file the old one's owner and group
-// (a member of the file's group saving another member's file), the new text
-// is written into the file itself instead, as careful editors do: a copy of
-// the old text is made beside it first ("<name>.old<process>.<n>", put on
-// the disk before the file is touched) and removed once the new text is on
-// the disk, so that a power loss or a failed write mid-way leaves either the
-// file whole or that copy. Every link to the file then sees the new text.
-class ProfileFileReplacement {
- public:
-  ProfileFileReplacement() = default;
-  // A new file not put in place is removed.
-  ~ProfileFileReplacement();
-  ProfileFileReplacement(const ProfileFileReplacement&) = delete;
-  ProfileFileReplacement& operator=(const ProfileFileReplacement&) = delete;
-  ProfileFileReplacement(ProfileFileReplacement&& other) noexcept;
-  ProfileFileReplacement& operator=(ProfileFileReplacement&& other) noexcept;
+// The value of a key in a profile file's text, read as ReadProfileValue
+// reads it from the file.
+std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section, std::string_view key);
 
-  // Makes the file's new text, each key written into it in turn as
-  // WritePrivateProfileString writes one, in a new file that carries the
-  // file's permissions (with `ownerOnly`, less those of group and others).
-  // True also when no key changes the file: nothing is then made, and the
-  // file is not touched. False, with nothing changed, when a name or value
-  // would break the file's structure (KeyRefused), the file cannot be read
-  // or replaced, or the new file cannot be made (Error).
-  bool Prepare(std::string_view fileName, const std::vector<ProfileKeyValue>& keys, bool ownerOnly = false);
-  // The key that would break the file's structure, when Prepare refused one.
-  std::optional<std::size_t> KeyRefused() const { return keyRefused_; }
-  // The system's error number of the last failure (0 when a key was
-  // refused): EACCES for a file its mode keeps from this account, EPERM for
-  // an immutable one, ENOSPC for a full disk, ...
-  int Error() const { return error_; }
-  // Renames the new file over the old one, or writes the new text into it
-  // (see above); true at once when nothing changed.
-  bool PutInPlace();
-  // True when the file is to be written into rather than replaced.
-  bool WritesInPlace() const { return inPlace_ >= 0; }
-  // After a write into the file failed and its old text could not be put
-  // back: the copy that holds the old text; "" otherwise.
-  const std::string& CopyKept() const { return copyKept_; }
-
- private:
-  void Discard();
-  bool Fail(int error);
-  // Makes ready the writing of the new text into `target` itself, the
-  // keys set in its text as read from it then; false with error_ set.
-  bool PrepareInPlace(const std::string& target, const std::vector<ProfileKeyValue>& keys, bool ownerOnly);
-  std::string target_;
-  std::string temporary_;
-  // Writing in place: the file open for it, the copy of its old text, and
-  // both texts.
-  int inPlace_ = -1;
-  std::string copy_;
-  std::string oldText_;
-  std::string newText_;
-  std::optional<mode_t> narrowTo_;
-  std::string copyKept_;
-  std::optional<std::size_t> keyRefused_;
-  int error_ = 0;
-};
+// The text with each key written into it in turn, as WritePrivateProfileString
+// writes one into a file. False, with `refused` the index of the first key
+// whose name or value would break the file's structure, when there is one.
+bool ProfileTextWithValues(std::string_view text, const std::vector<ProfileKeyValue>& keys, std::string& updated,
+                           std::size_t& refused);
 
 // 0 when this account may replace the file (a regular file, a link
 // followed): the mode's bits for the owner, the group or others, whichever
@@ -148,6 +87,12 @@ int ProfileFileWriteRefusal(const std::string& path);
 // otherwise the error number that says why not (EACCES, EIO, ...). Only a
 // regular file is read, so anything else is refused with EINVAL.
 int ProfileFileReadRefusal(const std::string& path);
+
+// Why the file cannot be read, said after its name: "cannot be read
+// (Permission denied)", "is held by another program: ...", "was left cut
+// short by a save that did not end, and ..."; "" when it can be read whole
+// or is missing.
+std::string ProfileFileReadProblem(const std::string& path);
 
 // The lines of a section as they stand in the file (without their line
 // endings), blank lines left out; comment lines and lines without "=" are

@@ -529,10 +529,12 @@ TEST_F(MainWindowTest, PerformWithoutAnInputFileSaysSoAndStays) {
 }
 
 // A remove list that takes a field every match compares or keeps (the 245,
-// the 001, in a group or a range too) is said where it is typed, under the
-// list, and Perform refuses to start with it, naming the tab and why: run,
-// it would reject every match for its title, or have the catalogue refuse
-// the record, and blame the catalogue. A list without them says nothing.
+// the 001, in a group or a range too), or has a token that names no field,
+// is said where it is typed, under the list, and Perform refuses to start
+// with it, naming the tab and why: run, it would reject every match for its
+// title, or have the catalogue refuse the record, and blame the catalogue,
+// or leave fields in that the list seems to take. A list without them says
+// nothing.
 TEST_F(MainWindowTest, ARemoveListThatTakesTheTitleOrTheNumberIsSaidWhereItIsTypedAndStopsPerform) {
   ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "DSN", "tamsel_nowhere"));
   ASSERT_TRUE(Ini::WriteProfileString(settingsFile_, "Connection", "TNP", "main."));
@@ -553,6 +555,18 @@ TEST_F(MainWindowTest, ARemoveListThatTakesTheTitleOrTheNumberIsSaidWhereItIsTyp
        "the catalogue record must keep, and the 245, whose titles the run compares and which every catalogue "
        "record must hold.",
        "The remove list on the \"When Zerudid is base record\" tab ([VBase] RemoveThese) takes the 001"},
+      // A token that names no field is neither carried out nor passed over
+      // unsaid.
+      {"txtRemoveTheseFieldsO", "650 0XX 000-009",
+       "No run starts while this list has \"0XX\" and \"000-009\", which name no field.",
+       "The remove list on the \"When OCLC is base record\" tab ([OBase] RemoveThese) has \"0XX\" and \"000-009\", "
+       "which name no field; correct them or take them out of the list. The run was not started."},
+      {"txtRemoveTheseFieldsV", "245 00X",
+       "No run starts while this list takes the 245, whose titles the run compares and which every catalogue record "
+       "must hold, and has \"00X\", which names no field.",
+       "The remove list on the \"When Zerudid is base record\" tab ([VBase] RemoveThese) takes the 245, whose titles "
+       "the run compares and which every catalogue record must hold, and has \"00X\", which names no field; correct "
+       "the list. The run was not started."},
       {"txtRemoveTheseFieldsV", "650 700-799 246", "", ""},
   };
   for (const auto& row : rows) {

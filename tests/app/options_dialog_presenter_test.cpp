@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <vector>
 
 #include "marc/ini.h"
 #include "platform/folders.h"
@@ -15,6 +20,11 @@
 
 namespace tamsel::testing {
 namespace {
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
 
 class OptionsDialogTest : public ShellCatalogueTest {
  protected:
@@ -609,6 +619,112 @@ TEST_P(OptionsDialogTest, NothingIsWrittenBeforeAnOkStoresIt) {
   EXPECT_TRUE(std::filesystem::is_directory(ResolveSettingsPath(kFallbackConnectionFile)));
   EXPECT_EQ(connection_.NucCode, "");
   EXPECT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
+}
+
+// The settings file without the groups the default file gives it (the
+// sign-ons, the data source): its text before the first of them.
+std::string WithoutGroups(const std::string& text, const std::vector<std::string>& sections) {
+  std::string kept;
+  bool dropped = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line[0] == '[') {
+      dropped = std::find(sections.begin(), sections.end(), line) != sections.end();
+    }
+    if (!dropped) kept += line + "\n";
+  }
+  return kept;
+}
+
+// A group the settings file does not hold is written whole when a value of
+// it is changed, its other values taken from the default file as it stands
+// at the save. While that file is gone, cannot be read, or no longer holds
+// the group's data source, nothing is saved and the message says which file
+// and why: a save never writes a value it could not read (an empty data
+// source would have the next start take the whole group from the default
+// file again, and the folder saved would not be used).
+TEST_P(OptionsDialogTest, AGroupIsNotSavedWhileTheFileItsOtherValuesComeFromCannotGiveThem) {
+  const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
+  const std::string fallbackText = "[Connection]\nDSN=" + db_.dsn + "\nTNP=" + db_.prefix + "\nZerudidPath=/fb/\n";
+  const std::string settingsText = WithoutGroups(fileAtStart_, {"[Connection]"});
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::string said;
+  } cases[] = {
+      {"moved away", [&] { std::filesystem::remove(fallback); }, "does not exist"},
+      {"a FIFO", [&] {
+         std::filesystem::remove(fallback);
+         ASSERT_EQ(::mkfifo(fallback.c_str(), 0600), 0);
+       },
+       "is not a regular file"},
+      {"its data source gone", [&] { WriteText(fallback, "[Connection]\nTNP=" + db_.prefix + "\n"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(connection_.SettingsFile, settingsText);
+    std::filesystem::remove(fallback);
+    WriteText(fallback, fallbackText);
+    LoadConnectionSettings(connection_);
+    ASSERT_EQ(connection_.Dsn, db_.dsn);
+    prompts_ = ScriptedPrompts();
+    dialog_.Open();
+    c.spoil();
+    dialog_.Fields().ZerudidPath = "/new/zerudid";
+    EXPECT_EQ(dialog_.Ok(), OptionsOutcome::Stay);
+    const std::string expected =
+        c.said.empty()
+            ? "The connection settings were not saved: the default connection file " + fallback +
+                  " holds no value of [Connection] DSN, which the settings file would take from it with what was "
+                  "changed."
+            : "The connection settings were not saved: the default connection file " + fallback + " " + c.said +
+                  ", and the settings file would take [Connection] DSN and TNP from it.";
+    EXPECT_EQ(prompts_.LastMessage(), expected);
+    EXPECT_EQ(ReadFile(connection_.SettingsFile), settingsText);
+    // Given back, the save goes through with the values it gives.
+    std::filesystem::remove(fallback);
+    WriteText(fallback, fallbackText);
+    ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+    EXPECT_EQ(Stored("Connection", "DSN"), db_.dsn);
+    EXPECT_EQ(Stored("Connection", "TNP"), db_.prefix);
+    EXPECT_EQ(Stored("Connection", "ZerudidPath"), "/new/zerudid/");
+    dialog_.Closed();
+  }
+  std::filesystem::remove(fallback);
+}
+
+// A settings file the staff share holds no password (each account's
+// sign-ons live in its own default file): an OK keeps its permissions, for
+// every value changed but a password. A password saved into it makes it the
+// owner's alone.
+TEST_P(OptionsDialogTest, AFileWithoutAPasswordKeepsItsPermissions) {
+  const std::string fallback = ResolveSettingsPath(kFallbackConnectionFile);
+  WriteText(fallback, WithoutGroups(fileAtStart_, {"[Connection]", "[Folders]", "[Miscellaneous]", "[File]"}));
+  const std::string settingsText = WithoutGroups(fileAtStart_, {"[Read]", "[Write]"});
+  ASSERT_EQ(settingsText.find("PWD"), std::string::npos);
+  WriteText(connection_.SettingsFile, settingsText);
+  std::filesystem::permissions(connection_.SettingsFile, std::filesystem::perms(0664));
+  LoadConnectionSettings(connection_);
+  ASSERT_EQ(connection_.WritePwd, "secret");
+  const auto mode = [this] {
+    struct stat st {};
+    return ::stat(connection_.SettingsFile.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+  };
+  dialog_.Open();
+  dialog_.Fields().NucCode = "N1";
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  EXPECT_EQ(Stored("Miscellaneous", "NucCode"), "N1");
+  EXPECT_EQ(mode(), 0664u);
+  dialog_.Open();
+  dialog_.Fields().WritePwd = "changed";
+  dialog_.Fields().NucCode = "N2";
+  ASSERT_EQ(dialog_.Ok(), OptionsOutcome::Saved) << prompts_.LastMessage();
+  EXPECT_NE(Stored("Write", "PWD"), "");
+  EXPECT_EQ(mode(), 0600u);
+  std::filesystem::remove(fallback);
 }
 
 // The settings file keeps a prefix of at most 29 characters, shorter than the

@@ -16,6 +16,7 @@
 #include "file_contents.h"
 #include "immutable_file.h"
 #include "platform/folders.h"
+#include "platform/profile_save.h"
 #include "scoped_temp_folder.h"
 
 namespace tamsel {
@@ -28,6 +29,20 @@ using testing::ReadFile;
 void WriteFile(const fs::path& path, std::string_view text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// One save of `keys` into `file` by the save road, made ready (and, with
+// `put`, put in place): what the profile writes do with several keys at
+// once. False when any step failed; `save` says why.
+bool Save(ProfileSave& save, const std::string& file, const std::vector<ProfileKeyValue>& keys, bool ownerOnly = false,
+          bool put = true) {
+  const std::size_t slot = save.Add(file, ProfileSave::Use::kWrite);
+  if (!save.Begin()) return false;
+  std::string updated;
+  std::size_t refused = 0;
+  if (!ProfileTextWithValues(save.Text(slot), keys, updated, refused)) return false;
+  save.SetText(slot, std::move(updated), ownerOnly);
+  return save.Prepare() && (!put || save.PutInPlace());
 }
 
 // Each test works in a folder of its own: the tests of this program run in
@@ -227,9 +242,9 @@ TEST_F(ProfileFileTest, UnwritableFileIsReportedAndKept) {
   ASSERT_EQ(::chown(sample_.c_str(), account, account), 0);
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
   const int result = testing::RunAsOrdinaryAccount([this] {
-    ProfileFileReplacement replacement;
-    if (replacement.Prepare(sample_, {{"Connection", "DataSource", "changed"}})) return 2;
-    return replacement.Error() == EACCES ? 0 : 3;
+    ProfileSave save;
+    if (Save(save, sample_, {{"Connection", "DataSource", "changed"}}, false, false)) return 2;
+    return save.Error() == EACCES ? 0 : 3;
   });
   fs::permissions(folder_, fs::perms::owner_all);
   EXPECT_EQ(result, 0);
@@ -269,10 +284,10 @@ TEST_F(ProfileFileTest, AGroupOfKeysIsWrittenAsOneByOneWritesWouldWriteIt) {
     WriteFile(byOne, text);
     for (const ProfileKeyValue& key : keys) ASSERT_TRUE(WritePrivateProfileString(key.Section, key.Key, key.Value, byOne));
     WriteFile(sample_, text);
-    ProfileFileReplacement replacement;
-    ASSERT_TRUE(replacement.Prepare(sample_, keys));
+    ProfileSave save;
+    ASSERT_TRUE(Save(save, sample_, keys, false, false));
     EXPECT_EQ(ReadFile(sample_), text) << "made ready, not yet in place";
-    ASSERT_TRUE(replacement.PutInPlace());
+    ASSERT_TRUE(save.PutInPlace());
     EXPECT_EQ(ReadFile(sample_), ReadFile(byOne));
     EXPECT_NE(ReadFile(sample_), text);
   }
@@ -292,33 +307,41 @@ TEST_F(ProfileFileTest, AGroupThatCannotBeWrittenWholeLeavesTheFileAsItWas) {
       {"Connection", "DataSource", "Other"},
       {"Connection", "ReadOnlyUser", "a\n[Evil]"},
   };
-  ProfileFileReplacement replacement;
-  EXPECT_FALSE(replacement.Prepare(sample_, broken));
-  EXPECT_EQ(replacement.KeyRefused(), 1u);
+  std::string updated;
+  std::size_t refused = 0;
+  EXPECT_FALSE(ProfileTextWithValues(original_, broken, updated, refused));
+  EXPECT_EQ(refused, 1u);
+  EXPECT_FALSE(WritePrivateProfileString("Connection", "ReadOnlyUser", "a\n[Evil]", sample_));
   EXPECT_EQ(ReadFile(sample_), original_);
 
   const std::vector<ProfileKeyValue> keys = {
       {"Connection", "DataSource", "ZerudidDemo"},  // as it was
       {"Connection", "ReadOnlyUser", "other"},
   };
-  EXPECT_FALSE(replacement.Prepare(folder_.string(), keys));
-  EXPECT_EQ(replacement.KeyRefused(), std::nullopt);
-  EXPECT_NE(replacement.Error(), 0);
+  {
+    ProfileSave folder;
+    EXPECT_FALSE(Save(folder, folder_.string(), keys));
+    EXPECT_NE(folder.Error(), 0);
+  }
   EXPECT_TRUE(fs::is_directory(folder_));
   {
-    ProfileFileReplacement abandoned;
-    ASSERT_TRUE(abandoned.Prepare(sample_, keys));
-    EXPECT_EQ(abandoned.KeyRefused(), std::nullopt);
+    ProfileSave abandoned;
+    ASSERT_TRUE(Save(abandoned, sample_, keys, false, false));
   }
   EXPECT_EQ(ReadFile(sample_), original_);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 
-  // Two files made ready, the second failing: the first is not put in place
-  // by its caller, and goes.
-  std::vector<ProfileFileReplacement> both(2);
-  ASSERT_TRUE(both[0].Prepare(sample_, keys));
-  EXPECT_FALSE(both[1].Prepare((folder_ / "no" / "such.ini").string(), keys));
-  both.clear();
+  // Two files in one save, the second failing as it is made ready: the
+  // first is not put in place either.
+  ProfileSave both;
+  const std::size_t first = both.Add(sample_, ProfileSave::Use::kWrite);
+  const std::size_t second = both.Add((folder_ / "no" / "such.ini").string(), ProfileSave::Use::kWrite);
+  ASSERT_TRUE(both.Begin());
+  ASSERT_TRUE(ProfileTextWithValues(both.Text(first), keys, updated, refused));
+  both.SetText(first, updated);
+  both.SetText(second, "[Connection]\nReadOnlyUser=other\n");
+  EXPECT_FALSE(both.Prepare());
+  EXPECT_EQ(both.FailedSlot(), second);
   EXPECT_EQ(ReadFile(sample_), original_);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
@@ -347,25 +370,21 @@ TEST_F(ProfileFileTest, AFileOfSecretsLosesGroupAndOtherPermissionsAndGainsNone)
     for (const bool change : {true, false}) {
       SCOPED_TRACE(std::to_string(c.before) + (change ? " changed" : " unchanged"));
       fs::permissions(sample_, fs::perms(c.before));
-      ProfileFileReplacement plain;
-      ASSERT_TRUE(plain.Prepare(sample_, {{"Connection", "ReadOnlyUser", change ? "plain" : "reader"}}));
-      ASSERT_TRUE(plain.PutInPlace());
+      ProfileSave plain;
+      ASSERT_TRUE(Save(plain, sample_, {{"Connection", "ReadOnlyUser", change ? "plain" : "reader"}}));
       EXPECT_EQ(ModeOf(sample_), c.before);
-      ProfileFileReplacement secret;
-      ASSERT_TRUE(secret.Prepare(sample_, {{"Connection", "ReadOnlyUser", change ? "secret" : "reader"}}, true));
-      ASSERT_TRUE(secret.PutInPlace());
+      ProfileSave secret;
+      ASSERT_TRUE(Save(secret, sample_, {{"Connection", "ReadOnlyUser", change ? "secret" : "reader"}}, true));
       EXPECT_EQ(ModeOf(sample_), change ? c.secret : c.before);
-      ProfileFileReplacement back;
-      ASSERT_TRUE(back.Prepare(sample_, {{"Connection", "ReadOnlyUser", "reader"}}));
-      ASSERT_TRUE(back.PutInPlace());
+      ProfileSave back;
+      ASSERT_TRUE(Save(back, sample_, {{"Connection", "ReadOnlyUser", "reader"}}));
     }
   }
   const std::string fresh = (folder_ / "fresh.ini").string();
   EXPECT_TRUE(ProfileFileCanBePrivate(fresh));
   EXPECT_FALSE(fs::exists(fresh));
-  ProfileFileReplacement made;
-  ASSERT_TRUE(made.Prepare(fresh, {{"Read", "PWD", "1 2 3"}}, true));
-  ASSERT_TRUE(made.PutInPlace());
+  ProfileSave made;
+  ASSERT_TRUE(Save(made, fresh, {{"Read", "PWD", "1 2 3"}}, true));
   EXPECT_EQ(ModeOf(fresh), 0600u);
   EXPECT_TRUE(ProfileFileCanBePrivate(sample_));
   EXPECT_FALSE(ProfileFileCanBePrivate(folder_.string()));
@@ -387,10 +406,11 @@ TEST_F(ProfileFileTest, AFileItsModeKeepsFromThisAccountIsNeverReplaced) {
     fs::permissions(sample_, fs::perms(c.mode));
     EXPECT_EQ(ProfileFileWriteRefusal(sample_), c.refusal);
     for (const bool ownerOnly : {false, true}) {
-      ProfileFileReplacement replacement;
-      EXPECT_EQ(replacement.Prepare(sample_, keys, ownerOnly), c.refusal == 0);
-      EXPECT_EQ(replacement.Error(), c.refusal);
-      EXPECT_EQ(FilesIn(folder_), c.refusal == 0 ? 2u : 1u);  // the new file, made ready
+      ProfileSave save;
+      EXPECT_EQ(Save(save, sample_, keys, ownerOnly, false), c.refusal == 0);
+      EXPECT_EQ(save.Error(), c.refusal);
+      // The new file, made ready, has no name until it is put in place.
+      EXPECT_EQ(FilesIn(folder_), 1u);
       EXPECT_EQ(ModeOf(sample_), c.mode);
     }
     fs::permissions(sample_, fs::perms(0600));
@@ -398,9 +418,8 @@ TEST_F(ProfileFileTest, AFileItsModeKeepsFromThisAccountIsNeverReplaced) {
   }
   // A key as the file holds it changes nothing, and nothing is refused.
   fs::permissions(sample_, fs::perms(0444));
-  ProfileFileReplacement unchanged;
-  EXPECT_TRUE(unchanged.Prepare(sample_, {{"Connection", "DataSource", "ZerudidDemo"}}, true));
-  EXPECT_TRUE(unchanged.PutInPlace());
+  ProfileSave unchanged;
+  EXPECT_TRUE(Save(unchanged, sample_, {{"Connection", "DataSource", "ZerudidDemo"}}, true));
   EXPECT_EQ(ModeOf(sample_), 0444u);
   EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "Other", sample_));
   fs::permissions(sample_, fs::perms(0600));
@@ -418,11 +437,11 @@ TEST_F(ProfileFileTest, AnOrdinaryAccountsReadOnlyFileIsNeverReplaced) {
     SCOPED_TRACE(mode);
     fs::permissions(sample_, fs::perms(mode));
     const int result = testing::RunAsOrdinaryAccount([this] {
-      ProfileFileReplacement replacement;
-      if (!replacement.Prepare(sample_, {{"Connection", "DataSource", "Other"}})) {
-        return replacement.Error() == EACCES ? 1 : 3;
+      ProfileSave save;
+      if (!Save(save, sample_, {{"Connection", "DataSource", "Other"}}, false, false)) {
+        return save.Error() == EACCES ? 1 : 3;
       }
-      return replacement.PutInPlace() ? 0 : 4;
+      return save.PutInPlace() ? 0 : 4;
     });
     EXPECT_EQ(result, mode == 0444u ? 1 : 0);
     EXPECT_EQ(FilesIn(folder_), 1u);
@@ -435,9 +454,9 @@ TEST_F(ProfileFileTest, AnOrdinaryAccountsReadOnlyFileIsNeverReplaced) {
 TEST_F(ProfileFileTest, AnImmutableFileIsNeverReplaced) {
   TAMSEL_IMMUTABLE_OR_SKIP(immutable, sample_);
   EXPECT_EQ(ProfileFileWriteRefusal(sample_), EPERM);
-  ProfileFileReplacement replacement;
-  EXPECT_FALSE(replacement.Prepare(sample_, {{"Connection", "DataSource", "Other"}}, true));
-  EXPECT_EQ(replacement.Error(), EPERM);
+  ProfileSave save;
+  EXPECT_FALSE(Save(save, sample_, {{"Connection", "DataSource", "Other"}}, true));
+  EXPECT_EQ(save.Error(), EPERM);
   EXPECT_FALSE(WritePrivateProfileString("Connection", "DataSource", "Other", sample_));
   EXPECT_EQ(ReadFile(sample_), original_);
   EXPECT_EQ(FilesIn(folder_), 1u);
@@ -450,9 +469,9 @@ TEST_F(ProfileFileTest, AFailedWriteOfTheNewFileKeepsTheSystemsReason) {
   const int result = testing::RunInChild([this] {
     const struct rlimit limit {16, 16};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) return 9;
-    ProfileFileReplacement replacement;
-    if (replacement.Prepare(sample_, {{"Connection", "DataSource", "Other"}})) return 2;
-    return replacement.Error() == EFBIG ? 0 : 3;
+    ProfileSave save;
+    if (Save(save, sample_, {{"Connection", "DataSource", "Other"}}, false, false)) return 2;
+    return save.Error() == EFBIG ? 0 : 3;
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadFile(sample_), original_);
@@ -510,12 +529,12 @@ TEST_F(ProfileFileTest, AFileOfAGroupStaysTheGroupsWhoeverSavesIt) {
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     const int result = testing::RunAsAccount(c.saver, c.saverGroup, c.saverGroups, [&] {
-      ProfileFileReplacement replacement;
-      if (!replacement.Prepare(file, {{"Connection", "DataSource", "Other"}})) {
-        return replacement.Error() == EACCES ? 10 : 11;
+      ProfileSave save;
+      if (!Save(save, file, {{"Connection", "DataSource", "Other"}}, false, false)) {
+        return save.Error() == EACCES ? 10 : 11;
       }
-      const int way = replacement.WritesInPlace() ? 1 : 0;
-      return replacement.PutInPlace() ? way : 12;
+      const int way = save.WritesInPlace(0) ? 1 : 0;
+      return save.PutInPlace() ? way : 12;
     });
     EXPECT_EQ(result, c.outcome == Outcome::kRefused ? 10 : c.outcome == Outcome::kWrittenInto ? 1 : 0);
     struct stat after {};
@@ -531,12 +550,12 @@ TEST_F(ProfileFileTest, AFileOfAGroupStaysTheGroupsWhoeverSavesIt) {
   }
 }
 
-// Written into, the file is never left half-written without a copy: a write
-// that fails mid-way (the account's limit on a file's size, lowered once the
-// copy is made, as a disk that fills up would) puts the old text back and
-// removes the copy; where even that fails, the copy of the old text stays
-// beside the file and is named.
-TEST_F(ProfileFileTest, AFileWrittenIntoIsNeverLeftHalfWrittenWithoutACopy) {
+// Written into, the file is never left half-written: a write that fails
+// mid-way (the account's limit on a file's size, lowered once the journal is
+// made, as a disk that fills up would) puts the old text back and removes the
+// journal; where even that fails, the journal stays, is named, and the next
+// program that opens the file puts the old text back from it.
+TEST_F(ProfileFileTest, AFileWrittenIntoIsNeverLeftHalfWritten) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give files to other accounts and take them";
   constexpr uid_t kDaemon = 1, kNobody = 65534;
   constexpr gid_t kStaff = 50, kNogroup = 65534;
@@ -545,7 +564,7 @@ TEST_F(ProfileFileTest, AFileWrittenIntoIsNeverLeftHalfWrittenWithoutACopy) {
   const std::string file = (shared / "Tamsel.INI").string();
   const std::string longer(original_.size(), 'x');
   for (const bool oldTextFits : {true, false}) {
-    SCOPED_TRACE(oldTextFits ? "the old text put back" : "the old text kept in the copy");
+    SCOPED_TRACE(oldTextFits ? "the old text put back" : "the old text kept in the journal");
     fs::create_directory(shared);
     ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
     fs::permissions(shared, fs::perms(0775));
@@ -553,18 +572,18 @@ TEST_F(ProfileFileTest, AFileWrittenIntoIsNeverLeftHalfWrittenWithoutACopy) {
     ASSERT_EQ(::chown(file.c_str(), kDaemon, kStaff), 0);
     fs::permissions(file, fs::perms(0664));
     const auto limit = static_cast<rlim_t>(oldTextFits ? original_.size() + 8 : original_.size() / 2);
-    // The copy's name comes back through a pipe.
+    // The journal's name comes back through a pipe.
     int names[2];
     ASSERT_EQ(::pipe(names), 0);
     const int result = testing::RunAsAccount(kNobody, kNogroup, {kStaff}, [&] {
-      ProfileFileReplacement replacement;
-      if (!replacement.Prepare(file, {{"Connection", "DataSource", longer}})) return 2;
-      if (!replacement.WritesInPlace()) return 3;
+      ProfileSave save;
+      if (!Save(save, file, {{"Connection", "DataSource", longer}}, false, false)) return 2;
+      if (!save.WritesInPlace(0)) return 3;
       const struct rlimit fileSize {limit, limit};
       if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) return 9;
-      if (replacement.PutInPlace()) return 4;
-      if (replacement.Error() != EFBIG) return 5;
-      const std::string& kept = replacement.CopyKept();
+      if (save.PutInPlace()) return 4;
+      if (save.Error() != EFBIG) return 5;
+      const std::string& kept = save.CopyKept();
       return ::write(names[1], kept.data(), kept.size()) == static_cast<ssize_t>(kept.size()) ? 0 : 6;
     });
     ::close(names[1]);
@@ -572,17 +591,24 @@ TEST_F(ProfileFileTest, AFileWrittenIntoIsNeverLeftHalfWrittenWithoutACopy) {
     const ssize_t got = ::read(names[0], name, sizeof name);
     ::close(names[0]);
     ASSERT_EQ(result, 0);
-    const std::string copy(name, got > 0 ? static_cast<std::size_t>(got) : 0);
+    const std::string journal(name, got > 0 ? static_cast<std::size_t>(got) : 0);
     if (oldTextFits) {
-      EXPECT_EQ(copy, "");
-      EXPECT_EQ(ReadFile(file), original_);
-      EXPECT_EQ(FilesIn(shared), 1u);
+      EXPECT_EQ(journal, "");
     } else {
-      ASSERT_NE(copy, "");
-      EXPECT_EQ(fs::path(copy).parent_path(), shared);
-      EXPECT_EQ(ReadFile(copy), original_);
+      ASSERT_EQ(journal, file + ".journal-" + std::to_string(kNobody));
+      const std::string kept = ReadFile(journal);
+      EXPECT_EQ(kept.substr(kept.size() - original_.size()), original_);
       EXPECT_EQ(FilesIn(shared), 2u);
     }
+    // The next program to open it reads the old text, and puts it back.
+    EXPECT_EQ(ReadProfileValue(file, "Connection", "DataSource"), "ZerudidDemo");
+    EXPECT_EQ(ReadFile(file), original_);
+    EXPECT_EQ(FilesIn(shared), 1u);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kDaemon);
+    EXPECT_EQ(after.st_gid, kStaff);
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
     fs::remove_all(shared);
   }
 }

@@ -15,6 +15,7 @@
 #include "platform/password.h"
 #include "platform/profile_file.h"
 #include "platform/string_basics.h"
+#include "as_other_account.h"
 #include "immutable_file.h"
 #include "settings_folder.h"
 
@@ -537,6 +538,134 @@ TEST_F(ConnectionSettingsTest, EitherFileRefusedLeavesBothUnwritten) {
     EXPECT_EQ(ReadWhole(fallback), fallbackText);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 2);
   }
+}
+
+// A settings file the library's staff share, daemon's, holding no password
+// (each member's sign-ons live in the member's own default file): a save of
+// a changed value keeps its owner, group and mode, whoever of the staff
+// saves it; a member's save is written into the file, the owner's replaces
+// it. A save that would put a password into it makes it the owner's alone,
+// and is refused to a member, naming why.
+TEST_F(ConnectionSettingsTest, AGroupFileWithoutAPasswordKeepsItsPermissionsWhoeverOfTheGroupSaves) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can take the accounts of the library's staff";
+  constexpr uid_t kDaemon = 1, kBin = 2, kNobody = 65534;
+  constexpr gid_t kStaff = 50, kNogroup = 65534;
+  std::filesystem::permissions(folder_, std::filesystem::perms(0711));
+  const std::string shared = PathOf("shared");
+  std::filesystem::create_directory(shared);
+  ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
+  std::filesystem::permissions(shared, std::filesystem::perms(0775));
+  const std::string file = shared + "/Tamsel.INI";
+  const std::string text =
+      "[Connection]\nDSN=catalogue\nTNP=MAIN.\nZerudidPath=/opt/zerudid/\n[Miscellaneous]\nNucCode=N0\n"
+      "Happening=12\n[General]\nProductionDefault=False\n";
+  const std::string nowhere = PathOf("none.ini");
+  const struct {
+    uid_t uid;
+    gid_t gid;
+    const char* name;
+  } savers[] = {{kDaemon, kDaemon, "the owner"}, {kNobody, kNogroup, "a member"}, {kBin, kBin, "another member"}};
+  for (const unsigned mode : {0664u, 0660u}) {
+    WriteWhole(file, text);
+    ASSERT_EQ(::chown(file.c_str(), kDaemon, kStaff), 0);
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    int n = 0;
+    for (const auto& saver : savers) {
+      SCOPED_TRACE(std::string(saver.name) + ", " + std::to_string(mode));
+      const std::string nuc = "N" + std::to_string(++n);
+      const int result = testing::RunAsAccount(saver.uid, saver.gid, {kStaff}, [&] {
+        ConnectionSettings shown;
+        shown.SettingsFile = file;
+        LoadConnectionSettings(shown, nowhere);
+        ConnectionSettings next = shown;
+        next.NucCode = nuc;
+        std::string why;
+        std::size_t saved = 0;
+        return SaveConnectionSettings(next, {file}, why, saved, &shown) ? 0 : 1;
+      });
+      EXPECT_EQ(result, 0);
+      struct stat after {};
+      ASSERT_EQ(::stat(file.c_str(), &after), 0);
+      EXPECT_EQ(after.st_uid, kDaemon);
+      EXPECT_EQ(after.st_gid, kStaff);
+      EXPECT_EQ(after.st_mode & 07777, mode);
+      EXPECT_EQ(ReadWhole(file), Replace(text, "NucCode=N0", "NucCode=" + nuc));
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+    }
+    // A password: refused to a member, saying why; the owner's own alone.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const auto savePassword = [&] {
+      ConnectionSettings shown;
+      shown.SettingsFile = file;
+      LoadConnectionSettings(shown, nowhere);
+      ConnectionSettings next = shown;
+      next.WriteUid = "cat1";
+      next.WritePwd = "pw";
+      std::string why;
+      std::size_t saved = 0;
+      const bool done = SaveConnectionSettings(next, {file}, why, saved, &shown);
+      (void)::write(pipe[1], why.data(), why.size());
+      return done ? 0 : 1;
+    };
+    EXPECT_EQ(testing::RunAsAccount(kNobody, kNogroup, {kStaff}, savePassword), 1);
+    ::close(pipe[1]);
+    char said[1024];
+    const ssize_t got = ::read(pipe[0], said, sizeof said);
+    ::close(pipe[0]);
+    EXPECT_EQ(std::string(said, got > 0 ? static_cast<std::size_t>(got) : 0),
+              "the settings file " + file +
+                  " belongs to the account daemon (1), not to nobody (65534) that runs this program, and that "
+                  "account could read the passwords in it.");
+    ASSERT_EQ(::pipe(pipe), 0);
+    EXPECT_EQ(testing::RunAsAccount(kDaemon, kDaemon, {kStaff}, savePassword), 0);
+    ::close(pipe[1]);
+    ::close(pipe[0]);
+    struct stat secret {};
+    ASSERT_EQ(::stat(file.c_str(), &secret), 0);
+    EXPECT_EQ(secret.st_mode & 07777, 0600u);
+  }
+}
+
+// A group written whole takes its other values from the default file as it
+// stands at the save; one that this account cannot read then gives none,
+// and nothing is saved: no empty data source is written.
+TEST_F(ConnectionSettingsTest, NoValueIsWrittenFromADefaultFileThatCannotBeReadAtTheSave) {
+  const std::string settings = PathOf("Tamsel.INI");
+  const std::string fallback = PathOf("fallback.ini");
+  const std::string before = "[Miscellaneous]\nNucCode=N\n";
+  WriteWhole(settings, before);
+  WriteWhole(fallback, "[Connection]\nDSN=fbdsn\nTNP=FB.\nZerudidPath=/fb/\n");
+  const uid_t account = testing::OrdinaryAccount();
+  std::filesystem::permissions(folder_, std::filesystem::perms(0711));
+  ASSERT_EQ(::chown(settings.c_str(), account, account), 0);
+  ASSERT_EQ(::chown(fallback.c_str(), account, account), 0);
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const int result = testing::RunAsOrdinaryAccount([&] {
+    ConnectionSettings shown;
+    shown.SettingsFile = settings;
+    LoadConnectionSettings(shown, fallback);
+    if (shown.Dsn != "fbdsn") return 2;
+    ::chmod(fallback.c_str(), 0);
+    ConnectionSettings next = shown;
+    next.ZerudidPath = "/mine/";
+    std::string why;
+    std::size_t saved = 0;
+    const bool done = SaveConnectionSettings(next, {settings}, why, saved, &shown, fallback);
+    (void)::write(pipe[1], why.data(), why.size());
+    return done ? 0 : 1;
+  });
+  ::close(pipe[1]);
+  char said[1024];
+  const ssize_t got = ::read(pipe[0], said, sizeof said);
+  ::close(pipe[0]);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(std::string(said, got > 0 ? static_cast<std::size_t>(got) : 0),
+            "the default connection file " + fallback +
+                " cannot be read (Permission denied), and the settings file would take [Connection] DSN and TNP "
+                "from it.");
+  EXPECT_EQ(ReadWhole(settings), before);
 }
 
 }  // namespace

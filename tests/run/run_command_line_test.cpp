@@ -145,6 +145,13 @@ TEST_F(RunCommandLineTest, WhatPerformOrTheSettingsFileRefusesEndsWith2) {
       {"001 in a range", {"-i", s, "--test"}, before + "[VBase]\nRemoveThese=001-009\n",
        "([VBase] RemoveThese) takes the 001, the record's control number, which the OCLC search reads and the "
        "catalogue record must keep; take it out of the list."},
+      // A group of the tag 000 alone names no field: said, not passed over.
+      {"0XX in a remove list", {"-i", s, "--test"}, before + "[OBase]\nRemoveThese=650 0XX\n",
+       "Tamsel: The remove list on the \"When OCLC is base record\" tab ([OBase] RemoveThese) has \"0XX\", which "
+       "names no field; correct it or take it out of the list. The run was not started.\n"},
+      // A tab between two tags separates them: the 245 is taken.
+      {"a tab between two tags", {"-i", s, "--test"}, before + "[OBase]\nRemoveThese=650\t245\n",
+       "([OBase] RemoveThese) takes the 245, whose titles the run compares"},
   };
   for (const auto& c : cases) {
     const std::string settingsText = c.settingsText.empty() ? before : c.settingsText;

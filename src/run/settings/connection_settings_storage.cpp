@@ -1,7 +1,6 @@
 #include "run/settings/connection_settings_storage.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 #include "marc/ini.h"
@@ -92,10 +91,9 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return;
-    if (const int refusal = ProfileFileReadRefusal(path); refusal != 0) {
-      s.DefaultFileNotRead = "The default connection file " + path + " cannot be read (" + std::strerror(refusal) +
-                             "), and the settings file takes [" + std::string(section) + "] " + std::string(key) +
-                             " from it";
+    if (const std::string problem = ProfileFileReadProblem(path); !problem.empty()) {
+      s.DefaultFileNotRead = "The default connection file " + path + " " + problem + ", and the settings file takes [" +
+                             std::string(section) + "] " + std::string(key) + " from it";
     }
   };
   // Every value but the flag string is read whole: cut, a name could be
@@ -219,7 +217,7 @@ bool SaveConnectionSettings(const ConnectionSettings& s, const std::vector<std::
   }
   SettingsWrite write;
   AddConnectionKeys(s, write, /*withPasswords=*/true);
-  if (asShown == nullptr || fileNames.empty()) return write.WriteEach(fileNames, why, filesSaved, /*ownerOnly=*/true);
+  if (asShown == nullptr || fileNames.empty()) return write.WriteEach(fileNames, why, filesSaved);
   // The same libraries in another order (the list's own) are no change.
   ConnectionSettings shown = *asShown;
   if (SameLibraries(shown.OwningLibraryString, s.OwningLibraryString)) {
@@ -237,7 +235,7 @@ bool SaveConnectionSettings(const ConnectionSettings& s, const std::vector<std::
   changed.FillGroupsFrom(makesDefault ? std::string_view() : fallbackFile);
   std::vector<SettingsWrite::FileKeys> files{{fileNames.front(), &changed}};
   for (std::size_t i = 1; i < fileNames.size(); ++i) files.push_back({fileNames[i], &write});
-  return SettingsWrite::WriteFiles(files, why, filesSaved, /*ownerOnly=*/true);
+  return SettingsWrite::WriteFiles(files, why, filesSaved);
 }
 
 void TakeChangedValues(ConnectionSettings& stored, const ConnectionSettings& shown, const ConnectionSettings& saved) {

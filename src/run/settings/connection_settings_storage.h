@@ -32,8 +32,8 @@ std::string ConnectionValueTooLong(const ConnectionSettings& settings);
 std::optional<OverlongValue> OverlongConnectionValue(const ConnectionSettings& settings);
 
 // Writes the connection keys of `settings` to `fileName`, in their fixed
-// order, and makes the file readable by its owner only (it holds the
-// passwords). Refused, with nothing written, when a password cannot be stored
+// order; a file that then holds a password is made readable by its owner
+// only. Refused, with nothing written, when a password cannot be stored
 // as it is or a value would not fit the room it is read back with; false with
 // `message` set when the save was refused or a write failed, beginning with
 // `notSaved` when the write failed.
@@ -42,9 +42,9 @@ bool SaveConnectionSettings(const ConnectionSettings& settings, std::string_view
                             std::string_view notSaved = "The connection settings were not saved");
 
 // The same keys to each of `fileNames` in order (the settings file, then the
-// default file), each file replaced whole by a new one: every file is made
-// ready before any is replaced, so a refusal or a failure to make one ready
-// leaves them all as they were. `filesSaved` is how many, from the first,
+// default file), in one save (SettingsWrite::WriteFiles): every file is made
+// ready before any is put in place, so a refusal or a failure to make one
+// ready leaves them all as they were. `filesSaved` is how many, from the first,
 // hold the keys now (SettingsWrite::WriteFiles); `why` says what failed,
 // without saying what was not saved.
 //
@@ -57,8 +57,10 @@ bool SaveConnectionSettings(const ConnectionSettings& settings, std::string_view
 // operator's sign-on) is never left half in each: when a window changed a
 // key of a group that the settings file does not hold at the save, the
 // group's other keys go in with it, with the values `fallbackFile` gives
-// them then (those of the connection saved, when it is being made the
-// default too). The other files take every key.
+// them then, read under its lock (those of the connection saved, when it is
+// being made the default too); while `fallbackFile` cannot be read, is gone
+// or lacks the group's deciding key, such a save is refused, naming it. The
+// other files take every key.
 bool SaveConnectionSettings(const ConnectionSettings& settings, const std::vector<std::string>& fileNames,
                             std::string& why, std::size_t& filesSaved, const ConnectionSettings* asShown = nullptr,
                             std::string_view fallbackFile = kFallbackConnectionFile);

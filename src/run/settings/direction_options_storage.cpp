@@ -61,11 +61,38 @@ std::string KeptFieldsTaken(std::string_view removeList) {
   return taken;
 }
 
+namespace {
+
+// "has "0XX" and "650245", which name no field"; "" when every token is read.
+std::string UnreadTokensText(const std::vector<std::string>& unread) {
+  if (unread.empty()) return {};
+  std::string text = "has ";
+  for (std::size_t i = 0; i < unread.size(); ++i) {
+    if (i > 0) text += i + 1 == unread.size() ? " and " : ", ";
+    text += "\"" + unread[i] + "\"";
+  }
+  return text + (unread.size() == 1 ? ", which names no field" : ", which name no field");
+}
+
+}  // namespace
+
+std::string RemoveListFault(std::string_view removeList) {
+  const std::string taken = KeptFieldsTaken(removeList);
+  const std::string unread = UnreadTokensText(UnreadTagTokens(CleanTagList(OneLineValue(removeList))));
+  if (taken.empty()) return unread;
+  return unread.empty() ? "takes " + taken : "takes " + taken + ", and " + unread;
+}
+
 std::string RemoveListRefusal(char direction, std::string_view removeList) {
   const std::string taken = KeptFieldsTaken(removeList);
-  if (taken.empty()) return {};
+  const std::vector<std::string> unread = UnreadTagTokens(CleanTagList(OneLineValue(removeList)));
+  if (taken.empty() && unread.empty()) return {};
+  const std::string advice = !taken.empty() && unread.empty() ? "take it out of the list"
+                             : taken.empty() && unread.size() == 1 ? "correct it or take it out of the list"
+                             : taken.empty()                       ? "correct them or take them out of the list"
+                                                                   : "correct the list";
   return "The remove list on the \"" + DirectionTabName(direction) + "\" tab ([" + DirectionSection(direction) +
-         "] RemoveThese) takes " + taken + "; take it out of the list";
+         "] RemoveThese) " + RemoveListFault(removeList) + "; " + advice;
 }
 
 void LoadDirectionOptions(std::string_view file, char direction, DirectionTab& tab, CipBoxes& cip) {

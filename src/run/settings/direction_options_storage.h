@@ -51,9 +51,17 @@ std::string DirectionTabName(char direction);
 // match into a title mismatch or a record the catalogue refuses.
 std::string KeptFieldsTaken(std::string_view removeList);
 
+// What keeps a remove list (as typed) from running as typed, said after
+// "this list": "takes the 245, ..." (KeptFieldsTaken), "has "0XX", which
+// names no field" for the tokens that give no field or are not read whole
+// (UnreadTagTokens), or both joined by ", and "; "" when every token is
+// carried out and none takes a field every run needs.
+std::string RemoveListFault(std::string_view removeList);
+
 // "The remove list on the "When OCLC is base record" tab ([OBase]
 // RemoveThese) takes the 245, which ...; take it out of the list" for the
-// direction's remove list; "" when it takes none of those fields.
+// direction's remove list, or "... has "0XX", which names no field; correct
+// it or take it out of the list"; "" when RemoveListFault finds nothing.
 std::string RemoveListRefusal(char direction, std::string_view removeList);
 
 // Makes the direction's set from its tab and the CIP boxes, and adds the

@@ -305,7 +305,7 @@ bool SaveRunOptions(std::string_view file, const RunOptionsForm& form, const Rul
   RunSettings scratch;
   SettingsWrite read;
   AddRunOptionKeys(*asRead, kinds, scratch, read);
-  if (!write.WriteTo(file, message, /*ownerOnly=*/false, &read)) return false;
+  if (!write.WriteTo(file, message, &read)) return false;
   // Every key now holds this form's value, in the file or in what was read.
   *asRead = form;
   return true;

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/folders.h"
 #include "platform/password.h"
 #include "platform/profile_file.h"
+#include "platform/profile_save.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
@@ -89,8 +91,8 @@ SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reaso
       return SettingsFileKind::kUnusable;
     }
     // Run on defaults, a file that cannot be read would be saved over.
-    if (const int refusal = ProfileFileReadRefusal(path); refusal != 0) {
-      reason = std::string("cannot be read (") + std::strerror(refusal) + ")";
+    if (std::string problem = ProfileFileReadProblem(path); !problem.empty()) {
+      reason = std::move(problem);
       return SettingsFileKind::kUnusable;
     }
     return SettingsFileKind::kRegularFile;
@@ -115,12 +117,19 @@ SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reaso
   return SettingsFileKind::kMissing;
 }
 
-bool SettingsHoldPassword(std::string_view fileName) {
+bool SettingsTextHoldsPassword(std::string_view text) {
   for (const std::string_view section : {"Read", "Write", "Login"}) {
-    const std::optional<std::string> value = ReadProfileValue(fileName, section, kPasswordKey);
+    const std::optional<std::string> value = ProfileTextValue(text, section, kPasswordKey);
     if (value && IsPassword(kPasswordKey, *value)) return true;
   }
   return false;
+}
+
+bool SettingsHoldPassword(std::string_view fileName) {
+  std::string text;
+  std::string problem;
+  return ReadProfileFileText(ResolveSettingsPath(fileName), text, problem) == ProfileReadResult::kRead &&
+         SettingsTextHoldsPassword(text);
 }
 
 std::string ValueTooLongText(std::string_view section, std::string_view key, std::size_t length, int room) {
@@ -189,9 +198,9 @@ void SettingsWrite::AddLetters(std::string_view section, std::string_view key, s
   entries_.back().letters = true;
 }
 
-std::string SettingsWrite::MergedValue(std::string_view fileName, const Entry& entry) {
+std::string SettingsWrite::MergedValue(std::string_view text, const Entry& entry) {
   if (!entry.letters || !entry.asRead) return entry.value;
-  const std::optional<std::string> stored = ReadProfileValue(fileName, entry.section, entry.key);
+  const std::optional<std::string> stored = ProfileTextValue(text, entry.section, entry.key);
   if (!stored) return entry.value;
   std::string merged = *stored;
   const std::string& read = *entry.asRead;
@@ -232,6 +241,7 @@ SettingsWrite SettingsWrite::ChangedFrom(const SettingsWrite& asRead) const {
   SettingsWrite write(notSaved_);
   write.groups_ = groups_;
   write.fillFrom_ = fillFrom_;
+  write.fillLabel_ = fillLabel_;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& entry = entries_[i];
     if (changed[i] || among(changedLists, entry.list)) {
@@ -245,30 +255,66 @@ SettingsWrite SettingsWrite::ChangedFrom(const SettingsWrite& asRead) const {
   return write;
 }
 
-std::vector<ProfileKeyValue> SettingsWrite::KeysFor(std::string_view fileName) const {
-  // Whether the file holds each group, asked of the file as it stands,
-  // before any key of this save goes into it.
+bool SettingsWrite::FillsFromFile() const {
+  return !fillFrom_.empty() &&
+         std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.fill; });
+}
+
+bool SettingsWrite::KeysFor(std::string_view text, const FillSource& fill, std::vector<ProfileKeyValue>& keys,
+                            std::string& why) const {
+  // Whether the text holds each group, asked before any key of this save
+  // goes into it.
   std::vector<bool> held(groups_.size());
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const Group& group = groups_[g];
-    const std::optional<std::string> deciding = ReadProfileValue(fileName, group.section, group.decidingKey);
+    const std::optional<std::string> deciding = ProfileTextValue(text, group.section, group.decidingKey);
     held[g] = deciding && !TrimView(*deciding).empty();
   }
-  std::vector<ProfileKeyValue> keys;
+  keys.clear();
   keys.reserve(entries_.size());
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    if (held[g] || fillFrom_.empty()) continue;
+    // The keys this save would take from that file.
+    std::vector<std::string_view> taken;
+    for (const Entry& entry : entries_) {
+      if (entry.fill && entry.group == static_cast<int>(g + 1)) taken.push_back(entry.key);
+    }
+    if (taken.empty()) continue;
+    std::string named = "[" + groups_[g].section + "] ";
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      if (i > 0) named += i + 1 == taken.size() ? " and " : ", ";
+      named += taken[i];
+    }
+    const std::string file = fillLabel_ + " " + ResolveSettingsPath(fillFrom_);
+    if (!fill.read) {
+      why = file + " " + fill.problem + ", and the settings file would take " + named + " from it.";
+      return false;
+    }
+    // Written empty, the group's deciding key would have the next load take
+    // the whole group from that file again, and what this save changed in
+    // the group would not be used.
+    for (const std::string_view key : taken) {
+      if (!EqualsNoCase(key, groups_[g].decidingKey)) continue;
+      const std::optional<std::string> value = ProfileTextValue(fill.text, groups_[g].section, key);
+      if (value && !TrimView(*value).empty()) continue;
+      why = file + " holds no value of [" + groups_[g].section + "] " + std::string(key) +
+            ", which the settings file would take from it with what was changed.";
+      return false;
+    }
+  }
   for (const Entry& entry : entries_) {
     if (entry.fill) {
       if (held[static_cast<std::size_t>(entry.group - 1)]) continue;
       // The value the group has now, where the file takes it from.
       std::string value = entry.value;
-      if (!fillFrom_.empty()) value = ReadProfileValue(fillFrom_, entry.section, entry.key).value_or("");
+      if (!fillFrom_.empty()) value = ProfileTextValue(fill.text, entry.section, entry.key).value_or("");
       keys.push_back({entry.section, entry.key, std::move(value)});
       continue;
     }
-    if (SamePasswordStored(fileName, entry)) continue;
-    keys.push_back({entry.section, entry.key, MergedValue(fileName, entry)});
+    if (SamePasswordStored(text, entry)) continue;
+    keys.push_back({entry.section, entry.key, MergedValue(text, entry)});
   }
-  return keys;
+  return true;
 }
 
 std::optional<OverlongValue> SettingsWrite::FirstOverlong() const {
@@ -285,36 +331,32 @@ std::string SettingsWrite::FirstValueTooLong() const {
   return overlong ? ValueTooLongSentence(*overlong) : std::string();
 }
 
-bool SettingsWrite::SamePasswordStored(std::string_view fileName, const Entry& entry) {
+bool SettingsWrite::SamePasswordStored(std::string_view text, const Entry& entry) {
   if (!IsPassword(entry.key, entry.value)) return false;
-  const std::optional<std::string> stored = ReadProfileValue(fileName, entry.section, entry.key);
+  const std::optional<std::string> stored = ProfileTextValue(text, entry.section, entry.key);
   if (!stored) return false;
   // A password typed into the file in clear is stored scrambled.
   const std::string clear = Password::UnscramblePassword(*stored);
   return clear != *stored && clear == Password::UnscramblePassword(entry.value);
 }
 
-bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, bool ownerOnly,
-                            const SettingsWrite* asRead) const {
+bool SettingsWrite::WriteTo(std::string_view fileName, std::string& message, const SettingsWrite* asRead) const {
   std::size_t saved = 0;
   const SettingsWrite changed = asRead == nullptr ? SettingsWrite() : ChangedFrom(*asRead);
-  if (WriteFiles({{std::string(fileName), asRead == nullptr ? this : &changed}}, message, saved, ownerOnly)) {
-    return true;
-  }
+  if (WriteFiles({{std::string(fileName), asRead == nullptr ? this : &changed}}, message, saved)) return true;
   message = notSaved_ + ": " + message;
   return false;
 }
 
-bool SettingsWrite::WriteEach(const std::vector<std::string>& fileNames, std::string& why, std::size_t& filesSaved,
-                              bool ownerOnly) const {
+bool SettingsWrite::WriteEach(const std::vector<std::string>& fileNames, std::string& why,
+                              std::size_t& filesSaved) const {
   std::vector<FileKeys> files;
   files.reserve(fileNames.size());
   for (const std::string& fileName : fileNames) files.push_back({fileName, this});
-  return WriteFiles(files, why, filesSaved, ownerOnly);
+  return WriteFiles(files, why, filesSaved);
 }
 
-bool SettingsWrite::WriteFiles(const std::vector<FileKeys>& files, std::string& why, std::size_t& filesSaved,
-                               bool ownerOnly) {
+bool SettingsWrite::WriteFiles(const std::vector<FileKeys>& files, std::string& why, std::size_t& filesSaved) {
   why.clear();
   filesSaved = 0;
   for (const FileKeys& file : files) {
@@ -323,58 +365,91 @@ bool SettingsWrite::WriteFiles(const std::vector<FileKeys>& files, std::string& 
       return false;
     }
   }
-  // Every file is made ready before any is replaced.
-  std::vector<ProfileFileReplacement> replacements(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string& fileName = files[i].FileName;
-    const std::vector<Entry>& entries = files[i].Keys->entries_;
-    // Nothing to save: the file is not touched, nor asked about.
-    if (entries.empty()) continue;
-    bool password = ownerOnly;
-    for (const Entry& entry : entries) password = password || IsPassword(entry.key, entry.value);
-    // Named with its folder: a name without one lives in the configuration
-    // folder, which the user may not know.
-    const std::string file = ResolveSettingsPath(fileName);
-    // A file that holds a password, or is about to, is its owner's alone
-    // after every write, whoever made it readable to others before.
-    const bool secret = password || SettingsHoldPassword(fileName);
-    if (secret && !ProfileFileCanBePrivate(fileName)) {
-      if (const std::string problem = WriteProblem(fileName); !problem.empty()) {
-        why = "cannot write the settings file " + file + ": " + problem + ".";
-      } else {
-        const std::string privacy = PrivacyProblem(fileName);
-        why = privacy.empty() ? "cannot make the settings file " + file + " private to its owner."
-                              : "the settings file " + file + " " + privacy + ".";
+  // Again, on the file now there, when another program made a missing file
+  // before this save could.
+  for (int attempt = 0;; ++attempt) {
+    ProfileSave save;
+    std::vector<std::optional<std::size_t>> slots(files.size());
+    std::vector<std::optional<std::size_t>> fillSlots(files.size());
+    std::vector<std::size_t> fileOfSlot;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      // Nothing to save: the file is not touched, nor asked about.
+      if (files[i].Keys->entries_.empty()) continue;
+      slots[i] = save.Add(files[i].FileName, ProfileSave::Use::kWrite);
+      fileOfSlot.push_back(i);
+      if (files[i].Keys->FillsFromFile()) {
+        fillSlots[i] = save.Add(files[i].Keys->fillFrom_, ProfileSave::Use::kRead);
+        fileOfSlot.push_back(i);
+      }
+    }
+    // Said once the locks are let go: the message looks at the file. Only
+    // while the files are put in place are the files before the failed one
+    // saved.
+    const auto cannotWrite = [&](bool puttingInPlace) {
+      const std::size_t failed = fileOfSlot.empty() ? 0 : fileOfSlot.at(save.FailedSlot());
+      const int error = save.Error();
+      const std::string problem = save.Problem();
+      const std::string copy = save.CopyKept();
+      filesSaved = puttingInPlace ? failed : 0;
+      save.Release();
+      const std::string& fileName = files[failed].FileName;
+      why = problem.empty() ? CannotWrite(fileName, error)
+                            : "the settings file " + ResolveSettingsPath(fileName) + " " + problem + ".";
+      if (!copy.empty()) {
+        why += " Its text before this save is kept in " + copy + ", and is put back by the next program that opens it.";
       }
       return false;
-    }
-    const std::vector<ProfileKeyValue> keys = files[i].Keys->KeysFor(fileName);
-    if (!replacements[i].Prepare(fileName, keys, secret)) {
-      if (const std::optional<std::size_t> refused = replacements[i].KeyRefused()) {
+    };
+    if (!save.Begin()) return cannotWrite(false);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (!slots[i]) continue;
+      const std::size_t slot = *slots[i];
+      FillSource fill;
+      if (fillSlots[i]) {
+        const std::size_t from = *fillSlots[i];
+        fill.read = save.Exists(from);
+        fill.text = save.TextAsRead(from);
+        fill.problem = !save.ReadProblem(from).empty() ? save.ReadProblem(from) : "does not exist";
+      }
+      std::vector<ProfileKeyValue> keys;
+      if (!files[i].Keys->KeysFor(save.Text(slot), fill, keys, why)) return false;
+      std::string updated;
+      std::size_t refused = 0;
+      if (!ProfileTextWithValues(save.Text(slot), keys, updated, refused)) {
         // The one failure that a key, not the file, is the reason for.
-        const ProfileKeyValue& key = keys[*refused];
-        why = "[" + key.Section + "] " + key.Key + " cannot be written to the settings file " + file +
-              ": its value would break the file's lines.";
-      } else {
-        why = CannotWrite(fileName, replacements[i].Error());
+        const ProfileKeyValue& key = keys[refused];
+        why = "[" + key.Section + "] " + key.Key + " cannot be written to the settings file " +
+              ResolveSettingsPath(files[i].FileName) + ": its value would break the file's lines.";
+        return false;
       }
-      return false;
-    }
-  }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!replacements[i].PutInPlace()) {
-      // The files before it stand written; this one and those after it, as
-      // they were (one written into holds its old text again, or else that
-      // text is in the copy named).
-      why = CannotWrite(files[i].FileName, replacements[i].Error());
-      if (const std::string& copy = replacements[i].CopyKept(); !copy.empty()) {
-        why += " Its text before this save is kept in " + copy + ".";
+      if (updated == save.Text(slot)) continue;
+      // A file that holds a password after the save is its owner's alone,
+      // and only a file of this account's can be made so; any other keeps
+      // every permission it had.
+      const bool secret = SettingsTextHoldsPassword(updated);
+      if (secret && !save.MayBePrivate(slot)) {
+        save.Release();
+        const std::string& fileName = files[i].FileName;
+        const std::string file = ResolveSettingsPath(fileName);
+        if (const std::string problem = WriteProblem(fileName); !problem.empty()) {
+          why = "cannot write the settings file " + file + ": " + problem + ".";
+        } else {
+          const std::string privacy = PrivacyProblem(fileName);
+          why = privacy.empty() ? "cannot make the settings file " + file + " private to its owner."
+                                : "the settings file " + file + " " + privacy + ".";
+        }
+        return false;
       }
-      return false;
+      save.SetText(slot, std::move(updated), secret);
     }
-    ++filesSaved;
+    if (!save.Prepare()) return cannotWrite(false);
+    if (!save.PutInPlace()) {
+      if (save.Raced() && attempt < 8) continue;
+      return cannotWrite(true);
+    }
+    filesSaved = files.size();
+    return true;
   }
-  return true;
 }
 
 std::string SettingsWrite::CannotWrite(std::string_view fileName, int error) {

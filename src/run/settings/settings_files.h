@@ -83,6 +83,8 @@ std::string PrivacyProblem(std::string_view fileName);
 // True when a group of the file ([Read], [Write], [Login]) has a PWD key
 // with a value.
 bool SettingsHoldPassword(std::string_view fileName);
+// The same of a settings file's text.
+bool SettingsTextHoldsPassword(std::string_view text);
 
 // Keys to write to one settings file, in the order they are added.
 //
@@ -126,9 +128,15 @@ class SettingsWrite {
   void EndGroup() { inGroup_ = false; }
   // Where the unchanged keys of a group take their values from when they
   // are written with a changed one: the file named (the default connection
-  // file, as it stands at the save; a key it lacks is written empty), or,
-  // with "", the values added here.
-  void FillGroupsFrom(std::string_view fileName) { fillFrom_ = fileName; }
+  // file, read under its lock at the save; a key it lacks is written empty),
+  // or, with "", the values added here. `label` names that file in a
+  // refusal: a value is never written that could not be read, so a save
+  // that would take one from that file while it cannot be read (or is gone,
+  // or lacks the group's deciding key) is refused, naming the file and why.
+  void FillGroupsFrom(std::string_view fileName, std::string_view label = "the default connection file") {
+    fillFrom_ = fileName;
+    fillLabel_ = label;
+  }
 
   // The keys whose value differs from the same key's in `asRead` (a key it
   // lacks, too), with each list any of them is in and the other keys of
@@ -144,37 +152,38 @@ class SettingsWrite {
   // The same as ValueTooLongSentence says it; "" when every value fits.
   std::string FirstValueTooLong() const;
 
-  // Writes every key to the file, in order, at once: the file is replaced by
-  // a new one that holds them all, so a failure leaves it as it was; with
-  // `asRead`, only the keys that differ from it (ChangedFrom), and with none
-  // the file is not touched at all. Nothing is written when a value to write
-  // would not fit its room. With `ownerOnly`, and whenever the file holds a
-  // password or the keys bring one, the file loses its group and other
-  // permissions. On failure `message` says which part was not saved and why
-  // ("The run options were not saved: cannot write the settings file ...:
-  // No space left on device.") and false is returned.
-  bool WriteTo(std::string_view fileName, std::string& message, bool ownerOnly = false,
-               const SettingsWrite* asRead = nullptr) const;
+  // Writes every key to the file, in order, at once, by the one road every
+  // save takes (platform/profile_save.h): under the file's lock from the
+  // read of the file to the write, the keys merged into the file as it
+  // stands then, the file replaced or written into so that every reader sees
+  // it whole; with `asRead`, only the keys that differ from it (ChangedFrom),
+  // and with none the file is not touched at all. Nothing is written when a
+  // value to write would not fit its room. A file whose new text holds a
+  // password becomes its owner's alone (and only a file of this account's
+  // takes one); any other keeps every permission it had. On failure
+  // `message` says which part was not saved and why ("The run options were
+  // not saved: cannot write the settings file ...: No space left on
+  // device.") and false is returned.
+  bool WriteTo(std::string_view fileName, std::string& message, const SettingsWrite* asRead = nullptr) const;
 
   // One file and the keys to write to it.
   struct FileKeys {
     std::string FileName;
     const SettingsWrite* Keys;
   };
-  // The keys to each of several files: every file is made ready before any
-  // is replaced, then they are replaced in order. `filesSaved` is how many of
-  // them, from the first, now hold their keys: all on success; 0 when a value
-  // did not fit or a file could not be made ready (its mode keeps it from
-  // this account, it is immutable, the disk is full, ...), and then every
-  // file is as it was; otherwise the one after them could not be replaced, a
-  // failure of the very last step. A file with no keys to write counts as
-  // saved and is not touched. On failure `why` says why, without the part's
-  // name ("cannot write the settings file ...: Permission denied.").
-  static bool WriteFiles(const std::vector<FileKeys>& files, std::string& why, std::size_t& filesSaved,
-                         bool ownerOnly = false);
+  // The keys to each of several files, in one save under all their locks:
+  // every file is made ready before any is put in place, then they are put
+  // in place in order. `filesSaved` is how many of them, from the first, now
+  // hold their keys: all on success; 0 when a value did not fit or a file
+  // could not be read or made ready (its mode keeps it from this account,
+  // it is immutable, the disk is full, ...), and then every file is as it
+  // was; otherwise the one after them could not be put in place, a failure
+  // of the very last step. A file with no keys to write counts as saved and
+  // is not touched. On failure `why` says why, without the part's name
+  // ("cannot write the settings file ...: Permission denied.").
+  static bool WriteFiles(const std::vector<FileKeys>& files, std::string& why, std::size_t& filesSaved);
   // The same keys to each of the files.
-  bool WriteEach(const std::vector<std::string>& fileNames, std::string& why, std::size_t& filesSaved,
-                 bool ownerOnly = false) const;
+  bool WriteEach(const std::vector<std::string>& fileNames, std::string& why, std::size_t& filesSaved) const;
 
  private:
   struct Entry {
@@ -197,16 +206,28 @@ class SettingsWrite {
     std::string section;
     std::string decidingKey;
   };
-  // The keys to put into the file as it stands: the changed ones, merged
-  // (MergedValue), and the fills of each group the file does not hold.
-  std::vector<ProfileKeyValue> KeysFor(std::string_view fileName) const;
-  // The value to write into the file as it stands: a flag string's changed
-  // letters put into the file's own string; any other value as it is.
-  static std::string MergedValue(std::string_view fileName, const Entry& entry);
+  // Whether a fill is to be taken from the file FillGroupsFrom names.
+  bool FillsFromFile() const;
+  // The file FillGroupsFrom names, as read under its lock: its text, or
+  // why it could not be read (said after its name).
+  struct FillSource {
+    bool read = false;
+    std::string_view text;
+    std::string problem;
+  };
+  // The keys to put into the file's text as it stands: the changed ones,
+  // merged (MergedValue), and the fills of each group the text does not
+  // hold. False, with `why` set, when a fill would take a value from a file
+  // that could not be read.
+  bool KeysFor(std::string_view text, const FillSource& fill, std::vector<ProfileKeyValue>& keys,
+               std::string& why) const;
+  // The value to write into the text as it stands: a flag string's changed
+  // letters put into the text's own string; any other value as it is.
+  static std::string MergedValue(std::string_view text, const Entry& entry);
   // True for a password whose stored form already holds it: the stored
   // form changes with every scrambling, and rewritten unchanged it would
   // change the file for a key the user did not touch.
-  static bool SamePasswordStored(std::string_view fileName, const Entry& entry);
+  static bool SamePasswordStored(std::string_view text, const Entry& entry);
   static bool SameValue(const Entry& a, const Entry& b);
   // "cannot write the settings file F: why."
   static std::string CannotWrite(std::string_view fileName, int error);
@@ -217,6 +238,7 @@ class SettingsWrite {
   std::vector<Group> groups_;  // group n is groups_[n - 1]
   bool inGroup_ = false;
   std::string fillFrom_;
+  std::string fillLabel_;
 };
 
 }  // namespace tamsel

@@ -31,6 +31,52 @@ void AppendTag(std::string& out, int tag) {
   out += static_cast<char>('0' + tag % 10);
 }
 
+// The lowest and highest tag a token stands for; 0 for either gives none.
+void TokenRange(std::string_view token, int& lowest, int& highest) {
+  if (EndsWith(token, "XX")) {
+    lowest = LeadingNumber(token.substr(0, 1)) * 100;
+    highest = lowest + 99;
+  } else if (EndsWith(token, "X")) {
+    lowest = LeadingNumber(token.substr(0, 2)) * 10;
+    highest = lowest + 9;
+  } else if (token.find('-') == 3) {
+    lowest = LeadingNumber(token.substr(0, 3));
+    highest = LeadingNumber(token.substr(4, 3));
+    if (lowest > highest) std::swap(lowest, highest);
+  } else {
+    lowest = highest = LeadingNumber(token.substr(0, 3));
+  }
+}
+
+bool AllDigits(std::string_view text) {
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+// Whether TokenRange reads every character of the token: a tag of one to
+// three digits, a group "DXX", "DDX" or "DX", or a range "DDD-DDD".
+bool ReadWhole(std::string_view token) {
+  if (EndsWith(token, "XX")) return token.size() == 3 && IsDigit(token[0]);
+  if (EndsWith(token, "X")) return (token.size() == 2 || token.size() == 3) && AllDigits(token.substr(0, token.size() - 1));
+  if (token.find('-') == 3) return token.size() == 7 && AllDigits(token.substr(0, 3)) && AllDigits(token.substr(4));
+  return !token.empty() && token.size() <= 3 && AllDigits(token);
+}
+
+// Calls `each` with every token of the list.
+template <typename Each>
+void ForEachToken(std::string_view text, Each each) {
+  std::string_view rest = TrimView(text);
+  while (!rest.empty()) {
+    YieldToEvents();
+    const std::size_t blank = rest.find(' ');
+    const std::string_view token = rest.substr(0, blank);
+    rest = blank == std::string_view::npos ? std::string_view() : TrimView(rest.substr(blank + 1));
+    each(token);
+  }
+}
+
 }  // namespace
 
 std::string CleanTagList(std::string_view text) {
@@ -38,7 +84,7 @@ std::string CleanTagList(std::string_view text) {
   clean.reserve(text.size());
   for (char c : text) {
     c = UCaseChar(c);
-    if (c == ',' || c == ';') c = ' ';
+    if (c == ',' || c == ';' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n') c = ' ';
     if (!(IsDigit(c) || c == '-' || c == ' ' || c == 'X')) continue;
     if (c == ' ' && !clean.empty() && clean.back() == ' ') continue;
     clean += c;
@@ -48,31 +94,25 @@ std::string CleanTagList(std::string_view text) {
 
 std::string ExpandTagList(std::string_view text) {
   std::string out;
-  std::string_view rest = TrimView(text);
-  while (!rest.empty()) {
-    YieldToEvents();
-    const std::size_t blank = rest.find(' ');
-    const std::string_view token = rest.substr(0, blank);
-    rest = blank == std::string_view::npos ? std::string_view() : TrimView(rest.substr(blank + 1));
+  ForEachToken(text, [&out](std::string_view token) {
     int lowest = 0;
     int highest = 0;
-    if (EndsWith(token, "XX")) {
-      lowest = LeadingNumber(token.substr(0, 1)) * 100;
-      highest = lowest + 99;
-    } else if (EndsWith(token, "X")) {
-      lowest = LeadingNumber(token.substr(0, 2)) * 10;
-      highest = lowest + 9;
-    } else if (token.find('-') == 3) {
-      lowest = LeadingNumber(token.substr(0, 3));
-      highest = LeadingNumber(token.substr(4, 3));
-      if (lowest > highest) std::swap(lowest, highest);
-    } else {
-      lowest = highest = LeadingNumber(token.substr(0, 3));
-    }
-    if (lowest <= 0 || highest <= 0) continue;
+    TokenRange(token, lowest, highest);
+    if (lowest <= 0 || highest <= 0) return;
     for (int tag = lowest; tag <= highest; ++tag) AppendTag(out, tag);
-  }
+  });
   return out;
+}
+
+std::vector<std::string> UnreadTagTokens(std::string_view cleanList) {
+  std::vector<std::string> unread;
+  ForEachToken(cleanList, [&unread](std::string_view token) {
+    int lowest = 0;
+    int highest = 0;
+    TokenRange(token, lowest, highest);
+    if (!ReadWhole(token) || lowest <= 0 || highest <= 0) unread.emplace_back(token);
+  });
+  return unread;
 }
 
 }  // namespace tamsel

@@ -2,13 +2,21 @@
 // Typed lists of MARC tags, tag groups ("6XX", "85X") and ranges ("857-899").
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamsel {
 
-// The list upper-cased, commas and semicolons turned into blanks, every other
-// character that is not a digit, "-", a blank or "X" dropped, and runs of
-// blanks made one ("650,651" keeps both tags).
+// The list upper-cased, commas, semicolons, tabs and the other white space
+// turned into blanks, every other character that is not a digit, "-", a
+// blank or "X" dropped, and runs of blanks made one ("650,651" and
+// "650<tab>651" keep both tags).
 std::string CleanTagList(std::string_view text);
+
+// The tokens of a cleaned list that ExpandTagList does not read whole or that
+// give no tag, in the order of the list: a group or range of tag 000 alone
+// ("0XX", "00X", "000-009"), a tag with more than three digits ("650245"),
+// a range that is not two three-digit tags ("65-69"), ...
+std::vector<std::string> UnreadTagTokens(std::string_view cleanList);
 
 // Every tag, group and range written out as blank-separated three-digit tags,
 // in the order of the list (duplicates kept); groups and tags numbered 0 or

@@ -1,0 +1,187 @@
+#include "platform/file_attributes.h"
+
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+namespace tamsel {
+namespace {
+
+// The system's ACL form: a version word, then entries of tag, permission
+// and id, all little-endian.
+constexpr std::uint32_t kAclVersion = 2;
+constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10,
+                        kOther = 0x20;
+constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+constexpr std::uint16_t kReadWrite = 06;
+
+struct AclEntry {
+  std::uint16_t tag = 0;
+  std::uint16_t perm = 0;
+  std::uint32_t id = kNoId;
+};
+
+std::uint32_t LittleEndian(const std::string& text, std::size_t at, std::size_t octets) {
+  std::uint32_t value = 0;
+  for (std::size_t i = octets; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(text[at + i]);
+  return value;
+}
+
+void PutLittleEndian(std::string& text, std::uint32_t value, std::size_t octets) {
+  for (std::size_t i = 0; i < octets; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The entries of an ACL attribute; false for one not in the system's form.
+bool ParseAcl(const std::string& acl, std::vector<AclEntry>& entries) {
+  entries.clear();
+  if (acl.size() < 4 || (acl.size() - 4) % 8 != 0 || LittleEndian(acl, 0, 4) != kAclVersion) return false;
+  for (std::size_t at = 4; at < acl.size(); at += 8) {
+    entries.push_back({static_cast<std::uint16_t>(LittleEndian(acl, at, 2)),
+                       static_cast<std::uint16_t>(LittleEndian(acl, at + 2, 2)), LittleEndian(acl, at + 4, 4)});
+  }
+  return true;
+}
+
+std::string AclText(const std::vector<AclEntry>& entries) {
+  std::string acl;
+  PutLittleEndian(acl, kAclVersion, 4);
+  for (const AclEntry& entry : entries) {
+    PutLittleEndian(acl, entry.tag, 2);
+    PutLittleEndian(acl, entry.perm, 2);
+    PutLittleEndian(acl, entry.id, 4);
+  }
+  return acl;
+}
+
+bool NoAttributes(int error) { return error == ENOTSUP || error == EOPNOTSUPP || error == ENODATA; }
+
+// Adds `perm` to the named entry of `id` among `entries`, or a new entry.
+void Grant(std::vector<AclEntry>& entries, std::uint32_t id, std::uint16_t perm) {
+  if (perm == 0) return;
+  for (AclEntry& entry : entries) {
+    if (entry.id == id) {
+      entry.perm |= perm;
+      return;
+    }
+  }
+  entries.push_back({0, perm, id});
+}
+
+}  // namespace
+
+bool ReadFileAttributes(int fd, std::map<std::string, std::string>& attributes) {
+  attributes.clear();
+  std::vector<char> names;
+  for (;;) {
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    if (size < 0) return NoAttributes(errno);
+    names.resize(static_cast<std::size_t>(size));
+    const ssize_t got = size == 0 ? 0 : ::flistxattr(fd, names.data(), names.size());
+    if (got < 0 && errno == ERANGE) continue;  // one added meanwhile
+    if (got < 0) return NoAttributes(errno);
+    names.resize(static_cast<std::size_t>(got));
+    break;
+  }
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string name(names.data() + at);
+    at += name.size() + 1;
+    if (name.empty()) continue;
+    std::string value;
+    for (;;) {
+      const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+      if (size < 0 && errno == ENODATA) break;  // removed meanwhile
+      if (size < 0) return false;
+      value.resize(static_cast<std::size_t>(size));
+      const ssize_t got = size == 0 ? 0 : ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+      if (got < 0 && errno == ERANGE) continue;
+      if (got < 0) return false;
+      value.resize(static_cast<std::size_t>(got));
+      attributes.emplace(name, std::move(value));
+      break;
+    }
+  }
+  return true;
+}
+
+bool GiveFileAttributes(int fd, const std::map<std::string, std::string>& attributes) {
+  std::map<std::string, std::string> has;
+  if (!ReadFileAttributes(fd, has)) return false;
+  for (const auto& [name, value] : attributes) {
+    const auto found = has.find(name);
+    if (found != has.end() && found->second == value) continue;
+    if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+  }
+  for (const auto& [name, value] : has) {
+    if (attributes.contains(name)) continue;
+    if (::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA) return false;
+  }
+  // Asked again: the system may have refused quietly, or added one of its own.
+  return ReadFileAttributes(fd, has) && has == attributes;
+}
+
+bool GivePermissionsOf(int fd, const struct stat& of, const std::string& ofAcl) {
+  // The permissions each reader of `of` has there, as far as its mask lets.
+  std::uint16_t ownerPerm = (of.st_mode >> 6) & kReadWrite;
+  std::uint16_t groupPerm = (of.st_mode >> 3) & kReadWrite;
+  std::uint16_t otherPerm = of.st_mode & kReadWrite;
+  std::vector<AclEntry> users;
+  std::vector<AclEntry> groups;
+  std::vector<AclEntry> entries;
+  if (!ofAcl.empty() && ParseAcl(ofAcl, entries)) {
+    std::uint16_t mask = 07;
+    for (const AclEntry& entry : entries) {
+      if (entry.tag == kMask) mask = entry.perm;
+    }
+    for (const AclEntry& entry : entries) {
+      const std::uint16_t perm = entry.perm & kReadWrite;
+      switch (entry.tag) {
+        case kUserObj: ownerPerm = perm; break;
+        case kUser: Grant(users, entry.id, perm & mask); break;
+        case kGroupObj: groupPerm = perm & mask; break;
+        case kGroup: Grant(groups, entry.id, perm & mask); break;
+        case kOther: otherPerm = perm; break;
+        default: break;
+      }
+    }
+  }
+  const uid_t self = ::geteuid();
+  // This account's own entry is the file's owner entry.
+  std::erase_if(users, [self](const AclEntry& entry) { return entry.id == self; });
+  if (of.st_uid != self) Grant(users, of.st_uid, ownerPerm);
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return false;
+  const bool sameGroup = made.st_gid == of.st_gid || ::fchown(fd, static_cast<uid_t>(-1), of.st_gid) == 0;
+  std::uint16_t groupObjPerm = groupPerm;
+  if (!sameGroup) {
+    Grant(groups, of.st_gid, groupPerm);
+    groupObjPerm = 0;  // this account's group has no part in `of`
+  }
+  if (users.empty() && groups.empty()) {
+    return ::fchmod(fd, static_cast<mode_t>(0600 | groupObjPerm << 3 | otherPerm)) == 0;
+  }
+  std::uint16_t mask = groupObjPerm;
+  for (const AclEntry& entry : users) mask |= entry.perm;
+  for (const AclEntry& entry : groups) mask |= entry.perm;
+  const auto byId = [](const AclEntry& a, const AclEntry& b) { return a.id < b.id; };
+  std::sort(users.begin(), users.end(), byId);
+  std::sort(groups.begin(), groups.end(), byId);
+  std::vector<AclEntry> acl{{kUserObj, kReadWrite, kNoId}};
+  for (AclEntry entry : users) acl.push_back({kUser, entry.perm, entry.id});
+  acl.push_back({kGroupObj, groupObjPerm, kNoId});
+  for (AclEntry entry : groups) acl.push_back({kGroup, entry.perm, entry.id});
+  acl.push_back({kMask, mask, kNoId});
+  acl.push_back({kOther, otherPerm, kNoId});
+  if (::fchmod(fd, static_cast<mode_t>(0600 | mask << 3 | otherPerm)) != 0) return false;
+  const std::string text = AclText(acl);
+  if (::fsetxattr(fd, kAccessAclAttribute, text.data(), text.size(), 0) == 0) return true;
+  if (errno != ENOTSUP && errno != EOPNOTSUPP) return false;
+  // A file system without ACLs: the group's share only where the group is
+  // that of `of`, so that no one reads here what they cannot read there.
+  return ::fchmod(fd, static_cast<mode_t>(0600 | groupObjPerm << 3 | otherPerm)) == 0;
+}
+
+}  // namespace tamsel

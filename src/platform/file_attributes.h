@@ -1,0 +1,43 @@
+#pragma once
+// A file's extended attributes (its access ACL among them) as values that
+// can be read from one open file and given to another, and the access ACL
+// that lets the readers and writers of one file, and no one else, at
+// another file of another owner.
+//
+// The access ACL is kept in the attribute "system.posix_acl_access" in the
+// system's own form (a version word, then entries of tag, permission and
+// id, little-endian), so no ACL library is needed. Only the read and write
+// permissions are carried over to another file: the files these serve are
+// never run.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+
+namespace tamsel {
+
+inline constexpr const char* kAccessAclAttribute = "system.posix_acl_access";
+
+// Every extended attribute of the open file that this account can see, by
+// name. False with errno set when the system cannot list them; a file
+// system that keeps none gives an empty map.
+bool ReadFileAttributes(int fd, std::map<std::string, std::string>& attributes);
+
+// Gives the open file exactly `attributes`: each set, every other one this
+// account can see removed. True when the file holds exactly those
+// afterwards; false as soon as one cannot be set or removed (this account
+// may not, or the file system keeps no such attribute).
+bool GiveFileAttributes(int fd, const std::map<std::string, std::string>& attributes);
+
+// Gives the open file `fd` (of this account's, mode 0600) the read and write
+// permissions of the file `of` for each of its readers and writers: the
+// owner of `of` as a named user when that is another account, the group of
+// `of` (as the file's own group where this account could give it that
+// group, else as a named group), the named users and groups of its ACL as
+// far as its mask lets them, and others. `ofAcl` is its ACL attribute ("" for
+// none). Nobody who cannot read `of` can read the file afterwards. False
+// with errno set when the permissions cannot be given.
+bool GivePermissionsOf(int fd, const struct stat& of, const std::string& ofAcl);
+
+}  // namespace tamsel
