@@ -4,7 +4,7 @@ checks the rules a run keeps when records share OCLC numbers.
 
 Usage:
   oclc_number_sweep.py run --programs <dir> --work <dir> [--engine sqlite|postgresql]
-                       [--retention 0-3] [--limit N] [--records <folder>]
+                       [--retention 0-3] [--limit N] [--kinds kind,...] [--demo] [--records <folder>]
   oclc_number_sweep.py compare <work dir> <work dir>
 
 "run" makes, from the shared real records, a catalogue and an input file of
@@ -43,6 +43,9 @@ cancelled number of the case):
   catalogue-019  A(1 019 c) B(2); Y(2 019 c)
   merged-019     A(1 019 c) B(2 019 c); X(1 019 c) Y(2 019 c)
 Each case's records hold the same real record's fields, so titles match.
+--kinds makes only the kinds named (twin alone: every real record and its
+OCLC twin). --demo runs the demo's catalogue and OCLC file instead
+(tools/demo.sh), each catalogue record a case of the kind "demo".
 """
 import argparse
 import collections
@@ -111,13 +114,13 @@ def oclc_record(leader, fields, own, cancelled=()):
     return build(leader, fields)
 
 
-def make_cases(real, limit):
+def make_cases(real, limit, kinds):
     """Catalogue and input records, and what each case expects."""
     catalogue, oclc, cases = [], [], []
     count = len(real) if limit is None else min(limit, len(real))
     for i in range(count):
         leader, fields = real[i]
-        kind = KINDS[i % len(KINDS)]
+        kind = kinds[i % len(kinds)]
         n = [70000000 + i * 10 + k for k in range(4)]
         c = 90000000 + i * 10
         cat, inp = [], []
@@ -292,12 +295,25 @@ def run(args):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "reports"))
     os.makedirs(os.path.join(work, "config"))
-    real = real_records(args.records)
-    catalogue, oclc, cases = make_cases(real, args.limit)
-    with open(os.path.join(work, "catalogue.mrc"), "wb") as f:
-        f.write(b"".join(catalogue))
-    with open(os.path.join(work, "oclc.mrc"), "wb") as f:
-        f.write(b"".join(oclc))
+    if args.demo:
+        # The demo's files, as tools/demo.sh makes and loads them.
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_demo_oclc.py"),
+                        args.records, os.path.join(work, "oclc.mrc"), os.path.join(work, "catalogue-extra.mrc")],
+                       check=True, capture_output=True)
+        left_out = {"error.mrc", "utf8_invalid.mrc", "chinese_mangled_multibyte.mrc", "incomplete_esc_seq.mrc",
+                    "unordered-directory-entries.mrc", "greekmissingcharsetchange.mrc"}
+        files = [p for p in sorted(glob.glob(os.path.join(args.records, "*.mrc")))
+                 if not os.path.basename(p).startswith("bad_") and os.path.basename(p) not in left_out]
+        files.append(os.path.join(work, "catalogue-extra.mrc"))
+        catalogue, oclc, cases = [], list(records(os.path.join(work, "oclc.mrc"))), []
+    else:
+        kinds = args.kinds.split(",") if args.kinds else KINDS
+        catalogue, oclc, cases = make_cases(real_records(args.records), args.limit, kinds)
+        with open(os.path.join(work, "catalogue.mrc"), "wb") as f:
+            f.write(b"".join(catalogue))
+        files = [os.path.join(work, "catalogue.mrc")]
+        with open(os.path.join(work, "oclc.mrc"), "wb") as f:
+            f.write(b"".join(oclc))
 
     env = dict(os.environ, ODBCSYSINI=work, ODBCINI=os.path.join(work, "odbc.ini"),
                TAMSEL_CONFIG_DIR=os.path.join(work, "config"))
@@ -327,8 +343,8 @@ def run(args):
         prefix = "sweep."
         accounts = (pg["TAMSEL_PG_READ_USER"], pg["TAMSEL_PG_READ_PASSWORD"], pg["TAMSEL_PG_WRITE_USER"],
                     pg["TAMSEL_PG_WRITE_PASSWORD"])
-    loaded = subprocess.run([os.path.join(programs, "tamsel-load-catalogue")] + load +
-                            [os.path.join(work, "catalogue.mrc")], env=env, capture_output=True)
+    loaded = subprocess.run([os.path.join(programs, "tamsel-load-catalogue")] + load + files, env=env,
+                            capture_output=True)
     if loaded.returncode != 0:
         sys.exit("the load failed:\n" + loaded.stderr.decode("utf-8", "replace"))
     with open(os.path.join(work, "Tamsel.INI"), "w") as f:
@@ -336,6 +352,9 @@ def run(args):
 
     db = Catalogue(args.engine, work, pg)
     start = db.records()
+    if args.demo:
+        cases = [{"case": 0, "kind": "demo", "records": sorted(start), "own": [], "cancelled": [], "takes": None}]
+        catalogue = list(start)
     held_at_load = {bib: numbers_of(text)["a"] for bib, text in start.items()}
     snapshots = {"load": {"history": db.history()}}
     stamps = {}
@@ -454,6 +473,8 @@ def main():
     r.add_argument("--engine", choices=("sqlite", "postgresql"), default="sqlite")
     r.add_argument("--retention", type=int, choices=(0, 1, 2, 3), default=2)
     r.add_argument("--limit", type=int)
+    r.add_argument("--kinds", help="kinds of case, joined by commas (all when not given)")
+    r.add_argument("--demo", action="store_true")
     r.add_argument("--records", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                      "..", "..", "shared", "data", "records"))
     c = sub.add_parser("compare")

@@ -472,5 +472,68 @@ TEST_P(CancelledNumberOptionsTest, NotKept) { Runs(3, 2); }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CancelledNumberOptionsTest, ::testing::Values(Engine::SQLite), EngineParamName);
 
+// A later input record's checks meet a record as it stood when the run
+// began, not as an earlier input record wrote it: the earlier one brings a
+// 246 that the later one's title matches, and the later one's title still
+// does not match the record it found, in the production run as in the test
+// run.
+class CheckedAsItStoodTest : public RunTest {
+ protected:
+  std::vector<std::string> CatalogueRecords() override {
+    return {Book(1, "Gardens of the north", "300 p. :$bill. ;$c24 cm.")};
+  }
+
+  static std::string OclcRecord(const std::string& title, const Fields& more) {
+    Fields fields = {{"001", "ocm00001001"},
+                     {"003", "OCoLC"},
+                     {"008", "990115s1999    nyua          000 0 eng d"},
+                     {"035", "  $a(OCoLC)ocm00001001"},
+                     {"040", "  $aDLC$beng$cDLC"},
+                     {"245", "10$a" + title + "."}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    fields.push_back({"260", "  $aNew York :$bHarper,$c1999."});
+    fields.push_back({"300", "  $a300 p. :$bill. ;$c24 cm."});
+    return MakeRecord(fields);
+  }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    RunOptions& o = state_.Settings.Options;
+    o.DefaultZerudidBase = true;
+    o.TitleMismatchAction = 1;
+    state_.Settings.Directions[kCatalogueBaseRow].OtherFieldsExpanded = "246";
+    WriteInput({OclcRecord("Gardens of the north", {{"246", "3 $aNorthern flower borders"}}),
+                OclcRecord("Northern flower borders", {})});
+  }
+
+  std::string ResultLines() {
+    std::istringstream results(ReportFile(".txt"));
+    std::string lines;
+    for (std::string line; std::getline(results, line);) {
+      if (line.rfind("Match present", 0) == 0) lines += line;
+    }
+    return lines;
+  }
+};
+
+TEST_P(CheckedAsItStoodTest, ALaterRecordsTitleIsCheckedAgainstTheRecordAsItStood) {
+  for (const bool production : {false, true}) {
+    SCOPED_TRACE(production ? "production run" : "test run");
+    state_.Settings.Options.ProductionRun = production;
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 1);
+    EXPECT_EQ(state_.Counters.FormatCounters[1][Counter::TitleMismatchRejected], 1);
+    EXPECT_EQ(ResultLines(), "Match present but titles do not match\r");
+    EXPECT_TRUE(state_.Counters.Tallies.MetAgain.Empty()) << state_.Counters.Tallies.MetAgain.Text();
+  }
+  Reader().RetrieveBibRecord("1");
+  EXPECT_EQ(FieldText(Reader().BibRecord(), "246"), "3 \x1F" "aNorthern flower borders");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CheckedAsItStoodTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
 }  // namespace
 }  // namespace tamsel::testing

@@ -130,10 +130,10 @@ TEST_P(OclcSearchingTest, RecordsTheRunReplacedAreFoundAsTheyStood) {
   EXPECT_EQ(Search(written), "5");
 
   TakenRecords taken;
-  taken.KeepRowsAsTheyStood("5", rows);
-  taken.KeepRowsAsTheyStood("2", cancelled);
+  taken.KeepAsItStood("5", "text of 5", rows);
+  taken.KeepAsItStood("2", "text of 2", cancelled);
   // Another source's number is passed over as it stood, as it is found.
-  taken.KeepRowsAsTheyStood("6", otherSource);
+  taken.KeepAsItStood("6", "text of 6", otherSource);
   search_.SetRecordsAsTheyStood(&taken);
   EXPECT_EQ(Search(number), "5 2 3 4 1");
   EXPECT_EQ(Search(written), "");

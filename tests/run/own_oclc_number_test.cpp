@@ -72,22 +72,25 @@ TEST(OwnOclcNumberTest, ARecordHoldingAnotherCurrentNumberIsAnotherOclcRecords) 
 TEST(TakenRecordsTest, TheFirstTakerStays) {
   TakenRecords taken;
   EXPECT_EQ(taken.Find("12"), nullptr);
-  taken.Take("12", 3, "ocm00000111", 1);
-  taken.Take("12", 5, "ocm00000222", 7);
+  taken.Take("12", 3, "ocm00000111");
+  taken.Take("12", 5, "ocm00000222");
   const TakenBy* by = taken.Find("12");
   ASSERT_NE(by, nullptr);
   EXPECT_EQ(by->InputPosition, 3);
   EXPECT_EQ(by->OclcNumber, "ocm00000111");
-  EXPECT_EQ(by->FormatIndex, 1);
   EXPECT_FALSE(by->Changed);
   taken.MarkChanged("12");
   EXPECT_TRUE(taken.Find("12")->Changed);
   EXPECT_EQ(taken.Find("1"), nullptr);
 
   EXPECT_FALSE(taken.Replaced("12"));
-  taken.KeepRowsAsTheyStood("12", {{"035A", "OCM00000111", "(OCoLC)ocm00000111"}, {"019A", "999", "999"}});
-  taken.KeepRowsAsTheyStood("13", {{"019A", "999", "999"}});
+  EXPECT_EQ(taken.TextAsItStood("12"), std::nullopt);
+  taken.KeepAsItStood("12", "record 12", {{"035A", "OCM00000111", "(OCoLC)ocm00000111"}, {"019A", "999", "999"}});
+  taken.KeepAsItStood("13", "", {{"019A", "999", "999"}});
+  taken.KeepAsItStood("12", "record 12 again", {});
   EXPECT_TRUE(taken.Replaced("12"));
+  EXPECT_EQ(taken.TextAsItStood("12"), "record 12");
+  EXPECT_EQ(taken.TextAsItStood("13"), "");
   std::vector<std::string> found;
   taken.ForEachAsItStood("019A", "999", [&](std::string_view record, std::string_view display) {
     found.push_back(std::string(record) + " " + std::string(display));
@@ -98,7 +101,7 @@ TEST(TakenRecordsTest, TheFirstTakerStays) {
   taken.ForEachAsItStood("035A", "999", [&](std::string_view record, std::string_view) { found.emplace_back(record); });
   EXPECT_TRUE(found.empty());
   // Many records: the first ones stay where they were kept.
-  for (int i = 100; i < 20000; ++i) taken.Take(std::to_string(i), i, "ocm" + std::to_string(i), 1);
+  for (int i = 100; i < 20000; ++i) taken.Take(std::to_string(i), i, "ocm" + std::to_string(i));
   EXPECT_EQ(taken.Find("12")->OclcNumber, "ocm00000111");
   EXPECT_EQ(taken.Find("19999")->InputPosition, 19999);
 }

@@ -1072,7 +1072,7 @@ class MetAgainTest : public RunTest {
     for (std::string line; std::getline(results, line);) {
       for (const char* start : {"*", "Related to", "No relevant match", "No match found", "Match present",
                                 "Paired fields", "Non-English", "Publication status", "Record not changed"}) {
-        if (line.rfind(start, 0) == 0) said.results += line + "\n";
+        if (line.rfind(start, 0) == 0) said.results += AsProductionSays(line) + "\n";
       }
     }
     return said;
@@ -1131,7 +1131,7 @@ void ExpectSummaryLines(const RunSaid& said, const std::vector<std::string>& lin
   }
   EXPECT_EQ(said.summary.find("520"), std::string::npos) << said.summary;
   EXPECT_NE(said.results.find("Match present but taken by an earlier input record 2 (OCLC number ocm33961732), which "
-                              "changed it: left as that record left it\n"),
+                              "changed it: left as that record left it\r\n"),
             std::string::npos)
       << said.results;
 }
@@ -1155,7 +1155,7 @@ TEST_P(MetAgainTest, SubjectsAndContentsOnTheRemoveList) {
 
 TEST_P(MetAgainTest, AllSubjectTagsOnTheRemoveList) {
   ExpectSummaryLines(Runs("6XX"), {"       3 505 fields added to 3 records",
-                                   "      18 LCSH subject fields added to 3 records"});
+                                   "      17 LCSH subject fields added to 3 records"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MetAgainTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

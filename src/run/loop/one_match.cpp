@@ -200,7 +200,7 @@ std::string InputRecordName(long position, std::string_view oclcNumber) {
 
 // A record an earlier input record took is met again: listed, and said in
 // the reports of the input record in hand, with the one that took it.
-void MetAgain(RunContext& run, const std::string& number, const TakenBy& taken) {
+void MetAgain(RunContext& run, const std::string& number, const TakenBy& taken, int format) {
   RunState& state = run.State;
   const std::string takenBy =
       InputRecordName(taken.InputPosition, taken.OclcNumber) +
@@ -212,9 +212,7 @@ void MetAgain(RunContext& run, const std::string& number, const TakenBy& taken) 
   if (!list.Add(number, "B " + number + ".  Taken by " + takenBy + "; met again by " + again)) {
     list.AppendToLine(number, ", " + again);
   }
-  state.CurrentZerudidBibId = number;
-  run.Record.CatalogueLeftAlone = true;
-  run.Outputs->WriteResult(taken.FormatIndex, kNoMatchFound,
+  run.Outputs->WriteResult(format, kNoMatchFound,
                            "Match present but taken by an earlier " + takenBy + ": left as that record left it", "");
 }
 
@@ -273,12 +271,6 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ListRecord(tallies.NotAllowed, number);
     return MatchEnd::NextNumber;
   }
-  // A run works on a record once: an earlier input record took it, and it
-  // stays as that one left it.
-  if (const TakenBy* taken = run.Taken.Find(number)) {
-    MetAgain(run, number, *taken);
-    return MatchEnd::NextNumber;
-  }
 
   // Retrieval, with what the update is to be checked against (a test run
   // checks as a production run writes). The master's date and the history
@@ -292,7 +284,10 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ReadBibMasterDateAndHistory(reader, run.SharedResultSet, number, retrieved.MasterUpdated, retrieved.History);
   }
   reader.RetrieveBibRecord(number);
-  const std::string retrievedText = reader.BibRecord();
+  // A record the run replaced is met as it stood when the run began, as a
+  // test run meets it.
+  const std::optional<std::string_view> asItStood = run.Taken.TextAsItStood(number);
+  const std::string retrievedText = asItStood ? std::string(*asItStood) : reader.BibRecord();
   std::string catalogueRecordText = retrievedText;
   state.CurrentZerudidBibId = number;
   run.Record.CatalogueRetrieved = true;
@@ -434,9 +429,15 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     results.WriteResult(format, kSerialStatusChanged, "Publication status changed", "");
   }
 
-  // The record is this input record's for the rest of the run, whatever
-  // becomes of the match.
-  run.Taken.Take(number, run.Record.InputPosition, run.Record.PrimaryOclcNumber, format);
+  // A run works on a record once: a record an earlier input record took
+  // stays as that one left it. Otherwise it is this input record's for the
+  // rest of the run, whatever becomes of the match.
+  if (const TakenBy* taken = run.Taken.Find(number)) {
+    if (verdict) verdict->NotSaved("an earlier input record of the run took the record");
+    MetAgain(run, number, *taken, format);
+    return MatchEnd::NextNumber;
+  }
+  run.Taken.Take(number, run.Record.InputPosition, run.Record.PrimaryOclcNumber);
 
   // From here on the counts stand only if the record is written.
   const MatchCounts before(state.Counters, state.CurrentLibraryId);
@@ -679,7 +680,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return MatchEnd::NextNumber;
   }
   if (verdict) verdict->Saved();
-  run.Taken.KeepRowsAsTheyStood(number, rowsAsTheyStood);
+  run.Taken.KeepAsItStood(number, retrievedText, rowsAsTheyStood);
   // The text and RTF displays show the record as the catalogue now holds it,
   // with the 005 of its replacement; the MARC copy belongs to test runs only.
   base.SetMarcRecordIn(batch.WrittenRecord());

@@ -22,19 +22,26 @@ const TakenBy* TakenRecords::Find(std::string_view record) const {
   return found == taken_.end() ? nullptr : &found->second;
 }
 
-void TakenRecords::Take(std::string_view record, long inputPosition, std::string_view oclcNumber, int formatIndex) {
+void TakenRecords::Take(std::string_view record, long inputPosition, std::string_view oclcNumber) {
   if (taken_.find(record) != taken_.end()) return;
-  taken_.emplace(Kept(record), TakenBy{inputPosition, Kept(oclcNumber), formatIndex, false});
+  taken_.emplace(Kept(record), TakenBy{inputPosition, Kept(oclcNumber), false});
 }
 
 void TakenRecords::MarkChanged(std::string_view record) {
   if (const auto found = taken_.find(record); found != taken_.end()) found->second.Changed = true;
 }
 
-void TakenRecords::KeepRowsAsTheyStood(std::string_view record, const std::vector<OclcNumberIndexRow>& rows) {
+std::optional<std::string_view> TakenRecords::TextAsItStood(std::string_view record) const {
+  const auto found = replaced_.find(record);
+  if (found == replaced_.end()) return std::nullopt;
+  return found->second;
+}
+
+void TakenRecords::KeepAsItStood(std::string_view record, std::string_view text,
+                                 const std::vector<OclcNumberIndexRow>& rows) {
   if (replaced_.find(record) != replaced_.end()) return;
   const std::string_view id = Kept(record);
-  replaced_.insert(id);
+  replaced_.emplace(id, Kept(text));
   for (const OclcNumberIndexRow& row : rows) {
     rows_.emplace(Kept(RowKey(row.Code, row.Heading)), RowAsItStood{id, Kept(row.Display)});
   }
