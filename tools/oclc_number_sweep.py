@@ -13,7 +13,8 @@ with OCLC numbers of the case's own; loads the catalogue with the build's
 loader, makes a test run and three production runs with the build's
 tamsel-run, and checks:
   - each production run writes each catalogue record at most once (its
-    history rows), and runs 2 and 3 write nothing;
+    history rows), never one that it leaves octet for octet as it was (the
+    005 apart), and runs 2 and 3 write nothing;
   - the test run forecasts the first production run: the same counts and
     lists in the summary and the same result lines, the test run's words put
     as a production run's;
@@ -42,6 +43,7 @@ cancelled number of the case):
   held-cancelled A(c); X(1 019 c)
   catalogue-019  A(1 019 c) B(2); Y(2 019 c)
   merged-019     A(1 019 c) B(2 019 c); X(1 019 c) Y(2 019 c)
+  common-019     A(1); X(1 019 C), C one cancelled number for every case of the kind
 Each case's records hold the same real record's fields, so titles match.
 --kinds makes only the kinds named (twin alone: every real record and its
 OCLC twin). --demo runs the demo's catalogue and OCLC file instead
@@ -63,7 +65,7 @@ from make_demo_oclc import build, insert, parse, records, sf  # noqa: E402
 
 SF, FT = b"\x1f", b"\x1e"
 KINDS = ["twin", "shared-019-2", "shared-019-3", "001-in-019", "001-in-019-rev", "chain", "twice", "held-as-z",
-         "two-hold-one", "held-cancelled", "catalogue-019", "merged-019"]
+         "two-hold-one", "held-cancelled", "catalogue-019", "merged-019", "common-019"]
 BROKEN = {"bad_eacc_encoding.mrc", "bad_indicator.mrc", "bad_leaders_10_11.mrc", "bad_marc8_escape.mrc",
           "bad_records.mrc", "bad_subfield_code.mrc", "bad_too_long_plus_2.mrc", "error.mrc", "utf8_invalid.mrc",
           "chinese_mangled_multibyte.mrc", "incomplete_esc_seq.mrc", "unordered-directory-entries.mrc",
@@ -159,6 +161,9 @@ def make_cases(real, limit, kinds):
         elif kind == "merged-019":
             cat = [(n[1], None, c), (n[2], None, c)]
             inp = [(n[1], (c,)), (n[2], (c,))]
+        elif kind == "common-019":
+            cat = [(n[1], None, None)]
+            inp = [(n[1], (99999999,))]
         first = len(catalogue) + 1
         for k, (own, z, cancelled) in enumerate(cat):
             catalogue.append(catalogue_record(leader, fields, i, k, own, z, cancelled))
@@ -384,10 +389,18 @@ def run(args):
     if previous != snapshots["load"]["history"]:
         problem("-", "test run wrote", "history rows changed")
     max_writes = 0
+    before = start
     for r in (1, 2, 3):
         now = snapshots[r]["history"]
         for bib in now:
             delta = now[bib] - previous.get(bib, 0)
+            if delta > 0 and without_005(texts[r].get(bib, b"")) == without_005(before.get(bib, b"")):
+                # Written once, the write itself changed nothing; more often,
+                # the run's writes undid one another.
+                problem(by_record_kind.get(bib, "?"),
+                        "record written once and left as it was" if delta == 1 else
+                        "record written more than once and left as it was",
+                        "record %d written %d time(s) in run %d" % (bib, delta, r))
             if delta > 0:
                 writes[r] += delta
                 max_writes = max(max_writes, delta)
@@ -398,6 +411,7 @@ def run(args):
                     problem(by_record_kind.get(bib, "?"), "record written by run 2 or 3",
                             "record %d in run %d" % (bib, r))
         previous = now
+        before = texts[r]
     for r in (1, 3):
         for bib, own in held_at_load.items():
             held = numbers_of(texts[r].get(bib, b""))
@@ -461,6 +475,9 @@ def compare(args):
         lines = [summary_lines(w, s[run]) for w, s in zip((a, b), stamps)]
         out["summary lines of run %s only in the first" % run] = sorted(set(lines[0]) - set(lines[1]))
         out["summary lines of run %s only in the second" % run] = sorted(set(lines[1]) - set(lines[0]))
+        results = [collections.Counter(result_lines(w, s[run])) for w, s in zip((a, b), stamps)]
+        out["result lines of run %s only in the first" % run] = sorted((results[0] - results[1]).elements())
+        out["result lines of run %s only in the second" % run] = sorted((results[1] - results[0]).elements())
     print(json.dumps(out, indent=1, ensure_ascii=False))
 
 
