@@ -53,7 +53,7 @@ std::string AnotherCurrentOclcNumber(const Utf8MarcRecordClass& catalogueRecord,
   const std::string primary = Digits(primaryOclcNumber);
   // Without a number to write, the transfer leaves the record's own.
   if (!IsNumber(primary)) return {};
-  std::string own = OwnOclcNumber(catalogueRecord);
+  const std::string own = OwnOclcNumber(catalogueRecord);
   if (own.empty() || own == primary || Cancels(collected019Fields, own)) return {};
   return own;
 }

@@ -74,10 +74,10 @@ class RunContext {
   // Input records the record class took as MARC records.
   long MarcRecordsRead = 0;
   // The catalogue records the run has worked on, each with the input record
-  // that took it, and the index rows as they stood of those it replaced: a
-  // later input record that meets one leaves it alone, and every search
-  // finds records as they stood when the run began, in a test run as in a
-  // production run.
+  // that took it, and the texts and index rows as they stood of those it
+  // replaced: a later input record that meets one leaves it alone, and
+  // every search and check meets records as they stood when the run began,
+  // in a test run as in a production run.
   TakenRecords Taken;
   OclcRecordInHand Record;
 
