@@ -46,7 +46,9 @@ cancelled number of the case):
   common-019     A(1); X(1 019 C), C one cancelled number for every case of the kind
 Each case's records hold the same real record's fields, so titles match.
 --kinds makes only the kinds named (twin alone: every real record and its
-OCLC twin). --demo runs the demo's catalogue and OCLC file instead
+OCLC twin). --repeat K makes K cases of each real record; --group N lets N
+consecutive cases share their cancelled number c (shared-019-2 with a group
+of 50: pairs of OCLC records, fifty pairs cancelling one number). --demo runs the demo's catalogue and OCLC file instead
 (tools/demo.sh), each catalogue record a case of the kind "demo".
 """
 import argparse
@@ -116,15 +118,16 @@ def oclc_record(leader, fields, own, cancelled=()):
     return build(leader, fields)
 
 
-def make_cases(real, limit, kinds):
+def make_cases(real, limit, kinds, repeat=1, group=1):
     """Catalogue and input records, and what each case expects."""
     catalogue, oclc, cases = [], [], []
+    real = real * repeat
     count = len(real) if limit is None else min(limit, len(real))
     for i in range(count):
         leader, fields = real[i]
         kind = kinds[i % len(kinds)]
         n = [70000000 + i * 10 + k for k in range(4)]
-        c = 90000000 + i * 10
+        c = 90000000 + i // group * 10
         cat, inp = [], []
         if kind == "twin":
             cat = [(n[1], None, None)]
@@ -313,7 +316,7 @@ def run(args):
         catalogue, oclc, cases = [], list(records(os.path.join(work, "oclc.mrc"))), []
     else:
         kinds = args.kinds.split(",") if args.kinds else KINDS
-        catalogue, oclc, cases = make_cases(real_records(args.records), args.limit, kinds)
+        catalogue, oclc, cases = make_cases(real_records(args.records), args.limit, kinds, args.repeat, args.group)
         with open(os.path.join(work, "catalogue.mrc"), "wb") as f:
             f.write(b"".join(catalogue))
         files = [os.path.join(work, "catalogue.mrc")]
@@ -379,6 +382,17 @@ def run(args):
         problems[what] += 1
         if len(examples[what]) < 5:
             examples[what].append("%s: %s" % (kind, detail))
+
+    def archive_copies(stamp):
+        path = os.path.join(work, "reports", "TAMSEL.%s.All results.archive.mrc" % stamp)
+        return len(list(records(path))) if os.path.exists(path) else 0
+
+    def updated(stamp):
+        for line in summary_lines(work, stamp):
+            found = re.match(r"\s*(\d+) records? (?:would have been )?updated$", line)
+            if found:
+                return int(found.group(1))
+        return 0
 
     writes = collections.Counter()
     by_record_kind = {}
@@ -446,6 +460,8 @@ def run(args):
         "cases": len(cases), "kinds": dict(collections.Counter(c["kind"] for c in cases)),
         "catalogue records": len(catalogue), "input records": len(oclc),
         "writes by run": {str(r): writes[r] for r in (1, 2, 3)}, "most writes of one record in one run": max_writes,
+        "records updated by run": {str(r): updated(stamps[r]) for r in ("test", 1, 2, 3)},
+        "archive copies by run": {str(r): archive_copies(stamps[r]) for r in (1, 2, 3)},
         "problems": dict(problems), "examples": dict(examples), "stamps": {str(k): v for k, v in stamps.items()},
         "test run's last line": last_test,
     }
@@ -491,6 +507,9 @@ def main():
     r.add_argument("--retention", type=int, choices=(0, 1, 2, 3), default=2)
     r.add_argument("--limit", type=int)
     r.add_argument("--kinds", help="kinds of case, joined by commas (all when not given)")
+    r.add_argument("--repeat", type=int, default=1, help="each real record stands for this many cases")
+    r.add_argument("--group", type=int, default=1,
+                   help="this many consecutive cases share their cancelled number (\"c\")")
     r.add_argument("--demo", action="store_true")
     r.add_argument("--records", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                      "..", "..", "shared", "data", "records"))
