@@ -105,6 +105,43 @@ TEST_P(OclcSearchingTest, Collects019FieldsAndSearchesANumberOncePerReset) {
   EXPECT_NE(set_, 0);
 }
 
+// A record the run replaced is found by the numbers it held when the run
+// began, not by those the run wrote into it.
+TEST_P(OclcSearchingTest, RecordsTheRunReplacedAreFoundAsTheyStood) {
+  const std::vector<OclcNumberIndexRow> rows = ReadOclcNumberRows(Reader(), set_, "5");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Code, "035A");
+  EXPECT_EQ(rows[0].Heading, "12345");
+  EXPECT_EQ(rows[0].Display, "(OCoLC)12345");
+  const std::vector<OclcNumberIndexRow> cancelled = ReadOclcNumberRows(Reader(), set_, "2");
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].Code, "019A");
+  const std::vector<OclcNumberIndexRow> otherSource = ReadOclcNumberRows(Reader(), set_, "6");
+  ASSERT_EQ(otherSource.size(), 1u);
+  EXPECT_EQ(otherSource[0].Display, "(DLC)12345");
+  // The run's write: record 5 now holds another number, and record 2's
+  // cancelled number is gone.
+  Exec("UPDATE " + db_.prefix + "BIB_INDEX SET NORMAL_HEADING = 'OCM00077777', DISPLAY_HEADING = '(OCoLC)ocm00077777' "
+       "WHERE BIB_ID = 5 AND INDEX_CODE = '035A'");
+  Exec("DELETE FROM " + db_.prefix + "BIB_INDEX WHERE BIB_ID = 2 AND INDEX_CODE = '019A'");
+  const Fields number = {{"035", "  $a(OCoLC)ocm00012345"}};
+  const Fields written = {{"035", "  $a(OCoLC)77777"}};
+  EXPECT_EQ(Search(number), "3 4 1");
+  EXPECT_EQ(Search(written), "5");
+
+  TakenRecords taken;
+  taken.KeepAsItStood("5", "text of 5", rows);
+  taken.KeepAsItStood("2", "text of 2", cancelled);
+  // Another source's number is passed over as it stood, as it is found.
+  taken.KeepAsItStood("6", "text of 6", otherSource);
+  search_.SetRecordsAsTheyStood(&taken);
+  EXPECT_EQ(Search(number), "5 2 3 4 1");
+  EXPECT_EQ(Search(written), "");
+  // Kept rows answer the ignore list and the markers as found rows do.
+  EXPECT_EQ(Search(number, "2"), "5 3 4 1");
+  EXPECT_EQ(Search({{"019", "  $a12345"}}), "*5 *2 *3 *4 *1");
+}
+
 TEST_P(OclcSearchingTest, AnotherSourcesPrefixStaysInsideTheQuery) {
   EXPECT_EQ(Search({{"035", "  $a(XYZ)o'brien' OR '1'='1$z(OCoLC)x'--"}}), "");
   EXPECT_EQ(Search({{"035", "  $a(OCoLC)') OR 1=1 --"}}), "");

@@ -967,7 +967,8 @@ struct RunSaid {
 std::string AsProductionSays(std::string text) {
   for (const auto& [test, production] : {std::pair<std::string, std::string>{"would have been updated", "updated"},
                                          {"would not be updated", "could not be updated"},
-                                         {"Run performed as test", "Run performed as production"}}) {
+                                         {"Run performed as test", "Run performed as production"},
+                                         {"which would have changed it", "which changed it"}}) {
     for (std::size_t at = text.find(test); at != std::string::npos; at = text.find(test, at + production.size())) {
       text.replace(at, test.size(), production);
     }
@@ -975,19 +976,21 @@ std::string AsProductionSays(std::string text) {
   return text;
 }
 
-// A catalogue record met by several OCLC records in one run: the test run's
-// counts are those of the production run that follows it on the same
-// catalogue, on each engine, whatever the remove list; a production run works
-// on the record as an earlier OCLC record left it, and so does a test run on
-// the record as that one would have left it. The second and third
-// production runs change nothing.
+// A catalogue record met by several OCLC records in one run: the first that
+// works on it takes it, and a later one leaves it as that one left it,
+// listed in the summary with both input records and said in its report
+// block. The test run's counts, lists and result lines are those of the
+// production run that follows it on the same catalogue, on each engine,
+// whatever the remove list, and the second and third production runs change
+// nothing.
 class MetAgainTest : public RunTest {
  protected:
   // 1: made here, 650 Chemistry and Physics; its OCLC record, met twice
   // alike, adds a 505 and a heading. 2: an LC record (OCLC number
   // 33961732), met by an OCLC record with a 505, a 600 and one more 650, and
-  // later by one that holds a 520 as well. 3: a UTF-8 record with six 650s
-  // (OCLC number 813232968), met once by an OCLC record with a 505.
+  // later by one that holds a 520 as well, which the record does not get.
+  // 3: a UTF-8 record with six 650s (OCLC number 813232968), met once by an
+  // OCLC record with a 505.
   std::vector<std::string> CatalogueRecords() override {
     return {MakeRecord(Chemistry("cat1", {})), LcBook(), Headings()};
   }
@@ -1051,10 +1054,11 @@ class MetAgainTest : public RunTest {
     rows("library", state_.Counters.LibraryCounters);
     const RunTallies& t = state_.Counters.Tallies;
     for (const RecordTable* list : {&t.Changed, &t.Empty, &t.NotAllowed, &t.FailedUpdate, &t.MaybeReplaced,
-                                    &t.IllFormedCatalogue, &t.HistoryAhead, &t.NotHeldCatalogue, &t.RefusedInput,
-                                    &t.SkippedInput}) {
+                                    &t.IllFormedCatalogue, &t.HistoryAhead, &t.NotHeldCatalogue, &t.MetAgain,
+                                    &t.OtherOclcRecords, &t.RefusedInput, &t.SkippedInput}) {
       said.lists += std::to_string(list->Count()) + ":" + list->Text() + "\n";
     }
+    said.lists = AsProductionSays(said.lists);
     const std::string inQuestion = RecordsInQuestionText(state_);
     said.lastLine = AsProductionSays(RunCountsText(state_) + (inQuestion.empty() ? "" : "; " + inQuestion));
     std::istringstream summary(Summary());
@@ -1068,7 +1072,7 @@ class MetAgainTest : public RunTest {
     for (std::string line; std::getline(results, line);) {
       for (const char* start : {"*", "Related to", "No relevant match", "No match found", "Match present",
                                 "Paired fields", "Non-English", "Publication status", "Record not changed"}) {
-        if (line.rfind(start, 0) == 0) said.results += line + "\n";
+        if (line.rfind(start, 0) == 0) said.results += AsProductionSays(line) + "\n";
       }
     }
     return said;
@@ -1108,41 +1112,50 @@ class MetAgainTest : public RunTest {
   std::vector<std::string> first_;
 };
 
-// The summary's lines of the production run (as the test run's) that tell
-// the record met twice alike from the one met again by a fuller record:
-// records count once in the tallies and once per match that changed them in
-// the counts by format and library.
+// The summary's lines of the production run (as the test run's): records
+// count once, and the two met again are listed with the input records that
+// took them and met them again.
 void ExpectSummaryLines(const RunSaid& said, const std::vector<std::string>& lines) {
   EXPECT_EQ(said.lastLine, "5 records read, 3 records updated");
-  for (const std::string& line : lines) {
+  std::vector<std::string> all = lines;
+  all.insert(all.end(),
+             {"       3 records updated", "       3 records changed",
+              "       2 catalogue records met again by a later input record, left as the first left them (listed "
+              "below)",
+              "\tB 1.  Taken by input record 1 (OCLC number ocm00001001), which changed it; met again by input record "
+              "4 (OCLC number ocm00001001)",
+              "\tB 2.  Taken by input record 2 (OCLC number ocm33961732), which changed it; met again by input record "
+              "5 (OCLC number ocm33961732)"});
+  for (const std::string& line : all) {
     EXPECT_NE(said.summary.find(line + "\r\n"), std::string::npos) << line << " in\n" << said.summary;
   }
+  EXPECT_EQ(said.summary.find("520"), std::string::npos) << said.summary;
+  EXPECT_NE(said.results.find("Match present but taken by an earlier input record 2 (OCLC number ocm33961732), which "
+                              "changed it: left as that record left it\r\n"),
+            std::string::npos)
+      << said.results;
 }
 
-TEST_P(MetAgainTest, NoRemoveList) {
-  ExpectSummaryLines(Runs(""), {"       3 records updated", "       4 records changed",
-                                "       3 505 fields added to 3 records", "       1 520 field added to 1 record"});
-}
+TEST_P(MetAgainTest, NoRemoveList) { ExpectSummaryLines(Runs(""), {"       3 505 fields added to 3 records"}); }
 
 // The headings that come back keep their places; the OCLC record's heading
 // that the catalogue record lacked goes after them.
 TEST_P(MetAgainTest, SubjectsOnTheRemoveList) {
-  ExpectSummaryLines(Runs("650"), {"       4 records changed", "       3 505 fields added to 3 records",
-                                   "      19 LCSH subject fields added to 4 records"});
+  ExpectSummaryLines(Runs("650"), {"       3 505 fields added to 3 records",
+                                   "      14 LCSH subject fields added to 3 records"});
   EXPECT_EQ(FieldsOf(first_[0], "650"),
             (std::vector<std::string>{" 0\x1F" "aChemistry.", " 0\x1F" "aPhysics.", " 0\x1F" "aCataloging."}));
 }
 
-// The 505 that the list takes from the record met again by the fuller OCLC
-// record comes back with its 520, and counts again.
+// The 505 that the list takes from the record comes back once.
 TEST_P(MetAgainTest, SubjectsAndContentsOnTheRemoveList) {
-  ExpectSummaryLines(Runs("650 505"), {"       4 records changed", "       4 505 fields added to 4 records",
-                                       "      19 LCSH subject fields added to 4 records"});
+  ExpectSummaryLines(Runs("650 505"), {"       3 505 fields added to 3 records",
+                                       "      14 LCSH subject fields added to 3 records"});
 }
 
 TEST_P(MetAgainTest, AllSubjectTagsOnTheRemoveList) {
-  ExpectSummaryLines(Runs("6XX"), {"       4 records changed", "       3 505 fields added to 3 records",
-                                   "      25 LCSH subject fields added to 4 records"});
+  ExpectSummaryLines(Runs("6XX"), {"       3 505 fields added to 3 records",
+                                   "      17 LCSH subject fields added to 3 records"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MetAgainTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -117,20 +117,49 @@ void OclcSearchingClass::SearchOneNumber(std::string_view text, std::string_view
 void OclcSearchingClass::SearchIndex(std::string_view tag, std::string_view key, std::string_view marker) {
   reader_->SearchStandardNumber("B", tag, "a", key, *resultSet_, false, false);
   CollectMatchingRows(marker);
+  if (asTheyStood_ != nullptr) CollectRowsAsTheyStood(tag, marker);
 }
 
 void OclcSearchingClass::CollectMatchingRows(std::string_view marker) {
   while (reader_->GetNextRow(*resultSet_)) {
     YieldToEvents();
     const std::string id = reader_->CurrentRow(*resultSet_, 1);
-    const std::string framed = Framed(id);
-    if (Contains(ignoreList_, framed)) continue;
-    const bool accepted =
-        Contains(reader_->CurrentRow(*resultSet_, 2), "019") || Contains(UCase(reader_->CurrentRow(*resultSet_, 3)), "OCOLC");
-    if (!accepted) continue;
-    if (Contains(matches_, framed) || Contains(matches_, "*" + id + " ")) continue;
-    matches_ += std::string(marker) + id + " ";
+    // What the run wrote is not what it found.
+    if (asTheyStood_ != nullptr && asTheyStood_->Replaced(id)) continue;
+    Accept(id, Contains(reader_->CurrentRow(*resultSet_, 2), "019"), reader_->CurrentRow(*resultSet_, 3), marker);
   }
+}
+
+void OclcSearchingClass::CollectRowsAsTheyStood(std::string_view tag, std::string_view marker) {
+  // The heading as the reader normalized it for the search just made.
+  const std::string code = std::string(tag) + "A";
+  asTheyStood_->ForEachAsItStood(code, reader_->StandardNumberNormalized(),
+                                 [&](std::string_view id, std::string_view display) {
+                                   Accept(std::string(id), tag == "019", display, marker);
+                                 });
+}
+
+void OclcSearchingClass::Accept(const std::string& id, bool indexOf019, std::string_view display,
+                                std::string_view marker) {
+  const std::string framed = Framed(id);
+  if (Contains(ignoreList_, framed)) return;
+  if (!indexOf019 && !Contains(UCase(display), "OCOLC")) return;
+  if (Contains(matches_, framed) || Contains(matches_, "*" + id + " ")) return;
+  matches_ += std::string(marker) + id + " ";
+}
+
+std::vector<OclcNumberIndexRow> ReadOclcNumberRows(ZerudidReaderClass7& reader, int& resultSet,
+                                                   std::string_view bibId) {
+  std::vector<OclcNumberIndexRow> rows;
+  reader.ExecuteSQL("SELECT INDEX_CODE, NORMAL_HEADING, RAWTOHEX(DISPLAY_HEADING) FROM " + reader.TableNamePrefix() +
+                        "BIB_INDEX WHERE BIB_ID = " + std::string(bibId) + " AND INDEX_CODE IN ('035A', '019A')",
+                    resultSet);
+  while (reader.GetNextRow(resultSet)) {
+    YieldToEvents();
+    rows.push_back({Trim(reader.CurrentRow(resultSet, 1)), reader.CurrentRow(resultSet, 2),
+                    UtliMiscNonUtf8::HexPairsToText(reader.CurrentRow(resultSet, 3))});
+  }
+  return rows;
 }
 
 }  // namespace tamsel

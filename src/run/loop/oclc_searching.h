@@ -4,6 +4,9 @@
 // catalogue reader's standard-number index.
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "run/loop/taken_records.h"
 
 namespace tamsel {
 
@@ -33,10 +36,17 @@ class OclcSearchingClass {
   // every number again.
   void Reset() { searchedNumbers_ = " "; }
 
+  // The records the run replaced are found by their index rows as they
+  // stood when the run began, kept in `records`, not by those they hold
+  // now; null (as at creation) searches the catalogue as it stands.
+  void SetRecordsAsTheyStood(const TakenRecords* records) { asTheyStood_ = records; }
+
  private:
   void SearchOneNumber(std::string_view number, std::string_view marker);
   void SearchIndex(std::string_view tag, std::string_view key, std::string_view marker);
   void CollectMatchingRows(std::string_view marker);
+  void CollectRowsAsTheyStood(std::string_view tag, std::string_view marker);
+  void Accept(const std::string& id, bool indexOf019, std::string_view display, std::string_view marker);
 
   std::string searchedNumbers_;
   std::string ignoreList_;
@@ -45,9 +55,16 @@ class OclcSearchingClass {
   std::string collected019Fields_;
   bool useAlphabeticPrefix_ = false;
   bool useLeadingZeroes_ = false;
+  const TakenRecords* asTheyStood_ = nullptr;
   // Lent for the length of one search.
   ZerudidReaderClass7* reader_ = nullptr;
   int* resultSet_ = nullptr;
 };
+
+// The rows of record `bibId` in the index codes the search reads (035 $a and
+// 019 $a), through the reader's pass-through query on `resultSet`: what the
+// search finds the record by. Errors of the reader pass to the caller.
+std::vector<OclcNumberIndexRow> ReadOclcNumberRows(ZerudidReaderClass7& reader, int& resultSet,
+                                                   std::string_view bibId);
 
 }  // namespace tamsel

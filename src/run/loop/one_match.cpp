@@ -25,6 +25,8 @@
 #include "run/loop/match_counts.h"
 #include "run/loop/record_write_checks.h"
 #include "run/loop/oclc_record_cleanup.h"
+#include "run/loop/oclc_searching.h"
+#include "run/loop/own_oclc_number.h"
 #include "run/loop/record_text_in_utf8.h"
 #include "run/components/rda_access_point_component.h"
 #include "run/state/record_formats.h"
@@ -188,6 +190,47 @@ class WaitsShown {
   bool waited_ = false;
 };
 
+// An input record as the summary and the reports name it: "input record 3
+// (OCLC number ocm74000001)".
+std::string InputRecordName(long position, std::string_view oclcNumber) {
+  std::string name = "input record " + std::to_string(position);
+  if (!oclcNumber.empty()) name += " (OCLC number " + std::string(oclcNumber) + ")";
+  return name;
+}
+
+// A record an earlier input record took is met again: listed, and said in
+// the reports of the input record in hand, with the one that took it.
+void MetAgain(RunContext& run, const std::string& number, const TakenBy& taken, int format) {
+  RunState& state = run.State;
+  const std::string takenBy =
+      InputRecordName(taken.InputPosition, taken.OclcNumber) +
+      (!taken.Changed                         ? ", which left it unchanged"
+       : state.Settings.Options.ProductionRun ? ", which changed it"
+                                              : ", which would have changed it");
+  const std::string again = InputRecordName(run.Record.InputPosition, run.Record.PrimaryOclcNumber);
+  RecordTable& list = state.Counters.Tallies.MetAgain;
+  if (!list.Add(number, "B " + number + ".  Taken by " + takenBy + "; met again by " + again)) {
+    list.AppendToLine(number, ", " + again);
+  }
+  run.Outputs->WriteResult(format, kNoMatchFound,
+                           "Match present but taken by an earlier " + takenBy + ": left as that record left it", "");
+}
+
+// A record that holds another current OCLC number (`own`) is listed, and
+// said in the reports of the input record in hand.
+void OtherOclcRecord(RunContext& run, const std::string& number, const std::string& own) {
+  const std::string by = InputRecordName(run.Record.InputPosition, run.Record.PrimaryOclcNumber);
+  RecordTable& list = run.State.Counters.Tallies.OtherOclcRecords;
+  if (!list.Add(number, "B " + number + ".  Holds OCLC number " + own + "; found by " + by)) {
+    list.AppendToLine(number, ", " + by);
+  }
+  run.Record.CatalogueLeftAlone = true;
+  run.Outputs->WriteResult(run.CatalogueFormatIndex, kNoMatchFound,
+                           "Match present but the Zerudid record holds another current OCLC number (" + own +
+                               "), which this record does not cancel: left as it is",
+                           "");
+}
+
 // The fields of a record as field lines.
 std::vector<std::string> AllFieldLines(const Utf8MarcRecordClass& record) {
   std::vector<std::string> lines;
@@ -241,11 +284,10 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ReadBibMasterDateAndHistory(reader, run.SharedResultSet, number, retrieved.MasterUpdated, retrieved.History);
   }
   reader.RetrieveBibRecord(number);
-  // A record that an earlier OCLC record of a test run would have changed
-  // is met as a production run meets the record it wrote.
-  const std::optional<std::string_view> testRunWritten =
-      options.ProductionRun ? std::nullopt : run.TestRunWritten.Find(number);
-  const std::string retrievedText = testRunWritten ? std::string(*testRunWritten) : reader.BibRecord();
+  // A record the run replaced is met as it stood when the run began, as a
+  // test run meets it.
+  const std::optional<std::string_view> asItStood = run.Taken.TextAsItStood(number);
+  const std::string retrievedText = asItStood ? std::string(*asItStood) : reader.BibRecord();
   std::string catalogueRecordText = retrievedText;
   state.CurrentZerudidBibId = number;
   run.Record.CatalogueRetrieved = true;
@@ -310,6 +352,15 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     if (verdict) verdict->NotSaved(notHeldAsRead);
     ListRecord(tallies.NotHeldCatalogue, number, notHeldAsRead);
     run.Record.CatalogueLeftAlone = true;
+    return MatchEnd::NextNumber;
+  }
+  // A record that holds another current OCLC number is another OCLC
+  // record's: it keeps its own number.
+  if (const std::string own =
+          AnotherCurrentOclcNumber(base, run.Record.PrimaryOclcNumber, run.Record.Collected019Fields);
+      !own.empty()) {
+    if (verdict) verdict->NotSaved("the record holds another current OCLC number");
+    OtherOclcRecord(run, number, own);
     return MatchEnd::NextNumber;
   }
 
@@ -377,6 +428,16 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     CountBoth(state, format, C::PublicationStatusChanged);
     results.WriteResult(format, kSerialStatusChanged, "Publication status changed", "");
   }
+
+  // A run works on a record once: a record an earlier input record took
+  // stays as that one left it. Otherwise it is this input record's for the
+  // rest of the run, whatever becomes of the match.
+  if (const TakenBy* taken = run.Taken.Find(number)) {
+    if (verdict) verdict->NotSaved("an earlier input record of the run took the record");
+    MetAgain(run, number, *taken, format);
+    return MatchEnd::NextNumber;
+  }
+  run.Taken.Take(number, run.Record.InputPosition, run.Record.PrimaryOclcNumber);
 
   // From here on the counts stand only if the record is written.
   const MatchCounts before(state.Counters, state.CurrentLibraryId);
@@ -492,6 +553,9 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     verdict->NotSaved(production ? "the catalogue record was not replaced"
                                  : "the catalogue record would not be replaced");
   }
+  // What the searches find the record by, before the write changes it.
+  std::vector<OclcNumberIndexRow> rowsAsTheyStood;
+  if (production && AllDigits(number)) rowsAsTheyStood = ReadOclcNumberRows(reader, run.SharedResultSet, number);
   // What the reader read of this record is in hand: it lets go of it before
   // the operator's connection checks or writes, which may have to wait for
   // a change to the catalogue's tables that in turn waits for the reader.
@@ -606,8 +670,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
 
+  run.Taken.MarkChanged(number);
   if (!production) {
-    run.TestRunWritten.Keep(number, newRecordText);
     if (verdict) verdict->NotSaved("test run");
     results.WriteResult(format, kModifiedText, "", "");
     results.WriteResult(format, kModifiedRtf, "", "");
@@ -616,6 +680,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return MatchEnd::NextNumber;
   }
   if (verdict) verdict->Saved();
+  run.Taken.KeepAsItStood(number, retrievedText, rowsAsTheyStood);
   // The text and RTF displays show the record as the catalogue now holds it,
   // with the 005 of its replacement; the MARC copy belongs to test runs only.
   base.SetMarcRecordIn(batch.WrittenRecord());

@@ -15,7 +15,9 @@ RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, 
       BaseRecordObject(state.Settings.Connection.ValidationPath),
       ConversionRecordObject(state.Settings.Connection.ValidationPath),
       SharedRecordObject(state.Settings.Connection.ValidationPath),
-      lent_(components ? *components : RunComponents{}) {}
+      lent_(components ? *components : RunComponents{}) {
+  Search.SetRecordsAsTheyStood(&Taken);
+}
 
 RunContext::~RunContext() = default;
 

@@ -12,7 +12,7 @@
 #include "run/state/run_components.h"
 #include "run/state/run_interfaces.h"
 #include "run/loop/run_record_objects.h"
-#include "run/loop/test_run_texts.h"
+#include "run/loop/taken_records.h"
 #include "run/state/run_state.h"
 
 namespace tamsel {
@@ -27,7 +27,8 @@ struct OclcRecordInHand {
   bool BaseStageReached = false;
   bool CatalogueRetrieved = false;  // a catalogue record was retrieved for it
   // A match of its own library was left as it is for a fault of its own
-  // text, and listed: a relevant match all the same.
+  // text, or as another OCLC record's, and listed: a relevant match all the
+  // same.
   bool CatalogueLeftAlone = false;
   std::string PrimaryOclcNumber;
   std::string Collected019Fields;
@@ -72,11 +73,12 @@ class RunContext {
   bool SignOnFailed = false;
   // Input records the record class took as MARC records.
   long MarcRecordsRead = 0;
-  // A test run's changed records by catalogue record number, each as a
-  // production run would have written it: a later OCLC record that meets
-  // the record works on it as a production run finds it, so that every
-  // count of a test run is the one a production run gives.
-  TestRunTexts TestRunWritten;
+  // The catalogue records the run has worked on, each with the input record
+  // that took it, and the texts and index rows as they stood of those it
+  // replaced: a later input record that meets one leaves it alone, and
+  // every search and check meets records as they stood when the run began,
+  // in a test run as in a production run.
+  TakenRecords Taken;
   OclcRecordInHand Record;
 
  private:

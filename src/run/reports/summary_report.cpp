@@ -200,6 +200,10 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                  "catalogue record(s) not held as read, left alone (listed below)");
   PrintCountLine(&out, tallies.Unplaced880.Count(),
                  "record(s) whose 880 fields from the other record found no place (listed below)");
+  PrintCountLine(&out, tallies.MetAgain.Count(),
+                 "catalogue record(s) met again by a later input record, left as the first left them (listed below)");
+  PrintCountLine(&out, tallies.OtherOclcRecords.Count(),
+                 "catalogue record(s) holding another current OCLC number, left alone (listed below)");
   PrintCountLine(&out, tallies.RefusedInput.Count(), "input record(s) not read as MARC records (listed below)");
   PrintCountLine(&out, tallies.SkippedInput.Count(),
                  "stretch(es) of the input skipped as not MARC records (listed below)");
@@ -232,6 +236,12 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
        &tallies.NotHeldCatalogue},
       {"These records met 880 fields in the other record of their match that found no place in the base record",
        &tallies.Unplaced880},
+      {"These catalogue records were met again by later input records and left as the input record that took them "
+       "left them: a run works on a record once",
+       &tallies.MetAgain},
+      {"These catalogue records were found through an OCLC number they hold alike with an input record but hold "
+       "another current OCLC number, which that record does not cancel: left as they are, keeping their own number",
+       &tallies.OtherOclcRecords},
       {"These input records could not be read as MARC records", &tallies.RefusedInput},
       {"These stretches of the input are not MARC records and were skipped", &tallies.SkippedInput},
   };

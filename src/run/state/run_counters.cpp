@@ -26,6 +26,10 @@ bool RecordTable::Add(std::string_view record, std::string_view line) {
   return added;
 }
 
+void RecordTable::AppendToLine(std::string_view record, std::string_view more) {
+  if (const auto at = lines_.find(record); at != lines_.end()) at->second.text += more;
+}
+
 bool RecordTable::Remove(std::string_view record) {
   const auto at = lines_.find(record);
   if (at == lines_.end()) return false;

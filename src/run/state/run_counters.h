@@ -60,6 +60,8 @@ class RecordTable {
   // Lists `record` with `line`, unless the table names it already; true when
   // it was listed now.
   bool Add(std::string_view record, std::string_view line);
+  // Adds `more` to the end of the line of `record`, which the table names.
+  void AppendToLine(std::string_view record, std::string_view more);
   // Takes `record` off the table (when a record will not be written after
   // all); true when it was there.
   bool Remove(std::string_view record);
@@ -116,6 +118,16 @@ struct RunTallies {
   // each named with those 880s, in test and production runs alike, so that
   // no vernacular text goes without a word.
   RecordTable Unplaced880;
+  // Catalogue records that a later input record met again after an earlier
+  // one took them: left as the earlier one left them, each named with the
+  // input record that took it and those that met it again.
+  RecordTable MetAgain;
+  // Catalogue records found through an OCLC number they hold alike with an
+  // input record (one both cancelled, or the input record's own that they
+  // hold as cancelled) while they hold another current OCLC number that the
+  // input record does not cancel: another OCLC record's, left as they are
+  // rather than losing their own number.
+  RecordTable OtherOclcRecords;
   // Input records the record class refused (not ISO 2709): never matched.
   // Each is named by its line.
   RecordTable RefusedInput;
