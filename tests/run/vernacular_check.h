@@ -117,7 +117,7 @@ inline VernacularFindings CheckVernacular(Utf8MarcRecordClass& catalogue, Utf8Ma
   }
   const std::map<int, int> afterAnswered = FieldsOf880s(after);
   // The scripts of the 880s of each field of the record after, by the field's line.
-  std::map<std::string, std::vector<std::uint32_t>> afterScripts;
+  std::map<std::string, Scripts880> afterScripts;
   for (const auto& [vernacular, regular] : afterAnswered) {
     if (regular < 0) continue;
     const std::string line = PartnerForm(after, regular);

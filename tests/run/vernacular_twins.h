@@ -72,7 +72,7 @@ inline std::vector<LinkedField> LinkedFieldsOf(const Utf8MarcRecordClass& record
 
 // A script none of the field's 880s is written in.
 inline const Script& OtherScript(const Utf8MarcRecordClass& record, const LinkedField& linked) {
-  std::vector<std::uint32_t> held;
+  Scripts880 held;
   for (const RecordField& field : record.LiveFields()) {
     for (const int index : linked.Vernacular) {
       if (field.Index() == index) held = ScriptsJoined(held, ScriptsOf880(field));

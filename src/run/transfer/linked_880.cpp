@@ -95,7 +95,7 @@ int FindPartner(Utf8MarcRecordClass& record, std::string_view tag, const std::st
 }
 
 // The scripts of the record's 880 at `index` (none when it is gone).
-std::vector<std::uint32_t> ScriptsAt(const Utf8MarcRecordClass& record, int index) {
+Scripts880 ScriptsAt(const Utf8MarcRecordClass& record, int index) {
   for (const RecordField& field : record.LiveFields()) {
     if (field.Index() == index) return ScriptsOf880(field);
   }
@@ -318,7 +318,7 @@ bool Transfer880Fields(RunState& state, int& running880Number, Utf8MarcRecordCla
           partnerHas6 ? Linked880Indexes(baseRecord, LinkOf(baseRecord.FldTag(), baseRecord.SfdText()))
                       : std::vector<int>();
       if (!own880s.empty()) {
-        std::vector<std::uint32_t> ownScripts;
+        Scripts880 ownScripts;
         std::string ownSubfield6;
         for (const RecordField& own : baseRecord.LiveFields()) {
           if (std::find(own880s.begin(), own880s.end(), own.Index()) == own880s.end()) continue;

@@ -148,7 +148,7 @@ bool GiveBackTakenVernacular(TransferWork& work, const BaseVernacular& before) {
   // What the transfer gave each field, before any 880 came back to it.
   struct Given {
     bool Linked = false;
-    std::vector<std::uint32_t> Scripts;
+    Scripts880 Scripts;
   };
   std::map<int, Given> given;
 

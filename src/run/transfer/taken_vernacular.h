@@ -6,9 +6,10 @@
 // record has none for the field (its counterpart reads otherwise, or it has
 // no such field), or none in a script the base record's held, the base
 // record's own come back.
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "run/transfer/scripts_880.h"
 
 namespace tamsel {
 
@@ -28,7 +29,7 @@ class BaseVernacular {
     std::string Text;       // with its $6
     std::string Subfield6;  // "" without one
     std::string Content;    // the code and NACO form of each subfield but the $6
-    std::vector<std::uint32_t> Scripts;
+    Scripts880 Scripts;
     // The regular field the 880 answers: -1 for none (occurrence 00, no
     // $6, or a tag that no field of its number carries).
     int FieldIndex = -1;
