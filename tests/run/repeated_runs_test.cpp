@@ -20,7 +20,7 @@
 #include "marc/iso2709_control_field.h"
 #include "run/loop/run_end.h"
 #include "run/settings/tag_lists.h"
-#include "run/transfer/link_pairs.h"
+#include "cathelpers/record_links.h"
 #include "run_fixture.h"
 #include "shared_record_texts.h"
 #include "test_octets.h"

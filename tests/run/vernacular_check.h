@@ -1,6 +1,6 @@
 #pragma once
 // What a run must do with vernacular text, read off a record before and
-// after it (links as link_pairs.h reads them, texts in NACO form, $6 left
+// after it (links as record_links.h reads them, texts in NACO form, $6 left
 // out, and $h too, which the designation removal may take):
 // - every 880 of the catalogue record whose field stays (a field of its tag
 //   that reads the same, as a partner does in the 880 transfer, is in the
@@ -17,8 +17,8 @@
 #include "display/field_text_forms.h"
 #include "marc/utf8_marc_record.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/link_pairs.h"
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/record_links.h"
+#include "cathelpers/linkage_subfields.h"
 #include "run/transfer/scripts_880.h"
 
 namespace tamsel::testing {

@@ -13,7 +13,7 @@
 #include "marc/field_placement.h"
 #include "marc/utf8_marc_record.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/linkage_subfields.h"
 #include "run/transfer/linked_880_copy.h"
 #include "run/transfer/scripts_880.h"
 

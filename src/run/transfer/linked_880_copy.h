@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "run/state/run_state.h"
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/linkage_subfields.h"
 
 namespace tamsel {
 
@@ -23,7 +23,7 @@ class Utf8MarcRecordClass;
 bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,
                    int& running880Number, int formatIndex, std::string_view sourceSubfield6 = {});
 
-// The indexes of the record's 880 fields that answer `link` (link_pairs.h),
+// The indexes of the record's 880 fields that answer `link` (record_links.h),
 // in record order; none for a link without a number.
 std::vector<int> Linked880Indexes(const Utf8MarcRecordClass& record, const LinkId& link);
 

@@ -20,7 +20,7 @@ class BaseVernacular {
  public:
   BaseVernacular() = default;
   // The record's live 880s, each with the regular field it answers (as
-  // link_pairs.h reads links). The record's cursor stays where it was.
+  // record_links.h reads links). The record's cursor stays where it was.
   explicit BaseVernacular(Utf8MarcRecordClass& record);
 
   struct Entry {
