@@ -27,7 +27,7 @@
 #include "run/settings/tag_lists.h"
 #include "run/transfer/field_transfer.h"
 #include "run/transfer/linked_880_copy.h"
-#include "run/transfer/taken_vernacular.h"
+#include "run/transfer/match_vernacular.h"
 #include "shared_record_texts.h"
 #include "transfer_fixture.h"
 #include "vernacular_check.h"
@@ -101,11 +101,12 @@ MatchOutcome WorkOnMatch(const std::string& catalogue, const std::string& oclc, 
   Utf8MarcRecordClass& base = Bench().base;
   source.SetMarcRecordIn(oclc);
   base.SetMarcRecordIn(catalogue);
-  const BaseVernacular before(base);
+  MatchVernacular vernacular(base, source);
+  if (InBlankList(options.RemoveTheseExpanded, "880")) vernacular.TakeBase880s();
   DeleteListedFields(base, options.RemoveTheseExpanded);
   bool flag = false;
   int format = 0;
-  TransferFields(state, results, source, base, "", "", flag, format, nullptr, &before);
+  TransferFields(state, results, source, base, "", "", flag, format, nullptr, &vernacular);
   if (setting.rda) {
     std::string text = base.MarcRecordOut();
     Bench().assistant.BibliographicAddFields(text, base, true);
