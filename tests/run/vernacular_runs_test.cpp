@@ -271,3 +271,95 @@ INSTANTIATE_TEST_SUITE_P(Engines, VernacularRunsTest, ::testing::Values(Engine::
 
 }  // namespace
 }  // namespace tamsel::testing
+
+namespace tamsel::testing {
+namespace {
+
+// The OCLC record as the base record, with 880 on its tab's remove list and
+// in its other fields: the list cleans the OCLC record as it is read, but
+// takes its 880s only for the catalogue record's to stand in their place.
+// Three production runs: the first writes the OCLC record with its own
+// vernacular title where the catalogue record has none for it, and with the
+// catalogue's Cyrillic and its own Greek where both have the Cyrillic; the
+// second and third replace nothing.
+class OclcBaseVernacularRunsTest : public RunTest {
+ protected:
+  static constexpr std::string_view kVor = "\xD0\x92\xD0\xBE\xD1\x80";                                    // Вор
+  static constexpr std::string_view kThief = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3";  // ΚΛΕΦΤΗΣ
+
+  static std::string Record(int n, bool oclc, const Fields& linked) {
+    Fields fields = {{"001", oclc ? "ocm0000" + std::to_string(1000 + n) : "cat" + std::to_string(n)},
+                     {"008", "990115s1999    ru            000 1 rus d"},
+                     {"035", "  $a(OCoLC)" + std::to_string(1000 + n)},
+                     {"040", "  $aDLC$beng$cDLC"},
+                     {"260", "  $aMoskva :$bEksmo,$c1999."},
+                     {"300", "  $a300 pages ;$c21 cm."}};
+    if (oclc) fields.insert(fields.begin() + 1, {"003", "OCoLC"});
+    fields.insert(fields.end(), linked.begin(), linked.end());
+    return MakeRecord(fields);
+  }
+  static Fields Title(bool cyrillic, bool greek) {
+    Fields fields = {{"245", std::string(cyrillic || greek ? "10$6880-01" : "10") + "$aVor /$cIurii Buida."}};
+    if (cyrillic) fields.push_back({"880", "10$6245-01/(N$a" + std::string(kVor) + " /$cBuida."});
+    if (greek) fields.push_back({"880", "10$6245-01/(S$a" + std::string(kThief) + "."});
+    return fields;
+  }
+
+  std::vector<std::string> CatalogueRecords() override {
+    return {Record(1, false, Title(false, false)), Record(2, false, Title(true, false))};
+  }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    state_.Settings.Options.ProductionRun = true;
+    state_.Settings.Options.DefaultZerudidBase = false;
+    DirectionOptionSet& oclcBase = state_.Settings.Directions[kOclcBaseRow];
+    oclcBase.RemoveThese = "880";
+    oclcBase.RemoveTheseExpanded = ExpandTagList("880");
+    oclcBase.OtherFieldsExpanded = "880";
+    WriteInput({Record(1, true, Title(true, false)), Record(2, true, Title(true, true))});
+  }
+
+  std::vector<std::string> Stored() {
+    std::vector<std::string> stored;
+    for (const char* id : {"1", "2"}) {
+      Reader().RetrieveBibRecord(id);
+      stored.push_back(Reader().BibRecord());
+    }
+    return stored;
+  }
+};
+
+TEST_P(OclcBaseVernacularRunsTest, TheBaseRecordsOwnVernacularTextStandsWhereTheOtherHasNone) {
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  const std::vector<std::string> first = Stored();
+  const std::vector<std::vector<std::string>> expected = {
+      {"880 10$6245-01/(N$a" + std::string(kVor) + " /$cBuida."},
+      {"880 10$6245-01/(N$a" + std::string(kVor) + " /$cBuida.", "880 10$6245-01/(S$a" + std::string(kThief) + "."}};
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(first[i]);
+    EXPECT_EQ(Lines(record, "245 880"),
+              [&] {
+                std::vector<std::string> lines = expected[i];
+                lines.insert(lines.begin(), "245 10$6880-01$aVor /$cIurii Buida.");
+                return lines;
+              }())
+        << "record " << i + 1;
+  }
+  EXPECT_EQ(state_.Counters.Tallies.Unplaced880.Text(), "");
+  for (const int run : {2, 3}) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(state_.Counters.Tallies.Changed.Text(), "");
+    EXPECT_EQ(Stored(), first);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OclcBaseVernacularRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing

@@ -337,7 +337,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // The two records' vernacular text, held as one from before the remove
   // list to the end of the transfer: a field the list takes goes with its
   // 880s, and the 880s it takes stand where nothing comes in their place.
-  MatchVernacular vernacular(base, oclc);
+  MatchVernacular vernacular(base, oclc, &run.Record.Forms, !state.CatalogueIsBase);
   if (InBlankList(chosen.RemoveTheseExpanded, "880")) vernacular.TakeBase880s();
   DeleteListedFields(base, chosen.RemoveTheseExpanded, true);
   run.Record.BaseStageReached = true;

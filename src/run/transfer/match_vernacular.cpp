@@ -139,13 +139,6 @@ std::string VernacularContent(const RecordField& field) {
 
 // ------------------------------------------------- the OCLC record as read
 
-struct OclcVernacularAsRead::Field {
-  int Index = -1;
-  std::string Subfield6;
-  int Subfield6Place = 0;
-  std::vector<HeldVernacular880> Vernacular;
-};
-
 OclcVernacularAsRead::OclcVernacularAsRead(const Utf8MarcRecordClass& record) {
   std::vector<MatchVernacular::LinkedField> linked;
   std::map<int, std::size_t> at;

@@ -105,7 +105,12 @@ class OclcVernacularAsRead {
   void NoteTaken(const Utf8MarcRecordClass& record, OclcRecordForms& forms) const;
 
  private:
-  struct Field;
+  struct Field {
+    int Index = -1;
+    std::string Subfield6;
+    int Subfield6Place = 0;
+    std::vector<HeldVernacular880> Vernacular;
+  };
   std::vector<Field> fields_;
   std::vector<HeldVernacular880> ofNoField_;
   std::vector<int> liveAfterList_;
