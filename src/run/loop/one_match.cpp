@@ -436,6 +436,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
         if (set) CountBoth(state, format, counter);
       }
     }
+    NameUnchanged880s(state, base, assistant.Bib880sNotChanged());
   }
 
   // Steps that took fields away and brought them back as they were leave

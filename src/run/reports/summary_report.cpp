@@ -200,6 +200,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                  "catalogue record(s) not held as read, left alone (listed below)");
   PrintCountLine(&out, tallies.Unplaced880.Count(),
                  "record(s) whose 880 fields from the other record found no place (listed below)");
+  PrintCountLine(&out, tallies.Unchanged880.Count(),
+                 "record(s) whose 880 fields say otherwise what the RDA changes changed in their fields (listed below)");
   PrintCountLine(&out, tallies.RefusedInput.Count(), "input record(s) not read as MARC records (listed below)");
   PrintCountLine(&out, tallies.SkippedInput.Count(),
                  "stretch(es) of the input skipped as not MARC records (listed below)");
@@ -232,6 +234,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
        &tallies.NotHeldCatalogue},
       {"These records met 880 fields in the other record of their match that found no place in the base record",
        &tallies.Unplaced880},
+      {"These records hold 880 fields that the RDA changes could not change as they changed their fields",
+       &tallies.Unchanged880},
       {"These input records could not be read as MARC records", &tallies.RefusedInput},
       {"These stretches of the input are not MARC records and were skipped", &tallies.SkippedInput},
   };

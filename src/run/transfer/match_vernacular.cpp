@@ -11,6 +11,7 @@
 #include "run/transfer/field_lines.h"
 #include "cathelpers/record_links.h"
 #include "cathelpers/linkage_subfields.h"
+#include "run/state/run_state.h"
 #include "run/transfer/transfer_work.h"
 
 namespace tamsel {
@@ -219,6 +220,16 @@ void NoteRdaForms(Utf8MarcRecordClass& record, const std::vector<std::pair<int, 
     }
     forms.Rda.emplace(static_cast<int>(place), std::move(form));
   }
+}
+
+void NameUnchanged880s(RunState& state, Utf8MarcRecordClass& record, const std::vector<int>& indexes) {
+  if (indexes.empty()) return;
+  const std::string& number = state.CurrentZerudidBibId;
+  std::string line = "B " + number + ".  880 field(s) not changed as their field was: ";
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    line += (i == 0 ? "880 " : " // 880 ") + DisplayText(record, indexes[i], 3);
+  }
+  state.Counters.Tallies.Unchanged880.Add(number, line);
 }
 
 // ------------------------------------------------------------------ model

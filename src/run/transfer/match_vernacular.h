@@ -49,6 +49,7 @@
 namespace tamsel {
 
 class Utf8MarcRecordClass;
+struct RunState;
 struct TransferWork;
 
 // One 880 as the model holds it.
@@ -129,6 +130,10 @@ struct VernacularWritten {
   // with "|" codes, in record order.
   std::vector<std::string> Unplaced;
 };
+
+// Names in the summary the base record's 880s at `indexes` (in record
+// order) that could not take a change made to their field.
+void NameUnchanged880s(RunState& state, Utf8MarcRecordClass& record, const std::vector<int>& indexes);
 
 class MatchVernacular {
  public:
