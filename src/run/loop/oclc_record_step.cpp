@@ -80,7 +80,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   // list takes of its 880s is noted, for the record may become the base.
   const std::string_view removeList = settings.Directions[kOclcBaseRow].RemoveTheseExpanded;
   std::optional<OclcVernacularAsRead> asRead;
-  if (InBlankList(removeList, "880")) asRead.emplace(oclc);
+  if (!TrimView(removeList).empty()) asRead.emplace(oclc);
   bool cleaned = DeleteListedFields(oclc, removeList);
   if (asRead) asRead->RemoveListApplied(oclc);
   if (options.Subfield5RulesOn) cleaned = ApplySubfield5Rules(oclc, settings.Subfield5Rules) || cleaned;

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <set>
 
+#include "cathelpers/linkage_subfields.h"
+#include "cathelpers/record_links.h"
 #include "display/field_text_forms.h"
 #include "marc/field_placement.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
-#include "run/transfer/field_lines.h"
-#include "cathelpers/record_links.h"
-#include "cathelpers/linkage_subfields.h"
 #include "run/state/run_state.h"
+#include "run/transfer/field_lines.h"
 #include "run/transfer/transfer_work.h"
 
 namespace tamsel {
@@ -28,11 +28,10 @@ UnicodeScript ScriptOf(const RecordField& field) {
   return MainScriptOfCounts(counts);
 }
 
-// The 880's text with `subfield6` in place of its first $6, first in the
-// field (none when `subfield6` is empty).
+// The 880's text with `subfield6` as its first $6, where that stands (first
+// in the field when it has none); without a $6 when `subfield6` is empty.
 std::string WithSubfield6(std::string_view text, std::string_view subfield6) {
   std::string out;
-  if (!subfield6.empty()) out.append(1, kDelimiter).append("6").append(subfield6);
   bool replaced = false;
   std::size_t at = text.find(kDelimiter);
   while (at != std::string_view::npos && at < text.size()) {
@@ -41,11 +40,13 @@ std::string WithSubfield6(std::string_view text, std::string_view subfield6) {
     const std::string_view subfield = text.substr(at, next - at);
     if (!replaced && subfield.size() >= 2 && subfield[1] == '6') {
       replaced = true;
+      if (!subfield6.empty()) out.append(1, kDelimiter).append("6").append(subfield6);
     } else {
       out += subfield;
     }
     at = next;
   }
+  if (!replaced && !subfield6.empty()) out.insert(0, std::string(1, kDelimiter) + "6" + std::string(subfield6));
   return out;
 }
 
@@ -91,11 +92,17 @@ void ReadLinks(const Utf8MarcRecordClass& record, std::vector<MatchVernacular::L
   }
 }
 
-// The place of each live field of the record among its live fields.
+// A field the record's text holds: MarcRecordOut leaves out a field
+// without text (one the clean-up emptied) and one without a tag of three.
+bool Written(const RecordField& field) { return field.Tag().size() == 3 && !field.Text().empty(); }
+
+// The place of each field of the record's text among its fields, by index.
 std::map<int, int> Places(const Utf8MarcRecordClass& record) {
   std::map<int, int> places;
   int place = 0;
-  for (const RecordField& field : record.LiveFields()) places.emplace(field.Index(), place++);
+  for (const RecordField& field : record.LiveFields()) {
+    if (Written(field)) places.emplace(field.Index(), place++);
+  }
   return places;
 }
 
@@ -140,22 +147,27 @@ std::string VernacularContent(const RecordField& field) {
 
 // ------------------------------------------------- the OCLC record as read
 
-OclcVernacularAsRead::OclcVernacularAsRead(const Utf8MarcRecordClass& record) {
+OclcVernacularAsRead::OclcVernacularAsRead(Utf8MarcRecordClass& record) {
   std::vector<MatchVernacular::LinkedField> linked;
   std::map<int, std::size_t> at;
   ReadLinks(record, linked, at, ofNoField_);
+  const Utf8MarcRecordClass::CursorKeeper keep(record);
   for (MatchVernacular::LinkedField& field : linked) {
     if (field.Vernacular.empty()) continue;
     Field kept;
     kept.Index = field.Field;
+    kept.Tag = field.Tag;
     kept.Subfield6 = field.Subfield6;
     for (const RecordField& live : record.LiveFields()) {
       if (live.Index() != field.Field) continue;
+      kept.Line = FieldLineWithoutLinkage(live);
       for (const RecordSubfield& subfield : live.Subfields()) {
         if (subfield.Code() == "6") break;
         ++kept.Subfield6Place;
       }
     }
+    record.SetFldPointer(field.Field);
+    kept.Form = record.FldNormNaco();
     kept.Vernacular = std::move(field.Vernacular);
     fields_.push_back(std::move(kept));
   }
@@ -173,7 +185,17 @@ void OclcVernacularAsRead::NoteTaken(const Utf8MarcRecordClass& record, OclcReco
   };
   for (const Field& field : fields_) {
     const auto place = places.find(field.Index);
-    if (place == places.end()) continue;  // the field went, and its 880s with it
+    if (place == places.end()) {
+      // The list took the field with its 880s; the $5 rules' fields go for good.
+      if (Contains(liveAfterList_, field.Index)) continue;
+      OclcRecordForms::TakenField taken{field.Tag, field.Line, field.Form, field.Subfield6, field.Vernacular};
+      for (HeldVernacular880& vernacular : taken.Vernacular) {
+        vernacular.Index = -1;
+        vernacular.Taken = true;
+      }
+      forms.TakenFields.push_back(std::move(taken));
+      continue;
+    }
     OclcRecordForms::TakenFromField taken;
     taken.Subfield6 = field.Subfield6;
     taken.Subfield6Place = field.Subfield6Place;
@@ -196,7 +218,9 @@ void OclcVernacularAsRead::NoteTaken(const Utf8MarcRecordClass& record, OclcReco
 std::vector<std::pair<int, std::string>> FieldTexts(const Utf8MarcRecordClass& record) {
   std::vector<std::pair<int, std::string>> texts;
   if (!HoldsAnyLink(record)) return texts;
-  for (const RecordField& field : record.LiveFields()) texts.emplace_back(field.Index(), field.Text());
+  for (const RecordField& field : record.LiveFields()) {
+    if (Written(field)) texts.emplace_back(field.Index(), field.Text());
+  }
   return texts;
 }
 
@@ -302,6 +326,18 @@ void MatchVernacular::ReadBase() {
       field.Read.Vernacular.insert(field.Read.Vernacular.end(), taken.Vernacular.begin(), taken.Vernacular.end());
     }
     baseOfNoField_.insert(baseOfNoField_.end(), oclc_->TakenOfNoField.begin(), oclc_->TakenOfNoField.end());
+    // The fields the list took, which went before the match.
+    for (const OclcRecordForms::TakenField& taken : oclc_->TakenFields) {
+      BaseField field;
+      field.Own = true;
+      field.Read.Tag = taken.Tag;
+      field.Read.Subfield6 = taken.Subfield6;
+      field.Read.Linked = true;
+      field.Read.Vernacular = taken.Vernacular;
+      field.Form = taken.Form;
+      field.Line = taken.Line;
+      baseFields_.push_back(std::move(field));
+    }
   }
   // The 880s stand aside until Write.
   for (const RecordField& field : base_.LiveFields()) {
@@ -367,7 +403,7 @@ bool MatchVernacular::Attach(TransferWork& work, BaseField& field, int sourceFie
     if (field.NewSubfield6 != base_.SfdText()) base_.SetSfdText(field.NewSubfield6);
   }
   for (const HeldVernacular880& vernacular : linked->Vernacular) {
-    field.In.push_back({vernacular, sourceField, ++order_});
+    field.In.push_back({vernacular, sourceField});
     fates_[vernacular.Index] = Fate::kPlaced;
     CountInFormatRow(work.State.Counters, work.FormatIndex, Counter::Added880Fields);
     CountInLibraryRow(work.State.Counters, work.State.CurrentLibraryId, Counter::Added880Fields);
@@ -524,7 +560,7 @@ std::string MatchVernacular::Transfer880s(TransferWork& work, bool& broughtOver)
       });
       if (ownSays || come || saidBefore) continue;
       if (!HasLink(field)) GiveLink(work, field, WithOccurrenceNumber(source.Subfield6, work.Running880Number + 1));
-      field.In.push_back({vernacular, source.Field, ++order_});
+      field.In.push_back({vernacular, source.Field});
       CountInFormatRow(work.State.Counters, work.FormatIndex, Counter::Own880NonZeroFields);
       took = true;
     }
@@ -555,8 +591,10 @@ void MatchVernacular::CameBackAs() {
   for (std::size_t i = 0; i < baseFields_.size(); ++i) {
     const BaseField& field = baseFields_[i];
     if (!field.Own || field.Read.Vernacular.empty()) continue;
-    base_.SetFldPointer(field.Field);
-    if (base_.FldPointer() == field.Field && !base_.FldDeleted()) continue;
+    if (field.Field >= 0) {
+      base_.SetFldPointer(field.Field);
+      if (base_.FldPointer() == field.Field && !base_.FldDeleted()) continue;
+    }
     went.push_back(i);
   }
   if (went.empty()) return;
@@ -578,7 +616,7 @@ void MatchVernacular::CameBackAs() {
           std::any_of(into.In.begin(), into.In.end(), [&](const Incoming& in) { return in.From.Script == own.Script; });
       if (said) continue;
       own.Index = -1;  // it stands aside under the field that went
-      into.In.push_back({own, -1, ++order_});
+      into.In.push_back({own, -1});
     }
     if (into.NewNumber == 0 && !into.In.empty()) into.NewSubfield6 = baseFields_[i].Read.Subfield6;
   };
@@ -618,12 +656,19 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
   const Utf8MarcRecordClass::CursorKeeper keep(base_);
   CameBackAs();
 
+  // The 880s that come anew go in in one order, whatever order the steps
+  // met them in: by their field's place in the record, then as the field
+  // holds them (its own first), so that the record, read back, gives it
+  // again.
   struct Addition {
-    long Order;
+    std::pair<int, int> Order;
     std::string Indicators;
     std::string Text;
   };
   std::vector<Addition> additions;
+  std::map<int, int> places;
+  for (const RecordField& live : base_.LiveFields()) places.emplace(live.Index(), static_cast<int>(places.size()));
+  int sequence = 0;
   std::vector<std::string> contents;  // what the written record's 880s say
   const auto restore = [&](int index) {
     base_.SetFldPointer(index);
@@ -632,11 +677,10 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
 
   for (BaseField& field : baseFields_) {
     YieldToEvents();
-    base_.SetFldPointer(field.Field);
-    if (base_.FldPointer() != field.Field || base_.FldDeleted()) {
-      if (!field.Read.Vernacular.empty()) written.Changed = true;
-      continue;
-    }
+    if (field.Field >= 0) base_.SetFldPointer(field.Field);
+    // A field that went took its 880s along (the step that took it changed
+    // the record).
+    if (field.Field < 0 || base_.FldPointer() != field.Field || base_.FldDeleted()) continue;
     const std::string tag = base_.FldTag();
     // New links got their numbers as they were made; links the record had
     // keep theirs.
@@ -648,6 +692,8 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     }
     int number = field.NewNumber;
     if (number == 0) number = LinkOf(tag, field.Read.Subfield6).Number;
+    const int place = places.count(field.Field) > 0 ? places.at(field.Field) : 0;
+    sequence = 0;
     // Each of the field's own 880s stays, or one of the other record's in
     // its script takes its place (a taken one only).
     std::vector<bool> used(field.In.size(), false);
@@ -690,7 +736,7 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
         if (own.Index >= 0) {
           restore(own.Index);
         } else {
-          additions.push_back({0, own.Indicators, own.Text});
+          additions.push_back({{place, sequence++}, own.Indicators, own.Text});
           written.Changed = true;
         }
         contents.push_back(own.Content);
@@ -700,7 +746,7 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
       const std::string text = linkedText(coming.From);
       contents.push_back(coming.From.Content);
       if (own.Index < 0) {
-        additions.push_back({coming.Order, coming.From.Indicators, text});
+        additions.push_back({{place, sequence++}, coming.From.Indicators, text});
         written.Changed = true;
         continue;
       }
@@ -717,7 +763,7 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     for (std::size_t k = 0; k < field.In.size(); ++k) {
       if (used[k]) continue;
       const HeldVernacular880& coming = field.In[k].From;
-      additions.push_back({field.In[k].Order, coming.Indicators, linkedText(coming)});
+      additions.push_back({{place, sequence++}, coming.Indicators, linkedText(coming)});
       contents.push_back(coming.Content);
       written.Changed = true;
       any = true;
@@ -761,14 +807,16 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     if (own.Index >= 0) {
       restore(own.Index);
     } else {
-      additions.push_back({0, own.Indicators, own.Text});
+      additions.push_back({{static_cast<int>(places.size()), sequence++}, own.Indicators, own.Text});
       written.Changed = true;
     }
     contents.push_back(own.Content);
   }
   std::sort(additions.begin(), additions.end(),
             [](const Addition& a, const Addition& b) { return a.Order < b.Order; });
-  for (const Addition& addition : additions) AddFieldInPlace(base_, "880", addition.Indicators, addition.Text);
+  for (const Addition& addition : additions) {
+    AddFieldInPlace(base_, "880", addition.Indicators, addition.Text);
+  }
   bool ofNoFieldCame = false;
   if (sourceOfNoFieldWanted_) {
     for (const HeldVernacular880& vernacular : sourceOfNoField_) {

@@ -37,8 +37,6 @@
 // charsets/text_scripts.h tells them; an 880 is in the script most of its
 // letters are written in, one without any in a script of its own.
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,8 +89,18 @@ struct OclcRecordForms {
   };
   std::map<int, TakenFromField> TakenFromFields;
   std::vector<HeldVernacular880> TakenOfNoField;
+  // The fields the list took with their 880s: such a field that comes back
+  // from the other record keeps its 880s in the scripts the other lacks.
+  struct TakenField {
+    std::string Tag;
+    std::string Line;  // links aside
+    std::string Form;  // its NACO form
+    std::string Subfield6;
+    std::vector<HeldVernacular880> Vernacular;
+  };
+  std::vector<TakenField> TakenFields;
 
-  bool Empty() const { return Rda.empty() && TakenFromFields.empty() && TakenOfNoField.empty(); }
+  bool Empty() const { return Rda.empty() && TakenFromFields.empty() && TakenOfNoField.empty() && TakenFields.empty(); }
 };
 
 // The OCLC record's vernacular text as read, for what its tab's remove list
@@ -101,13 +109,16 @@ struct OclcRecordForms {
 // 880s along).
 class OclcVernacularAsRead {
  public:
-  explicit OclcVernacularAsRead(const Utf8MarcRecordClass& record);
+  explicit OclcVernacularAsRead(Utf8MarcRecordClass& record);
   void RemoveListApplied(const Utf8MarcRecordClass& record);
   void NoteTaken(const Utf8MarcRecordClass& record, OclcRecordForms& forms) const;
 
  private:
   struct Field {
     int Index = -1;
+    std::string Tag;
+    std::string Line;
+    std::string Form;
     std::string Subfield6;
     int Subfield6Place = 0;
     std::vector<HeldVernacular880> Vernacular;
@@ -194,7 +205,6 @@ class MatchVernacular {
   struct Incoming {
     HeldVernacular880 From;
     int SourceField = -1;  // the source field it came with; -1 for the base's own
-    long Order = 0;
   };
   struct BaseField {
     int Field = -1;
@@ -233,7 +243,6 @@ class MatchVernacular {
   bool written_ = false;
   int highestNumber_ = 0;
   int loadedFields_ = 0;  // the base record's field entries as loaded
-  long order_ = 0;
   std::vector<LinkedField> sourceFields_;
   std::map<int, std::size_t> sourceFieldAt_;
   std::vector<HeldVernacular880> sourceOfNoField_;
