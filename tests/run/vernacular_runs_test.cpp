@@ -2,7 +2,7 @@
 // cases of the faults the vernacular model mends (the property over every
 // real record is vernacular_property_test.cpp): the OCLC record as the base
 // with 880 on its tab's remove list, and the RDA changes made to linked
-// fields and their 880s.
+// fields and their 880s (a real record's garbled designation among them).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "run/settings/tag_lists.h"
 #include "run_fixture.h"
 #include "transfer_fixture.h"
+#include "vernacular_pairs.h"
 
 namespace tamsel::testing {
 namespace {
@@ -254,6 +255,68 @@ TEST_P(RdaVernacularRunsTest, NoRemoveList) { ThreeRunsWith(""); }
 TEST_P(RdaVernacularRunsTest, LinkedFieldsOnTheRemoveList) { ThreeRunsWith("880"); }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RdaVernacularRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         EngineParamName);
+
+}  // namespace
+}  // namespace tamsel::testing
+
+namespace tamsel::testing {
+namespace {
+
+// A real record held in MARC-8 whose 245's 880 holds its designation
+// garbled ($hvideorecording /, its brackets lost in the record's text):
+// with the 245 $h removal on, the first of three production runs takes the
+// designation from the 245 and from the 880 alike; the second and third
+// replace nothing.
+class GarbledDesignationRunsTest : public RunTest {
+ protected:
+  static std::string Catalogue() {
+    return Numbered(SharedRecordOf("chinese_mangled_multibyte.mrc", 0), "cat1", 7001, false);
+  }
+  std::vector<std::string> CatalogueRecords() override { return {Catalogue()}; }
+
+  void SetUp() override {
+    RunTest::SetUp();
+    if (IsSkipped()) return;
+    RunOptions& o = state_.Settings.Options;
+    o.ProductionRun = true;
+    o.DefaultZerudidBase = true;
+    o.Add33x = true;
+    o.Remove245H = true;
+    state_.Settings.Directions[kCatalogueBaseRow].OtherFieldsExpanded = "880";
+    WriteInput({Numbered(SharedRecordOf("chinese_mangled_multibyte.mrc", 0), "ocm00007001", 7001, true)});
+  }
+
+  std::string Stored() {
+    Reader().RetrieveBibRecord("1");
+    return Reader().BibRecord();
+  }
+};
+
+TEST_P(GarbledDesignationRunsTest, The880LosesTheDesignationWithIts245) {
+  const std::string loaded = Stored();
+  ASSERT_NE(loaded.find("\x1Fhvideorecording"), std::string::npos) << "the 880's designation as the record holds it";
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  const std::string first = Stored();
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(first);
+  for (const RecordField& field : record.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (field.Tag() == "245" || (field.Tag() == "880" && subfield6 != nullptr && subfield6->rfind("245-", 0) == 0)) {
+      EXPECT_EQ(FirstSubfieldText(field, "h"), nullptr) << field.Tag() << " " << Dollars(field.Text());
+    }
+  }
+  EXPECT_EQ(state_.Counters.Tallies.Unchanged880.Text(), "");
+  for (const int run : {2, 3}) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    state_.Counters = RunCounters();
+    ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+    EXPECT_EQ(state_.Counters.Tallies.Changed.Text(), "");
+    EXPECT_EQ(Stored(), first);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GarbledDesignationRunsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
 
 }  // namespace
