@@ -198,7 +198,9 @@ class VernacularPropertyTest : public RunTest {
       EXPECT_EQ(state_.Counters.Tallies.Changed.Text(), "");
       // The OCLC record as the base names the catalogue's 880s it could not
       // place once: the record written holds them no more.
-      if (!c.oclcBase) EXPECT_EQ(state_.Counters.Tallies.Unplaced880.Text(), unplaced);
+      if (!c.oclcBase) {
+        EXPECT_EQ(state_.Counters.Tallies.Unplaced880.Text(), unplaced);
+      }
       const std::vector<std::string> again = Stored();
       int rewritten = 0;
       for (const std::size_t i : share) {

@@ -784,10 +784,10 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
       }
     } else if (field.Read.RestoreSubfield6At >= 0 && !base_.SfdFindFirst("6")) {
       base_.SetFldPointer(field.Field);
-      int place = 0;
+      int at = 0;
       bool placed = false;
       for (bool more = base_.SfdMoveFirst(); more; more = base_.SfdMoveNext()) {
-        if (place++ == field.Read.RestoreSubfield6At) {
+        if (at++ == field.Read.RestoreSubfield6At) {
           base_.SfdInsertBefore("6", field.Read.Subfield6);
           placed = true;
           break;
