@@ -15,10 +15,14 @@
 // The suite takes a sample of the pairs (one neighbour of each linked field,
 // the kinds and scripts taking turns). With TAMSEL_VERNACULAR_SWEEP=all in
 // the environment it takes every pair (tools/vernacular_sweep.sh runs it so,
-// in the release build).
+// in the release build). With TAMSEL_VERNACULAR_WRITTEN=<folder> each
+// configuration writes the records of its first and last runs there, one
+// file per configuration and engine, so that two engines' records can be
+// compared by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -104,6 +108,30 @@ class VernacularPropertyTest : public RunTest {
     OdbcSession session;
     session.Connect(db_.dsn, db_.user, db_.password);
     return session.Query("SELECT BIB_ID FROM " + db_.prefix + "BIB_HISTORY").size();
+  }
+
+  // The records of the first and last runs, their 005 aside, into a new
+  // file of the folder TAMSEL_VERNACULAR_WRITTEN names.
+  static void WriteDown(const std::vector<std::size_t>& share, const std::vector<std::string>& first,
+                        const std::vector<std::string>& last) {
+    const char* folder = std::getenv("TAMSEL_VERNACULAR_WRITTEN");
+    if (folder == nullptr || *folder == '\0') return;
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string file = std::string(folder) + "/" + name + ".txt";
+    std::replace(file.begin() + static_cast<std::ptrdiff_t>(std::string(folder).size()) + 1, file.end(), '/', '-');
+    std::FILE* out = std::fopen(file.c_str(), "wx");
+    ASSERT_NE(out, nullptr) << "cannot make " << file;
+    for (const std::size_t i : share) {
+      for (const auto& [label, text] : {std::pair<const char*, const std::string*>{"first", &first[i]}, {"last", &last[i]}}) {
+        Utf8MarcRecordClass record;
+        record.SetMarcRecordIn(*text);
+        std::fprintf(out, "== %zu %s\n", i + 1, label);
+        for (const std::string& line : Lines(record)) {
+          if (line.rfind("005 ", 0) != 0) std::fprintf(out, "%s\n", line.c_str());
+        }
+      }
+    }
+    ASSERT_EQ(std::fclose(out), 0) << file;
   }
 
   // The summary's line of the list for the record.
@@ -219,6 +247,7 @@ class VernacularPropertyTest : public RunTest {
       }
       EXPECT_EQ(rewritten, 0);
       EXPECT_EQ(HistoryRows(), history);
+      if (run == 3) WriteDown(share, first, again);
     }
   }
 };
