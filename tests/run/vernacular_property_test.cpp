@@ -67,11 +67,12 @@ struct Configuration {
 };
 
 // Under the sanitizers, which run a match some forty times slower, each
-// configuration takes a quarter of the sample, the quarters going round, and
-// PostgreSQL four configurations of the twenty; the release build takes
-// every pair of the sample in every configuration on both engines.
+// configuration takes a sixteenth of the sample, the sixteenths going round
+// (every pair meets some configuration), and PostgreSQL four configurations
+// of the twenty, so that each takes seconds; the release build takes every
+// pair of the sample in every configuration on both engines.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kShare = 4;
+constexpr int kShare = 16;
 #else
 constexpr int kShare = 1;
 #endif
@@ -95,11 +96,13 @@ class VernacularPropertyTest : public RunTest {
     return share;
   }
 
-  std::vector<std::string> Stored() {
-    std::vector<std::string> stored;
-    for (std::size_t id = 1; id <= Pairs().size(); ++id) {
-      Reader().RetrieveBibRecord(std::to_string(id));
-      stored.push_back(Reader().BibRecord());
+  // The catalogue's records of the share, by their number less one (the
+  // others left empty).
+  std::vector<std::string> Stored(const std::vector<std::size_t>& share) {
+    std::vector<std::string> stored(Pairs().size());
+    for (const std::size_t i : share) {
+      Reader().RetrieveBibRecord(std::to_string(i + 1));
+      stored[i] = Reader().BibRecord();
     }
     return stored;
   }
@@ -171,11 +174,11 @@ class VernacularPropertyTest : public RunTest {
     std::vector<std::string> input;
     for (const std::size_t i : share) input.push_back(Pairs()[i].oclc);
     WriteInput(input);
-    const std::vector<std::string> loaded = Stored();
+    const std::vector<std::string> loaded = Stored(share);
 
     ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
     ASSERT_EQ(state_.Counters.Tallies.FailedUpdate.Text(), "");
-    const std::vector<std::string> first = Stored();
+    const std::vector<std::string> first = Stored(share);
     const std::string unplaced = state_.Counters.Tallies.Unplaced880.Text();
     const std::string unchanged = state_.Counters.Tallies.Unchanged880.Text();
     int checked = 0;
@@ -229,7 +232,7 @@ class VernacularPropertyTest : public RunTest {
       if (!c.oclcBase) {
         EXPECT_EQ(state_.Counters.Tallies.Unplaced880.Text(), unplaced);
       }
-      const std::vector<std::string> again = Stored();
+      const std::vector<std::string> again = Stored(share);
       int rewritten = 0;
       for (const std::size_t i : share) {
         if (again[i] == first[i]) continue;
