@@ -359,21 +359,19 @@ std::string OutsideParentheses(std::string_view text) {
   return outside;
 }
 
-// A volume or atlas named in 300 $a outside parentheses is the carrier of a
-// graphic or a map, whatever its 007 says and whatever the parentheses
-// count: "1 volume (20 drawings)", "48 photographs in 2 volumes", "1 atlas
-// (24 globe gores)".
-bool BoundInVolumes(std::string_view a) { return AnyNoCase(OutsideParentheses(a), {"volume", "v.", "atlas"}); }
-
-// Pictures are bound in an album as well ("1 album (24 postcards)"), of
-// whatever kind its 007 says.
-bool GraphicBoundInVolumes(std::string_view a) {
-  return BoundInVolumes(a) || AnyNoCase(OutsideParentheses(a), {"album"});
+// A bound form named in 300 $a is the carrier of a graphic or a map,
+// whatever its 007 says, whatever the parentheses count, and whether it
+// stands in them or not: "1 volume (20 drawings)", "20 drawings (in 1
+// volume)", "48 photographs in 2 v.", "1 atlas (24 globe gores)", "1 album
+// (24 postcards)", "1 scrapbook (40 photographs)", "1 sketchbook (40
+// drawings)".
+bool NamesABoundForm(std::string_view a) {
+  return AnyNoCase(a, {"volume", "v.", "atlas", "album", "scrapbook", "sketchbook", "notebook", "booklet"});
 }
 
 bool FirstExtentBoundInVolumes(Utf8MarcRecordClass& record) {
   std::string a;
-  return First300a(record, a) && GraphicBoundInVolumes(a);
+  return First300a(record, a) && NamesABoundForm(a);
 }
 
 bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& choice, std::string& codeBuffer) {
@@ -598,7 +596,7 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
     }
     if (Any(norm, {"ELECTRONIC", "REMOTE", "ONLINE"})) return false;
     // An atlas of gores is a volume all the same.
-    if (BoundInVolumes(a)) return choice = {"volume", ""}, true;
+    if (NamesABoundForm(a)) return choice = {"volume", ""}, true;
     // Gores are printed sheets, cut out to cover a globe.
     if (Has(norm, "GLOBE GORE")) return choice = {"sheet", ""}, true;
     if (Has(norm, "GLOBE")) return choice = {"object", ""}, true;
@@ -613,7 +611,7 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   }
   if (type == 'g') return ProjectedCarrier(a, choice);
   // The carrier stands in $a: "110 p. :$bmap" is no sheet.
-  if (type == 'k') return GraphicBoundInVolumes(a) ? (choice = {"volume", "nc"}, true) : GraphicCarrier(a, choice);
+  if (type == 'k') return NamesABoundForm(a) ? (choice = {"volume", "nc"}, true) : GraphicCarrier(a, choice);
   if (OneOf(type, "ij")) {
     if (Has(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
     if (Has(a, "cylinder")) return choice = {"audio cylinder", ""}, true;

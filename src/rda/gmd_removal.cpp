@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cathelpers/vernacular_scripts.h"
+#include "charsets/text_scripts.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "rda/later_steps.h"
@@ -18,13 +18,13 @@ bool IsListed(std::string_view listOfTerms, std::string_view norm) {
 }
 
 // A designation in another script, "[電子資源]": a bracketed text with
-// letters of a script other than Latin, which the list of terms cannot
-// name. An 880 whose field holds no designation loses it as a listed one.
+// letters of a script other than Latin (as charsets/text_scripts.h tells
+// scripts), which the list of terms cannot name. An 880 whose field holds no designation loses it as a listed one.
 bool IsVernacularDesignation(std::string_view text) {
   const std::string_view trimmed = TrimView(text);
   const std::size_t close = trimmed.find(']');
   return !trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos &&
-         VernacularDataPresent(trimmed.substr(0, close));
+         !ScriptsOfText(trimmed.substr(0, close)).empty();
 }
 
 struct Outcome {

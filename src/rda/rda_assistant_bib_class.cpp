@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "cathelpers/linked_field_changes.h"
 #include "cathelpers/thesis_note.h"
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
@@ -136,6 +137,7 @@ void RdaAssistantBibClass::ResetResults() {
   BibMusicMediumTranslated_ = false;
   SubfieldHProblem_ = false;
   Bib502WasRecastReturn_ = 0;
+  Bib880sNotChanged_.clear();
 }
 
 void RdaAssistantBibClass::Read040(Utf8MarcRecordClass& record) {
@@ -336,6 +338,9 @@ void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8Marc
   }
   scriptL_ = LocalMarc.MarcLScript();
   seen856_ = false;
+  // The linked fields and their 880s before any step: what a step does to a
+  // field, it does to the field's 880s.
+  const LinkedFieldChanges linked(LocalMarc);
   WalkFields(LocalMarc);
 
   // The 33X step runs before the $h removals: it still reads the general
@@ -365,6 +370,7 @@ void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8Marc
     RdaAbbreviations1::Consolidate856z(LocalMarc, OwnServerUrlPrefix_, AccessRestrictionNote_, InstitutionPossessive_);
   }
   if (BibExpandAbbreviationSubfieldE_) RdaAbbreviations1::ExpandRelatorTerms(LocalMarc, ConfigurationFileFolder_);
+  Bib880sNotChanged_ = linked.Follow(LocalMarc);
 
   // Changed means the record's text changed: a step that reports a change
   // which another step undid leaves the record as it came.

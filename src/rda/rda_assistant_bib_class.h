@@ -49,6 +49,10 @@ class RdaAssistantBibClass {
   bool BibMusicMediumTranslated() const { return BibMusicMediumTranslated_; }
   bool SubfieldHProblem() const { return SubfieldHProblem_; }
   const std::string& Bibliographic001Field() const { return Bibliographic001Field_; }
+  // Every change the steps made to a linked field is made to its 880s where
+  // the same words stand there (cathelpers/linked_field_changes.h): the
+  // record's 880s that could not take one, by field index, in record order.
+  const std::vector<int>& Bib880sNotChanged() const { return Bib880sNotChanged_; }
 
   // The error list of the last call. The index selects an entry by its
   // position from 0; the getters read the selected entry, "" when none is
@@ -194,6 +198,7 @@ class RdaAssistantBibClass {
   bool BibMusicMediumTranslated_ = false;
   bool SubfieldHProblem_ = false;
   std::string Bibliographic001Field_;
+  std::vector<int> Bib880sNotChanged_;
 
   // Switches.
   bool BibExpandAbbreviation245_ = false;

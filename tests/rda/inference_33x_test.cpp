@@ -452,13 +452,12 @@ TEST_F(Inference33x, GeneratedFieldsAreCompleteAndAgree) {
   }
 }
 
-// A volume or atlas named in 300 $a outside its parentheses is the carrier
-// of a graphic of every kind, with its 007 or without one, and of a map,
-// as is an album of a graphic: the pictures, cards or gores the
-// parentheses count do not outrank it. Where the
-// volume stands only inside the parentheses, what stands outside them
-// decides. Each record gets its 338 at once, and a second pass changes
-// nothing.
+// A bound form named in 300 $a (a volume, an atlas, an album, a scrapbook, a
+// sketchbook, a notebook, a booklet) is the carrier of a graphic of every
+// kind, with its 007 or without one, and of a map, whether it stands in the
+// parentheses or outside them: the pictures, cards or gores the parentheses
+// count do not outrank it. Without one, what the extent names decides. Each
+// record gets its 338 at once, and a second pass changes nothing.
 TEST_F(Inference33x, AVolumeNamedInTheExtentIsTheCarrierOfEveryGraphicKind) {
   const std::string volume = "$avolume$bnc$2rdacarrier";
   const std::string sheet = "$asheet$bnb$2rdacarrier";
@@ -490,14 +489,25 @@ TEST_F(Inference33x, AVolumeNamedInTheExtentIsTheCarrierOfEveryGraphicKind) {
       {"e", map007s, "1 v. (24 globe gores)", volume},
       {"e", map007s, "2 atlases (48 maps)", volume},
       {"e", map007s, "24 maps in 1 v.", volume},
-      // The volume only inside the parentheses: what stands outside decides.
-      {"k", {"", "kd coo", "kj coo"}, "20 drawings (in 1 v.)", sheet},
-      {"k", {"", "kh coo", "kv coo"}, "48 photographs (from 2 volumes)", sheet},
-      {"k", {"ke coo", "kc coo", "kr coo"}, "20 paintings (from 1 volume)", sheet},
-      {"k", {"ko coo"}, "24 flash cards (in 1 v.)", "$acard$bno$2rdacarrier"},
-      {"k", {"kq coo"}, "1 icon (from an atlas)", "$aobject$bnr$2rdacarrier"},
-      {"e", map007s, "24 globe gores (in 1 v.)", sheet},
-      {"e", map007s, "3 maps (from 1 v.)", sheet},
+      // Other bound forms, and bound forms in the parentheses.
+      {"k", graphic007s, "1 scrapbook (40 photographs)", volume},
+      {"k", graphic007s, "1 sketchbook (40 drawings)", volume},
+      {"k", graphic007s, "1 notebook (12 drawings)", volume},
+      {"k", graphic007s, "1 booklet (12 postcards)", volume},
+      {"k", graphic007s, "2 scrapbooks (80 flash cards)", volume},
+      {"k", graphic007s, "20 drawings (in 1 volume)", volume},
+      {"k", graphic007s, "20 photographs (in 1 album)", volume},
+      {"k", graphic007s, "20 drawings (in 1 v.)", volume},
+      {"k", graphic007s, "40 postcards (in 1 scrapbook)", volume},
+      {"k", {"ko coo"}, "24 flash cards (in 1 v.)", volume},
+      {"e", map007s, "24 globe gores (in 1 v.)", volume},
+      {"e", map007s, "12 maps (in 1 atlas)", volume},
+      // No bound form: what the extent names decides.
+      {"k", {"", "kd coo", "kj coo"}, "20 drawings", sheet},
+      {"k", {"ko coo", "kp coo"}, "24 flash cards", "$acard$bno$2rdacarrier"},
+      {"k", {"ke coo", "kc coo", "kr coo"}, "20 paintings (on canvas)", sheet},
+      {"k", {"kh coo"}, "48 photographs (albumen prints)", sheet},
+      {"e", map007s, "3 maps (on 1 sheet)", sheet},
   };
   for (const Extent& extent : extents) {
     for (const std::string& f007 : extent.f007s) {

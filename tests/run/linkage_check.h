@@ -10,7 +10,7 @@
 
 #include "marc/utf8_marc_record.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/linkage_subfields.h"
 
 namespace tamsel::testing {
 

@@ -18,7 +18,7 @@
 #include "run/loop/oclc_record_cleanup.h"
 #include "run/transfer/field_lines.h"
 #include "run/transfer/field_transfer.h"
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/linkage_subfields.h"
 #include "shared_record_texts.h"
 #include "transfer_fixture.h"
 

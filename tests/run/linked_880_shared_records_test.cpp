@@ -11,7 +11,7 @@
 
 #include "linkage_check.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/linkage_subfields.h"
 #include "shared_record_texts.h"
 #include "transfer_fixture.h"
 

@@ -377,6 +377,35 @@ TEST(Transfer880Fields, KeepsTheOrderOfTwoScripts) {
   EXPECT_EQ(run.unmatched, "");
 }
 
+// A script is one however many blocks of 128 code points it spans: the
+// partner's Armenian, Amharic (Ethiopic) or Tibetan 880 stands for the
+// other record's, worded otherwise, in the same script.
+TEST(Transfer880Fields, TellsOneScriptOverItsBlocks) {
+  const struct {
+    const char* script;
+    std::string own;
+    std::string other;
+  } cases[] = {
+      // Հայաստան / and Հայաստանի պատմություն / (ր ց ւ past U+057F).
+      {"Armenian", "\xD5\x80\xD5\xA1\xD5\xB5\xD5\xA1\xD5\xBD\xD5\xBF\xD5\xA1\xD5\xB6 /",
+       "\xD5\x80\xD5\xA1\xD5\xB5\xD5\xA1\xD5\xBD\xD5\xBF\xD5\xA1\xD5\xB6\xD5\xAB "
+       "\xD5\xBA\xD5\xA1\xD5\xBF\xD5\xB4\xD5\xB8\xD6\x82\xD5\xA9\xD5\xB5\xD5\xB8\xD6\x82\xD5\xB6 /"},
+      // ሰላም / and ሰላም ታሪክ / (U+1273 and U+12AD in other blocks).
+      {"Ethiopic", "\xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x9D /",
+       "\xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x9D \xE1\x89\xB3\xE1\x88\xAA\xE1\x8A\xAD /"},
+      // བོད / and བོད་ཀྱི / (a subjoined letter past U+0F7F).
+      {"Tibetan", "\xE0\xBD\x96\xE0\xBD\xBC\xE0\xBD\x91 /",
+       "\xE0\xBD\x96\xE0\xBD\xBC\xE0\xBD\x91\xE0\xBC\x8B\xE0\xBD\x80\xE0\xBE\xB1\xE0\xBD\xB2 /"},
+  };
+  for (const auto& c : cases) {
+    Transfer880 run;
+    run.Run({{"245", "10$6880-01$aHayastan."}, {"880", "10$6245-01$a" + c.other}},
+            {{"245", "10$6880-01$aHayastan."}, {"880", "10$6245-01$a" + c.own}}, 1);
+    EXPECT_EQ(Lines(run.baseRecord, "880"), (LineList{"880 10$6245-01$a" + c.own})) << c.script;
+    EXPECT_FALSE(run.changed) << c.script;
+  }
+}
+
 TEST(TransferFields, Runs880TransferAndReportsUnmatchedFields) {
   testing::TransferRun run;
   run.Options().OtherFieldsExpanded = "880";

@@ -20,7 +20,7 @@
 #include "marc/iso2709_control_field.h"
 #include "run/loop/run_end.h"
 #include "run/settings/tag_lists.h"
-#include "run/transfer/link_pairs.h"
+#include "cathelpers/record_links.h"
 #include "run_fixture.h"
 #include "shared_record_texts.h"
 #include "test_octets.h"
@@ -764,8 +764,9 @@ INSTANTIATE_TEST_SUITE_P(Engines, VernacularNoteRunsTest, ::testing::Values(Engi
 // place, each linked to its field in the order it stood, and the records
 // held in UTF-8 and in MARC-8 come out alike; the second and third replace
 // nothing. A third record's OCLC record has a 700 the catalogue record does
-// not, whose 880 finds no place: the summary names the record with that
-// 880's text, and the run's last line counts it.
+// not, whose 880 finds no place and says what the catalogue's does not: the
+// summary names the record with that 880's text, and the run's last line
+// counts it.
 class TwoScriptRunsTest : public ThreeRunsTest {
  protected:
   static Fields TwoScripts(const std::string& id, int n) {
@@ -788,10 +789,10 @@ class TwoScriptRunsTest : public ThreeRunsTest {
             {"880", " 0$6650-04/(S$a" + std::string(kThieves2) + "."},
             {"880", "0 $6490-07/(N$a" + std::string(kSeries) + "."}};
   }
-  static Fields WithName(const std::string& id, int n, const std::string& name) {
+  static Fields WithName(const std::string& id, int n, const std::string& name, std::string_view vernacular) {
     Fields fields = TwoScripts(id, n);
     fields.insert(fields.begin() + 10, {"700", "1 $6880-05$a" + name});
-    fields.push_back({"880", "1 $6700-05/(N$a" + std::string(kSunCyrillic) + "."});
+    fields.push_back({"880", "1 $6700-05/(N$a" + std::string(vernacular) + "."});
     return fields;
   }
   static Fields FromOclc(Fields fields, int n) {
@@ -802,6 +803,7 @@ class TwoScriptRunsTest : public ThreeRunsTest {
 
   static constexpr std::string_view kVor = "\xD0\x92\xD0\xBE\xD1\x80";  // Вор
   static constexpr std::string_view kSunCyrillic = "\xD0\xA1\xD1\x83\xD0\xBD\xD1\x8C \xD0\xA7\xD0\xB6\xD0\xB8\xD0\xBB\xD0\xB8";  // Сунь Чжили
+  static constexpr std::string_view kSunShort = "\xD0\xA1\xD1\x83\xD0\xBD\xD1\x8C \xD0\xA7";  // Сунь Ч
   static constexpr std::string_view kThief = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3";  // ΚΛΕΦΤΗΣ
   static constexpr std::string_view kThieves2 = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x95\xCE\xA3";  // ΚΛΕΦΤΕΣ
   static constexpr std::string_view kThieves = "\xD0\x92\xD0\xBE\xD1\x80\xD1\x8B";  // Воры
@@ -825,7 +827,7 @@ class TwoScriptRunsTest : public ThreeRunsTest {
   // otherwise, 4 a book without vernacular fields.
   std::vector<std::string> CatalogueRecords() override {
     return {Made(TwoScripts("cat1", 1)), InMarc8(Made(TwoScripts("cat2", 2))),
-            Made(WithName("cat3", 3, "Sun, Zhili.")), Book(4, "Mountains", "88 p. ;$c20 cm.")};
+            Made(WithName("cat3", 3, "Sun, Zhili.", kSunCyrillic)), Book(4, "Mountains", "88 p. ;$c20 cm.")};
   }
   void AddRows() override {
     ThreeRunsTest::AddRows();
@@ -836,7 +838,7 @@ class TwoScriptRunsTest : public ThreeRunsTest {
                    {"035", "  $a(OCoLC)1004"}, {"040", "  $aDLC$beng$cDLC"}, {"245", "10$aMountains."},
                    {"260", "  $aNew York :$bHarper,$c1999."}, {"300", "  $a88 p. ;$c20 cm."}};
     return {Made(FromOclc(TwoScripts("", 1), 1)), Made(FromOclc(TwoScripts("", 2), 2)),
-            Made(FromOclc(WithName("", 3, "Sun, Z."), 3)), MakeRecord(book)};
+            Made(FromOclc(WithName("", 3, "Sun, Z.", kSunShort), 3)), MakeRecord(book)};
   }
 
   void SetUp() override {
@@ -917,11 +919,11 @@ class TwoScriptRunsTest : public ThreeRunsTest {
     // in its own script, and on the last line, run after run.
     const RunTallies& tallies = state_.Counters.Tallies;
     EXPECT_EQ(tallies.Unplaced880.Text(),
-              "\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunCyrillic) + ".");
+              "\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunShort) + ".");
     EXPECT_NE(Summary().find("       1 record whose 880 fields from the other record found no place (listed below)\r\n"),
               std::string::npos)
         << Summary();
-    EXPECT_NE(Summary().find("\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunCyrillic)),
+    EXPECT_NE(Summary().find("\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunShort)),
               std::string::npos)
         << Summary();
     EXPECT_EQ(RunCountsText(state_), "4 records read, 0 records updated, 1 record with 880 fields not placed");
@@ -943,7 +945,7 @@ TEST_P(TwoScriptRunsTest, ATestRunWithoutResultListsForecastsIt) {
   WriteInput(OclcRecords());
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(RunCountsText(state_), "4 records read, 4 records would have been updated, 1 record with 880 fields not placed");
-  EXPECT_NE(Summary().find("\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunCyrillic)),
+  EXPECT_NE(Summary().find("\tB 3.  880 field(s) not placed: 880 |6 700-05/(N |a " + std::string(kSunShort)),
             std::string::npos)
       << Summary();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What a run must do with vernacular text, read off a record before and
-// after it (links as link_pairs.h reads them, texts in NACO form, $6 left
+// after it (links as record_links.h reads them, texts in NACO form, $6 left
 // out, and $h too, which the designation removal may take):
 // - every 880 of the catalogue record whose field stays (a field of its tag
 //   that reads the same, as a partner does in the 880 transfer, is in the
@@ -8,6 +8,8 @@
 // - every 880 of the other record is in the record after, or one of the
 //   field's 880s there is in its script, or it is named as not placed;
 // - a 245 without a designation has none in any of its 880s.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -17,8 +19,10 @@
 #include "display/field_text_forms.h"
 #include "marc/utf8_marc_record.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/link_pairs.h"
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/record_links.h"
+#include "cathelpers/linkage_subfields.h"
+#include "charsets/text_scripts.h"
+#include "linkage_check.h"
 #include "run/transfer/scripts_880.h"
 
 namespace tamsel::testing {
@@ -117,7 +121,7 @@ inline VernacularFindings CheckVernacular(Utf8MarcRecordClass& catalogue, Utf8Ma
   }
   const std::map<int, int> afterAnswered = FieldsOf880s(after);
   // The scripts of the 880s of each field of the record after, by the field's line.
-  std::map<std::string, std::vector<std::uint32_t>> afterScripts;
+  std::map<std::string, Scripts880> afterScripts;
   for (const auto& [vernacular, regular] : afterAnswered) {
     if (regular < 0) continue;
     const std::string line = PartnerForm(after, regular);
@@ -159,6 +163,217 @@ inline VernacularFindings CheckVernacular(Utf8MarcRecordClass& catalogue, Utf8Ma
     if (FirstSubfieldText(*FieldAt(afterFields, vernacular), "h") != nullptr) {
       findings.designations.push_back(Display880(after, vernacular));
     }
+  }
+  return findings;
+}
+
+// The rule of the whole match, read off the base record as read, the other
+// record as read and the record written, with the summary's lines of 880s
+// not placed (`unplaced`) and of 880s not changed as their field was
+// (`unchanged`); `removeList` the base record's tab's remove list (tags),
+// `rda` when the RDA changes were made. A field "stays" when the
+// written record holds a field of its tag that reads the same (as a partner
+// reads it), or, with the RDA changes, the field of its tag in its place
+// when the record holds as many of that tag.
+// - lost: an 880 of the base record whose field stays is not linked to that
+//   field in its script (nor, without 880 on the list and the RDA changes,
+//   as it was); one of no field is not in the record;
+// - dropped: an 880 of the other record is not in the record, not in its
+//   script with the field that stands for its own, and not named;
+// - named though held: the summary names as not placed an 880 the record
+//   says;
+// - unchanged: the field lost a designation, [S.l.], [s.n.] or a c before a
+//   year that its 880 still holds, and the 880 is not named;
+// - broken: a link that leads nowhere, that did not before.
+struct MatchFindings {
+  std::vector<std::string> lost;
+  std::vector<std::string> dropped;
+  std::vector<std::string> namedHeld;
+  std::vector<std::string> unchanged;
+  std::vector<std::string> broken;
+  int checked = 0;
+  bool Holds() const {
+    return lost.empty() && dropped.empty() && namedHeld.empty() && unchanged.empty() && broken.empty();
+  }
+};
+
+struct WrittenIndex {
+  // By tag: the regular fields, in record order, each with its NACO form.
+  std::map<std::string, std::vector<std::pair<int, std::string>>> byTag;
+  // By regular field: its 880s' main scripts and what they say.
+  std::map<int, std::vector<std::pair<UnicodeScript, std::string>>> vernacular;
+  std::multiset<std::string> says;  // every 880 of the record
+};
+
+inline UnicodeScript MainScriptOf880(const RecordField& field) {
+  std::vector<int> counts;
+  for (const RecordSubfield& subfield : field.Subfields()) {
+    if (subfield.Code() != "6") CountScripts(subfield.Text(), counts);
+  }
+  return MainScriptOfCounts(counts);
+}
+
+inline WrittenIndex IndexOf(Utf8MarcRecordClass& record) {
+  WrittenIndex index;
+  const std::vector<RecordField> fields(record.LiveFields().begin(), record.LiveFields().end());
+  for (const RecordField& field : fields) {
+    if (field.Tag() == "880") {
+      index.says.insert(VernacularKey(field));
+      continue;
+    }
+    record.SetFldPointer(field.Index());
+    index.byTag[field.Tag()].emplace_back(field.Index(), record.FldNormNaco());
+  }
+  for (const auto& [vernacular, regular] : FieldsOf880s(record)) {
+    if (regular < 0) continue;
+    const RecordField& field = *FieldAt(fields, vernacular);
+    index.vernacular[regular].emplace_back(MainScriptOf880(field), VernacularKey(field));
+  }
+  return index;
+}
+
+// The written field that stands for each regular field of `record` with a
+// $6 (-1 when it went): one of its tag that reads the same, fields of one
+// form taking those of the written record one each, in order.
+inline std::map<int, int> StandingFields(Utf8MarcRecordClass& record, const WrittenIndex& written, bool rda,
+                                          const std::string& removeList) {
+  std::map<int, int> stands;
+  std::map<std::string, std::vector<bool>> claimed;
+  std::map<std::string, std::vector<int>> ofTag;
+  const std::vector<RecordField> fields(record.LiveFields().begin(), record.LiveFields().end());
+  for (const RecordField& field : fields) {
+    if (field.Tag() != "880") ofTag[field.Tag()].push_back(field.Index());
+  }
+  for (const RecordField& field : fields) {
+    if (field.Tag() == "880" || FirstSubfieldText(field, "6") == nullptr) continue;
+    stands[field.Index()] = -1;
+    const auto tagged = written.byTag.find(field.Tag());
+    if (tagged == written.byTag.end()) continue;
+    std::vector<bool>& taken = claimed[field.Tag()];
+    taken.resize(tagged->second.size(), false);
+    record.SetFldPointer(field.Index());
+    const std::string form = record.FldNormNaco();
+    for (std::size_t k = 0; k < tagged->second.size(); ++k) {
+      if (taken[k] || tagged->second[k].second != form) continue;
+      taken[k] = true;
+      stands[field.Index()] = tagged->second[k].first;
+      break;
+    }
+    if (stands[field.Index()] >= 0 || !rda || InBlankList(removeList, field.Tag())) continue;
+    // The RDA changes may have changed its words: the field in its place
+    // (where the list took none of its tag for the other record's).
+    const std::vector<int>& same = ofTag[field.Tag()];
+    if (same.size() != tagged->second.size()) continue;
+    const std::size_t rank = static_cast<std::size_t>(std::find(same.begin(), same.end(), field.Index()) - same.begin());
+    if (rank < taken.size() && !taken[rank]) {
+      taken[rank] = true;
+      stands[field.Index()] = tagged->second[rank].first;
+    }
+  }
+  return stands;
+}
+
+inline bool HoldsWord(const std::string& text, const std::string& word) {
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const bool starts = at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
+    const std::size_t end = at + word.size();
+    const bool ends = end >= text.size() || !std::isalnum(static_cast<unsigned char>(text[end]));
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// "c1999" standing as a word.
+inline bool HoldsCopyrightC(const std::string& text) {
+  for (std::size_t at = text.find('c'); at != std::string::npos; at = text.find('c', at + 1)) {
+    if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) continue;
+    std::size_t digits = 0;
+    while (at + 1 + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1 + digits]))) ++digits;
+    if (digits == 4) return true;
+  }
+  return false;
+}
+
+inline MatchFindings CheckMatch(Utf8MarcRecordClass& base, Utf8MarcRecordClass& other, Utf8MarcRecordClass& written,
+                                const std::string& unplaced, const std::string& unchanged,
+                                const std::string& removeList, bool rda) {
+  const bool list880 = InBlankList(removeList, "880");
+  MatchFindings findings;
+  const WrittenIndex index = IndexOf(written);
+  const auto linkedIn = [&index](int field, UnicodeScript script, const std::string* says) {
+    const auto found = index.vernacular.find(field);
+    if (found == index.vernacular.end()) return false;
+    for (const auto& [held, key] : found->second) {
+      if (held == script && (says == nullptr || key == *says)) return true;
+    }
+    return false;
+  };
+
+  const std::map<int, int> baseStands = StandingFields(base, index, rda, removeList);
+  const std::map<int, int> otherStands = StandingFields(other, index, rda, removeList);
+  const std::vector<RecordField> baseFields(base.LiveFields().begin(), base.LiveFields().end());
+  for (const auto& [vernacular, regular] : FieldsOf880s(base)) {
+    const RecordField& field = *FieldAt(baseFields, vernacular);
+    const std::string key = VernacularKey(field);
+    if (regular < 0) {
+      ++findings.checked;
+      if (index.says.count(key) == 0) findings.lost.push_back(Display880(base, vernacular));
+      continue;
+    }
+    const int stands = baseStands.at(regular);
+    if (stands < 0) continue;  // the field went, and its vernacular text with it
+    ++findings.checked;
+    // The base's tab's list takes a field's 880s (or the field) only for
+    // the other record's to stand in their place; else they stand as they
+    // were, but for the RDA changes.
+    base.SetFldPointer(regular);
+    const bool asItWas = !list880 && !rda && !InBlankList(removeList, base.FldTag());
+    if (!linkedIn(stands, MainScriptOf880(field), asItWas ? &key : nullptr)) {
+      findings.lost.push_back(Display880(base, vernacular));
+    }
+  }
+
+  const std::vector<RecordField> otherFields(other.LiveFields().begin(), other.LiveFields().end());
+  for (const auto& [vernacular, regular] : FieldsOf880s(other)) {
+    const RecordField& field = *FieldAt(otherFields, vernacular);
+    const std::string key = VernacularKey(field);
+    const std::string display = Display880(other, vernacular);
+    const bool named = unplaced.find(display) != std::string::npos;
+    const bool held = index.says.count(key) > 0;
+    if (named && held) findings.namedHeld.push_back(display);
+    if (held || named) continue;
+    if (regular >= 0) {
+      const int stands = otherStands.at(regular);
+      if (stands >= 0 && linkedIn(stands, MainScriptOf880(field), nullptr)) continue;
+    }
+    findings.dropped.push_back(display);
+  }
+
+  if (rda) {
+    const std::vector<RecordField> writtenFields(written.LiveFields().begin(), written.LiveFields().end());
+    for (const auto& [vernacular, regular] : FieldsOf880s(written)) {
+      if (regular < 0) continue;
+      const RecordField& field = *FieldAt(writtenFields, regular);
+      const RecordField& own = *FieldAt(writtenFields, vernacular);
+      const std::string fieldText = field.Text();
+      const std::string ownText = own.Text();
+      bool kept = false;
+      if (field.Tag() == "245" && FirstSubfieldText(field, "h") == nullptr) {
+        const std::string* h = FirstSubfieldText(own, "h");
+        kept = h != nullptr && !h->empty() && h->find('[') != std::string::npos;
+      }
+      for (const std::string word : {"S.l.", "s.n."}) {
+        kept = kept || (HoldsWord(ownText, word) && !HoldsWord(fieldText, word));
+      }
+      kept = kept || (HoldsCopyrightC(ownText) && !HoldsCopyrightC(fieldText) &&
+                      fieldText.find("\xC2\xA9") != std::string::npos);
+      const std::string display = Display880(written, vernacular);
+      if (kept && unchanged.find(display) == std::string::npos) findings.unchanged.push_back(display);
+    }
+  }
+
+  for (const std::string& line : NewOnes(UnansweredLinks(written), UnansweredLinks(base))) {
+    findings.broken.push_back(line);
   }
   return findings;
 }

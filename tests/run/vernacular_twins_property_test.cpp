@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@
 #include "run/settings/tag_lists.h"
 #include "run/transfer/field_transfer.h"
 #include "run/transfer/linked_880_copy.h"
-#include "run/transfer/taken_vernacular.h"
+#include "run/transfer/match_vernacular.h"
 #include "shared_record_texts.h"
 #include "transfer_fixture.h"
 #include "vernacular_check.h"
@@ -55,6 +57,7 @@ struct Setting {
 struct MatchOutcome {
   std::string record;
   std::string unplaced;
+  std::string unchanged;
 };
 
 // The record objects and the RDA assistant of the work, made once and used
@@ -101,16 +104,18 @@ MatchOutcome WorkOnMatch(const std::string& catalogue, const std::string& oclc, 
   Utf8MarcRecordClass& base = Bench().base;
   source.SetMarcRecordIn(oclc);
   base.SetMarcRecordIn(catalogue);
-  const BaseVernacular before(base);
+  MatchVernacular vernacular(base, source);
+  if (InBlankList(options.RemoveTheseExpanded, "880")) vernacular.TakeBase880s();
   DeleteListedFields(base, options.RemoveTheseExpanded);
   bool flag = false;
   int format = 0;
-  TransferFields(state, results, source, base, "", "", flag, format, nullptr, &before);
+  TransferFields(state, results, source, base, "", "", flag, format, nullptr, &vernacular);
   if (setting.rda) {
     std::string text = base.MarcRecordOut();
     Bench().assistant.BibliographicAddFields(text, base, true);
+    NameUnchanged880s(state, base, Bench().assistant.Bib880sNotChanged());
   }
-  return {base.MarcRecordOut(), state.Counters.Tallies.Unplaced880.Text()};
+  return {base.MarcRecordOut(), state.Counters.Tallies.Unplaced880.Text(), state.Counters.Tallies.Unchanged880.Text()};
 }
 
 struct Tally {
@@ -123,7 +128,23 @@ struct Tally {
 // records); true when all held.
 bool RunsOfAMatch(const std::string& catalogue, const std::string& oclc, const Setting& setting,
                   const std::string& where, Tally& tally) {
+  // TAMSEL_VERNACULAR_ONLY=<words> keeps the cases whose description holds
+  // the words, and shows their records.
+  const char* only = std::getenv("TAMSEL_VERNACULAR_ONLY");
+  if (only != nullptr && where.find(only) == std::string::npos) return true;
   const MatchOutcome first = WorkOnMatch(catalogue, oclc, setting);
+  if (only != nullptr) {
+    std::string shown;
+    for (const auto& [what, text] : {std::pair<const char*, std::string>{"catalogue", catalogue},
+                                     {"OCLC", oclc},
+                                     {"written", first.record}}) {
+      Utf8MarcRecordClass record;
+      record.SetMarcRecordIn(text);
+      shown += std::string("\n") + what + ":\n";
+      for (const std::string& line : testing::Lines(record)) shown += "  " + line + "\n";
+    }
+    std::cout << where << shown;
+  }
   ++tally.matches;
   Utf8MarcRecordClass& read = Bench().read;
   read.SetMarcRecordIn(catalogue);
@@ -131,14 +152,18 @@ bool RunsOfAMatch(const std::string& catalogue, const std::string& oclc, const S
   other.SetMarcRecordIn(oclc);
   Utf8MarcRecordClass& written = Bench().written;
   written.SetMarcRecordIn(first.record);
-  const testing::VernacularFindings findings = testing::CheckVernacular(read, other, written, first.unplaced);
-  tally.held += findings.held;
+  const testing::MatchFindings findings = testing::CheckMatch(
+      read, other, written, first.unplaced, first.unchanged, ExpandTagList(setting.removeList), setting.rda);
+  tally.held += findings.checked;
   for (const std::string& line : findings.lost) ADD_FAILURE() << where << ": the catalogue's " << line << " lost";
   for (const std::string& line : findings.dropped) ADD_FAILURE() << where << ": the OCLC " << line << " dropped unsaid";
-  for (const std::string& line : findings.designations) {
-    ADD_FAILURE() << where << ": " << line << " keeps the designation its 245 lost";
+  for (const std::string& line : findings.namedHeld) {
+    ADD_FAILURE() << where << ": " << line << " named as not placed, though the record holds it";
   }
-  for (const std::string& line : testing::NewOnes(testing::UnansweredLinks(written), testing::UnansweredLinks(read))) {
+  for (const std::string& line : findings.unchanged) {
+    ADD_FAILURE() << where << ": " << line << " not changed as its field was, unsaid";
+  }
+  for (const std::string& line : findings.broken) {
     ADD_FAILURE() << where << ": link leads nowhere: " << testing::Dollars(line);
   }
   const MatchOutcome again = WorkOnMatch(first.record, oclc, setting);
@@ -221,7 +246,9 @@ TEST(VernacularTwinsProperty, EveryLinkedFieldsNeighboursUnderEachRemoveList) {
         const Neighbour neighbour = kNeighbours[k];
         if (!kEveryNeighbour && k != kindInTurn) continue;
         const std::string what = id + ", " + tag + " #" + std::to_string(f + 1) + ", " + NeighbourName(neighbour);
-        if (!runs(catalogue, NeighbourOf(twin, linked[f], neighbour), ListsReaching(tag), what)) return;
+        const std::string oclc = NeighbourOf(twin, linked[f], neighbour, turn);
+        if (oclc.empty()) continue;
+        if (!runs(catalogue, oclc, ListsReaching(tag), what)) return;
       }
     }
     // The 245 and its 880s with a designation, in both records.
@@ -234,9 +261,9 @@ TEST(VernacularTwinsProperty, EveryLinkedFieldsNeighboursUnderEachRemoveList) {
       if (withDesignation.FldTag() != "245") continue;
       for (const Neighbour neighbour : kNeighbours) {
         const std::string what = id + ", 245 with a designation, " + std::string(NeighbourName(neighbour));
-        if (!runs(designated, NeighbourOf(WithOclcNumber(designated), title, neighbour), ListsReaching("245"), what)) {
-          return;
-        }
+        const std::string oclc = NeighbourOf(WithOclcNumber(designated), title, neighbour);
+        if (oclc.empty()) continue;
+        if (!runs(designated, oclc, ListsReaching("245"), what)) return;
       }
     }
   }

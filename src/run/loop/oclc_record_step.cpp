@@ -12,6 +12,8 @@
 #include "run/state/record_formats.h"
 #include "run/state/report_elements.h"
 #include "run/loop/run_context.h"
+#include "run/transfer/field_lines.h"
+#include "run/transfer/match_vernacular.h"
 
 namespace tamsel {
 namespace {
@@ -74,9 +76,15 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   state.CurrentOclcRecordText = text;
   run.Record.OclcFormatIndex = RecordFormatIndex(oclc);
 
-  // Clean-up: the OCLC direction's remove list and the $5 rules.
-  bool cleaned = DeleteListedFields(oclc, settings.Directions[kOclcBaseRow].RemoveTheseExpanded);
+  // Clean-up: the OCLC direction's remove list and the $5 rules. What the
+  // list takes of its 880s is noted, for the record may become the base.
+  const std::string_view removeList = settings.Directions[kOclcBaseRow].RemoveTheseExpanded;
+  std::optional<OclcVernacularAsRead> asRead;
+  if (!TrimView(removeList).empty()) asRead.emplace(oclc);
+  bool cleaned = DeleteListedFields(oclc, removeList);
+  if (asRead) asRead->RemoveListApplied(oclc);
   if (options.Subfield5RulesOn) cleaned = ApplySubfield5Rules(oclc, settings.Subfield5Rules) || cleaned;
+  if (asRead) asRead->NoteTaken(oclc, run.Record.Forms);
   if (cleaned) {
     state.OclcRecordText = oclc.MarcRecordOut();
     state.CurrentOclcRecordText = state.OclcRecordText;
@@ -99,8 +107,14 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   // The RDA assistant's changes reach only the associated-OCLC files.
   run.Assistant.SetBibMicroformLocation(false);
   run.Assistant.SetBibOnlineLocation(false);
+  // The forms they give its fields count in its matches: the catalogue
+  // record was written with them.
+  const std::vector<std::pair<int, std::string>> beforeRda = FieldTexts(oclc);
   run.Assistant.BibliographicAddFields(state.CurrentOclcRecordText, oclc, true);
-  if (run.Assistant.MarcRecordChanged()) oclc.SetMarcRecordIn(state.OclcRecordText);
+  if (run.Assistant.MarcRecordChanged()) {
+    NoteRdaForms(oclc, beforeRda, run.Record.Forms);
+    oclc.SetMarcRecordIn(state.OclcRecordText);
+  }
 
   ++state.Counters.FormatCounters[static_cast<std::size_t>(run.Record.OclcFormatIndex)][Counter::OclcRecordsRead];
 

@@ -20,7 +20,7 @@
 #include "run/transfer/field_transfer.h"
 #include "run/loop/library_counters_setup.h"
 #include "run/transfer/linked_880.h"
-#include "run/transfer/taken_vernacular.h"
+#include "run/transfer/match_vernacular.h"
 #include "run/loop/location_hints.h"
 #include "run/loop/match_counts.h"
 #include "run/loop/record_write_checks.h"
@@ -385,9 +385,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   state.CatalogueIsBase = direction == kCatalogueBaseRow;
   if (verdict && !state.CatalogueIsBase) verdict->OclcRecordIsBase();
   const DirectionOptionSet& chosen = settings.Directions[direction == kOclcBaseRow ? kOclcBaseRow : kCatalogueBaseRow];
-  // The base record's 880s as they were, for the fields that stay.
-  const BaseVernacular beforeRemoveList =
-      TrimView(chosen.RemoveTheseExpanded).empty() ? BaseVernacular() : BaseVernacular(base);
+  // The two records' vernacular text, held as one from before the remove
+  // list to the end of the transfer: a field the list takes goes with its
+  // 880s, and the 880s it takes stand where nothing comes in their place.
+  MatchVernacular vernacular(base, oclc, &run.Record.Forms, !state.CatalogueIsBase);
+  if (InBlankList(chosen.RemoveTheseExpanded, "880")) vernacular.TakeBase880s();
   DeleteListedFields(base, chosen.RemoveTheseExpanded, true);
   run.Record.BaseStageReached = true;
   state.TransferOptions = chosen;
@@ -449,7 +451,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   std::vector<std::string> copiedFields;
   TransferFields(state, results, oclc, base, run.Record.PrimaryOclcNumber, run.Record.Collected019Fields,
                  transferFlag, run.CatalogueFormatIndex,
-                 followOclcChanges && state.CatalogueIsBase ? &copiedFields : nullptr, &beforeRemoveList);
+                 followOclcChanges && state.CatalogueIsBase ? &copiedFields : nullptr, &vernacular);
   if (followOclcChanges) {
     verdict->OclcChangesIn(
         run.AccessPoints().OclcChangesAmong(state.CatalogueIsBase ? copiedFields : AllFieldLines(base)));
@@ -495,6 +497,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
         if (set) CountBoth(state, format, counter);
       }
     }
+    NameUnchanged880s(state, base, assistant.Bib880sNotChanged());
   }
 
   // Steps that took fields away and brought them back as they were leave

@@ -14,6 +14,7 @@
 #include "run/loop/run_record_objects.h"
 #include "run/loop/taken_records.h"
 #include "run/state/run_state.h"
+#include "run/transfer/match_vernacular.h"
 
 namespace tamsel {
 
@@ -32,6 +33,10 @@ struct OclcRecordInHand {
   bool CatalogueLeftAlone = false;
   std::string PrimaryOclcNumber;
   std::string Collected019Fields;
+  // What the match's vernacular model needs of the record beyond its text:
+  // the forms the RDA changes give its fields, and the 880s its tab's
+  // remove list took as it was read.
+  OclcRecordForms Forms;
 };
 
 class RunContext {

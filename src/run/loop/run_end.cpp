@@ -37,6 +37,9 @@ std::string RunCountsText(const RunState& state) {
   if (!tallies.Unplaced880.Empty()) {
     text += ", " + Counted(tallies.Unplaced880.Count(), "record") + " with 880 fields not placed";
   }
+  if (!tallies.Unchanged880.Empty()) {
+    text += ", " + Counted(tallies.Unchanged880.Count(), "record") + " with 880 fields not changed as their fields";
+  }
   return text;
 }
 

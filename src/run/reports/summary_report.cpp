@@ -204,6 +204,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                  "catalogue record(s) met again by a later input record, left as the first left them (listed below)");
   PrintCountLine(&out, tallies.OtherOclcRecords.Count(),
                  "catalogue record(s) holding another current OCLC number, left alone (listed below)");
+  PrintCountLine(&out, tallies.Unchanged880.Count(),
+                 "record(s) whose 880 fields say otherwise what the RDA changes changed in their fields (listed below)");
   PrintCountLine(&out, tallies.RefusedInput.Count(), "input record(s) not read as MARC records (listed below)");
   PrintCountLine(&out, tallies.SkippedInput.Count(),
                  "stretch(es) of the input skipped as not MARC records (listed below)");
@@ -242,6 +244,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       {"These catalogue records were found through an OCLC number they hold alike with an input record but hold "
        "another current OCLC number, which that record does not cancel: left as they are, keeping their own number",
        &tallies.OtherOclcRecords},
+      {"These records hold 880 fields that the RDA changes could not change as they changed their fields",
+       &tallies.Unchanged880},
       {"These input records could not be read as MARC records", &tallies.RefusedInput},
       {"These stretches of the input are not MARC records and were skipped", &tallies.SkippedInput},
   };

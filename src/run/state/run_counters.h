@@ -128,6 +128,11 @@ struct RunTallies {
   // input record does not cancel: another OCLC record's, left as they are
   // rather than losing their own number.
   RecordTable OtherOclcRecords;
+  // Catalogue records whose match changed a linked field (the RDA changes)
+  // where one of its 880s says other words than those changed: each named
+  // with those 880s, in test and production runs alike, so that no field
+  // and its vernacular text part without a word.
+  RecordTable Unchanged880;
   // Input records the record class refused (not ISO 2709): never matched.
   // Each is named by its line.
   RecordTable RefusedInput;

@@ -7,6 +7,7 @@
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
 #include "run/transfer/linked_880_copy.h"
+#include "run/transfer/match_vernacular.h"
 #include "run/transfer/transfer_work.h"
 
 namespace tamsel {
@@ -23,17 +24,17 @@ std::string First300Line(const Utf8MarcRecordClass& record) {
   return {};
 }
 
-// The base record's first 300 takes the source record's, with the 880 that
-// goes with it: the base 300's own 880 goes, the source's comes over.
+// The base record's first 300 takes the source record's, with the 880s that
+// go with it: the base 300's own go, the source's come over.
 void Replace300(TransferWork& work) {
   if (!work.Source.FldFindFirst("300") || !work.Base.FldFindFirst("300")) return;
+  const int sourceField = work.Source.FldPointer();
   const std::string indicators = work.Source.FldInd();
   const std::string text = work.Source.FldText();
   if (First300Line(work.Base) == First300Line(work.Source)) return;
-  DeleteLinked880(work.Base);
   work.Base.SetFldInd(indicators);
   work.Base.SetFldText(text);
-  work.CopyLinked880ForCurrent();
+  if (work.Vernacular != nullptr && work.Vernacular->FieldReplaced(work, sourceField)) work.Linked880Copied = true;
   work.Changed = true;
   work.CountByLibrary(Counter::Cip300Replaced);
 }
@@ -61,8 +62,7 @@ void ReplaceFields(TransferWork& work, TagTest wanted, Counter counter) {
   for (const int index : heldFields) {
     YieldToEvents();
     work.Base.SetFldPointer(index);
-    DeleteLinked880(work.Base);
-    work.Base.FldDelete();
+    DeleteFieldAndLinked880(work.Base);
   }
   for (const std::string& line : incoming) {
     YieldToEvents();

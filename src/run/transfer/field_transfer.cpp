@@ -1,5 +1,8 @@
 #include "run/transfer/field_transfer.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "marc/utf8_marc_record.h"
 #include "run/transfer/call_number_transfer.h"
 #include "run/transfer/cip_records.h"
@@ -9,36 +12,53 @@
 #include "run/state/report_elements.h"
 #include "run/reports/report_outputs.h"
 #include "run/transfer/subject_fields.h"
-#include "run/transfer/taken_vernacular.h"
+#include "run/transfer/match_vernacular.h"
 #include "run/transfer/toc_urls.h"
 #include "run/transfer/transfer_work.h"
 #include "run/transfer/whole_field_transfer.h"
 
 namespace tamsel {
 
+namespace {
+
+// The summary names the record with the text of each 880 of the other
+// record that found no place, also where no report takes the unmatched
+// fields' result.
+void NameUnplaced(RunState& state, const std::vector<std::string>& unplaced) {
+  if (unplaced.empty()) return;
+  const std::string& number = state.CurrentZerudidBibId;
+  std::string line = "B " + number + ".  880 field(s) not placed: ";
+  for (std::size_t i = 0; i < unplaced.size(); ++i) line += (i == 0 ? "" : " // ") + unplaced[i];
+  state.Counters.Tallies.Unplaced880.Add(number, line);
+}
+
+}  // namespace
+
 void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass& sourceRecord,
                     Utf8MarcRecordClass& baseRecord, std::string_view primaryOclcNumber,
                     std::string_view collected019Fields, bool& transferFlag, int& formatIndex,
-                    std::vector<std::string>* copiedFields, const BaseVernacular* beforeRemoveList) {
+                    std::vector<std::string>* copiedFields, MatchVernacular* vernacular) {
   transferFlag = false;
+  std::optional<MatchVernacular> ownModel;
+  if (vernacular == nullptr) vernacular = &ownModel.emplace(baseRecord, sourceRecord);
+  // New links take the numbers above the record's own until the end.
+  const int highestLink = std::max(HighestOccurrenceNumber(baseRecord), vernacular->HighestNumber());
   // Holdings, authority and other records without a format number are left
   // as they are, but for the vernacular text the remove list took.
   const int index = FormatIndexByCode(baseRecord.MarcRecordFormat());
   if (index == 0) {
-    if (beforeRemoveList == nullptr) return;
     TransferWork work{state, state.TransferOptions, sourceRecord, baseRecord, 0};
-    work.Running880Number = HighestOccurrenceNumber(baseRecord);
-    transferFlag = GiveBackTakenVernacular(work, *beforeRemoveList);
+    work.Running880Number = highestLink;
+    transferFlag = vernacular->Write(work).Changed;
     return;
   }
   formatIndex = index;
 
   TransferWork work{state, state.TransferOptions, sourceRecord, baseRecord, index};
   work.CopiedFields = copiedFields;
+  work.Vernacular = vernacular;
   RemoveReplacedFastHeadings(work);
 
-  // New links take the numbers above the record's own until the end.
-  const int highestLink = HighestOccurrenceNumber(baseRecord);
   work.Running880Number = highestLink;
   TransferOclcNumbers(work, primaryOclcNumber, collected019Fields);
   const std::vector<CallNumberGroup> groups = CallNumberGroupsOn(work.Options);
@@ -48,8 +68,10 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   CopyTableOfContentsUrls(work);
   TransferWholeFields(work, results);
   CopyNote040Codes(work);
-  // The fields that stay keep their vernacular text.
-  if (beforeRemoveList != nullptr) GiveBackTakenVernacular(work, *beforeRemoveList);
+  // Every field has come or gone: the 880s are written once, now.
+  const VernacularWritten written = vernacular->Write(work);
+  if (written.Changed) work.Changed = true;
+  NameUnplaced(state, written.Unplaced);
   if (work.Linked880Copied) work.Count(Counter::Added880Records);
   // Links are numbered once, now that every field has come or gone, so
   // that a second transfer (the remove list taking the same fields away and

@@ -12,7 +12,7 @@ namespace tamsel {
 
 class Utf8MarcRecordClass;
 class ResultWriter;
-class BaseVernacular;
+class MatchVernacular;
 
 // Carries information from `sourceRecord` into `baseRecord`.
 //
@@ -31,13 +31,15 @@ class BaseVernacular;
 // numbered once, at the end (see NumberLinks), so that a second transfer of
 // the same record changes nothing. `copiedFields`, when given, receives every
 // source field added to the base record as a field line (tag, indicators,
-// text as the source has it). `beforeRemoveList`, when given, holds the base
-// record's 880s as they stood before the direction's remove list: those it
-// took come back to the fields that stay, as GiveBackTakenVernacular says.
+// text as the source has it). `vernacular`, when given, is the model of the
+// two records' vernacular text made before any step of the match (the
+// remove list's among them); without it one is made of the records as they
+// come. Every step acts on a field with its 880s through it, and it writes
+// the base record's 880s and links at the end; the summary names the
+// source's 880s that found no place.
 void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass& sourceRecord,
                     Utf8MarcRecordClass& baseRecord, std::string_view primaryOclcNumber,
                     std::string_view collected019Fields, bool& transferFlag, int& formatIndex,
-                    std::vector<std::string>* copiedFields = nullptr,
-                    const BaseVernacular* beforeRemoveList = nullptr);
+                    std::vector<std::string>* copiedFields = nullptr, MatchVernacular* vernacular = nullptr);
 
 }  // namespace tamsel

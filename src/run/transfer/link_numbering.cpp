@@ -8,8 +8,8 @@
 #include "marc/utf8_marc_record.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/link_pairs.h"
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/record_links.h"
+#include "cathelpers/linkage_subfields.h"
 
 namespace tamsel {
 namespace {

@@ -52,7 +52,7 @@ int Check880Pairing(std::ostream* trace, Utf8MarcRecordClass& firstRecord, Utf8M
 // that a second script is not dropped. A base field
 // partners one source field: source fields of one form (differing in case,
 // say) take the base fields of that form one each, in record order. A
-// regular field and an 880 link as link_pairs.h reads them.
+// regular field and an 880 link as record_links.h reads them.
 // `unplaced880s`, when given, receives every source 880 that did not come
 // over (its field's entry or its own stands in `unmatchedText`), as "880 "
 // and its text with "|" codes, as readable as the record holds it.

@@ -1,27 +1,15 @@
 #pragma once
-// The 880 that goes with a field just added to the base record, and the
-// deletion of a base field together with its 880.
+// The 880s that answer a field, and the deletion of a field together with
+// its 880s (a record's clean-up before its match; within a match the
+// vernacular model, match_vernacular.h, holds them).
 #include <string_view>
 #include <vector>
 
-#include "run/state/run_state.h"
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/linkage_subfields.h"
 
 namespace tamsel {
 
 class Utf8MarcRecordClass;
-
-// Called right after a field was added to `baseRecord` (the added field is
-// current). When the field has a $6 that links to 880s of `sourceRecord`,
-// the link takes `running880Number` + 1 and a copy of each of those 880s (a
-// field may carry one in each of two scripts) is added to the base record,
-// in their order, among its 880 fields (AddFieldInPlace): true. Otherwise the added field loses its $6 (a link that
-// points nowhere in the base record) and the result is false. Both records'
-// current fields are where they were. Counts `Added880Fields` once per 880.
-// `sourceSubfield6`, when given, is the $6 the field had in the source
-// record (the added field may carry another number already).
-bool CopyLinked880(RunState& state, Utf8MarcRecordClass& sourceRecord, Utf8MarcRecordClass& baseRecord,
-                   int& running880Number, int formatIndex, std::string_view sourceSubfield6 = {});
 
 // The indexes of the record's 880 fields that answer `link` (link_pairs.h),
 // in record order; none for a link without a number.

@@ -7,8 +7,8 @@
 #include "marc/field_placement.h"
 #include "marc/utf8_marc_record.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/linkage_subfields.h"
-#include "run/transfer/linked_880_copy.h"
+#include "cathelpers/linkage_subfields.h"
+#include "run/transfer/match_vernacular.h"
 
 namespace tamsel {
 
@@ -56,13 +56,9 @@ void TransferWork::AddField(std::string_view tag, std::string_view indicators, s
   }
   AddFieldInPlace(Base, tag, indicators, placed.empty() ? text : std::string_view(placed));
   Changed = true;
-  // Called without a $6 too: it adds no 880 then, but it leaves the field's
-  // subfield cursor on its first subfield.
-  if (CopyLinked880(State, Source, Base, Running880Number, FormatIndex, sourceSubfield6)) Linked880Copied = true;
-}
-
-void TransferWork::CopyLinked880ForCurrent() {
-  if (CopyLinked880(State, Source, Base, Running880Number, FormatIndex)) Linked880Copied = true;
+  if (Vernacular != nullptr && Vernacular->FieldAdded(*this, tag, indicators, text)) Linked880Copied = true;
+  // The added field stays current, its subfield cursor on its first subfield.
+  Base.SetFldPointer(Base.FldPointer());
 }
 
 }  // namespace tamsel

@@ -10,6 +10,7 @@
 namespace tamsel {
 
 class Utf8MarcRecordClass;
+class MatchVernacular;
 
 // Adds one to a counter of a format row (1 to 9; other numbers count nowhere).
 void CountInFormatRow(RunCounters& counters, int formatIndex, Counter counter);
@@ -34,21 +35,21 @@ struct TransferWork {
   bool Added520 = false;
   // When set, every source field added to the base record, as a field line.
   std::vector<std::string>* CopiedFields = nullptr;
+  // The vernacular text of the two records (match_vernacular.h): a field
+  // added takes the source field's 880s through it.
+  MatchVernacular* Vernacular = nullptr;
 
   // Counts in the format row and the owning library's row.
   void Count(Counter counter);
   // Counts in the owning library's row alone.
   void CountByLibrary(Counter counter);
 
-  // Adds a field (line form) to the base record where its tag belongs
-  // (AddFieldInPlace), links it to a copy of the source record's 880 for
-  // it, and marks the base record changed. The added field is current
-  // afterwards.
+  // Adds a source field (line form) to the base record where its tag
+  // belongs (AddFieldInPlace), with the source's 880s for it
+  // (MatchVernacular::FieldAdded), and marks the base record changed. The
+  // added field is current afterwards.
   void AddField(std::string_view line);
   void AddField(std::string_view tag, std::string_view indicators, std::string_view text);
-  // Links the base record's current field, just added or given new text, to
-  // a copy of the source record's 880 for it (see CopyLinked880).
-  void CopyLinked880ForCurrent();
 };
 
 }  // namespace tamsel

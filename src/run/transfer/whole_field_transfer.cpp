@@ -8,7 +8,7 @@
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 #include "run/transfer/field_lines.h"
-#include "run/transfer/linked_880.h"
+#include "run/transfer/match_vernacular.h"
 #include "run/transfer/linked_880_copy.h"
 #include "run/state/report_elements.h"
 #include "run/reports/report_outputs.h"
@@ -77,22 +77,12 @@ const Carrier* CarrierOf(std::string_view tag) {
 }
 
 void Transfer880(TransferWork& work, ResultWriter& results) {
-  std::string unmatched;
-  std::vector<std::string> unplaced;
-  if (Transfer880Fields(work.State, work.Running880Number, work.Source, work.Base, unmatched, work.FormatIndex,
-                        &unplaced)) {
-    work.Changed = true;
-  }
+  if (work.Vernacular == nullptr) return;
+  bool broughtOver = false;
+  const std::string unmatched = work.Vernacular->Transfer880s(work, broughtOver);
+  if (broughtOver) work.Changed = true;
   if (!unmatched.empty()) {
     results.WriteResult(work.FormatIndex, kUnmatched880, "Unmatched fields:\r\n" + unmatched, "");
-  }
-  // The summary names the record with the text of each 880 left out, also
-  // where no report takes the result above.
-  if (!unplaced.empty()) {
-    const std::string& number = work.State.CurrentZerudidBibId;
-    std::string line = "B " + number + ".  880 field(s) not placed: ";
-    for (std::size_t i = 0; i < unplaced.size(); ++i) line += (i == 0 ? "" : " // ") + unplaced[i];
-    work.State.Counters.Tallies.Unplaced880.Add(number, line);
   }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // Which 880 answers which regular field of one record, the one reading that
-// every step of the transfer follows (renumbering, deleting a field with its
-// 880, the 880s brought from the source record): an 880 answers the link
+// every step follows (the run's transfer and numbering of links, a change
+// made to a field made to its 880s): an 880 answers the link
 // its $6 names; one whose $6 names a tag that no regular field of that
 // number carries answers the first regular field of its number that no 880
 // names (a "500 $6880-21." and its "880 $6998-21/$1").
 #include <map>
 #include <set>
 
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/linkage_subfields.h"
 
 namespace tamsel {
 

@@ -1,18 +1,27 @@
-#include "run/transfer/link_pairs.h"
+#include "cathelpers/record_links.h"
 
 #include <string>
 #include <vector>
 
 #include "marc/utf8_marc_record.h"
-#include "run/transfer/field_lines.h"
 
 namespace tamsel {
+namespace {
+
+const std::string* FirstSubfield6(const RecordField& field) {
+  for (const RecordSubfield& subfield : field.Subfields()) {
+    if (subfield.Code() == "6") return &subfield.Text();
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 RecordLinks::RecordLinks(const Utf8MarcRecordClass& record) {
   std::set<LinkId> named;
   std::vector<LinkId> regularInOrder;
   for (const RecordField& field : record.LiveFields()) {
-    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    const std::string* subfield6 = FirstSubfield6(field);
     if (subfield6 == nullptr) continue;
     const LinkId link = LinkOf(field.Tag(), *subfield6);
     if (link.Number <= 0) continue;

@@ -1,4 +1,4 @@
-#include "run/transfer/linkage_subfields.h"
+#include "cathelpers/linkage_subfields.h"
 
 #include "platform/string_basics.h"
 

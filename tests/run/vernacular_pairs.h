@@ -1,0 +1,207 @@
+#pragma once
+// The pairs of the vernacular property: a catalogue record and the OCLC
+// record that meets it. Every real record of the shared data with linked
+// 880s, in UTF-8 as the catalogue holds it, meets its twin and the twin's
+// neighbours (vernacular_twins.h) of each linked field; again with its 245
+// and the 245's 880s holding a designation; again with its 880s written in
+// each script of the list (Armenian, Ethiopic and Tibetan among them); and
+// the cases made here of the faults the model mends. The sample takes one
+// neighbour of each linked field, the kinds and the scripts taking turns;
+// the whole set takes every one.
+#include <string>
+#include <vector>
+
+#include "marc/utf8_marc_record.h"
+#include "shared_record_texts.h"
+#include "test_records.h"
+#include "vernacular_twins.h"
+
+namespace tamsel::testing {
+
+struct VernacularPair {
+  std::string where;
+  std::string catalogue;  // its 001 "cat" and its number, its OCLC number 7000 and the number
+  std::string oclc;
+};
+
+// The record with `id` as its 001 and `number` as its only OCLC number (in
+// an 035), its 003, 019s and 035s taken out; an OCLC record gets 003 OCoLC.
+inline std::string Numbered(const std::string& text, const std::string& id, int number, bool oclc) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  for (const char* tag : {"001", "003", "019", "035"}) {
+    for (bool found = record.FldFindFirst(tag); found; found = record.FldFindNext(tag)) record.FldDelete();
+  }
+  record.FldAdd("001", "", id);
+  if (oclc) record.FldAdd("003", "", "OCoLC");
+  record.FldAdd("035", "  ", std::string(1, kTwinDelimiter) + "a(OCoLC)" + std::to_string(number));
+  return record.MarcRecordOut();
+}
+
+// The shared records with linked 880s, each read and written once (in
+// UTF-8, as the catalogue holds them), with where they come from.
+inline const std::vector<std::pair<std::string, std::string>>& LinkedSharedRecords() {
+  static const std::vector<std::pair<std::string, std::string>> records = [] {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const SharedRecordText& shared : SharedRecordFileTexts()) {
+      if (shared.text.find("880") == std::string::npos) continue;
+      Utf8MarcRecordClass probe;
+      probe.SetMarcRecordIn(shared.text);
+      if (probe.FldCount() == 0 || !probe.FldFindFirst("880")) continue;
+      const std::string text = probe.MarcRecordOut();
+      if (text.empty()) continue;
+      probe.SetMarcRecordIn(text);
+      if (LinkedFieldsOf(probe).empty()) continue;
+      found.emplace_back(shared.file + " " + (probe.FldFindFirst("001") ? probe.FldText() : std::string()), text);
+    }
+    return found;
+  }();
+  return records;
+}
+
+enum class PairSet { kSample, kAll };
+
+inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
+  std::vector<VernacularPair> pairs;
+  const bool all = set == PairSet::kAll;
+  const auto add = [&pairs](const std::string& where, const std::string& catalogue, const std::string& oclc) {
+    if (oclc.empty()) return;
+    const int n = static_cast<int>(pairs.size()) + 1;
+    pairs.push_back({where, Numbered(catalogue, "cat" + std::to_string(n), 7000 + n, false),
+                     Numbered(oclc, "ocm0000" + std::to_string(7000 + n), 7000 + n, true)});
+  };
+  std::size_t turn = 0;
+  // Each neighbour of each linked field of the record (one, the kinds
+  // taking turns, in the sample).
+  const auto neighbours = [&](const std::string& where, const std::string& text, const char* onlyTag) {
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(text);
+    const std::vector<LinkedField> linked = LinkedFieldsOf(record);
+    for (std::size_t f = 0; f < linked.size(); ++f) {
+      record.SetFldPointer(linked[f].Field);
+      const std::string tag = record.FldTag();
+      if (onlyTag != nullptr && tag != onlyTag) continue;
+      const std::size_t kinds = std::size(kNeighbours) - 1;
+      const std::size_t first = turn++;
+      for (std::size_t k = 0; k < (all ? kinds : 1); ++k) {
+        const Neighbour neighbour = kNeighbours[1 + (all ? k : first % kinds)];
+        add(where + ", " + tag + " #" + std::to_string(f + 1) + ", " + NeighbourName(neighbour), text,
+            NeighbourOf(text, linked[f], neighbour, first + k));
+      }
+    }
+  };
+  std::size_t records = 0;
+  for (const auto& [where, text] : LinkedSharedRecords()) {
+    add(where + ", the twin", text, text);
+    neighbours(where, text, nullptr);
+    const std::string designated = WithDesignation(text);
+    if (designated != text) {
+      add(where + ", 245 with a designation", designated, designated);
+      neighbours(where + ", 245 with a designation", designated, "245");
+    }
+    // Its 880s in a script of the list: every one of them in the whole set,
+    // one of Armenian, Ethiopic and Tibetan (taking turns) in the sample.
+    for (std::size_t s = 0; s < std::size(kScripts); ++s) {
+      const Script& script = kScripts[s];
+      const bool turnOfIt = std::string(script.name) == kScripts[5 + records % 3].name;
+      if (!all && !turnOfIt) continue;
+      const std::string written = WithVernacularIn(text, script);
+      const std::string in = where + ", 880s in " + script.name;
+      add(in, written, written);
+      Utf8MarcRecordClass record;
+      record.SetMarcRecordIn(written);
+      for (const LinkedField& linked : LinkedFieldsOf(record)) {
+        add(in + ", reworded", written, NeighbourOf(written, linked, Neighbour::k880Reworded));
+        if (!all) break;
+      }
+    }
+    ++records;
+  }
+
+  // The cases of the faults, made here.
+  const std::string vor = "\xD0\x92\xD0\xBE\xD1\x80";                                      // Вор
+  const std::string buida = "\xD0\xAE\xD1\x80\xD0\xB8\xD0\xB9 \xD0\x91\xD1\x83\xD0\xB9\xD0\xB4\xD0\xB0";  // Юрий Буйда
+  const std::string thief = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3";  // ΚΛΕΦΤΗΣ
+  const std::string hebrew = "\xD7\x92\xD7\xA0\xD7\x91";                                  // גנב
+  // Большая литература. Проза Юрия Буйды.
+  const std::string big =
+      "\xD0\x91\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x88\xD0\xB0\xD1\x8F \xD0\xBB\xD0\xB8\xD1\x82\xD0\xB5\xD1\x80\xD0\xB0"
+      "\xD1\x82\xD1\x83\xD1\x80\xD0\xB0. \xD0\x9F\xD1\x80\xD0\xBE\xD0\xB7\xD0\xB0 \xD0\xAE\xD1\x80\xD0\xB8\xD1\x8F "
+      "\xD0\x91\xD1\x83\xD0\xB9\xD0\xB4\xD1\x8B.";
+  const std::string moskva = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 :$b\xD0\xAD\xD0\x9A\xD0\xA1\xD0\x9C\xD0\x9E";
+  const auto book = [](const Fields& linked) {
+    Fields fields = {{"001", "x"},
+                     {"008", "990115s1999    ru            000 1 rus d"},
+                     {"040", "  $aDLC$beng$cDLC"},
+                     {"300", "  $a300 pages ;$c21 cm."}};
+    fields.insert(fields.end(), linked.begin(), linked.end());
+    return MakeRecord(fields);
+  };
+  const Fields vor245 = {{"245", "10$6880-01$aVor /$cIurii Buida."},
+                         {"500", "  $6880-02$aTranslated from the Russian."},
+                         {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."},
+                         {"880", "  $6500-02/(N$a" + vor + "."}};
+  Fields vorOtherwise = vor245;
+  vorOtherwise[0].second = "10$6880-01$aVor :$broman /$cIurii Buida.";
+  vorOtherwise[1].second = "  $6880-02$aTranslated from Russian.";
+  const Fields designated = {{"245", "10$6880-01$aVor$h[electronic resource] /$cIurii Buida."},
+                             {"880", "10$6245-01/(N$a" + vor + "$h[electronic resource] /$c" + buida + "."},
+                             {"880", "10$6245-01/(S$a" + thief + "$h[electronic resource] /$c" + thief + "."}};
+  Fields moreScripts = {{"245", "10$6880-01$aVor /$cIurii Buida."}, {"500", "  $6880-02$aTranslated."},
+                        {"650", " 0$6880-03$aThieves$vFiction."},   {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."},
+                        {"880", "  $6500-02/(N$a" + vor + "."},     {"880", " 0$6650-03/(N$a" + vor + "."}};
+  const Fields oneScript = moreScripts;
+  for (const auto& [tag, number] : {std::pair<std::string, std::string>{"245", "01"}, {"500", "02"}, {"650", "03"}}) {
+    const std::string indicators = tag == "245" ? "10" : tag == "650" ? " 0" : "  ";
+    moreScripts.push_back({"880", indicators + "$6" + tag + "-" + number + "/(S$a" + thief + "."});
+    moreScripts.push_back({"880", indicators + "$6" + tag + "-" + number + "/(2$a" + hebrew + "."});
+  }
+  const Fields series = {{"245", "10$aVor."},
+                         {"490", "1 $6880-04$aBolshaia literatura. Proza Iuriia Buidy"},
+                         {"830", " 0$6880-05$aBolshaia literatura. Proza Iuriia Buidy."},
+                         {"880", "1 $6490-04/(N$a" + big},
+                         {"880", " 0$6830-05/(N$a" + big}};
+  Fields seriesCorrected = series;
+  seriesCorrected[1].second = "1 $6880-04$aBolshaia literatura. Proza Iuriia Buidu";
+  Fields seriesWithout880 = seriesCorrected;
+  seriesWithout880[1].second = "1 $aBolshaia literatura. Proza Iuriia Buidu";
+  seriesWithout880.erase(seriesWithout880.begin() + 3);
+  const Fields titleUnlinked = {{"245", "10$aVor /$cIurii Buida."}, {"880", "10$6245-00/(N$a" + vor + " /$c" + buida + "."}};
+  const Fields titleOfNoField = {{"245", "10$aVor /$cIurii Buida."}, {"880", "10$6245-99/(N$a" + vor + " /$c" + buida + "."}};
+  const Fields titleOnly = {{"245", "10$6880-01$aVor /$cIurii Buida."}, {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."}};
+  const Fields noVernacular = {{"245", "10$aVor /$cIurii Buida."}};
+  const Fields places = {{"245", "10$aVor."},
+                         {"260", "  $6880-01$aMoskva :$bEksmo,$c1999."},
+                         {"260", "  $6880-02$aMoskva :$bEKSMO"},
+                         {"880", "  $6260-01/(N$a" + moskva + ",$c1999."},
+                         {"880", "  $6260-02/(N$a" + moskva}};
+  const Fields placesOtherwise = {{"245", "10$aVor."},
+                                  {"260", "  $6880-01$aMoskva :$bEksmo :$bRossiia,$c1999."},
+                                  {"260", "  $6880-02$aMoskva : EKSMO"},
+                                  {"880", "  $6260-01/(N$a" + moskva + ",$c1999."},
+                                  {"880", "  $6260-02/(N$a" + moskva}};
+  const Fields abbreviated = {{"245", "10$aVor."},
+                              {"260", "  $6880-01$a[S.l.] :$b[s.n.],$cc1999."},
+                              {"880", "  $6260-01/(N$a[S.l.] :$b[s.n.],$cc1999."}};
+  const struct {
+    const char* what;
+    Fields catalogue;
+    Fields oclc;
+  } made[] = {
+      {"Vor, its 245 and 500 read otherwise in the OCLC record", vor245, vorOtherwise},
+      {"Vor with a designation and two 880s", designated, designated},
+      {"Vor, the OCLC record with a Greek and a Hebrew 880 for each field", oneScript, moreScripts},
+      {"a 490 and 830 reading alike, the OCLC 490 with a word corrected", series, seriesCorrected},
+      {"a 490 and 830 reading alike, the OCLC 490 without an 880", series, seriesWithout880},
+      {"the OCLC record's title 880 unlinked", titleOnly, titleUnlinked},
+      {"the OCLC record's title 880 linked to no field", titleOnly, titleOfNoField},
+      {"the catalogue record without 880s", noVernacular, titleOnly},
+      {"the OCLC record with a Greek title 880 more", titleOnly, designated},
+      {"a second 260 worded otherwise in the OCLC record", places, placesOtherwise},
+      {"[S.l.], [s.n.] and c1999 in the 880 as in its field", abbreviated, abbreviated},
+  };
+  for (const auto& c : made) add(c.what, book(c.catalogue), book(c.oclc));
+  return pairs;
+}
+
+}  // namespace tamsel::testing
