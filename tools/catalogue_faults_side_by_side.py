@@ -266,7 +266,8 @@ def fault_trials(work, builds, kinds, totals):
                 subprocess.run(["chattr", "-i", trial.catalogue_folder])
             o = trial.outcome()
             if mount:
-                shutil.copyfile(trial.catalogue, trial.catalogue + ".kept")
+                # Kept beside the trial's reports: the small file system has no room for a copy.
+                shutil.copyfile(trial.catalogue, os.path.join(trial.folder, "catalogue.sqlite"))
                 subprocess.run(["umount", mount])
             t = totals.setdefault(name, {"trials": 0, "rule broken": 0, "emptied": 0, "unarchived": 0,
                                          "stopped with words": 0})
