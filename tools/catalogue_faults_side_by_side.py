@@ -260,9 +260,12 @@ def fault_trials(work, builds, kinds, totals):
                             immutable.append(True)
                             return
                         time.sleep(0.005)
-                threading.Thread(target=watch, daemon=True).start()
+                watcher = threading.Thread(target=watch, daemon=True)
+                watcher.start()
             code = trial.wait()
-            if immutable:
+            if kind == "folder":
+                # The flag may have been set as the run ended.
+                watcher.join()
                 subprocess.run(["chattr", "-i", trial.catalogue_folder])
             o = trial.outcome()
             if mount:
