@@ -89,8 +89,10 @@ class Work:
 
 
 def texts(path):
-    """Each record's text, by its number."""
-    db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+    """Each record's text, by its number, as the catalogue's next user finds
+    it: opened for writing, so that a journal a failed commit left behind is
+    rolled back first."""
+    db = sqlite3.connect(path)
     found = {}
     for bib, seq, segment in db.execute("SELECT BIB_ID, SEQNUM, RECORD_SEGMENT FROM BIB_DATA ORDER BY BIB_ID, SEQNUM"):
         found[bib] = found.get(bib, b"") + bytes(segment)
