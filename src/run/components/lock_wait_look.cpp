@@ -138,7 +138,6 @@ class ServerWaitWatch {
       const std::lock_guard<std::mutex> lock(mutex_);
       ++try_;
       armed_ = true;
-      seen_.reset();
     }
     changed_.notify_all();
   }
@@ -178,8 +177,11 @@ class ServerWaitWatch {
           // This look failed; the next may not.
         }
         lock.lock();
-        // A look that found nobody may have come after the try ended.
-        if (found && armed_ && try_ == tryNumber && (!found->empty() || !seen_)) seen_ = std::move(found);
+        // A look that found nobody may have come after the try ended; one
+        // that found whom the statement waited behind is true of the wait
+        // even when it outlasted its try (a slow look on a busy server),
+        // and is told at the end of the next.
+        if (found && (!found->empty() || (armed_ && try_ == tryNumber && !seen_))) seen_ = std::move(found);
       }
     }
   }
