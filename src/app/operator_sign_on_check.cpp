@@ -1,5 +1,6 @@
 #include "app/operator_sign_on_check.h"
 
+#include "catalogue/odbc_diagnostics.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "run/components/batch_cataloging_component.h"
 #include "run/loop/one_match.h"
@@ -9,11 +10,21 @@ namespace tamsel {
 OperatorSignOnCheck CheckOperatorSignOn(const ConnectionSettings& typed) {
   OperatorSignOnCheck check;
   BatchCatalogingComponent batch(typed.Dsn, typed.TableNamePrefix);
-  const int code = batch.SignOn(typed.ZerudidPath, typed.WriteUid, typed.WritePwd);
+  const int code = batch.CheckSignOn(typed.WriteUid, typed.WritePwd);
   const std::string& detail = batch.SignOnDetail();
+  if (batch.SignOnBusy()) {
+    // Neither accepted nor refused: what was typed stands.
+    std::string why = detail.starts_with(kCatalogueBusy) ? detail.substr(kCatalogueBusy.size()) : detail;
+    check.Text = "The Zerudid sign-on could not be checked now: the catalogue is busy (" + why +
+                 "). The user ID and password were taken as typed; a production run checks them when it signs on.";
+    return check;
+  }
   if (code == kBatchInvalidUserOrPassword || code == kBatchCannotConnect) {
     check.Refused = true;
     check.Text = SignOnMessage(code, detail);
+    // A catalogue without accounts refuses an operator it does not know,
+    // never a password.
+    if (!batch.PasswordChecked()) check.Correct = "Correct the Zerudid user ID.";
     return check;
   }
   if (code != kBatchSuccess) {

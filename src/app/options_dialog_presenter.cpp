@@ -169,7 +169,7 @@ bool OptionsDialogPresenter::CheckOperatorSignOn(const ConnectionSettings& typed
   if (signOn == operatorSignOn_) return true;
   const OperatorSignOnCheck check = tamsel::CheckOperatorSignOn(typed);
   if (check.Refused) {
-    Message(check.Text + "\n\nCorrect the Zerudid user ID or password. Nothing was saved.", MessageButtons::Ok,
+    Message(check.Text + "\n\n" + check.Correct + " Nothing was saved.", MessageButtons::Ok,
             "txtWritePWD");
     return false;
   }

@@ -79,6 +79,7 @@ void OdbcSession::ConnectToSqliteWaitingAtMost(std::string_view dsn, std::chrono
     return SQLDriverConnect(connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                             static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
   });
+  sqliteWait_ = wait;
 }
 
 void OdbcSession::ConnectThrough(std::string_view dsn, std::optional<int> loginTimeoutSeconds,
@@ -127,6 +128,7 @@ void OdbcSession::LimitLockWaits(std::chrono::milliseconds wait) {
   if (dialect_ == SqlDialect::SQLite) {
     // The driver reads its time-out only as it connects; a SQLite catalogue
     // has no accounts to sign on with again.
+    if (sqliteWait_ == wait) return;
     const std::string dsn = dsn_;
     ConnectToSqliteWaitingAtMost(dsn, wait);
   } else if (dialect_ == SqlDialect::PostgreSQL) {
@@ -138,11 +140,32 @@ void OdbcSession::LimitLockWaits(std::chrono::milliseconds wait) {
 }
 
 std::optional<std::chrono::milliseconds> OdbcSession::DataSourceLockWait() const {
-  if (dialect_ != SqlDialect::SQLite) return std::nullopt;
+  return tamsel::DataSourceLockWait(dialect_, dsn_);
+}
+
+bool IsSqliteDataSource(std::string_view dsn) {
+  const std::string name(dsn);
+  char driver[512] = {0};
+  SQLGetPrivateProfileString(name.c_str(), "Driver", "", driver, sizeof driver, "odbc.ini");
+  std::string library = driver;
+  // A driver named by its entry in the driver list, or by its library.
+  if (!library.empty() && library.find('/') == std::string::npos) {
+    char path[1024] = {0};
+    SQLGetPrivateProfileString(driver, "Driver", "", path, sizeof path, "odbcinst.ini");
+    library = path;
+  }
+  library = library.substr(library.find_last_of('/') == std::string::npos ? 0 : library.find_last_of('/') + 1);
+  for (char& c : library) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return library.find("sqlite") != std::string::npos;
+}
+
+std::optional<std::chrono::milliseconds> DataSourceLockWait(SqlDialect dialect, std::string_view dsn) {
+  if (dialect != SqlDialect::SQLite) return std::nullopt;
   // The SQLite ODBC driver's own default, as it reads the data source.
   constexpr long long kDriverDefault = 100000;
   char value[64] = {0};
-  SQLGetPrivateProfileString(dsn_.c_str(), "Timeout", "", value, sizeof value, "odbc.ini");
+  const std::string name(dsn);
+  SQLGetPrivateProfileString(name.c_str(), "Timeout", "", value, sizeof value, "odbc.ini");
   long long ms = 0;
   const char* end = value + std::strlen(value);
   const auto parsed = std::from_chars(value, end, ms);
@@ -157,6 +180,7 @@ std::optional<std::chrono::milliseconds> OdbcSession::DataSourceLockWait() const
 // environment.
 void OdbcSession::Disconnect() {
   dsn_.clear();
+  sqliteWait_.reset();
   kept_.clear();
   keepCount_ = 0;
   if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
@@ -194,9 +218,15 @@ void OdbcSession::Commit() {
   if (ConnectionDead()) {
     throw OdbcFailure("08S01", "the connection was lost before the commit: the unit of work was not committed");
   }
-  const bool committed = Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT));
-  EndOfUnitOfWork();
-  if (!committed) Fail(SQL_HANDLE_DBC, connection_.get(), "commit failed");
+  if (Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT))) {
+    EndOfUnitOfWork();
+    return;
+  }
+  try {
+    Fail(SQL_HANDLE_DBC, connection_.get(), "commit failed");
+  } catch (OdbcFailure& failure) {
+    FailInUnit(std::move(failure));
+  }
 }
 
 bool OdbcSession::ConnectionDead() const {
@@ -207,8 +237,39 @@ bool OdbcSession::ConnectionDead() const {
 }
 
 void OdbcSession::Rollback() noexcept {
-  if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+  if (connection_ != nullptr && !Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK))) {
+    BackInStepWithTheEngine();
+  }
   EndOfUnitOfWork();
+}
+
+void OdbcSession::BackInStepWithTheEngine() noexcept {
+  if (dialect_ == SqlDialect::SQLite) {
+    // The SQLite ODBC driver sends ROLLBACK only while it takes a unit of
+    // work for open, so the engine's refusal says that it has none: it
+    // ended the unit itself. The driver, still taking it for open, would
+    // begin no new one, and each statement sent next would be committed
+    // alone. A BEGIN sent as a statement (the driver begins none of its own
+    // while it takes one for open) opens a unit the driver knows of; its
+    // rollback, taken now, leaves both with none.
+    SQLHSTMT statement = nullptr;
+    if (Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection_.get(), &statement))) {
+      const OdbcStatementOwner owner(statement);
+      SQLCHAR begin[] = "BEGIN";
+      SQLExecDirect(statement, begin, SQL_NTS);
+    }
+    if (Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK))) return;
+  }
+  // Nothing more is sent on a connection whose unit of work cannot be told:
+  // its engine ends whatever it holds open when the connection goes.
+  const std::string dsn = dsn_;
+  Disconnect();
+  dsn_ = dsn;
+}
+
+void OdbcSession::FailInUnit(OdbcFailure failure) {
+  if (!autoCommit_) Rollback();
+  throw failure;
 }
 
 OdbcSession::Ran::~Ran() {
@@ -278,7 +339,9 @@ OdbcSession::Ran OdbcSession::Run(std::string_view sql, std::span<const BoundVal
         ++ranInUnit_;
         return first;
       }
-      if (!StalePlan(refusal)) throw OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql), FirstNative(refusal));
+    }
+    if (!StalePlan(refusal)) {
+      FailInUnit(OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql), FirstNative(refusal)));
     }
     // The change that made it stale may have made others stale too.
     kept_.clear();
@@ -290,13 +353,15 @@ OdbcSession::Ran OdbcSession::Run(std::string_view sql, std::span<const BoundVal
     }
     raw = Prepared(sql, kept);
   }
-  Ran ran(raw, kept);
   std::vector<OdbcDiagnostic> refusal;
-  if (!RunPrepared(raw, sql, parameters, indicators, refusal)) {
-    throw OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql), FirstNative(refusal));
+  {
+    Ran ran(raw, kept);
+    if (RunPrepared(raw, sql, parameters, indicators, refusal)) {
+      ++ranInUnit_;
+      return ran;
+    }
   }
-  ++ranInUnit_;
-  return ran;
+  FailInUnit(OdbcFailure(FirstState(refusal), StatementFailureText(refusal, sql), FirstNative(refusal)));
 }
 
 bool OdbcSession::RunPrepared(void* raw, std::string_view sql, std::span<const BoundValue> parameters,
@@ -355,37 +420,57 @@ long OdbcSession::Execute(std::string_view sql, std::span<const BoundValue> para
 
 std::vector<OdbcRow> OdbcSession::Query(std::string_view sql, std::span<const BoundValue> parameters) {
   std::vector<long> indicators;
-  const Ran statement = Run(sql, parameters, indicators);
-  SQLSMALLINT columns = 0;
-  if (!Succeeded(SQLNumResultCols(statement.get(), &columns))) Fail(SQL_HANDLE_STMT, statement.get(), "no columns");
   std::vector<OdbcRow> rows;
-  for (;;) {
-    const SQLRETURN fetched = SQLFetch(statement.get());
-    if (fetched == SQL_NO_DATA) break;
-    if (!Succeeded(fetched)) FailStatement(statement.get(), sql);
-    OdbcRow& row = rows.emplace_back(static_cast<std::size_t>(columns));
-    for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
-      std::string value;
-      bool null = false;
-      char buffer[1024];
-      for (;;) {
-        SQLLEN length = 0;
-        const SQLRETURN got = SQLGetData(statement.get(), c, SQL_C_CHAR, buffer, sizeof buffer, &length);
-        if (got == SQL_NO_DATA) break;
-        if (!Succeeded(got)) FailStatement(statement.get(), sql);
-        if (length == SQL_NULL_DATA) {
-          null = true;
-          break;
-        }
-        // A piece that did not fit fills the buffer less its closing zero.
-        const bool partial =
-            got == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof buffer));
-        value.append(buffer, partial ? sizeof buffer - 1 : static_cast<std::size_t>(length));
-        if (!partial) break;
+  std::optional<OdbcFailure> failed;
+  {
+    const Ran statement = Run(sql, parameters, indicators);
+    // A failure is taken in words while its statement stands, and thrown
+    // once the statement has gone.
+    const auto fail = [&](std::string_view what) {
+      const std::vector<OdbcDiagnostic> records = ReadOdbcDiagnostics(SQL_HANDLE_STMT, statement.get());
+      failed.emplace(FirstState(records),
+                     what.empty() ? StatementFailureText(records, sql)
+                                  : (CatalogueIsBusy(records) ? std::string(kCatalogueBusy) : std::string()) +
+                                        std::string(what) + (records.empty() ? "" : ": " + DiagnosticsText(records)),
+                     FirstNative(records));
+    };
+    SQLSMALLINT columns = 0;
+    if (!Succeeded(SQLNumResultCols(statement.get(), &columns))) fail("no columns");
+    while (!failed) {
+      const SQLRETURN fetched = SQLFetch(statement.get());
+      if (fetched == SQL_NO_DATA) break;
+      if (!Succeeded(fetched)) {
+        fail("");
+        break;
       }
-      if (!null) row[c - 1] = std::move(value);
+      OdbcRow& row = rows.emplace_back(static_cast<std::size_t>(columns));
+      for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns) && !failed; ++c) {
+        std::string value;
+        bool null = false;
+        char buffer[1024];
+        for (;;) {
+          SQLLEN length = 0;
+          const SQLRETURN got = SQLGetData(statement.get(), c, SQL_C_CHAR, buffer, sizeof buffer, &length);
+          if (got == SQL_NO_DATA) break;
+          if (!Succeeded(got)) {
+            fail("");
+            break;
+          }
+          if (length == SQL_NULL_DATA) {
+            null = true;
+            break;
+          }
+          // A piece that did not fit fills the buffer less its closing zero.
+          const bool partial =
+              got == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof buffer));
+          value.append(buffer, partial ? sizeof buffer - 1 : static_cast<std::size_t>(length));
+          if (!partial) break;
+        }
+        if (!null) row[c - 1] = std::move(value);
+      }
     }
   }
+  if (failed) FailInUnit(std::move(*failed));
   return rows;
 }
 

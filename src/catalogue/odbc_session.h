@@ -107,13 +107,20 @@ class OdbcSession {
   // Commit or Rollback.
   void SetAutoCommit(bool on);
   // Throws unless the unit of work was committed, also when the driver has
-  // lost the connection and would call the commit done.
+  // lost the connection and would call the commit done. A commit refused
+  // is rolled back, as a failed statement is.
   void Commit();
   // True when the driver has seen the connection go: nothing sent now
   // reaches the server, a commit neither.
   bool ConnectionDead() const;
-  // Never throws: a rollback that fails leaves the driver to end the unit of
-  // work when the connection goes.
+  // Never throws. Afterwards no unit of work is open, and the driver knows
+  // it: a rollback the engine refused is its word that it ended the unit
+  // itself (SQLite does on an I/O error or a full disk) while the driver
+  // may still take one for open; a SQLite session is put in step again,
+  // and any other, or one that cannot be, is disconnected, so that nothing
+  // sent afterwards runs outside a unit of work. A statement that fails in
+  // a unit of work (auto-commit off) rolls it back so before its failure
+  // is thrown: nothing more of a unit runs after a failed statement.
   void Rollback() noexcept;
 
   // Statements run again and again with new values are kept prepared, the
@@ -162,6 +169,12 @@ class OdbcSession {
   // session keeps statements); `kept` says which.
   void* Prepared(std::string_view sql, bool& kept);
   void EndOfUnitOfWork() noexcept;
+  // A statement or a commit failed: a unit of work in hand is rolled back
+  // (and the session put in step with the engine) before the failure,
+  // thrown here, reaches the caller.
+  [[noreturn]] void FailInUnit(OdbcFailure failure);
+  // After a rollback the engine refused: see Rollback.
+  void BackInStepWithTheEngine() noexcept;
   // Connects through `connect` on a new connection handle, then learns the
   // engine and the driver's ways.
   void ConnectThrough(std::string_view dsn, std::optional<int> loginTimeoutSeconds,
@@ -181,7 +194,20 @@ class OdbcSession {
   std::size_t ranInUnit_ = 0;
   SqlDialect dialect_ = SqlDialect::Oracle;
   std::string dsn_;
+  // The SQLite driver's time-out this connection was made with (none: the
+  // data source's).
+  std::optional<std::chrono::milliseconds> sqliteWait_;
 };
+
+// True when data source `dsn` names the SQLite ODBC driver (its library, or
+// the driver it names in the driver list): a SQLite catalogue waits for
+// another connection's lock as it connects too, as long as its time-out, so
+// a caller that waits in slices connects with a slice's time-out.
+bool IsSqliteDataSource(std::string_view dsn);
+
+// How long data source `dsn` of engine `dialect` has a statement wait for
+// another connection's lock, as OdbcSession::DataSourceLockWait says.
+std::optional<std::chrono::milliseconds> DataSourceLockWait(SqlDialect dialect, std::string_view dsn);
 
 // True when a statement, or a commit, gave up waiting for a lock another
 // connection holds (SQLite's busy catalogue, PostgreSQL's lock_timeout):

@@ -68,6 +68,11 @@ class ZerudidReaderClass7 {
   // the records of a run, so that the reader holds nothing that a change to
   // the catalogue's tables, or a writer behind one, waits for.
   void CloseCursors() noexcept;
+  // Has every statement of the reader wait for another session's lock in
+  // slices, asking `handler` what then (see lock_wait_handler.h), on this
+  // connection and on any it makes later; nullptr: as the data source says.
+  // The handler must outlive its use.
+  void SetLockWaitHandler(LockWaitHandler* handler);
 
   std::string Version() const;
   std::string ZerudidVersion();
@@ -423,6 +428,7 @@ class ZerudidReaderClass7 {
   bool itemSequenceNewItemsAtTop_ = true;
   bool bibHeadingIsTruncated_ = true;
   std::unique_ptr<ZerudidReaderDllClass6> layer_;
+  LockWaitHandler* lockWaitHandler_ = nullptr;
   Utf8MarcRecordClass myMarcRecord1_;
 
   // Records.

@@ -236,6 +236,7 @@ void ZerudidReaderClass7::CheckConnection() {
   layer_->SetDSN(dsn_);
   layer_->SetuID(uid_);
   layer_->SetPWD(pwd_);
+  layer_->SetLockWaitHandler(lockWaitHandler_);
   layerCreated_ = true;
 }
 
@@ -423,6 +424,15 @@ void ZerudidReaderClass7::Disconnect() {
 
 void ZerudidReaderClass7::CloseCursors() noexcept {
   if (layer_) layer_->CloseCursors();
+}
+
+void ZerudidReaderClass7::SetLockWaitHandler(LockWaitHandler* handler) {
+  const bool change = (handler != nullptr) != (lockWaitHandler_ != nullptr);
+  lockWaitHandler_ = handler;
+  // A SQLite driver takes its time-out only as it connects: the reader
+  // connects again at its next query.
+  if (change && layer_ && layer_->Connected() && layer_->Dialect() == SqlDialect::SQLite) Disconnect();
+  if (layer_) layer_->SetLockWaitHandler(handler);
 }
 
 bool ZerudidReaderClass7::TraceOn() {

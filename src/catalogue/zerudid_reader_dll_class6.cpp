@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <type_traits>
 
+#include "catalogue/odbc_session.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "platform/folders.h"
 #include "platform/numeric_value.h"
@@ -103,10 +105,19 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
                                      0))) {
       traceOn_ = false;
     }
-    const SQLRETURN rc = SQLConnect(
-        databaseHandle_, reinterpret_cast<SQLCHAR*>(dsn_.data()), static_cast<SQLSMALLINT>(dsn_.size()),
-        reinterpret_cast<SQLCHAR*>(uid_.data()), static_cast<SQLSMALLINT>(uid_.size()),
-        reinterpret_cast<SQLCHAR*>(pwd_.data()), static_cast<SQLSMALLINT>(pwd_.size()));
+    // A SQLite catalogue waits for another connection's lock as it connects
+    // too, as long as its time-out: a reader that waits in slices connects
+    // with a slice's (see below).
+    slicedConnection_ = SlicedSqliteSource();
+    std::string text = "DSN=" + dsn_ + ";Timeout=" + std::to_string(std::chrono::milliseconds(kLockWaitSlice).count());
+    const SQLRETURN rc =
+        slicedConnection_
+            ? SQLDriverConnect(databaseHandle_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                               static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)
+            : SQLConnect(databaseHandle_, reinterpret_cast<SQLCHAR*>(dsn_.data()),
+                         static_cast<SQLSMALLINT>(dsn_.size()), reinterpret_cast<SQLCHAR*>(uid_.data()),
+                         static_cast<SQLSMALLINT>(uid_.size()), reinterpret_cast<SQLCHAR*>(pwd_.data()),
+                         static_cast<SQLSMALLINT>(pwd_.size()));
     if (!Succeeded(rc)) {
       CollectOdbcErrorText();
       ownedConnection_.reset();
@@ -125,6 +136,29 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
   if (Succeeded(SQLGetInfo(databaseHandle_, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength))) {
     dialect_ = SqlDialectFromDbmsName(dbms);
   }
+  // The SQLite driver takes its time-out for another connection's lock
+  // only as it connects, and only from a connection string: a reader whose
+  // waits are taken in slices connects again so (a data source whose name
+  // a connection string cannot hold waits as it says). A SQLite catalogue
+  // has no accounts to sign on with.
+  if (lockWaitHandler_ != nullptr && dialect_ == SqlDialect::SQLite && !handlesHandedIn_ && !slicedConnection_ &&
+      !dsn_.empty() && dsn_.find_first_of(";={}[]") == std::string::npos) {
+    std::string text = "DSN=" + dsn_ + ";Timeout=" +
+                       std::to_string(std::chrono::milliseconds(kLockWaitSlice).count());
+    SQLDisconnect(databaseHandle_);
+    const SQLRETURN rc = SQLDriverConnect(databaseHandle_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                                          static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
+                                          SQL_DRIVER_NOPROMPT);
+    if (!Succeeded(rc)) {
+      CollectOdbcErrorText();
+      ownedConnection_.reset();
+      ownedEnvironment_.reset();
+      databaseHandle_ = nullptr;
+      environmentHandle_ = nullptr;
+      Raise(1006, "Could not establish a database connection to " + dsn_ + "\n\n" + lastErrorText_ + "\n" +
+                      Str(rc));
+    }
+  }
   SQLHSTMT retrieve = nullptr;
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &retrieve))) {
     Raise(1007, "Could not allocate a 'retrieval' statement handle");
@@ -132,6 +166,55 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
   sets_[0].Statement.reset(retrieve);
   retrieveStatement_ = retrieve;
   connected_ = true;
+  if (lockWaitHandler_ != nullptr) ApplyLockWaits();
+}
+
+bool ZerudidReaderDllClass6::SlicedSqliteSource() const {
+  return lockWaitHandler_ != nullptr && !dsn_.empty() && dsn_.find_first_of(";={}[]") == std::string::npos &&
+         IsSqliteDataSource(dsn_);
+}
+
+void ZerudidReaderDllClass6::SetLockWaitHandler(LockWaitHandler* handler) {
+  if (handler == lockWaitHandler_) return;
+  const bool slicedBefore = lockWaitHandler_ != nullptr;
+  lockWaitHandler_ = handler;
+  if (connected_ && slicedBefore != (handler != nullptr)) ApplyLockWaits();
+}
+
+bool ZerudidReaderDllClass6::RunQuietly(std::string_view sql) noexcept {
+  SQLHSTMT h = nullptr;
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &h))) return false;
+  const OdbcStatementOwner statement(h);
+  std::string text(sql);
+  const SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  return Succeeded(rc) || rc == SQL_NO_DATA;
+}
+
+void ZerudidReaderDllClass6::ApplyLockWaits() noexcept {
+  // A SQLite connection has its time-out from its connection (see
+  // ConnectToZerudid); a server's session is told.
+  if (dialect_ != SqlDialect::PostgreSQL) return;
+  const bool sliced = lockWaitHandler_ != nullptr;
+  const long long slice = std::chrono::milliseconds(kLockWaitSlice).count();
+  // Nothing of a declared cursor's unit of work takes the setting with it.
+  CloseCursors();
+  // For the session; a slice's wait given up ends the statement alone.
+  RunQuietly(sliced ? "SET lock_timeout = '" + std::to_string(slice) + "ms'" : std::string("RESET lock_timeout"));
+  if (sliced && serverProcess_ == 0) {
+    SQLHSTMT h = nullptr;
+    if (Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &h))) {
+      const OdbcStatementOwner statement(h);
+      SQLCHAR text[] = "SELECT CAST(pg_backend_pid() AS TEXT)";
+      char value[32] = {0};
+      SQLLEN length = 0;
+      if (Succeeded(SQLExecDirect(h, text, SQL_NTS)) && Succeeded(SQLFetch(h)) &&
+          Succeeded(SQLGetData(h, 1, SQL_C_CHAR, value, sizeof value, &length)) && length > 0) {
+        long long process = 0;
+        const auto parsed = std::from_chars(value, value + std::strlen(value), process);
+        if (parsed.ec == std::errc{}) serverProcess_ = process;
+      }
+    }
+  }
 }
 
 // Statements first, then the connection (disconnected) and its environment.
@@ -149,6 +232,7 @@ void ZerudidReaderDllClass6::FreeAllHandles() {
 
 void ZerudidReaderDllClass6::Disconnect() {
   if (handlesHandedIn_ || !connected_) return;
+  serverProcess_ = 0;
   FreeAllHandles();
   connected_ = false;
   resultSet_ = 0;
@@ -274,22 +358,43 @@ void ZerudidReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHSTMT lStmt,
   set.CursorClosed = false;
   if (!bCameHereFromInternalExecuteSql) FreeStatement(lStmt);
   if (observer_) observer_(sSQL);
-  SQLRETURN rc;
-  if (set.IsPrepared) {
-    BindPendingParameters(lStmt);
-    rc = SQLExecute(lStmt);
-  } else {
-    std::string rendered = Render(sSQL);
-    rc = SQLExecDirect(lStmt, reinterpret_cast<SQLCHAR*>(rendered.data()), static_cast<SQLINTEGER>(rendered.size()));
-  }
+  // Sent again, as it was, while it gives up a slice's wait for another
+  // session and the handler says so; the parameters stay bound.
+  const std::string rendered = set.IsPrepared ? std::string() : Render(sSQL);
+  if (set.IsPrepared) BindPendingParameters(lStmt);
   ++sqlStatementsSubmitted_;
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NEED_DATA || rc == SQL_NO_DATA) {
-    // SQL_NO_DATA: a searched UPDATE or DELETE that touched no row.
-    CountResultColumns();
-    if (set.RowsPerFetch > 1) BindBlockColumns(lStmt);
-    return;
+  for (;;) {
+    if (lockWaitHandler_ != nullptr) lockWaitHandler_->UnderWay(true);
+    const SQLRETURN rc =
+        set.IsPrepared ? SQLExecute(lStmt)
+                       : SQLExecDirect(lStmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(rendered.data())),
+                                       static_cast<SQLINTEGER>(rendered.size()));
+    if (lockWaitHandler_ != nullptr) lockWaitHandler_->UnderWay(false);
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NEED_DATA || rc == SQL_NO_DATA) {
+      if (lockWaitHandler_ != nullptr) lockWaitHandler_->Ended();
+      // SQL_NO_DATA: a searched UPDATE or DELETE that touched no row.
+      CountResultColumns();
+      if (set.RowsPerFetch > 1) BindBlockColumns(lStmt);
+      return;
+    }
+    if (lockWaitHandler_ == nullptr) RaiseStatementFailure(lStmt, sSQL);
+    std::vector<OdbcDiagnostic> records = ReadOdbcDiagnostics(SQL_HANDLE_STMT, lStmt);
+    if (!CatalogueIsBusy(records)) {
+      lockWaitHandler_->Ended();
+      RaiseStatementFailure(lStmt, sSQL);
+    }
+    std::string words;
+    const LockWaitHandler::Then then =
+        lockWaitHandler_->SliceGivenUp(StatementFailureText(records, sSQL), serverProcess_, words);
+    if (then == LockWaitHandler::Then::SendAgain) {
+      SQLFreeStmt(lStmt, SQL_CLOSE);
+      continue;
+    }
+    lastErrorText_ = DiagnosticsText(records);
+    lastDiagnostics_ = std::move(records);
+    if (then == LockWaitHandler::Then::Cancel) throw LockWaitCancelled(kObjectErrorBase + 1000, kSource, words);
+    throw LockWaitEnded(kObjectErrorBase + 1000, kSource, words);
   }
-  RaiseStatementFailure(lStmt, sSQL);
 }
 
 void ZerudidReaderDllClass6::CountResultColumns() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue/odbc_diagnostics.h"
+#include "catalogue/lock_wait_handler.h"
 #include "catalogue/odbc_handle.h"
 #include "catalogue/sql_dialect.h"
 
@@ -126,6 +127,13 @@ class ZerudidReaderDllClass6 {
   // behind such a change would wait for that writer in turn. A set read
   // to its end closes its cursor there.
   void CloseCursors() noexcept;
+  // While a handler is set, a statement that waits for another session's
+  // lock gives the wait up after kLockWaitSlice and asks the handler what
+  // then (see lock_wait_handler.h); without one (nullptr) it waits as the
+  // data source says. A SQLite connection takes this only as it connects:
+  // the caller connects again for a change to count. The handler must
+  // outlive its use.
+  void SetLockWaitHandler(LockWaitHandler* handler);
   // Called with every statement text handed to the driver, before dialect
   // rendering (tests and the debug log use it).
   void SetStatementObserver(std::function<void(std::string_view)> observer) {
@@ -198,6 +206,16 @@ class ZerudidReaderDllClass6 {
   void RealNextRowScroll(OdbcHandle statement, short direction, long rows);
   void FreeAllHandles();
   std::string Render(std::string_view sql) const { return RenderSql(sql, dialect_); }
+  // Has a server give a wait for another session's lock up after a slice
+  // while a handler is set, and otherwise as the data source says; learns
+  // the session's process on the server.
+  void ApplyLockWaits() noexcept;
+  // Runs a statement of the connection that returns nothing the caller
+  // reads; false when the driver refused it.
+  bool RunQuietly(std::string_view sql) noexcept;
+  // A handler is set and the data source is a SQLite one whose name a
+  // connection string can hold.
+  bool SlicedSqliteSource() const;
 
   // The handles in use, handed in or ours; ours are also held by the owners
   // below, which free them (the connection before its environment).
@@ -238,6 +256,11 @@ class ZerudidReaderDllClass6 {
 
   bool lastFetchFoundRow_ = false;
   SqlDialect dialect_ = SqlDialect::Oracle;
+  LockWaitHandler* lockWaitHandler_ = nullptr;
+  // The connection was made with a slice's time-out of the SQLite driver.
+  bool slicedConnection_ = false;
+  // The connection's process on the server (0: none known).
+  long long serverProcess_ = 0;
   std::function<void(std::string_view)> observer_;
 };
 

@@ -189,6 +189,9 @@ void ZerudidReaderClass7::RetrieveBibRecord(std::string_view sBibRecordNumber) {
         RunInternalQuery("SELECT SUPPRESS_IN_OPAC, LIBRARY_ID FROM " + Table("BIB_MASTER") + " WHERE BIB_ID = " +
                              bibRecordNumber_,
                          2);
+      } catch (const LockWaitEnded&) {
+        EndInternalRetrieval();
+        throw;
       } catch (const RaisedError&) {
         // A failed master query leaves suppression and library unset.
         masterRead = false;

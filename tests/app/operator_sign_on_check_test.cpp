@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/odbc_session.h"
 #include "loaded_catalogue_fixture.h"
 
 namespace tamsel::testing {
@@ -47,6 +48,59 @@ TEST_P(OperatorSignOnCheckTest, AnOperatorTheCatalogueDoesNotKnowIsRefused) {
   EXPECT_TRUE(unknown.Refused);
   EXPECT_EQ(unknown.Text.rfind("Cannot sign on to Zerudid.", 0), 0u) << unknown.Text;
   EXPECT_NE(unknown.Text.find("27"), std::string::npos) << unknown.Text;
+}
+
+// While another session holds the catalogue (a DBA's lock on the operators'
+// table, another program's change to a SQLite file), the check gives up
+// after a moment and says that the sign-on could not be checked now,
+// naming what holds it; what was typed is not refused. A program that only
+// writes to a SQLite file (its change not yet being written) holds up no
+// check: the check takes no write lock.
+TEST_P(OperatorSignOnCheckTest, ABusyCatalogueLeavesTheSignOnUncheckedNotRefused) {
+  const bool postgres = CatalogueHasAccounts();
+  OdbcSession other;
+  other.Connect(db_.dsn, db_.user, db_.password);
+  std::string holder;
+  if (postgres) {
+    holder = "process " + other.Query("SELECT CAST(pg_backend_pid() AS TEXT)").front()[0].value_or("") +
+             " (account " + db_.user;
+    other.SetAutoCommit(false);
+    other.Execute("LOCK TABLE " + db_.prefix + "CAT_OPERATOR IN ACCESS EXCLUSIVE MODE");
+  } else {
+    other.Execute("BEGIN IMMEDIATE");
+    const OperatorSignOnCheck writing = CheckOperatorSignOn(Typed(db_.writeUser, db_.writePassword));
+    EXPECT_FALSE(writing.Refused) << writing.Text;
+    EXPECT_EQ(writing.Text.rfind("The Zerudid user password was not checked", 0), 0u) << writing.Text;
+    other.Execute("ROLLBACK");
+    holder = "another program is writing a change into it";
+    other.Execute("BEGIN EXCLUSIVE");
+  }
+  // The server checks the login before any table is read; the embedded
+  // catalogue takes any password.
+  const OperatorSignOnCheck busy =
+      CheckOperatorSignOn(Typed(db_.writeUser, postgres ? db_.writePassword : db_.writePassword + "-typed"));
+  if (postgres) {
+    other.Rollback();
+  } else {
+    other.Execute("ROLLBACK");
+  }
+  EXPECT_FALSE(busy.Refused) << busy.Text;
+  EXPECT_EQ(busy.Text.rfind("The Zerudid sign-on could not be checked now: the catalogue is busy (the wait was given "
+                            "up after 2",
+                            0),
+            0u)
+      << busy.Text;
+  EXPECT_NE(busy.Text.find(holder), std::string::npos) << busy.Text;
+  EXPECT_EQ(busy.Text.find("password"), busy.Text.find("password were taken as typed")) << busy.Text;
+}
+
+// The embedded catalogue has no accounts: an operator it does not know is
+// refused for the user ID, never for a password.
+TEST_P(OperatorSignOnCheckTest, TheEmbeddedCatalogueNeverBlamesAPassword) {
+  if (CatalogueHasAccounts()) GTEST_SKIP() << "a server checks passwords";
+  const OperatorSignOnCheck unknown = CheckOperatorSignOn(Typed("nosuchop", "secret"));
+  EXPECT_TRUE(unknown.Refused);
+  EXPECT_EQ(unknown.Correct, "Correct the Zerudid user ID.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OperatorSignOnCheckTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -773,8 +773,8 @@ TEST_P(OptionsWindowTest, TheOperatorsSignOnIsCheckedAtOk) {
   ASSERT_NE(window_->OptionsDialog(), nullptr);
   EXPECT_EQ(prompts_.LastMessage().rfind("Cannot sign on to Zerudid.", 0), 0u) << prompts_.LastMessage();
   EXPECT_NE(prompts_.LastMessage().find("no cataloguing operator cat3"), std::string::npos) << prompts_.LastMessage();
-  EXPECT_NE(prompts_.LastMessage().find("Correct the Zerudid user ID or password. Nothing was saved."),
-            std::string::npos);
+  // No accounts: the user ID is to be corrected, never a password.
+  EXPECT_NE(prompts_.LastMessage().find("Correct the Zerudid user ID. Nothing was saved."), std::string::npos);
   ok(refused);  // refused again, never stored
   EXPECT_EQ(prompts_.LastMessage().rfind("Cannot sign on to Zerudid.", 0), 0u) << prompts_.LastMessage();
   QTest::mouseClick(Control<QPushButton>(refused, "Command1(1)"), Qt::LeftButton);

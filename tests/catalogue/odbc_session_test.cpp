@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "catalogue/catalogue_schema.h"
 #include "reader_fixture.h"
+#include "write_faults.h"
 
 namespace tamsel::testing {
 namespace {
@@ -114,6 +117,64 @@ TEST_P(OdbcSessionTest, ACommitAfterTheSessionEndedFails) {
   OdbcSession other;
   other.Connect(db_.dsn, db_.user, db_.password);
   EXPECT_TRUE(other.Query("SELECT MODULE FROM " + db_.prefix + "VERSIONS WHERE MODULE = 'lost'").empty());
+}
+
+// SQLite ends a unit of work by itself when a write fails on the disk (a
+// full disk, a file-size limit), while the driver still takes it for open
+// and would send what follows without beginning a new one: each statement
+// would be committed alone. The session rolls the unit back at the failure
+// and is put in step with the engine, so that what comes next is a unit of
+// work again, whole or nothing, whether the failure met a statement (its
+// writes spilled to the file) or the commit.
+TEST_P(OdbcSessionTest, AfterAFailedWriteTheNextUnitOfWorkIsStillOne) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a server writes its own files";
+  const std::string versions = db_.prefix + "VERSIONS";
+  const auto count = [&](const std::string& module) {
+    OdbcSession other;
+    other.Connect(db_.dsn, db_.user, db_.password);
+    return other.Query("SELECT COUNT(*) FROM " + versions + " WHERE MODULE = '" + module + "'").front()[0].value_or("");
+  };
+  struct Case {
+    const char* why;
+    std::string write;
+  };
+  const std::vector<Case> cases = {
+      {"a statement whose writes spill to the file", "INSERT INTO " + versions +
+                                                         " (MODULE, VERSION) VALUES ('big', randomblob(4000000))"},
+      {"a commit", "INSERT INTO " + versions + " (MODULE, VERSION) VALUES ('small', randomblob(200000))"}};
+  for (const std::size_t kept : {std::size_t{0}, std::size_t{8}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.why) + ", statements kept: " + std::to_string(kept));
+      session_.SetAutoCommit(false);
+      session_.KeepPreparedStatements(kept);
+      session_.Execute("INSERT INTO " + versions + " (MODULE, VERSION) VALUES ('stays', '1')");
+      session_.Commit();
+      {
+        struct stat file {};
+        ASSERT_EQ(::stat(db_.file.c_str(), &file), 0);
+        const ScopedFileSizeLimit limit(static_cast<rlim_t>(file.st_size) + 8192);
+        ASSERT_TRUE(limit.Set());
+        bool failed = false;
+        try {
+          for (int i = 0; i < 4; ++i) session_.Execute(c.write);
+          session_.Commit();
+        } catch (const OdbcFailure& failure) {
+          failed = true;
+          EXPECT_NE(failure.NativeError(), 0) << failure.Description();
+        }
+        ASSERT_TRUE(failed) << "the limit was not met";
+      }
+      // What comes next is a unit of work: its delete is taken back with it.
+      session_.Execute("DELETE FROM " + versions + " WHERE MODULE = 'stays'");
+      session_.Rollback();
+      EXPECT_EQ(count("stays"), "1");
+      EXPECT_EQ(count("big"), "0");
+      EXPECT_EQ(count("small"), "0");
+      session_.Execute("DELETE FROM " + versions + " WHERE MODULE = 'stays'");
+      session_.Commit();
+      EXPECT_EQ(count("stays"), "0");
+    }
+  }
 }
 
 TEST_P(OdbcSessionTest, FailuresCarryTheirState) {

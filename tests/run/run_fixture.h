@@ -113,7 +113,9 @@ class RunTest : public LoadedCatalogueTest {
     WaitForANewRunStamp();
     RunUi ui{progress_, cancel_, messages_, files_};
     ZerudidReaderClass7 reader;
+    runReader_ = &reader;
     const PerformOutcome outcome = RunEnhancement(state_, reader, ui, components);
+    runReader_ = nullptr;
     NoteRunEnded();
     return outcome;
   }
@@ -152,6 +154,8 @@ class RunTest : public LoadedCatalogueTest {
   }
 
   RunState state_;
+  // The reader of the run under way (nullptr between runs).
+  ZerudidReaderClass7* runReader_ = nullptr;
   WatchingProgress progress_;
   FlagCancel cancel_;
   RecordedMessages messages_;

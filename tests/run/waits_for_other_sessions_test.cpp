@@ -7,6 +7,7 @@
 // of a run, and gives a wait up at its limit with those words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -99,6 +100,48 @@ TEST_P(RunBesideOtherSessions, AChangeOfATableGoesThroughDuringARunOnACursorFetc
   ASSERT_EQ(outcome, PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
   EXPECT_EQ(RunCountsText(state_), "3 records read, 3 records updated") << state_.Counters.Tallies.FailedUpdate.Text();
   EXPECT_EQ(FirstColumn(look, "SELECT COUNT(*) FROM " + db_.prefix + "BIB_HISTORY WHERE ACTION_TYPE_ID = 2"), "3");
+}
+
+// Records that match and are left as they are (nothing to change, so no
+// write lets go of what the reader read) on a data source whose driver
+// fetches rows through cursors it declares: as each record begins, the
+// reader holds nothing, so a DBA's change that needs every table of the
+// catalogue to itself goes through at once, on the run's own thread, between
+// two records. (Were a cursor of the record before left open, the change
+// would wait for it, and it for the change, until the change gave up.)
+TEST_P(RunBesideOtherSessions, BetweenRecordsTheReaderHoldsNothingOnACursorFetchingDataSource) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the embedded SQLite catalogue has no declared cursors";
+  state_.Settings.Connection.Dsn = db_.declareFetchDsn;
+  state_.Settings.Options.Expand300 = false;
+  state_.Settings.Options.Expand260 = false;
+  WriteBooks();
+  OdbcSession dba;
+  dba.Connect(db_.dsn, db_.user, db_.password);
+  dba.SetAutoCommit(false);
+  const std::string schema = db_.prefix.substr(0, db_.prefix.size() - 1);
+  std::string tables;
+  for (const OdbcRow& row :
+       dba.Query("SELECT table_name FROM information_schema.tables WHERE table_schema = '" + schema + "'")) {
+    tables += (tables.empty() ? "" : ", ") + db_.prefix + row[0].value_or("");
+  }
+  dba.Rollback();
+  std::vector<std::string> changes;
+  progress_.onRead = [&] {
+    std::string outcome = progress_.read.back() + ": ";
+    try {
+      dba.Execute("SET LOCAL lock_timeout = '5s'");
+      dba.Execute("LOCK TABLE " + tables + " IN ACCESS EXCLUSIVE MODE");
+      outcome += "made";
+    } catch (const OdbcFailure& failure) {
+      outcome += failure.Description().substr(0, failure.Description().find('\n'));
+    }
+    dba.Rollback();
+    changes.push_back(outcome);
+  };
+  ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
+  progress_.onRead = nullptr;
+  EXPECT_EQ(RunCountsText(state_), "3 records read, 0 records would have been updated");
+  EXPECT_EQ(changes, std::vector<std::string>({"Read:  1: made", "Read:  2: made", "Read:  3: made"}));
 }
 
 // Another program holds a SQLite catalogue file for writing when a
@@ -273,6 +316,113 @@ TEST_P(WriteBesideOtherSessions, AWriteNamesWhatItWaitsForAndGivesUpAtItsLimit) 
     EXPECT_EQ(notices, std::vector<std::string>{});
     EXPECT_EQ(Stored(1), next);
   }
+}
+
+// A cataloguer's unsaved change holds the record while a DBA's transaction
+// holds a table the write never touches: every word of the wait names the
+// cataloguer's session, the one the server says the write waits behind,
+// and never the DBA's.
+TEST_P(WriteBesideOtherSessions, AWaitNamesOnlyTheSessionsItWaitsBehind) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "a SQLite file has one lock for all";
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  std::vector<std::string> notices;
+  Component().SetWaitNotice([&](std::string_view text) { notices.emplace_back(text); });
+  Component().SetLockWaitLimitForTesting(std::chrono::seconds(5));
+  OdbcSession cataloguer;
+  cataloguer.Connect(db_.dsn, db_.user, db_.password);
+  OdbcSession dba;
+  dba.Connect(db_.dsn, db_.user, db_.password);
+  const std::string cataloguerProcess = FirstColumn(cataloguer, "SELECT CAST(pg_backend_pid() AS TEXT)");
+  const std::string dbaProcess = FirstColumn(dba, "SELECT CAST(pg_backend_pid() AS TEXT)");
+  cataloguer.SetAutoCommit(false);
+  dba.SetAutoCommit(false);
+  dba.Execute("LOCK TABLE " + db_.prefix + "AUTH_HISTORY IN ACCESS EXCLUSIVE MODE");
+  cataloguer.Execute("UPDATE " + db_.prefix + "BIB_MASTER SET BIB_ID = BIB_ID WHERE BIB_ID = 1");
+  const BibDatesRead read = DateRead(1);
+  reader_.reset();
+  EXPECT_EQ(Update(1, Version(1, 1), read), kBatchCannotUpdate) << detailText_;
+  ASSERT_FALSE(notices.empty());
+  const std::string holder = "process " + cataloguerProcess + " (account " + db_.user;
+  // Named once the server has told (within two slices or so), and never
+  // the DBA's session.
+  EXPECT_NE(notices.back().find(holder), std::string::npos) << notices.back();
+  EXPECT_NE(notices.back().find("holds record 1"), std::string::npos) << notices.back();
+  for (const std::string& notice : notices) {
+    EXPECT_EQ(notice.find("process " + dbaProcess), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("auth_history"), std::string::npos) << notice;
+  }
+  const std::string firstLine = detailText_.substr(0, detailText_.find('\n'));
+  EXPECT_NE(firstLine.find(", while " + holder), std::string::npos) << firstLine;
+  EXPECT_EQ(firstLine.find("process " + dbaProcess), std::string::npos) << firstLine;
+  cataloguer.Rollback();
+  dba.Rollback();
+}
+
+// A cancel asked while a write waits for another session ends the wait at
+// the slice it is asked in, long before the wait's limit: nothing of the
+// write was done, and the component says why it ended.
+TEST_P(WriteBesideOtherSessions, ACancelEndsAWaitAtOnce) {
+  const bool postgres = GetParam() == Engine::PostgreSQL;
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  int notices = 0;
+  bool cancel = false;
+  Component().SetWaitNotice([&](std::string_view) {
+    ++notices;
+    cancel = true;  // asked as soon as the wait is said
+  });
+  int asked = 0;
+  Component().SetCancelCheck([&] {
+    ++asked;
+    return cancel;
+  });
+  // The limit stays far off: a wait that ended is the cancel's doing.
+  Component().SetLockWaitLimitForTesting(std::chrono::seconds(60));
+  OdbcSession other;
+  other.Connect(db_.dsn, db_.user, db_.password);
+  other.SetAutoCommit(false);
+  other.Execute(postgres ? "UPDATE " + db_.prefix + "BIB_MASTER SET BIB_ID = BIB_ID WHERE BIB_ID = 2"
+                         : "UPDATE " + db_.prefix + "BIB_MASTER SET BIB_ID = BIB_ID WHERE BIB_ID = 3");
+  const BibDatesRead read = DateRead(2);
+  reader_.reset();
+  const std::string stored = Stored(2);
+  reader_.reset();
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(Update(2, Version(2, 1), read), kBatchCannotUpdate) << detailText_;
+  const auto took = std::chrono::steady_clock::now() - began;
+  EXPECT_TRUE(Component().WaitCancelled());
+  EXPECT_GE(notices, 1);
+  EXPECT_LT(took, std::chrono::seconds(30)) << "the wait ran on to its limit";
+  EXPECT_TRUE(detailText_.starts_with("The catalogue is busy: the wait was given up after ")) << detailText_;
+  EXPECT_NE(detailText_.find(" when a cancel was asked"), std::string::npos) << detailText_;
+  other.Rollback();
+  EXPECT_EQ(Stored(2), stored);
+  // The next write waits for nobody and is not cancelled.
+  cancel = false;
+  EXPECT_EQ(Update(2, Version(2, 1), DateRead(2)), kBatchSuccess) << detailText_;
+  EXPECT_FALSE(Component().WaitCancelled());
+}
+
+// Another program holds a SQLite catalogue file for writing as the
+// operator signs on: the sign-on says so before its first slice of waiting
+// is given up, not a slice later.
+TEST_P(WriteBesideOtherSessions, ASignOnSaysWhatHoldsTheFileBeforeItWaits) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a server's sign-on waits for no file";
+  std::vector<std::string> events;
+  Component().SetWaitNotice([&](std::string_view text) { events.emplace_back(text); });
+  Component().SetStepHookForTesting([&](std::string_view step) {
+    if (step == "slice") events.emplace_back("(a slice given up)");
+  });
+  Component().SetLockWaitLimitForTesting(std::chrono::seconds(3));
+  OdbcSession other;
+  other.Connect(db_.dsn, db_.user, db_.password);
+  other.Execute("BEGIN IMMEDIATE");
+  EXPECT_EQ(SignOn(), kBatchCannotConnect) << Component().SignOnText();
+  other.Execute("ROLLBACK");
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(),
+            "Waiting for the catalogue: another program is writing to it, and a SQLite catalogue takes one writer at a "
+            "time");
+  EXPECT_NE(std::find(events.begin(), events.end(), "(a slice given up)"), events.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WriteBesideOtherSessions, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

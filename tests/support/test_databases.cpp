@@ -121,6 +121,7 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     // no time-out. (Each section costs every connection of the process
     // some time to find its own: there is one of these, not one a file.)
     ini << "[tamsel_sqlite_driver_wait]\nDriver=SQLite3\nDatabase=" << folder << "/catalogue-driver-wait.db\n\n";
+    ini << "[tamsel_sqlite_apart]\nDriver=SQLite3\nDatabase=" << folder << "/apart/catalogue.db\nTimeout=10000\n\n";
     ini << "[tamsel_pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" << Env("TAMSEL_PG_PORT")
         << "\nDatabase=" << Env("TAMSEL_PG_DATABASE") << "\n\n";
     // Rows fetched one at a time through a server cursor, so that a row can
@@ -157,6 +158,8 @@ TestDatabase CreateTestDatabase(Engine engine, std::string_view testName) {
     db.readOnlyDsn = "tamsel_sqlite_ro_" + std::to_string(counter);
     db.driverTimeoutDsn = "tamsel_sqlite_driver_wait";
     db.driverTimeoutFile = folder + "/catalogue-driver-wait.db";
+    db.apartDsn = "tamsel_sqlite_apart";
+    db.apartFile = folder + "/apart/catalogue.db";
     db.rollbackDsn = db.dsn;
     db.user = "reader";
     db.password = "secret";

@@ -34,6 +34,12 @@ struct TestDatabase {
   // gives its catalogue that second name (a hard link).
   std::string driverTimeoutDsn;
   std::string driverTimeoutFile;
+  // SQLite: a data source whose file, apartFile, is alone in its folder,
+  // one for the process: a test that needs a folder of the catalogue's own
+  // (a small file system mounted there, a folder made immutable) makes the
+  // folder, puts its catalogue there and removes both when done.
+  std::string apartDsn;
+  std::string apartFile;
   // PostgreSQL: a data source whose driver undoes the whole transaction when
   // a statement fails (SQLite: dsn; a trigger's RAISE(ROLLBACK) does that).
   std::string rollbackDsn;

@@ -1,6 +1,12 @@
 #include "run/components/batch_cataloging_component.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +40,7 @@ namespace {
 
 constexpr long long kActionTypeUpdate = 2;
 
-constexpr std::string_view kWaitingFor = "Waiting for the catalogue: ";
+constexpr std::string_view kWaitingFor = kWaitingForTheCatalogue;
 
 // How many times a unit of work ended under it is begun again, one cause
 // after another (a statement prepared before a change to the tables, a right
@@ -130,7 +136,53 @@ std::string Lower(std::string_view text) {
 // SQLite's result codes, which the SQLite ODBC driver gives as the native
 // code of its general error (HY000).
 constexpr long kSqliteReadOnly = 8;
+constexpr long kSqliteIoError = 10;
+constexpr long kSqliteFull = 13;
+constexpr long kSqliteCannotOpen = 14;
 constexpr long kSqliteAuth = 23;
+
+// Why a SQLite catalogue file, or its folder, takes no writes now, looked
+// at after the engine refused one: "" when the file and its folder may be
+// written and the engine named no want of room or journal. The file's own
+// answer is told first: the folder (where each change's journal is made),
+// the process's file-size limit, the disk.
+std::string WhyTheFileTakesNoWrites(const std::string& file, long native) {
+  const std::string parent = std::filesystem::path(file).parent_path().string();
+  const std::string folder = parent.empty() ? std::string(".") : parent;
+  if (access(file.c_str(), W_OK) != 0) return "the catalogue file " + file + " cannot be written";
+  if (access(folder.c_str(), W_OK) != 0) {
+    return "the folder " + folder + " of the catalogue file takes no new file (" + std::strerror(errno) +
+           "), so the journal that each change to the catalogue needs cannot be made there";
+  }
+  if (native == kSqliteReadOnly) return "the catalogue file " + file + " takes no writes";
+  if (native != kSqliteIoError && native != kSqliteFull && native != kSqliteCannotOpen) return {};
+  // A few pages of the file past its end, or of the journal beside it.
+  constexpr long long kRoom = 64 * 1024;
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    long long longest = 0;
+    for (const std::string& name : {file, file + "-journal"}) {
+      struct stat status {};
+      if (stat(name.c_str(), &status) == 0) longest = std::max<long long>(longest, status.st_size);
+    }
+    if (longest + kRoom > static_cast<long long>(limit.rlim_cur)) {
+      return "the catalogue file " + file + " cannot grow: this program may write no file longer than " +
+             std::to_string(limit.rlim_cur) + " octets (its file-size limit)";
+    }
+  }
+  struct statvfs disk {};
+  if (statvfs(folder.c_str(), &disk) == 0 &&
+      static_cast<long long>(disk.f_bavail) * static_cast<long long>(disk.f_frsize) < kRoom) {
+    return "the disk that holds the catalogue file " + file + " is full (" +
+           std::to_string(static_cast<long long>(disk.f_bavail) * static_cast<long long>(disk.f_frsize)) +
+           " octets free)";
+  }
+  if (native == kSqliteFull) return "the disk that holds the catalogue file " + file + " is full";
+  if (native == kSqliteCannotOpen) {
+    return "the journal that each change to the catalogue needs cannot be made beside the catalogue file " + file;
+  }
+  return "the catalogue file " + file + " cannot be written (an error of the disk)";
+}
 
 // The code for a database failure during a sign-on check or a replacement,
 // by the failure's SQLSTATE (a server's read-only transaction, a right not
@@ -192,6 +244,8 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
                                      std::string_view password) {
   signedOn_ = false;
   passwordChecked_ = true;
+  waitCancelled_ = false;
+  signOnBusy_ = false;
   signOnText_.clear();
   signOnDetail_.clear();
   writerProcess_ = 0;
@@ -210,8 +264,28 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
       code = kBatchCannotConnect;
     } else {
       session_ = std::make_unique<OdbcSession>();
+      // A SQLite catalogue waits for another connection's lock as it
+      // connects too, as long as its data source says: another writer of
+      // the file is said before the sign-on waits for it, and the sign-on
+      // connects with a slice's wait.
+      bool looked = false;
+      const bool sqlite = IsSqliteDataSource(dsn_);
+      if (sqlite && waitNotice_) {
+        looked = true;
+        const std::string holder = LookAtTheCatalogueFile(
+            LockLookPlace{SqlDialect::SQLite, dsn_, prefix_, operatorId_, password_, 0}, WaitFor::Writing);
+        if (!holder.empty()) waitNotice_(std::string(kWaitingFor) + holder);
+      }
       try {
-        session_->Connect(dsn_, userId, password);
+        try {
+          if (!sqlite) throw OdbcFailure("IM002", "not a SQLite data source");
+          session_->ConnectToSqliteWaitingAtMost(dsn_, kLockWaitSlice);
+        } catch (const OdbcFailure& notSqlite) {
+          // Any other data source, or one whose name a connection string
+          // cannot hold: connected as its data source says.
+          if (notSqlite.SqlState() != "IM002") throw;
+          session_->Connect(dsn_, userId, password);
+        }
       } catch (const OdbcFailure& failure) {
         SignOnRefusal refusal = ClassifySignOnRefusal(failure);
         code = refusal.Code;
@@ -225,13 +299,24 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
         dataSourceLockWait_ = session_->DataSourceLockWait();
         session_->LimitLockWaits(kLockWaitSlice);
         session_->SetAutoCommit(false);
+        if (session_->Dialect() == SqlDialect::PostgreSQL) {
+          // The session's process on the server: a look asks whom it waits
+          // behind, from the sign-on's own wait on.
+          const std::vector<OdbcRow> process = session_->Query("SELECT CAST(pg_backend_pid() AS TEXT)");
+          session_->Rollback();
+          try {
+            writerProcess_ = process.empty() ? 0 : std::stoll(process.front()[0].value_or("0"));
+          } catch (const std::exception&) {
+            writerProcess_ = 0;
+          }
+        }
         // The statements of a check and of a write, each run once a record.
         session_->KeepPreparedStatements(kStatementsKept);
         Step("sign-on");
-        if (waitNotice_ && session_->Dialect() == SqlDialect::SQLite) {
+        if (waitNotice_ && !looked && session_->Dialect() == SqlDialect::SQLite) {
           // Another writer of the file is said before the sign-on waits for
           // it, not after the first of the wait's slices.
-          const std::string holder = LookAtWhatTheWriteWaitsFor(LookPlace(), 0);
+          const std::string holder = LookAtTheCatalogueFile(LookPlace(), WaitFor::Writing);
           if (!holder.empty()) waitNotice_(std::string(kWaitingFor) + holder);
         }
         code = WaitingForLocks(0, [&] {
@@ -245,6 +330,7 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
   } catch (const OdbcFailure& failure) {
     code = CodeOfFailure(failure, session_ ? session_->Dialect() : SqlDialect::Oracle, kBatchCannotConnect);
     detail = failure.Description();
+    signOnBusy_ = LockWaitGivenUp(failure);
   } catch (const std::exception& failure) {
     code = kBatchUnknownError;
     detail = failure.what();
@@ -260,6 +346,16 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
   signedOn_ = true;
   signOnText_ = detail;
   return kBatchSuccess;
+}
+
+int BatchCatalogingComponent::CheckSignOn(std::string_view userId, std::string_view password) {
+  checkOnly_ = true;
+  const int code = SignOn("", userId, password);
+  checkOnly_ = false;
+  if (session_) session_->Rollback();
+  session_.reset();
+  signedOn_ = false;
+  return code;
 }
 
 int BatchCatalogingComponent::SignOnChecks(std::string_view userId, std::string& detail) {
@@ -306,13 +402,6 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
         session_->Query("SELECT has_function_privilege('pg_catalog.txid_current()', 'EXECUTE')");
     const std::string mayAsk = number.empty() ? std::string() : number.front()[0].value_or("");
     askUnitOfWork_ = mayAsk == "1" || mayAsk == "t" || mayAsk == "true";
-    // So that a look at what a wait of this session waits for leaves it out.
-    const std::vector<OdbcRow> process = session_->Query("SELECT CAST(pg_backend_pid() AS TEXT)");
-    try {
-      writerProcess_ = process.empty() ? 0 : std::stoll(process.front()[0].value_or("0"));
-    } catch (const std::exception&) {
-      writerProcess_ = 0;
-    }
     detail = "Signed on as " + user + ": the server accepted the login and the account may replace records";
     return kBatchSuccess;
   }
@@ -325,11 +414,15 @@ int BatchCatalogingComponent::WriteChecks(std::string& detail) {
     }
     catalogueFile_ = file;
     if (!file.empty()) {
-      const std::string folder = std::filesystem::path(file).parent_path().string();
-      if (access(file.c_str(), W_OK) != 0 || access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
-        detail = "the catalogue file " + file + " cannot be written";
+      if (std::string why = WhyTheFileTakesNoWrites(file, 0); !why.empty()) {
+        detail = std::move(why);
         return kBatchServerReadOnly;
       }
+    }
+    if (checkOnly_) {
+      detail = "Signed on as operator " + user +
+               " to the embedded SQLite catalogue, which has no accounts: the operator's row was found";
+      return kBatchSuccess;
     }
     // A write that changes nothing, rolled back by the caller: refused when
     // the file was opened read-only. The reads above are ended first: a
@@ -351,42 +444,58 @@ LockLookPlace BatchCatalogingComponent::LookPlace() const {
                        writerProcess_};
 }
 
-std::chrono::milliseconds BatchCatalogingComponent::LockWaitLimit() const {
+std::chrono::milliseconds BatchCatalogingComponent::LockWaitLimit(SqlDialect engine) const {
   if (lockWaitLimitForTesting_) return *lockWaitLimitForTesting_;
-  return dataSourceLockWait_.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(kLockWaitLimit));
+  return DataSourceLockWait(engine, dsn_).value_or(std::chrono::duration_cast<std::chrono::milliseconds>(kLockWaitLimit));
 }
 
 int BatchCatalogingComponent::WaitingForLocks(int bibId, const std::function<int()>& unit) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  std::string holder;  // what the last look found
+  const auto began = std::chrono::steady_clock::now();
+  std::unique_ptr<CatalogueWait> wait;
   for (;;) {
-    const Clock::time_point tryStart = Clock::now();
+    if (wait) wait->UnderWay(true);
     try {
       return unit();
     } catch (const OdbcFailure& failure) {
+      if (wait) wait->UnderWay(false);
       if (!LockWaitGivenUp(failure) || !session_ || !session_->Connected()) throw;
       session_->Rollback();
-      // Looked at and said each time, the last time too, so that the words
-      // of a wait given up say what it waited for.
-      holder = LookAtWhatTheWriteWaitsFor(LookPlace(), bibId);
-      if (waitNotice_) {
-        waitNotice_(std::string(kWaitingFor) +
-                    (holder.empty() ? std::string("another connection holds what it is to change") : holder));
+      Step("slice");
+      if (!wait) {
+        const SqlDialect engine = session_->Dialect();
+        // The check of a sign-on only reads.
+        CatalogueWaitSettings settings{LookPlace(), checkOnly_ ? WaitFor::Reading : WaitFor::Writing, bibId,
+                                       checkOnly_ ? std::chrono::milliseconds(kSignOnCheckWait) : LockWaitLimit(engine),
+                                       waitNotice_, cancelled_};
+        wait = std::make_unique<CatalogueWait>(std::move(settings), began);
       }
-      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-      if (waited >= LockWaitLimit()) {
-        std::string words = failure.Description().substr(kCatalogueBusy.size());
-        throw OdbcFailure(failure.SqlState(),
-                          std::string(kCatalogueBusy) + "the wait was given up after " + SecondsText(waited) +
-                              (holder.empty() ? std::string() : ", while " + holder) + ": " + words,
-                          failure.NativeError());
-      }
-      // A wait given up at once (a lock that waiting cannot win) is not
-      // tried again at once.
-      if (Clock::now() - tryStart < kLockWaitSlice / 2) std::this_thread::sleep_for(kLockWaitSlice / 2);
+      std::string words;
+      const LockWaitHandler::Then then = wait->GaveUp(failure.Description(), words);
+      if (then == LockWaitHandler::Then::SendAgain) continue;
+      if (then == LockWaitHandler::Then::Cancel) waitCancelled_ = true;
+      throw OdbcFailure(failure.SqlState(), words, failure.NativeError());
     }
   }
+}
+
+bool BatchCatalogingComponent::RefusesWrites(const OdbcFailure& failure, std::string& why) const {
+  why.clear();
+  // A server says so by its code; a read-only one's code says it all.
+  const std::string& state = failure.SqlState();
+  if (state == "25006") return true;
+  if (state == "53100") {
+    why = "the server's disk is full";
+    return true;
+  }
+  if (state == "58030") {
+    why = "the server could not write (an error of its disk)";
+    return true;
+  }
+  // A SQLite file, by what the file and its folder take now.
+  if (catalogueFile_.empty()) return false;
+  const bool sqlite = session_ && session_->Dialect() == SqlDialect::SQLite;
+  why = WhyTheFileTakesNoWrites(catalogueFile_, sqlite ? failure.NativeError() : 0);
+  return !why.empty();
 }
 
 int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::string& resultText,
@@ -396,6 +505,8 @@ int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::s
   written_.clear();
   committing_.reset();
   mayHaveReplaced_ = false;
+  waitCancelled_ = false;
+  takesNoWrites_ = false;
   int code = kBatchSuccess;
   if (!signedOn_ || !session_) {
     code = kBatchCannotConnect;
@@ -431,14 +542,20 @@ int BatchCatalogingComponent::Attempt(int bibId, std::string_view record, std::s
         // connection has been lost"); it is the lost connection only when the
         // connection no longer answers.
         std::string silence;
-        if (!committing_ && !catalogueFile_.empty() && access(catalogueFile_.c_str(), W_OK) != 0) {
-          // A SQLite catalogue file made read-only under the run: the write
-          // failed in this process (a commit too, which its journal then
-          // undoes), often as "disk I/O error", and the connection may not
-          // answer after it. The file takes no writes, as one found so at
-          // the sign-on.
-          code = kBatchServerReadOnly;
-          detailText = "the catalogue file " + catalogueFile_ + " cannot be written: " + detailText;
+        std::string why;
+        // Only the catalogue's own answer says so: a connection lost (after
+        // a commit was sent, say) tells nothing of what the catalogue takes.
+        if (!waitCancelled_ && !ConnectionLost(failure) && RefusesWrites(failure, why)) {
+          // The catalogue takes no writes now (a file or server turned
+          // read-only, no room for the change, a folder that takes no
+          // journal): the unit of work was rolled back, and every later one
+          // would fail the same way. A SQLite file refuses in this process
+          // (a commit too, which its journal then undoes), often as "disk
+          // I/O error", and the connection may not answer after it.
+          takesNoWrites_ = true;
+          code = CodeOfFailure(failure, session_ ? session_->Dialect() : SqlDialect::Oracle, kBatchCannotUpdate);
+          if (!catalogueFile_.empty() && access(catalogueFile_.c_str(), W_OK) != 0) code = kBatchServerReadOnly;
+          if (!why.empty()) detailText = why + ": " + detailText;
         } else if (ConnectionLost(failure) || (MayHideALostConnection(failure) && !SessionAnswers(silence))) {
           if (!silence.empty()) {
             // On the first line, which is what a run shows.

@@ -21,10 +21,13 @@
 #include "run/components/batch_return_codes.h"
 #include "run/components/bib_dates_read.h"
 #include "run/components/commit_recheck.h"
+#include "catalogue/lock_wait_handler.h"
+#include "catalogue/sql_dialect.h"
 #include "run/components/lock_wait_look.h"
 
 namespace tamsel {
 
+class OdbcFailure;
 class OdbcSession;
 
 // How the detail text of a replacement refused with kBatchCannotUpdate
@@ -50,6 +53,18 @@ class BatchCatalogingComponent {
   // client's settings is not needed on this platform (the data source comes
   // with the component). Returns kBatchSuccess or the reason's code.
   int SignOn(std::string_view zerudidPath, std::string_view userId, std::string_view password);
+
+  // Signs on as SignOn does, to tell whether the catalogue accepts the
+  // operator, and no more: it takes no lock a writer would (the embedded
+  // catalogue's write test is left out), and waits for other sessions at
+  // most kSignOnCheckWait in all. A catalogue busy that long gives
+  // kBatchCannotConnect with SignOnBusy() true: the sign-on was neither
+  // accepted nor refused. Signs off again.
+  int CheckSignOn(std::string_view userId, std::string_view password);
+  // Whether the last sign-on gave up a wait for another session (its
+  // limit, or a cancel), rather than being refused.
+  bool SignOnBusy() const { return signOnBusy_; }
+  static constexpr std::chrono::seconds kSignOnCheckWait{2};
 
   // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8),
   // its 005 set to the moment of the replacement (added when it has none):
@@ -108,21 +123,38 @@ class BatchCatalogingComponent {
 
   // Called, on the caller's thread, with words that begin "Waiting for the
   // catalogue: " and name what a sign-on, a check or a write waits for
-  // (another program writing to a SQLite catalogue file, a session that
-  // holds a table or the record): at the start of a sign-on that will wait,
-  // and every kLockWaitSlice or so while a wait lasts. A wait is given up
-  // after LockWaitLimit, with those words in the failure's.
+  // (another program writing to a SQLite catalogue file, the sessions a
+  // PostgreSQL session waits behind, as the server tells while it waits):
+  // at the start of a sign-on that will wait, and every kLockWaitSlice or
+  // so while a wait lasts. A wait is given up after LockWaitLimit, with
+  // those words in the failure's.
   void SetWaitNotice(std::function<void(std::string_view)> notice) { waitNotice_ = std::move(notice); }
+  // Asked at each slice of a wait: true ends the wait at once, the unit of
+  // work rolled back, and WaitCancelled() says so.
+  void SetCancelCheck(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+  // Whether the last sign-on, check or write ended a wait for another
+  // session because a cancel was asked: nothing of it was done.
+  bool WaitCancelled() const { return waitCancelled_; }
 
   // How long a statement waits for another connection's lock before the
   // wait is looked at and named, and the unit of work begun again.
-  static constexpr std::chrono::seconds kLockWaitSlice{1};
+  static constexpr std::chrono::seconds kLockWaitSlice = tamsel::kLockWaitSlice;
   // How long a sign-on, a check or a write waits in all for other
   // connections: the data source's own time-out where it sets one (a SQLite
   // data source's "Timeout", 100 seconds when it names none), else this.
   static constexpr std::chrono::seconds kLockWaitLimit{100};
+  // That limit for this component's data source on engine `engine`; the
+  // run's reader waits as long.
+  std::chrono::milliseconds LockWaitLimit(SqlDialect engine) const;
   // Tests: another limit in all.
   void SetLockWaitLimitForTesting(std::chrono::milliseconds limit) { lockWaitLimitForTesting_ = limit; }
+
+  // Whether the last UpdateBibRecord failed because the catalogue takes no
+  // writes now: a server or file turned read-only (kBatchServerReadOnly),
+  // or a catalogue without room for the change, or whose file's folder
+  // takes no journal (kBatchCannotUpdate). No later record can be written
+  // either. The detail names the file or folder and the reason.
+  bool TakesNoWrites() const { return takesNoWrites_; }
 
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
@@ -145,7 +177,8 @@ class BatchCatalogingComponent {
   // Tests: called with the name of each step of a sign-on ("sign-on") and of
   // a replacement ("lock", "segments", "master", "index", "history",
   // "commit" before the commit is sent, "answer" once it is, before its
-  // answer is taken), "probe" before the query that tells, after a failure
+  // answer is taken), "slice" when a try gave up a slice's wait for another
+  // session, "probe" before the query that tells, after a failure
   // that names no cause, whether the connection still answers, and "recheck"
   // before a new connection looks for a replacement whose commit got no
   // answer (called on the thread that looks, once for each try); what it
@@ -180,7 +213,10 @@ class BatchCatalogingComponent {
   int WaitingForLocks(int bibId, const std::function<int()>& unit);
   // Where a look at what a wait waits for is made.
   LockLookPlace LookPlace() const;
-  std::chrono::milliseconds LockWaitLimit() const;
+  // Whether a failure says that the catalogue takes no writes now; `why`
+  // gets the reason, with the file or folder named ("" when the failure's
+  // code says it all).
+  bool RefusesWrites(const OdbcFailure& failure, std::string& why) const;
   // What UpdateBibRecord and CheckBibRecordUpdate share: the record text's
   // own checks, then `work` on the session, with every failure turned into
   // its code.
@@ -231,6 +267,12 @@ class BatchCatalogingComponent {
   std::set<int> locationsFound_;
   std::function<void(std::string_view)> stepHook_;
   std::function<void(std::string_view)> waitNotice_;
+  std::function<bool()> cancelled_;
+  bool waitCancelled_ = false;
+  bool takesNoWrites_ = false;
+  bool signOnBusy_ = false;
+  // A sign-on that only checks: see CheckSignOn.
+  bool checkOnly_ = false;
   std::optional<std::chrono::milliseconds> lockWaitLimitForTesting_;
   // The wait the data source sets, as the sign-on found it.
   std::optional<std::chrono::milliseconds> dataSourceLockWait_;

@@ -1,25 +1,27 @@
 #include "run/components/lock_wait_look.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "catalogue/odbc_diagnostics.h"
 #include "catalogue/odbc_session.h"
-#include "platform/string_basics.h"
+#include "run/components/seconds_text.h"
 
 namespace tamsel {
 namespace {
 
-// How long a look may take to connect, and what it may wait for a lock of
-// its own (reading the record's master row behind a change of its table).
-constexpr int kLookLoginSeconds = 5;
-constexpr std::string_view kLookLockWait = "1s";
-constexpr std::string_view kLookStatementTime = "5s";
+using Clock = std::chrono::steady_clock;
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return out;
-}
+// How long a look may take to connect, and any of its statements.
+constexpr int kLookLoginSeconds = 5;
+constexpr std::string_view kLookStatementTime = "2s";
+// A look at a try begins this long after it is sent, so that the statement
+// is waiting by then, and is made again this often while the try lasts.
+constexpr std::chrono::milliseconds kFirstLook{100};
+constexpr std::chrono::milliseconds kLookAgain{250};
 
 // "process 4321 (account postgres, program psql)".
 std::string ProcessWords(const OdbcRow& row, std::size_t first) {
@@ -36,100 +38,290 @@ std::string ProcessWords(const OdbcRow& row, std::size_t first) {
   return words;
 }
 
-// A SQLite catalogue: one writer at a time, and a change is written only
-// when nobody reads the file.
-std::string LookAtTheFile(const LockLookPlace& place) {
-  OdbcSession look;
-  look.ConnectToSqliteWaitingAtMost(place.Dsn, std::chrono::milliseconds(1));
-  const auto holds = [&look](std::string_view begin) {
-    try {
-      look.Execute(begin);
-      look.Execute("ROLLBACK");
-      return false;
-    } catch (const OdbcFailure& failure) {
-      return LockWaitGivenUp(failure);
+// The lines of a text, each cut at its tabs.
+std::vector<OdbcRow> TabbedLines(std::string_view text) {
+  std::vector<OdbcRow> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    OdbcRow& fields = lines.emplace_back();
+    for (;;) {
+      const std::size_t tab = line.find('\t');
+      fields.emplace_back(std::string(line.substr(0, tab)));
+      if (tab == std::string_view::npos) break;
+      line.remove_prefix(tab + 1);
     }
-  };
-  if (holds("BEGIN IMMEDIATE")) {
-    return "another program is writing to it, and a SQLite catalogue takes one writer at a time";
   }
-  if (holds("BEGIN EXCLUSIVE")) {
-    return "another program is reading it, and a SQLite catalogue takes a change only while nobody reads it";
-  }
-  return {};
+  return lines;
 }
 
-std::string LookAtTheServer(const LockLookPlace& place, int bibId) {
-  OdbcSession look;
-  look.Connect(place.Dsn, place.UserId, place.Password, kLookLoginSeconds);
-  look.SetAutoCommit(false);
-  RollbackUnlessCommitted guard(look);  // it changes nothing
-  look.Execute("SET LOCAL lock_timeout = '" + std::string(kLookLockWait) + "'");
-  look.Execute("SET LOCAL statement_timeout = '" + std::string(kLookStatementTime) + "'");
-  const std::string schema = Lower(place.Prefix.substr(0, place.Prefix.find('.')));
-  const BoundValue writer = BoundValue::Integer(place.WriterProcess);
-  // The locks a write's own (ROW EXCLUSIVE) cannot share, held or asked for.
-  const std::vector<OdbcRow> tables = look.Query(
-      "SELECT CAST(l.pid AS TEXT), a.usename, a.application_name, l.mode, CASE WHEN l.granted THEN 'y' ELSE 'n' END, "
-      "c.relname, (SELECT string_agg(CAST(b.pid AS TEXT) || '\t' || COALESCE(b.usename, '') || '\t' || "
-      "COALESCE(b.application_name, ''), '\n') FROM pg_stat_activity b WHERE b.pid = ANY (pg_blocking_pids(l.pid))) "
-      "FROM pg_locks l JOIN pg_class c ON c.oid = l.relation JOIN pg_namespace n ON n.oid = c.relnamespace "
-      "LEFT JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'relation' AND n.nspname = ? "
-      "AND l.pid <> pg_backend_pid() AND l.pid <> ? "
-      "AND l.mode IN ('ShareLock', 'ShareRowExclusiveLock', 'ExclusiveLock', 'AccessExclusiveLock') "
-      "ORDER BY l.granted DESC, l.pid, c.relname",
-      std::vector<BoundValue>{BoundValue::Text(schema), writer});
+// Whom process `waiting` waits behind now, and what each holds or waits to
+// lock of what it waits for; "" when it waits for nobody.
+std::string LookBehind(OdbcSession& look, long long waiting, int bibId) {
+  const BoundValue process = BoundValue::Integer(waiting);
+  // Each session ahead of it, with its locks on the very thing the waiting
+  // process asks for (granted ones first), and the sessions it waits behind
+  // in turn.
+  const std::vector<OdbcRow> rows = look.Query(
+      "SELECT CAST(b.pid AS TEXT), a.usename, a.application_name, "
+      "(SELECT string_agg(l.mode || chr(9) || CASE WHEN l.granted THEN 'y' ELSE 'n' END || chr(9) || l.locktype || "
+      "chr(9) || COALESCE(c.relname, ''), chr(10) ORDER BY l.granted DESC) FROM pg_locks l LEFT JOIN pg_class c ON "
+      "c.oid = l.relation WHERE l.pid = b.pid AND EXISTS (SELECT 1 FROM pg_locks w WHERE w.pid = CAST(? AS INTEGER) "
+      "AND NOT w.granted AND w.locktype = l.locktype AND w.database IS NOT DISTINCT FROM l.database AND w.relation "
+      "IS NOT DISTINCT FROM l.relation AND w.page IS NOT DISTINCT FROM l.page AND w.tuple IS NOT DISTINCT FROM "
+      "l.tuple AND w.virtualxid IS NOT DISTINCT FROM l.virtualxid AND w.transactionid IS NOT DISTINCT FROM "
+      "l.transactionid AND w.classid IS NOT DISTINCT FROM l.classid AND w.objid IS NOT DISTINCT FROM l.objid AND "
+      "w.objsubid IS NOT DISTINCT FROM l.objsubid)), "
+      "(SELECT string_agg(CAST(d.pid AS TEXT) || chr(9) || COALESCE(d.usename, '') || chr(9) || "
+      "COALESCE(d.application_name, ''), chr(10) ORDER BY d.pid) FROM pg_stat_activity d WHERE d.pid = ANY "
+      "(pg_blocking_pids(b.pid))) "
+      "FROM unnest(pg_blocking_pids(CAST(? AS INTEGER))) AS b(pid) LEFT JOIN pg_stat_activity a ON a.pid = b.pid "
+      "ORDER BY b.pid",
+      std::vector<BoundValue>{process, process});
   std::string words;
-  for (const OdbcRow& row : tables) {
-    if (row.size() < 7) continue;
+  for (const OdbcRow& row : rows) {
+    if (row.size() < 5) continue;
     if (!words.empty()) words += "; ";
-    const bool granted = row[4].value_or("") == "y";
-    words += ProcessWords(row, 0) + (granted ? " holds " : " waits to lock ") + row[5].value_or("?") + " (" +
-             row[3].value_or("") + ")";
-    if (!granted && row[6] && !row[6]->empty()) {
-      std::vector<std::string> behind;
-      std::string rest = *row[6];
-      while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        std::string line = rest.substr(0, end);
-        rest.erase(0, std::min(end + 1, rest.size()));
-        OdbcRow fields;
-        std::size_t start = 0;
-        for (int f = 0; f < 3; ++f) {
-          const std::size_t tab = std::min(line.find('\t', start), line.size());
-          fields.emplace_back(line.substr(start, tab - start));
-          start = std::min(tab + 1, line.size());
-        }
-        behind.push_back(ProcessWords(fields, 0));
-      }
-      words += ", behind ";
-      for (std::size_t i = 0; i < behind.size(); ++i) words += (i == 0 ? "" : ", ") + behind[i];
+    words += ProcessWords(row, 0);
+    const std::vector<OdbcRow> locks = TabbedLines(row[3].value_or(""));
+    if (locks.empty() || locks.front().size() < 4) {
+      words += " holds a lock it waits for";
+      continue;
     }
-  }
-  if (!words.empty() || bibId <= 0) return words;
-  // No table held: the record's master row, held by another writer's unit
-  // of work (the row names it as its last writer until that ends).
-  const std::vector<OdbcRow> row = look.Query(
-      "SELECT CAST(l.pid AS TEXT), a.usename, a.application_name FROM " + place.Prefix +
-          "BIB_MASTER m JOIN pg_locks l ON l.locktype = 'transactionid' AND l.transactionid = m.xmax AND l.granted "
-          "LEFT JOIN pg_stat_activity a ON a.pid = l.pid WHERE m.BIB_ID = ? AND l.pid <> ?",
-      std::vector<BoundValue>{BoundValue::Integer(bibId), writer});
-  if (!row.empty() && row.front().size() >= 3) {
-    words = ProcessWords(row.front(), 0) + " holds record " + std::to_string(bibId);
+    const OdbcRow& lock = locks.front();
+    const std::string mode = lock[0].value_or("");
+    const bool granted = lock[1].value_or("") == "y";
+    const bool relation = lock[2].value_or("") == "relation";
+    const std::string table = lock[3].value_or("");
+    if (relation) {
+      words += (granted ? " holds " : " waits to lock ") + table + " (" + mode + ")";
+    } else if (granted) {
+      words += bibId > 0 ? " holds record " + std::to_string(bibId) : std::string(" holds a row it is to change");
+    } else {
+      words += " waits for the same row";
+    }
+    if (!granted) {
+      std::string behind;
+      for (const OdbcRow& ahead : TabbedLines(row[4].value_or(""))) {
+        if (ahead.size() < 3) continue;
+        behind += (behind.empty() ? "" : ", ") + ProcessWords(ahead, 0);
+      }
+      if (!behind.empty()) words += ", behind " + behind;
+    }
   }
   return words;
 }
 
 }  // namespace
 
-std::string LookAtWhatTheWriteWaitsFor(const LockLookPlace& place, int bibId) {
+// Watches the tries of one wait of a PostgreSQL session from a thread of
+// its own, through a connection of its own: while a try is under way, it
+// asks the server whom the waiting process waits behind.
+class ServerWaitWatch {
+ public:
+  ServerWaitWatch(LockLookPlace place, int bibId)
+      : place_(std::move(place)), bibId_(bibId), thread_([this] { Watch(); }) {}
+  ~ServerWaitWatch() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  ServerWaitWatch(const ServerWaitWatch&) = delete;
+  ServerWaitWatch& operator=(const ServerWaitWatch&) = delete;
+
+  void Arm() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      ++try_;
+      armed_ = true;
+    }
+    changed_.notify_all();
+  }
+  // The try came back: what the looks found while it waited, or nothing
+  // when no look was made meanwhile.
+  std::optional<std::string> Disarm() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    armed_ = false;
+    std::optional<std::string> seen = std::move(seen_);
+    seen_.reset();
+    return seen;
+  }
+
+ private:
+  void Watch() {
+    OdbcSession look;
+    try {
+      look.Connect(place_.Dsn, place_.UserId, place_.Password, kLookLoginSeconds);
+      look.Execute("SET statement_timeout = '" + std::string(kLookStatementTime) + "'");
+    } catch (const std::exception&) {
+      // No look can be made: the wait goes on unnamed.
+      return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+      changed_.wait(lock, [this] { return stop_ || armed_; });
+      const unsigned long long tryNumber = try_;
+      std::chrono::milliseconds pause = kFirstLook;
+      while (!stop_ && armed_ && try_ == tryNumber) {
+        if (changed_.wait_for(lock, pause, [&] { return stop_ || !armed_ || try_ != tryNumber; })) break;
+        pause = kLookAgain;
+        lock.unlock();
+        std::optional<std::string> found;
+        try {
+          found = LookBehind(look, place_.WaitingProcess, bibId_);
+        } catch (const std::exception&) {
+          // This look failed; the next may not.
+        }
+        lock.lock();
+        // A look that found nobody may have come after the try ended; one
+        // that found whom the statement waited behind is true of the wait
+        // even when it outlasted its try (a slow look on a busy server),
+        // and is told at the end of the next.
+        if (found && (!found->empty() || (armed_ && try_ == tryNumber && !seen_))) seen_ = std::move(found);
+      }
+    }
+  }
+
+  const LockLookPlace place_;
+  const int bibId_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stop_ = false;
+  bool armed_ = false;
+  unsigned long long try_ = 0;
+  std::optional<std::string> seen_;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+std::string LookAtTheCatalogueFile(const LockLookPlace& place, WaitFor what) {
   try {
-    if (place.Engine == SqlDialect::SQLite) return LookAtTheFile(place);
-    if (place.Engine == SqlDialect::PostgreSQL) return LookAtTheServer(place, bibId);
+    OdbcSession look;
+    look.ConnectToSqliteWaitingAtMost(place.Dsn, std::chrono::milliseconds(1));
+    const auto held = [&look](std::string_view statement, bool endIt) {
+      try {
+        look.Execute(statement);
+        if (endIt) look.Execute("ROLLBACK");
+        return false;
+      } catch (const OdbcFailure& failure) {
+        return LockWaitGivenUp(failure);
+      }
+    };
+    if (what == WaitFor::Reading) {
+      // A reader waits only while a change is being written into the file.
+      if (held("SELECT COUNT(*) FROM sqlite_master", false)) {
+        return "another program is writing a change into it, and a SQLite catalogue is not read while a change is "
+               "written";
+      }
+      return {};
+    }
+    if (held("BEGIN IMMEDIATE", true)) {
+      return "another program is writing to it, and a SQLite catalogue takes one writer at a time";
+    }
+    if (held("BEGIN EXCLUSIVE", true)) {
+      return "another program is reading it, and a SQLite catalogue takes a change only while nobody reads it";
+    }
   } catch (const std::exception&) {
     // The look could not be made: the wait goes on unnamed.
   }
   return {};
+}
+
+CatalogueWait::CatalogueWait(CatalogueWaitSettings settings, Clock::time_point began)
+    : settings_(std::move(settings)), began_(began), trySent_(began) {}
+
+CatalogueWait::~CatalogueWait() = default;
+
+void CatalogueWait::UnderWay(bool underWay) {
+  if (underWay) trySent_ = Clock::now();
+  if (!watch_) return;
+  if (underWay) {
+    watch_->Arm();
+  } else if (std::optional<std::string> seen = watch_->Disarm()) {
+    holder_ = std::move(*seen);
+  }
+}
+
+std::string CatalogueWait::Holder() {
+  if (settings_.Place.Engine == SqlDialect::SQLite) {
+    holder_ = LookAtTheCatalogueFile(settings_.Place, settings_.What);
+  } else if (settings_.Place.Engine == SqlDialect::PostgreSQL && !watch_ && settings_.Place.WaitingProcess != 0) {
+    // From the next try on, the server is asked while the try waits.
+    try {
+      watch_ = std::make_unique<ServerWaitWatch>(settings_.Place, settings_.BibId);
+    } catch (const std::exception&) {
+      // No thread for it: the wait goes on unnamed.
+    }
+  }
+  return holder_;
+}
+
+LockWaitHandler::Then CatalogueWait::GaveUp(std::string_view failure, std::string& words) {
+  ++slicesGivenUp_;
+  const auto cancelled = [this] { return settings_.Cancelled && settings_.Cancelled(); };
+  const std::string holder = cancelled() ? holder_ : Holder();
+  const bool reading = settings_.What == WaitFor::Reading;
+  // A server's wait is named once the server has told whom it waits behind
+  // (from the second slice on); a file's at once.
+  if (settings_.Notice && (!holder.empty() || slicesGivenUp_ > 1 || settings_.Place.Engine != SqlDialect::PostgreSQL)) {
+    settings_.Notice(std::string(kWaitingForTheCatalogue) +
+                     (!holder.empty()  ? holder
+                      : reading        ? std::string("another session holds what this run is to read")
+                                       : std::string("another connection holds what it is to change")));
+  }
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began_);
+  const std::string_view driverWords =
+      failure.starts_with(kCatalogueBusy) ? failure.substr(kCatalogueBusy.size()) : failure;
+  const std::string whileHeld = holder.empty() ? std::string() : ", while " + holder;
+  if (cancelled()) {
+    words = std::string(kCatalogueBusy) + "the wait was given up after " + SecondsText(waited) +
+            " when a cancel was asked" + whileHeld + ": " + std::string(driverWords);
+    return LockWaitHandler::Then::Cancel;
+  }
+  if (waited >= settings_.Limit) {
+    words = std::string(kCatalogueBusy) + "the wait was given up after " + SecondsText(waited) + whileHeld + ": " +
+            std::string(driverWords);
+    return LockWaitHandler::Then::GiveUp;
+  }
+  // A wait given up at once (a lock that waiting cannot win) is not tried
+  // again at once.
+  const auto half = std::chrono::duration_cast<std::chrono::milliseconds>(kLockWaitSlice) / 2;
+  if (Clock::now() - trySent_ < half) std::this_thread::sleep_for(half);
+  return LockWaitHandler::Then::SendAgain;
+}
+
+ReaderLockWaits::~ReaderLockWaits() = default;
+
+void ReaderLockWaits::UnderWay(bool underWay) {
+  if (underWay && !wait_) sent_ = Clock::now();
+  if (wait_) wait_->UnderWay(underWay);
+}
+
+LockWaitHandler::Then ReaderLockWaits::SliceGivenUp(std::string_view failure, long long serverProcess,
+                                                     std::string& words) {
+  if (!wait_) {
+    CatalogueWaitSettings settings = settings_();
+    settings.Place.WaitingProcess = serverProcess;
+    // Said through the reader's notice, and noted so that the end of the
+    // wait is said too.
+    settings.Notice = [this, notice = std::move(settings.Notice)](std::string_view text) {
+      named_ = true;
+      if (notice) notice(text);
+    };
+    wait_ = std::make_unique<CatalogueWait>(std::move(settings), sent_);
+  }
+  const Then then = wait_->GaveUp(failure, words);
+  if (then != Then::SendAgain) Ended();
+  return then;
+}
+
+void ReaderLockWaits::Ended() {
+  wait_.reset();
+  if (named_ && resumed_) resumed_();
+  named_ = false;
 }
 
 }  // namespace tamsel

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/lock_wait_handler.h"
 #include "catalogue/odbc_diagnostics.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/utli_misc_non_utf8.h"
@@ -167,7 +168,8 @@ class CatalogueRecordVerdict {
 
 // While the component waits for another connection (its sign-on, a check
 // or a write), the progress line says what it waits for, as the component
-// names it; once through, the run's own step again.
+// names it, and a cancel ends the wait; once through, the run's own step
+// again.
 class WaitsShown {
  public:
   WaitsShown(RunContext& run, BatchCatalogingComponent& batch) : run_(run), batch_(batch) {
@@ -176,9 +178,14 @@ class WaitsShown {
       YieldToEvents();
       waited_ = true;
     });
+    batch_.SetCancelCheck([this] {
+      YieldToEvents();
+      return run_.CancelRequested();
+    });
   }
   ~WaitsShown() {
     batch_.SetWaitNotice(nullptr);
+    batch_.SetCancelCheck(nullptr);
     if (waited_) run_.Ui.Progress.SetProcessingStep("Retrieving records");
   }
   WaitsShown(const WaitsShown&) = delete;
@@ -294,6 +301,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   CountFormat(state, oclcFormat, C::ZerudidRecordsRetrieved);
   try {
     retrieved.LastModified = reader.BibDateLastModifiedVB();
+  } catch (const LockWaitEnded&) {
+    throw;
   } catch (const RaisedError&) {
     // Without the date the record cannot be replaced safely; see the update.
   }
@@ -568,6 +577,11 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   if (!run.SignedOn && !run.SignOnFailed) {
     const ConnectionSettings& connection = settings.Connection;
     const int code = batch.SignOn(connection.ZerudidPath, connection.WriteUid, connection.WritePwd);
+    if (batch.WaitCancelled()) {
+      // A cancel asked while the sign-on waited for another session.
+      TakeBack(run, before, number, firstChange);
+      return MatchEnd::EndLoop;
+    }
     if (code != kBatchSuccess && production) {
       TakeBack(run, before, number, firstChange);
       tallies.RunErrorText = SignOnErrorLine(code, batch.SignOnDetail());
@@ -631,6 +645,14 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
                            detailText.substr(0, detailText.find_first_of("\r\n")) + ")";
     return MatchEnd::EndLoop;
   };
+  if (batch.WaitCancelled()) {
+    // A cancel asked while the write waited for another session: nothing
+    // of it was done, and the record stays as it was.
+    if (verdict) verdict->NotSaved("the run was cancelled");
+    if (production) run.Outputs->TakeBackArchiveCopy();
+    TakeBack(run, before, number, firstChange);
+    return MatchEnd::EndLoop;
+  }
   if (code != kBatchSuccess && batch.MayHaveReplaced()) {
     // The commit was sent and its answer lost: the record may hold the new
     // text, so its previous one stays in the archive, and it is listed
@@ -663,9 +685,10 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     }
     ListFailedUpdate(state, number, reason);
     if (code == kBatchCannotConnect) return stopForLostConnection();
-    // A catalogue that takes no writes now refuses every later record too:
-    // the run stops, as a sign-on refused so stops it.
-    if (code == kBatchServerReadOnly) {
+    // A catalogue that takes no writes now (read-only, no room for a change,
+    // no journal) refuses every later record too: the run stops, as a
+    // sign-on refused so stops it.
+    if (batch.TakesNoWrites()) {
       tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
                              ": the catalogue takes no writes: " + reason;
       return MatchEnd::EndLoop;

@@ -1,5 +1,6 @@
 #include "run/loop/run_enhancement.h"
 
+#include "catalogue/lock_wait_handler.h"
 #include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/utf8_marc_file.h"
@@ -10,6 +11,8 @@
 #include "platform/raised_error.h"
 #include "platform/yield_to_events.h"
 #include "run/components/access_point_setup.h"
+#include "run/components/batch_cataloging_component.h"
+#include "run/components/lock_wait_look.h"
 #include "run/loop/library_counters_setup.h"
 #include "run/loop/oclc_record_step.h"
 #include "run/components/rda_access_point_component.h"
@@ -105,6 +108,47 @@ std::string TakenReportFileName(RunContext& run) {
   }
   return {};
 }
+
+// While it lives, the reader waits for another session's lock as the
+// operator's connection does: in slices, named on the progress line as it
+// lasts, given up at the same limit with those words, and at once when a
+// cancel is asked (LockWaitCancelled).
+class ReaderWaitsShown {
+ public:
+  explicit ReaderWaitsShown(RunContext& run)
+      : run_(run),
+        handler_([this] { return Settings(); },
+                 [this] {
+                   run_.Ui.Progress.SetProcessingStep(run_.Record.InputPosition > 0 ? "Retrieving records"
+                                                                                    : "Performing task");
+                 }) {
+    run_.Reader.SetLockWaitHandler(&handler_);
+  }
+  ~ReaderWaitsShown() { run_.Reader.SetLockWaitHandler(nullptr); }
+  ReaderWaitsShown(const ReaderWaitsShown&) = delete;
+  ReaderWaitsShown& operator=(const ReaderWaitsShown&) = delete;
+
+ private:
+  CatalogueWaitSettings Settings() {
+    const ConnectionSettings& connection = run_.State.Settings.Connection;
+    const SqlDialect engine = run_.Reader.Layer().Dialect();
+    return CatalogueWaitSettings{
+        LockLookPlace{engine, connection.Dsn, WithFinalPoint(connection.TableNamePrefix), connection.ReadUid,
+                      connection.ReadPwd, 0},
+        WaitFor::Reading, 0, run_.Batch().LockWaitLimit(engine),
+        [this](std::string_view text) {
+          run_.Ui.Progress.SetProcessingStep(text);
+          YieldToEvents();
+        },
+        [this] {
+          YieldToEvents();
+          return run_.CancelRequested();
+        }};
+  }
+
+  RunContext& run_;
+  ReaderLockWaits handler_;
+};
 
 // Set-up from the permissions on, and the record loop.
 void SetUpAndLoop(RunContext& run) {
@@ -229,7 +273,18 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
     tallies.RunErrorText = "Error opening your input file: " + reason;
   } else {
     try {
+      const ReaderWaitsShown readerWaits(run);
       SetUpAndLoop(run);
+    } catch (const LockWaitCancelled&) {
+      // The reader gave up a wait for another session: the record in hand
+      // was left as it was.
+      tallies.CancelledText = run.Record.InputPosition > 0
+                                  ? "Run cancelled by the operator while input record " +
+                                        std::to_string(run.Record.InputPosition) +
+                                        " was worked on, during a wait for another session; the record was left as "
+                                        "it was and no later record was read"
+                                  : "Run cancelled by the operator while the run was set up, during a wait for "
+                                    "another session";
     } catch (const std::exception& error) {
       const std::string during = run.Record.InputPosition > 0
                                      ? "Run stopped at input record " + std::to_string(run.Record.InputPosition)
