@@ -1,6 +1,7 @@
 #include "run/state/run_stamp.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace tamsel {
 namespace {
@@ -60,8 +61,11 @@ std::string RunStampOf(std::string_view text) {
 
 std::string RunStampAt(const ClockReading& start) {
   std::string stamp = RunStampOf(RunTimeText(start.local));
-  if (SecondPassAt(start.moment)) stamp += UtcOffsetDigits(start.utcOffset);
-  return stamp;
+  const std::optional<RepeatedStretch> stretch = SecondPassAt(start.moment);
+  if (!stretch) return stamp;
+  // A name goes on after the stamp with ".", which sorts before "_".
+  return RunStampOf(RunTimeText(LocalTimeOfMoment(stretch->secondPass - 1))) + "_" + stamp.substr(9) +
+         UtcOffsetDigits(start.utcOffset);
 }
 
 std::string UtcOffsetDigits(int secondsEast) { return OffsetText(secondsEast, ""); }
