@@ -48,6 +48,7 @@ ZONES = [
     ("Antarctica/Troll", 2026), ("Europe/Volgograd", 2018), ("Europe/Volgograd", 2020),
     ("Asia/Tehran", 2021), ("Asia/Kathmandu", 2026), ("Australia/Adelaide", 2026),
     ("Australia/Lord_Howe", 2026), ("Pacific/Chatham", 2026), ("Pacific/Kiritimati", 2026),
+    ("XST-9XDT-10,J1/0,J349/00:30:00", 2026),
 ]
 
 

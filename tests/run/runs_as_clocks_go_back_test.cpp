@@ -48,8 +48,8 @@ std::string OffsetWords(int secondsEast) {
 // The stamp of a run started the second time a local time comes: the
 // stamp of the first pass's last second, "_", the local time and the offset.
 std::string SecondPassStamp(std::int64_t change, const ClockReading& clock) {
-  return RunStampOf(RunTimeText(LocalTimeOfMoment(change - 1))) + "_" +
-         RunStampOf(RunTimeText(clock.local)).substr(9) + UtcOffsetDigits(clock.utcOffset);
+  return RunStampOf(RunTimeText(LocalTimeOfMoment(change - 1))) + "_" + RunStampOf(RunTimeText(clock.local)) +
+         UtcOffsetDigits(clock.utcOffset);
 }
 
 // The stamp of every second from two hours before the change to two after
@@ -176,8 +176,8 @@ TEST_P(RunsAsClocksGoBack, ARunInTheSecondPassMeetsNoNameOfTheFirst) {
 
     ASSERT_EQ(RunAt(first + back), PerformOutcome::Completed)
         << z.label << ": " << state_.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(state_.RunStamp, RunStampOf(RunTimeText(LocalTimeOfMoment(change - 1))) + "_" + firstStamp.substr(9) +
-                                   UtcOffsetDigits(z.after))
+    EXPECT_EQ(state_.RunStamp,
+              RunStampOf(RunTimeText(LocalTimeOfMoment(change - 1))) + "_" + firstStamp + UtcOffsetDigits(z.after))
         << z.label;
     // In a listing, the second run's reports follow the first's.
     std::vector<std::string> listing = ReportFilesIn(state_.Settings.Connection.FolderForReports);

@@ -24,7 +24,8 @@ namespace tamsel::testing {
 // Zones from UTC-12 to UTC+14 (TZ values of the system's zone files and
 // POSIX rules): daylight time an hour and half an hour, 30- and 45-minute
 // offsets, two hours (Troll), standard offsets changed (Volgograd, Caracas),
-// clocks changed at midnight (Santiago, Sao Paulo, Tehran), none at all.
+// clocks changed at midnight (Santiago, Sao Paulo, Tehran) and across it (a
+// POSIX rule), none at all.
 // `year` is one in which the zone's clocks changed (or any, for none).
 struct DateRuleZone {
   const char* tz;
@@ -51,6 +52,9 @@ inline const std::vector<DateRuleZone>& DateRuleZones() {
       {"Australia/Lord_Howe", 2026},
       {"Pacific/Chatham", 2026},
       {"Pacific/Kiritimati", 2026},
+      // Daylight time (UTC+10) from New Year's midnight (00:00 is 01:00) to
+      // 00:30 on 15 December (back to 23:30 the day before).
+      {"XST-9XDT-10,J1/0,J349/00:30:00", 2026},
   };
   return zones;
 }

@@ -63,8 +63,9 @@ std::string RunStampAt(const ClockReading& start) {
   std::string stamp = RunStampOf(RunTimeText(start.local));
   const std::optional<RepeatedStretch> stretch = SecondPassAt(start.moment);
   if (!stretch) return stamp;
-  // A name goes on after the stamp with ".", which sorts before "_".
-  return RunStampOf(RunTimeText(LocalTimeOfMoment(stretch->secondPass - 1))) + "_" + stamp.substr(9) +
+  // A name goes on after the stamp with ".", which sorts before "_"; the
+  // second pass may run into the next day.
+  return RunStampOf(RunTimeText(LocalTimeOfMoment(stretch->secondPass - 1))) + "_" + stamp +
          UtcOffsetDigits(start.utcOffset);
 }
 

@@ -17,11 +17,11 @@ std::string RunStampOf(std::string_view runStartText);
 // The stamp of a run started at the clock's reading: RunStampOf its local
 // time (15 characters). While the clock shows local times the second time
 // since the clocks went back, the stamp of the last second of their first
-// pass, "_", the digits of the local time and the zone's offset from UTC
-// ("20261025.015959_013000+0000"): the names of runs sort in the order the
-// runs started, those of the second pass after every name of the first
-// and before those of the time after the stretch, and never meet another
-// run's.
+// pass, "_", the run's own stamp and the zone's offset from UTC
+// ("20261025.015959_20261025.013000+0000"): the names of runs sort in the
+// order the runs started, those of the second pass after every name of the
+// first and before those of the time after the stretch, and never meet
+// another run's.
 std::string RunStampAt(const ClockReading& start);
 
 // The offset from UTC in hours and minutes (and seconds, if any), east
