@@ -59,7 +59,8 @@ struct Octets {
   // as asText gives them) is the directory's terminator, at least one octet
   // and a terminator.
   std::string (*endsWithTerminators)(const std::string& field, const std::string& length);
-  // True when `field` holds a terminator but at its two ends.
+  // True when `field` (`length` + 1 octets, as asText gives them) holds a
+  // terminator but at its two ends.
   std::string (*terminatorInside)(const std::string& field, const std::string& length);
 };
 
@@ -191,8 +192,8 @@ std::string FieldIsWanted(const Octets& o, const std::string& at, const std::str
 // that the first field may hold one while the entry is damaged.
 std::string EntryFieldMayHold(const Octets& o, const std::string& base, const std::string& start,
                               const std::string& length) {
-  return "(" + start + " <> 0 OR (" + length + " > 1 AND " +
-         o.placeIn(o.terminator, "substr(seg, " + base + " + " + start + " + 1, " + length + " - 1)") + " > 0) OR " +
+  const std::string withOctetBefore = o.asText("substr(seg, " + base + " + " + start + ", " + length + " + 1)");
+  return "(" + start + " <> 0 OR " + o.terminatorInside(withOctetBefore, length) + " OR " +
          FieldIsWanted(o, base + " + " + start, length) + ")";
 }
 
@@ -269,9 +270,9 @@ std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, c
   // Six digits, the first not 0, with a base address past the first entry
   // (which is then in the directory); "4500001", four digits and the start
   // 0: the 001 is the first field. Of such a row one piece of the segment
-  // is cut out, once: from the directory's terminator to the 001's. (A value
-  // is worked out again wherever it is named, and each call costs more than
-  // reading the row: the fewer the better.)
+  // is cut out, once: from the directory's terminator to the 001's. (Each
+  // call over a row costs about what reading the row does: a check over the
+  // whole segment, or named twice, made the statement cost a fifth more.)
   const std::string pastFirstEntry = std::to_string(iso2709::kLeaderLength + iso2709::kEntryLength + 1);
   const std::string plain = "lead BETWEEN 100000 AND 999999 AND lead % 100000 >= " + pastFirstEntry +
                             " AND entry BETWEEN 4500001000000000 AND 4500001999999999 AND entry % 100000 = 0";
@@ -282,11 +283,12 @@ std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, c
   // That piece passes over the record when it is the first field whole
   // (between the directory's terminator and its own, none inside) and, its
   // blanks and terminators at either end aside, none of the numbers. A
-  // terminator inside hides one of the numbers only before it, and only
-  // with another octet after it: in a piece at least that much longer than
-  // the shortest number; shorter ones are not searched. Any other row the
-  // whole record tells of. Conditions of the WHERE, so that the first that
-  // settles a row ends its work.
+  // terminator inside hides a number before it only with an octet other
+  // than a blank or a terminator after it (else the trimmed piece is the
+  // number): in a field at least three octets longer than the shortest
+  // number; shorter ones are not searched. Any other row the whole record
+  // tells of. Conditions of the WHERE, so that the first that settles a row
+  // ends its work.
   const std::string firstEntryAnswer =
       "(t IS NULL OR NOT " + o->endsWithTerminators("t", "len") + " OR (len >= " +
       std::to_string(list.shortest + 3) + " AND " + o->terminatorInside("t", "len") + ") OR " +

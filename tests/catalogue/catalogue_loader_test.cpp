@@ -1480,6 +1480,8 @@ TEST_P(CatalogueLoaderTest, ARecordWithoutADateEnteredIsCreatedAtTheMomentOfItsL
     r.SetCharacterSetOut("U");
     r.SetMarcRecordIn(record);
     r.Change008Value(0, "      ");
+    // No change either, which would date the creation.
+    while (r.FldFindFirst("005")) r.FldDelete();
     return r.MarcRecordOut();
   };
   const std::vector<std::string> sample = RecordsOf(kRecords + "sample1.mrc");

@@ -52,8 +52,8 @@ inline const std::vector<DateRuleZone>& DateRuleZones() {
       {"Australia/Lord_Howe", 2026},
       {"Pacific/Chatham", 2026},
       {"Pacific/Kiritimati", 2026},
-      // Daylight time (UTC+10) from New Year's midnight (00:00 is 01:00) to
-      // 00:30 on 15 December (back to 23:30 the day before).
+      // Daylight time (UTC+10) from New Year's Day to 00:30 on 15 December,
+      // back to 23:30 the day before: a second pass across midnight.
       {"XST-9XDT-10,J1/0,J349/00:30:00", 2026},
   };
   return zones;
