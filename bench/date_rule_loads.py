@@ -268,8 +268,8 @@ def one_load(loader, work, slot, tz, year, load, changes):
             departures.append(("a change is dated though the 005 is none or after the load", *where))
         if got_updated and got_created > got_updated:
             departures.append(("the creation is later than the change", *where))
-        if got_created[:4] and created[:4] and abs(int(got_created[:4]) - int(created[:4])) >= 99:
-            departures.append(("a two-digit year is given another century", *where))
+        if not changed and got_created[:4] and created[:4] and abs(int(got_created[:4]) - int(created[:4])) >= 99:
+            departures.append(("a two-digit year is given another century (a record carrying no change)", *where))
         elif got_created != created and not (got_updated and got_created > got_updated):
             departures.append(("the creation is dated otherwise", *where))
         if got_change_row != ([got_updated] if got_updated else []):
