@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <chrono>
 #include <filesystem>
@@ -1948,29 +1949,49 @@ TEST_P(CatalogueLoaderTest, AHoldingsRecordWhoseRecordCannotBeReadSaysSo) {
   EXPECT_EQ(result.err.substr(result.err.size() - std::min(result.err.size(), last.size())), last);
 }
 
-// A catalogue record whose 001 entry is damaged (its length made 0 or too
-// long, its start moved) still holds the number as its first field: a
-// holdings record naming that number is left out saying the record seems to
-// hold it, not that no record does, which would send a cataloguer to load
-// the title again.
+// A catalogue record whose 001 entry is damaged (its length or its start
+// made another number that still falls inside the record) still holds the
+// number as its first field: a holdings record naming that number is left
+// out saying the record seems to hold it, never that no record does, which
+// would send a cataloguer to load the title again. Every such length and
+// start of the entry.
 TEST_P(CatalogueLoaderTest, AHoldingsRecordWhoseRecordsEntryIsDamagedSaysSo) {
   AddDemoCatalogueRows(*writer_);
   const auto bib = [](const std::string& number) {
     return MakeRecord({{"001", number}, {"003", "TEST"}, {"008", "240101s2024    xxu           000 0 eng d"},
-                       {"245", "10$aDamaged entry."}});
+                       {"245", "10$aDamaged entry, a title long enough that every damaged length and start of the "
+                               "001 entry falls inside the record."}});
   };
-  // The 001 entry's length (at 27) or start (at 31).
-  const std::vector<std::tuple<std::string, std::size_t, std::string>> damaged = {
-      {"e1", 27, "0000"}, {"e2", 27, "0020"}, {"e3", 31, "00003"}};
+  // The 001 entry's length (4 digits at 27) or start (5 digits at 31).
+  struct Damaged {
+    std::string number;
+    std::size_t at;
+    std::string octets;
+  };
+  std::vector<Damaged> damaged;
+  const auto number = [&damaged] { return "e" + std::to_string(damaged.size() + 1); };
+  for (int length = 0; length <= 97; ++length) {
+    const std::string n = number();
+    if (length == static_cast<int>(n.size()) + 1) continue;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", length);
+    damaged.push_back({n, 27, digits});
+  }
+  for (int start = 1; start <= 90; ++start) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%05d", start);
+    damaged.push_back({number(), 31, digits});
+  }
   {
     CatalogueLoader before(*writer_, DemoLoadSettings());
-    for (const auto& [number, at, octets] : damaged) ASSERT_NE(before.AddRecord(bib(number), 1, "catalogue"), 0);
+    for (const Damaged& d : damaged) ASSERT_NE(before.AddRecord(bib(d.number), 1, "catalogue"), 0);
     before.FinishLoad();
   }
   long long id = 0;
-  for (const auto& [number, at, octets] : damaged) {
-    std::string record = bib(number);
-    record.replace(at, octets.size(), octets);
+  for (const Damaged& d : damaged) {
+    std::string record = bib(d.number);
+    ASSERT_LT(static_cast<std::size_t>(std::stoi(d.octets)), record.size() - 30) << d.number;
+    record.replace(d.at, d.octets.size(), d.octets);
     ++id;
     Exec("DELETE FROM " + db_.prefix + "BIB_DATA WHERE BIB_ID = " + std::to_string(id));
     writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, 1LL, SqlRaw{record}});
@@ -1978,23 +1999,42 @@ TEST_P(CatalogueLoaderTest, AHoldingsRecordWhoseRecordsEntryIsDamagedSaysSo) {
   writer_->Commit();
   ScopedTempFolder folder("damaged-entry");
   std::vector<std::string> holdings;
-  for (const char* number : {"e1", "e2", "e3"}) {
-    holdings.push_back(MakeRecord({{"001", std::string("h") + number}, {"004", number},
-                                   {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN"}},
-                                  "nx  a", " a "));
+  for (const Damaged& d : damaged) {
+    holdings.push_back(MakeRecord(
+        {{"001", "h" + d.number}, {"004", d.number}, {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN"}},
+        "nx  a", " a "));
   }
   const std::string file = WriteRecordFile(folder, "load.mrc", holdings);
   const CommandResult result = RunCommand(db_, Schema(), {file});
   EXPECT_EQ(result.status, 1) << result.err;
-  for (int n = 1; n <= 3; ++n) {
-    EXPECT_NE(result.err.find("left out: " + file + " #" + std::to_string(n) +
-                              ": the holdings record's bibliographic record (004 e" + std::to_string(n) +
-                              ") is not in this load, and the catalogue's bibliographic record " + std::to_string(n) +
-                              ", which seems to hold that 001 as its first field, could not be read as holding it "
-                              "(its directory's 001 entry is damaged)\n"),
-              std::string::npos)
+  // Each is linked where the entry still reads as the number (a length
+  // one short, say), else left out in those words.
+  int entryDamaged = 0;
+  int leftOut = 0;
+  for (std::size_t n = 1; n <= damaged.size(); ++n) {
+    const std::string line = "left out: " + file + " #" + std::to_string(n) + ": ";
+    const std::size_t lineAt = result.err.find(line);
+    if (lineAt == std::string::npos) continue;
+    ++leftOut;
+    const std::string said = line + "the holdings record's bibliographic record (004 " + damaged[n - 1].number +
+                             ") is not in this load, and the catalogue's bibliographic record " + std::to_string(n) +
+                             ", which seems to hold that 001";
+    ASSERT_EQ(result.err.compare(lineAt, said.size(), said), 0)
+        << damaged[n - 1].number << " (" << damaged[n - 1].octets << " at " << damaged[n - 1].at << "):\n"
         << result.err;
+    // Where its directory reads, the words name the entry.
+    constexpr std::string_view kEntry =
+        " as its first field, could not be read as holding it (its directory's 001 entry is damaged)\n";
+    if (result.err.compare(lineAt + said.size(), kEntry.size(), kEntry) == 0) ++entryDamaged;
   }
+  EXPECT_GT(leftOut, static_cast<int>(damaged.size()) / 2) << result.err;
+  // A length made 0 leaves the directory sound: the entry is named.
+  EXPECT_NE(result.err.find("#1: the holdings record's bibliographic record (004 e1) is not in this load, and the "
+                            "catalogue's bibliographic record 1, which seems to hold that 001 as its first field, "
+                            "could not be read as holding it (its directory's 001 entry is damaged)\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_GT(entryDamaged, static_cast<int>(damaged.size()) / 2) << result.err;
   EXPECT_EQ(result.err.find("neither in this load nor in the catalogue"), std::string::npos) << result.err;
 }
 

@@ -363,7 +363,7 @@ TEST(LoadedRecordDates, A005IsTakenWhenItsEarliestMomentIsNotAfterTheLoadWhereve
 // local time the clock shows, no later than the load; a change not after
 // the load is kept, the creation no later than it. What each case must
 // give is worked out from the C library's local times alone. A sample
-// here; bench/date_rule_sweep goes through every second of a wider span.
+// here; bench/date_rule_loads.py loads them at every second of a wider span.
 TEST(LoadedRecordDates, EveryDateFollowsTheOneRuleAroundEveryChangeOfTheClocks) {
   long cases = 0;
   long changesKept = 0;   // a change kept whose record's 008 was moved or gave no date

@@ -8,8 +8,9 @@
 // load that puts the date no more than two days after the load's day (or in
 // the load's own year), the latest such.
 //
-// Shared by the loader's tests (a sample) and bench/date_rule_sweep (the
-// whole sweep, by hand).
+// Shared by the loader's tests (a sample) and bench/run_stamp_sweep;
+// bench/date_rule_loads.py goes through the whole sweep by hand, with the
+// same zones and neighbours.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
