@@ -368,7 +368,9 @@ void CatalogueLoader::LookUp(LoadedKind kind, const std::vector<std::string>& nu
     ForEachRecordHolding(
         writer_, kind, wanted, catalogueBelow_[static_cast<int>(kind)],
         [&](long id, std::string_view f001, std::string_view f003) { holders.Add(f001, f003, id); },
-        [&](long id, std::string_view f001) { holders.AddUnreadable(f001, id); });
+        [&](long id, std::string_view f001, ControlNumberHolders::Damage damage) {
+          holders.AddUnreadable(f001, id, damage);
+        });
   } catch (const RaisedError&) {
     // A stop asked while the catalogue was read ended the statement.
     CheckStop(origin_);

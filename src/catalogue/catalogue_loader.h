@@ -51,7 +51,7 @@
 // the master and history rows by the one clock (Now, local time), never after
 // the moment of the load, whose day and year also give a two-digit year its
 // century (loaded_record_dates.h); a record whose 008 gives no date is
-// created at that moment.
+// created at that moment, and none is created after the change it carries.
 //
 // Transactions: a load lands whole or not at all. Its work is one
 // transaction, committed by FinishLoad (or Commit; every
@@ -287,10 +287,8 @@ class CatalogueLoader {
   std::string FirstFieldText(std::string_view tag);
   // The record's creation date (its 008's, else the load's moment).
   std::string CreatedDate();
-  // Its last change (its 005's), "" where that is not after `created`:
-  // the master's last change is the latest history date, and a 005 older
-  // than the date entered is no change.
-  std::string UpdatedDate(const std::string& created);
+  // Its creation and last change (DatesOfLoadedRecord).
+  LoadedRecordDates CreatedAndChanged();
   void AddSegments(std::string_view table, std::string_view key, long id, std::string_view record,
                    std::size_t segment);
   // The index row of the record's 001 and 003 (authority and holdings; a

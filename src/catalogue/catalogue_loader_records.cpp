@@ -88,13 +88,18 @@ long CatalogueLoader::BibOfHoldings(std::string_view record) {
     // Another file of a later call may bring it.
     waits_ = holdingBack_;
     leftOutWhy_.assign("the holdings record's bibliographic record (004 ").append(controlNumber);
-    if (const long unreadable = holders_[0].UnreadableHolder(controlNumber); unreadable != 0) {
+    if (const ControlNumberHolders::Unreadable unreadable = holders_[0].UnreadableHolder(controlNumber);
+        unreadable.id != 0) {
       // Said as it is: the record may be there, but cannot be read to know.
       bibliographicNotFound_ = false;
       bibliographicUnreadable_ = true;
       leftOutWhy_.append(") is not in this load, and the catalogue's bibliographic record ");
-      leftOutWhy_.append(std::to_string(unreadable)).append(", which seems to hold that 001, could not be read ");
-      leftOutWhy_.append("(its leader or directory is damaged)");
+      leftOutWhy_.append(std::to_string(unreadable.id));
+      leftOutWhy_.append(unreadable.damage == ControlNumberHolders::Damage::Entry001
+                             ? ", which seems to hold that 001 as its first field, could not be read as holding it "
+                               "(its directory's 001 entry is damaged)"
+                             : ", which seems to hold that 001, could not be read (its leader or directory is "
+                               "damaged)");
       return 0;
     }
     leftOutWhy_.append(") is neither in this load nor in the catalogue");
@@ -170,10 +175,9 @@ void CatalogueLoader::AddControlNumberRow(LoadedKind kind, long id, std::vector<
 
 long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, long id) {
   kind_ = "bibliographic";
-  const std::string created = CreatedDate();
   // The batch-cataloguing component compares the date a reader read with
   // the history.
-  const std::string updated = UpdatedDate(created);
+  const auto [created, updated] = CreatedAndChanged();
   const std::string_view controlNumber = TrimView(ControlFieldText(record, "001"));
   const std::string_view agency = TrimView(ControlFieldText(record, "003"));
   NoteLoadedAgain(LoadedKind::Bibliographic, kind_, controlNumber, agency);
@@ -209,9 +213,7 @@ long CatalogueLoader::AddBibliographic(std::string_view record, long libraryId, 
 
 long CatalogueLoader::AddAuthority(std::string_view record, long id) {
   kind_ = "authority";
-  const std::string created = CreatedDate();
-  // As for a bibliographic record: no change dated before the record's creation.
-  const std::string updated = UpdatedDate(created);
+  const auto [created, updated] = CreatedAndChanged();
   const std::string_view controlNumber = TrimView(ControlFieldText(record, "001"));
   const std::string_view agency = TrimView(ControlFieldText(record, "003"));
   NoteLoadedAgain(LoadedKind::Authority, kind_, controlNumber, agency);
@@ -251,10 +253,8 @@ std::string CatalogueLoader::CreatedDate() {
   return created.empty() ? loadMomentText_ : created;
 }
 
-std::string CatalogueLoader::UpdatedDate(const std::string& created) {
-  std::string updated = TimestampOf005(FirstFieldText("005"), loadMoment_);
-  if (updated <= created) updated.clear();
-  return updated;
+LoadedRecordDates CatalogueLoader::CreatedAndChanged() {
+  return DatesOfLoadedRecord(FirstFieldText("008"), FirstFieldText("005"), loadMoment_);
 }
 
 long CatalogueLoader::AddHoldings(std::string_view record, long bibId, long id) {

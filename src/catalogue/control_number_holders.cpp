@@ -37,10 +37,10 @@ ControlNumberHolders::Holders ControlNumberHolders::Of001And003(std::string_view
   return found == by001And003_.end() ? Holders{} : found->second;
 }
 
-long ControlNumberHolders::UnreadableHolder(std::string_view f001) const {
+ControlNumberHolders::Unreadable ControlNumberHolders::UnreadableHolder(std::string_view f001) const {
   key_.assign(f001);
   const auto found = unreadable_.find(key_);
-  return found == unreadable_.end() ? 0 : found->second;
+  return found == unreadable_.end() ? Unreadable{} : found->second;
 }
 
 void ControlNumberHolders::Clear() {

@@ -24,10 +24,19 @@ class ControlNumberHolders {
   Holders Of001(std::string_view f001) const;
   Holders Of001And003(std::string_view f001, std::string_view f003) const;
 
-  // A catalogue record that cannot be read as it stands but seems to hold
-  // the 001 (its first field); the first such record's number, 0 when none.
-  void AddUnreadable(std::string_view f001, long id) { unreadable_.emplace(std::string(f001), id); }
-  long UnreadableHolder(std::string_view f001) const;
+  // A catalogue record that seems to hold the 001 (its first field) but
+  // cannot be read as holding it: its leader or directory cannot be read as
+  // it stands, or its 001 entry does not place that field.
+  enum class Damage { LeaderOrDirectory, Entry001 };
+  struct Unreadable {
+    long id = 0;  // 0 when none
+    Damage damage = Damage::LeaderOrDirectory;
+  };
+  // The first such record of a number is the one said.
+  void AddUnreadable(std::string_view f001, long id, Damage damage) {
+    unreadable_.emplace(std::string(f001), Unreadable{id, damage});
+  }
+  Unreadable UnreadableHolder(std::string_view f001) const;
 
   // Whether the catalogue's holders of the 001 were added; marks it so.
   bool LookedUp(std::string_view f001) const { return lookedUp_.count(std::string(f001)) > 0; }
@@ -41,7 +50,7 @@ class ControlNumberHolders {
 
   std::unordered_map<std::string, Holders> by001_;
   std::unordered_map<std::string, Holders> by001And003_;
-  std::unordered_map<std::string, long> unreadable_;
+  std::unordered_map<std::string, Unreadable> unreadable_;
   std::unordered_set<std::string> lookedUp_;
   mutable std::string key_;  // the last key made, its buffer kept
 };

@@ -1,7 +1,6 @@
 #include "catalogue/loaded_record_dates.h"
 
 #include <tuple>
-#include <vector>
 
 #include "catalogue/catalogue_text.h"
 
@@ -9,8 +8,8 @@ namespace tamsel {
 namespace {
 
 // How many days after the load's day a date entered may stand and still be
-// of the load's century: the widest gap between two time zones' dates is a
-// little over a day.
+// of the century that puts it there: the widest gap between two time
+// zones' dates is a little over a day.
 constexpr long kDaysAheadTaken = 2;
 
 // The number of `count` digits at `at` (checked to be digits by the caller).
@@ -63,13 +62,20 @@ std::string TimestampOf008(std::string_view f008, const LoadMoment& load) {
   const int month = NumberAt(f008, 2, 2);
   const int day = NumberAt(f008, 4, 2);
   const DateTimeValue& today = load.local;
+  const long latestDay = DayNumber(today.year, today.month, today.day) + kDaysAheadTaken;
+  // The latest of the three centuries around the load's that is a day and
+  // not too far ahead.
   const int century = today.year - today.year % 100;
-  int year = century + yy;
-  if (year != today.year && DayNumber(year, month, day) > DayNumber(today.year, today.month, today.day) + kDaysAheadTaken) {
-    year -= 100;
+  int year = 0;
+  for (int candidate = century + 100 + yy; candidate >= century - 100 + yy; candidate -= 100) {
+    if (!IsDayOfMonth(candidate, month, day)) continue;
+    if (candidate == today.year || DayNumber(candidate, month, day) <= latestDay) {
+      year = candidate;
+      break;
+    }
   }
-  if (!IsDayOfMonth(year, month, day)) return {};
-  const DateTimeValue entered{year, month, day, 0, 0, 0};
+  if (year == 0) return {};
+  const DateTimeValue entered = ShownLocalTime(DateTimeValue{year, month, day, 0, 0, 0}).local;
   return TimestampText(IsLater(entered, today) ? today : entered);
 }
 
@@ -81,15 +87,22 @@ std::string TimestampOf005(std::string_view f005, const LoadMoment& load) {
       stamp.minute > 59 || stamp.second > 59) {
     return {};
   }
-  // A local time no later than the load's is no later a moment; one that
-  // is later by the clock's face may still have come first, in the first
-  // pass of the hour that repeats while the load runs in the second. A
-  // local time that never was (the hour skipped) is taken by its face.
-  if (IsLater(stamp, load.local)) {
-    const std::vector<std::int64_t> moments = MomentsOfLocalTime(stamp);
-    if (moments.empty() || moments.front() > load.moment) return {};
-  }
-  return TimestampText(stamp);
+  // Its first moment decides: a local time later than the load's by the
+  // clock's face may still have come first, in the first pass of the hour
+  // that repeats while the load runs in the second.
+  const ShownTime changed = ShownLocalTime(stamp);
+  if (changed.moment > load.moment) return {};
+  return TimestampText(changed.local);
+}
+
+LoadedRecordDates DatesOfLoadedRecord(std::string_view f008, std::string_view f005, const LoadMoment& load) {
+  LoadedRecordDates dates{TimestampOf008(f008, load), TimestampOf005(f005, load)};
+  if (dates.created.empty()) dates.created = TimestampText(load.local);
+  // A change is no earlier than the creation: a date entered that the load
+  // moved to its own moment ("tomorrow"), or that the 008 does not give,
+  // or that is simply wrong, yields to the change the record carries.
+  if (!dates.changed.empty() && dates.changed < dates.created) dates.created = dates.changed;
+  return dates;
 }
 
 }  // namespace tamsel

@@ -53,6 +53,15 @@ struct Octets {
   std::string (*piece)(const std::string& octets, const std::string& at, const std::string& length);
   // The octets of a field terminator.
   const char* terminator;
+  // The `octets` as text where the engine's patterns need it.
+  std::string (*asText)(const std::string& octets);
+  // True when `field` (`length` + 1 octets from the end of the directory,
+  // as asText gives them) is the directory's terminator, at least one octet
+  // and a terminator.
+  std::string (*endsWithTerminators)(const std::string& field, const std::string& length);
+  // True when `field` (`length` + 1 octets, as asText gives them) holds a
+  // terminator but at its two ends.
+  std::string (*terminatorInside)(const std::string& field, const std::string& length);
 };
 
 const Octets kSQLite = {
@@ -72,7 +81,12 @@ const Octets kSQLite = {
     [](const std::string& octets, const std::string& at, const std::string& length) {
       return "CAST(substr(" + octets + ", " + at + ", " + length + ") AS TEXT)";
     },
-    "X'1E'"};
+    "X'1E'",
+    [](const std::string& octets) { return "CAST(" + octets + " AS TEXT)"; },
+    // Patterns, each one call that reads characters; no character of the
+    // octets holds a terminator's octet.
+    [](const std::string& field, const std::string&) { return field + " GLOB CAST(X'1E2A1E' AS TEXT)"; },
+    [](const std::string& field, const std::string&) { return field + " GLOB CAST(X'3F2A1E2A3F' AS TEXT)"; }};
 
 const Octets kPostgreSQL = {
     "decode('303031', 'hex')", " OFFSET 0",
@@ -94,7 +108,18 @@ const Octets kPostgreSQL = {
     [](const std::string& octets, const std::string& at, const std::string& length) {
       return "substr(" + octets + ", " + at + ", " + length + ")";
     },
-    "decode('1e', 'hex')"};
+    "decode('1e', 'hex')",
+    [](const std::string& octets) { return octets; },
+    // The server need not stop at the first false operand: each reading is
+    // guarded by its own case.
+    [](const std::string& field, const std::string& length) {
+      return "CASE WHEN " + length + " >= 1 AND length(" + field + ") = " + length + " + 1 THEN get_byte(" + field +
+             ", 0) = 30 AND get_byte(" + field + ", " + length + ") = 30 ELSE 1 = 0 END";
+    },
+    [](const std::string& field, const std::string& length) {
+      return "CASE WHEN " + length + " >= 2 THEN position(decode('1e', 'hex') IN substr(" + field + ", 2, " + length +
+             " - 1)) > 0 ELSE 1 = 0 END";
+    }};
 
 // The number the `count` octets of the segment at `at` give when they are
 // all digits, else NULL.
@@ -118,6 +143,7 @@ struct NumberList {
   std::string text;
   std::size_t digits = 1;
   std::size_t firstLength = 0;
+  std::size_t shortest = 0;  // of those not empty
 };
 
 std::string_view EdgesTrimmed(std::string_view number) {
@@ -134,11 +160,14 @@ NumberList ListOf(const std::unordered_set<std::string>& numbers) {
   for (const std::string& number : numbers) trimmed.insert(EdgesTrimmed(number));
   std::size_t longest = 0;
   std::size_t total = 0;
+  std::size_t shortest = 0;
   for (const std::string_view number : trimmed) {
     longest = std::max(longest, number.size());
+    if (!number.empty() && (shortest == 0 || number.size() < shortest)) shortest = number.size();
     total += number.size();
   }
   NumberList list;
+  list.shortest = shortest;
   list.digits = std::to_string(longest).size();
   list.text.reserve(total + trimmed.size() * list.digits);
   for (const std::string_view number : trimmed) {
@@ -154,6 +183,18 @@ NumberList ListOf(const std::unordered_set<std::string>& numbers) {
 // list (`wanted`).
 std::string FieldIsWanted(const Octets& o, const std::string& at, const std::string& length) {
   return o.edgesTrimmed("substr(seg, " + at + " + 1, " + length + ")") + " IN (SELECT number FROM wanted)";
+}
+
+// Whether only the whole record can tell, when the 001 entry at `start`
+// (base address `base`) and `length` places a field that ends with a
+// terminator: that field is one of the numbers, or it is not the record's
+// first field whole (its start not 0, or a terminator before its end), so
+// that the first field may hold one while the entry is damaged.
+std::string EntryFieldMayHold(const Octets& o, const std::string& base, const std::string& start,
+                              const std::string& length) {
+  const std::string withOctetBefore = o.asText("substr(seg, " + base + " + " + start + ", " + length + " + 1)");
+  return "(" + start + " <> 0 OR " + o.terminatorInside(withOctetBefore, length) + " OR " +
+         FieldIsWanted(o, base + " + " + start, length) + ")";
 }
 
 // Of the records of `source` (columns id, seg and seglen: one first segment
@@ -189,20 +230,20 @@ std::string AnalysisOf(const Octets& o, const std::string& source) {
         std::to_string(kEntriesLookedAt) + " AND " + o.placeIn(o.tag001, "substr(seg, 25, base - 25)") +
         " > 0 THEN 'U' ELSE 'N' END state FROM (" + sql + o.fence + ") u";
   return "SELECT id FROM (" + sql + o.fence + ") v WHERE state = 'U' OR (state = 'F' AND " +
-         FieldIsWanted(o, "base + start", "len") + ")";
+         EntryFieldMayHold(o, "base", "start", "len") + ")";
 }
 
 // The records of the kind numbered below `below` that AnalysisOf lets
-// through, the list bound to the statement's one marker; only their numbers
+// through, the list bound to the statement's markers; only their numbers
 // leave the database. Most records have the leader and the first entry that
 // a MARC 21 record is written with: a subfield code count (octet 11) that is
-// not 0, the base address, the entry map "4500", and a 001 entry of digits.
-// Their few numbers are read as two numbers of digits, and their field is
-// compared at once; only the rows of the others, and those whose field is
-// one of the numbers, are then asked whether they are the record's first
-// segment (and have a master row), and only the first segments of the
-// others are analysed whole. "" for an engine whose octet functions are not
-// known here.
+// not 0, the base address, the entry map "4500", and a 001 entry of digits
+// that places the first field. Their few numbers are read as two numbers of
+// digits, and their first field is compared at once; only the rows of the
+// others, and those whose field is one of the numbers, are then asked
+// whether they are the record's first segment (and have a master row), and
+// only the first segments of the others are analysed whole. "" for an
+// engine whose octet functions are not known here.
 std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, const KindTables& tables, long below,
                                   const NumberList& list) {
   const Octets* o = dialect == SqlDialect::SQLite       ? &kSQLite
@@ -223,26 +264,35 @@ std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, c
   };
   // Every row once, in the order it is stored ("+": no index is worth its
   // lookups for a whole table).
-  const std::string rows = "SELECT d." + key + " id, d.SEQNUM sq, " + seg + " seg, length(" + seg +
-                           ") seglen, " + value(12, 6) + " lead, " + value(21, 16) + " entry FROM " + data +
-                           " d WHERE +d." + key + " < " + std::to_string(below);
+  const std::string rows = "SELECT d." + key + " id, d.SEQNUM sq, " + seg + " seg, " + value(12, 6) + " lead, " +
+                           value(21, 16) + " entry FROM " + data + " d WHERE +d." + key + " < " +
+                           std::to_string(below);
   // Six digits, the first not 0, with a base address past the first entry
-  // (which is then in the directory), where a field terminator ends the
-  // directory; "4500001" and nine digits.
+  // (which is then in the directory); "4500001", four digits and the start
+  // 0: the 001 is the first field. Of such a row one piece of the segment
+  // is cut out, once: from the directory's terminator to the 001's. (Each
+  // call over a row costs about what reading the row does: a check over the
+  // whole segment, or named twice, made the statement cost a fifth more.)
   const std::string pastFirstEntry = std::to_string(iso2709::kLeaderLength + iso2709::kEntryLength + 1);
-  const std::string plain = "(lead BETWEEN 100000 AND 999999 AND lead % 100000 >= " + pastFirstEntry +
-                            " AND entry BETWEEN 4500001000000000 AND 4500001999999999 AND substr(seg, lead % 100000, "
-                            "1) = " + o->terminator + ")";
-  // Whole numbers of the engine's usual width, as its octet functions take them.
-  const std::string base = "CAST(lead % 100000 AS INTEGER)";
+  const std::string plain = "lead BETWEEN 100000 AND 999999 AND lead % 100000 >= " + pastFirstEntry +
+                            " AND entry BETWEEN 4500001000000000 AND 4500001999999999 AND entry % 100000 = 0";
   const std::string len = "CAST(entry / 100000 % 10000 AS INTEGER)";
-  const std::string start = "CAST(entry % 100000 AS INTEGER)";
-  // A 001 that does not end where its entry says is read whole.
-  const std::string fieldEnd = base + " + " + start + " + " + len;
-  const std::string firstEntryAnswer = "CASE WHEN lead IS NULL OR entry IS NULL OR NOT " + plain + " OR " + base +
-                                       " - 1 > seglen OR " + fieldEnd + " > seglen THEN 1 = 1 ELSE substr(seg, " +
-                                       fieldEnd + ", 1) <> " + o->terminator + " OR " +
-                                       FieldIsWanted(*o, base + " + " + start, len) + " END";
+  const std::string pieces = "SELECT id, sq, CASE WHEN " + plain + " THEN " +
+                             o->asText("substr(seg, CAST(lead % 100000 AS INTEGER), " + len + " + 1)") + " END t, " +
+                             len + " len FROM (" + rows + o->fence + ") r";
+  // That piece passes over the record when it is the first field whole
+  // (between the directory's terminator and its own, none inside) and, its
+  // blanks and terminators at either end aside, none of the numbers. A
+  // terminator inside hides a number before it only with an octet other
+  // than a blank or a terminator after it (else the trimmed piece is the
+  // number): in a field at least three octets longer than the shortest
+  // number; shorter ones are not searched. Any other row the whole record
+  // tells of. Conditions of the WHERE, so that the first that settles a row
+  // ends its work.
+  const std::string firstEntryAnswer =
+      "(t IS NULL OR NOT " + o->endsWithTerminators("t", "len") + " OR (len >= " +
+      std::to_string(list.shortest + 3) + " AND " + o->terminatorInside("t", "len") + ") OR " +
+      o->edgesTrimmed("t") + " IN (SELECT number FROM wanted))";
   // The row's segment alone, for the analysis of a record that opens otherwise.
   const std::string row = "SELECT g." + key + " id, " + segmentOf("g") + " seg, length(" + segmentOf("g") +
                           ") seglen FROM " + data + " g WHERE g." + key + " = f.id AND g.SEQNUM = f.sq";
@@ -258,9 +308,9 @@ std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, c
       std::to_string(list.text.size()) + "), wanted(number) AS (SELECT " +
       o->piece(o->marker, "at + " + digits, "n") + " FROM k) ";
   // The record's first segment is its lowest SEQNUM, as the reader joins them.
-  return numbers + "SELECT id FROM (" + rows + o->fence + ") f WHERE " + firstEntryAnswer +
+  return numbers + "SELECT id FROM (" + pieces + o->fence + ") f WHERE " + firstEntryAnswer +
          " AND f.sq = (SELECT MIN(x.SEQNUM) FROM " + data + " x WHERE x." + key + " = f.id) AND EXISTS (SELECT 1 FROM " +
-         writer.Table(tables.master) + " m WHERE m." + key + " = f.id) AND (" + plain + " OR EXISTS (" +
+         writer.Table(tables.master) + " m WHERE m." + key + " = f.id) AND (t IS NOT NULL OR EXISTS (" +
          AnalysisOf(*o, row) + "))";
 }
 
@@ -313,6 +363,17 @@ bool DirectoryReads(std::string_view record) {
   return walk.Sound();
 }
 
+// True when the record's 001 entry places something other than its first
+// field, whole with its terminator: a length or start damaged.
+bool Entry001Damaged(std::string_view record, std::string_view firstField) {
+  iso2709::DirectoryWalk walk(record);
+  for (iso2709::DirectoryField field; walk.Next(field);) {
+    if (field.Tag != "001") continue;
+    return field.Offset != walk.Base() || field.Data.size() != firstField.size() + 1;
+  }
+  return false;
+}
+
 // Settings of the connection for the length of a scan, given back after it.
 // On SQLite the pages a scan reads would stay in the connection's cache (the
 // loader's is large): the cache is kept small. On PostgreSQL the scan is
@@ -357,7 +418,8 @@ class ScanSettings {
 void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
                           long below,
                           const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,
-                          const std::function<void(long id, std::string_view f001)>& unreadable,
+                          const std::function<void(long id, std::string_view f001, ControlNumberHolders::Damage damage)>&
+                              unreadable,
                           HoldersReading reading) {
   if (numbers.empty() || below <= 1) return;
   const KindTables& tables = TablesOf(kind);
@@ -383,13 +445,18 @@ void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::u
       return;
     }
     if (!unreadable) return;
-    // A record that cannot be read as it stands may hold the number in its
-    // first field, where a 001 stands, whatever its directory reads as its
-    // 001 (a base address damaged to another number places every field
-    // elsewhere).
-    if (iso2709::StructureError(record).empty() && DirectoryReads(record)) return;
-    f001.assign(TrimView(FirstFieldOfDamagedRecord(record)));
-    if (!f001.empty() && numbers.count(f001) > 0) unreadable(id, f001);
+    // A record may hold the number in its first field, where a 001 stands,
+    // whatever its directory reads as its 001: one that cannot be read as it
+    // stands (a base address damaged to another number places every field
+    // elsewhere), or one whose 001 entry places other octets.
+    const std::string_view first = FirstFieldOfDamagedRecord(record);
+    ControlNumberHolders::Damage damage = ControlNumberHolders::Damage::LeaderOrDirectory;
+    if (iso2709::StructureError(record).empty() && DirectoryReads(record)) {
+      if (!Entry001Damaged(record, first)) return;
+      damage = ControlNumberHolders::Damage::Entry001;
+    }
+    f001.assign(TrimView(first));
+    if (!f001.empty() && numbers.count(f001) > 0) unreadable(id, f001, damage);
   });
 }
 

@@ -15,7 +15,8 @@
 // settle the question (a 001 further down a long directory, a directory
 // longer than the segment, a damaged leader, a directory or a 001 that does
 // not end with a field terminator where the base address or its entry
-// says). The numbers go as one value as long as they are
+// says, a 001 entry that places anything but the first field whole). The
+// numbers go as one value as long as they are
 // together, each after its length, however long one of them is. Memory
 // holds the numbers asked for and the records found, never the catalogue's
 // records. A stop asked
@@ -29,6 +30,7 @@
 
 #include "catalogue/catalogue_control_numbers.h"
 #include "catalogue/catalogue_writer.h"
+#include "catalogue/control_number_holders.h"
 
 namespace tamsel {
 
@@ -44,14 +46,15 @@ enum class HoldersReading { FirstSegments, WholeRecords };
 // the kind numbered below `below` that has its master row and whose 001
 // (blanks trimmed) is one of `numbers`; stray rows of a record that has no
 // master row are no record. Each record once, in no set order. A record
-// that cannot be read as it stands (its leader or directory damaged, its
-// ends not where they should be) whose first field holds one of the
-// numbers, and whose 001 as its directory places it does not, goes to
-// `unreadable` instead, when given.
-void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
-                          long below,
-                          const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,
-                          const std::function<void(long id, std::string_view f001)>& unreadable = {},
-                          HoldersReading reading = HoldersReading::FirstSegments);
+// whose first field holds one of the numbers, and whose 001 as its
+// directory places it does not, goes to `unreadable` instead, when given,
+// with the damage: it cannot be read as it stands (its leader or directory
+// damaged, its ends not where they should be), or its 001 entry does not
+// place that first field (its length or start damaged).
+void ForEachRecordHolding(
+    CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers, long below,
+    const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,
+    const std::function<void(long id, std::string_view f001, ControlNumberHolders::Damage damage)>& unreadable = {},
+    HoldersReading reading = HoldersReading::FirstSegments);
 
 }  // namespace tamsel

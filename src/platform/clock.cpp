@@ -106,6 +106,26 @@ std::vector<std::int64_t> MomentsOfLocalTime(const DateTimeValue& local) {
   return moments;
 }
 
+ShownTime ShownLocalTime(const DateTimeValue& local) {
+  const std::int64_t digits = SecondsOfLocalTime(local);
+  std::vector<ZoneOffsetChange> changes;
+  const int first =
+      ZoneOffsetChangesBetween(digits - kWidestUtcOffsetSeconds, digits + kWidestUtcOffsetSeconds, changes);
+  // No change around it: one offset, one moment.
+  if (changes.empty()) return ShownTime{local, digits - first};
+  // A change forward skips the local times from its moment at the offset
+  // before up to, not including, its moment at the offset after.
+  for (const ZoneOffsetChange& change : changes) {
+    if (change.after > change.before && digits >= change.moment + change.before &&
+        digits < change.moment + change.after) {
+      return ShownTime{DateTimeOfSeconds(change.moment + change.after), change.moment};
+    }
+  }
+  const std::vector<std::int64_t> moments = MomentsOfLocalTime(local);
+  // None at all only for a zone read wrongly: its digits at the offset before.
+  return ShownTime{local, moments.empty() ? digits - first : moments.front()};
+}
+
 std::optional<RepeatedStretch> SecondPassAt(std::int64_t moment) {
   std::vector<ZoneOffsetChange> changes;
   ZoneOffsetChangesBetween(moment - 2 * kWidestUtcOffsetSeconds, moment, changes);

@@ -59,6 +59,18 @@ std::vector<std::int64_t> MomentsOfLocalTime(const DateTimeValue& local);
 // The local date and time of a moment (seconds since 1970 UTC).
 DateTimeValue LocalTimeOfMoment(std::int64_t moment);
 
+// A local date and time as the zone's clock shows it, and the first moment
+// it does. A time the clock shows stands for itself; one it skips, as the
+// clocks go forward, for the time it shows instead, the first after it (the
+// time it went forward to): every date the catalogue is given is one its
+// clock shows, in the order the dates came, so that a program turning its
+// dates into moments finds one for each.
+struct ShownTime {
+  DateTimeValue local;
+  std::int64_t moment = 0;
+};
+ShownTime ShownLocalTime(const DateTimeValue& local);
+
 // The local times that come twice because the clocks went back: from `from`
 // up to, not including, `to` (the time the clocks showed as they went back,
 // which comes once). Their first pass ends at `secondPass`, the moment of

@@ -15,6 +15,12 @@ constexpr std::int64_t kProbeStep = 3600;
 // Days kept before what was read is dropped and read again as asked: years
 // of dates a day at a time, a few hundred kilobytes.
 constexpr std::size_t kDaysKept = 8192;
+// The offsets at the first second of each day are read this many days at a
+// time: a day whose offset at its start is that of the next day's start has
+// no change in it, and is not read an hour at a time. A load's dates spread
+// over decades cost a reading per block, not 25 per day.
+constexpr std::int64_t kBlockDays = 32;
+constexpr std::size_t kBlocksKept = 4096;
 
 int ReadOffset(std::int64_t moment) {
   const auto t = static_cast<std::time_t>(moment);
@@ -42,12 +48,16 @@ class ZoneOffsetTable {
     zone_ = zone;
     read_ = true;
     days_.clear();
+    blocks_.clear();
+    lastStarts_ = nullptr;
     // The C library's own conversions read TZ again only here.
     ::tzset();
   }
 
   int OffsetAt(std::int64_t moment) {
-    const ZoneDay& day = Day(FloorDiv(moment, kDay));
+    const std::int64_t index = FloorDiv(moment, kDay);
+    if (const std::optional<int> steady = SteadyDay(index)) return *steady;
+    const ZoneDay& day = Day(index);
     int offset = day.first;
     for (const ZoneOffsetChange& change : day.changes) {
       if (change.moment > moment) break;
@@ -58,7 +68,12 @@ class ZoneOffsetTable {
 
   int ChangesBetween(std::int64_t from, std::int64_t to, std::vector<ZoneOffsetChange>& out) {
     const int first = OffsetAt(from);
+    int start = StartOffset(FloorDiv(from, kDay));
     for (std::int64_t d = FloorDiv(from, kDay); d <= FloorDiv(to, kDay); ++d) {
+      const int next = StartOffset(d + 1);
+      const bool steady = start == next;
+      start = next;
+      if (steady) continue;
       for (const ZoneOffsetChange& change : Day(d).changes) {
         if (change.moment > from && change.moment <= to) out.push_back(change);
       }
@@ -67,6 +82,34 @@ class ZoneOffsetTable {
   }
 
  private:
+  // The offset all through the day when it starts and ends with the same
+  // one (the next day's first second included, as a day's changes are).
+  std::optional<int> SteadyDay(std::int64_t index) {
+    const int start = StartOffset(index);
+    if (start != StartOffset(index + 1)) return std::nullopt;
+    return start;
+  }
+
+  int StartOffset(std::int64_t index) {
+    const std::int64_t block = FloorDiv(index, kBlockDays);
+    if (lastStarts_ == nullptr || block != lastBlock_) {
+      auto found = blocks_.find(block);
+      if (found == blocks_.end()) {
+        if (blocks_.size() >= kBlocksKept) {
+          blocks_.clear();
+          lastStarts_ = nullptr;
+        }
+        std::vector<int> starts;
+        starts.reserve(kBlockDays);
+        for (std::int64_t d = 0; d < kBlockDays; ++d) starts.push_back(ReadOffset((block * kBlockDays + d) * kDay));
+        found = blocks_.emplace(block, std::move(starts)).first;
+      }
+      lastBlock_ = block;
+      lastStarts_ = &found->second;
+    }
+    return (*lastStarts_)[static_cast<std::size_t>(index - block * kBlockDays)];
+  }
+
   const ZoneDay& Day(std::int64_t index) {
     if (const auto found = days_.find(index); found != days_.end()) return found->second;
     if (days_.size() >= kDaysKept) days_.clear();
@@ -103,6 +146,11 @@ class ZoneOffsetTable {
   bool read_ = false;
   std::optional<std::string> zone_;
   std::unordered_map<std::int64_t, ZoneDay> days_;
+  std::unordered_map<std::int64_t, std::vector<int>> blocks_;
+  // The block read last (its elements stay where they are until the map is
+  // cleared, which forgets it).
+  std::int64_t lastBlock_ = 0;
+  const std::vector<int>* lastStarts_ = nullptr;
 };
 
 std::mutex tableMutex;

@@ -4,11 +4,13 @@
 // stretch of time and kept for the process. A local date then costs a few
 // lookups, not a conversion through the C library each time.
 //
-// The zone is read a day at a time, an hour apart, and where two readings
-// differ the second of the change is sought; an offset that holds for less
-// than an hour between two readings alike would go unseen (no zone keeps
-// one so briefly). A change of TZ is followed: what was read of the zone
-// before is dropped.
+// The zone's offset at the first second of each day is read a block of
+// days at a time; a day that starts with the offset the next one starts
+// with has no change in it. Any other day is read an hour apart, and where
+// two readings differ the second of the change is sought. An offset that
+// holds for less than an hour between two readings alike, or that changes
+// and changes back within a day, would go unseen (no zone's clocks do so).
+// A change of TZ is followed: what was read of the zone before is dropped.
 #include <cstdint>
 #include <vector>
 

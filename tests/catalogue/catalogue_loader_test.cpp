@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -890,9 +893,9 @@ std::int64_t Utc(int year, int month, int day, int hour, int minute) {
 // its moment: the date entered by an agency east of the library (its own
 // today, the library's tomorrow) is of this century, dated at the load; a
 // two-digit year past the load's year is of the 1900s; a 005 after the load
-// dates no change, and one older than the date entered neither. A 005 of the
-// first pass of the hour that repeats, loaded in the second, dates the
-// record's last change. The clock is fixed at moments under POSIX rules,
+// dates no change; one not after it does, and the record is created no
+// later. A 005 of the first pass of the hour that repeats, loaded in the
+// second, dates the record's last change. The clock is fixed at moments under POSIX rules,
 // west and east of UTC and in the hour that repeats; each record's history
 // and master rows as the catalogue holds them.
 TEST_P(CatalogueLoaderTest, ALoadDatesItsRecordsByTheClockOfItsTimeZone) {
@@ -913,7 +916,28 @@ TEST_P(CatalogueLoaderTest, ALoadDatesItsRecordsByTheClockOfItsTimeZone) {
       {"PST8PDT,M3.2.0,M11.1.0", Utc(2026, 12, 15, 5, 30), "261213", "20261214120000.0",
        "1 2026-12-13 00:00:00; 2 2026-12-14 12:00:00; 2026-12-13 00:00:00 [2026-12-14 12:00:00]"},
       {"HST10", Utc(2026, 12, 15, 5, 30), "500101", "20500101000000.0", "1 1950-01-01 00:00:00; 1950-01-01 00:00:00 []"},
-      {"HST10", Utc(2026, 12, 15, 5, 30), "261216", "19950302101112.0", "1 2026-12-14 19:30:00; 2026-12-14 19:30:00 []"},
+      // A change the record carries is kept, whatever its 008 holds: the
+      // creation moves back to it from a date entered that stood at the
+      // load ("tomorrow", or the day after) or that gives no date.
+      {"HST10", Utc(2026, 12, 15, 5, 30), "261216", "19950302101112.0",
+       "1 1995-03-02 10:11:12; 2 1995-03-02 10:11:12; 1995-03-02 10:11:12 [1995-03-02 10:11:12]"},
+      {"PST8PDT,M3.2.0,M11.1.0", Utc(2026, 12, 15, 23, 30), "261216", "20261215101010.0",
+       "1 2026-12-15 10:10:10; 2 2026-12-15 10:10:10; 2026-12-15 10:10:10 [2026-12-15 10:10:10]"},
+      {"PST8PDT,M3.2.0,M11.1.0", Utc(2026, 12, 15, 23, 30), "310231", "20200505101010.0",
+       "1 2020-05-05 10:10:10; 2 2020-05-05 10:10:10; 2020-05-05 10:10:10 [2020-05-05 10:10:10]"},
+      {"PST8PDT,M3.2.0,M11.1.0", Utc(2026, 12, 15, 23, 30), "      ", "20200505101010.0",
+       "1 2020-05-05 10:10:10; 2 2020-05-05 10:10:10; 2020-05-05 10:10:10 [2020-05-05 10:10:10]"},
+      // A change a day after the date entered, as ever.
+      {"PST8PDT,M3.2.0,M11.1.0", Utc(2026, 12, 15, 23, 30), "201231", "20210101000000.0",
+       "1 2020-12-31 00:00:00; 2 2021-01-01 00:00:00; 2020-12-31 00:00:00 [2021-01-01 00:00:00]"},
+      // New Year's Eve of 2099 in Los Angeles: 1 January is the agency's
+      // today, of 2100, dated at the load.
+      {"PST8PDT,M3.2.0,M11.1.0", Utc(2100, 1, 1, 6, 0), "000101", "21000101000000.0",
+       "1 2099-12-31 22:00:00; 2099-12-31 22:00:00 []"},
+      // A 005 of the hour the clocks skipped is dated at the time the clock
+      // showed instead.
+      {"EST5EDT,M3.2.0,M11.1.0", Utc(2030, 3, 10, 7, 10), "300310", "20300310023000.0",
+       "1 2030-03-10 00:00:00; 2 2030-03-10 03:00:00; 2030-03-10 00:00:00 [2030-03-10 03:00:00]"},
       {"HST10", Utc(2026, 12, 15, 5, 30), "271216", "19950302101112.0",
        "1 1927-12-16 00:00:00; 2 1995-03-02 10:11:12; 1927-12-16 00:00:00 [1995-03-02 10:11:12]"},
       // Daylight time ended at 09:37 on 15 December, ten minutes before
@@ -952,9 +976,9 @@ TEST_P(CatalogueLoaderTest, ALoadDatesItsRecordsByTheClockOfItsTimeZone) {
 }
 
 // An authority record's master row, like a bibliographic record's, is never
-// changed before it was created: a 005 older than the date entered dates no
-// change, in the history or the master row.
-TEST_P(CatalogueLoaderTest, AnAuthorityRecordIsNotChangedBeforeItWasCreated) {
+// changed before it was created: a 005 older than the date entered dates its
+// change all the same, and its creation with it.
+TEST_P(CatalogueLoaderTest, AnAuthorityRecordIsCreatedNoLaterThanItsChange) {
   AddDemoCatalogueRows(*writer_);
   const FixedToday today(DateTimeValue{2026, 12, 13, 18, 30, 0});
   std::string authority = RecordsOf(kRecords + "rec1.mrc").at(0);
@@ -971,8 +995,8 @@ TEST_P(CatalogueLoaderTest, AnAuthorityRecordIsNotChangedBeforeItWasCreated) {
     master += Reader().CurrentRow(set, 1) + " " + Reader().CurrentRow(set, 2).substr(0, 19) + " [" +
               Reader().CurrentRow(set, 3).substr(0, 19) + "]\n";
   }
-  EXPECT_EQ(master, "1 2020-01-01 00:00:00 []\n2 2020-01-01 00:00:00 [2020-01-02 03:04:05]\n");
-  EXPECT_EQ(Count("AUTH_HISTORY WHERE AUTH_ID = 1"), "1");
+  EXPECT_EQ(master, "1 2019-12-31 12:00:00 [2019-12-31 12:00:00]\n2 2020-01-01 00:00:00 [2020-01-02 03:04:05]\n");
+  EXPECT_EQ(Count("AUTH_HISTORY WHERE AUTH_ID = 1"), "2");
   EXPECT_EQ(Count("AUTH_HISTORY WHERE AUTH_ID = 2"), "2");
 }
 
@@ -1457,6 +1481,8 @@ TEST_P(CatalogueLoaderTest, ARecordWithoutADateEnteredIsCreatedAtTheMomentOfItsL
     r.SetCharacterSetOut("U");
     r.SetMarcRecordIn(record);
     r.Change008Value(0, "      ");
+    // No change either, which would date the creation.
+    while (r.FldFindFirst("005")) r.FldDelete();
     return r.MarcRecordOut();
   };
   const std::vector<std::string> sample = RecordsOf(kRecords + "sample1.mrc");
@@ -1923,6 +1949,95 @@ TEST_P(CatalogueLoaderTest, AHoldingsRecordWhoseRecordCannotBeReadSaysSo) {
   EXPECT_EQ(result.err.substr(result.err.size() - std::min(result.err.size(), last.size())), last);
 }
 
+// A catalogue record whose 001 entry is damaged (its length or its start
+// made another number that still falls inside the record) still holds the
+// number as its first field: a holdings record naming that number is left
+// out saying the record seems to hold it, never that no record does, which
+// would send a cataloguer to load the title again. Every such length and
+// start of the entry.
+TEST_P(CatalogueLoaderTest, AHoldingsRecordWhoseRecordsEntryIsDamagedSaysSo) {
+  AddDemoCatalogueRows(*writer_);
+  const auto bib = [](const std::string& number) {
+    return MakeRecord({{"001", number}, {"003", "TEST"}, {"008", "240101s2024    xxu           000 0 eng d"},
+                       {"245", "10$aDamaged entry, a title long enough that every damaged length and start of the "
+                               "001 entry falls inside the record."}});
+  };
+  // The 001 entry's length (4 digits at 27) or start (5 digits at 31).
+  struct Damaged {
+    std::string number;
+    std::size_t at;
+    std::string octets;
+  };
+  std::vector<Damaged> damaged;
+  const auto number = [&damaged] { return "e" + std::to_string(damaged.size() + 1); };
+  for (int length = 0; length <= 97; ++length) {
+    const std::string n = number();
+    if (length == static_cast<int>(n.size()) + 1) continue;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", length);
+    damaged.push_back({n, 27, digits});
+  }
+  for (int start = 1; start <= 90; ++start) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%05d", start);
+    damaged.push_back({number(), 31, digits});
+  }
+  {
+    CatalogueLoader before(*writer_, DemoLoadSettings());
+    for (const Damaged& d : damaged) ASSERT_NE(before.AddRecord(bib(d.number), 1, "catalogue"), 0);
+    before.FinishLoad();
+  }
+  long long id = 0;
+  for (const Damaged& d : damaged) {
+    std::string record = bib(d.number);
+    ASSERT_LT(static_cast<std::size_t>(std::stoi(d.octets)), record.size() - 30) << d.number;
+    record.replace(d.at, d.octets.size(), d.octets);
+    ++id;
+    Exec("DELETE FROM " + db_.prefix + "BIB_DATA WHERE BIB_ID = " + std::to_string(id));
+    writer_->Insert("BIB_DATA", {"BIB_ID", "SEQNUM", "RECORD_SEGMENT"}, {id, 1LL, SqlRaw{record}});
+  }
+  writer_->Commit();
+  ScopedTempFolder folder("damaged-entry");
+  std::vector<std::string> holdings;
+  for (const Damaged& d : damaged) {
+    holdings.push_back(MakeRecord(
+        {{"001", "h" + d.number}, {"004", d.number}, {"008", "2401012u    8   4001uu   0901128"}, {"852", "0 $bMAIN"}},
+        "nx  a", " a "));
+  }
+  const std::string file = WriteRecordFile(folder, "load.mrc", holdings);
+  const CommandResult result = RunCommand(db_, Schema(), {file});
+  EXPECT_EQ(result.status, 1) << result.err;
+  // Each is linked where the entry still reads as the number (a length
+  // one short, say), else left out in those words.
+  int entryDamaged = 0;
+  int leftOut = 0;
+  for (std::size_t n = 1; n <= damaged.size(); ++n) {
+    const std::string line = "left out: " + file + " #" + std::to_string(n) + ": ";
+    const std::size_t lineAt = result.err.find(line);
+    if (lineAt == std::string::npos) continue;
+    ++leftOut;
+    const std::string said = line + "the holdings record's bibliographic record (004 " + damaged[n - 1].number +
+                             ") is not in this load, and the catalogue's bibliographic record " + std::to_string(n) +
+                             ", which seems to hold that 001";
+    ASSERT_EQ(result.err.compare(lineAt, said.size(), said), 0)
+        << damaged[n - 1].number << " (" << damaged[n - 1].octets << " at " << damaged[n - 1].at << "):\n"
+        << result.err;
+    // Where its directory reads, the words name the entry.
+    constexpr std::string_view kEntry =
+        " as its first field, could not be read as holding it (its directory's 001 entry is damaged)\n";
+    if (result.err.compare(lineAt + said.size(), kEntry.size(), kEntry) == 0) ++entryDamaged;
+  }
+  EXPECT_GT(leftOut, static_cast<int>(damaged.size()) / 2) << result.err;
+  // A length made 0 leaves the directory sound: the entry is named.
+  EXPECT_NE(result.err.find("#1: the holdings record's bibliographic record (004 e1) is not in this load, and the "
+                            "catalogue's bibliographic record 1, which seems to hold that 001 as its first field, "
+                            "could not be read as holding it (its directory's 001 entry is damaged)\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_GT(entryDamaged, static_cast<int>(damaged.size()) / 2) << result.err;
+  EXPECT_EQ(result.err.find("neither in this load nor in the catalogue"), std::string::npos) << result.err;
+}
+
 // Most records open as a MARC 21 record is written: a subfield code count,
 // the base address, the entry map 4500 and the 001 first. Their 001 is read
 // from those octets at once; any other opening is read the long way, and a
@@ -2059,6 +2174,35 @@ TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
     record.insert(iso2709::kLeaderLength + std::min<std::size_t>(k, 4) * iso2709::kEntryLength, first);
     add(number, record);
   }
+  // The 001 entry's length made every other number from 0 to past the
+  // record's end, and its start every number from 1 to past it: the first
+  // field still holds the number.
+  std::vector<std::string> damagedEntries;
+  {
+    for (std::size_t l = 0; l <= 97; ++l) {
+      const std::string number = "L" + std::to_string(l);
+      if (l == number.size() + 1) continue;  // the number and its terminator
+      std::string record = bib(number);
+      record.replace(iso2709::kLeaderLength + 3, 4, testing::Digits(l, 4));
+      damagedEntries.push_back(number);
+      add(number, record);
+    }
+    for (std::size_t start = 1; start <= 90; ++start) {
+      const std::string number = "S" + std::to_string(start);
+      std::string record = bib(number);
+      record.replace(iso2709::kLeaderLength + 7, 5, testing::Digits(start, 5));
+      damagedEntries.push_back(number);
+      add(number, record);
+    }
+  }
+  // Its length made to end at the terminator of a one-octet 003: the 001
+  // entry places "p12", a terminator and "X", the first field "p12".
+  {
+    std::string record = MakeRecord({{"001", "p12"}, {"003", "X"}, {"245", "10$aShort 003."}});
+    record.replace(iso2709::kLeaderLength + 3, 4, "0006");
+    damagedEntries.push_back("p12");
+    add("p12", record);
+  }
   add("blank", MakeRecord({{"001", "   "}, {"245", "10$aBlank."}}));
   add("s0", [&] { std::string r = bib("s0"); r[11] = '0'; return r; }());
   add("e0", [&] { std::string r = bib("e0"); r.replace(20, 4, "4600"); return r; }());
@@ -2077,13 +2221,28 @@ TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
         [&](long holder, std::string_view f001, std::string_view f003) {
           holders[holder] += "holds " + std::string(f001) + " " + std::string(f003) + "; ";
         },
-        [&](long holder, std::string_view f001) { holders[holder] += "unreadable " + std::string(f001) + "; "; },
+        [&](long holder, std::string_view f001, ControlNumberHolders::Damage damage) {
+          holders[holder] += (damage == ControlNumberHolders::Damage::Entry001 ? "001 entry damaged, holds "
+                                                                                : "unreadable ") +
+                             std::string(f001) + "; ";
+        },
         reading);
     return holders;
   };
   const std::map<long, std::string> whole = found(HoldersReading::WholeRecords);
   const std::map<long, std::string> scanned = found(HoldersReading::FirstSegments);
   EXPECT_EQ(scanned, whole);
+  {
+    // Only the longer numbers asked for: a first field much longer than the
+    // shortest of them is searched for a terminator inside, others are not.
+    const std::unordered_set<std::string> all = wanted;
+    wanted.clear();
+    for (const std::string& number : all) {
+      if (number.size() >= 3) wanted.insert(number);
+    }
+    EXPECT_EQ(found(HoldersReading::FirstSegments), found(HoldersReading::WholeRecords));
+    wanted = all;
+  }
   // A base address made another number (smaller, or larger as far as past
   // the first field) names the record as one that cannot be read, whole or
   // cut short.
@@ -2094,6 +2253,18 @@ TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
     }
   }
   EXPECT_EQ(whole.at(static_cast<long>(base) + 1), "holds b" + std::to_string(base) + " TEST; ");
+  // A damaged 001 entry: the record holds the number, or is said to seem to.
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    const std::string& number = numbers[i];
+    if (std::find(damagedEntries.begin(), damagedEntries.end(), number) == damagedEntries.end()) continue;
+    for (const long at : {static_cast<long>(i + 1), static_cast<long>(i + 1 + variants.size())}) {
+      const auto holder = whole.find(at);
+      const std::string said = holder == whole.end() ? "" : holder->second;
+      EXPECT_TRUE(said == "holds " + number + " TEST; " || said == "001 entry damaged, holds " + number + "; " ||
+                  said == "unreadable " + number + "; ")
+          << number << " at " << at << ": " << said;
+    }
+  }
 }
 
 // The loader takes the catalogue's load lock itself: a second loader of the

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "catalogue/loaded_record_dates.h"
+#include "date_rule_neighbours.h"
 #include "platform/clock.h"
 #include "repeated_hour_zones.h"
 #include "scoped_temp_folder.h"
@@ -102,6 +103,19 @@ TEST(LoadedRecordDates, TheDateEnteredByTheLoadsClockEastAndWest) {
       {"270101", kTokyo, Utc(2027, 1, 1, 6, 0), "2027-01-01 00:00:00"},
       {"261231", kKiritimati, Utc(2027, 1, 1, 6, 0), "2026-12-31 00:00:00"},
       {"270101", kBakerIsland, Utc(2026, 12, 31, 20, 0), "2026-12-31 08:00:00"},
+      // As a century turns: the next century's first days are an agency's
+      // today and the day after, dated at the load; later ones are of
+      // this century's first year.
+      {"000101", kLosAngeles, Utc(2100, 1, 1, 6, 0), "2099-12-31 22:00:00"},
+      {"000102", kLosAngeles, Utc(2100, 1, 1, 6, 0), "2099-12-31 22:00:00"},
+      {"000103", kLosAngeles, Utc(2100, 1, 1, 6, 0), "2000-01-03 00:00:00"},
+      {"000101", kBakerIsland, Utc(2099, 12, 31, 2, 0), "2099-12-30 14:00:00"},
+      {"000102", kBakerIsland, Utc(2099, 12, 31, 2, 0), "2000-01-02 00:00:00"},
+      {"000101", kLosAngeles, Utc(2000, 1, 1, 6, 0), "1999-12-31 22:00:00"},
+      {"000101", kNewYork, Utc(1999, 12, 30, 12, 0), "1999-12-30 07:00:00"},
+      {"000102", kNewYork, Utc(1999, 12, 30, 12, 0), "1900-01-02 00:00:00"},
+      {"991231", kTokyo, Utc(2100, 1, 1, 0, 0), "2099-12-31 00:00:00"},
+      {"000101", kKiritimati, Utc(2099, 12, 31, 10, 0), "2100-01-01 00:00:00"},
       // Years that can only be of the 1900s, and the 2000s before this one.
       {"500101", kTokyo, Utc(2026, 12, 15, 5, 30), "1950-01-01 00:00:00"},
       {"991231", kLosAngeles, Utc(2026, 12, 15, 5, 30), "1999-12-31 00:00:00"},
@@ -119,7 +133,8 @@ TEST(LoadedRecordDates, TheDateEnteredByTheLoadsClockEastAndWest) {
 // The date keyed as "today" anywhere on earth at the moment of a load is of
 // this century and dated no later than the load, wherever the load runs:
 // every agency offset from UTC-12 to UTC+14 by half hours, loads every 47
-// minutes over three days across New Year, in zones east and west of UTC,
+// minutes over three days across New Year and across a century's end, in
+// zones east and west of UTC,
 // half an hour off, with and without daylight time. The agency's date comes
 // from the C library's UTC conversion, not the loader's arithmetic.
 TEST(LoadedRecordDates, ADateKeyedTodayAnywhereIsOfThisCenturyWhereverTheLoadRuns) {
@@ -128,28 +143,31 @@ TEST(LoadedRecordDates, ADateKeyedTodayAnywhereIsOfThisCenturyWhereverTheLoadRun
   int loads = 0;
   int agencyDates = 0;
   for (const char* zone : zones) {
-    for (std::int64_t moment = Utc(2026, 12, 30, 0, 7); moment < Utc(2027, 1, 2, 0, 0); moment += 47 * 60) {
-      const ClockAt clock(zone, moment);
-      const LoadMoment load = LoadMomentNow();
-      const std::string loadText = FormatDateTime(load.local, "yyyy-mm-dd hh:mm:ss");
-      ++loads;
-      for (int east = -12 * 60; east <= 14 * 60; east += 30) {
-        const std::time_t agencyDigits = static_cast<std::time_t>(moment + east * 60);
-        std::tm agency{};
-        gmtime_r(&agencyDigits, &agency);
-        char f008[64];
-        std::snprintf(f008, sizeof f008, "%02d%02d%02d", agency.tm_year % 100, agency.tm_mon + 1, agency.tm_mday);
-        char keyed[64];
-        std::snprintf(keyed, sizeof keyed, "%04d-%02d-%02d 00:00:00", agency.tm_year + 1900, agency.tm_mon + 1,
-                      agency.tm_mday);
-        const std::string expected = std::string(keyed) < loadText ? std::string(keyed) : loadText;
-        EXPECT_EQ(TimestampOf008(f008, load), expected) << f008 << " keyed at UTC" << east / 60.0 << ", loaded at "
-                                                        << loadText << " in " << zone;
-        ++agencyDates;
+    for (const int newYear : {2027, 2100}) {
+      for (std::int64_t moment = Utc(newYear - 1, 12, 30, 0, 7); moment < Utc(newYear, 1, 2, 0, 0);
+           moment += 47 * 60) {
+        const ClockAt clock(zone, moment);
+        const LoadMoment load = LoadMomentNow();
+        const std::string loadText = FormatDateTime(load.local, "yyyy-mm-dd hh:mm:ss");
+        ++loads;
+        for (int east = -12 * 60; east <= 14 * 60; east += 30) {
+          const std::time_t agencyDigits = static_cast<std::time_t>(moment + east * 60);
+          std::tm agency{};
+          gmtime_r(&agencyDigits, &agency);
+          char f008[64];
+          std::snprintf(f008, sizeof f008, "%02d%02d%02d", agency.tm_year % 100, agency.tm_mon + 1, agency.tm_mday);
+          char keyed[64];
+          std::snprintf(keyed, sizeof keyed, "%04d-%02d-%02d 00:00:00", agency.tm_year + 1900, agency.tm_mon + 1,
+                        agency.tm_mday);
+          const std::string expected = std::string(keyed) < loadText ? std::string(keyed) : loadText;
+          EXPECT_EQ(TimestampOf008(f008, load), expected) << f008 << " keyed at UTC" << east / 60.0 << ", loaded at "
+                                                          << loadText << " in " << zone;
+          ++agencyDates;
+        }
       }
     }
   }
-  EXPECT_EQ(loads, 11 * 92);
+  EXPECT_EQ(loads, 11 * 92 * 2);
   EXPECT_EQ(agencyDates, loads * 53);
 }
 
@@ -221,10 +239,10 @@ TEST(LoadedRecordDates, TheLatestTransactionIsNoLaterThanTheLoad) {
 // that hour is taken when its earlier moment is not after the load: a
 // change made in the first pass is taken by a load in the second, whatever
 // the minutes its clock shows; in the first pass, a change later that pass
-// is not. The first moment after the hour is after the load either way. In
-// the hour skipped when the clocks go forward, a 005 is taken by what its
-// clock face says. East of UTC and west of it, and under the rule of a
-// change in the middle of a day.
+// is not. The first moment after the hour is after the load either way. A
+// 005 of the hour skipped when the clocks go forward is dated at the time
+// the clock showed instead. East of UTC and west of it, and under the rule
+// of a change in the middle of a day.
 TEST(LoadedRecordDates, A005OfTheHourThatRepeatsIsTakenWhenItsFirstMomentIsNotAfterTheLoad) {
   const struct {
     const char* zone;
@@ -254,9 +272,13 @@ TEST(LoadedRecordDates, A005OfTheHourThatRepeatsIsTakenWhenItsFirstMomentIsNotAf
       {"XST-9XDT-10,J1/0,J349/09:37:00", Utc(2026, 12, 14, 23, 47), "20261215093659.0", "2026-12-15 09:36:59"},
       {"XST-9XDT-10,J1/0,J349/09:37:00", Utc(2026, 12, 14, 23, 47), "20261215093700.0", ""},
       {"XST-9XDT-10,J1/0,J349/09:37:00", Utc(2026, 12, 14, 23, 47), "20261215084700.0", "2026-12-15 08:47:00"},
-      // The hour skipped on 10 March 2030 (02:00 is 03:00): by its face.
-      {kNewYork, Utc(2030, 3, 10, 7, 10), "20300310023000.0", "2030-03-10 02:30:00"},
+      // The hour skipped on 10 March 2030 (02:00 is 03:00): at 03:00, the
+      // time the clock showed instead, taken when that is not after the load.
+      {kNewYork, Utc(2030, 3, 10, 7, 10), "20300310023000.0", "2030-03-10 03:00:00"},
+      {kNewYork, Utc(2030, 3, 10, 7, 0), "20300310020000.0", "2030-03-10 03:00:00"},
+      {kNewYork, Utc(2030, 3, 10, 6, 59, 59), "20300310020000.0", ""},
       {kNewYork, Utc(2030, 3, 10, 6, 50), "20300310023000.0", ""},
+      {kNewYork, Utc(2030, 3, 10, 6, 50), "20300310014959.0", "2030-03-10 01:49:59"},
       // No change of the clocks: the face alone.
       {kTokyo, Utc(2030, 10, 26, 17, 10), "20301027021000.0", "2030-10-27 02:10:00"},
       {kTokyo, Utc(2030, 10, 26, 17, 10), "20301027021001.0", ""},
@@ -329,6 +351,76 @@ TEST(LoadedRecordDates, A005IsTakenWhenItsEarliestMomentIsNotAfterTheLoadWhereve
   EXPECT_GT(secondPassTaken, 6 * 50) << secondPassTaken;
   EXPECT_GT(taken, 0);
   EXPECT_GT(setAside, 0);
+}
+
+// The one rule of a loaded record's dates, over neighbours of the cases
+// where steps met: loads at every second around both changes of the clocks
+// and across the ends of a year and of a century, in zones from UTC-12 to
+// UTC+14 (30- and 45-minute offsets, two hours of daylight time, standard
+// offsets changed, clocks changed at midnight); 008s of every day within
+// four days of the load, damaged, blank and missing; 005s before, at and
+// after the load and in the stretches repeated and skipped. Every date is a
+// local time the clock shows, no later than the load; a change not after
+// the load is kept, the creation no later than it. What each case must
+// give is worked out from the C library's local times alone. A sample
+// here; bench/date_rule_loads.py loads them at every second of a wider span.
+TEST(LoadedRecordDates, EveryDateFollowsTheOneRuleAroundEveryChangeOfTheClocks) {
+  long cases = 0;
+  long changesKept = 0;   // a change kept whose record's 008 was moved or gave no date
+  long createdMoved = 0;  // a creation moved back to the change
+  long shownInstead = 0;  // a 005 of a skipped stretch, dated at the time shown instead
+  long nextCentury = 0;   // a date entered of the century after the load's
+  for (const testing::DateRuleZone& zone : testing::DateRuleZones()) {
+    const ScopedTimeZone tz(zone.tz);
+    const std::vector<testing::ClockChange> changes = testing::ClockChangesOfYear(zone.year);
+    testing::ZoneClock clock;
+    for (const std::int64_t moment : testing::NeighbourLoads(changes, zone.year, 2, 1)) {
+      SetNowMomentForTesting(moment);
+      const LoadMoment load = LoadMomentNow();
+      ASSERT_EQ(load.moment, moment);
+      const std::string loadText = FormatDateTime(load.local, "yyyy-mm-dd hh:mm:ss");
+      for (const std::string& f008 : testing::Neighbour008s(moment)) {
+        for (const std::string& f005 : testing::Neighbour005s(moment, changes)) {
+          ++cases;
+          const LoadedRecordDates got = DatesOfLoadedRecord(f008, f005, load);
+          const testing::ExpectedDates expected = testing::ExpectedLoadedDates(clock, f008, f005, moment);
+          const auto where = [&] {
+            return "008 " + f008.substr(0, 6) + ", 005 " + f005 + ", loaded at " + loadText + " in " + zone.tz;
+          };
+          ASSERT_EQ(got.created, expected.created) << where();
+          ASSERT_EQ(got.changed, expected.changed) << where();
+          // The rule itself: shown, no later than the load, no creation
+          // after the change.
+          for (const std::string& date : {got.created, got.changed}) {
+            if (date.empty()) continue;
+            const std::optional<std::int64_t> digits = testing::TextDigits(date);
+            ASSERT_TRUE(digits) << date << ": " << where();
+            const std::optional<std::int64_t> shown = clock.EarliestShowing(*digits);
+            ASSERT_TRUE(shown && *shown <= moment) << date << ": " << where();
+          }
+          if (!got.changed.empty()) {
+            ASSERT_LE(got.created, got.changed) << where();
+            if (TimestampOf008(f008, load).empty() || TimestampOf008(f008, load) == loadText) ++changesKept;
+            if (got.created == got.changed) ++createdMoved;
+            if (got.changed.compare(0, 4, f005.substr(0, 4)) != 0 ||
+                got.changed.substr(11, 2) != f005.substr(8, 2)) {
+              ++shownInstead;
+            }
+          }
+          // "Tomorrow" on New Year's Eve of 2099 is of 2100, dated at the load.
+          if (f008.starts_with("0001") && loadText.starts_with("2099-12-3") && got.created == loadText) {
+            ++nextCentury;
+          }
+        }
+      }
+    }
+  }
+  SetNowMomentForTesting(std::nullopt);
+  EXPECT_GT(cases, 50000);
+  EXPECT_GT(changesKept, 1000);
+  EXPECT_GT(createdMoved, 1000);
+  EXPECT_GT(shownInstead, 50);
+  EXPECT_GT(nextCentury, 0);
 }
 
 }  // namespace

@@ -464,7 +464,8 @@ TEST_P(BatchCataloging, AnUndatedHistoryRowOrdersAlikeOnBothEngines) {
 // minute ahead (changes one after another within a second, a clock a little
 // out) still dates the change one second after it; a row further ahead (two
 // hours, a day, a date read wrongly: "50" as 2050) leaves the record as it
-// is, refused with its date, and nothing of it is written.
+// is, refused with its date, and nothing of it is written; up to 26 hours
+// ahead, the words name a client's clock in another zone as the likely cause.
 TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
   FixedClock clock(DateTimeValue{2030, 6, 1, 12, 0, 0});
@@ -483,19 +484,25 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
   EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 6, 1, 12, 1, 1}));
   EXPECT_EQ(Stored(1), Version(1, 1));
 
+  // No further ahead than one zone's clock is of another's (UTC-12 to
+  // UTC+14), a client east of the library is the likely cause.
+  const std::string anotherZone =
+      " (most likely a save by a client whose clock keeps the time of a zone east of the one this program runs in)";
   const struct {
     int bibId;
     const char* row;  // the newest history row's date
     std::string sql;  // what puts it there
+    bool anotherZone;
   } cases[] = {
-      {2, "2030-06-01 12:01:01", history + "2, '2030-06-01 12:01:01', 'someone', 2, 1)"},
-      {2, "2030-06-01 14:00:00", history + "2, '2030-06-01 14:00:00', 'someone', 2, 1)"},
-      {2, "2030-06-02 12:00:00", history + "2, '2030-06-02 12:00:00', 'someone', 2, 1)"},
-      {2, "2030-06-02 14:00:00", history + "2, '2030-06-02 14:00:00', 'someone', 2, 1)"},
-      {2, "2050-01-01 00:00:00", history + "2, '2050-01-01 00:00:00', 'someone', 2, 1)"},
+      {2, "2030-06-01 12:01:01", history + "2, '2030-06-01 12:01:01', 'someone', 2, 1)", true},
+      {2, "2030-06-01 14:00:00", history + "2, '2030-06-01 14:00:00', 'someone', 2, 1)", true},
+      {2, "2030-06-02 12:00:00", history + "2, '2030-06-02 12:00:00', 'someone', 2, 1)", true},
+      {2, "2030-06-02 14:00:00", history + "2, '2030-06-02 14:00:00', 'someone', 2, 1)", true},
+      {2, "2030-06-02 14:00:01", history + "2, '2030-06-02 14:00:01', 'someone', 2, 1)", false},
+      {2, "2050-01-01 00:00:00", history + "2, '2050-01-01 00:00:00', 'someone', 2, 1)", false},
       // Created "in 2050" (a two-digit year of its 008 read so), never changed.
       {3, "2050-01-01 00:00:00",
-       "UPDATE " + db_.prefix + "BIB_HISTORY SET ACTION_DATE = '2050-01-01 00:00:00' WHERE BIB_ID = 3"},
+       "UPDATE " + db_.prefix + "BIB_HISTORY SET ACTION_DATE = '2050-01-01 00:00:00' WHERE BIB_ID = 3", false},
   };
   for (const auto& c : cases) {
     Exec(c.sql);
@@ -503,7 +510,8 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
     const std::string rows = historyRows(c.bibId);
     const std::string refusal = std::string(kHistoryAheadOfClock) + c.row +
                                 ", more than a minute ahead of the clock (2030-06-01 12:00:00); the record is left "
-                                "as it is rather than dated after that row";
+                                "as it is rather than dated after that row" +
+                                (c.anotherZone ? anotherZone : "");
     // A test run's check forecasts the refusal.
     EXPECT_EQ(Check(c.bibId, Version(c.bibId, 1), DateRead(c.bibId)), kBatchCannotUpdate) << c.row << detailText_;
     EXPECT_EQ(detailText_, refusal) << c.row;

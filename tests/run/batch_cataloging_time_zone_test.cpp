@@ -9,6 +9,7 @@
 #include <string>
 
 #include "batch_cataloging_fixture.h"
+#include "date_rule_neighbours.h"
 #include "repeated_hour_zones.h"
 #include "scoped_time_zone.h"
 
@@ -272,11 +273,128 @@ TEST_P(BatchCatalogingAsClocksGoBack, TheSecondPassGoesOnFromTheEndOfTheFirst) {
   }
 }
 
+// A catalogue of a record for each zone whose clocks go forward.
+class BatchCatalogingAsClocksGoForward : public BatchCatalogingTest {
+ public:
+  static constexpr int kZoneRecords = 20;
+  std::vector<std::string> CatalogueRecords() override {
+    std::vector<std::string> records;
+    for (int n = 1; n <= kZoneRecords; ++n) records.push_back(Version(n, 0));
+    return records;
+  }
+};
+
+// The clocks going forward skip a stretch of local times: a change is never
+// dated in it. A cataloguer's save in the last second before the change,
+// replaced within that second, is followed by the time the clock shows
+// next (London, 29 March 2026: 00:59:59 GMT, then 02:00:00 BST): the
+// history row, the master row and the 005 all carry it. Where the zones
+// of the system go forward by an hour, half an hour, two hours, at midnight
+// and by a change of the standard offset.
+TEST_P(BatchCatalogingAsClocksGoForward, ARunDatesItsChangeAtATimeTheClockShows) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  // The catalogue's own dates before every year the zones are tried in.
+  Exec("UPDATE " + db_.prefix + "BIB_HISTORY SET ACTION_DATE = '2000-01-01 00:00:00'");
+  Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = NULL");
+  int bibId = 0;
+  for (const DateRuleZone& z : DateRuleZones()) {
+    const ScopedTimeZone zone(z.tz);
+    for (const ClockChange& change : ClockChangesOfYear(z.year)) {
+      if (change.after <= change.before) continue;
+      ASSERT_LT(bibId, kZoneRecords) << z.tz;
+      ++bibId;
+      const std::string lastBefore = DigitsText(change.moment - 1 + change.before);
+      const std::string next = DigitsText(change.moment + change.after);
+      FixedMoment clock(change.moment - 1);
+      ASSERT_EQ(Text(Now()), lastBefore) << z.tz;
+      Exec("INSERT INTO " + db_.prefix +
+           "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (" +
+           std::to_string(bibId) + ", '" + lastBefore + "', 'cataloguer', 2, 1)");
+      Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = '" + lastBefore + "' WHERE BIB_ID = " +
+           std::to_string(bibId));
+      ASSERT_EQ(Update(bibId, Version(bibId, 1), DateRead(bibId)), kBatchSuccess) << z.tz << ": " << detailText_;
+      const BibDatesRead replaced = DateRead(bibId);
+      EXPECT_EQ(Text(replaced.LastModified), next) << z.tz;
+      ASSERT_TRUE(replaced.MasterUpdated) << z.tz;
+      EXPECT_EQ(Text(*replaced.MasterUpdated), next) << z.tz;
+      // The 005 is the history's date (Stored checks it).
+      EXPECT_EQ(Stored(bibId), Version(bibId, 1)) << z.tz;
+      // A second later the clock shows that time itself: the next change
+      // is dated a second after it.
+      clock.Set(change.moment);
+      ASSERT_EQ(Update(bibId, Version(bibId, 2), DateRead(bibId)), kBatchSuccess) << z.tz << ": " << detailText_;
+      EXPECT_EQ(Text(DateRead(bibId).LastModified), DigitsText(change.moment + change.after + 1)) << z.tz;
+    }
+  }
+  EXPECT_GE(bibId, 10);
+}
+
+// Neighbours of that case: the clock in the last second before the clocks
+// go forward and the first after, the newest row of the history a second
+// behind it, at it, a second and half a minute ahead of it, and in the
+// stretch the clock skips (a client's clock a little fast). Each change is dated at the
+// clock's time, or after that row at the first time after it the clock
+// shows, never in the skipped stretch.
+TEST_P(BatchCatalogingAsClocksGoForward, NoChangeIsDatedInTheStretchTheClockSkips) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  Exec("UPDATE " + db_.prefix + "BIB_HISTORY SET ACTION_DATE = '2000-01-01 00:00:00'");
+  Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = NULL");
+  const int bibId = 1;
+  long checks = 0;
+  long afterTheSkip = 0;
+  for (const DateRuleZone& z : DateRuleZones()) {
+    const ScopedTimeZone zone(z.tz);
+    ZoneClock zoneClock;
+    for (const ClockChange& change : ClockChangesOfYear(z.year)) {
+      if (change.after <= change.before) continue;
+      const std::int64_t skippedFrom = change.moment + change.before;
+      const std::int64_t skippedTo = change.moment + change.after;
+      for (const std::int64_t m : {change.moment - 1, change.moment}) {
+        FixedMoment clock(m);
+        const std::int64_t now = DigitsAt(m);
+        for (const std::int64_t row :
+             {now - 1, now, now + 1, now + 30, skippedFrom, (skippedFrom + skippedTo) / 2, skippedTo - 1}) {
+          Exec("INSERT INTO " + db_.prefix +
+               "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (" +
+               std::to_string(bibId) + ", '" + DigitsText(row) + "', 'cataloguer', 2, 1)");
+          const int code = Check(bibId, Version(bibId, 1), DateRead(bibId));
+          Exec("DELETE FROM " + db_.prefix + "BIB_HISTORY WHERE OPERATOR_ID = 'cataloguer'");
+          const std::string where = std::string(z.tz) + ", the clock at " + DigitsText(now) + ", a row at " +
+                                    DigitsText(row) + ": " + detailText_;
+          // A row more than a minute ahead by its face is left alone.
+          if (row > now + 60) {
+            EXPECT_EQ(code, kBatchCannotUpdate) << where;
+            continue;
+          }
+          ASSERT_EQ(code, kBatchSuccess) << where;
+          ++checks;
+          const std::string prefix = "would be replaced, dated ";
+          const std::size_t at = detailText_.find(prefix);
+          ASSERT_NE(at, std::string::npos) << where;
+          const std::string dated = detailText_.substr(at + prefix.size(), 19);
+          const std::int64_t expected = row < now ? now : zoneClock.Shown(row + 1).first;
+          EXPECT_EQ(dated, DigitsText(expected)) << where;
+          const std::optional<std::int64_t> digits = TextDigits(dated);
+          ASSERT_TRUE(digits) << where;
+          EXPECT_TRUE(zoneClock.EarliestShowing(*digits)) << where;
+          EXPECT_FALSE(*digits >= skippedFrom && *digits < skippedTo) << where;
+          if (row >= now && row + 1 >= skippedFrom && row + 1 < skippedTo) ++afterTheSkip;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checks, 80);
+  EXPECT_GT(afterTheSkip, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BatchCatalogingAsClocksGoBack,
                          ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, BatchCatalogingInTimeZones, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          EngineParamName);
+
+INSTANTIATE_TEST_SUITE_P(Engines, BatchCatalogingAsClocksGoForward,
+                         ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineParamName);
 
 }  // namespace
 }  // namespace tamsel::testing

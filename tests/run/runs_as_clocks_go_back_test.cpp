@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <algorithm>
 #include <set>
+#include <vector>
 
+#include "date_rule_neighbours.h"
 #include "repeated_hour_zones.h"
 #include "run/state/run_stamp.h"
 #include "run_fixture.h"
@@ -42,29 +45,77 @@ std::string OffsetWords(int secondsEast) {
   return std::string("UTC") + (secondsEast < 0 ? "-" : "+") + Two(size / 3600) + ":" + Two(size / 60 % 60);
 }
 
+// The stamp of a run started the second time a local time comes: the
+// stamp of the first pass's last second, "_", the local time and the offset.
+std::string SecondPassStamp(std::int64_t change, const ClockReading& clock) {
+  return RunStampOf(RunTimeText(LocalTimeOfMoment(change - 1))) + "_" + RunStampOf(RunTimeText(clock.local)) +
+         UtcOffsetDigits(clock.utcOffset);
+}
+
 // The stamp of every second from two hours before the change to two after
-// is its own: the local time, and in the second pass the offset too.
-TEST(RunStampAsClocksGoBack, EverySecondHasAStampOfItsOwn) {
+// is its own, and the names of runs started on them (the stamp, then ".")
+// sort in the order the runs started: those of the second pass after every
+// name of the first and before the names of the time after the stretch.
+TEST(RunStampAsClocksGoBack, EverySecondHasAStampOfItsOwnInTheOrderRunsStart) {
   const ScopedTempFolder folder("tamsel-zones");
   const std::int64_t change = AChangeAFewMinutesAgo();
   for (const ZoneGoingBack& z : ZonesGoingBackAt(folder, change)) {
     const ScopedTimeZone zone(z.tz.c_str());
     const std::int64_t back = z.before - z.after;
-    std::set<std::string> stamps;
+    std::string previous;
     for (std::int64_t m = change - 2 * 3600; m < change + 2 * 3600; ++m) {
       SetNowMomentForTesting(m);
       const ClockReading clock = ReadClock();
       const std::string stamp = RunStampAt(clock);
       const std::string plain = RunStampOf(RunTimeText(clock.local));
       const bool secondPass = m >= change && m < change + back;
-      ASSERT_EQ(stamp, secondPass ? plain + UtcOffsetDigits(z.after) : plain) << z.label << " at " << m - change;
-      ASSERT_TRUE(stamps.insert(stamp).second) << z.label << ": " << stamp << " at " << m - change;
+      ASSERT_EQ(stamp, secondPass ? SecondPassStamp(change, clock) : plain) << z.label << " at " << m - change;
+      const std::string name = "TAMSEL." + stamp + ".Report.txt";
+      ASSERT_LT(previous, name) << z.label << " at " << m - change;
+      previous = name;
     }
     SetNowForTesting(std::nullopt);
   }
   EXPECT_EQ(UtcOffsetDigits(9 * 3600), "+0900");
   EXPECT_EQ(UtcOffsetDigits(-(3 * 3600 + 1800)), "-0330");
   EXPECT_EQ(UtcOffsetDigits(0), "+0000");
+}
+
+// The same where the system's zones go back: an hour (London), half an
+// hour (Lord Howe), two hours (Troll), at midnight (Santiago), a standard
+// offset going back (Volgograd 2018); every second of each repeated
+// stretch and of the half hour either side, the names of every report a
+// run writes among them.
+TEST(RunStampAsClocksGoBack, NamesSortInStartOrderWhereverTheClocksGoBack) {
+  long seconds = 0;
+  long secondPass = 0;
+  for (const DateRuleZone& z : DateRuleZones()) {
+    const ScopedTimeZone zone(z.tz);
+    for (const ClockChange& change : ClockChangesOfYear(z.year)) {
+      if (change.after >= change.before) continue;
+      const std::int64_t back = change.before - change.after;
+      std::vector<std::string> names;
+      for (std::int64_t m = change.moment - back - 1800; m < change.moment + back + 1800; ++m) {
+        SetNowMomentForTesting(m);
+        const std::string stamp = RunStampAt(ReadClock());
+        for (const char* ending : {".all.mrc", ".Report.txt", ".RDA", ".Problems.txt"}) {
+          names.push_back("TAMSEL." + stamp + ending);
+        }
+        ++seconds;
+        if (m >= change.moment && m < change.moment + back) ++secondPass;
+      }
+      // Every name of a run sorts after every name of the run started a
+      // second before it: in a listing, runs follow one another as they
+      // started, and no two share a name.
+      for (std::size_t run = 4; run < names.size(); run += 4) {
+        const auto begin = names.begin() + static_cast<std::ptrdiff_t>(run);
+        ASSERT_LT(*std::max_element(begin - 4, begin), *std::min_element(begin, begin + 4)) << z.tz;
+      }
+    }
+  }
+  SetNowForTesting(std::nullopt);
+  EXPECT_GT(seconds, 30000);
+  EXPECT_GT(secondPass, 10000);
 }
 
 std::vector<std::string> ReportFilesIn(const std::string& folder) {
@@ -125,7 +176,15 @@ TEST_P(RunsAsClocksGoBack, ARunInTheSecondPassMeetsNoNameOfTheFirst) {
 
     ASSERT_EQ(RunAt(first + back), PerformOutcome::Completed)
         << z.label << ": " << state_.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(state_.RunStamp, firstStamp + UtcOffsetDigits(z.after)) << z.label;
+    EXPECT_EQ(state_.RunStamp,
+              RunStampOf(RunTimeText(LocalTimeOfMoment(change - 1))) + "_" + firstStamp + UtcOffsetDigits(z.after))
+        << z.label;
+    // In a listing, the second run's reports follow the first's.
+    std::vector<std::string> listing = ReportFilesIn(state_.Settings.Connection.FolderForReports);
+    std::sort(listing.begin(), listing.end());
+    ASSERT_FALSE(listing.empty());
+    EXPECT_EQ(listing.front().substr(0, 7 + firstStamp.size()), "TAMSEL." + firstStamp) << z.label;
+    EXPECT_EQ(listing.back().substr(0, 7 + state_.RunStamp.size()), "TAMSEL." + state_.RunStamp) << z.label;
     EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 1) << z.label;
     EXPECT_EQ(state_.SummaryReportPath, SummaryPath()) << z.label;
     for (const char* ending : {".all.mrc", ".RDA"}) {

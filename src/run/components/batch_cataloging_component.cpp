@@ -98,6 +98,18 @@ std::optional<std::string> AheadOfTheClock(const DateTimeValue& date, const Cloc
   return words;
 }
 
+// The widest gap between two zones' clocks: UTC-12 to UTC+14.
+constexpr std::int64_t kWidestGapBetweenZones = 26 * 3600;
+
+// Why a row stands ahead of the clock, in words that follow the refusal:
+// no further ahead than one zone's clock is of another's, most often a
+// client that dates its saves by the clock of a zone east of this one.
+std::string LikelyCauseOfARowAhead(const DateTimeValue& row, const ClockReading& clock) {
+  if (SecondsOfLocalTime(row) - SecondsOfLocalTime(clock.local) > kWidestGapBetweenZones) return {};
+  return " (most likely a save by a client whose clock keeps the time of a zone east of the one this program runs "
+         "in)";
+}
+
 DateTimeValue OneSecondLater(const DateTimeValue& value) {
   using namespace std::chrono;
   const sys_seconds next = SecondsOf(value) + seconds{1};
@@ -774,11 +786,14 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   if (newestRow) {
     if (const std::optional<std::string> ahead = AheadOfTheClock(*newestRow, clock)) {
       detail = std::string(kHistoryAheadOfClock) + CatalogueTimestampText(*newestRow) + *ahead +
-               "; the record is left as it is rather than dated after that row";
+               "; the record is left as it is rather than dated after that row" + LikelyCauseOfARowAhead(*newestRow, clock);
       return kBatchCannotUpdate;
     }
   }
-  if (newestRow && !(*newestRow < now)) now = OneSecondLater(*newestRow);
+  // After that row: the first local time after it that the clock shows, not
+  // one it skips as the clocks go forward (the next second may be of that
+  // hour, and a row already in it is of a clock a little fast).
+  if (newestRow && !(*newestRow < now)) now = ShownLocalTime(OneSecondLater(*newestRow)).local;
   std::string dated;
   if (!DatedRecord(record, now, dated, detail)) return kBatchStructureIncorrect;
   replacement = Replacement{bibId, now, catalogingLocationId, std::move(dated), std::move(history), std::nullopt};

@@ -1,6 +1,7 @@
 #include "run/state/run_stamp.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace tamsel {
 namespace {
@@ -60,8 +61,12 @@ std::string RunStampOf(std::string_view text) {
 
 std::string RunStampAt(const ClockReading& start) {
   std::string stamp = RunStampOf(RunTimeText(start.local));
-  if (SecondPassAt(start.moment)) stamp += UtcOffsetDigits(start.utcOffset);
-  return stamp;
+  const std::optional<RepeatedStretch> stretch = SecondPassAt(start.moment);
+  if (!stretch) return stamp;
+  // A name goes on after the stamp with ".", which sorts before "_"; the
+  // second pass may run into the next day.
+  return RunStampOf(RunTimeText(LocalTimeOfMoment(stretch->secondPass - 1))) + "_" + stamp +
+         UtcOffsetDigits(start.utcOffset);
 }
 
 std::string UtcOffsetDigits(int secondsEast) { return OffsetText(secondsEast, ""); }

@@ -15,10 +15,13 @@ std::string RunTimeText(const DateTimeValue& time);
 std::string RunStampOf(std::string_view runStartText);
 
 // The stamp of a run started at the clock's reading: RunStampOf its local
-// time, followed, while the clock shows local times the second time since
-// the clocks went back, by the zone's offset from UTC ("20261214.013000+0900"):
-// the run's names never meet those of a run started at the same local
-// second the first time. Any other run has the 15 characters alone.
+// time (15 characters). While the clock shows local times the second time
+// since the clocks went back, the stamp of the last second of their first
+// pass, "_", the run's own stamp and the zone's offset from UTC
+// ("20261025.015959_20261025.013000+0000"): the names of runs sort in the
+// order the runs started, those of the second pass after every name of the
+// first and before those of the time after the stretch, and never meet
+// another run's.
 std::string RunStampAt(const ClockReading& start);
 
 // The offset from UTC in hours and minutes (and seconds, if any), east
