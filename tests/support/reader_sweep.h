@@ -142,6 +142,87 @@ inline std::optional<std::string> Damaged(const Built& built, const Header& head
   return content;
 }
 
+// One way a header is damaged: its length made longer or shorter, one of
+// its length's digits or its segment code replaced, or octets of it cut
+// away at its front or its back.
+struct Damage {
+  enum class Kind { Length, Digit, Code, CutFront, CutBack };
+  Kind kind = Kind::Length;
+  long value = 0;  // octets longer, the digit replaced (1 to 4), the code put in, octets cut
+};
+
+inline std::string DamageName(const Damage& damage) {
+  const std::string value = std::to_string(damage.value);
+  switch (damage.kind) {
+    case Damage::Kind::Length: return (damage.value > 0 ? "+" : "") + value;
+    case Damage::Kind::Digit: return "digit " + value + " replaced";
+    case Damage::Kind::Code: return std::string("code ") + static_cast<char>(damage.value);
+    case Damage::Kind::CutFront: return "cut " + value + " at the front";
+    case Damage::Kind::CutBack: return "cut " + value + " at the back";
+  }
+  return "";
+}
+
+// Every way the sweeps damage a header: lengths from -1,000 to +1,000
+// (every one up to 10 octets, the lengths of the segments they are built
+// of, and steps between), each digit of the length replaced by a letter,
+// the code replaced by every other, and one to five octets cut away.
+inline std::vector<Damage> EveryDamage() {
+  std::vector<Damage> damages;
+  for (const long delta : {1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L, 9L, 10L, 15L, 20L, 25L, 30L, 36L, 37L, 38L, 40L, 42L, 50L,
+                           75L, 100L, 199L, 200L, 201L, 205L, 300L, 500L, 1000L}) {
+    damages.push_back({Damage::Kind::Length, delta});
+    damages.push_back({Damage::Kind::Length, -delta});
+  }
+  for (long digit = 1; digit <= 4; ++digit) damages.push_back({Damage::Kind::Digit, digit});
+  for (const char code : {'0', '1', '2', '3', '9'}) damages.push_back({Damage::Kind::Code, code});
+  for (long cut = 1; cut <= 5; ++cut) damages.push_back({Damage::Kind::CutFront, cut});
+  for (long cut = 1; cut <= 4; ++cut) damages.push_back({Damage::Kind::CutBack, cut});
+  return damages;
+}
+
+// The content with `header` damaged so; none when the damage changes
+// nothing or does not apply (a length that does not fit its digits; a code
+// or a cut of a plain record's leader).
+inline std::optional<std::string> Damaged(const Built& built, const Header& header, const Damage& damage) {
+  if (damage.kind == Damage::Kind::Length) return Damaged(built, header, damage.value);
+  const std::size_t at = header.Segment ? header.At + 1 : header.At;
+  std::string content = built.Content;
+  switch (damage.kind) {
+    case Damage::Kind::Digit:
+      content[at + static_cast<std::size_t>(damage.value) - 1] = 'x';
+      return content;
+    case Damage::Kind::Code:
+      if (!header.Segment || content[header.At] == static_cast<char>(damage.value)) return std::nullopt;
+      content[header.At] = static_cast<char>(damage.value);
+      return content;
+    case Damage::Kind::CutFront:
+      if (!header.Segment) return std::nullopt;
+      content.erase(header.At, static_cast<std::size_t>(damage.value));
+      return content;
+    case Damage::Kind::CutBack:
+      if (!header.Segment) return std::nullopt;
+      content.erase(header.At + 5 - static_cast<std::size_t>(damage.value), static_cast<std::size_t>(damage.value));
+      return content;
+    default: return std::nullopt;
+  }
+}
+
+// Records `from` to `to` of `records` in `shape`, `between` behind each,
+// then `trailer`'s records in that shape: a neighbourhood of records in
+// which one header is damaged, at the end of a file or before other
+// records. Headers keep the index of their record in `records` (the
+// trailer's count on from `to`).
+inline Built BuildWindow(const std::vector<std::string>& records, std::size_t from, std::size_t to, Shape shape,
+                         const std::string& between, const std::vector<std::string>& trailer = {}) {
+  std::vector<std::string> window(records.begin() + static_cast<std::ptrdiff_t>(from),
+                                  records.begin() + static_cast<std::ptrdiff_t>(to));
+  window.insert(window.end(), trailer.begin(), trailer.end());
+  Built built = Build(window, shape, between);
+  for (Header& header : built.Headers) header.Record += from;
+  return built;
+}
+
 // What follows a record whose last segment runs on.
 enum class Neighbour {
   PlainRecord,
