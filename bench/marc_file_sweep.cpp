@@ -7,10 +7,11 @@
 // test.mrc). Run by hand, in the release build, beside another build's (the
 // lines compare with `join` on their first seven fields).
 //
-//   marc_file_sweep [records folder] [--every N] [--file NAME] [--also FILE]
+//   marc_file_sweep [records folder] [--every N] [--part K/N] [--file NAME] [--also FILE]
 //   marc_file_sweep [records folder] [--every N] --run-ons
 //
-// --every N sweeps every Nth record; --file sweeps one file of the folder
+// --every N sweeps every Nth record; --part K/N only the Kth of every N of
+// those (from 0), so that N runs share a long file; --file sweeps one file of the folder
 // only; --also adds a file from elsewhere (the demo's input). The second
 // form writes each record of each file in segments whose last runs on (1 to
 // 1,000 octets) into each kind of neighbour, in a plain part and in a
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
   using namespace tamsel::sweep;
   std::string folder = std::string(TAMSEL_SHARED_DATA) + "/records";
   std::size_t every = 1;
+  std::size_t part = 0;
+  std::size_t parts = 1;
   bool runOns = false;
   std::string only;
   std::vector<std::string> also;
@@ -106,6 +109,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[k];
     if (arg == "--every" && k + 1 < argc) {
       every = static_cast<std::size_t>(std::atol(argv[++k]));
+    } else if (arg == "--part" && k + 1 < argc) {
+      const std::string value = argv[++k];
+      part = static_cast<std::size_t>(std::atol(value.c_str()));
+      parts = static_cast<std::size_t>(std::atol(value.substr(value.find('/') + 1).c_str()));
     } else if (arg == "--run-ons") {
       runOns = true;
     } else if (arg == "--file" && k + 1 < argc) {
@@ -117,6 +124,10 @@ int main(int argc, char** argv) {
     }
   }
   if (every == 0) every = 1;
+  if (parts == 0 || part >= parts) {
+    parts = 1;
+    part = 0;
+  }
   if (runOns) return RunOns(folder, every);
   const tamsel::ScopedTempFolder temp("tamsel-sweep");
   std::vector<std::string> trailer = RecordsOf(folder + "/test.mrc");
@@ -144,7 +155,7 @@ int main(int argc, char** argv) {
       for (const char* between : {"", "\r\n"}) {
         const std::string shapeName =
             std::string(ShapeName(shape)) + (*between != '\0' ? ", CR LF between records" : "");
-        for (std::size_t r = 0; r < records.size(); r += every) {
+        for (std::size_t r = part * every; r < records.size(); r += every * parts) {
           const std::size_t from = r < 2 ? 0 : r - 2;
           for (const bool atTheEnd : {true, false}) {
             const std::size_t to = atTheEnd ? r + 1 : std::min(records.size(), r + 3);

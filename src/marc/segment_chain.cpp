@@ -47,8 +47,8 @@ bool MayBeHeaderStart(std::string_view text) {
 // the first header.
 class SegmentJoiner {
  public:
-  SegmentJoiner(FileLookAhead& ahead, std::size_t at, SegmentChain& chain)
-      : ahead_(ahead), start_(ahead.Offset() + at), chain_(chain) {}
+  SegmentJoiner(FileLookAhead& ahead, std::size_t at, SegmentChain& chain, bool anyDirectory)
+      : ahead_(ahead), start_(ahead.Offset() + at), chain_(chain), anyDirectory_(anyDirectory) {}
   SegmentChainResult Join();
   // The first segment's data stand from the start up to `next` octets ahead,
   // without a header of their own.
@@ -58,36 +58,36 @@ class SegmentJoiner {
   // The `count` octets at `at`, fewer where the file ends; valid until the
   // next look.
   std::string_view Octets(std::size_t at, std::size_t count) const;
-  // Whether the header in hand may follow the first: a middle segment of
-  // the record's one length, or the last, no longer.
-  bool FollowsTheFirst() const;
   SegmentChainResult JoinFromHere();
   bool Append(std::string_view data);
+  // The joined data's directory does not hold; false when it must.
+  bool DirectoryBroken();
   // The record length in the joined data; 0 while it holds fewer octets.
   std::size_t StatedLength() const;
   SegmentChainResult CutShort() const;
+  // Whether a last header other than the one in hand, in a record of two
+  // segments, states exactly what the record needs.
+  bool AnotherLastHeaderFits(std::size_t stated);
 
   FileLookAhead& ahead_;
   const std::size_t start_;  // the record's first header
   SegmentChain& chain_;
+  const bool anyDirectory_;  // the record's directory may be damaged
   SegmentHeader header_;     // of the segment in hand
-  std::size_t length_ = 0;   // the one length of the record's segments but the last
+  std::size_t length_ = 0;   // the first segment's length, its header counted
   std::size_t pos_ = 0;      // the segment in hand's header, then the end of its data
   std::size_t joined_ = 0;   // the octets of data of the segments so far
   std::size_t checked_ = 0;  // the directory entries judged end there in the joined data
   bool startHolds_ = false;  // the joined data holds a whole leader and directory
-  bool runsOn_ = false;      // the last segment is longer than the others
+  bool directoryBroken_ = false;  // its leader or directory says what no record's does
+  enum class Blank { Unknown, Always, Never };
+  Blank blankBefore_ = Blank::Unknown;  // in front of the record's later headers
 };
 
 std::string_view SegmentJoiner::Octets(std::size_t at, std::size_t count) const {
   const std::size_t ahead = at - ahead_.Offset();
   const std::string_view held = ahead_.Peek(ahead + count);
   return ahead < held.size() ? held.substr(ahead) : std::string_view();
-}
-
-bool SegmentJoiner::FollowsTheFirst() const {
-  if (header_.StartsRecord()) return false;
-  return header_.Code == '2' ? header_.Length == length_ : header_.Length <= length_;
 }
 
 SegmentChainResult SegmentJoiner::Join() {
@@ -108,14 +108,19 @@ SegmentChainResult SegmentJoiner::JoinWithoutFirstHeader(std::size_t next) {
   if (!Append(data)) return SegmentChainResult::NoRecord;
   const std::size_t stated = StatedLength();
   if (stated == 0 || joined_ >= stated) return SegmentChainResult::NoRecord;
-  if (!HeaderOf(Octets(pos_, kHeaderLength), header_) || !FollowsTheFirst()) return SegmentChainResult::NoRecord;
+  if (!HeaderOf(Octets(pos_, kHeaderLength), header_) || header_.StartsRecord()) return SegmentChainResult::NoRecord;
   return JoinFromHere();
 }
 
 // From the segment whose header is in hand on.
 SegmentChainResult SegmentJoiner::JoinFromHere() {
   std::size_t before = 0;  // the data joined in front of the segment in hand
+  // Every middle segment has the first one's length, as a writer cuts a
+  // record.
+  bool oneLength = true;
+  bool pastTheEnd = false;  // the last header's length runs past the end of the file
   for (;;) {
+    if (header_.Code == '2' && header_.Length != length_) oneLength = false;
     const std::size_t wanted = header_.DataLength();
     const std::string_view data = Octets(pos_ + kHeaderLength, wanted);
     before = joined_;
@@ -131,53 +136,88 @@ SegmentChainResult SegmentJoiner::JoinFromHere() {
     }
     if (data.size() < wanted) {
       // The file ends inside the record, or, when the last segment's data
-      // hold the record's octets, inside what its header says is more: a
-      // damaged header, no record cut short.
-      if (header_.EndsRecord() && stated != 0 && before + data.size() >= stated) {
-        if (startHolds_ && data[stated - 1 - before] == iso2709::kEndOfRecord) {
-          chain_.RunOnFrom = pos_ + kHeaderLength + (stated - before) - start_;
-        }
-        return SegmentChainResult::NoRecord;
-      }
-      return CutShort();
+      // hold the record's octets, only inside what its header says is more.
+      if (!header_.EndsRecord() || stated == 0 || before + data.size() < stated) return CutShort();
+      pastTheEnd = true;
+      pos_ += kHeaderLength + data.size();
+      break;
     }
     pos_ += header_.Length;
     if (header_.EndsRecord()) break;
     // The next segment's header stands right where this one's data end.
-    const std::string_view next = Octets(pos_, kHeaderLength);
-    if (next.size() < kHeaderLength) {
-      return MayBeHeaderStart(next) ? CutShort() : SegmentChainResult::NoRecord;
+    // A blank may stand in front of it, as a writer puts one in front of
+    // every later header of the record or of none.
+    const bool blank = Octets(pos_, 1) == " ";
+    if (blankBefore_ == Blank::Unknown) blankBefore_ = blank ? Blank::Always : Blank::Never;
+    if (blank != (blankBefore_ == Blank::Always)) return SegmentChainResult::NoRecord;
+    const std::size_t next = blank ? pos_ + 1 : pos_;
+    const std::string_view text = Octets(next, kHeaderLength);
+    if (text.size() < kHeaderLength) {
+      return MayBeHeaderStart(text) ? CutShort() : SegmentChainResult::NoRecord;
     }
-    if (!HeaderOf(next, header_) || header_.StartsRecord()) return SegmentChainResult::NoRecord;
-    // A last segment longer than the others runs on behind the record; the
-    // reading is told where the record would end.
-    runsOn_ = header_.Code == '3' && header_.Length > length_;
-    if (!runsOn_ && !FollowsTheFirst()) return SegmentChainResult::NoRecord;
+    if (!HeaderOf(text, header_) || header_.StartsRecord()) return SegmentChainResult::NoRecord;
+    pos_ = next;
   }
   const std::size_t stated = StatedLength();
-  if (!startHolds_ || joined_ < stated) return SegmentChainResult::NoRecord;
-  // The terminator stands in the last segment where the record length says,
-  // and nothing but fill behind it.
+  const bool leaderWhole = chain_.Joined.size() >= iso2709::kLeaderLength;
+  if (!(startHolds_ || (directoryBroken_ && leaderWhole)) || joined_ < stated) return SegmentChainResult::NoRecord;
+  // The terminator stands in the last segment where the record length says.
   const auto& [last, length] = chain_.Pieces.back();
   const std::string_view data = Octets(last, length);
-  if (data[stated - 1 - before] != iso2709::kEndOfRecord) return SegmentChainResult::NoRecord;
-  if (runsOn_ ||
-      !std::all_of(data.begin() + static_cast<std::ptrdiff_t>(stated - before), data.end(), iso2709::IsSeparator)) {
-    chain_.RunOnFrom = last + (stated - before) - start_;
-    return SegmentChainResult::NoRecord;
-  }
+  const std::size_t used = stated - before;
+  if (data[used - 1] != iso2709::kEndOfRecord) return SegmentChainResult::NoRecord;
+  // The last segment uses no more octets than the first holds.
+  if (used + kHeaderLength > length_) oneLength = false;
+  // Behind the terminator, fill of separators, or what the last header
+  // states more than the record holds.
+  const std::string_view rest = data.substr(used);
+  chain_.Overstated = pastTheEnd || !std::all_of(rest.begin(), rest.end(), iso2709::IsSeparator);
+  if (chain_.Overstated && chain_.Segments == 2 && AnotherLastHeaderFits(stated)) return SegmentChainResult::NoRecord;
   std::string& joined = chain_.Joined;
   joined.clear();
   joined.reserve(joined_);
   for (const auto& [at, count] : chain_.Pieces) joined.append(Octets(at, count));
+  // Segments of other lengths are the record only where nothing else is
+  // left to read: the last header states exactly what the record holds, and
+  // the directory accounts for every octet of the data joined.
+  if (!oneLength && (directoryBroken_ || chain_.Overstated ||
+                     !iso2709::DirectoryAccountsForEveryOctet(std::string_view(joined).substr(0, stated)))) {
+    return SegmentChainResult::NoRecord;
+  }
   chain_.RecordLength = stated;
-  chain_.Extent = pos_ - start_;
+  chain_.DirectoryHolds = startHolds_;
+  chain_.LastHeader = last - kHeaderLength - start_;
+  chain_.Extent = (chain_.Overstated ? last + used : pos_) - start_;
   return SegmentChainResult::Record;
+}
+
+// In a record of two segments nothing but the last segment's length tells
+// the first one's length: a first header that is damaged, shorter or longer,
+// leaves five octets of data where the record's last header should stand,
+// and the record's true last header, which states exactly what the record
+// needs, among its data. Behind any place in the first `stated` octets of
+// data (the first header's own), the record's terminator stands at the same
+// octet of the file.
+bool SegmentJoiner::AnotherLastHeaderFits(std::size_t stated) {
+  const std::size_t first = chain_.Pieces.front().first;
+  const std::size_t own = chain_.Pieces.back().first - kHeaderLength;
+  const std::size_t end = first + stated + kHeaderLength;  // behind the terminator
+  // The last segment uses no more octets than the first holds.
+  for (std::size_t at = first + (stated + 1) / 2; at < first + stated; ++at) {
+    SegmentHeader header;
+    if (at == own || !HeaderOf(Octets(at, kHeaderLength), header) || header.Code != '3') continue;
+    const std::size_t to = at + header.Length;
+    if (to < end) continue;
+    const std::string_view fill = Octets(end, to - end);
+    if (fill.size() == to - end && std::all_of(fill.begin(), fill.end(), iso2709::IsSeparator)) return true;
+  }
+  return false;
 }
 
 // The leader is judged as its octets come, the directory entry by entry up
 // to the base address; the rest is only counted, and joined once the
-// record's segments join.
+// record's segments join. A directory that may be damaged is judged no
+// further once it does not hold.
 bool SegmentJoiner::Append(std::string_view data) {
   joined_ += data.size();
   if (startHolds_) return true;
@@ -186,21 +226,28 @@ bool SegmentJoiner::Append(std::string_view data) {
     const std::size_t part = std::min(data.size(), iso2709::kLeaderLength - joined.size());
     joined.append(data.substr(0, part));
     data.remove_prefix(part);
-    if (!iso2709::CouldBeginRecord(joined)) return false;
+    if (!iso2709::CouldBeginLeader(joined)) return false;
+    if (!directoryBroken_ && !iso2709::CouldBeginRecord(joined) && !DirectoryBroken()) return false;
     if (joined.size() < iso2709::kLeaderLength) return true;
     checked_ = iso2709::kLeaderLength;
   }
+  if (directoryBroken_) return true;
   const auto base = static_cast<std::size_t>(iso2709::NumberOf(std::string_view(joined).substr(12, 5)));
   joined.append(data.substr(0, std::min(data.size(), base - joined.size())));
   // The entries end at the field terminator before the base address.
   while (checked_ + iso2709::kEntryLength < base && checked_ + iso2709::kEntryLength <= joined.size()) {
-    if (!iso2709::IsDirectoryEntry(std::string_view(joined).substr(checked_))) return false;
+    if (!iso2709::IsDirectoryEntry(std::string_view(joined).substr(checked_))) return DirectoryBroken();
     checked_ += iso2709::kEntryLength;
   }
   if (joined.size() < base) return true;
-  if (iso2709::RecordStartBase(joined) == 0) return false;
+  if (iso2709::RecordStartBase(joined) == 0) return DirectoryBroken();
   startHolds_ = true;
   return true;
+}
+
+bool SegmentJoiner::DirectoryBroken() {
+  directoryBroken_ = true;
+  return anyDirectory_;
 }
 
 std::size_t SegmentJoiner::StatedLength() const {
@@ -210,7 +257,7 @@ std::size_t SegmentJoiner::StatedLength() const {
 
 // The file ends inside the record: it is one when its leader came whole.
 SegmentChainResult SegmentJoiner::CutShort() const {
-  if (chain_.Joined.size() < iso2709::kLeaderLength) return SegmentChainResult::NoRecord;
+  if (chain_.Joined.size() < iso2709::kLeaderLength || directoryBroken_) return SegmentChainResult::NoRecord;
   return SegmentChainResult::CutShort;
 }
 
@@ -219,21 +266,23 @@ void Reset(SegmentChain& chain) {
   chain.Extent = 0;
   chain.RecordLength = 0;
   chain.Segments = 0;
-  chain.RunOnFrom = 0;
+  chain.Overstated = false;
+  chain.DirectoryHolds = false;
+  chain.LastHeader = 0;
   chain.Joined.clear();
   chain.Pieces.clear();
 }
 
 }  // namespace
 
-void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain) {
+void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain, bool anyDirectory) {
   Reset(chain);
-  chain.Result = SegmentJoiner(ahead, at, chain).Join();
+  chain.Result = SegmentJoiner(ahead, at, chain, anyDirectory).Join();
 }
 
 void JoinLaterSegments(FileLookAhead& ahead, std::size_t at, std::size_t next, SegmentChain& chain) {
   Reset(chain);
-  chain.Result = SegmentJoiner(ahead, at, chain).JoinWithoutFirstHeader(next);
+  chain.Result = SegmentJoiner(ahead, at, chain, false).JoinWithoutFirstHeader(next);
 }
 
 }  // namespace tamsel

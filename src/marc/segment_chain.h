@@ -2,22 +2,28 @@
 // The segments of one record in a segmented file, told by what they hold:
 // each segment a header (a code "0" to "3" and four digits of length that
 // count the header's five octets) and its data; a record's segments run
-// "0" alone, or "1", any "2"s and "3", as a writer cuts a record: every
-// segment but the last of one length, the last no longer. They join
-// exactly: each header stands where the data of the segment before it end,
-// nothing between them, and the data joined give a leader, a directory and
-// a record terminator where the record length says, in the last segment,
-// whose data end there (fill of separators apart). Nothing is passed over
-// to make them hold together, and a header whose length is damaged breaks
-// the record's one length, so the record they give is the one the file
-// holds behind its headers. Judged in the octets ahead of the file reader,
-// without passing over them.
+// "0" alone, or "1", any "2"s and "3". They join exactly: each later header
+// stands where the data of the segment before it end, behind one blank in
+// front of every later header of the record or of none, and the data joined
+// give a leader, a directory and a record terminator where the record
+// length says, in the last segment. Nothing else is passed over to make
+// them hold together, so the record they give is the one the file holds
+// behind its headers:
+// - as a writer cuts a record, every segment but the last has the first
+//   one's length and the last uses no more; a header whose length is
+//   damaged breaks that. Segments of other lengths are the record only
+//   where the last header states exactly what the record holds and its
+//   directory accounts for every octet of the data joined.
+// - a last header may state more than the record holds (a run-on): the
+//   record ends with its terminator, and the chain says so. In a record of
+//   two segments, where nothing else ties the first segment's length, one
+//   is not read so when another last header among its data states exactly
+//   what the record needs: the first header is then the damaged one.
+// Judged in the octets ahead of the file reader, without passing over them.
 //
-// A middle segment's header is reached by one record's first header at
-// most: records whose segments meet share their length and the places of
-// their headers, and the later one's first header, code "1", stands among
-// the earlier one's, which breaks it. So the looks cost linear time in the
-// length of the file, whatever it holds.
+// A look costs a few octets where no leader stands behind a first header,
+// and walks no further than the record's headers where one does: a first
+// header, code "0" or "1", among them ends the walk.
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -38,10 +44,14 @@ struct SegmentChain {
   std::size_t Extent = 0;        // octets from the first header through the last segment
   std::size_t RecordLength = 0;  // the record: the first octets of Joined
   std::size_t Segments = 0;      // how many were joined
-  // Of segments that join but for the last one's length, which runs on
-  // behind the record's terminator: octets from the first header through the
-  // terminator. 0 otherwise.
-  std::size_t RunOnFrom = 0;
+  // The last header states more octets than the record holds, and they are
+  // not fill, or run past the end of the file: the Extent ends with the
+  // record's terminator.
+  bool Overstated = false;
+  // The record's leader and directory hold (of a Record: else only its
+  // leader looks like one, and its segments are of one length).
+  bool DirectoryHolds = false;
+  std::size_t LastHeader = 0;    // where the last segment's header stands, from the first header
   std::string Joined;            // the segments' data, joined (of a Record; else no more than its leader and directory)
   // Each segment's data, as (file position, length): memory reused from one
   // look to the next.
@@ -53,7 +63,7 @@ struct SegmentChain {
 // leader and directory, and a few octets for each further segment. The
 // record's octets are joined only once its segments join. Reuses `chain`'s
 // memory.
-void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain);
+void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain, bool anyDirectory = false);
 
 // Looks at a record whose first segment's header is damaged or cut: its
 // data stand `at` octets ahead, from the leader on, up to `next`, where the

@@ -44,6 +44,14 @@ bool FieldsEndAsTheyShould(const SegmentChain& chain) {
   return iso2709::FieldsEndWhereTheDirectorySays(std::string_view(chain.Joined).substr(0, chain.RecordLength));
 }
 
+// Whether the segments of a record stand alone, as no plain record does: they
+// join exactly, and, when their header states more than their record holds,
+// they are two or more. (One segment that states more may be digits in
+// front of a plain record, which is read behind them all the same.)
+bool StandsAlone(const SegmentChain& chain) {
+  return chain.Result == SegmentChainResult::Record && (chain.Segments >= 2 || !chain.Overstated);
+}
+
 // Whether a leader stands `at` octets ahead, as a plain part takes one for
 // a record's start where the record before it ends.
 bool LeaderAt(FileLookAhead& ahead, std::size_t at) {
@@ -344,8 +352,7 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
       // or digits.)
       JoinSegments(ahead_, 0, chain_);
       const bool runsToTheEnd = chain_.Result == SegmentChainResult::CutShort;
-      if (chain_.Result == SegmentChainResult::Record ||
-          ShapeOfRecordsAt(ahead_, 0, chain_) == FileShape::Segmented) {
+      if (StandsAlone(chain_) || ShapeOfRecordsAt(ahead_, 0, chain_) == FileShape::Segmented) {
         shape_ = FileShape::Segmented;
         return ReadSegmented(sRecord);
       }
@@ -461,7 +468,9 @@ std::size_t Utf8MarcFileClass::DamagedFirstSegmentEnd(std::size_t limit) {
 bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
   for (;;) {
     if (!SkipSeparators()) return IoError() ? Fail({}) : false;
-    JoinSegments(ahead_, 0, chain_);
+    // At the reading's place a record whose directory is damaged is read as
+    // a plain part reads one, and the structural check names it.
+    JoinSegments(ahead_, 0, chain_, true);
     if (chain_.Result == SegmentChainResult::Record) {
       // Segments that join exactly give the record behind their headers. A
       // record cut short whose last segment ran on into the records behind
@@ -473,8 +482,11 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
           if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
           continue;
         }
-        JoinSegments(ahead_, 0, chain_);  // the search above took its place
+        JoinSegments(ahead_, 0, chain_, true);  // the search above took its place
       }
+      // A last header that states more than its record holds is said; the
+      // reading goes on right behind the record's terminator.
+      if (chain_.Overstated) AddStretch({ahead_.Offset() + chain_.LastHeader, kSegmentHeader, false});
       sRecord.assign(chain_.Joined, 0, chain_.RecordLength);
       ahead_.Consume(chain_.Extent);
       return true;
@@ -490,24 +502,6 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
         continue;
       }
       return IoError() ? Fail({}) : Fail("Segmented record cut short by the end of the file");
-    }
-    // A last segment that runs on behind the record's terminator: where a
-    // leader stands right behind the terminator, separators apart, the
-    // record is passed over up to there, and the plain record read as a
-    // plain part reads it, mended or cut short.
-    if (chain_.RunOnFrom != 0) {
-      const std::size_t behind = chain_.RunOnFrom;
-      std::size_t next = behind;
-      for (std::string_view octet = From(ahead_.Peek(next + 1), next);
-           !octet.empty() && iso2709::IsSeparator(octet[0]); octet = From(ahead_.Peek(next + 1), next)) {
-        ++next;
-      }
-      if (LeaderAt(ahead_, next)) {
-        AddStretch({ahead_.Offset(), behind, false});
-        ahead_.Consume(behind);
-        shape_ = FileShape::Plain;
-        return ReadPlain(sRecord);
-      }
     }
     // The file may go on in plain records, as two files joined do, for one
     // record or more. A plain record that begins here is read as a plain
@@ -607,7 +601,7 @@ std::size_t Utf8MarcFileClass::FindPartStart(FileShape shape, std::size_t from, 
     // The look that found a record's segments there tells whether they
     // stand alone. A plain record alone is one too, unless it may be the
     // data of a segment whose header is damaged.
-    if (shape == FileShape::Segmented && chain_.Result == SegmentChainResult::Record) return at;
+    if (shape == FileShape::Segmented && StandsAlone(chain_)) return at;
     if (shape == FileShape::Plain && IsPlainRecordAt(ahead_, at) && !MayBeSegmentData(ahead_, at)) return at;
     if (ShapeOfRecordsAt(ahead_, at, chain_) == shape) return at;
     from = at + 1;

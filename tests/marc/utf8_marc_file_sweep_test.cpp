@@ -47,7 +47,9 @@ std::vector<std::size_t> SampledPlaces(std::size_t count) {
 // fails the structural check, so that the loader and the run name it: none
 // is made of pieces of other records. A damaged header costs no record but
 // its own: the file reads as many of the input's records as it does whole,
-// less one at most.
+// less one at most, of those a reading finds again by their leader and
+// directory (one whose directory is broken is read only where the reading
+// stands, as it is when its file is whole).
 TEST(Utf8MarcFileSweep, EveryRecordHandedOnIsOneOfTheInputWhateverHeaderIsDamaged) {
   const ScopedTempFolder folder("tamsel-sweep");
   const std::vector<Damage> damages = EveryDamage();
@@ -75,7 +77,7 @@ TEST(Utf8MarcFileSweep, EveryRecordHandedOnIsOneOfTheInputWhateverHeaderIsDamage
             ++files;
             const std::string what = name + ", header " + std::to_string(h) + " " + DamageName(damage);
             EXPECT_EQ(outcome.Phantoms, 0u) << what;
-            EXPECT_GE(outcome.Sound + 1, whole.Sound) << what;
+            EXPECT_GE(outcome.Findable + 1, whole.Findable) << what;
           }
         }
       }
@@ -84,13 +86,14 @@ TEST(Utf8MarcFileSweep, EveryRecordHandedOnIsOneOfTheInputWhateverHeaderIsDamage
   EXPECT_GT(files, 5000u);
 }
 
-// A record whose last segment runs on (1 to 1,000 octets) does not join
-// exactly, unless what it takes in is a line end: it is passed over in a plain part as in a segmented one, whatever
-// follows it: another record plain, in segments or in one segment, junk, a
-// plain record whose length is one off or that is cut short, a line end, the
-// end of the file. Its neighbour is read as it stands, and no record handed
-// on is none of the input's.
-TEST(Utf8MarcFileSweep, ASegmentedRecordThatRunsOnIsPassedOverWhateverFollowsIt) {
+// A record whose last segment runs on (1 to 1,000 octets) is read in a
+// plain part as in a segmented one, whatever follows it: another record
+// plain, in segments or in one segment, junk, a plain record whose length
+// is one off or that is cut short, a line end, the end of the file. Its last
+// header is said unless what it takes in is a line end (fill); its
+// neighbour is read as it stands, and no record handed on is none of the
+// input's.
+TEST(Utf8MarcFileSweep, ASegmentedRecordThatRunsOnIsReadWhateverFollowsIt) {
   const ScopedTempFolder folder("tamsel-sweep");
   std::size_t files = 0;
   for (const char* name : {"test.mrc", "chabon-loc.mrc", "field700_4_test.mrc", "selectedRecs.mrc",
@@ -107,20 +110,18 @@ TEST(Utf8MarcFileSweep, ASegmentedRecordThatRunsOnIsPassedOverWhateverFollowsIt)
           const std::string what = std::string(name) + ", record " + std::to_string(k) + " in a " +
                                    (segmentedAround ? "segmented" : "plain") + " part, into " +
                                    NeighbourName(neighbour);
-          std::vector<std::string> expected = without.Records;
-          const auto own = std::find(expected.begin(), expected.end(), records[k]);
-          ASSERT_NE(own, expected.end()) << what;
-          expected.erase(own);
+          ASSERT_NE(std::find(without.Records.begin(), without.Records.end(), records[k]), without.Records.end())
+              << what;
           for (const long more : {1L, 3L, 30L, 1000L}) {
             const std::string content = RunOn(records, k, segmentedAround, neighbour, more);
             const Outcome outcome = ReadOutcome(WriteNew(folder.Path(), "run-on.mrc", content), input);
             ++files;
             const std::string by = what + ", " + std::to_string(more) + " octets on";
-            // A line end taken in behind the terminator is fill: the record
-            // is read.
+            // A line end taken in behind the terminator is fill: nothing
+            // is said.
             const bool fill = more <= 2 && (neighbour == Neighbour::LineEnd || neighbour == Neighbour::LineEndAtTheEnd);
-            EXPECT_TRUE(outcome.Records == (fill ? without.Records : expected)) << by;
-            EXPECT_EQ(outcome.Stretches == 0, fill) << by;
+            EXPECT_TRUE(outcome.Records == without.Records) << by;
+            EXPECT_EQ(outcome.Stretches, without.Stretches + (fill ? 0 : 1)) << by;
             EXPECT_EQ(outcome.Phantoms, 0u) << by;
             EXPECT_EQ(outcome.Failed, without.Failed) << by;
           }

@@ -373,6 +373,12 @@ std::size_t SegmentedSize(const std::string& record) {
   return record.size() + 5 * ((record.size() + room - 1) / room);
 }
 
+// Where the last segment's header of that record stands, from its first.
+std::size_t LastHeaderOf(const std::string& record) {
+  const std::size_t room = record.size() > 200 ? 200 : 37;
+  return ((record.size() + room - 1) / room - 1) * (room + 5);
+}
+
 WholeRead ReadToTheEnd(Utf8MarcFileClass& file) {
   WholeRead read;
   std::string record;
@@ -495,13 +501,31 @@ TEST(Utf8MarcFile, SegmentedRecordIsJoined) {
   EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(content.size() - 10, std::size_t{10}, true)}));
   EXPECT_FALSE(file.ReadFailed());
 
-  // A blank between two segments of the record: they do not join, and
-  // what they hold is passed over, not read as a record.
+  // A blank in front of a later header, as a writer may put one between
+  // segments: the record is read.
   const std::string blank = "10105" + first + " 3" + lengthRest + rest;
   file.OpenFile(WriteFile("segmented-blank.mrc", blank));
+  ASSERT_TRUE(file.ReadNextRecord(record));
+  EXPECT_EQ(record, rec);
+  EXPECT_TRUE(file.SkippedStretches().empty());
   EXPECT_FALSE(file.ReadNextRecord(record));
-  EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(std::size_t{0}, blank.size(), true)}));
   EXPECT_FALSE(file.ReadFailed());
+
+  // Two blanks there, or a blank in front of one later header but not of
+  // another: the segments do not join, and what they hold is passed over,
+  // not read as a record.
+  const std::string middle = rec.substr(100, 20);
+  const std::string last = rec.substr(120);
+  std::string lengthLast = std::to_string(last.size() + 5);
+  lengthLast.insert(0, 4 - lengthLast.size(), '0');
+  for (const std::string& broken : {"10105" + first + "  3" + lengthRest + rest,
+                                    "10105" + first + " 20025" + middle + "3" + lengthLast + last,
+                                    "10105" + first + "20025" + middle + " 3" + lengthLast + last}) {
+    file.OpenFile(WriteFile("segmented-blanks.mrc", broken));
+    EXPECT_FALSE(file.ReadNextRecord(record)) << broken;
+    EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(std::size_t{0}, broken.size(), true)})) << broken;
+    EXPECT_FALSE(file.ReadFailed()) << broken;
+  }
 }
 
 // Records cut into segments of at most 200 octets (or `room`), a blank
@@ -546,7 +570,8 @@ TEST(Utf8MarcFile, SegmentedFileGivesTheRecordsOfThePlainOne) {
 // of the first segment, a damaged segment, stray octets or a blank between
 // two segments of a record. Only the record the fault breaks is lost; what
 // is passed over is one stretch, and the reading goes on at the next record
-// whose segments join exactly.
+// whose segments join exactly. A last header that states more than its
+// record holds breaks none: the record is read and the header said.
 TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
   const std::vector<std::string> records = SharedRecords("pride-and-prejudice-fixed.mrc");
   const SegmentedFile file = Segmented(records);
@@ -565,7 +590,9 @@ TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
   };
   std::string withoutMiddle = file.content;
   withoutMiddle.erase(at[1], at[2] - at[1]);
-  // The last segment of the record runs on past its terminator.
+  // The last segment of the record runs on past its terminator, into a
+  // word: the record is read, its last header said, and the word is passed
+  // over.
   std::string runsOn = file.content;
   const auto lastLength = static_cast<std::size_t>(iso2709::NumberOf(runsOn.substr(at.back() + 1, 4)));
   std::string longer = std::to_string(lastLength + 4);
@@ -596,7 +623,8 @@ TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
        {{at[0], next - at[0] + 1, false}}},
       {"a stray line between two records", std::string(file.content).insert(at[0], "junk\n"), records,
        {{at[0], 5, false}}},
-      {"a last segment running on past the record", runsOn, withoutK, {{at[0], next - at[0] + 4, false}}},
+      {"a last segment running on past the record", runsOn, records,
+       {{at.back(), 5, false}, {at.back() + lastLength, 5, false}}},
   };
   for (const auto& c : cases) {
     Utf8MarcFileClass reader;
@@ -723,12 +751,12 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
        without(cyrillic, 0), {{0, cyrillic37.headers[1][0], false}}},
       {"a line of digits whose end passes for the first header of a record cut short",
        "0001600011000000\n" + Segmented(leaders).content, leaders, {{0, 17, false}}},
-      {"the last segment's length runs into the next record", lastTooLong(Segmented(test)), without(test, 0),
-       from(Segmented(test), 0)},
-      // The first record, in one segment, is a plain record whole behind
-      // the five octets of its header.
+      // The record is read, its last header said, and the next record read
+      // from right behind its terminator.
+      {"the last segment's length runs into the next record", lastTooLong(Segmented(test)), test,
+       {{Segmented(test).headers[0].back(), 5, false}}},
       {"the only segment's length runs into the next record", lastTooLong(Segmented(chabon, 9994)), chabon,
-       {{0, 5, false}}, false},
+       {{0, 5, false}}},
       {"a non-digit in the first header, whole-record segments", damaged(testWhole, 0, 0), without(test, 0),
        {{0, testWhole.headers[1][0], false}}},
       {"a non-digit in a later header, whole-record segments", damaged(testWhole, 3, 0), without(test, 3),
@@ -1003,9 +1031,10 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
     }
   }
   // A record's last segment whose length runs on behind its terminator,
-  // into the plain records behind it: its segments do not join exactly, so
-  // it is passed over up to where a plain record stands whole, also when
-  // the segment ends inside it, and the plain records are read.
+  // into the plain records behind it: the record is read and its last header
+  // said, and the reading goes on right behind its terminator, in plain
+  // records, behind a word passed over, also when the segment ends inside
+  // it.
   const auto runsOn = [](SegmentedFile file, std::size_t record, std::size_t more) {
     const std::size_t at = file.headers[record].back();
     const std::string longer = std::to_string(iso2709::NumberOf(file.content.substr(at + 1, 4)) + more);
@@ -1016,27 +1045,24 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
   const std::string ninth = runsOn(segmentedFirst, 8, 2);
   const std::vector<std::string> allButLast(pride.begin(), pride.end() - 1);
   const SegmentedFile segmentedAllButLast = Segmented(allButLast);
-  std::vector<std::string> withoutLastButOne = pride;
-  withoutLastButOne.erase(withoutLastButOne.end() - 2);
-  const std::size_t lastButOneAt = segmentedAllButLast.headers[n - 2][0];
-  // Up to the ninth's terminator: the blank behind it is a separator.
-  const std::size_t ninthTo = segmentedFirst.content.size() - 1 - ninthAt;
-  cases.push_back({"records in segments, the ninth's last running into plain records", ninth + plainRest,
-                   withoutNinth, {{ninthAt, ninthTo, false}}});
+  const Stretch ninthLast{segmentedFirst.headers[8].back(), 5, false};
+  // The word behind the blank after the ninth record.
+  const Stretch word{segmentedFirst.content.size(), 4, false};
+  cases.push_back({"records in segments, the ninth's last running into plain records", ninth + plainRest, pride,
+                   {ninthLast}});
   cases.push_back({"records in segments, the last but one's last running into the last record, plain",
-                   runsOn(segmentedAllButLast, n - 2, 2) + pride.back(), withoutLastButOne,
-                   {{lastButOneAt, segmentedAllButLast.content.size() - 1 - lastButOneAt, false}}});
+                   runsOn(segmentedAllButLast, n - 2, 2) + pride.back(), pride,
+                   {{segmentedAllButLast.headers[n - 2].back(), 5, false}}});
   cases.push_back({"records in segments, the ninth's last running through a word into plain records",
-                   runsOn(segmentedFirst, 8, 10) + "junk" + plainRest, withoutNinth, {{ninthAt, ninthTo + 5, false}}});
+                   runsOn(segmentedFirst, 8, 10) + "junk" + plainRest, pride, {ninthLast, word}});
   cases.push_back({"records in segments, the ninth's last running into a word in front of plain records",
-                   runsOn(segmentedFirst, 8, 3) + "junk" + plainRest, withoutNinth, {{ninthAt, ninthTo + 5, false}}});
+                   runsOn(segmentedFirst, 8, 3) + "junk" + plainRest, pride, {ninthLast, word}});
   // In a part read as plain, a record in segments whose last runs into the
   // plain record behind it, near the end of the file.
-  std::vector<std::string> first11(pride.begin(), pride.begin() + 11);
-  first11.erase(first11.begin() + 9);
+  const std::vector<std::string> first11(pride.begin(), pride.begin() + 11);
   cases.push_back({"plain records, then one in segments running into the last, plain",
                    plainFirst + runsOn(Segmented({pride[9]}), 0, 2) + pride[10], first11,
-                   {{plainFirst.size(), Segmented({pride[9]}).content.size(), false}}});
+                   {{plainFirst.size() + Segmented({pride[9]}).headers[0].back(), 5, false}}});
   // Cut short right behind its first header and one octet of its leader, the
   // ninth record leaves "10205" "0", which with the tenth record behind it,
   // in plain, may pass for a segment holding that record: the six octets
@@ -1066,42 +1092,38 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
 }
 
 // A record in segments whose last runs on behind its terminator (its last
-// header too long) does not join exactly: it is passed over and said, one
-// stretch from its first header up to the next record, whatever it runs on
-// into, in a part read as plain and in a segmented one. The records around
-// it are read as they are without it.
-TEST(Utf8MarcFile, ASegmentedRecordThatRunsOnIsPassedOver) {
+// header too long) is the record the file holds: it is read, its last header
+// is said, and the reading goes on right behind its terminator, whatever it
+// runs on into, in a part read as plain and in a segmented one. The file
+// gives the records it gives when the segment does not run on, and says
+// what it says then. A line end taken in behind the terminator is fill: the
+// record is read and nothing said.
+TEST(Utf8MarcFile, ASegmentedRecordThatRunsOnIsReadAndItsLastHeaderSaid) {
   using sweep::Neighbour;
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
   const std::vector<std::string> pride = SharedRecords("pride-and-prejudice-fixed.mrc");
   const std::size_t k = 9;
   for (const bool segmentedAround : {false, true}) {
-    // Where record 9's first header stands.
-    const std::size_t at =
-        sweep::RunOn(pride, k, segmentedAround, Neighbour::EndOfFile, 0).size() - SegmentedSize(pride[k]);
+    const std::size_t last = sweep::RunOn(pride, k, segmentedAround, Neighbour::EndOfFile, 0).size() -
+                             SegmentedSize(pride[k]) + LastHeaderOf(pride[k]);
     for (const Neighbour neighbour : sweep::kNeighbours) {
-      const std::string whole = sweep::RunOn(pride, k, segmentedAround, neighbour, 0);
       Utf8MarcFileClass wholeReader;
-      wholeReader.OpenFile(WriteFile("run-on-whole.mrc", whole));
-      std::vector<std::string> expected = ReadToTheEnd(wholeReader).records;
-      ASSERT_EQ(expected[k], pride[k]);
-      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(k));
+      wholeReader.OpenFile(WriteFile("run-on-whole.mrc", sweep::RunOn(pride, k, segmentedAround, neighbour, 0)));
+      const WholeRead whole = ReadToTheEnd(wholeReader);
+      ASSERT_EQ(whole.records[k], pride[k]);
       for (const long more : {1L, 2L, 30L, 1000L}) {
         const std::string name = std::string(segmentedAround ? "segmented" : "plain") + " part, into " +
                                  sweep::NeighbourName(neighbour) + ", " + std::to_string(more) + " octets on";
         Utf8MarcFileClass reader;
         reader.OpenFile(WriteFile("run-on.mrc", sweep::RunOn(pride, k, segmentedAround, neighbour, more)));
         const WholeRead read = ReadToTheEnd(reader);
-        EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
-        // A line end taken in behind the terminator is fill: the record is
-        // read.
-        if (more <= 2 && (neighbour == Neighbour::LineEnd || neighbour == Neighbour::LineEndAtTheEnd)) {
-          EXPECT_EQ(read.records.size(), expected.size() + 1) << name;
-          EXPECT_TRUE(read.stretches.empty()) << name;
-          continue;
+        EXPECT_EQ(reader.ReadFailed(), wholeReader.ReadFailed()) << name << ": " << reader.ReadErrorText();
+        EXPECT_TRUE(read.records == whole.records) << name;
+        std::vector<Stretch> said = whole.stretches;
+        if (more > 2 || (neighbour != Neighbour::LineEnd && neighbour != Neighbour::LineEndAtTheEnd)) {
+          said.insert(said.begin(), Stretch{last, 5, false});
         }
-        EXPECT_TRUE(read.records == expected) << name;
-        ASSERT_FALSE(read.stretches.empty()) << name;
-        EXPECT_EQ(std::get<0>(read.stretches[0]), at) << name;
+        EXPECT_EQ(read.stretches, said) << name;
       }
     }
   }
@@ -1144,9 +1166,9 @@ TEST(Utf8MarcFile, APlainRecordRightBehindSegmentsIsReadAsAPlainPartReadsIt) {
 }
 
 // What the last read passes over, at the very end of the file, is followed
-// by no record, whatever passed over it: junk behind the last record, a last
-// segment running on behind its terminator into junk, a last header damaged,
-// in a segmented file and in a part read as plain.
+// by no record, whatever passed over it: junk behind the last record, junk
+// that a last segment runs on into behind its terminator, a last header
+// damaged, in a segmented file and in a part read as plain.
 TEST(Utf8MarcFile, AStretchAtTheVeryEndSaysNoRecordFollowsIt) {
   using Stretch = std::tuple<std::size_t, std::size_t, bool>;
   const std::vector<std::string> test = SharedRecords("test.mrc");
@@ -1161,13 +1183,14 @@ TEST(Utf8MarcFile, AStretchAtTheVeryEndSaysNoRecordFollowsIt) {
       const char* name;
       std::string content;
       const std::vector<std::string>& expected;
-      Stretch stretch;
+      std::vector<Stretch> stretches;
     } cases[] = {
-        {"junk behind the last record", whole + "xyz", test, {whole.size(), 3, true}},
+        {"junk behind the last record", whole + "xyz", test, {{whole.size(), 3, true}}},
+        // The record is read, and its last header said.
         {"the last segment running on two octets into junk",
-         sweep::RunOn(test, last, segmentedAround, sweep::Neighbour::JunkAtTheEnd, 2), allButLast,
-         {lastAt, whole.size() + 3 - lastAt, true}},
-        {"the last record's first header damaged", damaged, allButLast, {lastAt, whole.size() - lastAt, true}},
+         sweep::RunOn(test, last, segmentedAround, sweep::Neighbour::JunkAtTheEnd, 2), test,
+         {{lastAt + LastHeaderOf(test[last]), 5, false}, {whole.size(), 3, true}}},
+        {"the last record's first header damaged", damaged, allButLast, {{lastAt, whole.size() - lastAt, true}}},
     };
     for (const auto& c : cases) {
       const std::string name = std::string(c.name) + (segmentedAround ? ", segmented" : ", plain");
@@ -1176,8 +1199,8 @@ TEST(Utf8MarcFile, AStretchAtTheVeryEndSaysNoRecordFollowsIt) {
       const WholeRead read = ReadToTheEnd(file);
       EXPECT_FALSE(file.ReadFailed()) << name;
       EXPECT_TRUE(read.records == c.expected) << name;
-      EXPECT_EQ(read.stretches, (std::vector{c.stretch})) << name;
-      const auto& [offset, length, reachedEnd] = c.stretch;
+      EXPECT_EQ(read.stretches, c.stretches) << name;
+      const auto& [offset, length, reachedEnd] = c.stretches.back();
       EXPECT_EQ(SkippedStretchText({offset, length, reachedEnd}),
                 "Octets " + std::to_string(offset + 1) + " to " + std::to_string(c.content.size()) + " (" +
                     std::to_string(length) + " octets) are not a MARC record and were skipped; no record follows them")

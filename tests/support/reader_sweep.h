@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "marc/iso2709_shapes.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_file.h"
 
@@ -58,7 +59,9 @@ enum class Shape {
   Segments200,          // segments of at most 200 octets of data
   WholeSegments,        // each record one segment
   InTurnPlainFirst,     // one record plain, the next in segments of 200, and so on
-  InTurnSegmentedFirst  // the other way round
+  InTurnSegmentedFirst, // the other way round
+  VaryingSegments,      // segments of 200, 37, 120 and 64 octets of data in turn
+  BlankBeforeSegments   // segments of 200, a blank in front of each header
 };
 
 inline const char* ShapeName(Shape shape) {
@@ -69,12 +72,15 @@ inline const char* ShapeName(Shape shape) {
     case Shape::WholeSegments: return "whole-record segments";
     case Shape::InTurnPlainFirst: return "in turn, plain first";
     case Shape::InTurnSegmentedFirst: return "in turn, segmented first";
+    case Shape::VaryingSegments: return "segments of varying lengths";
+    case Shape::BlankBeforeSegments: return "segments of 200, a blank before each";
   }
   return "";
 }
 
-inline constexpr Shape kShapes[] = {Shape::Plain,         Shape::Segments37,       Shape::Segments200,
-                                    Shape::WholeSegments, Shape::InTurnPlainFirst, Shape::InTurnSegmentedFirst};
+inline constexpr Shape kShapes[] = {Shape::Plain,           Shape::Segments37,           Shape::Segments200,
+                                    Shape::WholeSegments,   Shape::InTurnPlainFirst,     Shape::InTurnSegmentedFirst,
+                                    Shape::VaryingSegments, Shape::BlankBeforeSegments};
 
 // Where a length stands that a header's damage changes: a segment header's
 // four digits behind its code, or a plain record's five in its leader.
@@ -89,16 +95,31 @@ struct Built {
   std::vector<Header> Headers;
 };
 
-// `record` in segments of at most `room` octets of data, headers noted.
-inline void AppendSegmented(Built& built, const std::string& record, std::size_t room, std::size_t index) {
-  const std::size_t pieces = std::max<std::size_t>(1, (record.size() + room - 1) / room);
-  for (std::size_t k = 0; k < pieces; ++k) {
+// `record` in segments of at most `room` octets of data, headers noted:
+// each segment the next of `rooms` in turn when it is given, and a blank in
+// front of each header when `blank`.
+inline void AppendSegmented(Built& built, const std::string& record, std::size_t room, std::size_t index,
+                            const std::vector<std::size_t>& rooms = {}, bool blank = false) {
+  std::vector<std::string> pieces;
+  for (std::size_t at = 0, k = 0; at < record.size() || pieces.empty(); ++k) {
+    const std::size_t size = rooms.empty() ? room : rooms[k % rooms.size()];
+    pieces.push_back(record.substr(at, size));
+    at += size;
+  }
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (blank && !built.Content.empty()) built.Content += ' ';
     built.Headers.push_back({built.Content.size(), true, index});
-    const std::string piece = record.substr(k * room, room);
-    built.Content += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
+    const std::string& piece = pieces[k];
+    built.Content += pieces.size() == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces.size() ? '3' : '2';
     const std::string length = std::to_string(piece.size() + 5);
     built.Content += std::string(4 - length.size(), '0') + length + piece;
   }
+}
+
+// The lengths of data of the segments of varying lengths, in turn.
+inline const std::vector<std::size_t>& VaryingRooms() {
+  static const std::vector<std::size_t> rooms = {200, 37, 120, 64};
+  return rooms;
 }
 
 inline bool Segmentable(const std::string& record) {
@@ -114,13 +135,15 @@ inline Built Build(const std::vector<std::string>& records, Shape shape, const s
     if (r != 0) built.Content += between;
     const std::string& record = records[r];
     bool segmented = shape == Shape::Segments37 || shape == Shape::Segments200 || shape == Shape::WholeSegments ||
+                     shape == Shape::VaryingSegments || shape == Shape::BlankBeforeSegments ||
                      (shape == Shape::InTurnPlainFirst && r % 2 == 1) ||
                      (shape == Shape::InTurnSegmentedFirst && r % 2 == 0);
     const std::size_t room = shape == Shape::WholeSegments ? 9994 : shape == Shape::Segments37 ? 37 : 200;
     if (segmented && (!Segmentable(record) || record.size() > room * 9999)) segmented = false;
     if (shape == Shape::WholeSegments && record.size() > 9994) segmented = false;
     if (segmented) {
-      AppendSegmented(built, record, room, r);
+      AppendSegmented(built, record, room, r, shape == Shape::VaryingSegments ? VaryingRooms() : std::vector<std::size_t>{},
+                      shape == Shape::BlankBeforeSegments);
     } else {
       built.Headers.push_back({built.Content.size(), false, r});
       built.Content += record;
@@ -330,6 +353,9 @@ inline std::string RunOn(const std::vector<std::string>& records, std::size_t k,
 // What the reader handed on from one file, told against the input's records.
 struct Outcome {
   std::size_t Sound = 0;      // records octet-equal to one of the input
+  // Of those, the ones whose leader and directory hold: the records a
+  // reading that passed over damage can find again by their start.
+  std::size_t Findable = 0;
   std::size_t Refused = 0;    // records that fail the structural check
   std::size_t Phantoms = 0;   // records that pass it but are no record of the input
   std::size_t Stretches = 0;  // stretches noted
@@ -352,6 +378,7 @@ inline Outcome ReadOutcome(const std::string& path, const std::set<std::string>&
     outcome.Records.push_back(record);
     if (input.count(record) != 0) {
       ++outcome.Sound;
+      if (iso2709::RecordStartBase(record) != 0) ++outcome.Findable;
     } else if (!iso2709::StructureError(record).empty()) {
       ++outcome.Refused;
     } else {
