@@ -841,6 +841,14 @@ TEST(Utf8MarcFile, ARecordWhoseSegmentsDoNotJoinExactlyIsPassedOver) {
        "bad_leaders_10_11.mrc", sweep::Shape::Segments37, 2, 20},
       {"record 2's 3rd header 4 octets long, 37-octet segments (the same, in the middle of the file)",
        "selectedRecs.mrc", sweep::Shape::Segments37, 31, 4},
+      {"record 375's first header 7 octets short, 200-octet segments (of its two segments' data, five digits are "
+       "read as a last header that runs on; the true last header stands among the data and fits)",
+       "pride-and-prejudice-fixed.mrc", sweep::Shape::Segments200, 1913, -7},
+      {"record 10's second header 1 octet short, segments of varying lengths", "pride-and-prejudice-fixed.mrc",
+       sweep::Shape::VaryingSegments, 74, -1},
+      {"record 10's last header 30 octets long, segments of varying lengths (a run-on is read only where its "
+       "segments are of one length)",
+       "pride-and-prejudice-fixed.mrc", sweep::Shape::VaryingSegments, 77, 30},
   };
   const std::vector<std::string> test = SharedRecords("test.mrc");
   for (const Case& c : cases) {
@@ -853,6 +861,7 @@ TEST(Utf8MarcFile, ARecordWhoseSegmentsDoNotJoinExactlyIsPassedOver) {
       const sweep::Built built = sweep::Build(all, c.shape);
       ASSERT_LT(c.header, built.Headers.size()) << c.name;
       const std::size_t damaged = built.Headers[c.header].Record;
+      ASSERT_TRUE(built.Headers[c.header].Segment) << c.name;
       std::vector<std::string> expected = all;
       expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(damaged));
       // From the damaged record's first header to the next record's.
