@@ -1,25 +1,34 @@
-// Every header of every shared record file damaged, one at a time, in each
-// shape a file comes in (see tests/support/reader_sweep.h), read through the
-// file reader: one line per file read, and the figures at the end. Run by
-// hand, beside another build's (the lines compare with `join`).
+// Every header of every record of every shared record file damaged, one at
+// a time and every way the sweeps know (see tests/support/reader_sweep.h),
+// in each shape a file comes in, read through the file reader: one line per
+// file read, and the figures at the end. Each record is read among its
+// neighbours (the two before it), at the end of the file and before other
+// records (the two after it, or, behind a file's last, the first two of
+// test.mrc). Run by hand, in the release build, beside another build's (the
+// lines compare with `join` on their first seven fields).
 //
-//   marc_file_sweep [records folder] [--every N] [--changes -1,1,4,1000]
+//   marc_file_sweep [records folder] [--every N] [--part K/N] [--file NAME] [--also FILE]
 //   marc_file_sweep [records folder] [--every N] --run-ons
 //
-// The second form writes each record of each file in segments whose last
-// runs on (1 to 1,000 octets) into each kind of neighbour, in a plain part
-// and in a segmented one, and tells whether the record was read.
+// --every N sweeps every Nth record; --part K/N only the Kth of every N of
+// those (from 0), so that N runs share a long file; --file sweeps one file of the folder
+// only; --also adds a file from elsewhere (the demo's input). The second
+// form writes each record of each file in segments whose last runs on (1 to
+// 1,000 octets) into each kind of neighbour, in a plain part and in a
+// segmented one, and tells whether the record was read.
 //
-// A line: shared file, shape, header, change of its length (+0: the file
-// undamaged, once for each shape), then records read octet-equal to the
-// input's, records that fail the structural check, records that pass it but
-// are none of the input's, stretches noted, and "failed" when the last read
-// ended on a failure.
+// A line: file, shape, record, header of that record, damage, place, then
+// records read octet-equal to the input's, records that fail the structural
+// check, records that pass it but are none of the input's, stretches noted,
+// whether the damaged record was read, how many of its neighbours that the
+// undamaged file gives were not read, and "failed" when the last read ended
+// on a failure. A line whose damage is "none" is the undamaged file.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include "reader_sweep.h"
@@ -91,66 +100,113 @@ int main(int argc, char** argv) {
   using namespace tamsel::sweep;
   std::string folder = std::string(TAMSEL_SHARED_DATA) + "/records";
   std::size_t every = 1;
-  std::vector<long> deltas = {-1, 1, 4, 1000};
+  std::size_t part = 0;
+  std::size_t parts = 1;
   bool runOns = false;
+  std::string only;
+  std::vector<std::string> also;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--every" && k + 1 < argc) {
       every = static_cast<std::size_t>(std::atol(argv[++k]));
+    } else if (arg == "--part" && k + 1 < argc) {
+      const std::string value = argv[++k];
+      part = static_cast<std::size_t>(std::atol(value.c_str()));
+      parts = static_cast<std::size_t>(std::atol(value.substr(value.find('/') + 1).c_str()));
     } else if (arg == "--run-ons") {
       runOns = true;
-    } else if (arg == "--changes" && k + 1 < argc) {
-      deltas.clear();
-      for (const char* p = argv[++k]; *p != '\0';) {
-        char* end = nullptr;
-        deltas.push_back(std::strtol(p, &end, 10));
-        p = *end == ',' ? end + 1 : end;
-      }
+    } else if (arg == "--file" && k + 1 < argc) {
+      only = argv[++k];
+    } else if (arg == "--also" && k + 1 < argc) {
+      also.emplace_back(argv[++k]);
     } else {
       folder = arg;
     }
   }
+  if (every == 0) every = 1;
+  if (parts == 0 || part >= parts) {
+    parts = 1;
+    part = 0;
+  }
   if (runOns) return RunOns(folder, every);
   const tamsel::ScopedTempFolder temp("tamsel-sweep");
+  std::vector<std::string> trailer = RecordsOf(folder + "/test.mrc");
+  trailer.resize(std::min<std::size_t>(trailer.size(), 2));
+  const std::vector<Damage> damages = EveryDamage();
   std::size_t files = 0;
   std::size_t sound = 0;
   std::size_t refused = 0;
   std::size_t phantoms = 0;
   std::size_t failed = 0;
+  std::size_t damagedRead = 0;
   std::size_t lostOthers = 0;
   const auto started = std::chrono::steady_clock::now();
-  // One file read: its line and its share of the figures. `whole` is what
-  // the undamaged file of that shape gives.
-  const auto read = [&](const std::string& name, const std::string& shape, std::size_t header, long delta,
-                        const std::string& content, const std::set<std::string>& input, std::size_t whole) {
-    const Outcome outcome = ReadOutcome(WriteNew(temp.Path(), "swept.mrc", content), input);
-    ++files;
-    sound += outcome.Sound;
-    refused += outcome.Refused;
-    phantoms += outcome.Phantoms;
-    failed += outcome.Failed ? 1 : 0;
-    // A damaged header costs its own record at most.
-    if (outcome.Sound + 1 < whole) ++lostOthers;
-    std::printf("%s\t%s\t%zu\t%+ld\t%zu\t%zu\t%zu\t%zu%s\n", name.c_str(), shape.c_str(), header, delta,
-                outcome.Sound, outcome.Refused, outcome.Phantoms, outcome.Stretches, outcome.Failed ? "\tfailed" : "");
-    return outcome.Sound;
-  };
-  for (const std::string& path : SharedRecordFiles(folder)) {
+  std::vector<std::string> paths;
+  for (const std::string& path : SharedRecordFiles(folder)) paths.push_back(path);
+  paths.insert(paths.end(), also.begin(), also.end());
+  if (!only.empty()) {
+    std::erase_if(paths, [&only](const std::string& path) { return std::filesystem::path(path).filename() != only; });
+  }
+  for (const std::string& path : paths) {
     const std::vector<std::string> records = RecordsOf(path);
     if (records.empty()) continue;
-    const std::set<std::string> input(records.begin(), records.end());
     const std::string name = std::filesystem::path(path).filename().string();
     for (const Shape shape : kShapes) {
       for (const char* between : {"", "\r\n"}) {
-        const Built built = Build(records, shape, between);
         const std::string shapeName =
             std::string(ShapeName(shape)) + (*between != '\0' ? ", CR LF between records" : "");
-        const std::size_t whole = read(name, shapeName, 0, 0, built.Content, input, 0);
-        for (std::size_t h = 0; h < built.Headers.size(); h += every) {
-          for (const long delta : deltas) {
-            if (delta == 0) continue;
-            const std::optional<std::string> content = Damaged(built, built.Headers[h], delta);
-            if (content) read(name, shapeName, h, delta, *content, input, whole);
+        for (std::size_t r = part * every; r < records.size(); r += every * parts) {
+          const std::size_t from = r < 2 ? 0 : r - 2;
+          for (const bool atTheEnd : {true, false}) {
+            const std::size_t to = atTheEnd ? r + 1 : std::min(records.size(), r + 3);
+            const std::vector<std::string> after = !atTheEnd && to == r + 1 ? trailer : std::vector<std::string>{};
+            const Built built = BuildWindow(records, from, to, shape, between, after);
+            std::vector<std::string> window(records.begin() + static_cast<std::ptrdiff_t>(from),
+                                            records.begin() + static_cast<std::ptrdiff_t>(to));
+            window.insert(window.end(), after.begin(), after.end());
+            const std::set<std::string> input(window.begin(), window.end());
+            const char* place = atTheEnd ? "at the end" : "before others";
+            const Outcome whole = ReadOutcome(WriteNew(temp.Path(), "whole.mrc", built.Content), input);
+            // The neighbours the undamaged file gives, each as often as it gives it.
+            std::multiset<std::string> neighbours;
+            for (const std::string& record : whole.Records) {
+              if (input.count(record) != 0) neighbours.insert(record);
+            }
+            if (const auto own = neighbours.find(records[r]); own != neighbours.end()) neighbours.erase(own);
+            std::printf("%s\t%s\t%zu\t-\tnone\t%s\t%zu\t%zu\t%zu\t%zu\t-\t-%s\n", name.c_str(), shapeName.c_str(), r,
+                        place, whole.Sound, whole.Refused, whole.Phantoms, whole.Stretches,
+                        whole.Failed ? "\tfailed" : "");
+            std::size_t h = 0;
+            for (const Header& header : built.Headers) {
+              if (header.Record != r) continue;
+              for (const Damage& damage : damages) {
+                const std::optional<std::string> content = Damaged(built, header, damage);
+                if (!content) continue;
+                const Outcome outcome = ReadOutcome(WriteNew(temp.Path(), "swept.mrc", *content), input);
+                std::multiset<std::string> read(outcome.Records.begin(), outcome.Records.end());
+                // Read as often as the window holds it: the damaged record too.
+                const auto copies = static_cast<std::size_t>(std::count(window.begin(), window.end(), records[r]));
+                const bool own = read.count(records[r]) >= copies;
+                std::size_t lost = 0;
+                for (auto it = neighbours.begin(); it != neighbours.end(); it = neighbours.upper_bound(*it)) {
+                  const std::size_t wanted = neighbours.count(*it);
+                  const std::size_t got = read.count(*it);
+                  if (got < wanted) lost += wanted - got;
+                }
+                ++files;
+                sound += outcome.Sound;
+                refused += outcome.Refused;
+                phantoms += outcome.Phantoms;
+                failed += outcome.Failed ? 1 : 0;
+                damagedRead += own ? 1 : 0;
+                lostOthers += lost != 0 ? 1 : 0;
+                std::printf("%s\t%s\t%zu\t%zu\t%s\t%s\t%zu\t%zu\t%zu\t%zu\t%s\t%zu%s\n", name.c_str(),
+                            shapeName.c_str(), r, h, DamageName(damage).c_str(), place, outcome.Sound,
+                            outcome.Refused, outcome.Phantoms, outcome.Stretches, own ? "read" : "not read", lost,
+                            outcome.Failed ? "\tfailed" : "");
+              }
+              ++h;
+            }
           }
         }
       }
@@ -159,9 +215,9 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::fprintf(stderr,
-               "%zu files read in %.1f s: %zu records octet-equal to the input's, %zu refused by the structural check, "
-               "%zu none of the input's; %zu files whose reading failed; %zu damaged files that lost a record besides "
-               "the damaged one\n",
-               files, seconds, sound, refused, phantoms, failed, lostOthers);
+               "%zu damaged files read in %.1f s: %zu records octet-equal to the input's, %zu refused by the "
+               "structural check, %zu none of the input's; %zu files whose reading failed; %zu whose damaged "
+               "record was read; %zu that lost a record besides the damaged one\n",
+               files, seconds, sound, refused, phantoms, failed, damagedRead, lostOthers);
   return phantoms == 0 ? 0 : 1;
 }

@@ -30,7 +30,7 @@ std::string_view Ahead(FileLookAhead& ahead, std::size_t at, std::size_t count) 
 // the first place where a plain record's leader and directory stand, whole
 // or not, unless it has one.
 WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t to, bool cutSegments,
-                             SegmentLooks& looks, SegmentChain& chain, std::size_t& leaderAt) {
+                             SegmentChain& chain, std::size_t& leaderAt) {
   // The places are looked at in the octets ahead as one piece, taken again
   // after each longer look.
   std::string_view window = ahead.Peek(to + iso2709::kLeaderLength);
@@ -39,17 +39,11 @@ WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t
     // A segment's header and a leader begin with a digit.
     if (window[at] < '0' || window[at] > '9') continue;
     if (window[at] == '0' || window[at] == '1') {
-      JoinSegments(ahead, at, looks, chain);
-      // Segments whose last header runs past the end of the file count as
-      // cut short here, whole as the record they hold is.
-      const bool whole = chain.Result == SegmentChainResult::Record && !chain.LastHeaderPastTheEnd;
-      const bool cut = chain.Result == SegmentChainResult::CutShort ||
-                       (chain.Result == SegmentChainResult::Record && chain.LastHeaderPastTheEnd);
+      JoinSegments(ahead, at, chain);
+      const bool whole = chain.Result == SegmentChainResult::Record;
+      const bool cut = chain.Result == SegmentChainResult::CutShort;
       if (whole || (cut && (cutSegments || chain.Segments > 1))) {
-        // The next record is looked for behind this one's terminator: a
-        // last segment too long for its data may hold the next's header.
-        const std::size_t fill = whole ? chain.Joined.size() - chain.RecordLength : 0;
-        return {at, true, chain.Segments > 1, at + chain.Extent - fill};
+        return {at, true, chain.Segments > 1, at + chain.Extent};
       }
       window = ahead.Peek(to + iso2709::kLeaderLength);
     }
@@ -70,12 +64,12 @@ WholeRecord FirstWholeRecord(FileLookAhead& ahead, std::size_t from, std::size_t
 
 }  // namespace
 
-FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentLooks& looks,
+FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to,
                      SegmentChain& chain, std::size_t& start) {
   std::size_t leaderAt = npos;
   // A lone first segment whose length runs past the end of the file is
   // rather a few digits in front of a plain file shorter than they say.
-  WholeRecord record = FirstWholeRecord(ahead, from, to, false, looks, chain, leaderAt);
+  WholeRecord record = FirstWholeRecord(ahead, from, to, false, chain, leaderAt);
   if (record.At == npos && leaderAt != npos) {
     // A leader whose record does not end where its length says is a plain
     // record damaged, or the data of a segment in a file of segments whose
@@ -83,7 +77,7 @@ FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, Seg
     // on where it ended.
     const auto length = static_cast<std::size_t>(iso2709::NumberOf(Ahead(ahead, leaderAt, 5)));
     std::size_t ignored = npos;
-    record = FirstWholeRecord(ahead, to, leaderAt + length + kShapeLook, false, looks, chain, ignored);
+    record = FirstWholeRecord(ahead, to, leaderAt + length + kShapeLook, false, chain, ignored);
   }
   start = leaderAt != npos ? leaderAt : record.At;
   if (record.At == npos) return leaderAt != npos ? FileShape::Plain : FileShape::Undecided;
@@ -99,14 +93,14 @@ FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, Seg
     // Segments cut short by the end of the file are the last record.
     if (found == kShapeRecords || record.End <= record.At) break;
     std::size_t ignored = npos;
-    record = FirstWholeRecord(ahead, record.End, limit, true, looks, chain, ignored);
+    record = FirstWholeRecord(ahead, record.End, limit, true, chain, ignored);
   }
   if (!manySegments && wholeSegments <= plainRecords) return FileShape::Plain;
   start = firstSegments;
   return FileShape::Segmented;
 }
 
-FileShape ShapeOfRecordsAt(FileLookAhead& ahead, std::size_t from, SegmentLooks& looks, SegmentChain& chain) {
+FileShape ShapeOfRecordsAt(FileLookAhead& ahead, std::size_t from, SegmentChain& chain) {
   std::size_t segmented = 0;
   std::size_t plain = 0;
   std::size_t at = from;
@@ -118,7 +112,7 @@ FileShape ShapeOfRecordsAt(FileLookAhead& ahead, std::size_t from, SegmentLooks&
       ++at;
     }
     std::size_t ignored = npos;
-    const WholeRecord record = FirstWholeRecord(ahead, at, at + 1, false, looks, chain, ignored);
+    const WholeRecord record = FirstWholeRecord(ahead, at, at + 1, false, chain, ignored);
     if (record.At == npos) break;
     ++(record.Segmented ? segmented : plain);
     if (record.End <= at) break;  // segments cut short by the end of the file

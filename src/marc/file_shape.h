@@ -18,7 +18,7 @@ inline constexpr std::size_t kShapeRecords = 8;
 
 // The shape the octets ahead give, places [from, to) looked at. The first
 // place where a record begins whole, and the records found whole one behind
-// the other after it, decide: a record's segments that hold together (their
+// the other after it, decide: a record's segments that join exactly (their
 // data joined give a leader, a directory and a terminator where the record
 // length says), or a plain record, a leader and directory with the
 // terminator where its length says. One record alone decides nothing: a few
@@ -37,7 +37,7 @@ inline constexpr std::size_t kShapeRecords = 8;
 // Plain when only records that do not end where their length says begin
 // there. `start` gets where the reading of that shape begins: no record of
 // that shape begins before it.
-FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, SegmentLooks& looks,
+FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to,
                      SegmentChain& chain, std::size_t& start);
 
 // The shape of the records found whole at `from` and one behind the other
@@ -47,6 +47,6 @@ FileShape ShapeAhead(FileLookAhead& ahead, std::size_t from, std::size_t to, Seg
 // outnumber those of the other (a record's segments counting as one);
 // Undecided otherwise, as where a damaged segment leaves a plain record
 // among segments.
-FileShape ShapeOfRecordsAt(FileLookAhead& ahead, std::size_t from, SegmentLooks& looks, SegmentChain& chain);
+FileShape ShapeOfRecordsAt(FileLookAhead& ahead, std::size_t from, SegmentChain& chain);
 
 }  // namespace tamsel

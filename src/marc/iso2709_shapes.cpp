@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "marc/iso2709_directory.h"
 #include "marc/iso2709_structure.h"
@@ -82,6 +84,17 @@ bool CouldBeginRecord(std::string_view text) {
   return base > kLeaderLength && base < length && (base - kLeaderLength - 1) % kEntryLength == 0;
 }
 
+bool CouldBeginLeader(std::string_view text) {
+  const std::size_t held = text.size() < kLeaderLength ? text.size() : kLeaderLength;
+  std::size_t length = 0;
+  if (!DigitsAt(text, 0, held < 5 ? held : 5, length)) return false;
+  if (held >= 5 && length <= kLeaderLength) return false;
+  if (held >= 10 && CodesAreDigits(text)) return false;
+  std::size_t base = 0;
+  if (held > 12 && !DigitsAt(text, 12, held < 17 ? held - 12 : 5, base)) return false;
+  return std::memchr(text.data(), kEndOfRecord, held) == nullptr;
+}
+
 bool FieldsEndWhereTheDirectorySays(std::string_view record) {
   if (record.empty() || std::memchr(record.data(), kEndOfRecord, record.size() - 1) != nullptr) return false;
   DirectoryWalk walk(record);
@@ -94,6 +107,25 @@ bool FieldsEndWhereTheDirectorySays(std::string_view record) {
   if (!walk.Sound()) return false;
   const std::string_view data = record.substr(walk.Base());
   return static_cast<std::size_t>(std::count(data.begin(), data.end(), kEndOfField)) == fields;
+}
+
+bool DirectoryAccountsForEveryOctet(std::string_view record) {
+  if (record.empty() || record.back() != kEndOfRecord) return false;
+  DirectoryWalk walk(record);
+  DirectoryField field;
+  std::vector<std::pair<std::size_t, std::size_t>> fields;  // (start, length)
+  while (walk.Next(field)) {
+    if (field.Data.empty() || field.Data.back() != kEndOfField) return false;
+    fields.emplace_back(field.Offset, field.Data.size());
+  }
+  if (!walk.Sound()) return false;
+  std::sort(fields.begin(), fields.end());
+  std::size_t at = walk.Base();
+  for (const auto& [start, length] : fields) {
+    if (start != at) return false;
+    at += length;
+  }
+  return at + 1 == record.size();
 }
 
 }  // namespace tamsel::iso2709

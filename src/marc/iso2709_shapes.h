@@ -26,6 +26,11 @@ std::size_t RecordStartBase(std::string_view text);
 // octets, before the rest is joined.
 bool CouldBeginRecord(std::string_view text);
 
+// True when the leader at the start of `text` is, as far as `text` holds it,
+// what LooksLikeLeader asks of one, with no record terminator: a record whose
+// directory is damaged may still be one of the input.
+bool CouldBeginLeader(std::string_view text);
+
 // True when the 12 octets at the start of `entry` are what RecordStartBase
 // asks of a directory entry: a tag of anything but a record terminator, then
 // a length and a start of digits. Lets a directory joined from segments be
@@ -38,6 +43,13 @@ bool IsDirectoryEntry(std::string_view entry);
 // cut short that ran on into other records may hold together by chance; the
 // record they give fails here.
 bool FieldsEndWhereTheDirectorySays(std::string_view record);
+
+// True when the directory of `record` accounts for every octet of its data:
+// each field ends with a field terminator where its entry says, and the
+// fields, in the order of their starts, follow one another from the base
+// address with nothing between them up to the record terminator, the
+// record's last octet.
+bool DirectoryAccountsForEveryOctet(std::string_view record);
 
 // Line ends, blanks, tabs and zero octets, which may stand between records.
 inline bool IsSeparator(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0'; }

@@ -2,23 +2,40 @@
 // The segments of one record in a segmented file, told by what they hold:
 // each segment a header (a code "0" to "3" and four digits of length that
 // count the header's five octets) and its data; a record's segments run
-// "0" alone, or "1", any "2"s and "3", and their data joined give a leader,
-// a directory and a record terminator where the record length says. Judged
-// in the octets ahead of the file reader, without passing over them.
+// "0" alone, or "1", any "2"s and "3". They join exactly: each later header
+// stands where the data of the segment before it end, behind one blank in
+// front of every later header of the record or of none, and the data joined
+// give a leader, a directory and a record terminator where the record
+// length says, in the last segment. Nothing else is passed over to make
+// them hold together, so the record they give is the one the file holds
+// behind its headers:
+// - as a writer cuts a record, every segment but the last has the first
+//   one's length and the last uses no more; a header whose length is
+//   damaged breaks that. Segments of other lengths are the record only
+//   where the last header states exactly what the record holds and its
+//   directory accounts for every octet of the data joined.
+// - a last header may state more than the record holds (a run-on): the
+//   record ends with its terminator, and the chain says so. In a record of
+//   two segments, where nothing else ties the first segment's length, one
+//   is not read so when another last header among its data states exactly
+//   what the record needs: the first header is then the damaged one.
+// Judged in the octets ahead of the file reader, without passing over them.
+//
+// A look costs a few octets where no leader stands behind a first header,
+// and walks no further than the record's headers where one does: a first
+// header, code "0" or "1", among them ends the walk.
 #include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "marc/file_look_ahead.h"
-#include "marc/segment_runs.h"
-#include "marc/stretch_memo.h"
 
 namespace tamsel {
 
 enum class SegmentChainResult {
-  NoRecord,  // no record's segments begin there
-  Record,    // a record's segments, holding together
+  NoRecord,  // no record's segments begin there, or they do not join exactly
+  Record,    // a record's segments, joined exactly
   CutShort,  // a record's segments, as far as the file goes: it ends first, inside the record
 };
 
@@ -27,56 +44,32 @@ struct SegmentChain {
   std::size_t Extent = 0;        // octets from the first header through the last segment
   std::size_t RecordLength = 0;  // the record: the first octets of Joined
   std::size_t Segments = 0;      // how many were joined
+  // The last header states more octets than the record holds, and they are
+  // not fill, or run past the end of the file: the Extent ends with the
+  // record's terminator.
+  bool Overstated = false;
+  // The record's leader and directory hold (of a Record: else only its
+  // leader looks like one, and its segments are of one length).
+  bool DirectoryHolds = false;
+  std::size_t LastHeader = 0;    // where the last segment's header stands, from the first header
   std::string Joined;            // the segments' data, joined (of a Record; else no more than its leader and directory)
-  // Each segment's data, as (offset from the first header, length), of a
-  // Record.
+  // Each segment's data, as (file position, length): memory reused from one
+  // look to the next.
   std::vector<std::pair<std::size_t, std::size_t>> Pieces;
-  // The last segment's length runs past the end of the file, and its data
-  // there hold the rest of the record, terminator and all (of a Record).
-  bool LastHeaderPastTheEnd = false;
-  // Octets between two segments of the record that are no segment (a stray
-  // line), as (offset from the first header, length).
-  std::vector<std::pair<std::size_t, std::size_t>> Gaps;
 };
 
-class SegmentLooks;
+// Looks at the segments whose first header stands `at` octets ahead. A look
+// costs a few octets where no record begins; where one may, it costs the
+// leader and directory, and a few octets for each further segment. The
+// record's octets are joined only once its segments join. Reuses `chain`'s
+// memory.
+void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain, bool anyDirectory = false);
 
-// Looks at the segments whose first header stands `at` octets ahead. Between
-// two segments of one record it passes over separators and octets that are
-// no segment, 4 KiB at most, when a segment that fits the record follows
-// among the first few places there that pass for a segment's header; a
-// place where another record's first segment may begin ends the look there.
-// A look costs a few octets where no record begins; where one may, it costs
-// the leader and directory, and a few octets for each segment that no
-// earlier look followed: segments that an earlier one followed are passed
-// over at once. The record's octets are joined only once they hold
-// together. Reuses `chain`'s memory.
-void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain);
-
-// What the looks at one file's segments have found, kept so that no look
-// does again what an earlier one did: a place judged, or a segment followed
-// as part of records that did not hold together, costs the looks once,
-// wherever records begin. What is kept is told by the octets alone, never
-// by the record that looked, so a look gives what it would give without it.
-// Positions are the file's, counted from 0.
-class SegmentLooks {
- public:
-  // For a new file.
-  void Clear();
-  // Drops what is known of places before `before`, which no look reaches.
-  void Forget(std::size_t before);
-
- private:
-  friend class SegmentJoiner;
-  friend void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentLooks& looks, SegmentChain& chain);
-  StretchMemo separators_;  // stretches of separators
-  StretchMemo headers_;     // stretches where no segment's header may stand after stray octets
-  SegmentRuns runs_;        // steps between segments that any record takes alike
-  // The look in hand: its data's (position, length), and its steps that
-  // any record takes alike, kept once it ends as no record.
-  std::vector<std::pair<std::size_t, std::size_t>> pieces_;
-  std::vector<SegmentRuns::Step> steps_;
-  std::size_t forgotten_ = 0;
-};
+// Looks at a record whose first segment's header is damaged or cut: its
+// data stand `at` octets ahead, from the leader on, up to `next`, where the
+// header of its second segment stands, and give the segments' one length.
+// Judged as JoinSegments judges a record's segments from there on; the
+// Extent counts from `at`.
+void JoinLaterSegments(FileLookAhead& ahead, std::size_t at, std::size_t next, SegmentChain& chain);
 
 }  // namespace tamsel

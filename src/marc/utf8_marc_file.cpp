@@ -26,6 +26,8 @@ constexpr std::size_t kShortestFile = 29;
 // and a leader.
 constexpr std::size_t kShortestStart = 5 + iso2709::kLeaderLength;
 constexpr std::size_t kSegmentHeader = 5;
+// The most data a segment holds: four digits of length, the header counted.
+constexpr std::size_t kLongestSegmentData = 9999 - kSegmentHeader;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -36,20 +38,18 @@ std::string_view From(std::string_view view, std::size_t at) {
 
 // Whether the record that the segments of a record give is whole inside:
 // each field ends where its directory says. Segments of a record cut short
-// that ran on into the records behind it may hold together by chance; the
+// that ran on into the records behind it may join by chance; the
 // record they give is not.
 bool FieldsEndAsTheyShould(const SegmentChain& chain) {
   return iso2709::FieldsEndWhereTheDirectorySays(std::string_view(chain.Joined).substr(0, chain.RecordLength));
 }
 
-// Whether the segments of a record stand alone: they hold together, nothing
-// stands between them, and their last ends with the record, fill apart. No
-// plain record gives that, so one such record is where a plain file goes on
-// in segments.
-bool IsOneSegmentedRecord(const SegmentChain& chain) {
-  if (chain.Result != SegmentChainResult::Record || !chain.Gaps.empty()) return false;
-  const std::string_view beyond = std::string_view(chain.Joined).substr(chain.RecordLength);
-  return std::all_of(beyond.begin(), beyond.end(), iso2709::IsSeparator);
+// Whether the segments of a record stand alone, as no plain record does: they
+// join exactly, and, when their header states more than their record holds,
+// they are two or more. (One segment that states more may be digits in
+// front of a plain record, which is read behind them all the same.)
+bool StandsAlone(const SegmentChain& chain) {
+  return chain.Result == SegmentChainResult::Record && (chain.Segments >= 2 || !chain.Overstated);
 }
 
 // Whether a leader stands `at` octets ahead, as a plain part takes one for
@@ -79,15 +79,6 @@ bool IsPlainRecordAt(FileLookAhead& ahead, std::size_t at) {
   return record.size() == length && record.back() == iso2709::kEndOfRecord;
 }
 
-// Whether the segments of a record stand alone (see IsOneSegmentedRecord),
-// or are two or more that hold together with nothing between them, their
-// last running on behind the record's terminator into whatever follows.
-// (One segment that runs on so may be digits in front of two plain records.)
-bool StandsAlone(const SegmentChain& chain) {
-  if (IsOneSegmentedRecord(chain)) return true;
-  return chain.Result == SegmentChainResult::Record && chain.Gaps.empty() && chain.Segments >= 2;
-}
-
 // Whether the `header` of five octets in front of a plain record of `length`
 // octets may be the header of a segment that held it alone, damaged: it is
 // that header but for one octet at most. Such a record is lost with its
@@ -112,7 +103,7 @@ bool MayBeSegmentData(FileLookAhead& ahead, std::size_t at) {
 // Whether a record's first segment begins ahead whose data begins with a
 // leader and its directory, but is no plain record whole, and, when it is
 // the record's only segment, does not end with a record terminator: a
-// record cut short in segments, whose segments do not hold together either.
+// record cut short in segments, whose segments do not join either.
 // (A whole-record segment that ends with its record is read behind its
 // header, damaged or not.)
 bool IsCutSegmentedRecordAhead(FileLookAhead& ahead) {
@@ -157,8 +148,6 @@ void Utf8MarcFileClass::CloseFile() {
   terminatorFound_ = false;
   noRecordStartBefore_ = 0;
   noSegmentStartBefore_ = 0;
-  afterRecord_ = {};
-  looks_.Clear();
 }
 
 bool Utf8MarcFileClass::Open(const std::string& name) {
@@ -188,7 +177,7 @@ bool Utf8MarcFileClass::Open(const std::string& name) {
   // The reading finds the first record again, and reports what stands
   // before it.
   std::size_t firstRecord = 0;
-  shape_ = ShapeAhead(ahead_, 0, kShapeLook, looks_, chain_, firstRecord);
+  shape_ = ShapeAhead(ahead_, 0, kShapeLook, chain_, firstRecord);
   endOfFile_ = false;
   return true;
 }
@@ -214,10 +203,6 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord) {
   endOfFile_ = true;
   readError_.clear();
   skipped_.clear();
-  if (afterRecord_.Length != 0) {
-    skipped_.push_back(afterRecord_);
-    afterRecord_ = {};
-  }
   if (file_ == nullptr) return false;
   const bool read = shape_ == FileShape::Plain       ? ReadPlain(sRecord)
                     : shape_ == FileShape::Segmented ? ReadSegmented(sRecord)
@@ -225,7 +210,7 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord) {
   if (!read) {
     sRecord.clear();
     // What this read passed over last is followed by no record, wherever
-    // the look that passed over it ended.
+    // the look that passed over it ended: told here alone.
     if (!skipped_.empty() && !ReadFailed() && !cancelled_) skipped_.back().ReachedEnd = true;
     return false;
   }
@@ -340,7 +325,6 @@ bool Utf8MarcFileClass::SkipStretch(std::size_t from) {
     const std::size_t held = ahead_.Peek(kCancelStep + iso2709::kLeaderLength).size();
     if (held < kCancelStep + iso2709::kLeaderLength) {
       ahead_.Consume(held);
-      stretch.ReachedEnd = true;
       break;
     }
     ahead_.Consume(kCancelStep);
@@ -362,14 +346,13 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
     const std::string_view leader = ahead_.Peek(iso2709::kLeaderLength);
     if (!iso2709::LooksLikeLeader(leader)) {
       // The file may go on in segments, as two files joined do, for one
-      // record or more: a record's segments that hold together are read as
-      // a segmented part reads them, whatever their last holds behind the
-      // record's terminator. (A lone segment that runs on gives a plain
-      // record, read behind five octets passed over, a header or digits.)
-      JoinSegments(ahead_, 0, looks_, chain_);
+      // record or more: a record's segments that join exactly are read as a
+      // segmented part reads them. (A lone segment that runs on gives a
+      // plain record whole, read behind five octets passed over, a header
+      // or digits.)
+      JoinSegments(ahead_, 0, chain_);
       const bool runsToTheEnd = chain_.Result == SegmentChainResult::CutShort;
-      if ((chain_.Result == SegmentChainResult::Record && (chain_.Segments >= 2 || IsOneSegmentedRecord(chain_))) ||
-          ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Segmented) {
+      if (StandsAlone(chain_) || ShapeOfRecordsAt(ahead_, 0, chain_) == FileShape::Segmented) {
         shape_ = FileShape::Segmented;
         return ReadSegmented(sRecord);
       }
@@ -381,13 +364,12 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
       const bool cut = IsCutSegmentedRecordAhead(ahead_);
       if (!SkipStretch(cut ? kSegmentHeader + 1 : 1)) return false;
       if (IoError()) return Fail({});
-      if (cut && runsToTheEnd && !skipped_.empty() && skipped_.back().ReachedEnd) {
+      if (cut && runsToTheEnd && !skipped_.empty() && ahead_.Peek(1).empty()) {
         SkippedStretch& last = skipped_.back();
         if (last.Offset == here) {
           skipped_.pop_back();
         } else {
           last.Length = here - last.Offset;
-          last.ReachedEnd = false;
         }
         return Fail("Segmented record cut short by the end of the file");
       }
@@ -420,6 +402,19 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
     std::size_t start = FindRecordStart(1, end);
     // Or where the file goes on in segments.
     start = std::min(start, FindPartStart(FileShape::Segmented, 1, start != npos ? start : end));
+    // A record in segments whose first header is damaged or cut reads as a
+    // plain record that does not end where its length says, the headers of
+    // its later segments inside: it is passed over whole, as a segmented
+    // part passes over a damaged record, and said once.
+    const std::size_t last = terminator != npos ? terminator : beyond;
+    if (last != npos) {
+      const std::size_t damaged = DamagedFirstSegmentEnd(std::min(last + 1, start));
+      if (damaged != npos) {
+        AddStretch({ahead_.Offset(), damaged, false});
+        ahead_.Consume(damaged);
+        continue;
+      }
+    }
     if (start == npos || start >= stated) {
       if (terminator != npos) {
         // Only the stated length is wrong: it is made to match.
@@ -451,87 +446,55 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
   }
 }
 
+std::size_t Utf8MarcFileClass::DamagedFirstSegmentEnd(std::size_t limit) {
+  // What is left of the header stands in front of the leader.
+  for (std::size_t at = 0; at < kSegmentHeader && at < limit; ++at) {
+    if (!LeaderAt(ahead_, at)) continue;
+    const auto stated = static_cast<std::size_t>(iso2709::NumberOf(From(ahead_.Peek(at + 5), at)));
+    // The first segment's data end before the record does, inside one
+    // segment's length.
+    const std::size_t to = std::min({limit, at + stated, at + kLongestSegmentData + 1});
+    std::string_view window = ahead_.Peek(to);
+    for (std::size_t next = at + 1; next < std::min(to, window.size()); ++next) {
+      if (window[next] != '2' && window[next] != '3') continue;
+      JoinLaterSegments(ahead_, at, next, chain_);
+      if (chain_.Result == SegmentChainResult::Record) return at + chain_.Extent;
+      window = ahead_.Peek(to);
+    }
+  }
+  return npos;
+}
+
 bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
   for (;;) {
     if (!SkipSeparators()) return IoError() ? Fail({}) : false;
-    JoinSegments(ahead_, 0, looks_, chain_);
+    // At the reading's place a record whose directory is damaged is read as
+    // a plain part reads one, and the structural check names it.
+    JoinSegments(ahead_, 0, chain_, true);
     if (chain_.Result == SegmentChainResult::Record) {
-      // Segments that follow one another as their headers say, the last
-      // ending with the record, give the record the headers say. Others
-      // may hold together only by passing over the segments of another
-      // reading of their octets, or over stray octets with fields that then
-      // do not end where the directory says: they give no record of the
-      // file, and are passed over, as a damaged segment is.
-      const bool fieldsEnd = FieldsEndAsTheyShould(chain_);
-      const bool asTheySay = fieldsEnd && IsOneSegmentedRecord(chain_) && !chain_.LastHeaderPastTheEnd;
-      const bool passesOver = !asTheySay && PassesOverOtherSegments(ahead_, 0, chain_, passedOver_);
-      const bool damaged = passesOver || (!chain_.Gaps.empty() && !fieldsEnd);
-      if (passesOver || !chain_.Gaps.empty() || !fieldsEnd) {
-        // A record cut short whose segment ran on into the records behind
-        // it may hold together by chance: then one of them begins inside
-        // it, and the reading resumes there.
+      // Segments that join exactly give the record behind their headers. A
+      // record cut short whose last segment ran on into the records behind
+      // it may still join by chance: its fields then do not end where its
+      // directory says, one of those records begins inside it, and the
+      // reading resumes there.
+      if (!FieldsEndAsTheyShould(chain_)) {
         if (SkipToRecordInside(chain_.Extent)) {
           if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
           continue;
         }
-        if (damaged) {
-          if (!SkipDamagedSegments()) return false;
-          if (IoError()) return Fail({});
-          if (shape_ == FileShape::Plain) return ReadPlain(sRecord);
-          continue;
-        }
-        JoinSegments(ahead_, 0, looks_, chain_);  // the search above took its place
+        JoinSegments(ahead_, 0, chain_, true);  // the search above took its place
       }
-    }
-    if (chain_.Result == SegmentChainResult::Record) {
-      for (const auto& [at, length] : chain_.Gaps) AddStretch({ahead_.Offset() + at, length, false});
-      // A last header whose length runs past the end of the file is noted;
-      // the record behind it is whole.
-      if (chain_.LastHeaderPastTheEnd) {
-        AddStretch({ahead_.Offset() + chain_.Pieces.back().first - kSegmentHeader, kSegmentHeader, false});
-      }
+      // A last header that states more than its record holds is said; the
+      // reading goes on right behind the record's terminator.
+      if (chain_.Overstated) AddStretch({ahead_.Offset() + chain_.LastHeader, kSegmentHeader, false});
       sRecord.assign(chain_.Joined, 0, chain_.RecordLength);
-      std::size_t extent = chain_.Extent;
-      // What the last segment holds behind the record's terminator is fill,
-      // or else reported rather than dropped. A length that runs on may
-      // have taken in the next record's first segment: the segment ends
-      // where that record begins.
-      // Or a plain record may stand whole there: the file goes on in plain
-      // records.
-      const std::string_view beyond = std::string_view(chain_.Joined).substr(chain_.RecordLength);
-      if (!std::all_of(beyond.begin(), beyond.end(), iso2709::IsSeparator)) {
-        const std::size_t from = extent - beyond.size();
-        // A plain record that begins right behind the terminator,
-        // separators apart, is read as a plain part reads it, mended or
-        // cut short, whether or not it ends where its length says.
-        std::size_t behind = from;
-        while (behind < extent && iso2709::IsSeparator(beyond[behind - from])) ++behind;
-        std::size_t next = behind < extent && LeaderAt(ahead_, behind) ? behind : npos;
-        if (next != npos) {
-          shape_ = FileShape::Plain;
-        } else {
-          next = FindSegmentStart(from, extent);
-          const std::size_t plain = FindPartStart(FileShape::Plain, from, next != npos ? next : extent);
-          if (plain != npos) {
-            next = plain;
-            shape_ = FileShape::Plain;
-          }
-        }
-        if (next != npos) extent = next;
-        const std::string_view rest = ahead_.Peek(extent).substr(from);
-        // Noted with the next read, which joins it to a stretch that
-        // follows it at once.
-        if (!std::all_of(rest.begin(), rest.end(), iso2709::IsSeparator)) {
-          afterRecord_ = {ahead_.Offset() + from, extent - from, false};
-        }
-      }
-      ahead_.Consume(extent);
+      ahead_.Consume(chain_.Extent);
       return true;
     }
     if (IoError()) return Fail({});
     if (chain_.Result == SegmentChainResult::CutShort) {
       // Segments that run to the end of the file are a record cut short
-      // only when no record whose segments hold together follows them;
+      // only when no record whose segments join follows them;
       // else they are damaged, and passed over up to that record. They
       // reach the end of the file, so the look is no longer than they are.
       if (SkipToRecordInside(ahead_.Peek(kResyncLimit).size())) {
@@ -544,7 +507,7 @@ bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {
     // record or more. A plain record that begins here is read as a plain
     // part reads it, mended or cut short where the next record begins, also
     // when it does not end where its length says.
-    if (LeaderAt(ahead_, 0) || ShapeOfRecordsAt(ahead_, 0, looks_, chain_) == FileShape::Plain) {
+    if (LeaderAt(ahead_, 0) || ShapeOfRecordsAt(ahead_, 0, chain_) == FileShape::Plain) {
       shape_ = FileShape::Plain;
       return ReadPlain(sRecord);
     }
@@ -564,7 +527,7 @@ std::size_t Utf8MarcFileClass::FindSegmentStart(std::size_t from, std::size_t to
   to = std::max(from, std::min(to, window.size()));  // none begins past the end of the file
   for (std::size_t at = from; at < to; ++at) {
     if (window[at] != '0' && window[at] != '1') continue;
-    JoinSegments(ahead_, at, looks_, chain_);
+    JoinSegments(ahead_, at, chain_);
     if (chain_.Result == SegmentChainResult::Record || (!wholeOnly && chain_.Result == SegmentChainResult::CutShort)) {
       found = at;
       break;
@@ -616,7 +579,6 @@ bool Utf8MarcFileClass::SkipDamagedSegments() {
     }
     if (last) {
       ahead_.Consume(held);
-      stretch.ReachedEnd = true;
       break;
     }
     ahead_.Consume(kCancelStep);
@@ -641,7 +603,7 @@ std::size_t Utf8MarcFileClass::FindPartStart(FileShape shape, std::size_t from, 
     // data of a segment whose header is damaged.
     if (shape == FileShape::Segmented && StandsAlone(chain_)) return at;
     if (shape == FileShape::Plain && IsPlainRecordAt(ahead_, at) && !MayBeSegmentData(ahead_, at)) return at;
-    if (ShapeOfRecordsAt(ahead_, at, looks_, chain_) == shape) return at;
+    if (ShapeOfRecordsAt(ahead_, at, chain_) == shape) return at;
     from = at + 1;
   }
 }
@@ -653,12 +615,12 @@ bool Utf8MarcFileClass::ReadUndecided(std::string& sRecord) {
   for (;;) {
     const std::size_t held = ahead_.Peek(kCancelStep + kShortestStart).size();
     const bool last = held < kCancelStep + kShortestStart;
-    shape_ = ShapeAhead(ahead_, 0, last ? held : kCancelStep, looks_, chain_, start);
+    shape_ = ShapeAhead(ahead_, 0, last ? held : kCancelStep, chain_, start);
     if (shape_ != FileShape::Undecided) break;
     ahead_.Consume(last ? held : kCancelStep);
     const std::size_t passed = ahead_.Offset() - from;  // before a close empties the look-ahead
     if (last) {
-      AddStretch({from, passed, true});
+      AddStretch({from, passed, false});
       if (IoError()) return Fail({});
       CloseFile();
       return false;

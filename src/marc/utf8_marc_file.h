@@ -2,7 +2,7 @@
 // Reads a file of ISO 2709 records, plain or segmented, one record text at a
 // time. Record boundaries come from the record length at the start of each
 // record; separators between records are skipped. A file is segmented only
-// when its segments hold together as records, whose data joined give a
+// when its segments join exactly as records, whose data joined give a
 // leader, a directory and a terminator where the record length says: the
 // first records found whole, up to nine, are one of more than one segment,
 // or more whole-record segments than plain records (see file_shape.h). The
@@ -19,52 +19,46 @@
 // reading it as many small records. A record that does not end where its
 // length says (a cut record, a terminator early or missing) is looked
 // through once for the start of another record: it ends there, so that a
-// cut record never swallows the next one. In a segmented file, a record
-// whose segments do not hold together (a damaged header, a segment missing
-// or cut, data that is no record) is passed over with whatever else is no
-// segment, as one stretch up to the next segment that starts a record whose
-// segments hold together, and reported; octets that are no segment between
-// two segments of one record (a stray line), and octets other than fill
-// behind the record's terminator in its last segment, are reported, and the
-// record is read. Segments that hold together only by passing over the
-// segments of another reading of their octets (see segments_passed_over.h),
-// or over stray octets with fields that then do not end where the directory
-// says, give no record of the file: they are passed over as damaged ones
-// are. A last segment whose length runs into the next record ends where
-// that record's segments begin, where a leader stands right behind the
-// terminator (a plain record, read as a plain part reads it, whole or not),
-// or where a plain record stands whole; one whose length runs past the end
-// of the file, its data holding the rest of the record, gives the record,
-// and its header is reported. Segments that run to the end of the file
-// are a record cut short only when no record whose segments hold together,
-// nor a plain record whole, follows them. A record cut short whose last segment ran on into
-// the records behind it may still hold together by chance; its fields then
-// do not end where its directory says (or stray octets stand between its
-// segments), and where another record's segments that hold together, or a
-// plain record whole, begin inside it, it is passed over up to there.
-// Octets behind a record's terminator in its last segment are noted with
-// the next read, as one stretch with what that read passes over right
-// behind them. A file whose first 16 KiB hold no record start is read from
-// its first record found whole, of either shape. A file may change shape part
-// way, as two files joined do, for a part of any length: where the next
-// record stands whole in the other shape, as no record of this shape does
-// (a plain record with its terminator where its length says; a record's
-// segments that hold together with nothing between them and end with the
-// record, or, two or more, run on behind its terminator), the reading goes
-// on in that shape, also behind a stretch passed over or where a cut
-// record ends, unless a plain record there may be the
-// data of a segment whose header is damaged; so it does where the records
-// found one behind the other are two or more of the other shape and
-// outnumber those of this one (see ShapeOfRecordsAt). Where a plain
-// part holds a record cut short in segments (a record's first segment whose
-// record does not end where its length says, nor its segments hold
-// together), it is passed over whole, as a segmented part passes it over,
-// not read behind its header as a plain record cut short; one whose
-// segments hold together, two or more or one that ends with the record, is
-// read as a segmented part reads it, whatever its last segment holds behind
-// the terminator. Where segments end and a leader follows, a plain record
-// begins, read as a plain part reads it. The last stretch passed over
-// before the end of the file is reported as followed by no record.
+// cut record never swallows the next one. In a segmented file a record is
+// read only where its segments join exactly (see segment_chain.h): each
+// header stands where the data of the segment before it end, and the last
+// segment's data end with the record terminator where the record length
+// says, fill of separators apart. Nothing is passed over to make a record's
+// segments join exactly, so every record handed on is the one the file
+// holds behind its headers. A record whose segments do not join so (a
+// header damaged or cut, a segment missing or cut short, stray octets or
+// blanks between two of its segments, a last segment whose length runs on
+// past the terminator, into the next record or past the end of the file) is
+// passed over with whatever else is no segment, as one stretch up to the
+// next record whose segments join exactly, or the next plain record that
+// begins a plain part, and reported. Separators are passed over between
+// records only. A record in segments whose first header is damaged or cut,
+// so that its leader stands a few octets ahead and reads as a plain
+// record's, with the headers of its later segments inside, is passed over
+// whole the same way, wherever it stands. Segments that run to the end of
+// the file, the record not yet whole, are a record cut short only when no
+// record whose segments join exactly, nor a plain record whole, follows
+// them. A record cut short whose last segment ran on into the records
+// behind it may still join by chance; its fields then do not end where its
+// directory says, and where another record's segments that join, or a
+// plain record whole, begin inside it, it is passed over up to there. A
+// file whose first 16 KiB hold no record start is read from its first
+// record found whole, of either shape. A file may change shape part way, as
+// two files joined do, for a part of any length: where the next record
+// stands whole in the other shape, as no record of this shape does (a plain
+// record with its terminator where its length says; a record's segments
+// that join exactly), the reading goes on in that shape, also behind a
+// stretch passed over or where a cut record ends, unless a plain record
+// there may be the data of a segment whose header is damaged; so it does
+// where the records found one behind the other are two or more of the other
+// shape and outnumber those of this one (see ShapeOfRecordsAt). Where a
+// plain part holds a record cut short in segments (a record's first segment
+// whose record does not end where its length says, nor its segments join),
+// it is passed over whole, as a segmented part passes it over, not read
+// behind its header as a plain record cut short. Where segments end and a
+// leader follows, a plain record begins, read as a plain part reads it. The
+// last stretch passed over by a read that finds no record is reported as
+// followed by no record.
 // Each place is judged as a record start a bounded number of times, and the
 // segments followed as part of records that do not hold together are passed
 // over at once by the next records that reach them (see segment_chain.h),
@@ -79,7 +73,6 @@
 #include "marc/file_look_ahead.h"
 #include "marc/file_shape.h"
 #include "marc/segment_chain.h"
-#include "marc/segments_passed_over.h"
 
 namespace tamsel {
 
@@ -168,17 +161,23 @@ class Utf8MarcFileClass {
   bool ReadUndecided(std::string& sRecord);
   bool ReadPlain(std::string& sRecord);
   bool ReadSegmented(std::string& sRecord);
+  // Where a record in segments ends, counted from the next octet, whose
+  // first header is damaged or cut so that its leader stands no more than
+  // four octets ahead and its later segments follow its first one's data,
+  // joining exactly; the second header stands before `limit`. npos when
+  // none does.
+  std::size_t DamagedFirstSegmentEnd(std::size_t limit);
   // Passes over a stretch up to the next segment that starts a record whose
-  // segments hold together, and reports it; false when cancelled.
+  // segments join exactly, and reports it; false when cancelled.
   bool SkipDamagedSegments();
-  // Passes over the segments ahead, which hold together by chance or run to
+  // Passes over the segments ahead, which join by chance or run to
   // the end of the file, up to the next record inside their first `extent`
-  // octets whose segments hold together, or the first plain record there
+  // octets whose segments join exactly, or the first plain record there
   // that begins a plain part (see FindPartStart), and reports them; false
   // when none begins there.
   bool SkipToRecordInside(std::size_t extent);
   // The first place in [from, to), counted from the next octet, where a
-  // record's segments begin that hold together (or, unless `wholeOnly`, run
+  // record's segments begin that join exactly (or, unless `wholeOnly`, run
   // to the end of the file); npos when none does. Places looked at before
   // are not looked at again.
   std::size_t FindSegmentStart(std::size_t from, std::size_t to, bool wholeOnly = false);
@@ -197,16 +196,11 @@ class Utf8MarcFileClass {
   FileLookAhead ahead_;
   bool endOfFile_ = true;
   FileShape shape_ = FileShape::Undecided;
-  SegmentLooks looks_;  // what the looks at segments found
   SegmentChain chain_;  // the last look at segments
-  PassedOverScratch passedOver_;  // for the look at what a record's segments pass over
   long recordIndex_ = 0;
   std::string readError_;
   std::string openError_;
   std::vector<SkippedStretch> skipped_;
-  // Octets behind a record's terminator in its last segment, noted with the
-  // next read so that a stretch right behind them joins them.
-  SkippedStretch afterRecord_;
   std::function<bool()> cancelCheck_;
   std::size_t sinceCancelCheck_ = 0;
   bool cancelled_ = false;
@@ -219,7 +213,7 @@ class Utf8MarcFileClass {
   std::size_t noTerminatorTo_ = 0;
   bool terminatorFound_ = false;
   std::size_t noRecordStartBefore_ = 0;
-  // No record's segments that hold together begin before this file position.
+  // No record's segments that join exactly begin before this file position.
   std::size_t noSegmentStartBefore_ = 0;
 };
 

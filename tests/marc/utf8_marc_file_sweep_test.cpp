@@ -1,9 +1,11 @@
 // The file reader over the shared record files in every shape a library's
 // input comes in, with damage one step from the cases its other tests name:
-// the header at a sample of places (in a file's first 25 records) made -1,
-// +1, +4 and +1,000 octets long, and a record's last segment running on into
-// every kind of neighbour. bench/marc_file_sweep runs the same sweeps over
-// every place of every record, by hand.
+// the header at a sample of places (in a file's first 25 records) damaged
+// in turn each way the sweeps know (lengths from -1,000 to +1,000, digits
+// and codes replaced, headers cut), and a record's last segment running on
+// into every kind of neighbour. bench/marc_file_sweep runs the same sweeps
+// over every header of every record, each record at the end of a file and
+// before others, by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,9 +47,16 @@ std::vector<std::size_t> SampledPlaces(std::size_t count) {
 // fails the structural check, so that the loader and the run name it: none
 // is made of pieces of other records. A damaged header costs no record but
 // its own: the file reads as many of the input's records as it does whole,
-// less one at most.
+// less one at most, of those a reading finds again by their leader and
+// directory (one whose directory is broken is read only where the reading
+// stands, as it is when its file is whole).
 TEST(Utf8MarcFileSweep, EveryRecordHandedOnIsOneOfTheInputWhateverHeaderIsDamaged) {
   const ScopedTempFolder folder("tamsel-sweep");
+  const std::vector<Damage> damages = EveryDamage();
+  // Each place sampled is damaged a few ways, in turn, so that the sample
+  // holds every way across the files.
+  constexpr std::size_t kWays = 6;
+  std::size_t turn = 0;
   std::size_t files = 0;
   for (const std::string& path : SharedRecordFiles(std::string(TAMSEL_SHARED_DATA) + "/records")) {
     const std::vector<std::string> records = FirstRecordsOf(path);
@@ -60,14 +69,15 @@ TEST(Utf8MarcFileSweep, EveryRecordHandedOnIsOneOfTheInputWhateverHeaderIsDamage
         const std::string name = path + ", " + ShapeName(shape) + (*between != '\0' ? ", CR LF between" : "");
         EXPECT_EQ(whole.Phantoms, 0u) << name;
         for (const std::size_t h : SampledPlaces(built.Headers.size())) {
-          for (const long delta : {-1L, 1L, 4L, 1000L}) {
-            const std::optional<std::string> content = Damaged(built, built.Headers[h], delta);
+          for (std::size_t way = 0; way < kWays; ++way) {
+            const Damage& damage = damages[turn++ % damages.size()];
+            const std::optional<std::string> content = Damaged(built, built.Headers[h], damage);
             if (!content) continue;
             const Outcome outcome = ReadOutcome(WriteNew(folder.Path(), "damaged.mrc", *content), input);
             ++files;
-            const std::string what = name + ", header " + std::to_string(h) + " " + std::to_string(delta);
+            const std::string what = name + ", header " + std::to_string(h) + " " + DamageName(damage);
             EXPECT_EQ(outcome.Phantoms, 0u) << what;
-            EXPECT_GE(outcome.Sound + 1, whole.Sound) << what;
+            EXPECT_GE(outcome.Findable + 1, whole.Findable) << what;
           }
         }
       }
@@ -79,7 +89,8 @@ TEST(Utf8MarcFileSweep, EveryRecordHandedOnIsOneOfTheInputWhateverHeaderIsDamage
 // A record whose last segment runs on (1 to 1,000 octets) is read in a
 // plain part as in a segmented one, whatever follows it: another record
 // plain, in segments or in one segment, junk, a plain record whose length
-// is one off or that is cut short, a line end, the end of the file. Its
+// is one off or that is cut short, a line end, the end of the file. Its last
+// header is said unless what it takes in is a line end (fill); its
 // neighbour is read as it stands, and no record handed on is none of the
 // input's.
 TEST(Utf8MarcFileSweep, ASegmentedRecordThatRunsOnIsReadWhateverFollowsIt) {
@@ -106,9 +117,11 @@ TEST(Utf8MarcFileSweep, ASegmentedRecordThatRunsOnIsReadWhateverFollowsIt) {
             const Outcome outcome = ReadOutcome(WriteNew(folder.Path(), "run-on.mrc", content), input);
             ++files;
             const std::string by = what + ", " + std::to_string(more) + " octets on";
-            EXPECT_NE(std::find(outcome.Records.begin(), outcome.Records.end(), records[k]), outcome.Records.end())
-                << by;
+            // A line end taken in behind the terminator is fill: nothing
+            // is said.
+            const bool fill = more <= 2 && (neighbour == Neighbour::LineEnd || neighbour == Neighbour::LineEndAtTheEnd);
             EXPECT_TRUE(outcome.Records == without.Records) << by;
+            EXPECT_EQ(outcome.Stretches, without.Stretches + (fill ? 0 : 1)) << by;
             EXPECT_EQ(outcome.Phantoms, 0u) << by;
             EXPECT_EQ(outcome.Failed, without.Failed) << by;
           }

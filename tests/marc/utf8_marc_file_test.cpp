@@ -366,6 +366,19 @@ struct WholeRead {
   std::vector<std::tuple<std::size_t, std::size_t, bool>> stretches;
 };
 
+// How long `record` is in the segments a record whose last runs on is
+// written in (see sweep::RunOn).
+std::size_t SegmentedSize(const std::string& record) {
+  const std::size_t room = record.size() > 200 ? 200 : 37;
+  return record.size() + 5 * ((record.size() + room - 1) / room);
+}
+
+// Where the last segment's header of that record stands, from its first.
+std::size_t LastHeaderOf(const std::string& record) {
+  const std::size_t room = record.size() > 200 ? 200 : 37;
+  return ((record.size() + room - 1) / room - 1) * (room + 5);
+}
+
 WholeRead ReadToTheEnd(Utf8MarcFileClass& file) {
   WholeRead read;
   std::string record;
@@ -475,7 +488,7 @@ TEST(Utf8MarcFile, SegmentedRecordIsJoined) {
   const std::string rest = rec.substr(100);
   std::string lengthRest = std::to_string(rest.size() + 5);
   lengthRest.insert(0, 4 - lengthRest.size(), '0');
-  const std::string content = "10105" + first + " 3" + lengthRest + rest + "0" + "0010" + "00005";
+  const std::string content = "10105" + first + "3" + lengthRest + rest + " " + "0" + "0010" + "00005";
   Utf8MarcFileClass file;
   file.OpenFile(WriteFile("segmented.mrc", content));
   EXPECT_TRUE(file.FileIsSegmented());
@@ -487,6 +500,32 @@ TEST(Utf8MarcFile, SegmentedRecordIsJoined) {
   EXPECT_FALSE(file.ReadNextRecord(record));
   EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(content.size() - 10, std::size_t{10}, true)}));
   EXPECT_FALSE(file.ReadFailed());
+
+  // A blank in front of a later header, as a writer may put one between
+  // segments: the record is read.
+  const std::string blank = "10105" + first + " 3" + lengthRest + rest;
+  file.OpenFile(WriteFile("segmented-blank.mrc", blank));
+  ASSERT_TRUE(file.ReadNextRecord(record));
+  EXPECT_EQ(record, rec);
+  EXPECT_TRUE(file.SkippedStretches().empty());
+  EXPECT_FALSE(file.ReadNextRecord(record));
+  EXPECT_FALSE(file.ReadFailed());
+
+  // Two blanks there, or a blank in front of one later header but not of
+  // another: the segments do not join, and what they hold is passed over,
+  // not read as a record.
+  const std::string middle = rec.substr(100, 20);
+  const std::string last = rec.substr(120);
+  std::string lengthLast = std::to_string(last.size() + 5);
+  lengthLast.insert(0, 4 - lengthLast.size(), '0');
+  for (const std::string& broken : {"10105" + first + "  3" + lengthRest + rest,
+                                    "10105" + first + " 20025" + middle + "3" + lengthLast + last,
+                                    "10105" + first + "20025" + middle + " 3" + lengthLast + last}) {
+    file.OpenFile(WriteFile("segmented-blanks.mrc", broken));
+    EXPECT_FALSE(file.ReadNextRecord(record)) << broken;
+    EXPECT_EQ(Stretches(file), (std::vector{std::make_tuple(std::size_t{0}, broken.size(), true)})) << broken;
+    EXPECT_FALSE(file.ReadFailed()) << broken;
+  }
 }
 
 // Records cut into segments of at most 200 octets (or `room`), a blank
@@ -528,9 +567,11 @@ TEST(Utf8MarcFile, SegmentedFileGivesTheRecordsOfThePlainOne) {
 }
 
 // A segmented file of the shared records with one fault: octets in front
-// of the first segment, a damaged segment, stray octets. Only the record
-// the fault breaks is lost; what is passed over is one stretch, and the
-// reading goes on at the next record whose segments hold together.
+// of the first segment, a damaged segment, stray octets or a blank between
+// two segments of a record. Only the record the fault breaks is lost; what
+// is passed over is one stretch, and the reading goes on at the next record
+// whose segments join exactly. A last header that states more than its
+// record holds breaks none: the record is read and the header said.
 TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
   const std::vector<std::string> records = SharedRecords("pride-and-prejudice-fixed.mrc");
   const SegmentedFile file = Segmented(records);
@@ -549,7 +590,9 @@ TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
   };
   std::string withoutMiddle = file.content;
   withoutMiddle.erase(at[1], at[2] - at[1]);
-  // The last segment of the record runs on past its terminator.
+  // The last segment of the record runs on past its terminator, into a
+  // word: the record is read, its last header said, and the word is passed
+  // over.
   std::string runsOn = file.content;
   const auto lastLength = static_cast<std::size_t>(iso2709::NumberOf(runsOn.substr(at.back() + 1, 4)));
   std::string longer = std::to_string(lastLength + 4);
@@ -574,11 +617,14 @@ TEST(Utf8MarcFile, AFaultInASegmentedFileLosesOnlyTheRecordItBreaks) {
       {"a non-digit in the length of the last segment", damaged(at.back()), withoutK,
        {{at[0], next - at[0], false}}},
       {"a middle segment missing", withoutMiddle, withoutK, {{at[0], next - at[0] - (at[2] - at[1]), false}}},
-      {"a stray line between two segments of a record", std::string(file.content).insert(at[1], "junk\n"), records,
-       {{at[1], 5, false}}},
+      {"a stray line between two segments of a record", std::string(file.content).insert(at[1], "junk\n"), withoutK,
+       {{at[0], next - at[0] + 5, false}}},
+      {"a blank between two segments of a record", std::string(file.content).insert(at[1], " "), withoutK,
+       {{at[0], next - at[0] + 1, false}}},
       {"a stray line between two records", std::string(file.content).insert(at[0], "junk\n"), records,
        {{at[0], 5, false}}},
-      {"a last segment running on past the record", runsOn, records, {{at.back() + lastLength, 4, false}}},
+      {"a last segment running on past the record", runsOn, records,
+       {{at.back(), 5, false}, {at.back() + lastLength, 5, false}}},
   };
   for (const auto& c : cases) {
     Utf8MarcFileClass reader;
@@ -705,8 +751,12 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
        without(cyrillic, 0), {{0, cyrillic37.headers[1][0], false}}},
       {"a line of digits whose end passes for the first header of a record cut short",
        "0001600011000000\n" + Segmented(leaders).content, leaders, {{0, 17, false}}},
-      {"the last segment's length runs into the next record", lastTooLong(Segmented(test)), test, {}},
-      {"the only segment's length runs into the next record", lastTooLong(Segmented(chabon, 9994)), chabon, {}},
+      // The record is read, its last header said, and the next record read
+      // from right behind its terminator.
+      {"the last segment's length runs into the next record", lastTooLong(Segmented(test)), test,
+       {{Segmented(test).headers[0].back(), 5, false}}},
+      {"the only segment's length runs into the next record", lastTooLong(Segmented(chabon, 9994)), chabon,
+       {{0, 5, false}}},
       {"a non-digit in the first header, whole-record segments", damaged(testWhole, 0, 0), without(test, 0),
        {{0, testWhole.headers[1][0], false}}},
       {"a non-digit in a later header, whole-record segments", damaged(testWhole, 3, 0), without(test, 3),
@@ -752,15 +802,14 @@ TEST(Utf8MarcFile, DamageInASegmentedFileNeverTakesTheRecordsAfterIt) {
   }
 }
 
-// One header's length damaged so that the record's segments still hold
-// together, by passing over the headers of the segments the damaged one took
-// in (or left octets of), stray octets, or octets of data that pass for a
-// header: the record so joined is no record of the file (its 001 or a
-// barcode made of other octets), so it is passed over as a damaged segment
-// is, one stretch up to the next record, and the records after it are read.
-// A record whose last header runs past the end of the file, its data whole,
-// is read, and the header noted.
-TEST(Utf8MarcFile, ARecordMadeOfPiecesOfOtherSegmentsIsPassedOver) {
+// One header's length damaged so that the record's segments would hold
+// together only by passing over something: the headers of the segments the
+// damaged one took in (or left octets of), stray octets, blanks, or octets
+// of its own data that read as a header. The record so joined is no record
+// of the file (its 001, a 780 $w or its 008 made of other octets), so it is
+// passed over, one stretch up to the next record, and the records after it
+// are read, wherever the record stands.
+TEST(Utf8MarcFile, ARecordWhoseSegmentsDoNotJoinExactlyIsPassedOver) {
   using Stretch = std::tuple<std::size_t, std::size_t, bool>;
   struct Case {
     const char* name;
@@ -773,71 +822,99 @@ TEST(Utf8MarcFile, ARecordMadeOfPiecesOfOtherSegmentsIsPassedOver) {
       {"record 1's second header 1,000 octets long, 200-octet segments (its 001 takes in a header)", "chabon-loc.mrc",
        sweep::Shape::Segments200, 1, 1000},
       {"a middle header 4 octets long, 37-octet segments", "chabon.mrc", sweep::Shape::Segments37, 2, 4},
-      {"a middle header 1 octet short, 37-octet segments (stray octets, fields that do not end where they say)",
-       "diacritic4.mrc", sweep::Shape::Segments37, 12, -1},
+      {"a middle header 1 octet short, 37-octet segments (stray octets)", "diacritic4.mrc", sweep::Shape::Segments37,
+       12, -1},
       {"the first header 4 octets long, 37-octet segments", "bad_indicator.mrc", sweep::Shape::Segments37, 0, 4},
-      {"a middle header 1 octet short, 200-octet segments (the last header read with an octet of data in front)",
-       "pride-and-prejudice-fixed.mrc", sweep::Shape::Segments200, 645, -1},
-      {"a middle header 4 octets long, 200-octet segments (the last header read from its own last octet on)",
-       "pride-and-prejudice-fixed.mrc", sweep::Shape::Segments200, 585, 4},
+      {"a middle header 1 octet short, 200-octet segments", "pride-and-prejudice-fixed.mrc",
+       sweep::Shape::Segments200, 645, -1},
+      {"a middle header 4 octets long, 200-octet segments", "pride-and-prejudice-fixed.mrc",
+       sweep::Shape::Segments200, 585, 4},
+      {"the 7th header 6 octets short, 200-octet segments (the 780 $w's digits read as the last header, which runs "
+       "past the end of the file)",
+       "bad_marc8_escape.mrc", sweep::Shape::Segments200, 6, -6},
+      {"the 15th header 37 octets long, 37-octet segments (it takes in the next header, and the blanks it leaves of "
+       "the 008 are passed over)",
+       "bad_leaders_10_11.mrc", sweep::Shape::Segments37, 14, 37},
+      {"the 6th header 5 octets long, 37-octet segments", "u17_utf8.mrc", sweep::Shape::Segments37, 5, 5},
+      {"the 3rd header 20 octets long, 37-octet segments (digits of the directory read as a header that ends where "
+       "a header stands)",
+       "bad_leaders_10_11.mrc", sweep::Shape::Segments37, 2, 20},
+      {"record 2's 3rd header 4 octets long, 37-octet segments (the same, in the middle of the file)",
+       "selectedRecs.mrc", sweep::Shape::Segments37, 31, 4},
+      {"record 375's first header 7 octets short, 200-octet segments (of its two segments' data, five digits are "
+       "read as a last header that runs on; the true last header stands among the data and fits)",
+       "pride-and-prejudice-fixed.mrc", sweep::Shape::Segments200, 1913, -7},
+      {"record 10's second header 1 octet short, segments of varying lengths", "pride-and-prejudice-fixed.mrc",
+       sweep::Shape::VaryingSegments, 74, -1},
+      {"record 10's last header 30 octets long, segments of varying lengths (a run-on is read only where its "
+       "segments are of one length)",
+       "pride-and-prejudice-fixed.mrc", sweep::Shape::VaryingSegments, 77, 30},
   };
+  const std::vector<std::string> test = SharedRecords("test.mrc");
   for (const Case& c : cases) {
     const std::vector<std::string> records = SharedRecords(c.file);
-    const sweep::Built built = sweep::Build(records, c.shape);
-    ASSERT_LT(c.header, built.Headers.size()) << c.name;
-    const std::size_t damaged = built.Headers[c.header].Record;
-    std::vector<std::string> expected = records;
-    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(damaged));
-    // From the damaged record's first header to the next record's.
-    std::size_t from = built.Content.size();
-    std::size_t to = built.Content.size();
-    for (const sweep::Header& header : built.Headers) {
-      if (header.Record == damaged) from = std::min(from, header.At);
-      if (header.Record == damaged + 1) to = std::min(to, header.At);
-    }
-    Utf8MarcFileClass reader;
-    reader.OpenFile(WriteFile("pieces.mrc", *sweep::Damaged(built, built.Headers[c.header], c.longer)));
-    const WholeRead read = ReadToTheEnd(reader);
-    EXPECT_FALSE(reader.ReadFailed()) << c.name << ": " << reader.ReadErrorText();
-    EXPECT_EQ(read.records.size(), expected.size()) << c.name;
-    EXPECT_TRUE(read.records == expected) << c.name;
-    EXPECT_EQ(read.stretches, (std::vector{Stretch{from, to - from, to == built.Content.size()}})) << c.name;
-  }
-
-  // A record's own data may hold five octets that read as the header of a
-  // segment ending where one of its own segments begins (a date in its 008,
-  // "20041229"; a directory entry's "20500"). Its last segment running on
-  // into the next record, or past the end of the file, it is looked at for
-  // another reading; none gives a record whole, so the record is read.
-  for (const auto& [file, shape] : {std::pair{"chabon-loc.mrc", sweep::Shape::Segments200},
-                                    std::pair{"185258.mrc", sweep::Shape::Segments37}}) {
-    const std::vector<std::string> records = SharedRecords(file);
-    const sweep::Built built = sweep::Build(records, shape);
-    std::size_t last = 0;  // record 1's last header
-    while (last + 1 < built.Headers.size() && built.Headers[last + 1].Record == 0) ++last;
-    Utf8MarcFileClass reader;
-    reader.OpenFile(WriteFile("own-data.mrc", *sweep::Damaged(built, built.Headers[last], 4)));
-    const WholeRead read = ReadToTheEnd(reader);
-    EXPECT_TRUE(read.records == records) << file;
-    std::vector<Stretch> noted;  // the last header, when it runs past the end of the file
-    if (last + 1 == built.Headers.size()) noted.emplace_back(built.Headers[last].At, 5, false);
-    EXPECT_EQ(read.stretches, noted) << file;
-  }
-
-  // The last header one octet, or 1,000 octets, longer than what the file
-  // holds: the record is whole, and read; the header is noted.
-  const std::vector<std::string> test = SharedRecords("test.mrc");
-  for (const sweep::Shape shape : {sweep::Shape::Segments200, sweep::Shape::WholeSegments}) {
-    const sweep::Built built = sweep::Build(test, shape);
-    for (const long longer : {1L, 1000L}) {
-      const std::string name = std::string(sweep::ShapeName(shape)) + ", the last header " +
-                               std::to_string(longer) + " octets past the end of the file";
+    for (const bool behind : {false, true}) {
+      // The damaged record at the end of the file, or before the records of
+      // test.mrc.
+      std::vector<std::string> all = records;
+      if (behind) all.insert(all.end(), test.begin(), test.end());
+      const sweep::Built built = sweep::Build(all, c.shape);
+      ASSERT_LT(c.header, built.Headers.size()) << c.name;
+      const std::size_t damaged = built.Headers[c.header].Record;
+      ASSERT_TRUE(built.Headers[c.header].Segment) << c.name;
+      std::vector<std::string> expected = all;
+      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(damaged));
+      // From the damaged record's first header to the next record's.
+      std::size_t from = built.Content.size();
+      std::size_t to = built.Content.size();
+      for (const sweep::Header& header : built.Headers) {
+        if (header.Record == damaged) from = std::min(from, header.At);
+        if (header.Record == damaged + 1) to = std::min(to, header.At);
+      }
+      const std::string name = std::string(c.name) + (behind ? ", records behind" : "");
       Utf8MarcFileClass reader;
-      reader.OpenFile(WriteFile("past-the-end.mrc", *sweep::Damaged(built, built.Headers.back(), longer)));
+      reader.OpenFile(WriteFile("pieces.mrc", *sweep::Damaged(built, built.Headers[c.header], c.longer)));
       const WholeRead read = ReadToTheEnd(reader);
       EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
-      EXPECT_TRUE(read.records == test) << name;
-      EXPECT_EQ(read.stretches, (std::vector{Stretch{built.Headers.back().At, 5, false}})) << name;
+      EXPECT_EQ(read.records.size(), expected.size()) << name;
+      EXPECT_TRUE(read.records == expected) << name;
+      EXPECT_EQ(read.stretches, (std::vector{Stretch{from, to - from, to == built.Content.size()}})) << name;
+    }
+  }
+
+  // A record's first header cut by one to five octets at its front or its
+  // back: what is left of the header, then its data from the leader on, with
+  // the headers of its later segments inside, are one stretch, said once,
+  // not a plain record handed on; in a segmented file and in a part read as
+  // plain, first or behind other records.
+  for (const sweep::Shape shape :
+       {sweep::Shape::Segments37, sweep::Shape::Segments200, sweep::Shape::InTurnSegmentedFirst}) {
+    const sweep::Built built = sweep::Build(test, shape);
+    for (const std::size_t record : {std::size_t{0}, std::size_t{2}, test.size() - 1}) {
+      std::size_t first = 0;
+      while (built.Headers[first].Record != record) ++first;
+      if (!built.Headers[first].Segment) continue;
+      for (const sweep::Damage::Kind kind : {sweep::Damage::Kind::CutFront, sweep::Damage::Kind::CutBack}) {
+        for (long cut = 1; cut <= (kind == sweep::Damage::Kind::CutFront ? 5 : 4); ++cut) {
+          const std::string name = std::string(sweep::ShapeName(shape)) + ", record " + std::to_string(record) +
+                                   ", " + sweep::DamageName({kind, cut});
+          const std::string content = *sweep::Damaged(built, built.Headers[first], {kind, cut});
+          std::vector<std::string> expected = test;
+          expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(record));
+          const std::size_t from = built.Headers[first].At;
+          std::size_t next = built.Content.size();
+          for (const sweep::Header& header : built.Headers) {
+            if (header.Record == record + 1) next = std::min(next, header.At);
+          }
+          Utf8MarcFileClass reader;
+          reader.OpenFile(WriteFile("cut-header.mrc", content));
+          const WholeRead read = ReadToTheEnd(reader);
+          EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
+          EXPECT_TRUE(read.records == expected) << name;
+          const std::size_t end = record + 1 < test.size() ? next - static_cast<std::size_t>(cut) : content.size();
+          EXPECT_EQ(read.stretches, (std::vector{Stretch{from, end - from, record + 1 == test.size()}})) << name;
+        }
+      }
     }
   }
 }
@@ -962,9 +1039,11 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
       }
     }
   }
-  // A record's last segment whose length runs on behind its terminator ends
-  // where a plain record stands whole; what stands between is one stretch,
-  // also when the segment ends inside it.
+  // A record's last segment whose length runs on behind its terminator,
+  // into the plain records behind it: the record is read and its last header
+  // said, and the reading goes on right behind its terminator, in plain
+  // records, behind a word passed over, also when the segment ends inside
+  // it.
   const auto runsOn = [](SegmentedFile file, std::size_t record, std::size_t more) {
     const std::size_t at = file.headers[record].back();
     const std::string longer = std::to_string(iso2709::NumberOf(file.content.substr(at + 1, 4)) + more);
@@ -975,26 +1054,30 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
   const std::string ninth = runsOn(segmentedFirst, 8, 2);
   const std::vector<std::string> allButLast(pride.begin(), pride.end() - 1);
   const SegmentedFile segmentedAllButLast = Segmented(allButLast);
-  // Behind the blank after the ninth record.
-  const std::vector<Stretch> junkBehind = {{segmentedFirst.content.size() - 1, 5, false}};
-  cases.push_back({"records in segments, the ninth's last running into plain records", ninth + plainRest,
-                   pride, {}});
+  const Stretch ninthLast{segmentedFirst.headers[8].back(), 5, false};
+  // The word behind the blank after the ninth record.
+  const Stretch word{segmentedFirst.content.size(), 4, false};
+  cases.push_back({"records in segments, the ninth's last running into plain records", ninth + plainRest, pride,
+                   {ninthLast}});
   cases.push_back({"records in segments, the last but one's last running into the last record, plain",
-                   runsOn(segmentedAllButLast, n - 2, 2) + pride.back(), pride, {}});
+                   runsOn(segmentedAllButLast, n - 2, 2) + pride.back(), pride,
+                   {{segmentedAllButLast.headers[n - 2].back(), 5, false}}});
   cases.push_back({"records in segments, the ninth's last running through a word into plain records",
-                   runsOn(segmentedFirst, 8, 10) + "junk" + plainRest, pride, junkBehind});
+                   runsOn(segmentedFirst, 8, 10) + "junk" + plainRest, pride, {ninthLast, word}});
   cases.push_back({"records in segments, the ninth's last running into a word in front of plain records",
-                   runsOn(segmentedFirst, 8, 3) + "junk" + plainRest, pride, junkBehind});
+                   runsOn(segmentedFirst, 8, 3) + "junk" + plainRest, pride, {ninthLast, word}});
   // In a part read as plain, a record in segments whose last runs into the
   // plain record behind it, near the end of the file.
   const std::vector<std::string> first11(pride.begin(), pride.begin() + 11);
   cases.push_back({"plain records, then one in segments running into the last, plain",
-                   plainFirst + runsOn(Segmented({pride[9]}), 0, 2) + pride[10], first11, {}});
+                   plainFirst + runsOn(Segmented({pride[9]}), 0, 2) + pride[10], first11,
+                   {{plainFirst.size() + Segmented({pride[9]}).headers[0].back(), 5, false}}});
   // Cut short right behind its first header and one octet of its leader, the
-  // ninth record leaves "0205" "0", which with the tenth record behind it, in
-  // plain, pass for a segment holding that record and the records after it.
+  // ninth record leaves "10205" "0", which with the tenth record behind it,
+  // in plain, may pass for a segment holding that record: the six octets
+  // are one stretch.
   cases.push_back({"records in segments, the ninth cut short six octets in, then plain records",
-                   segmentedFirst.content.substr(0, ninthAt + 6) + plainRest, withoutNinth, {{ninthAt, 1, false}}});
+                   segmentedFirst.content.substr(0, ninthAt + 6) + plainRest, withoutNinth, {{ninthAt, 6, false}}});
   // Record 3 in one segment, cut short so that the segment ends on the
   // terminator of record 4, plain: its segments hold together by chance.
   const SegmentedFile firstThree = Segmented(std::vector<std::string>(pride.begin(), pride.begin() + 3), 9994);
@@ -1017,60 +1100,41 @@ TEST(Utf8MarcFile, AFileThatChangesShapePartWayReadsBothParts) {
   }
 }
 
-// In a part read as plain, a record in segments whose last runs on behind
-// its terminator is read as a segmented part reads it, whatever it runs on
-// into: what the segment holds behind the terminator is noted, up to where
-// the next record begins (of either shape, plain also when its length is
-// wrong), and with what is passed over right behind it. Its neighbour is
-// read as a plain part reads it.
-TEST(Utf8MarcFile, ASegmentedRecordThatRunsOnInAPlainPartIsRead) {
-  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
+// A record in segments whose last runs on behind its terminator (its last
+// header too long) is the record the file holds: it is read, its last header
+// is said, and the reading goes on right behind its terminator, whatever it
+// runs on into, in a part read as plain and in a segmented one. The file
+// gives the records it gives when the segment does not run on, and says
+// what it says then. A line end taken in behind the terminator is fill: the
+// record is read and nothing said.
+TEST(Utf8MarcFile, ASegmentedRecordThatRunsOnIsReadAndItsLastHeaderSaid) {
   using sweep::Neighbour;
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
   const std::vector<std::string> pride = SharedRecords("pride-and-prejudice-fixed.mrc");
   const std::size_t k = 9;
-  // Where record 9's data end: behind its terminator.
-  const std::size_t end = sweep::RunOn(pride, k, false, Neighbour::EndOfFile, 0).size();
-  const std::vector<std::string> toTheTenth(pride.begin(), pride.begin() + k + 1);
-  const struct {
-    Neighbour neighbour;
-    long more;
-    const std::vector<std::string>& expected;
-    std::vector<Stretch> stretches;
-  } cases[] = {
-      {Neighbour::SegmentedRecord, 2, pride, {}},
-      {Neighbour::SegmentedRecord, 1000, pride, {}},
-      {Neighbour::OneSegmentRecord, 4, pride, {}},
-      {Neighbour::Junk, 2, pride, {{end, 3, false}}},
-      {Neighbour::Junk, 30, pride, {{end, 3, false}}},
-      {Neighbour::LongerLeaderLength, 1, pride, {}},  // its length mended
-      {Neighbour::CutPlainRecord, 30, pride, {}},  // the cut record, refused, is checked below
-      {Neighbour::LineEnd, 1, pride, {}},
-      {Neighbour::PlainRecord, 1000, pride, {}},
-      {Neighbour::EndOfFile, 1, toTheTenth, {{end - pride[k].size() % 200 - 5, 5, false}}},
-      {Neighbour::JunkAtTheEnd, 2, toTheTenth, {{end, 3, true}}},
-      {Neighbour::LineEndAtTheEnd, 2, toTheTenth, {}},
-  };
-  for (const auto& c : cases) {
-    const std::string name = std::string(sweep::NeighbourName(c.neighbour)) + ", " + std::to_string(c.more) +
-                             " octets on";
-    const std::string content = sweep::RunOn(pride, k, false, c.neighbour, c.more);
-    ASSERT_FALSE(content.empty()) << name;
-    Utf8MarcFileClass reader;
-    reader.OpenFile(WriteFile("run-on.mrc", content));
-    EXPECT_FALSE(reader.FileIsSegmented()) << name;
-    const WholeRead read = ReadToTheEnd(reader);
-    EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
-    if (c.neighbour == Neighbour::CutPlainRecord) {
-      // Read as a plain part reads a record cut short: up to the next.
-      ASSERT_EQ(read.records.size(), pride.size()) << name;
-      EXPECT_EQ(read.records[k + 1], pride[k + 1].substr(0, pride[k + 1].size() / 2)) << name;
-      EXPECT_TRUE(std::equal(read.records.begin(), read.records.begin() + k + 1, pride.begin())) << name;
-      EXPECT_TRUE(std::equal(read.records.begin() + k + 2, read.records.end(), pride.begin() + k + 2)) << name;
-    } else {
-      EXPECT_EQ(read.records.size(), c.expected.size()) << name;
-      EXPECT_TRUE(read.records == c.expected) << name;
+  for (const bool segmentedAround : {false, true}) {
+    const std::size_t last = sweep::RunOn(pride, k, segmentedAround, Neighbour::EndOfFile, 0).size() -
+                             SegmentedSize(pride[k]) + LastHeaderOf(pride[k]);
+    for (const Neighbour neighbour : sweep::kNeighbours) {
+      Utf8MarcFileClass wholeReader;
+      wholeReader.OpenFile(WriteFile("run-on-whole.mrc", sweep::RunOn(pride, k, segmentedAround, neighbour, 0)));
+      const WholeRead whole = ReadToTheEnd(wholeReader);
+      ASSERT_EQ(whole.records[k], pride[k]);
+      for (const long more : {1L, 2L, 30L, 1000L}) {
+        const std::string name = std::string(segmentedAround ? "segmented" : "plain") + " part, into " +
+                                 sweep::NeighbourName(neighbour) + ", " + std::to_string(more) + " octets on";
+        Utf8MarcFileClass reader;
+        reader.OpenFile(WriteFile("run-on.mrc", sweep::RunOn(pride, k, segmentedAround, neighbour, more)));
+        const WholeRead read = ReadToTheEnd(reader);
+        EXPECT_EQ(reader.ReadFailed(), wholeReader.ReadFailed()) << name << ": " << reader.ReadErrorText();
+        EXPECT_TRUE(read.records == whole.records) << name;
+        std::vector<Stretch> said = whole.stretches;
+        if (more > 2 || (neighbour != Neighbour::LineEnd && neighbour != Neighbour::LineEndAtTheEnd)) {
+          said.insert(said.begin(), Stretch{last, 5, false});
+        }
+        EXPECT_EQ(read.stretches, said) << name;
+      }
     }
-    EXPECT_EQ(read.stretches, c.stretches) << name;
   }
 }
 
@@ -1110,24 +1174,47 @@ TEST(Utf8MarcFile, APlainRecordRightBehindSegmentsIsReadAsAPlainPartReadsIt) {
   }
 }
 
-// Octets behind the last record's terminator in its last segment, and the
-// junk behind that segment, at the very end of the file: no record follows
-// them, in a segmented file and in a part read as plain.
+// What the last read passes over, at the very end of the file, is followed
+// by no record, whatever passed over it: junk behind the last record, junk
+// that a last segment runs on into behind its terminator, a last header
+// damaged, in a segmented file and in a part read as plain.
 TEST(Utf8MarcFile, AStretchAtTheVeryEndSaysNoRecordFollowsIt) {
-  Utf8MarcFileClass file;
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
   const std::vector<std::string> test = SharedRecords("test.mrc");
   const std::size_t last = test.size() - 1;
+  const std::vector<std::string> allButLast(test.begin(), test.end() - 1);
   for (const bool segmentedAround : {true, false}) {
-    const std::string content = sweep::RunOn(test, last, segmentedAround, sweep::Neighbour::JunkAtTheEnd, 2);
-    const std::size_t junk = content.size() - 3;
-    file.OpenFile(WriteFile("segments-tail.mrc", content));
-    const WholeRead read = ReadToTheEnd(file);
-    EXPECT_TRUE(read.records == test) << segmentedAround;
-    EXPECT_EQ(read.stretches, (std::vector{std::make_tuple(junk, std::size_t{3}, true)})) << segmentedAround;
-    EXPECT_EQ(SkippedStretchText({junk, 3, true}), "Octets " + std::to_string(junk + 1) + " to " +
-                                                      std::to_string(content.size()) +
-                                                      " (3 octets) are not a MARC record and were skipped; no record "
-                                                      "follows them");
+    const std::string whole = sweep::RunOn(test, last, segmentedAround, sweep::Neighbour::EndOfFile, 0);
+    const std::size_t lastAt = whole.size() - SegmentedSize(test[last]);
+    std::string damaged = whole;
+    damaged[lastAt + 2] = 'x';
+    const struct {
+      const char* name;
+      std::string content;
+      const std::vector<std::string>& expected;
+      std::vector<Stretch> stretches;
+    } cases[] = {
+        {"junk behind the last record", whole + "xyz", test, {{whole.size(), 3, true}}},
+        // The record is read, and its last header said.
+        {"the last segment running on two octets into junk",
+         sweep::RunOn(test, last, segmentedAround, sweep::Neighbour::JunkAtTheEnd, 2), test,
+         {{lastAt + LastHeaderOf(test[last]), 5, false}, {whole.size(), 3, true}}},
+        {"the last record's first header damaged", damaged, allButLast, {{lastAt, whole.size() - lastAt, true}}},
+    };
+    for (const auto& c : cases) {
+      const std::string name = std::string(c.name) + (segmentedAround ? ", segmented" : ", plain");
+      Utf8MarcFileClass file;
+      file.OpenFile(WriteFile("segments-tail.mrc", c.content));
+      const WholeRead read = ReadToTheEnd(file);
+      EXPECT_FALSE(file.ReadFailed()) << name;
+      EXPECT_TRUE(read.records == c.expected) << name;
+      EXPECT_EQ(read.stretches, c.stretches) << name;
+      const auto& [offset, length, reachedEnd] = c.stretches.back();
+      EXPECT_EQ(SkippedStretchText({offset, length, reachedEnd}),
+                "Octets " + std::to_string(offset + 1) + " to " + std::to_string(c.content.size()) + " (" +
+                    std::to_string(length) + " octets) are not a MARC record and were skipped; no record follows them")
+          << name;
+    }
   }
 }
 

@@ -318,16 +318,22 @@ TEST_P(DemoRunTest, Shapes) {
   }
 }
 
-// The demo's input one step from where its records are made of pieces of
-// other segments, or where a record's segments run on. Record 1 in 200-octet
-// segments whose second header says 1,000 octets too many holds together
-// only over the headers it takes in (its 001 would read "ocm2020510..."), and
-// record 7 in 37-octet segments, a header one octet short, only over stray
-// octets: each is skipped and listed, never loaded under a number no input
-// record has, and the run reads the other 26. A plain file whose record in
-// segments runs on into the next record (plain, in segments, in one
-// segment), into junk, into a plain record one octet longer than its
-// length says, a line end or the end of the file is loaded and run whole.
+// The demo's input one step from where its records would be made of pieces
+// of other segments, or where a record's segments run on. Record 1 in
+// 200-octet segments whose second header says 1,000 octets too many holds
+// together only over the headers it takes in (its 001 would read
+// "ocm2020510..."); record 7 in 37-octet segments, a header one octet short,
+// only over stray octets; bad_marc8_escape.mrc in 200-octet segments, its
+// 7th header six octets short, behind the demo's records or among them,
+// only by reading a 780 $w's digits as its last header; bad_leaders_10_11.mrc
+// in 37-octet segments, its 15th header 37 octets long, only over five
+// blanks of its 008; record 2 in 200-octet segments, its first header cut
+// by three octets, would read as a plain record with headers inside. Each is
+// skipped and listed once, never loaded, and the run reads the others. A
+// record in segments whose last runs on behind its terminator (into the
+// next record, plain, in segments or in one segment, into junk, a plain
+// record one octet longer than its length says, a line end, or past the end
+// of the file) is skipped and listed the same way, and the others loaded.
 TEST_P(DemoRunTest, Pieces) {
   using sweep::Build;
   using sweep::Damaged;
@@ -337,11 +343,30 @@ TEST_P(DemoRunTest, Pieces) {
   const std::string input = state_.Settings.Connection.InputFile;
   const std::vector<std::string> records = RecordsOf(ReadFile(input));
   ASSERT_EQ(records.size(), 27u);
-  const auto damaged = [&records](Shape shape, std::size_t header, long longer) {
-    return *Damaged(Build(records, shape), Build(records, shape).Headers[header], longer);
+  const auto damaged = [](const std::vector<std::string>& all, Shape shape, std::size_t record, std::size_t header,
+                          const sweep::Damage& damage) {
+    const sweep::Built built = Build(all, shape);
+    std::size_t at = 0;
+    while (built.Headers[at].Record != record) ++at;
+    return *Damaged(built, built.Headers[at + header], damage);
   };
-  ASSERT_EQ(Build(records, Shape::Segments37).Headers[264].Record, 6u);
-  const std::string pieces[] = {damaged(Shape::Segments200, 1, 1000), damaged(Shape::Segments37, 264, -1)};
+  const auto with = [&records](const std::string& file, std::size_t at) {
+    std::vector<std::string> all = records;
+    const std::vector<std::string> extra = RecordsOf(ReadFile(kRecords + file));
+    all.insert(all.begin() + static_cast<std::ptrdiff_t>(at), extra.begin(), extra.end());
+    return all;
+  };
+  using Kind = sweep::Damage::Kind;
+  // The demo's 27 records are loaded from each, and one stretch listed.
+  const std::string pieces[] = {
+      damaged(records, Shape::Segments200, 0, 1, {Kind::Length, 1000}),
+      damaged(records, Shape::Segments37, 6, 2, {Kind::Length, -1}),
+      damaged(with("bad_marc8_escape.mrc", 27), Shape::Segments200, 27, 6, {Kind::Length, -6}),
+      damaged(with("bad_marc8_escape.mrc", 13), Shape::Segments200, 13, 6, {Kind::Length, -6}),
+      damaged(with("bad_leaders_10_11.mrc", 13), Shape::Segments37, 13, 14, {Kind::Length, 37}),
+      damaged(records, Shape::Segments200, 1, 0, {Kind::CutFront, 3}),
+  };
+  const long loaded[] = {26, 26, 27, 27, 27, 26};
   std::vector<std::string> runOns;
   for (const Neighbour neighbour : {Neighbour::PlainRecord, Neighbour::SegmentedRecord, Neighbour::OneSegmentRecord,
                                     Neighbour::Junk, Neighbour::LongerLeaderLength, Neighbour::LineEnd}) {
@@ -362,47 +387,35 @@ TEST_P(DemoRunTest, Pieces) {
     loader.LoadFiles(files);
     return loader.Report();
   };
-  {
-    const CatalogueLoadReport report = load({std::begin(pieces), std::end(pieces)}, "pieces");
-    EXPECT_EQ(report.bibliographic + report.authority + report.holdings, 2 * 26);
-    ASSERT_EQ(report.skipped.size(), 2u);
-    for (const std::string& line : report.skipped) {
-      EXPECT_NE(line.find(" are not a MARC record and were skipped; reading resumed at octet "), std::string::npos)
-          << line;
-    }
-    EXPECT_NE(report.skipped[0].find("pieces-0.mrc: Octets 1 to "), std::string::npos) << report.skipped[0];
+  for (std::size_t k = 0; k < std::size(pieces); ++k) {
+    const CatalogueLoadReport report = load({pieces[k]}, "pieces" + std::to_string(k));
+    EXPECT_EQ(report.bibliographic + report.authority + report.holdings, loaded[k]) << k;
+    ASSERT_EQ(report.skipped.size(), 1u) << k;
+    EXPECT_NE(report.skipped[0].find(" are not a MARC record and were skipped; "), std::string::npos)
+        << report.skipped[0];
   }
   {
     const CatalogueLoadReport report = load(runOns, "run-on");
-    EXPECT_EQ(report.bibliographic + report.authority + report.holdings, 27 * static_cast<long>(runOns.size()));
-    // The junk behind the record's terminator, in the middle and at the
-    // end, and the last header that runs past the end of the file.
-    ASSERT_EQ(report.skipped.size(), 3u);
-    EXPECT_NE(report.skipped[0].find("run-on-3.mrc: Octets 1559 to 1561 (3 octets) are not a MARC record and were "
-                                     "skipped; reading resumed at octet 1562"),
-              std::string::npos)
-        << report.skipped[0];
-    EXPECT_NE(report.skipped[1].find("run-on-6.mrc: Octets "), std::string::npos) << report.skipped[1];
-    EXPECT_NE(report.skipped[1].find(" (5 octets) are not a MARC record and were skipped; reading resumed at octet "),
-              std::string::npos)
-        << report.skipped[1];
-    EXPECT_NE(report.skipped[2].find("run-on-7.mrc: Octets "), std::string::npos) << report.skipped[2];
-    EXPECT_NE(report.skipped[2].find(" (3 octets) are not a MARC record and were skipped; no record follows them"),
-              std::string::npos)
-        << report.skipped[2];
+    EXPECT_EQ(report.bibliographic + report.authority + report.holdings, 26 * static_cast<long>(runOns.size()));
+    ASSERT_EQ(report.skipped.size(), runOns.size());
+    for (std::size_t k = 0; k < runOns.size(); ++k) {
+      EXPECT_NE(report.skipped[k].find("run-on-" + std::to_string(k) + ".mrc: Octets "), std::string::npos)
+          << report.skipped[k];
+      EXPECT_NE(report.skipped[k].find(" are not a MARC record and were skipped; "), std::string::npos)
+          << report.skipped[k];
+    }
+    EXPECT_NE(report.skipped[0].find("run-on-0.mrc: Octets 1 to "), std::string::npos) << report.skipped[0];
+    EXPECT_NE(report.skipped[7].find("; no record follows them"), std::string::npos) << report.skipped[7];
   }
 
   const struct {
     const std::string& content;
     const char* ended;
-    const char* stretches;
   } runs[] = {
-      {pieces[0], "Test run ended: 26 records read, 20 records would have been updated.",
-       "       1 stretch of the input skipped as not MARC records"},
-      {runOns[3], "Test run ended: 27 records read, 21 records would have been updated.",
-       "       1 stretch of the input skipped as not MARC records"},
-      {runOns[6], "Test run ended: 27 records read, 21 records would have been updated.",
-       "       1 stretch of the input skipped as not MARC records"},
+      {pieces[0], "Test run ended: 26 records read, 20 records would have been updated."},
+      {pieces[2], "Test run ended: 27 records read, 21 records would have been updated."},
+      {pieces[4], "Test run ended: 27 records read, 21 records would have been updated."},
+      {runOns[3], "Test run ended: 26 records read, 20 records would have been updated."},
   };
   for (const auto& r : runs) {
     std::ofstream(input, std::ios::binary | std::ios::trunc) << r.content;
@@ -410,7 +423,8 @@ TEST_P(DemoRunTest, Pieces) {
     ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << r.ended << "\n" << output;
     EXPECT_NE(output.find(std::string("\n") + r.ended + "\n"), std::string::npos) << output;
     const std::string summary = SummaryOf(output);
-    EXPECT_NE(summary.find(r.stretches), std::string::npos) << summary;
+    EXPECT_NE(summary.find("       1 stretch of the input skipped as not MARC records"), std::string::npos)
+        << summary;
     EXPECT_EQ(summary.find("not read as MARC records"), std::string::npos) << summary;
   }
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "marc/iso2709_shapes.h"
 #include "marc/iso2709_structure.h"
 #include "marc/utf8_marc_file.h"
 
@@ -58,7 +59,9 @@ enum class Shape {
   Segments200,          // segments of at most 200 octets of data
   WholeSegments,        // each record one segment
   InTurnPlainFirst,     // one record plain, the next in segments of 200, and so on
-  InTurnSegmentedFirst  // the other way round
+  InTurnSegmentedFirst, // the other way round
+  VaryingSegments,      // segments of 200, 37, 120 and 64 octets of data in turn
+  BlankBeforeSegments   // segments of 200, a blank in front of each header
 };
 
 inline const char* ShapeName(Shape shape) {
@@ -69,12 +72,15 @@ inline const char* ShapeName(Shape shape) {
     case Shape::WholeSegments: return "whole-record segments";
     case Shape::InTurnPlainFirst: return "in turn, plain first";
     case Shape::InTurnSegmentedFirst: return "in turn, segmented first";
+    case Shape::VaryingSegments: return "segments of varying lengths";
+    case Shape::BlankBeforeSegments: return "segments of 200, a blank before each";
   }
   return "";
 }
 
-inline constexpr Shape kShapes[] = {Shape::Plain,         Shape::Segments37,       Shape::Segments200,
-                                    Shape::WholeSegments, Shape::InTurnPlainFirst, Shape::InTurnSegmentedFirst};
+inline constexpr Shape kShapes[] = {Shape::Plain,           Shape::Segments37,           Shape::Segments200,
+                                    Shape::WholeSegments,   Shape::InTurnPlainFirst,     Shape::InTurnSegmentedFirst,
+                                    Shape::VaryingSegments, Shape::BlankBeforeSegments};
 
 // Where a length stands that a header's damage changes: a segment header's
 // four digits behind its code, or a plain record's five in its leader.
@@ -89,16 +95,31 @@ struct Built {
   std::vector<Header> Headers;
 };
 
-// `record` in segments of at most `room` octets of data, headers noted.
-inline void AppendSegmented(Built& built, const std::string& record, std::size_t room, std::size_t index) {
-  const std::size_t pieces = std::max<std::size_t>(1, (record.size() + room - 1) / room);
-  for (std::size_t k = 0; k < pieces; ++k) {
+// `record` in segments of at most `room` octets of data, headers noted:
+// each segment the next of `rooms` in turn when it is given, and a blank in
+// front of each header when `blank`.
+inline void AppendSegmented(Built& built, const std::string& record, std::size_t room, std::size_t index,
+                            const std::vector<std::size_t>& rooms = {}, bool blank = false) {
+  std::vector<std::string> pieces;
+  for (std::size_t at = 0, k = 0; at < record.size() || pieces.empty(); ++k) {
+    const std::size_t size = rooms.empty() ? room : rooms[k % rooms.size()];
+    pieces.push_back(record.substr(at, size));
+    at += size;
+  }
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (blank && !built.Content.empty()) built.Content += ' ';
     built.Headers.push_back({built.Content.size(), true, index});
-    const std::string piece = record.substr(k * room, room);
-    built.Content += pieces == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces ? '3' : '2';
+    const std::string& piece = pieces[k];
+    built.Content += pieces.size() == 1 ? '0' : k == 0 ? '1' : k + 1 == pieces.size() ? '3' : '2';
     const std::string length = std::to_string(piece.size() + 5);
     built.Content += std::string(4 - length.size(), '0') + length + piece;
   }
+}
+
+// The lengths of data of the segments of varying lengths, in turn.
+inline const std::vector<std::size_t>& VaryingRooms() {
+  static const std::vector<std::size_t> rooms = {200, 37, 120, 64};
+  return rooms;
 }
 
 inline bool Segmentable(const std::string& record) {
@@ -114,13 +135,15 @@ inline Built Build(const std::vector<std::string>& records, Shape shape, const s
     if (r != 0) built.Content += between;
     const std::string& record = records[r];
     bool segmented = shape == Shape::Segments37 || shape == Shape::Segments200 || shape == Shape::WholeSegments ||
+                     shape == Shape::VaryingSegments || shape == Shape::BlankBeforeSegments ||
                      (shape == Shape::InTurnPlainFirst && r % 2 == 1) ||
                      (shape == Shape::InTurnSegmentedFirst && r % 2 == 0);
     const std::size_t room = shape == Shape::WholeSegments ? 9994 : shape == Shape::Segments37 ? 37 : 200;
     if (segmented && (!Segmentable(record) || record.size() > room * 9999)) segmented = false;
     if (shape == Shape::WholeSegments && record.size() > 9994) segmented = false;
     if (segmented) {
-      AppendSegmented(built, record, room, r);
+      AppendSegmented(built, record, room, r, shape == Shape::VaryingSegments ? VaryingRooms() : std::vector<std::size_t>{},
+                      shape == Shape::BlankBeforeSegments);
     } else {
       built.Headers.push_back({built.Content.size(), false, r});
       built.Content += record;
@@ -140,6 +163,87 @@ inline std::optional<std::string> Damaged(const Built& built, const Header& head
   std::string content = built.Content;
   content.replace(at, width, std::string(width - digits.size(), '0') + digits);
   return content;
+}
+
+// One way a header is damaged: its length made longer or shorter, one of
+// its length's digits or its segment code replaced, or octets of it cut
+// away at its front or its back.
+struct Damage {
+  enum class Kind { Length, Digit, Code, CutFront, CutBack };
+  Kind kind = Kind::Length;
+  long value = 0;  // octets longer, the digit replaced (1 to 4), the code put in, octets cut
+};
+
+inline std::string DamageName(const Damage& damage) {
+  const std::string value = std::to_string(damage.value);
+  switch (damage.kind) {
+    case Damage::Kind::Length: return (damage.value > 0 ? "+" : "") + value;
+    case Damage::Kind::Digit: return "digit " + value + " replaced";
+    case Damage::Kind::Code: return std::string("code ") + static_cast<char>(damage.value);
+    case Damage::Kind::CutFront: return "cut " + value + " at the front";
+    case Damage::Kind::CutBack: return "cut " + value + " at the back";
+  }
+  return "";
+}
+
+// Every way the sweeps damage a header: lengths from -1,000 to +1,000
+// (every one up to 10 octets, the lengths of the segments they are built
+// of, and steps between), each digit of the length replaced by a letter,
+// the code replaced by every other, and one to five octets cut away.
+inline std::vector<Damage> EveryDamage() {
+  std::vector<Damage> damages;
+  for (const long delta : {1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L, 9L, 10L, 15L, 20L, 25L, 30L, 36L, 37L, 38L, 40L, 42L, 50L,
+                           75L, 100L, 199L, 200L, 201L, 205L, 300L, 500L, 1000L}) {
+    damages.push_back({Damage::Kind::Length, delta});
+    damages.push_back({Damage::Kind::Length, -delta});
+  }
+  for (long digit = 1; digit <= 4; ++digit) damages.push_back({Damage::Kind::Digit, digit});
+  for (const char code : {'0', '1', '2', '3', '9'}) damages.push_back({Damage::Kind::Code, code});
+  for (long cut = 1; cut <= 5; ++cut) damages.push_back({Damage::Kind::CutFront, cut});
+  for (long cut = 1; cut <= 4; ++cut) damages.push_back({Damage::Kind::CutBack, cut});
+  return damages;
+}
+
+// The content with `header` damaged so; none when the damage changes
+// nothing or does not apply (a length that does not fit its digits; a code
+// or a cut of a plain record's leader).
+inline std::optional<std::string> Damaged(const Built& built, const Header& header, const Damage& damage) {
+  if (damage.kind == Damage::Kind::Length) return Damaged(built, header, damage.value);
+  const std::size_t at = header.Segment ? header.At + 1 : header.At;
+  std::string content = built.Content;
+  switch (damage.kind) {
+    case Damage::Kind::Digit:
+      content[at + static_cast<std::size_t>(damage.value) - 1] = 'x';
+      return content;
+    case Damage::Kind::Code:
+      if (!header.Segment || content[header.At] == static_cast<char>(damage.value)) return std::nullopt;
+      content[header.At] = static_cast<char>(damage.value);
+      return content;
+    case Damage::Kind::CutFront:
+      if (!header.Segment) return std::nullopt;
+      content.erase(header.At, static_cast<std::size_t>(damage.value));
+      return content;
+    case Damage::Kind::CutBack:
+      if (!header.Segment) return std::nullopt;
+      content.erase(header.At + 5 - static_cast<std::size_t>(damage.value), static_cast<std::size_t>(damage.value));
+      return content;
+    default: return std::nullopt;
+  }
+}
+
+// Records `from` to `to` of `records` in `shape`, `between` behind each,
+// then `trailer`'s records in that shape: a neighbourhood of records in
+// which one header is damaged, at the end of a file or before other
+// records. Headers keep the index of their record in `records` (the
+// trailer's count on from `to`).
+inline Built BuildWindow(const std::vector<std::string>& records, std::size_t from, std::size_t to, Shape shape,
+                         const std::string& between, const std::vector<std::string>& trailer = {}) {
+  std::vector<std::string> window(records.begin() + static_cast<std::ptrdiff_t>(from),
+                                  records.begin() + static_cast<std::ptrdiff_t>(to));
+  window.insert(window.end(), trailer.begin(), trailer.end());
+  Built built = Build(window, shape, between);
+  for (Header& header : built.Headers) header.Record += from;
+  return built;
 }
 
 // What follows a record whose last segment runs on.
@@ -249,6 +353,9 @@ inline std::string RunOn(const std::vector<std::string>& records, std::size_t k,
 // What the reader handed on from one file, told against the input's records.
 struct Outcome {
   std::size_t Sound = 0;      // records octet-equal to one of the input
+  // Of those, the ones whose leader and directory hold: the records a
+  // reading that passed over damage can find again by their start.
+  std::size_t Findable = 0;
   std::size_t Refused = 0;    // records that fail the structural check
   std::size_t Phantoms = 0;   // records that pass it but are no record of the input
   std::size_t Stretches = 0;  // stretches noted
@@ -271,6 +378,7 @@ inline Outcome ReadOutcome(const std::string& path, const std::set<std::string>&
     outcome.Records.push_back(record);
     if (input.count(record) != 0) {
       ++outcome.Sound;
+      if (iso2709::RecordStartBase(record) != 0) ++outcome.Findable;
     } else if (!iso2709::StructureError(record).empty()) {
       ++outcome.Refused;
     } else {
