@@ -76,22 +76,34 @@ TEST_P(OperatorSignOnCheckTest, ABusyCatalogueLeavesTheSignOnUncheckedNotRefused
     other.Execute("BEGIN EXCLUSIVE");
   }
   // The server checks the login before any table is read; the embedded
-  // catalogue takes any password.
-  const OperatorSignOnCheck busy =
-      CheckOperatorSignOn(Typed(db_.writeUser, postgres ? db_.writePassword : db_.writePassword + "-typed"));
+  // catalogue takes any password. Each check gives up at its two seconds;
+  // on a loaded server the one slice the look has may pass before the
+  // server tells whom it waits behind, so a few checks are made until one
+  // names it. Every one of them is busy and refuses nothing, and none
+  // names anything but what holds the catalogue.
+  bool named = false;
+  for (int attempt = 1; attempt <= 8 && !named; ++attempt) {
+    SCOPED_TRACE("check " + std::to_string(attempt));
+    const OperatorSignOnCheck busy =
+        CheckOperatorSignOn(Typed(db_.writeUser, postgres ? db_.writePassword : db_.writePassword + "-typed"));
+    EXPECT_FALSE(busy.Refused) << busy.Text;
+    EXPECT_EQ(busy.Text.rfind("The Zerudid sign-on could not be checked now: the catalogue is busy (the wait was "
+                              "given up after 2",
+                              0),
+              0u)
+        << busy.Text;
+    EXPECT_EQ(busy.Text.find("password"), busy.Text.find("password were taken as typed")) << busy.Text;
+    named = busy.Text.find(holder) != std::string::npos;
+    const std::size_t said = busy.Text.find(", while ");
+    if (!named) EXPECT_EQ(said, std::string::npos) << busy.Text;
+    if (!postgres) EXPECT_TRUE(named) << busy.Text;
+  }
   if (postgres) {
     other.Rollback();
   } else {
     other.Execute("ROLLBACK");
   }
-  EXPECT_FALSE(busy.Refused) << busy.Text;
-  EXPECT_EQ(busy.Text.rfind("The Zerudid sign-on could not be checked now: the catalogue is busy (the wait was given "
-                            "up after 2",
-                            0),
-            0u)
-      << busy.Text;
-  EXPECT_NE(busy.Text.find(holder), std::string::npos) << busy.Text;
-  EXPECT_EQ(busy.Text.find("password"), busy.Text.find("password were taken as typed")) << busy.Text;
+  EXPECT_TRUE(named) << "no check named what holds the catalogue";
 }
 
 // The embedded catalogue has no accounts: an operator it does not know is

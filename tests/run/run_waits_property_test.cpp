@@ -333,8 +333,9 @@ TEST_P(RunWaitsTest, EveryWaitIsNamedEndsAtItsLimitAndGivesWayToACancel) {
   const std::vector<std::string> loaded = Texts();
   const std::vector<Place> places = Places(statements);
   const End ends[] = {End::LetGo, End::Limit, End::Cancel};
-  // Under the sanitizers, three places, each ended one way: a statement in
-  // the middle of the reader's work, the sign-on, and the record's lock.
+  // Under the sanitizers, three places: a statement in the middle of the
+  // reader's work, ended a different way through each data source, and
+  // the sign-on and the record's lock, each ended one way.
   const std::vector<std::string> sampled = {"reader statement " + std::to_string(statements / 2), "sign-on",
                                             "the record's lock"};
   // PostgreSQL through each way of its driver's: the statement undone on
@@ -347,7 +348,12 @@ TEST_P(RunWaitsTest, EveryWaitIsNamedEndsAtItsLimitAndGivesWayToACancel) {
     if (!kEveryPlace && !inSample) continue;
     for (std::size_t e = 0; e < 3; ++e) {
       for (std::size_t d = 0; d < sources.size(); ++d) {
-        if (!kEveryPlace && (e != turn % 3 || d != turn % sources.size())) continue;
+        // A reader's statement is sampled through every data source (a
+        // driver that fetches through cursors begins each statement
+        // otherwise), each ended its own way; any other place once.
+        const bool sampledHere =
+            place.reader ? e == (turn + d) % 3 : e == turn % 3 && d == turn % sources.size();
+        if (!kEveryPlace && !sampledHere) continue;
         WaitAt(place, ends[e], sources[d]);
         if (HasFatalFailure()) return;
         RestoreRecords(loaded);

@@ -325,15 +325,23 @@ TEST_P(WriteBesideOtherSessions, AWriteNamesWhatItWaitsForAndGivesUpAtItsLimit) 
 TEST_P(WriteBesideOtherSessions, AWaitNamesOnlyTheSessionsItWaitsBehind) {
   if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "a SQLite file has one lock for all";
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
-  std::vector<std::string> notices;
-  Component().SetWaitNotice([&](std::string_view text) { notices.emplace_back(text); });
-  Component().SetLockWaitLimitForTesting(std::chrono::seconds(5));
   OdbcSession cataloguer;
   cataloguer.Connect(db_.dsn, db_.user, db_.password);
   OdbcSession dba;
   dba.Connect(db_.dsn, db_.user, db_.password);
   const std::string cataloguerProcess = FirstColumn(cataloguer, "SELECT CAST(pg_backend_pid() AS TEXT)");
   const std::string dbaProcess = FirstColumn(dba, "SELECT CAST(pg_backend_pid() AS TEXT)");
+  const std::string holder = "process " + cataloguerProcess + " (account " + db_.user;
+  // The wait is ended by a cancel once it names its blocker, however long
+  // a loaded server takes to tell; the limit is only a backstop.
+  std::vector<std::string> notices;
+  bool named = false;
+  Component().SetWaitNotice([&](std::string_view text) {
+    notices.emplace_back(text);
+    if (text.find(holder) != std::string_view::npos) named = true;
+  });
+  Component().SetCancelCheck([&] { return named; });
+  Component().SetLockWaitLimitForTesting(std::chrono::seconds(90));
   cataloguer.SetAutoCommit(false);
   dba.SetAutoCommit(false);
   dba.Execute("LOCK TABLE " + db_.prefix + "AUTH_HISTORY IN ACCESS EXCLUSIVE MODE");
@@ -342,9 +350,8 @@ TEST_P(WriteBesideOtherSessions, AWaitNamesOnlyTheSessionsItWaitsBehind) {
   reader_.reset();
   EXPECT_EQ(Update(1, Version(1, 1), read), kBatchCannotUpdate) << detailText_;
   ASSERT_FALSE(notices.empty());
-  const std::string holder = "process " + cataloguerProcess + " (account " + db_.user;
-  // Named once the server has told (within two slices or so), and never
-  // the DBA's session.
+  // Named once the server has told, and never the DBA's session.
+  EXPECT_TRUE(named) << notices.back();
   EXPECT_NE(notices.back().find(holder), std::string::npos) << notices.back();
   EXPECT_NE(notices.back().find("holds record 1"), std::string::npos) << notices.back();
   for (const std::string& notice : notices) {

@@ -152,37 +152,44 @@ class ServerWaitWatch {
   }
 
  private:
+  // The first look comes soon after the first try is sent; the later ones
+  // follow one another through the whole wait rather than each try's start.
+  // On a loaded server a look can outlast a try, and looks begun afresh at
+  // each try's start fell, try after try, before the statement was waiting
+  // (a driver that fetches through a cursor sends a BEGIN first), so that
+  // a wait went on to its limit with nobody named.
   void Watch() {
     OdbcSession look;
-    try {
-      look.Connect(place_.Dsn, place_.UserId, place_.Password, kLookLoginSeconds);
-      look.Execute("SET statement_timeout = '" + std::string(kLookStatementTime) + "'");
-    } catch (const std::exception&) {
-      // No look can be made: the wait goes on unnamed.
-      return;
-    }
+    bool connected = false;
     std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return stop_ || armed_; });
+    std::chrono::milliseconds pause = kFirstLook;
     while (!stop_) {
-      changed_.wait(lock, [this] { return stop_ || armed_; });
+      if (changed_.wait_for(lock, pause, [this] { return stop_; })) break;
+      pause = kLookAgain;
+      // Between tries the statement waits for nobody.
+      if (!armed_) continue;
       const unsigned long long tryNumber = try_;
-      std::chrono::milliseconds pause = kFirstLook;
-      while (!stop_ && armed_ && try_ == tryNumber) {
-        if (changed_.wait_for(lock, pause, [&] { return stop_ || !armed_ || try_ != tryNumber; })) break;
-        pause = kLookAgain;
-        lock.unlock();
-        std::optional<std::string> found;
-        try {
-          found = LookBehind(look, place_.WaitingProcess, bibId_);
-        } catch (const std::exception&) {
-          // This look failed; the next may not.
+      lock.unlock();
+      std::optional<std::string> found;
+      try {
+        // A connection refused or slow on a busy server is tried again at
+        // the next look, not given up for the whole wait.
+        if (!connected) {
+          if (!look.Connected()) look.Connect(place_.Dsn, place_.UserId, place_.Password, kLookLoginSeconds);
+          look.Execute("SET statement_timeout = '" + std::string(kLookStatementTime) + "'");
+          connected = true;
         }
-        lock.lock();
-        // A look that found nobody may have come after the try ended; one
-        // that found whom the statement waited behind is true of the wait
-        // even when it outlasted its try (a slow look on a busy server),
-        // and is told at the end of the next.
-        if (found && (!found->empty() || (armed_ && try_ == tryNumber && !seen_))) seen_ = std::move(found);
+        found = LookBehind(look, place_.WaitingProcess, bibId_);
+      } catch (const std::exception&) {
+        // This look failed; the next may not.
       }
+      lock.lock();
+      // A look that found nobody may have come before the statement waited
+      // or after the try ended; one that found whom the statement waited
+      // behind is true of the wait even when it outlasted its try, and is
+      // told at the end of the next.
+      if (found && (!found->empty() || (armed_ && try_ == tryNumber && !seen_))) seen_ = std::move(found);
     }
   }
 
