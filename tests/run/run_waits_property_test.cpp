@@ -265,7 +265,9 @@ class RunWaitsTest : public RunTest {
         for (const std::string& holder : place.words) {
           EXPECT_NE(words.find(holder), std::string::npos) << words;
         }
-        if (place.reader) EXPECT_EQ(words.rfind("Run stopped at input record 2: ", 0), 0u) << words;
+        if (place.reader) {
+          EXPECT_EQ(words.rfind("Run stopped at input record 2: ", 0), 0u) << words;
+        }
         break;
       }
       case End::Cancel:
