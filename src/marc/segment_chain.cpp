@@ -68,6 +68,9 @@ class SegmentJoiner {
   // Whether a last header other than the one in hand, in a record of two
   // segments, states exactly what the record needs.
   bool AnotherLastHeaderFits(std::size_t stated);
+  // Whether a header of the record as a writer cuts it stands inside the
+  // data of segments of other lengths.
+  bool WritersHeaderInside() const;
 
   FileLookAhead& ahead_;
   const std::size_t start_;  // the record's first header
@@ -180,7 +183,7 @@ SegmentChainResult SegmentJoiner::JoinFromHere() {
   // Segments of other lengths are the record only where nothing else is
   // left to read: the last header states exactly what the record holds, and
   // the directory accounts for every octet of the data joined.
-  if (!oneLength && (directoryBroken_ || chain_.Overstated ||
+  if (!oneLength && (directoryBroken_ || chain_.Overstated || WritersHeaderInside() ||
                      !iso2709::DirectoryAccountsForEveryOctet(std::string_view(joined).substr(0, stated)))) {
     return SegmentChainResult::NoRecord;
   }
@@ -210,6 +213,35 @@ bool SegmentJoiner::AnotherLastHeaderFits(std::size_t stated) {
     if (to < end) continue;
     const std::string_view fill = Octets(end, to - end);
     if (fill.size() == to - end && std::all_of(fill.begin(), fill.end(), iso2709::IsSeparator)) return true;
+  }
+  return false;
+}
+
+// A damaged header that segments of other lengths hold together past (a
+// middle one shorter, and five octets of data read as a header whose length
+// makes up for it) leaves the record's true headers among the data: a
+// header of a segment of the first one's length, or the last, ending with
+// the record, stands where a writer's one length puts it. Segments of
+// another cut put no header there, but for five octets of data that read
+// exactly so.
+bool SegmentJoiner::WritersHeaderInside() const {
+  const auto& pieces = chain_.Pieces;
+  if (pieces.size() < 2) return false;
+  const std::size_t step = length_ + (blankBefore_ == Blank::Always ? 1 : 0);
+  const std::size_t end = pieces.back().first + pieces.back().second;
+  std::size_t piece = 1;
+  for (std::size_t at = pieces[1].first - kHeaderLength + step; at + kHeaderLength <= end; at += step) {
+    while (piece < pieces.size() && pieces[piece].first + pieces[piece].second < at + kHeaderLength) ++piece;
+    if (piece == pieces.size()) break;
+    // Only a header among the data a segment took in.
+    if (at < pieces[piece].first) continue;
+    if (blankBefore_ == Blank::Always && Octets(at - 1, 1) != " ") continue;
+    SegmentHeader header;
+    if (!HeaderOf(Octets(at, kHeaderLength), header)) continue;
+    if ((header.Code == '2' && header.Length == length_) ||
+        (header.Code == '3' && header.Length <= length_ && at + header.Length == end)) {
+      return true;
+    }
   }
   return false;
 }

@@ -12,8 +12,12 @@
 // - as a writer cuts a record, every segment but the last has the first
 //   one's length and the last uses no more; a header whose length is
 //   damaged breaks that. Segments of other lengths are the record only
-//   where the last header states exactly what the record holds and its
-//   directory accounts for every octet of the data joined.
+//   where the last header states exactly what the record holds, its
+//   directory accounts for every octet of the data joined, and no header
+//   stands among those data where the first one's length puts a header
+//   (one of that length, or the last, ending with the record): a damaged
+//   header and five octets of data read as one that makes up for it would
+//   leave the true header there.
 // - a last header may state more than the record holds (a run-on): the
 //   record ends with its terminator, and the chain says so. In a record of
 //   two segments, where nothing else ties the first segment's length, one

@@ -849,6 +849,9 @@ TEST(Utf8MarcFile, ARecordWhoseSegmentsDoNotJoinExactlyIsPassedOver) {
       {"record 10's last header 30 octets long, segments of varying lengths (a run-on is read only where its "
        "segments are of one length)",
        "pride-and-prejudice-fixed.mrc", sweep::Shape::VaryingSegments, 77, 30},
+      {"record 318's 21st header 8 octets short, 37-octet segments (five digits of an 801 $c read as a header "
+       "whose length makes up for it, taking in the true header; the directory still accounts for every octet)",
+       "pride-and-prejudice-fixed.mrc", sweep::Shape::Segments37, 8201, -8},
   };
   const std::vector<std::string> test = SharedRecords("test.mrc");
   for (const Case& c : cases) {
