@@ -333,7 +333,8 @@ TEST_P(DemoRunTest, Shapes) {
 // record in segments whose last runs on behind its terminator (into the
 // next record, plain, in segments or in one segment, into junk, a plain
 // record one octet longer than its length says, a line end, or past the end
-// of the file) is skipped and listed the same way, and the others loaded.
+// of the file) is loaded whole, its overstated last header listed, and what
+// stands behind its terminator read as it would be without the run-on.
 TEST_P(DemoRunTest, Pieces) {
   using sweep::Build;
   using sweep::Damaged;
@@ -395,27 +396,46 @@ TEST_P(DemoRunTest, Pieces) {
         << report.skipped[0];
   }
   {
+    // Each run-on record is loaded and its overstated last header listed as
+    // five octets; what its last segment took in behind the terminator (the
+    // junk, in the middle and at the end) is listed as it would be without
+    // the run-on.
     const CatalogueLoadReport report = load(runOns, "run-on");
-    EXPECT_EQ(report.bibliographic + report.authority + report.holdings, 26 * static_cast<long>(runOns.size()));
-    ASSERT_EQ(report.skipped.size(), runOns.size());
+    EXPECT_EQ(report.bibliographic + report.authority + report.holdings, 27 * static_cast<long>(runOns.size()));
+    std::string all;
+    for (const std::string& line : report.skipped) all += line + "\n";
+    ASSERT_EQ(report.skipped.size(), runOns.size() + 2) << all;
     for (std::size_t k = 0; k < runOns.size(); ++k) {
-      EXPECT_NE(report.skipped[k].find("run-on-" + std::to_string(k) + ".mrc: Octets "), std::string::npos)
-          << report.skipped[k];
-      EXPECT_NE(report.skipped[k].find(" are not a MARC record and were skipped; "), std::string::npos)
-          << report.skipped[k];
+      const std::string name = "run-on-" + std::to_string(k) + ".mrc: Octets ";
+      const auto header = std::find_if(report.skipped.begin(), report.skipped.end(), [&name](const std::string& line) {
+        return line.find(name) != std::string::npos &&
+               line.find(" (5 octets) are not a MARC record and were skipped; ") != std::string::npos;
+      });
+      EXPECT_NE(header, report.skipped.end()) << name << "\n" << all;
     }
-    EXPECT_NE(report.skipped[0].find("run-on-0.mrc: Octets 1 to "), std::string::npos) << report.skipped[0];
-    EXPECT_NE(report.skipped[7].find("; no record follows them"), std::string::npos) << report.skipped[7];
+    EXPECT_NE(all.find("run-on-3.mrc: Octets 1559 to 1561 (3 octets) are not a MARC record and were skipped; "
+                       "reading resumed at octet 1562"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find(" (3 octets) are not a MARC record and were skipped; no record follows them"),
+              std::string::npos)
+        << all;
   }
 
   const struct {
     const std::string& content;
     const char* ended;
+    const char* stretches;
   } runs[] = {
-      {pieces[0], "Test run ended: 26 records read, 20 records would have been updated."},
-      {pieces[2], "Test run ended: 27 records read, 21 records would have been updated."},
-      {pieces[4], "Test run ended: 27 records read, 21 records would have been updated."},
-      {runOns[3], "Test run ended: 26 records read, 20 records would have been updated."},
+      {pieces[0], "Test run ended: 26 records read, 20 records would have been updated.",
+       "       1 stretch of the input skipped as not MARC records"},
+      {pieces[2], "Test run ended: 27 records read, 21 records would have been updated.",
+       "       1 stretch of the input skipped as not MARC records"},
+      {pieces[4], "Test run ended: 27 records read, 21 records would have been updated.",
+       "       1 stretch of the input skipped as not MARC records"},
+      // The run-on record's last header and the junk it took in.
+      {runOns[3], "Test run ended: 27 records read, 21 records would have been updated.",
+       "       2 stretches of the input skipped as not MARC records"},
   };
   for (const auto& r : runs) {
     std::ofstream(input, std::ios::binary | std::ios::trunc) << r.content;
@@ -423,8 +443,7 @@ TEST_P(DemoRunTest, Pieces) {
     ASSERT_EQ(RunCommand("--test", output), kRunExitOk) << r.ended << "\n" << output;
     EXPECT_NE(output.find(std::string("\n") + r.ended + "\n"), std::string::npos) << output;
     const std::string summary = SummaryOf(output);
-    EXPECT_NE(summary.find("       1 stretch of the input skipped as not MARC records"), std::string::npos)
-        << summary;
+    EXPECT_NE(summary.find(r.stretches), std::string::npos) << summary;
     EXPECT_EQ(summary.find("not read as MARC records"), std::string::npos) << summary;
   }
 }
