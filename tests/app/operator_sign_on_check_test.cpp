@@ -95,8 +95,12 @@ TEST_P(OperatorSignOnCheckTest, ABusyCatalogueLeavesTheSignOnUncheckedNotRefused
     EXPECT_EQ(busy.Text.find("password"), busy.Text.find("password were taken as typed")) << busy.Text;
     named = busy.Text.find(holder) != std::string::npos;
     const std::size_t said = busy.Text.find(", while ");
-    if (!named) EXPECT_EQ(said, std::string::npos) << busy.Text;
-    if (!postgres) EXPECT_TRUE(named) << busy.Text;
+    if (!named) {
+      EXPECT_EQ(said, std::string::npos) << busy.Text;
+    }
+    if (!postgres) {
+      EXPECT_TRUE(named) << busy.Text;
+    }
   }
   if (postgres) {
     other.Rollback();
