@@ -109,7 +109,7 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
     // too, as long as its time-out: a reader that waits in slices connects
     // with a slice's (see below).
     slicedConnection_ = SlicedSqliteSource();
-    std::string text = "DSN=" + dsn_ + ";Timeout=" + std::to_string(std::chrono::milliseconds(kLockWaitSlice).count());
+    std::string text = SlicedConnectionString();
     const SQLRETURN rc =
         slicedConnection_
             ? SQLDriverConnect(databaseHandle_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
@@ -118,15 +118,7 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
                          static_cast<SQLSMALLINT>(dsn_.size()), reinterpret_cast<SQLCHAR*>(uid_.data()),
                          static_cast<SQLSMALLINT>(uid_.size()), reinterpret_cast<SQLCHAR*>(pwd_.data()),
                          static_cast<SQLSMALLINT>(pwd_.size()));
-    if (!Succeeded(rc)) {
-      CollectOdbcErrorText();
-      ownedConnection_.reset();
-      ownedEnvironment_.reset();
-      databaseHandle_ = nullptr;
-      environmentHandle_ = nullptr;
-      Raise(1006, "Could not establish a database connection to " + dsn_ + "\n\n" + lastErrorText_ + "\n" +
-                      Str(rc));
-    }
+    if (!Succeeded(rc)) FailToConnect(rc);
     if (!traceOn_) {
       SQLSetConnectAttr(databaseHandle_, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
     }
@@ -143,21 +135,12 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
   // has no accounts to sign on with.
   if (lockWaitHandler_ != nullptr && dialect_ == SqlDialect::SQLite && !handlesHandedIn_ && !slicedConnection_ &&
       !dsn_.empty() && dsn_.find_first_of(";={}[]") == std::string::npos) {
-    std::string text = "DSN=" + dsn_ + ";Timeout=" +
-                       std::to_string(std::chrono::milliseconds(kLockWaitSlice).count());
+    std::string text = SlicedConnectionString();
     SQLDisconnect(databaseHandle_);
     const SQLRETURN rc = SQLDriverConnect(databaseHandle_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                                           static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
                                           SQL_DRIVER_NOPROMPT);
-    if (!Succeeded(rc)) {
-      CollectOdbcErrorText();
-      ownedConnection_.reset();
-      ownedEnvironment_.reset();
-      databaseHandle_ = nullptr;
-      environmentHandle_ = nullptr;
-      Raise(1006, "Could not establish a database connection to " + dsn_ + "\n\n" + lastErrorText_ + "\n" +
-                      Str(rc));
-    }
+    if (!Succeeded(rc)) FailToConnect(rc);
   }
   SQLHSTMT retrieve = nullptr;
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &retrieve))) {
@@ -172,6 +155,19 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
 bool ZerudidReaderDllClass6::SlicedSqliteSource() const {
   return lockWaitHandler_ != nullptr && !dsn_.empty() && dsn_.find_first_of(";={}[]") == std::string::npos &&
          IsSqliteDataSource(dsn_);
+}
+
+std::string ZerudidReaderDllClass6::SlicedConnectionString() const {
+  return "DSN=" + dsn_ + ";Timeout=" + std::to_string(std::chrono::milliseconds(kLockWaitSlice).count());
+}
+
+void ZerudidReaderDllClass6::FailToConnect(long long rc) {
+  CollectOdbcErrorText();
+  ownedConnection_.reset();
+  ownedEnvironment_.reset();
+  databaseHandle_ = nullptr;
+  environmentHandle_ = nullptr;
+  Raise(1006, "Could not establish a database connection to " + dsn_ + "\n\n" + lastErrorText_ + "\n" + Str(rc));
 }
 
 void ZerudidReaderDllClass6::SetLockWaitHandler(LockWaitHandler* handler) {

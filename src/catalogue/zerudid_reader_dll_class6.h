@@ -216,6 +216,11 @@ class ZerudidReaderDllClass6 {
   // A handler is set and the data source is a SQLite one whose name a
   // connection string can hold.
   bool SlicedSqliteSource() const;
+  // The connection string that connects to the data source with a slice's
+  // time-out.
+  std::string SlicedConnectionString() const;
+  // A refused connection: its handles freed and the driver's words raised.
+  [[noreturn]] void FailToConnect(long long rc);
 
   // The handles in use, handed in or ours; ours are also held by the owners
   // below, which free them (the connection before its environment).

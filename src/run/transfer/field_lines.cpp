@@ -68,7 +68,7 @@ const std::string* FirstSubfieldText(const RecordField& field, std::string_view 
   return nullptr;
 }
 
-std::string Content880(const RecordField& field) {
+std::string Content880(const RecordField& field, std::string_view leaveOut) {
   std::string content;
   bool skipped = false;
   for (const RecordSubfield& subfield : field.Subfields()) {
@@ -76,6 +76,7 @@ std::string Content880(const RecordField& field) {
       skipped = true;
       continue;
     }
+    if (!subfield.Code().empty() && leaveOut.find(subfield.Code()) != std::string_view::npos) continue;
     content += subfield.Code();
     content += subfield.NormNaco();
     content += Utf8MarcRecordClass::kDelimiter;

@@ -37,9 +37,9 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 const std::string* FirstSubfieldText(const RecordField& field, std::string_view code);
 
 // What an 880 says, its first $6 aside: the code and NACO form of each other
-// subfield. Two 880s that say the same are one vernacular text, whatever
-// their links.
-std::string Content880(const RecordField& field);
+// subfield, but those whose codes are in leaveOut. Two 880s that say the same
+// are one vernacular text, whatever their links.
+std::string Content880(const RecordField& field, std::string_view leaveOut = {});
 
 // The contents of the record's live 880s, in record order.
 std::vector<std::string> Contents880(const Utf8MarcRecordClass& record);

@@ -129,21 +129,7 @@ HeldVernacular880 ReadHeld880(const RecordField& field) {
   return vernacular;
 }
 
-std::string VernacularContent(const RecordField& field) {
-  std::string content;
-  bool skipped = false;
-  for (const RecordSubfield& subfield : field.Subfields()) {
-    if (!skipped && subfield.Code() == "6") {
-      skipped = true;
-      continue;
-    }
-    if (subfield.Code() == "h") continue;
-    content += subfield.Code();
-    content += subfield.NormNaco();
-    content += kDelimiter;
-  }
-  return content;
-}
+std::string VernacularContent(const RecordField& field) { return Content880(field, "h"); }
 
 // ------------------------------------------------- the OCLC record as read
 
