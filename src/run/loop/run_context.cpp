@@ -7,10 +7,12 @@
 
 namespace tamsel {
 
-RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components)
+RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components,
+                       ClockWatch& clock)
     : State(state),
       Reader(reader),
       Ui(ui),
+      Clock(clock),
       OclcRecordObject(state.Settings.Connection.ValidationPath),
       BaseRecordObject(state.Settings.Connection.ValidationPath),
       ConversionRecordObject(state.Settings.Connection.ValidationPath),
@@ -28,11 +30,15 @@ RdaAccessPointComponent& RunContext::AccessPoints() {
 }
 
 BatchCatalogingComponent& RunContext::Batch() {
-  if (lent_.Batch) return *lent_.Batch;
+  if (lent_.Batch) {
+    lent_.Batch->WatchClock(&Clock);
+    return *lent_.Batch;
+  }
   // The catalogue the settings name, which the reader was signed on to.
   const ConnectionSettings& connection = State.Settings.Connection;
   if (!ownBatch_) {
     ownBatch_ = std::make_unique<BatchCatalogingComponent>(connection.Dsn, WithFinalPoint(connection.TableNamePrefix));
+    ownBatch_->WatchClock(&Clock);
   }
   return *ownBatch_;
 }
