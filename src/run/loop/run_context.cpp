@@ -21,7 +21,10 @@ RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, 
   Search.SetRecordsAsTheyStood(&Taken);
 }
 
-RunContext::~RunContext() = default;
+RunContext::~RunContext() {
+  // A lent component outlives the run and its watch.
+  if (lent_.Batch) lent_.Batch->WatchClock(nullptr);
+}
 
 RdaAccessPointComponent& RunContext::AccessPoints() {
   if (lent_.AccessPoints) return *lent_.AccessPoints;
