@@ -69,11 +69,13 @@ struct SegmentChain {
 // memory.
 void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain, bool anyDirectory = false);
 
-// Looks at a record whose first segment's header is damaged or cut: its
-// data stand `at` octets ahead, from the leader on, up to `next`, where the
-// header of its second segment stands, and give the segments' one length.
-// Judged as JoinSegments judges a record's segments from there on; the
-// Extent counts from `at`.
-void JoinLaterSegments(FileLookAhead& ahead, std::size_t at, std::size_t next, SegmentChain& chain);
+// Looks at a record whose first segment's header is damaged or cut, to
+// pass it over whole: its data stand `at` octets ahead, from the leader on,
+// up to `next`, where the header of its second segment stands (behind a
+// blank when `blank`), and give the segments' one length. Judged as
+// JoinSegments judges a record's segments from there on, but that a blank
+// may stand in front of any later header, or not; the Extent counts from
+// `at`.
+void JoinLaterSegments(FileLookAhead& ahead, std::size_t at, std::size_t next, bool blank, SegmentChain& chain);
 
 }  // namespace tamsel
