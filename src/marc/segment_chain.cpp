@@ -68,10 +68,9 @@ class SegmentJoiner {
   SegmentChainResult CutShort() const;
   // Whether five octets among the record's segments, not one of its
   // headers, read as a later header that another reading of them takes;
-  // `behind` is where the record's terminator ends.
-  bool AnotherHeaderFits(std::size_t behind) const;
-  // Whether the octets from `from` to `to` are there, and all fill.
-  bool FillBetween(std::size_t from, std::size_t to) const;
+  // `behind` is where the record's terminator ends, `end` where its last
+  // segment does.
+  bool AnotherHeaderFits(std::size_t behind, std::size_t end) const;
   // Whether a header of the record as a writer cuts it stands inside the
   // data of segments of other lengths.
   bool WritersHeaderInside() const;
@@ -186,7 +185,7 @@ SegmentChainResult SegmentJoiner::JoinFromHere(bool firstHeader) {
   const std::string_view rest = data.substr(used);
   chain_.Overstated = pastTheEnd || !std::all_of(rest.begin(), rest.end(), iso2709::IsSeparator);
   // A record is read only where no other reading of its segments is left.
-  if (firstHeader && AnotherHeaderFits(last + used)) return SegmentChainResult::NoRecord;
+  if (firstHeader && AnotherHeaderFits(last + used, pos_)) return SegmentChainResult::NoRecord;
   std::string& joined = chain_.Joined;
   joined.clear();
   joined.reserve(joined_);
@@ -214,18 +213,19 @@ SegmentChainResult SegmentJoiner::JoinFromHere(bool firstHeader) {
 // length damaged: its segments of one length, the last no longer, the true
 // header where that length puts it, stating it, and its segment ending
 // where the record's next header stands, or, as the last, ending with the
-// record (fill apart; anywhere behind the terminator, when the last header
-// read states more than the record holds, itself damaged). In a record of
-// two segments any place in its second half may hold it; in a longer one,
-// only the places one length puts a header.
-bool SegmentJoiner::AnotherHeaderFits(std::size_t behind) const {
+// record: where the last segment read ends, or inside the fill that one
+// holds behind the terminator; anywhere behind the terminator when the
+// last header read states more than the record holds, itself damaged. In
+// a record of two segments any place in its second half may hold it; in a
+// longer one, only the places one length puts a header.
+bool SegmentJoiner::AnotherHeaderFits(std::size_t behind, std::size_t end) const {
   const auto& pieces = chain_.Pieces;
   const std::size_t count = pieces.size();
   if (count < 2) return false;
   const std::size_t blank = blankBefore_ == Blank::Always ? 1 : 0;
   const auto headerAt = [&pieces](std::size_t k) { return pieces[k].first - kHeaderLength; };
-  // Whether a header of `code`, a segment `length` long with its header,
-  // stands at `at` instead of the record's header `instead`.
+  // Whether a header stands at `at` instead of the record's header
+  // `instead`, the segment in front of it `length` long with its header.
   const auto fits = [&](std::size_t at, std::size_t instead, std::size_t length) {
     if (at == headerAt(instead) || at + kHeaderLength > behind) return false;
     SegmentHeader header;
@@ -234,9 +234,10 @@ bool SegmentJoiner::AnotherHeaderFits(std::size_t behind) const {
     if (instead + 1 < count) {
       return header.Code == '2' && header.Length == length && at + length + blank == headerAt(instead + 1);
     }
-    const std::size_t end = at + header.Length;
-    return header.Code == '3' && end >= behind && behind - at <= length &&
-           (chain_.Overstated || FillBetween(behind, end));
+    // Its segment ends with the record, where the one read does or inside
+    // the fill that one holds behind the terminator.
+    const std::size_t to = at + header.Length;
+    return header.Code == '3' && to >= behind && behind - at <= length && (chain_.Overstated || to <= end);
   };
   if (count == 2) {
     // A last header, its first segment that long, the last no longer. Only
@@ -269,11 +270,6 @@ bool SegmentJoiner::AnotherHeaderFits(std::size_t behind) const {
     if (fits(headerAt(k) + first + blank, k + 1, first)) return true;
   }
   return false;
-}
-
-bool SegmentJoiner::FillBetween(std::size_t from, std::size_t to) const {
-  const std::string_view fill = Octets(from, to - from);
-  return fill.size() == to - from && std::all_of(fill.begin(), fill.end(), iso2709::IsSeparator);
 }
 
 // A damaged header that segments of other lengths hold together past (a
