@@ -32,6 +32,16 @@ void NameUnplaced(RunState& state, const std::vector<std::string>& unplaced) {
   state.Counters.Tallies.Unplaced880.Add(number, line);
 }
 
+// The summary names the record with the text of each of its 880s that went
+// with a field the transfer took away or replaced.
+void NameGone(RunState& state, const std::vector<std::string>& gone) {
+  if (gone.empty()) return;
+  const std::string& number = state.CurrentZerudidBibId;
+  std::string line = "B " + number + ".  880 field(s) gone with their field: ";
+  for (std::size_t i = 0; i < gone.size(); ++i) line += (i == 0 ? "" : " // ") + gone[i];
+  state.Counters.Tallies.Gone880.Add(number, line);
+}
+
 }  // namespace
 
 void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass& sourceRecord,
@@ -41,6 +51,7 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   transferFlag = false;
   std::optional<MatchVernacular> ownModel;
   if (vernacular == nullptr) vernacular = &ownModel.emplace(baseRecord, sourceRecord);
+  vernacular->TransferBegins();
   // New links take the numbers above the record's own until the end.
   const int highestLink = std::max(HighestOccurrenceNumber(baseRecord), vernacular->HighestNumber());
   // Holdings, authority and other records without a format number are left
@@ -72,11 +83,12 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   const VernacularWritten written = vernacular->Write(work);
   if (written.Changed) work.Changed = true;
   NameUnplaced(state, written.Unplaced);
+  NameGone(state, written.Gone);
   if (work.Linked880Copied) work.Count(Counter::Added880Records);
   // Links are numbered once, now that every field has come or gone, so
   // that a second transfer (the remove list taking the same fields away and
   // this one bringing them back) finds nothing to renumber.
-  const LinkNumbering numbering = NumberLinks(baseRecord, highestLink);
+  const LinkNumbering numbering = NumberLinks(baseRecord, highestLink, vernacular->LowestNumber());
   if (numbering.Rewritten) work.Changed = true;
   if (numbering.OwnRenumbered) results.WriteResult(index, k880Resequenced, "880 fields resequenced", "");
 
