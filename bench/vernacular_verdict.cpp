@@ -149,9 +149,11 @@ int main(int argc, char** argv) {
   }
 
   std::cout << "pairs: " << where.size() << "\n";
-  std::cout << "build        lost  dropped  named-held  unchanged  broken  written-again  written-by-run-1\n";
+  std::cout << "build        lost  dropped  named-held  unchanged  broken  twice  renumbered  gone-unsaid  "
+               "written-again  written-by-run-1\n";
   for (const Build& build : builds) {
-    int lost = 0, dropped = 0, namedHeld = 0, unchanged = 0, broken = 0, again = 0, written = 0;
+    int lost = 0, dropped = 0, namedHeld = 0, unchanged = 0, broken = 0, twice = 0, renumbered = 0, goneUnsaid = 0,
+        again = 0, written = 0;
     for (std::size_t i = 0; i < where.size() && i < build.runs[0].size(); ++i) {
       Utf8MarcRecordClass catalogue;
       catalogue.SetMarcRecordIn(build.loaded[i]);
@@ -162,17 +164,21 @@ int main(int argc, char** argv) {
       const MatchFindings findings =
           CheckMatch(oclcBase ? other : catalogue, oclcBase ? catalogue : other, first,
                      LineOf(build.summaries[0], i + 1, "880 field(s) not placed"),
-                     LineOf(build.summaries[0], i + 1, "880 field(s) not changed"), removeList, rda);
+                     LineOf(build.summaries[0], i + 1, "880 field(s) not changed"),
+                     LineOf(build.summaries[0], i + 1, "880 field(s) gone"), removeList, rda);
       lost += !findings.lost.empty();
       dropped += !findings.dropped.empty();
       namedHeld += !findings.namedHeld.empty();
       unchanged += !findings.unchanged.empty();
       broken += !findings.broken.empty();
+      twice += !findings.twice.empty();
+      renumbered += !findings.renumbered.empty();
+      goneUnsaid += !findings.goneUnsaid.empty();
       written += build.runs[0][i] != build.loaded[i];
       again += build.runs[1][i] != build.runs[0][i] || build.runs[2][i] != build.runs[1][i];
     }
-    std::printf("%-12s %5d  %7d  %10d  %9d  %6d  %13d  %16d\n", build.label.c_str(), lost, dropped, namedHeld,
-                unchanged, broken, again, written);
+    std::printf("%-12s %5d  %7d  %10d  %9d  %6d  %5d  %10d  %11d  %13d  %16d\n", build.label.c_str(), lost, dropped,
+                namedHeld, unchanged, broken, twice, renumbered, goneUnsaid, again, written);
   }
   if (builds.size() < 2) return 0;
 

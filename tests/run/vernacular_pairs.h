@@ -4,10 +4,12 @@
 // 880s, in UTF-8 as the catalogue holds it, meets its twin and the twin's
 // neighbours (vernacular_twins.h) of each linked field; again with its 245
 // and the 245's 880s holding a designation; again with its 880s written in
-// each script of the list (Armenian, Ethiopic and Tibetan among them); and
-// the cases made here of the faults the model mends. The sample takes one
-// neighbour of each linked field, the kinds and the scripts taking turns;
-// the whole set takes every one.
+// each script of the list (Armenian, Ethiopic and Tibetan among them); again
+// with a field whose roman form is only its link; the catalogue record made
+// a CIP record, met by the record itself; and the cases made here of the
+// faults the model mends. The sample takes one neighbour of each linked
+// field, the kinds and the scripts taking turns, and every third record's
+// field of only its link and CIP record; the whole set takes every one.
 #include <string>
 #include <vector>
 
@@ -99,6 +101,14 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
       add(where + ", 245 with a designation", designated, designated);
       neighbours(where + ", 245 with a designation", designated, "245");
     }
+    // A field of only its link, in both records; the catalogue record a CIP
+    // record.
+    if (all || records % 3 == 0) {
+      const std::string onlyTheLink = WithOnlyTheLink(text);
+      if (!onlyTheLink.empty()) add(where + ", a field of only its link", onlyTheLink, onlyTheLink);
+      const std::string cip = AsCipRecord(text);
+      if (!cip.empty()) add(where + ", the catalogue record a CIP record", cip, text);
+    }
     // Its 880s in a script of the list: every one of them in the whole set,
     // one of Armenian, Ethiopic and Tibetan (taking turns) in the sample.
     for (std::size_t s = 0; s < std::size(kScripts); ++s) {
@@ -183,6 +193,60 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
   const Fields abbreviated = {{"245", "10$aVor."},
                               {"260", "  $6880-01$a[S.l.] :$b[s.n.],$cc1999."},
                               {"880", "  $6260-01/(N$a[S.l.] :$b[s.n.],$cc1999."}};
+  // A title in Armenian and Russian; the OCLC record's says more in
+  // Russian, so that most of its letters are Cyrillic.
+  const std::string armenian =
+      "\xD5\x80\xD5\xA1\xD5\xB5\xD5\xA5\xD6\x80\xD5\xA5\xD5\xB6-\xD5\xBC\xD5\xB8\xD6\x82\xD5\xBD\xD5\xA5"
+      "\xD6\x80\xD5\xA5\xD5\xB6 \xD5\xA2\xD5\xA1\xD5\xBC\xD5\xA1\xD6\x80\xD5\xA1\xD5\xB6 = ";
+  const Fields bilingual = {
+      {"245", "10$6880-01$aHayeren-rruseren bararan = Armiano-russkii slovar' /$cS. Malkhasyan."},
+      {"880", "10$6245-01$a" + armenian +
+                  "\xD0\x90\xD1\x80\xD0\xBC\xD1\x8F\xD0\xBD\xD0\xBE-\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA"
+                  "\xD0\xB8\xD0\xB9 \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x80\xD1\x8C /$c\xD5\x8D. "
+                  "\xD5\x84\xD5\xA1\xD5\xAC\xD5\xAD\xD5\xA1\xD5\xBD\xD5\xB5\xD5\xA1\xD5\xB6."}};
+  Fields bilingualOtherwise = bilingual;
+  bilingualOtherwise[1].second =
+      "10$6245-01$a" + armenian +
+      "\xD0\x90\xD1\x80\xD0\xBC\xD1\x8F\xD0\xBD\xD0\xBE-\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8"
+      "\xD0\xB9 \xD1\x82\xD0\xBE\xD0\xBB\xD0\xBA\xD0\xBE\xD0\xB2\xD1\x8B\xD0\xB9 \xD1\x81\xD0\xBB\xD0\xBE"
+      "\xD0\xB2\xD0\xB0\xD1\x80\xD1\x8C /$c\xD0\xA1. \xD0\x9C\xD0\xB0\xD0\xBB\xD1\x85\xD0\xB0\xD1\x81\xD1\x8F"
+      "\xD0\xBD, \xD0\xBF\xD0\xBE\xD0\xB4 \xD1\x80\xD0\xB5\xD0\xB4. \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE"
+      "\xD0\xB2\xD0\xBE\xD0\xB9.";
+  const Fields titleMalformed = {{"245", "10$6880-$aVor /$cIurii Buida."},
+                                 {"880", "10$6245-/(N$a" + vor + " /$c" + buida + "."}};
+  const Fields orphan246 = {{"245", "10$aVor /$cIurii Buida."},
+                            {"880", "1 $6246-03/(N$a" + vor + "."}};
+  const Fields linked246 = {{"245", "10$aVor /$cIurii Buida."},
+                            {"246", "1 $6880-03$aVor."},
+                            {"880", "1 $6246-03/(N$a" + vor + "."}};
+  const std::string izdvo = "\xD0\x98\xD0\xB7\xD0\xB4-\xD0\xB2\xD0\xBE";  // Изд-во
+  const std::string moskvaOnly = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0";  // Москва
+  const Fields imprint = {{"245", "10$aVor."},
+                          {"260", "  $6880-02$aMoskva :$bIzd-vo,$cc1999."},
+                          {"880", "  $6260-02/(N$a" + moskvaOnly + " :$b" + izdvo + ",$cc1999."}};
+  const Fields imprintUnlinked = {{"245", "10$aVor."},
+                                  {"260", "  $aMoskva :$bIzd-vo,$cc1999."},
+                                  {"880", "  $6260-00/(N$a" + moskvaOnly + " :$b" + izdvo + ",$cc1999."}};
+  Fields imprintOfNoField = imprintUnlinked;
+  imprintOfNoField[2].second = "  $6260-99/(N$a" + moskvaOnly + " :$b" + izdvo + ",$cc1999.";
+  const Fields placeUnknown = {{"245", "10$aVor."},
+                               {"260", "  $6880-02$a[S.l.] :$bIzd-vo,$c1999."},
+                               {"880", "  $6260-02/(N$a[S.l.] :$b" + izdvo + ",$c1999."}};
+  const Fields placeUnknownUnlinked = {{"245", "10$aVor."},
+                                       {"260", "  $a[S.l.] :$bIzd-vo,$c1999."},
+                                       {"880", "  $6260-00/(N$a[S.l.] :$b" + izdvo + ",$c1999."}};
+  const Fields translatedFrom = {
+      {"245", "10$aSense and sensibility."},
+      {"500", "  $6880-02"},
+      {"880", "  $6500-02/$1$a\xE8\xAD\xAF\xE8\x87\xAA: Sense and sensibility."}};
+  const Fields keptNumbers = {{"245", "10$6880-02$aVor /$cIurii Buida."},
+                              {"260", "  $6880-01$aMoskva :$bEksmo,$c1999."},
+                              {"500", "  $aTranslated from the Russian."},
+                              {"880", "  $6260-01/(N$a" + moskva + ",$c1999."},
+                              {"880", "10$6245-02/(N$a" + vor + " /$c" + buida + "."}};
+  Fields keptNumbersNote = keptNumbers;
+  keptNumbersNote[2].second = "  $6880-03$aTranslated from the Russian.";
+  keptNumbersNote.push_back({"880", "  $6500-03/(N$a" + vor + "."});
   const struct {
     const char* what;
     Fields catalogue;
@@ -199,8 +263,35 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
       {"the OCLC record with a Greek title 880 more", titleOnly, designated},
       {"a second 260 worded otherwise in the OCLC record", places, placesOtherwise},
       {"[S.l.], [s.n.] and c1999 in the 880 as in its field", abbreviated, abbreviated},
+      {"a title in Armenian and Russian, the OCLC record's mostly in Russian", bilingual, bilingualOtherwise},
+      {"the catalogue record's title 880 unlinked", titleUnlinked, titleOnly},
+      {"the catalogue record's title 880 linked to no field", titleOfNoField, titleOnly},
+      {"the catalogue record's title links malformed", titleMalformed, titleOnly},
+      {"the catalogue record's 880 of a 246 it lacks, the OCLC record's 246", orphan246, linked246},
+      {"c1999, the OCLC record's imprint 880 unlinked", imprint, imprintUnlinked},
+      {"c1999, the OCLC record's imprint 880 linked to no field", imprint, imprintOfNoField},
+      {"[S.l.], the OCLC record's imprint 880 unlinked", placeUnknown, placeUnknownUnlinked},
+      {"a note written only in its 880", translatedFrom, translatedFrom},
+      {"links 02 and 01, the OCLC record's note linked", keptNumbers, keptNumbersNote},
   };
   for (const auto& c : made) add(c.what, book(c.catalogue), book(c.oclc));
+
+  // A CIP record of the catalogue, its imprint linked to a Cyrillic 880,
+  // met by the published record without one.
+  const auto cip = [](const Fields& linked, const std::string& extent) {
+    Fields fields = {{"001", "x"},
+                     {"008", "990115s1999    ru            000 1 rus d"},
+                     {"040", "  $aDLC$beng$cDLC"},
+                     {"300", "  $a" + extent}};
+    fields.insert(fields.end(), linked.begin(), linked.end());
+    return MakeRecord(fields);
+  };
+  const Fields cipImprint = {{"245", "10$aVor."},
+                             {"260", "  $6880-02$aMoskva :$bIzd-vo,$c2000."},
+                             {"880", "  $6260-02/(N$a" + moskvaOnly + " :$b" + izdvo + ",$c2000."}};
+  const Fields published = {{"245", "10$aVor."}, {"260", "  $aMoskva :$bIzd-vo,$cc1999."}};
+  add("a CIP record's imprint with its 880, the published record's without", cip(cipImprint, "p. cm."),
+      cip(published, "300 p. ;$c21 cm."));
   return pairs;
 }
 
