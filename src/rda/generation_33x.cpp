@@ -393,7 +393,8 @@ std::string OwnExtent(std::string_view text) {
       continue;
     }
     const std::size_t open = text.find('(', at);
-    const std::string_view outside = text.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at);
+    const std::string_view outside =
+        text.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at);
     own += outside.substr(0, FindFrom(outside));
     at += outside.size();
   }
