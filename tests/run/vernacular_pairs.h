@@ -16,6 +16,7 @@
 #include "marc/utf8_marc_record.h"
 #include "shared_record_texts.h"
 #include "test_records.h"
+#include "vernacular_edges.h"
 #include "vernacular_twins.h"
 
 namespace tamsel::testing {
@@ -128,9 +129,9 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
     ++records;
   }
 
-  // The cases of the faults, made here.
-  const std::string vor = "\xD0\x92\xD0\xBE\xD1\x80";                                      // Вор
-  const std::string buida = "\xD0\xAE\xD1\x80\xD0\xB8\xD0\xB9 \xD0\x91\xD1\x83\xD0\xB9\xD0\xB4\xD0\xB0";  // Юрий Буйда
+  // The cases of the faults, made here, and the model's edges.
+  const std::string& vor = kEdgeVor;
+  const std::string& buida = kEdgeBuida;
   const std::string thief = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3";  // ΚΛΕΦΤΗΣ
   const std::string hebrew = "\xD7\x92\xD7\xA0\xD7\x91";                                  // גנב
   // Большая литература. Проза Юрия Буйды.
@@ -139,14 +140,7 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
       "\xD1\x82\xD1\x83\xD1\x80\xD0\xB0. \xD0\x9F\xD1\x80\xD0\xBE\xD0\xB7\xD0\xB0 \xD0\xAE\xD1\x80\xD0\xB8\xD1\x8F "
       "\xD0\x91\xD1\x83\xD0\xB9\xD0\xB4\xD1\x8B.";
   const std::string moskva = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 :$b\xD0\xAD\xD0\x9A\xD0\xA1\xD0\x9C\xD0\x9E";
-  const auto book = [](const Fields& linked) {
-    Fields fields = {{"001", "x"},
-                     {"008", "990115s1999    ru            000 1 rus d"},
-                     {"040", "  $aDLC$beng$cDLC"},
-                     {"300", "  $a300 pages ;$c21 cm."}};
-    fields.insert(fields.end(), linked.begin(), linked.end());
-    return MakeRecord(fields);
-  };
+  const auto book = [](const Fields& linked) { return EdgeRecord(linked, kEdgeBook); };
   const Fields vor245 = {{"245", "10$6880-01$aVor /$cIurii Buida."},
                          {"500", "  $6880-02$aTranslated from the Russian."},
                          {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."},
@@ -176,8 +170,6 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
   Fields seriesWithout880 = seriesCorrected;
   seriesWithout880[1].second = "1 $aBolshaia literatura. Proza Iuriia Buidu";
   seriesWithout880.erase(seriesWithout880.begin() + 3);
-  const Fields titleUnlinked = {{"245", "10$aVor /$cIurii Buida."}, {"880", "10$6245-00/(N$a" + vor + " /$c" + buida + "."}};
-  const Fields titleOfNoField = {{"245", "10$aVor /$cIurii Buida."}, {"880", "10$6245-99/(N$a" + vor + " /$c" + buida + "."}};
   const Fields titleOnly = {{"245", "10$6880-01$aVor /$cIurii Buida."}, {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."}};
   const Fields noVernacular = {{"245", "10$aVor /$cIurii Buida."}};
   const Fields places = {{"245", "10$aVor."},
@@ -193,60 +185,6 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
   const Fields abbreviated = {{"245", "10$aVor."},
                               {"260", "  $6880-01$a[S.l.] :$b[s.n.],$cc1999."},
                               {"880", "  $6260-01/(N$a[S.l.] :$b[s.n.],$cc1999."}};
-  // A title in Armenian and Russian; the OCLC record's says more in
-  // Russian, so that most of its letters are Cyrillic.
-  const std::string armenian =
-      "\xD5\x80\xD5\xA1\xD5\xB5\xD5\xA5\xD6\x80\xD5\xA5\xD5\xB6-\xD5\xBC\xD5\xB8\xD6\x82\xD5\xBD\xD5\xA5"
-      "\xD6\x80\xD5\xA5\xD5\xB6 \xD5\xA2\xD5\xA1\xD5\xBC\xD5\xA1\xD6\x80\xD5\xA1\xD5\xB6 = ";
-  const Fields bilingual = {
-      {"245", "10$6880-01$aHayeren-rruseren bararan = Armiano-russkii slovar' /$cS. Malkhasyan."},
-      {"880", "10$6245-01$a" + armenian +
-                  "\xD0\x90\xD1\x80\xD0\xBC\xD1\x8F\xD0\xBD\xD0\xBE-\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA"
-                  "\xD0\xB8\xD0\xB9 \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x80\xD1\x8C /$c\xD5\x8D. "
-                  "\xD5\x84\xD5\xA1\xD5\xAC\xD5\xAD\xD5\xA1\xD5\xBD\xD5\xB5\xD5\xA1\xD5\xB6."}};
-  Fields bilingualOtherwise = bilingual;
-  bilingualOtherwise[1].second =
-      "10$6245-01$a" + armenian +
-      "\xD0\x90\xD1\x80\xD0\xBC\xD1\x8F\xD0\xBD\xD0\xBE-\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8"
-      "\xD0\xB9 \xD1\x82\xD0\xBE\xD0\xBB\xD0\xBA\xD0\xBE\xD0\xB2\xD1\x8B\xD0\xB9 \xD1\x81\xD0\xBB\xD0\xBE"
-      "\xD0\xB2\xD0\xB0\xD1\x80\xD1\x8C /$c\xD0\xA1. \xD0\x9C\xD0\xB0\xD0\xBB\xD1\x85\xD0\xB0\xD1\x81\xD1\x8F"
-      "\xD0\xBD, \xD0\xBF\xD0\xBE\xD0\xB4 \xD1\x80\xD0\xB5\xD0\xB4. \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE"
-      "\xD0\xB2\xD0\xBE\xD0\xB9.";
-  const Fields titleMalformed = {{"245", "10$6880-$aVor /$cIurii Buida."},
-                                 {"880", "10$6245-/(N$a" + vor + " /$c" + buida + "."}};
-  const Fields orphan246 = {{"245", "10$aVor /$cIurii Buida."},
-                            {"880", "1 $6246-03/(N$a" + vor + "."}};
-  const Fields linked246 = {{"245", "10$aVor /$cIurii Buida."},
-                            {"246", "1 $6880-03$aVor."},
-                            {"880", "1 $6246-03/(N$a" + vor + "."}};
-  const std::string izdvo = "\xD0\x98\xD0\xB7\xD0\xB4-\xD0\xB2\xD0\xBE";  // Изд-во
-  const std::string moskvaOnly = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0";  // Москва
-  const Fields imprint = {{"245", "10$aVor."},
-                          {"260", "  $6880-02$aMoskva :$bIzd-vo,$cc1999."},
-                          {"880", "  $6260-02/(N$a" + moskvaOnly + " :$b" + izdvo + ",$cc1999."}};
-  const Fields imprintUnlinked = {{"245", "10$aVor."},
-                                  {"260", "  $aMoskva :$bIzd-vo,$cc1999."},
-                                  {"880", "  $6260-00/(N$a" + moskvaOnly + " :$b" + izdvo + ",$cc1999."}};
-  Fields imprintOfNoField = imprintUnlinked;
-  imprintOfNoField[2].second = "  $6260-99/(N$a" + moskvaOnly + " :$b" + izdvo + ",$cc1999.";
-  const Fields placeUnknown = {{"245", "10$aVor."},
-                               {"260", "  $6880-02$a[S.l.] :$bIzd-vo,$c1999."},
-                               {"880", "  $6260-02/(N$a[S.l.] :$b" + izdvo + ",$c1999."}};
-  const Fields placeUnknownUnlinked = {{"245", "10$aVor."},
-                                       {"260", "  $a[S.l.] :$bIzd-vo,$c1999."},
-                                       {"880", "  $6260-00/(N$a[S.l.] :$b" + izdvo + ",$c1999."}};
-  const Fields translatedFrom = {
-      {"245", "10$aSense and sensibility."},
-      {"500", "  $6880-02"},
-      {"880", "  $6500-02/$1$a\xE8\xAD\xAF\xE8\x87\xAA: Sense and sensibility."}};
-  const Fields keptNumbers = {{"245", "10$6880-02$aVor /$cIurii Buida."},
-                              {"260", "  $6880-01$aMoskva :$bEksmo,$c1999."},
-                              {"500", "  $aTranslated from the Russian."},
-                              {"880", "  $6260-01/(N$a" + moskva + ",$c1999."},
-                              {"880", "10$6245-02/(N$a" + vor + " /$c" + buida + "."}};
-  Fields keptNumbersNote = keptNumbers;
-  keptNumbersNote[2].second = "  $6880-03$aTranslated from the Russian.";
-  keptNumbersNote.push_back({"880", "  $6500-03/(N$a" + vor + "."});
   const struct {
     const char* what;
     Fields catalogue;
@@ -257,41 +195,16 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
       {"Vor, the OCLC record with a Greek and a Hebrew 880 for each field", oneScript, moreScripts},
       {"a 490 and 830 reading alike, the OCLC 490 with a word corrected", series, seriesCorrected},
       {"a 490 and 830 reading alike, the OCLC 490 without an 880", series, seriesWithout880},
-      {"the OCLC record's title 880 unlinked", titleOnly, titleUnlinked},
-      {"the OCLC record's title 880 linked to no field", titleOnly, titleOfNoField},
       {"the catalogue record without 880s", noVernacular, titleOnly},
       {"the OCLC record with a Greek title 880 more", titleOnly, designated},
       {"a second 260 worded otherwise in the OCLC record", places, placesOtherwise},
       {"[S.l.], [s.n.] and c1999 in the 880 as in its field", abbreviated, abbreviated},
-      {"a title in Armenian and Russian, the OCLC record's mostly in Russian", bilingual, bilingualOtherwise},
-      {"the catalogue record's title 880 unlinked", titleUnlinked, titleOnly},
-      {"the catalogue record's title 880 linked to no field", titleOfNoField, titleOnly},
-      {"the catalogue record's title links malformed", titleMalformed, titleOnly},
-      {"the catalogue record's 880 of a 246 it lacks, the OCLC record's 246", orphan246, linked246},
-      {"c1999, the OCLC record's imprint 880 unlinked", imprint, imprintUnlinked},
-      {"c1999, the OCLC record's imprint 880 linked to no field", imprint, imprintOfNoField},
-      {"[S.l.], the OCLC record's imprint 880 unlinked", placeUnknown, placeUnknownUnlinked},
-      {"a note written only in its 880", translatedFrom, translatedFrom},
-      {"links 02 and 01, the OCLC record's note linked", keptNumbers, keptNumbersNote},
   };
   for (const auto& c : made) add(c.what, book(c.catalogue), book(c.oclc));
+  for (const VernacularEdge& edge : VernacularEdges()) {
+    add(edge.what, EdgeRecord(edge.catalogue, edge.catalogueExtent), EdgeRecord(edge.oclc, kEdgeBook));
+  }
 
-  // A CIP record of the catalogue, its imprint linked to a Cyrillic 880,
-  // met by the published record without one.
-  const auto cip = [](const Fields& linked, const std::string& extent) {
-    Fields fields = {{"001", "x"},
-                     {"008", "990115s1999    ru            000 1 rus d"},
-                     {"040", "  $aDLC$beng$cDLC"},
-                     {"300", "  $a" + extent}};
-    fields.insert(fields.end(), linked.begin(), linked.end());
-    return MakeRecord(fields);
-  };
-  const Fields cipImprint = {{"245", "10$aVor."},
-                             {"260", "  $6880-02$aMoskva :$bIzd-vo,$c2000."},
-                             {"880", "  $6260-02/(N$a" + moskvaOnly + " :$b" + izdvo + ",$c2000."}};
-  const Fields published = {{"245", "10$aVor."}, {"260", "  $aMoskva :$bIzd-vo,$cc1999."}};
-  add("a CIP record's imprint with its 880, the published record's without", cip(cipImprint, "p. cm."),
-      cip(published, "300 p. ;$c21 cm."));
   return pairs;
 }
 

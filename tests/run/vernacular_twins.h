@@ -185,6 +185,22 @@ inline void SetSubfield6(Utf8MarcRecordClass& record, const std::string& text) {
   if (record.SfdFindFirst("6")) record.SetSfdText(text);
 }
 
+// `words` added to the current field's first subfield but $6 and $h, before
+// its final punctuation.
+inline void AddWords(Utf8MarcRecordClass& record, const std::string& words) {
+  for (bool more = record.SfdMoveFirst(); more; more = record.SfdMoveNext()) {
+    if (record.SfdCode() == "6" || record.SfdCode() == "h") continue;
+    std::string a = record.SfdText();
+    std::string tail;
+    while (!a.empty() && (a.back() == ' ' || a.back() == '/' || a.back() == ':' || a.back() == '.')) {
+      tail.insert(tail.begin(), a.back());
+      a.pop_back();
+    }
+    record.SetSfdText(a + words + tail);
+    return;
+  }
+}
+
 // The current 880 reworded in its own script: a word of the script that it
 // holds is added to its first subfield but $6.
 inline void Reword(Utf8MarcRecordClass& record) {
@@ -197,17 +213,7 @@ inline void Reword(Utf8MarcRecordClass& record) {
   for (const Script& script : kScripts) {
     if (!scripts.empty() && ScriptsOfText(script.word) == Scripts880{scripts.front()}) own = &script;
   }
-  for (bool more = record.SfdMoveFirst(); more; more = record.SfdMoveNext()) {
-    if (record.SfdCode() == "6" || record.SfdCode() == "h") continue;
-    std::string a = record.SfdText();
-    std::string tail;
-    while (!a.empty() && (a.back() == ' ' || a.back() == '/' || a.back() == ':' || a.back() == '.')) {
-      tail.insert(tail.begin(), a.back());
-      a.pop_back();
-    }
-    record.SetSfdText(a + " " + (own != nullptr ? own->other : "zyzzyva") + tail);
-    return;
-  }
+  AddWords(record, std::string(" ") + (own != nullptr ? own->other : "zyzzyva"));
 }
 
 // The record with the neighbour made of its linked field; "" when the
@@ -364,19 +370,7 @@ inline std::string NeighbourOf(const std::string& text, const LinkedField& linke
       // Each 880 says more, in a script the field lacks, after its own
       // words: "Вор = ΚΛΕΦΤΗΣ".
       const Script& second = OtherScript(record, linked, turn);
-      each880([&] {
-        for (bool more = record.SfdMoveFirst(); more; more = record.SfdMoveNext()) {
-          if (record.SfdCode() == "6" || record.SfdCode() == "h") continue;
-          std::string a = record.SfdText();
-          std::string tail;
-          while (!a.empty() && (a.back() == ' ' || a.back() == '/' || a.back() == ':' || a.back() == '.')) {
-            tail.insert(tail.begin(), a.back());
-            a.pop_back();
-          }
-          record.SetSfdText(a + " = " + second.word + " " + second.other + tail);
-          return;
-        }
-      });
+      each880([&] { AddWords(record, std::string(" = ") + second.word + " " + second.other); });
       break;
     }
     case Neighbour::k880LinksMalformed:
