@@ -21,25 +21,18 @@ namespace tamsel {
 
 namespace {
 
-// The summary names the record with the text of each 880 of the other
-// record that found no place, also where no report takes the unmatched
-// fields' result.
-void NameUnplaced(RunState& state, const std::vector<std::string>& unplaced) {
-  if (unplaced.empty()) return;
+// The summary names the record with the text of each of `vernacular` (880s
+// as "880 " and their text with "|" codes) under `table`: the other record's
+// that found no place, also where no report takes the unmatched fields'
+// result, and the base record's that went with a field the transfer took
+// away or replaced.
+void NameInSummary(RunState& state, RecordTable& table, std::string_view what,
+                   const std::vector<std::string>& vernacular) {
+  if (vernacular.empty()) return;
   const std::string& number = state.CurrentZerudidBibId;
-  std::string line = "B " + number + ".  880 field(s) not placed: ";
-  for (std::size_t i = 0; i < unplaced.size(); ++i) line += (i == 0 ? "" : " // ") + unplaced[i];
-  state.Counters.Tallies.Unplaced880.Add(number, line);
-}
-
-// The summary names the record with the text of each of its 880s that went
-// with a field the transfer took away or replaced.
-void NameGone(RunState& state, const std::vector<std::string>& gone) {
-  if (gone.empty()) return;
-  const std::string& number = state.CurrentZerudidBibId;
-  std::string line = "B " + number + ".  880 field(s) gone with their field: ";
-  for (std::size_t i = 0; i < gone.size(); ++i) line += (i == 0 ? "" : " // ") + gone[i];
-  state.Counters.Tallies.Gone880.Add(number, line);
+  std::string line = "B " + number + ".  880 field(s) " + std::string(what) + ": ";
+  for (std::size_t i = 0; i < vernacular.size(); ++i) line += (i == 0 ? "" : " // ") + vernacular[i];
+  table.Add(number, line);
 }
 
 }  // namespace
@@ -82,8 +75,8 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   // Every field has come or gone: the 880s are written once, now.
   const VernacularWritten written = vernacular->Write(work);
   if (written.Changed) work.Changed = true;
-  NameUnplaced(state, written.Unplaced);
-  NameGone(state, written.Gone);
+  NameInSummary(state, state.Counters.Tallies.Unplaced880, "not placed", written.Unplaced);
+  NameInSummary(state, state.Counters.Tallies.Gone880, "gone with their field", written.Gone);
   if (work.Linked880Copied) work.Count(Counter::Added880Records);
   // Links are numbered once, now that every field has come or gone, so
   // that a second transfer (the remove list taking the same fields away and
