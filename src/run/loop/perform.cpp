@@ -35,6 +35,12 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
     ui.Messages.ShowMessage(settings.Connection.DefaultFileNotRead + ". The run was not started.", "Tamsel");
     return PerformOutcome::NotStarted;
   }
+  if (!settings.Connection.DefaultFileMissing.empty()) {
+    ui.Messages.ShowMessage(settings.Connection.DefaultFileMissing +
+                                "; name the data source in the Options. The run was not started.",
+                            "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
   // The prefix goes into statement texts: nothing connects with another, nor
   // without one (the catalogue's tables would be named ".TABLE").
   if (!IsTableNamePrefixIdentifier(settings.Connection.TableNamePrefix)) {

@@ -123,7 +123,9 @@ class ReaderWaitsShown {
                  [this] {
                    run_.Ui.Progress.SetProcessingStep(run_.Record.InputPosition > 0 ? "Retrieving records"
                                                                                     : "Performing task");
-                 }) {
+                 },
+                 // The setting up is step 0, each input record its own.
+                 [this] { return static_cast<long long>(run_.Record.InputPosition); }) {
     run_.Reader.SetLockWaitHandler(&handler_);
   }
   ~ReaderWaitsShown() { run_.Reader.SetLockWaitHandler(nullptr); }
