@@ -113,7 +113,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   run.Assistant.SetBibOnlineLocation(false);
   // The forms they give its fields count in its matches: the catalogue
   // record was written with them.
-  const std::vector<std::pair<int, std::string>> beforeRda = FieldTexts(oclc);
+  const std::vector<std::pair<int, std::string>> beforeRda = FieldTexts(oclc, !run.Record.Forms.Empty());
   run.Assistant.BibliographicAddFields(state.CurrentOclcRecordText, oclc, true);
   if (run.Assistant.MarcRecordChanged()) {
     NoteRdaForms(oclc, beforeRda, run.Record.Forms);
