@@ -294,6 +294,7 @@ TEST_F(RunOptionsTest, ARemoveListNotReadAsTypedIsKeptAsTyped) {
     form.OclcBaseTab.RemoveThese = typed;
     Save(form);
     EXPECT_EQ(settings_.Directions[kOclcBaseRow].RemoveThese, typed);
+    EXPECT_EQ(settings_.Directions[kOclcBaseRow].RemoveTheseExpanded, "");
     EXPECT_EQ(Key("OBase", "RemoveThese"), typed);
     const RunOptionsForm again = Load(ReadWhole(file_));
     EXPECT_EQ(again.OclcBaseTab.RemoveThese, typed);

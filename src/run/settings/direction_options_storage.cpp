@@ -120,10 +120,12 @@ void SaveDirectionOptions(char direction, const DirectionTab& tab, const CipBoxe
   set.OtherFieldsExpanded = ExpandTagList(set.OtherFields);
   write.Add(section, "OtherFields", set.OtherFields, kTextRoom);
   // A list with a token not read as typed is kept as typed: cleaned, "6OO"
-  // would be stored as the 006, and said no more.
+  // would be stored as the 006, and said no more. No run starts with it,
+  // and it removes nothing meanwhile.
   const std::string typedRemoveList = OneLineValue(tab.RemoveThese);
-  set.RemoveThese = UnreadTagTokens(typedRemoveList).empty() ? CleanTagList(typedRemoveList) : typedRemoveList;
-  set.RemoveTheseExpanded = ExpandTagList(set.RemoveThese);
+  const bool readAsTyped = UnreadTagTokens(typedRemoveList).empty();
+  set.RemoveThese = readAsTyped ? CleanTagList(typedRemoveList) : typedRemoveList;
+  set.RemoveTheseExpanded = readAsTyped ? ExpandTagList(set.RemoveThese) : std::string();
   write.Add(section, "RemoveThese", set.RemoveThese, kTextRoom);
   set.Note040Copy = Trim(OneLineValue(tab.Note040Copy));
   write.Add(section, "Note040Copy", set.Note040Copy, kTextRoom);
