@@ -377,13 +377,6 @@ bool ProfileFileCanBePrivate(std::string_view fileName) {
          ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-int ProfileFileReadRefusal(const std::string& path) {
-  std::string text;
-  errno = 0;
-  if (ReadWholeFile(path, text) != ReadResult::kFailed) return 0;
-  return errno != 0 ? errno : EIO;
-}
-
 std::string ProfileFileReadProblem(const std::string& path) {
   std::string text;
   std::string problem;

@@ -130,11 +130,6 @@ bool ProfileTextWithValues(std::string_view text, const std::vector<ProfileKeyVa
 // missing.
 int ProfileFileWriteRefusal(const std::string& path);
 
-// 0 when the file can be read whole (a link followed), or is missing;
-// otherwise the error number that says why not (EACCES, EIO, ...). Only a
-// regular file is read, so anything else is refused with EINVAL.
-int ProfileFileReadRefusal(const std::string& path);
-
 // Why the file cannot be read, said after its name: "cannot be read
 // (Permission denied)", "is held by another program: ...", "was left cut
 // short by a save that did not end, and ..."; "" when it can be read whole
