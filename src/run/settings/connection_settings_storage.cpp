@@ -87,6 +87,7 @@ void LoadConnectionSettings(ConnectionSettings& s, const ProfileText& file, cons
                             const std::string& fallbackPath) {
   s.ValueReadTooLong.clear();
   s.DefaultFileNotRead.clear();
+  s.DefaultFileMissing.clear();
   // The default file is read only for what the settings file lacks; that it
   // cannot be read is said once, naming the first such value. A name that
   // stands for no file (a folder) is no default file, as none.
@@ -133,6 +134,12 @@ void LoadConnectionSettings(ConnectionSettings& s, const ProfileText& file, cons
     connectionFile = &fallbackFile;
     fromDefaultFile("Connection", "DSN");
     s.Dsn = read(*connectionFile, "Connection", "DSN", kShortRoom);
+    // No data source anywhere because the default file is not there: said
+    // so, naming the file, rather than only that the prefix is empty.
+    if (s.Dsn.empty() && s.DefaultFileNotRead.empty() && fallbackFile.Result() == ProfileReadResult::kMissing) {
+      s.DefaultFileMissing = "The default connection file " + fallbackPath +
+                             " does not exist, and the settings file takes [Connection] DSN and TNP from it";
+    }
   }
   s.TableNamePrefix = read(*connectionFile, "Connection", "TNP", kShortRoom);
   s.ZerudidPath = read(*connectionFile, "Connection", "ZerudidPath", kPathRoom);
