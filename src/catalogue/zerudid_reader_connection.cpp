@@ -1,9 +1,9 @@
 // The catalogue reader's set-up: sign-on values, table names, the settings
 // file, the debug log, and the connection opened at the first query.
 
-
-#include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/odbc_session.h"
 #include "catalogue/table_name_prefix.h"
+#include "catalogue/zerudid_reader_class7.h"
 #include "catalogue/zerudid_reader_errors.h"
 #include "marc/ini.h"
 #include "platform/clock.h"
@@ -237,6 +237,9 @@ void ZerudidReaderClass7::CheckConnection() {
   layer_->SetuID(uid_);
   layer_->SetPWD(pwd_);
   layer_->SetLockWaitHandler(lockWaitHandler_);
+  layer_->SetLoginTimeout(loginTimeout_);
+  layer_->SetStatementTimeLimit(statementLimit_);
+  if (statementObserver_) layer_->SetStatementObserver(statementObserver_);
   layerCreated_ = true;
 }
 
@@ -312,8 +315,19 @@ void ZerudidReaderClass7::MyGetZerudidVersion() {
       }
       DebugLine("MyGetZerudidVersion normal exit");
       return;
-    } catch (...) {
+    } catch (const std::exception& error) {
       DebugLine("MyGetZerudidVersion error exit #2");
+      // A catalogue busy or silent past the caller's limit holds any other
+      // module's row too: its words go to the caller at once, rather than
+      // after a second wait and the probe's third.
+      if (dynamic_cast<const LockWaitEnded*>(&error) != nullptr ||
+          dynamic_cast<const CatalogueNotAnswering*>(&error) != nullptr) {
+        if (bracketOpen) {
+          layer_->PopResultSet();
+          layer_->SetIsRetrieval(savedRetrieval);
+        }
+        throw;
+      }
       if (module == "DATABASE") {
         module = "CAT";
         continue;
@@ -424,6 +438,20 @@ void ZerudidReaderClass7::Disconnect() {
 
 void ZerudidReaderClass7::CloseCursors() noexcept {
   if (layer_) layer_->CloseCursors();
+}
+
+void ZerudidReaderClass7::SetStatementObserver(std::function<void(std::string_view)> observer) {
+  statementObserver_ = std::move(observer);
+  if (layer_) layer_->SetStatementObserver(statementObserver_);
+}
+
+void ZerudidReaderClass7::SetTimeLimits(std::optional<int> loginSeconds,
+                                        std::optional<std::chrono::milliseconds> statementLimit) {
+  loginTimeout_ = loginSeconds;
+  statementLimit_ = statementLimit;
+  if (!layer_) return;
+  layer_->SetLoginTimeout(loginSeconds);
+  layer_->SetStatementTimeLimit(statementLimit);
 }
 
 void ZerudidReaderClass7::SetLockWaitHandler(LockWaitHandler* handler) {
