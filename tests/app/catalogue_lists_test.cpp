@@ -28,6 +28,36 @@ TEST_P(CatalogueListsTest, ReadsAllLocationsOrderedByUpperCaseCode) {
   EXPECT_NE(session_.SharedResultSet, 0);
 }
 
+// The shell's reader is bounded for the windows (a server's lock time-out
+// of one slice, its statement time-out of five seconds); a run that holds
+// it waits as the run does, and the windows' bounds come back after it.
+TEST_P(CatalogueListsTest, ARunHoldingTheReaderLiftsTheWindowsBounds) {
+  if (db_.engine != Engine::PostgreSQL) GTEST_SKIP() << "a server's session settings";
+  const auto settings = [this] {
+    int set = 0;
+    session_.Reader().ExecuteSQL("SELECT current_setting('lock_timeout') || ' ' || "
+                                 "current_setting('statement_timeout') FROM " +
+                                     db_.prefix + "VERSIONS",
+                                 set);
+    EXPECT_TRUE(session_.Reader().GetNextRow(set));
+    return session_.Reader().CurrentRow(set, 1);
+  };
+  ZerudidReaderClass7& plain = Reader();
+  int set = 0;
+  plain.ExecuteSQL("SELECT current_setting('lock_timeout') || ' ' || current_setting('statement_timeout') FROM " +
+                       db_.prefix + "VERSIONS",
+                   set);
+  ASSERT_TRUE(plain.GetNextRow(set));
+  const std::string unbounded = plain.CurrentRow(set, 1);
+  Session();
+  EXPECT_EQ(settings(), "1s 5s");
+  {
+    const CatalogueSession::RunHoldsTheReader run(session_);
+    EXPECT_EQ(settings(), unbounded);
+  }
+  EXPECT_EQ(settings(), "1s 5s");
+}
+
 TEST_P(CatalogueListsTest, ReadsTwoHundredAndFiftyLocations) {
   Exec("DELETE FROM " + db_.prefix + "LOCATION");
   for (int i = 0; i < 250; ++i) {
