@@ -260,9 +260,8 @@ void OptionsDialogPresenter::ConnectionFieldChanged() {
   // The lists as they stood, for an OK that finds the catalogue busy or
   // silent while the values they were read for are those typed.
   if (!listsCleared_) {
-    listsBeforeClearing_ = ListsShown{dialogLibraries_,        dialogLocations_,           fields_.LibraryItems,
-                                      fields_.LibrarySelected, fields_.LibraryListEnabled, fields_.HappeningItems,
-                                      fields_.HappeningIndex,  fields_.HappeningEnabled};
+    listsBeforeClearing_ = ListsShown{dialogLibraries_, dialogLocations_, fields_.LibraryItems,
+                                      fields_.LibrarySelected, fields_.HappeningItems, fields_.HappeningIndex};
   }
   fields_.LibraryItems.clear();
   fields_.LibrarySelected.clear();
@@ -320,7 +319,7 @@ void OptionsDialogPresenter::ShowListsAsBefore() {
   dialogLocations_ = before.Locations;
   fields_.LibraryItems = before.LibraryItems;
   fields_.LibrarySelected = before.LibrarySelected;
-  fields_.LibraryListEnabled = before.LibraryListEnabled || !fields_.AllOwningLibraries;
+  fields_.LibraryListEnabled = !fields_.AllOwningLibraries;
   fields_.HappeningItems = before.HappeningItems;
   fields_.HappeningIndex = before.HappeningIndex;
   fields_.HappeningEnabled = true;

@@ -169,10 +169,8 @@ class OptionsDialogPresenter {
     std::vector<HappeningLocationEntry> Locations;
     std::vector<std::string> LibraryItems;
     std::vector<bool> LibrarySelected;
-    bool LibraryListEnabled = true;
     std::vector<std::string> HappeningItems;
     int HappeningIndex = -1;
-    bool HappeningEnabled = true;
   };
   std::optional<ListsShown> listsBeforeClearing_;
   // The catalogue's words when it was busy or silent as the lists shown
