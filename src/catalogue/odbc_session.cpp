@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "catalogue/odbc_diagnostics.h"
+#include "catalogue/password_refusal_words.h"
 
 namespace tamsel {
 namespace {
@@ -56,10 +57,11 @@ OdbcUnitOfWorkEnded::~OdbcUnitOfWorkEnded() = default;
 
 CatalogueNotAnswering::~CatalogueNotAnswering() = default;
 
-bool LoginTimedOut(std::chrono::steady_clock::duration took, int loginTimeoutSeconds) {
-  // A refused login is answered at once; one given up takes the time-out
-  // (a driver may round it, so a little less counts too).
-  return took + std::chrono::milliseconds(250) >= std::chrono::seconds(std::max(1, loginTimeoutSeconds));
+bool LoginTimedOut(std::chrono::steady_clock::duration took, int loginTimeoutSeconds, std::string_view driverWords) {
+  // A login given up takes the time-out, less up to a second: psqlODBC's
+  // client library counts it from a clock of whole seconds.
+  return took + std::chrono::seconds(1) >= std::chrono::seconds(std::max(1, loginTimeoutSeconds)) &&
+         !WordsSayPasswordRefused(driverWords);
 }
 
 std::string LoginNotAnsweredText(int loginTimeoutSeconds, std::string_view driverWords) {
@@ -126,15 +128,17 @@ void OdbcSession::ConnectThrough(std::string_view dsn, std::optional<int> loginT
   }
   const auto began = std::chrono::steady_clock::now();
   const SQLRETURN rc = connect(connection);
-  if (!Succeeded(rc) && loginTimeoutSeconds &&
-      LoginTimedOut(std::chrono::steady_clock::now() - began, *loginTimeoutSeconds)) {
+  const auto took = std::chrono::steady_clock::now() - began;
+  if (!Succeeded(rc) && loginTimeoutSeconds) {
     const std::vector<OdbcDiagnostic> records = ReadOdbcDiagnostics(SQL_HANDLE_DBC, connection);
-    throw CatalogueNotAnswering(
-        FirstState(records),
-        LoginNotAnsweredText(*loginTimeoutSeconds,
-                             "cannot connect to " + std::string(dsn) +
-                                 (records.empty() ? std::string() : ": " + DiagnosticsText(records))),
-        FirstNative(records));
+    if (LoginTimedOut(took, *loginTimeoutSeconds, DiagnosticsText(records))) {
+      throw CatalogueNotAnswering(
+          FirstState(records),
+          LoginNotAnsweredText(*loginTimeoutSeconds,
+                               "cannot connect to " + std::string(dsn) +
+                                   (records.empty() ? std::string() : ": " + DiagnosticsText(records))),
+          FirstNative(records));
+    }
   }
   if (!Succeeded(rc)) Fail(SQL_HANDLE_DBC, connection, "cannot connect to " + std::string(dsn));
   char dbms[128] = {0};

@@ -72,10 +72,12 @@ class CatalogueNotAnswering : public OdbcFailure {
   ~CatalogueNotAnswering() override;
 };
 
-// Whether a connection that failed after `took` failed for want of an
-// answer within `loginTimeoutSeconds`: a driver says so with the code of
-// any connection it could not make (08001), so the time taken decides.
-bool LoginTimedOut(std::chrono::steady_clock::duration took, int loginTimeoutSeconds);
+// Whether a connection that failed after `took`, with the driver's words
+// `driverWords`, failed for want of an answer within `loginTimeoutSeconds`:
+// a driver says so with the code of any connection it could not make
+// (08001), so the time taken decides, unless the words are a server's
+// refusal of the password (a loaded server may take as long to refuse).
+bool LoginTimedOut(std::chrono::steady_clock::duration took, int loginTimeoutSeconds, std::string_view driverWords);
 
 // The words of a login that got no answer: kCatalogueNotAnswering, the
 // time-out, and `driverWords`.

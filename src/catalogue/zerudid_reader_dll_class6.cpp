@@ -176,7 +176,7 @@ void ZerudidReaderDllClass6::FailToConnect(long long rc, std::chrono::steady_clo
   databaseHandle_ = nullptr;
   environmentHandle_ = nullptr;
   // The SQLite driver has no login to time out.
-  if (loginTimeout_ && !slicedConnection_ && LoginTimedOut(took, *loginTimeout_)) {
+  if (loginTimeout_ && !slicedConnection_ && LoginTimedOut(took, *loginTimeout_, lastErrorText_)) {
     throw CatalogueNotAnswering(lastDiagnostics_.empty() ? std::string() : lastDiagnostics_.front().SqlState,
                                 LoginNotAnsweredText(*loginTimeout_, "could not establish a database connection to " +
                                                                          dsn_ + ": " + lastErrorText_),

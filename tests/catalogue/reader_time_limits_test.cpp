@@ -28,6 +28,29 @@ class ReaderTimeLimitsTest : public ReaderTest {
   bool Postgres() const { return db_.engine == Engine::PostgreSQL; }
 };
 
+// A failed login counts as not answered when it took the time-out (less the
+// second a client's clock of whole seconds may take off it), unless its
+// words are a server's refusal of the password, however long that took.
+TEST(LoginTimedOut, TheTimeTakenDecidesUnlessThePasswordWasRefused) {
+  using std::chrono::milliseconds;
+  const std::string noAnswer = "connection to server at \"127.0.0.1\", port 5432 failed: timeout expired";
+  const std::string refusedGerman = "FATAL:  Passwort-Authentifizierung für Benutzer »tamsel« fehlgeschlagen";
+  const struct {
+    long long took;
+    int timeout;
+    const std::string& words;
+    bool timedOut;
+  } cases[] = {
+      {5030, 5, noAnswer, true},  {4100, 5, noAnswer, true},      {3900, 5, noAnswer, false},
+      {30, 5, noAnswer, false},   {1200, 2, noAnswer, true},      {4900, 5, refusedGerman, false},
+      {9000, 5, refusedGerman, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoginTimedOut(milliseconds(c.took), c.timeout, c.words), c.timedOut)
+        << c.took << " ms of " << c.timeout << " s: " << c.words;
+  }
+}
+
 // A server that took the connection and answers nothing (its postmaster
 // stopped): the login is given up at the time-out and said so, never as a
 // refused password; a refused password is still one.
