@@ -293,13 +293,13 @@ class RunWaitsTest : public RunTest {
         EXPECT_EQ(tallies.RecordsRead, place.step == "sign-on" ? 1 : 2);
         break;
       case End::Error:
-        // A reader's error stops the run; a write's fails its record.
-        if (place.reader) {
+        // A reader's error stops the run, and so does the sign-on's; a
+        // write's fails its record.
+        if (place.reader || place.step == "sign-on") {
           EXPECT_NE(tallies.RunErrorText.find("a fault made at " + place.name), std::string::npos)
               << tallies.RunErrorText;
         } else {
-          EXPECT_NE((tallies.RunErrorText + tallies.FailedUpdate.Text()).find("a fault made at " + place.name),
-                    std::string::npos)
+          EXPECT_NE(tallies.FailedUpdate.Text().find("B 2.  Reason: "), std::string::npos)
               << tallies.RunErrorText << tallies.FailedUpdate.Text();
         }
         break;
