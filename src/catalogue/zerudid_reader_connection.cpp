@@ -1,9 +1,11 @@
 // The catalogue reader's set-up: sign-on values, table names, the settings
 // file, the debug log, and the connection opened at the first query.
 
+
+#include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/lock_wait_handler.h"
 #include "catalogue/odbc_session.h"
 #include "catalogue/table_name_prefix.h"
-#include "catalogue/zerudid_reader_class7.h"
 #include "catalogue/zerudid_reader_errors.h"
 #include "marc/ini.h"
 #include "platform/clock.h"
@@ -16,6 +18,8 @@
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 
+#include <exception>
+
 namespace tamsel {
 namespace {
 
@@ -26,6 +30,19 @@ constexpr const char* kSettingsFile = "ZERUDIDREAD.INI";
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 std::string Stamp() { return FormatDateTime(Now(), "yyyymmdd hh:nn:ss"); }
+
+// A wait for another session given up, or a server that did not answer.
+bool WaitEndedOrNotAnswered(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const LockWaitEnded&) {
+    return true;
+  } catch (const CatalogueNotAnswering&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 constexpr const char* kTableNames[20] = {
     "AUTH_HISTORY", "AUTH_INDEX", "AUTH_MASTER",    "AUTH_DATA",    "BIB_HISTORY", "BIB_INDEX",  "BIB_ITEM",
@@ -270,6 +287,10 @@ void ZerudidReaderClass7::MyGetZerudidVersion() {
     layer_->SetIsRetrieval(true);
     DebugLine("About to PushResultSet");
     layer_->PushResultSet();
+  } catch (const LockWaitEnded&) {
+    // A wait for another session given up is the caller's to say, not a
+    // catalogue without a version.
+    throw;
   } catch (...) {
     DebugLine("MyGetZerudidVersion error exit #1");
     return;
@@ -315,13 +336,12 @@ void ZerudidReaderClass7::MyGetZerudidVersion() {
       }
       DebugLine("MyGetZerudidVersion normal exit");
       return;
-    } catch (const std::exception& error) {
+    } catch (...) {
       DebugLine("MyGetZerudidVersion error exit #2");
       // A catalogue busy or silent past the caller's limit holds any other
       // module's row too: its words go to the caller at once, rather than
       // after a second wait and the probe's third.
-      if (dynamic_cast<const LockWaitEnded*>(&error) != nullptr ||
-          dynamic_cast<const CatalogueNotAnswering*>(&error) != nullptr) {
+      if (WaitEndedOrNotAnswered(std::current_exception())) {
         if (bracketOpen) {
           layer_->PopResultSet();
           layer_->SetIsRetrieval(savedRetrieval);

@@ -115,6 +115,9 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
       SQLSetConnectAttr(databaseHandle_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
     }
     const auto began = std::chrono::steady_clock::now();
+    // Opening the file waits unseen for another program that writes a change
+    // into it: a wait of the next statement counts from here.
+    if (slicedConnection_) lockWaitHandler_->UnderWay(true);
     const SQLRETURN rc =
         slicedConnection_
             ? SQLDriverConnect(databaseHandle_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
@@ -123,6 +126,7 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
                          static_cast<SQLSMALLINT>(dsn_.size()), reinterpret_cast<SQLCHAR*>(uid_.data()),
                          static_cast<SQLSMALLINT>(uid_.size()), reinterpret_cast<SQLCHAR*>(pwd_.data()),
                          static_cast<SQLSMALLINT>(pwd_.size()));
+    if (slicedConnection_) OpeningEnded(Succeeded(rc));
     if (!Succeeded(rc)) FailToConnect(rc, std::chrono::steady_clock::now() - began);
     if (!traceOn_) {
       SQLSetConnectAttr(databaseHandle_, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
@@ -143,9 +147,11 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
     std::string text = SlicedConnectionString();
     SQLDisconnect(databaseHandle_);
     const auto began = std::chrono::steady_clock::now();
+    lockWaitHandler_->UnderWay(true);
     const SQLRETURN rc = SQLDriverConnect(databaseHandle_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                                           static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
                                           SQL_DRIVER_NOPROMPT);
+    OpeningEnded(Succeeded(rc));
     if (!Succeeded(rc)) FailToConnect(rc, std::chrono::steady_clock::now() - began);
   }
   SQLHSTMT retrieve = nullptr;
@@ -158,6 +164,12 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
   statementLimitSet_ = false;
   if (lockWaitHandler_ != nullptr) ApplyLockWaits();
   ApplyStatementLimit();
+}
+
+void ZerudidReaderDllClass6::OpeningEnded(bool opened) {
+  lockWaitHandler_->UnderWay(false);
+  // A connection not made leaves no wait for a statement to go on with.
+  if (!opened) lockWaitHandler_->Ended();
 }
 
 bool ZerudidReaderDllClass6::SlicedSqliteSource() const {

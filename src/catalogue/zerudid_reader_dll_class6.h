@@ -229,6 +229,9 @@ class ZerudidReaderDllClass6 {
   // The connection string that connects to the data source with a slice's
   // time-out.
   std::string SlicedConnectionString() const;
+  // A sliced connection's opening is over: told to the handler as a try
+  // that came back, and as the end of any wait when it was refused.
+  void OpeningEnded(bool opened);
   // Has the server end a statement at the time limit, or no longer.
   void ApplyStatementLimit() noexcept;
   // A refused connection, or one that got no answer within the login

@@ -7,10 +7,12 @@
 
 namespace tamsel {
 
-RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components)
+RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components,
+                       ClockWatch& clock)
     : State(state),
       Reader(reader),
       Ui(ui),
+      Clock(clock),
       OclcRecordObject(state.Settings.Connection.ValidationPath),
       BaseRecordObject(state.Settings.Connection.ValidationPath),
       ConversionRecordObject(state.Settings.Connection.ValidationPath),
@@ -19,7 +21,10 @@ RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, 
   Search.SetRecordsAsTheyStood(&Taken);
 }
 
-RunContext::~RunContext() = default;
+RunContext::~RunContext() {
+  // A lent component outlives the run and its watch.
+  if (lent_.Batch) lent_.Batch->WatchClock(nullptr);
+}
 
 RdaAccessPointComponent& RunContext::AccessPoints() {
   if (lent_.AccessPoints) return *lent_.AccessPoints;
@@ -28,11 +33,15 @@ RdaAccessPointComponent& RunContext::AccessPoints() {
 }
 
 BatchCatalogingComponent& RunContext::Batch() {
-  if (lent_.Batch) return *lent_.Batch;
+  if (lent_.Batch) {
+    lent_.Batch->WatchClock(&Clock);
+    return *lent_.Batch;
+  }
   // The catalogue the settings name, which the reader was signed on to.
   const ConnectionSettings& connection = State.Settings.Connection;
   if (!ownBatch_) {
     ownBatch_ = std::make_unique<BatchCatalogingComponent>(connection.Dsn, WithFinalPoint(connection.TableNamePrefix));
+    ownBatch_->WatchClock(&Clock);
   }
   return *ownBatch_;
 }
