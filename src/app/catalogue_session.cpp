@@ -4,7 +4,12 @@
 
 namespace tamsel {
 
-CatalogueSession::CatalogueSession() : windowWaits_([this] { return WindowWait(); }, nullptr) { ResetReader(); }
+// Each wait of a window's statement is bounded on its own: a wait given up
+// earlier leaves the next one its whole limit.
+CatalogueSession::CatalogueSession()
+    : windowWaits_([this] { return WindowWait(); }, nullptr, [this] { return ++windowWaitsBegun_; }) {
+  ResetReader();
+}
 
 CatalogueSession::~CatalogueSession() {
   if (reader_) reader_->SetLockWaitHandler(nullptr);

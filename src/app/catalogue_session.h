@@ -70,6 +70,7 @@ class CatalogueSession {
   void BoundForWindows();
   CatalogueWaitSettings WindowWait() const;
 
+  long long windowWaitsBegun_ = 0;
   // Declared before the reader, which uses it to its end.
   ReaderLockWaits windowWaits_;
   std::function<void(std::string_view)> statementObserver_;
