@@ -98,11 +98,12 @@ standing() {
 # Permissions and marks alone (the last field of standing is the text's).
 permissions() { local s; s=$(standing "$1"); echo "${s% *}"; }
 
-# SWEEP_SIDES="this" (or "other") measures one build alone.
+# SWEEP_SIDES="this" (or "other") measures one build alone, SWEEP_MODES="1775"
+# one folder mode.
 for side in ${SWEEP_SIDES:-other this}; do
   race=$work/race-$side
   echo "== $side"
-  for mode in 775 2775 1775; do
+  for mode in ${SWEEP_MODES:-775 2775 1775}; do
     shared=$work/shared-$side-$mode
 
     # loads
