@@ -409,9 +409,10 @@ bool Entry001Damaged(std::string_view record, std::string_view firstField) {
   return false;
 }
 
-// Settings of the connection for the length of a scan, given back after it.
-// On SQLite the pages a scan reads would stay in the connection's cache (the
-// loader's is large): the cache is kept small. On PostgreSQL the scan is
+// Settings of the connection for the length of a scan and the reading of
+// the records it found, given back after them. On SQLite the pages they read
+// would stay in the connection's cache (the loader's is large), each read
+// once: the cache is kept small. On PostgreSQL the scan is
 // one cheap pass that the server would compile first, at a cost of its own
 // as large (jit): it is not compiled.
 class ScanSettings {
@@ -462,13 +463,14 @@ std::size_t ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind,
   std::vector<long> toRead;
   const auto take = [&](const std::vector<std::string>& row) { toRead.push_back(static_cast<long>(SizeOf(row[0]))); };
   const SqlDialect dialect = writer.Dialect();
+  // For the scan and the records then read whole: each page is read once.
+  const ScanSettings settings(writer);
   if (reading == HoldersReading::WholeRecords || (dialect != SqlDialect::SQLite && dialect != SqlDialect::PostgreSQL)) {
     writer.ForEachRow("SELECT " + std::string(tables.key) + " FROM " + writer.Table(tables.master) + " WHERE " +
                           tables.key + " < " + std::to_string(below),
                       1, take);
   } else {
     const NumberList list = ListOf(numbers);
-    const ScanSettings settings(writer);
     writer.ForEachRowUnlessCancelled(FirstSegmentStatement(dialect, writer, tables, below, list),
                                      {list.text, list.text}, 1, take);
   }
