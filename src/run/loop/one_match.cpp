@@ -226,8 +226,8 @@ void MetAgain(RunContext& run, const std::string& number, const TakenBy& taken, 
   }
   const std::string said =
       since == SinceTaken::Deleted
-          ? "Match present when the run began but deleted since by another session, after an earlier " + takenBy +
-                " took it"
+          ? "Match present when the run began but taken by an earlier " + takenBy +
+                ", and deleted since by another session"
       : since == SinceTaken::ChangedByAnother
           ? "Match present but taken by an earlier " + takenBy + ", and changed since by another session: left as it is"
           : "Match present but taken by an earlier " + takenBy + ": left as that record left it";
@@ -340,13 +340,15 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   state.CurrentZerudidBibId = number;
   run.Record.CatalogueRetrieved = true;
   CountFormat(state, oclcFormat, C::ZerudidRecordsRetrieved);
-  // A record an earlier input record took and another session deleted
-  // since: there is nothing left to check.
-  if (const std::optional<TakenBy> taken = run.Taken.Find(number);
-      taken && run.Taken.Since(number, textNow) == SinceTaken::Deleted) {
-    run.Record.CatalogueLeftAlone = true;
-    MetAgain(run, number, *taken, SinceTaken::Deleted, oclcFormat);
-    return MatchEnd::NextNumber;
+  // A record an earlier input record took that another session changed or
+  // deleted since: the run leaves it as it is, and its checks, made against
+  // the record as it stood, would say what it no longer holds.
+  if (const std::optional<TakenBy> taken = run.Taken.Find(number)) {
+    if (const SinceTaken since = run.Taken.Since(number, textNow); since != SinceTaken::AsLeft) {
+      run.Record.CatalogueLeftAlone = true;
+      MetAgain(run, number, *taken, since, oclcFormat);
+      return MatchEnd::NextNumber;
+    }
   }
   try {
     retrieved.LastModified = reader.BibDateLastModifiedVB();
@@ -496,7 +498,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // rest of the run, whatever becomes of the match.
   if (const std::optional<TakenBy> taken = run.Taken.Find(number)) {
     if (verdict) verdict->NotSaved("an earlier input record of the run took the record");
-    MetAgain(run, number, *taken, run.Taken.Since(number, textNow), format);
+    MetAgain(run, number, *taken, SinceTaken::AsLeft, format);
     return MatchEnd::NextNumber;
   }
   // A record that would take a number of an earlier input record keeps its
