@@ -58,7 +58,7 @@ kind laid over the chain:
   held-cancelled A1 holds c; X1 cancels c
   catalogue-019  a catalogue record D(d 019 1)
   shared-019     S(s 019 1) first in the file, with its catalogue record (s)
-  mutual         X1 cancels n as well (a ring)
+  ring           X1 cancels n as well
   common-019     every input record cancels C too
   gap            no A2 (chains of 3 and more)
 --kinds makes only the kinds named (twin alone: every real record and its
@@ -83,7 +83,7 @@ from make_demo_oclc import build, insert, parse, records, sf  # noqa: E402
 
 SF, FT = b"\x1f", b"\x1e"
 CHAIN_VARIANTS = ["plain", "twice", "held-as-z", "two-hold-one", "held-cancelled", "catalogue-019", "shared-019",
-                  "mutual", "common-019", "gap"]
+                  "ring", "common-019", "gap"]
 KINDS = ["twin", "shared-019-2", "shared-019-3", "001-in-019", "001-in-019-rev", "chain", "twice", "held-as-z",
          "two-hold-one", "held-cancelled", "catalogue-019", "merged-019", "common-019"]
 BROKEN = {"bad_eacc_encoding.mrc", "bad_indicator.mrc", "bad_leaders_10_11.mrc", "bad_marc8_escape.mrc",
@@ -217,7 +217,7 @@ def chain_case(size, order, variant, base, c):
     if variant == "held-cancelled":
         cat[0] = (c, None, None)
         inp[0] = (n[1], [c])
-    elif variant == "mutual":
+    elif variant == "ring":
         inp[0] = (n[1], [n[size]])
     elif variant == "common-019":
         inp = [(own, cancels + [common]) for own, cancels in inp]
@@ -253,7 +253,8 @@ def make_chain_cases(real, sizes, variants, first_case):
     for size in sizes:
         for order in itertools.permutations(range(size)):
             for variant in variants:
-                made = chain_case(size, order, variant, 60000000 + (i - first_case) * 20, 95000000 + (i - first_case) * 10)
+                k = i - first_case
+                made = chain_case(size, order, variant, 60000000 + k * 20, 95000000 + k * 10)
                 if made is None:
                     continue
                 cat, inp = made

@@ -104,7 +104,9 @@ TEST(TakenRecordsTest, ReplacedRecordsAreFoundByTheRowsTheirReplacementTookOut) 
       {"035A", "222", {}},
       {"019A", "888", {}},
   };
-  for (const auto& s : searches) EXPECT_EQ(TakenOut(taken, s.code, s.heading), s.takenOut) << s.code << " " << s.heading;
+  for (const auto& s : searches) {
+    EXPECT_EQ(TakenOut(taken, s.code, s.heading), s.takenOut) << s.code << " " << s.heading;
+  }
 
   const struct {
     const char* record;

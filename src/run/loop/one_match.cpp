@@ -219,7 +219,8 @@ void MetAgain(RunContext& run, const std::string& number, const TakenBy& taken, 
   const std::string_view after = since == SinceTaken::Deleted          ? " after another session deleted it"
                                  : since == SinceTaken::ChangedByAnother ? " after another session changed it"
                                                                          : "";
-  const std::string again = InputRecordName(run.Record.InputPosition, run.Record.PrimaryOclcNumber) + std::string(after);
+  const std::string again =
+      InputRecordName(run.Record.InputPosition, run.Record.PrimaryOclcNumber) + std::string(after);
   RecordTable& list = state.Counters.Tallies.MetAgain;
   if (!list.Add(number, "B " + number + ".  Taken by " + takenBy + "; met again by " + again)) {
     list.AppendToLine(number, ", " + again);
@@ -257,9 +258,12 @@ void NumberOfAnEarlierRecord(RunContext& run, const std::string& number, const s
   const std::string earlier = InputRecordName(holder.InputPosition, holder.OclcNumber);
   const std::string_view does = holder.Cancels ? "cancels" : "holds";
   const std::string keeps = own.empty() ? "its OCLC numbers" : "its own OCLC number (" + own + ")";
-  const std::string notGiven = "not given the number of " + by + ", which the earlier " + earlier + " " + std::string(does);
+  const std::string notGiven =
+      "not given the number of " + by + ", which the earlier " + earlier + " " + std::string(does);
   RecordTable& list = run.State.Counters.Tallies.NumberOfAnEarlierRecord;
-  if (!list.Add(number, "B " + number + ".  Keeps " + keeps + "; " + notGiven)) list.AppendToLine(number, "; " + notGiven);
+  if (!list.Add(number, "B " + number + ".  Keeps " + keeps + "; " + notGiven)) {
+    list.AppendToLine(number, "; " + notGiven);
+  }
   run.Record.CatalogueLeftAlone = true;
   run.Outputs->WriteResult(run.CatalogueFormatIndex, kNoMatchFound,
                            "Match present but this record's OCLC number is one the earlier " + earlier + " " +
@@ -681,20 +685,22 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
                                              : "the date of the record's master row could not be read");
     return MatchEnd::NextNumber;
   }
-  // Nothing is replaced that the run could not meet again as it stood: its
-  // own copy that cannot be kept ends the run before the update.
-  KeptAsItStood kept;
-  if (std::string why; production && !run.Taken.KeepAsItStands(retrievedText, rowsAsTheyStood, rowsWritten, kept, why)) {
-    TakeBack(run, before, number, firstChange);
-    tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
-                           ": the run's copy of record " + number + " as it stands cannot be kept in the folder " +
-                           run.Taken.KeptFolder() + " (" + why + "); the record was left as it was";
-    return MatchEnd::EndLoop;
-  }
   // Nothing is replaced that the archive does not hold: a report file that
   // fails ends the run before the update (the reason is the run's error).
   if (production && !run.Outputs->WriteArchiveCopy(format, retrievedText)) {
     TakeBack(run, before, number, firstChange);
+    return MatchEnd::EndLoop;
+  }
+  // Nor one the run could not meet again as it stood: its own copy that
+  // cannot be kept ends the run before the update too.
+  KeptAsItStood kept;
+  if (std::string why;
+      production && !run.Taken.KeepAsItStands(retrievedText, rowsAsTheyStood, rowsWritten, kept, why)) {
+    run.Outputs->TakeBackArchiveCopy();
+    TakeBack(run, before, number, firstChange);
+    tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
+                           ": the run's copy of record " + number + " as it stands cannot be kept in the folder " +
+                           run.Taken.KeptFolder() + " (" + why + "); the record was left as it was";
     return MatchEnd::EndLoop;
   }
   std::string resultText;

@@ -88,7 +88,8 @@ std::vector<OclcNumberIndexRow> Lacking(const std::vector<OclcNumberIndexRow>& r
 TakenRecords::TakenRecords(std::string keptFolder) : kept_(std::move(keptFolder)) {}
 
 std::uint32_t TakenRecords::RowHash(std::string_view code, std::string_view heading) {
-  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(heading) ^ (std::hash<std::string_view>{}(code) << 1));
+  const std::size_t hash = std::hash<std::string_view>{}(heading) ^ (std::hash<std::string_view>{}(code) << 1);
+  return static_cast<std::uint32_t>(hash);
 }
 
 std::string_view TakenRecords::Text(const char* packed) {
