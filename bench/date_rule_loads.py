@@ -29,6 +29,7 @@ end.
 import argparse
 import calendar
 import concurrent.futures
+import datetime
 import os
 import shutil
 import sqlite3
@@ -38,6 +39,7 @@ import tempfile
 import time
 
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+EPOCH = datetime.datetime(1970, 1, 1)
 
 # Zones from UTC-12 to UTC+14 and a year in which their clocks changed, as
 # tests/support/date_rule_neighbours.h lists them.
@@ -48,7 +50,8 @@ ZONES = [
     ("Antarctica/Troll", 2026), ("Europe/Volgograd", 2018), ("Europe/Volgograd", 2020),
     ("Asia/Tehran", 2021), ("Asia/Kathmandu", 2026), ("Australia/Adelaide", 2026),
     ("Australia/Lord_Howe", 2026), ("Pacific/Chatham", 2026), ("Pacific/Kiritimati", 2026),
-    ("XST-9XDT-10,J1/0,J349/00:30:00", 2026),
+    ("XST-9XDT-10,J1/0,J349/00:30:00", 2026), ("right/Europe/London", 2026), ("right/America/Santiago", 2026),
+    ("right/Australia/Lord_Howe", 2026), ("right/UTC", 2016),
 ]
 
 
@@ -57,12 +60,19 @@ def set_zone(tz):
     time.tzset()
 
 
-def offset_at(moment):
-    return time.localtime(moment).tm_gmtoff
-
-
 def digits_at(moment):
-    return moment + offset_at(moment)
+    """The local time the C library gives the moment, as digits (seconds
+    since 1970 read as UTC), a leap second (hh:mm:60, in a zone that counts
+    them) read as the second before it; counted by calendar.timegm, which
+    counts no leap seconds whatever the zone."""
+    t = time.localtime(moment)
+    return calendar.timegm((t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, min(t.tm_sec, 59), 0, 0, 0))
+
+
+def offset_at(moment):
+    """What turns the moment into its local digits: the zone's offset, less
+    the leap seconds counted by then in a zone that counts them."""
+    return digits_at(moment) - moment
 
 
 def utc(y, mo=1, d=1, h=0, mi=0, s=0):
@@ -70,7 +80,8 @@ def utc(y, mo=1, d=1, h=0, mi=0, s=0):
 
 
 def text(digits, fmt="%Y-%m-%d %H:%M:%S"):
-    return time.strftime(fmt, time.gmtime(digits))
+    # Not time.gmtime, which counts leap seconds in a zone that counts them.
+    return (EPOCH + datetime.timedelta(seconds=digits)).strftime(fmt)
 
 
 def changes_between(start, end):
@@ -140,7 +151,7 @@ def expected(clock, f008, f005, load):
     entered = ""
     if f008 is not None and len(f008) >= 6 and f008[:6].isdigit():
         yy, mo, d = int(f008[0:2]), int(f008[2:4]), int(f008[4:6])
-        today = time.gmtime(load_digits)
+        today = (EPOCH + datetime.timedelta(seconds=load_digits)).timetuple()
         latest = utc(today.tm_year, today.tm_mon, today.tm_mday) // 86400 + 2
         century = today.tm_year - today.tm_year % 100
         year = None

@@ -33,6 +33,7 @@
 
 #include "reader_sweep.h"
 #include "scoped_temp_folder.h"
+#include "sweep_options.h"
 
 namespace {
 
@@ -98,37 +99,18 @@ int RunOns(const std::string& folder, std::size_t every) {
 
 int main(int argc, char** argv) {
   using namespace tamsel::sweep;
-  std::string folder = std::string(TAMSEL_SHARED_DATA) + "/records";
-  std::size_t every = 1;
-  std::size_t part = 0;
-  std::size_t parts = 1;
+  SweepOptions options;
   bool runOns = false;
-  std::string only;
-  std::vector<std::string> also;
   for (int k = 1; k < argc; ++k) {
-    const std::string arg = argv[k];
-    if (arg == "--every" && k + 1 < argc) {
-      every = static_cast<std::size_t>(std::atol(argv[++k]));
-    } else if (arg == "--part" && k + 1 < argc) {
-      const std::string value = argv[++k];
-      part = static_cast<std::size_t>(std::atol(value.c_str()));
-      parts = static_cast<std::size_t>(std::atol(value.substr(value.find('/') + 1).c_str()));
-    } else if (arg == "--run-ons") {
+    if (std::string(argv[k]) == "--run-ons") {
       runOns = true;
-    } else if (arg == "--file" && k + 1 < argc) {
-      only = argv[++k];
-    } else if (arg == "--also" && k + 1 < argc) {
-      also.emplace_back(argv[++k]);
     } else {
-      folder = arg;
+      options.Take(argc, argv, k);
     }
   }
-  if (every == 0) every = 1;
-  if (parts == 0 || part >= parts) {
-    parts = 1;
-    part = 0;
-  }
-  if (runOns) return RunOns(folder, every);
+  options.Settle();
+  const std::string& folder = options.folder;
+  if (runOns) return RunOns(folder, options.every);
   const tamsel::ScopedTempFolder temp("tamsel-sweep");
   std::vector<std::string> trailer = RecordsOf(folder + "/test.mrc");
   trailer.resize(std::min<std::size_t>(trailer.size(), 2));
@@ -141,13 +123,7 @@ int main(int argc, char** argv) {
   std::size_t damagedRead = 0;
   std::size_t lostOthers = 0;
   const auto started = std::chrono::steady_clock::now();
-  std::vector<std::string> paths;
-  for (const std::string& path : SharedRecordFiles(folder)) paths.push_back(path);
-  paths.insert(paths.end(), also.begin(), also.end());
-  if (!only.empty()) {
-    std::erase_if(paths, [&only](const std::string& path) { return std::filesystem::path(path).filename() != only; });
-  }
-  for (const std::string& path : paths) {
+  for (const std::string& path : options.Paths()) {
     const std::vector<std::string> records = RecordsOf(path);
     if (records.empty()) continue;
     const std::string name = std::filesystem::path(path).filename().string();
@@ -155,7 +131,7 @@ int main(int argc, char** argv) {
       for (const char* between : {"", "\r\n"}) {
         const std::string shapeName =
             std::string(ShapeName(shape)) + (*between != '\0' ? ", CR LF between records" : "");
-        for (std::size_t r = part * every; r < records.size(); r += every * parts) {
+        for (const std::size_t r : options.Records(records.size())) {
           const std::size_t from = r < 2 ? 0 : r - 2;
           for (const bool atTheEnd : {true, false}) {
             const std::size_t to = atTheEnd ? r + 1 : std::min(records.size(), r + 3);

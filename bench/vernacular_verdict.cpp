@@ -8,7 +8,8 @@
 // A run folder holds loaded.mrc (the catalogue before the first run),
 // run1.mrc to run3.mrc (after each run) and summary1.txt to summary3.txt.
 // Prints, for each build, the pairs whose first run breaks each part of the
-// rule and those the second and third runs wrote again; then the pairs the
+// rule (and the first three of each, with what broke it) and those the
+// second and third runs wrote again; then the pairs the
 // first two builds wrote otherwise after the first run, by what differs,
 // with examples.
 #include <fstream>
@@ -149,9 +150,17 @@ int main(int argc, char** argv) {
   }
 
   std::cout << "pairs: " << where.size() << "\n";
-  std::cout << "build        lost  dropped  named-held  unchanged  broken  written-again  written-by-run-1\n";
+  std::cout << "build        lost  dropped  named-held  unchanged  broken  twice  renumbered  gone-unsaid  "
+               "written-again  written-by-run-1\n";
+  std::vector<std::string> examples;  // the first pairs that break each check, by build
   for (const Build& build : builds) {
-    int lost = 0, dropped = 0, namedHeld = 0, unchanged = 0, broken = 0, again = 0, written = 0;
+    int lost = 0, dropped = 0, namedHeld = 0, unchanged = 0, broken = 0, twice = 0, renumbered = 0, goneUnsaid = 0,
+        again = 0, written = 0;
+    std::map<std::string, int> shown;
+    const auto example = [&](const char* check, const std::vector<std::string>& found, std::size_t i) {
+      if (found.empty() || shown[check]++ >= 3) return;
+      examples.push_back("  " + build.label + ", " + check + ": " + where[i] + ": " + found.front());
+    };
     for (std::size_t i = 0; i < where.size() && i < build.runs[0].size(); ++i) {
       Utf8MarcRecordClass catalogue;
       catalogue.SetMarcRecordIn(build.loaded[i]);
@@ -162,18 +171,31 @@ int main(int argc, char** argv) {
       const MatchFindings findings =
           CheckMatch(oclcBase ? other : catalogue, oclcBase ? catalogue : other, first,
                      LineOf(build.summaries[0], i + 1, "880 field(s) not placed"),
-                     LineOf(build.summaries[0], i + 1, "880 field(s) not changed"), removeList, rda);
+                     LineOf(build.summaries[0], i + 1, "880 field(s) not changed"),
+                     LineOf(build.summaries[0], i + 1, "880 field(s) gone"), removeList, rda);
+      example("lost", findings.lost, i);
+      example("dropped", findings.dropped, i);
+      example("named-held", findings.namedHeld, i);
+      example("unchanged", findings.unchanged, i);
+      example("broken", findings.broken, i);
+      example("twice", findings.twice, i);
+      example("renumbered", findings.renumbered, i);
+      example("gone-unsaid", findings.goneUnsaid, i);
       lost += !findings.lost.empty();
       dropped += !findings.dropped.empty();
       namedHeld += !findings.namedHeld.empty();
       unchanged += !findings.unchanged.empty();
       broken += !findings.broken.empty();
+      twice += !findings.twice.empty();
+      renumbered += !findings.renumbered.empty();
+      goneUnsaid += !findings.goneUnsaid.empty();
       written += build.runs[0][i] != build.loaded[i];
       again += build.runs[1][i] != build.runs[0][i] || build.runs[2][i] != build.runs[1][i];
     }
-    std::printf("%-12s %5d  %7d  %10d  %9d  %6d  %13d  %16d\n", build.label.c_str(), lost, dropped, namedHeld,
-                unchanged, broken, again, written);
+    std::printf("%-12s %5d  %7d  %10d  %9d  %6d  %5d  %10d  %11d  %13d  %16d\n", build.label.c_str(), lost, dropped,
+                namedHeld, unchanged, broken, twice, renumbered, goneUnsaid, again, written);
   }
+  for (const std::string& line : examples) std::cout << line << "\n";
   if (builds.size() < 2) return 0;
 
   std::map<std::string, std::vector<std::size_t>> kinds;

@@ -4,8 +4,9 @@
 # makes three production runs of its tamsel-run over their OCLC records, in
 # each configuration: the remove lists none, 880, 6XX, "880 6XX" and
 # "240 246-250" on the tab of whichever record is the base, the RDA changes
-# on and off, either record the base. The verdict reads what each build
-# wrote against the vernacular rule and against the other build.
+# on and off, the CIP replacements on, either record the base. The verdict
+# reads what each build wrote against the vernacular rule and against the
+# other build.
 #
 #   tools/vernacular_side_by_side.sh <other build dir> [this build dir] [set]
 #
@@ -61,7 +62,8 @@ run() {
   if [ "$oclcBase" = 1 ]; then switches+=(36); else switches+=(32); fi
   local others="880"
   case " $list " in *" 240 "*) others="880 240 246 247 248 249 250" ;; esac
-  local tab=$(flags 40 10 11 20 21 22 23 24 25)
+  # The notes, every subject kind, and the CIP replacements.
+  local tab=$(flags 40 10 11 20 21 22 23 24 25 30 31 32 33)
   local vlist="" olist=""
   if [ "$oclcBase" = 1 ]; then olist=$list; else vlist=$list; fi
   cat > "$dir/Tamsel.INI" <<INI

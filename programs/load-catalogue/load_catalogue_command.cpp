@@ -22,6 +22,7 @@
 #include "catalogue/table_name_prefix.h"
 #include "demo_catalogue.h"
 #include "platform/raised_error.h"
+#include "platform/time_zone_in_use.h"
 
 namespace tamsel {
 namespace {
@@ -216,6 +217,12 @@ int RunCatalogueLoader(int argc, const char* const* argv, std::ostream& out, std
   const std::string refusal = ReadRequest(argc, argv, request);
   if (!refusal.empty()) {
     err << refusal << "\n";
+    return 2;
+  }
+  // The catalogue's dates follow the clock of the zone the loader keeps: a
+  // zone the system cannot read would be kept as UTC without a word.
+  if (const std::string zone = UnknownTimeZoneText(TimeZoneOfTheClock()); !zone.empty()) {
+    err << zone << "; nothing was loaded\n";
     return 2;
   }
   std::string password = argv[3];

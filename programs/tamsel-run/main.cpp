@@ -1,7 +1,8 @@
 // The enhancement run without windows:
 //   tamsel-run -i <settings file> [--production | --test] [--input <file>]
 // Ctrl-C asks the run to stop after the record in hand (the summary report
-// is still written); a second Ctrl-C ends the program at once.
+// is still written) and end with 130, as a shell reports a program that
+// SIGINT ended; a second Ctrl-C ends the program at once.
 #include <unistd.h>
 
 #include <csignal>

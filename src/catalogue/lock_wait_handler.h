@@ -25,7 +25,8 @@ class LockWaitHandler {
   virtual ~LockWaitHandler();
   // A statement is sent (`underWay` true) or has come back (false): a look
   // that can see whom a statement waits behind only while it waits watches
-  // it meanwhile.
+  // it meanwhile. A connection being opened is told so too: its opening may
+  // wait unseen, and a wait of the statement after it counts from there.
   virtual void UnderWay(bool underWay) = 0;
   // The statement gave up a slice's wait; `failure` holds its words
   // (beginning kCatalogueBusy), `serverProcess` the connection's process on

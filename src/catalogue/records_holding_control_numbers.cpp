@@ -62,6 +62,9 @@ struct Octets {
   // True when `field` (`length` + 1 octets, as asText gives them) holds a
   // terminator but at its two ends.
   std::string (*terminatorInside)(const std::string& field, const std::string& length);
+  // The octets of `octets` before its first field terminator (all of them
+  // when it holds none).
+  std::string (*beforeTerminator)(const std::string& octets);
 };
 
 const Octets kSQLite = {
@@ -86,7 +89,9 @@ const Octets kSQLite = {
     // Patterns, each one call that reads characters; no character of the
     // octets holds a terminator's octet.
     [](const std::string& field, const std::string&) { return field + " GLOB CAST(X'1E2A1E' AS TEXT)"; },
-    [](const std::string& field, const std::string&) { return field + " GLOB CAST(X'3F2A1E2A3F' AS TEXT)"; }};
+    [](const std::string& field, const std::string&) { return field + " GLOB CAST(X'3F2A1E2A3F' AS TEXT)"; },
+    // A length of -1 gives nothing.
+    [](const std::string& octets) { return "substr(" + octets + ", 1, instr(" + octets + ", X'1E') - 1)"; }};
 
 const Octets kPostgreSQL = {
     "decode('303031', 'hex')", " OFFSET 0",
@@ -119,6 +124,10 @@ const Octets kPostgreSQL = {
     [](const std::string& field, const std::string& length) {
       return "CASE WHEN " + length + " >= 2 THEN position(decode('1e', 'hex') IN substr(" + field + ", 2, " + length +
              " - 1)) > 0 ELSE 1 = 0 END";
+    },
+    // The server refuses a length below 0.
+    [](const std::string& octets) {
+      return "substr(" + octets + ", 1, GREATEST(position(decode('1e', 'hex') IN " + octets + ") - 1, 0))";
     }};
 
 // The number the `count` octets of the segment at `at` give when they are
@@ -185,16 +194,28 @@ std::string FieldIsWanted(const Octets& o, const std::string& at, const std::str
   return o.edgesTrimmed("substr(seg, " + at + " + 1, " + length + ")") + " IN (SELECT number FROM wanted)";
 }
 
+// Whether the record's first field, when its 001 entry places it `start`
+// octets on (not 0: another field stands first), is one of the numbers: a
+// 001 entry damaged to place another field would leave the number there.
+// The first field ends within those octets, at the terminator before the
+// 001's field.
+std::string FirstFieldIsWanted(const Octets& o, const std::string& base, const std::string& start) {
+  return o.edgesTrimmed(o.beforeTerminator("substr(seg, " + base + " + 1, " + start + ")")) +
+         " IN (SELECT number FROM wanted)";
+}
+
 // Whether only the whole record can tell, when the 001 entry at `start`
 // (base address `base`) and `length` places a field that ends with a
-// terminator: that field is one of the numbers, or it is not the record's
-// first field whole (its start not 0, or a terminator before its end), so
-// that the first field may hold one while the entry is damaged.
+// terminator: that field is one of the numbers, or it is not a field whole
+// (no terminator before it, or one before its end), or another field stands
+// first and holds one of the numbers, so that the entry may be damaged.
+// A sound record whose 001 stands after other fields is told here.
 std::string EntryFieldMayHold(const Octets& o, const std::string& base, const std::string& start,
                               const std::string& length) {
   const std::string withOctetBefore = o.asText("substr(seg, " + base + " + " + start + ", " + length + " + 1)");
-  return "(" + start + " <> 0 OR " + o.terminatorInside(withOctetBefore, length) + " OR " +
-         FieldIsWanted(o, base + " + " + start, length) + ")";
+  return "(NOT " + o.endsWithTerminators(withOctetBefore, length) + " OR " +
+         o.terminatorInside(withOctetBefore, length) + " OR " + FieldIsWanted(o, base + " + " + start, length) +
+         " OR (" + start + " <> 0 AND " + FirstFieldIsWanted(o, base, start) + "))";
 }
 
 // Of the records of `source` (columns id, seg and seglen: one first segment
@@ -268,31 +289,45 @@ std::string FirstSegmentStatement(SqlDialect dialect, CatalogueWriter& writer, c
                            value(21, 16) + " entry FROM " + data + " d WHERE +d." + key + " < " +
                            std::to_string(below);
   // Six digits, the first not 0, with a base address past the first entry
-  // (which is then in the directory); "4500001", four digits and the start
-  // 0: the 001 is the first field. Of such a row one piece of the segment
-  // is cut out, once: from the directory's terminator to the 001's. (Each
-  // call over a row costs about what reading the row does: a check over the
-  // whole segment, or named twice, made the statement cost a fifth more.)
+  // (which is then in the directory); "4500001", four digits for the length
+  // and five for the start: the 001 entry stands first. Of such a row one
+  // piece of the segment is cut out, once: from the terminator before the
+  // 001 to the 001's own; with the start 0 (the 001 the first field), the
+  // terminator before it is the directory's. (Each call over a row costs
+  // about what reading the row does: a check over the whole segment, or
+  // named twice, made the statement cost a fifth more.) A 001 that stands
+  // after other fields, as ISO 2709 allows, is cut out only where the
+  // directory ends at the base address and the segment holds the 001
+  // whole; the octets before it are cut out too, where the first field
+  // ends.
   const std::string pastFirstEntry = std::to_string(iso2709::kLeaderLength + iso2709::kEntryLength + 1);
   const std::string plain = "lead BETWEEN 100000 AND 999999 AND lead % 100000 >= " + pastFirstEntry +
-                            " AND entry BETWEEN 4500001000000000 AND 4500001999999999 AND entry % 100000 = 0";
+                            " AND entry BETWEEN 4500001000000000 AND 4500001999999999";
   const std::string len = "CAST(entry / 100000 % 10000 AS INTEGER)";
-  const std::string pieces = "SELECT id, sq, CASE WHEN " + plain + " THEN " +
-                             o->asText("substr(seg, CAST(lead % 100000 AS INTEGER), " + len + " + 1)") + " END t, " +
-                             len + " len FROM (" + rows + o->fence + ") r";
-  // That piece passes over the record when it is the first field whole
-  // (between the directory's terminator and its own, none inside) and, its
-  // blanks and terminators at either end aside, none of the numbers. A
-  // terminator inside hides a number before it only with an octet other
-  // than a blank or a terminator after it (else the trimmed piece is the
-  // number): in a field at least three octets longer than the shortest
-  // number; shorter ones are not searched. Any other row the whole record
-  // tells of. Conditions of the WHERE, so that the first that settles a row
-  // ends its work.
+  const std::string base = "CAST(lead % 100000 AS INTEGER)";
+  const std::string start = "CAST(entry % 100000 AS INTEGER)";
+  const std::string laterFirst = "entry % 100000 <> 0 AND " + base + " + " + start + " + " + len + " <= length(seg)" +
+                                 " AND substr(seg, " + base + ", 1) = " + o->terminator;
+  const std::string pieces =
+      "SELECT id, sq, CASE WHEN " + plain + " AND (entry % 100000 = 0 OR (" + laterFirst + ")) THEN " +
+      o->asText("substr(seg, " + base + " + " + start + ", " + len + " + 1)") + " END t, " + len +
+      " len, CASE WHEN " + plain + " AND " + laterFirst + " THEN substr(seg, " + base + " + 1, " + start +
+      ") END h FROM (" + rows + o->fence + ") r";
+  // That piece passes over the record when it is a field whole (between
+  // two terminators, none inside) and, its blanks and terminators at either
+  // end aside, none of the numbers, and, where another field stands first,
+  // that field is none of them either (a 001 entry damaged to place another
+  // field would leave the number there). A terminator inside hides a number
+  // before it only with an octet other than a blank or a terminator after
+  // it (else the trimmed piece is the number): in a field at least three
+  // octets longer than the shortest number; shorter ones are not searched.
+  // Any other row the whole record tells of. Conditions of the WHERE, so
+  // that the first that settles a row ends its work.
   const std::string firstEntryAnswer =
       "(t IS NULL OR NOT " + o->endsWithTerminators("t", "len") + " OR (len >= " +
       std::to_string(list.shortest + 3) + " AND " + o->terminatorInside("t", "len") + ") OR " +
-      o->edgesTrimmed("t") + " IN (SELECT number FROM wanted))";
+      o->edgesTrimmed("t") + " IN (SELECT number FROM wanted) OR " + o->edgesTrimmed(o->beforeTerminator("h")) +
+      " IN (SELECT number FROM wanted))";
   // The row's segment alone, for the analysis of a record that opens otherwise.
   const std::string row = "SELECT g." + key + " id, " + segmentOf("g") + " seg, length(" + segmentOf("g") +
                           ") seglen FROM " + data + " g WHERE g." + key + " = f.id AND g.SEQNUM = f.sq";
@@ -415,13 +450,13 @@ class ScanSettings {
 
 }  // namespace
 
-void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers,
-                          long below,
+std::size_t ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind,
+                                 const std::unordered_set<std::string>& numbers, long below,
                           const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,
                           const std::function<void(long id, std::string_view f001, ControlNumberHolders::Damage damage)>&
                               unreadable,
                           HoldersReading reading) {
-  if (numbers.empty() || below <= 1) return;
+  if (numbers.empty() || below <= 1) return 0;
   const KindTables& tables = TablesOf(kind);
   // The records that hold one of the numbers, and those that only their whole text can tell of.
   std::vector<long> toRead;
@@ -458,6 +493,7 @@ void ForEachRecordHolding(CatalogueWriter& writer, LoadedKind kind, const std::u
     f001.assign(TrimView(first));
     if (!f001.empty() && numbers.count(f001) > 0) unreadable(id, f001, damage);
   });
+  return toRead.size();
 }
 
 }  // namespace tamsel

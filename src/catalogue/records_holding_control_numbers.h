@@ -15,7 +15,12 @@
 // settle the question (a 001 further down a long directory, a directory
 // longer than the segment, a damaged leader, a directory or a 001 that does
 // not end with a field terminator where the base address or its entry
-// says, a 001 entry that places anything but the first field whole). The
+// says, a 001 entry that places anything but a field whole, a 001 whose
+// field the segment does not hold whole), and those whose first field,
+// another field than the 001 as its entry places it, is one of the numbers
+// (the entry may be damaged). A sound record whose fields stand in another
+// order than their entries, as ISO 2709 allows, is told from its first
+// segment where that holds its 001. The
 // numbers go as one value as long as they are
 // together, each after its length, however long one of them is. Memory
 // holds the numbers asked for and the records found, never the catalogue's
@@ -50,8 +55,9 @@ enum class HoldersReading { FirstSegments, WholeRecords };
 // directory places it does not, goes to `unreadable` instead, when given,
 // with the damage: it cannot be read as it stands (its leader or directory
 // damaged, its ends not where they should be), or its 001 entry does not
-// place that first field (its length or start damaged).
-void ForEachRecordHolding(
+// place that first field (its length or start damaged). Gives the number
+// of records read whole.
+std::size_t ForEachRecordHolding(
     CatalogueWriter& writer, LoadedKind kind, const std::unordered_set<std::string>& numbers, long below,
     const std::function<void(long id, std::string_view f001, std::string_view f003)>& each,
     const std::function<void(long id, std::string_view f001, ControlNumberHolders::Damage damage)>& unreadable = {},

@@ -3,6 +3,7 @@
 
 
 #include "catalogue/zerudid_reader_class7.h"
+#include "catalogue/lock_wait_handler.h"
 #include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_errors.h"
 #include "marc/ini.h"
@@ -267,6 +268,10 @@ void ZerudidReaderClass7::MyGetZerudidVersion() {
     layer_->SetIsRetrieval(true);
     DebugLine("About to PushResultSet");
     layer_->PushResultSet();
+  } catch (const LockWaitEnded&) {
+    // A wait for another session given up is the caller's to say, not a
+    // catalogue without a version.
+    throw;
   } catch (...) {
     DebugLine("MyGetZerudidVersion error exit #1");
     return;
@@ -312,6 +317,12 @@ void ZerudidReaderClass7::MyGetZerudidVersion() {
       }
       DebugLine("MyGetZerudidVersion normal exit");
       return;
+    } catch (const LockWaitEnded&) {
+      if (bracketOpen) {
+        layer_->PopResultSet();
+        layer_->SetIsRetrieval(savedRetrieval);
+      }
+      throw;
     } catch (...) {
       DebugLine("MyGetZerudidVersion error exit #2");
       if (module == "DATABASE") {

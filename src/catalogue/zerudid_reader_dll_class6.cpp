@@ -110,6 +110,9 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
     // with a slice's (see below).
     slicedConnection_ = SlicedSqliteSource();
     std::string text = SlicedConnectionString();
+    // Opening the file waits unseen for another program that writes a change
+    // into it: a wait of the next statement counts from here.
+    if (slicedConnection_) lockWaitHandler_->UnderWay(true);
     const SQLRETURN rc =
         slicedConnection_
             ? SQLDriverConnect(databaseHandle_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
@@ -118,6 +121,7 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
                          static_cast<SQLSMALLINT>(dsn_.size()), reinterpret_cast<SQLCHAR*>(uid_.data()),
                          static_cast<SQLSMALLINT>(uid_.size()), reinterpret_cast<SQLCHAR*>(pwd_.data()),
                          static_cast<SQLSMALLINT>(pwd_.size()));
+    if (slicedConnection_) OpeningEnded(Succeeded(rc));
     if (!Succeeded(rc)) FailToConnect(rc);
     if (!traceOn_) {
       SQLSetConnectAttr(databaseHandle_, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
@@ -137,9 +141,11 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
       !dsn_.empty() && dsn_.find_first_of(";={}[]") == std::string::npos) {
     std::string text = SlicedConnectionString();
     SQLDisconnect(databaseHandle_);
+    lockWaitHandler_->UnderWay(true);
     const SQLRETURN rc = SQLDriverConnect(databaseHandle_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                                           static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
                                           SQL_DRIVER_NOPROMPT);
+    OpeningEnded(Succeeded(rc));
     if (!Succeeded(rc)) FailToConnect(rc);
   }
   SQLHSTMT retrieve = nullptr;
@@ -150,6 +156,12 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
   retrieveStatement_ = retrieve;
   connected_ = true;
   if (lockWaitHandler_ != nullptr) ApplyLockWaits();
+}
+
+void ZerudidReaderDllClass6::OpeningEnded(bool opened) {
+  lockWaitHandler_->UnderWay(false);
+  // A connection not made leaves no wait for a statement to go on with.
+  if (!opened) lockWaitHandler_->Ended();
 }
 
 bool ZerudidReaderDllClass6::SlicedSqliteSource() const {

@@ -219,6 +219,9 @@ class ZerudidReaderDllClass6 {
   // The connection string that connects to the data source with a slice's
   // time-out.
   std::string SlicedConnectionString() const;
+  // A sliced connection's opening is over: told to the handler as a try
+  // that came back, and as the end of any wait when it was refused.
+  void OpeningEnded(bool opened);
   // A refused connection: its handles freed and the driver's words raised.
   [[noreturn]] void FailToConnect(long long rc);
 

@@ -1,6 +1,7 @@
 #include "marc/segment_chain.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "marc/iso2709_shapes.h"
@@ -50,24 +51,26 @@ class SegmentJoiner {
   SegmentJoiner(FileLookAhead& ahead, std::size_t at, SegmentChain& chain, bool anyDirectory)
       : ahead_(ahead), start_(ahead.Offset() + at), chain_(chain), anyDirectory_(anyDirectory) {}
   SegmentChainResult Join();
-  // The first segment's data stand from the start up to `next` octets ahead,
-  // without a header of their own.
-  SegmentChainResult JoinWithoutFirstHeader(std::size_t next);
+  // The first segment's data stand from the start up to `next` octets ahead
+  // (a blank in front of it when `blank`), without a header of their own.
+  SegmentChainResult JoinWithoutFirstHeader(std::size_t next, bool blank);
 
  private:
   // The `count` octets at `at`, fewer where the file ends; valid until the
   // next look.
   std::string_view Octets(std::size_t at, std::size_t count) const;
-  SegmentChainResult JoinFromHere();
+  SegmentChainResult JoinFromHere(bool firstHeader);
   bool Append(std::string_view data);
   // The joined data's directory does not hold; false when it must.
   bool DirectoryBroken();
   // The record length in the joined data; 0 while it holds fewer octets.
   std::size_t StatedLength() const;
   SegmentChainResult CutShort() const;
-  // Whether a last header other than the one in hand, in a record of two
-  // segments, states exactly what the record needs.
-  bool AnotherLastHeaderFits(std::size_t stated);
+  // Whether five octets among the record's segments, not one of its
+  // headers, read as a later header that another reading of them takes;
+  // `behind` is where the record's terminator ends, `end` where its last
+  // segment does.
+  bool AnotherHeaderFits(std::size_t behind, std::size_t end) const;
   // Whether a header of the record as a writer cuts it stands inside the
   // data of segments of other lengths.
   bool WritersHeaderInside() const;
@@ -83,8 +86,10 @@ class SegmentJoiner {
   std::size_t checked_ = 0;  // the directory entries judged end there in the joined data
   bool startHolds_ = false;  // the joined data holds a whole leader and directory
   bool directoryBroken_ = false;  // its leader or directory says what no record's does
-  enum class Blank { Unknown, Always, Never };
-  Blank blankBefore_ = Blank::Unknown;  // in front of the record's later headers
+  // In front of the record's later headers: one blank in front of each or
+  // of none, or, for a record passed over, as they stand.
+  enum class Blank { Unknown, Always, Never, AsTheyStand };
+  Blank blankBefore_ = Blank::Unknown;
 };
 
 std::string_view SegmentJoiner::Octets(std::size_t at, std::size_t count) const {
@@ -99,12 +104,13 @@ SegmentChainResult SegmentJoiner::Join() {
     return SegmentChainResult::NoRecord;
   }
   length_ = header_.Length;
-  return JoinFromHere();
+  return JoinFromHere(true);
 }
 
-SegmentChainResult SegmentJoiner::JoinWithoutFirstHeader(std::size_t next) {
+SegmentChainResult SegmentJoiner::JoinWithoutFirstHeader(std::size_t next, bool blank) {
   pos_ = ahead_.Offset() + next;
-  const std::string_view data = Octets(start_, pos_ - start_);
+  blankBefore_ = Blank::AsTheyStand;
+  const std::string_view data = Octets(start_, pos_ - start_ - (blank ? 1 : 0));
   length_ = data.size() + kHeaderLength;
   ++chain_.Segments;
   chain_.Pieces.emplace_back(start_, data.size());
@@ -112,11 +118,12 @@ SegmentChainResult SegmentJoiner::JoinWithoutFirstHeader(std::size_t next) {
   const std::size_t stated = StatedLength();
   if (stated == 0 || joined_ >= stated) return SegmentChainResult::NoRecord;
   if (!HeaderOf(Octets(pos_, kHeaderLength), header_) || header_.StartsRecord()) return SegmentChainResult::NoRecord;
-  return JoinFromHere();
+  return JoinFromHere(false);
 }
 
-// From the segment whose header is in hand on.
-SegmentChainResult SegmentJoiner::JoinFromHere() {
+// From the segment whose header is in hand on; `firstHeader` when the
+// record's first segment has its header.
+SegmentChainResult SegmentJoiner::JoinFromHere(bool firstHeader) {
   std::size_t before = 0;  // the data joined in front of the segment in hand
   // Every middle segment has the first one's length, as a writer cuts a
   // record.
@@ -152,7 +159,9 @@ SegmentChainResult SegmentJoiner::JoinFromHere() {
     // every later header of the record or of none.
     const bool blank = Octets(pos_, 1) == " ";
     if (blankBefore_ == Blank::Unknown) blankBefore_ = blank ? Blank::Always : Blank::Never;
-    if (blank != (blankBefore_ == Blank::Always)) return SegmentChainResult::NoRecord;
+    if (blankBefore_ != Blank::AsTheyStand && blank != (blankBefore_ == Blank::Always)) {
+      return SegmentChainResult::NoRecord;
+    }
     const std::size_t next = blank ? pos_ + 1 : pos_;
     const std::string_view text = Octets(next, kHeaderLength);
     if (text.size() < kHeaderLength) {
@@ -175,7 +184,8 @@ SegmentChainResult SegmentJoiner::JoinFromHere() {
   // states more than the record holds.
   const std::string_view rest = data.substr(used);
   chain_.Overstated = pastTheEnd || !std::all_of(rest.begin(), rest.end(), iso2709::IsSeparator);
-  if (chain_.Overstated && chain_.Segments == 2 && AnotherLastHeaderFits(stated)) return SegmentChainResult::NoRecord;
+  // A record is read only where no other reading of its segments is left.
+  if (firstHeader && AnotherHeaderFits(last + used, pos_)) return SegmentChainResult::NoRecord;
   std::string& joined = chain_.Joined;
   joined.clear();
   joined.reserve(joined_);
@@ -194,25 +204,70 @@ SegmentChainResult SegmentJoiner::JoinFromHere() {
   return SegmentChainResult::Record;
 }
 
-// In a record of two segments nothing but the last segment's length tells
-// the first one's length: a first header that is damaged, shorter or longer,
-// leaves five octets of data where the record's last header should stand,
-// and the record's true last header, which states exactly what the record
-// needs, among its data. Behind any place in the first `stated` octets of
-// data (the first header's own), the record's terminator stands at the same
-// octet of the file.
-bool SegmentJoiner::AnotherLastHeaderFits(std::size_t stated) {
-  const std::size_t first = chain_.Pieces.front().first;
-  const std::size_t own = chain_.Pieces.back().first - kHeaderLength;
-  const std::size_t end = first + stated + kHeaderLength;  // behind the terminator
-  // The last segment uses no more octets than the first holds.
-  for (std::size_t at = first + (stated + 1) / 2; at < first + stated; ++at) {
+// A header damaged so that five octets of the record's data read as the
+// header that makes up for it leaves the true header among the data, or
+// among the octets of the header read: another reading of the segments, in
+// which one header is damaged, fits them as well as the one read. Nothing
+// tells the two apart, so the record is read only where no such reading is
+// left. The other reading is of a record as a writer cuts it, one header's
+// length damaged: its segments of one length, the last no longer, the true
+// header where that length puts it, stating it, and its segment ending
+// where the record's next header stands, or, as the last, ending with the
+// record: where the last segment read ends, or inside the fill that one
+// holds behind the terminator; anywhere behind the terminator when the
+// last header read states more than the record holds, itself damaged. In
+// a record of two segments any place in its second half may hold it; in a
+// longer one, only the places one length puts a header.
+bool SegmentJoiner::AnotherHeaderFits(std::size_t behind, std::size_t end) const {
+  const auto& pieces = chain_.Pieces;
+  const std::size_t count = pieces.size();
+  if (count < 2) return false;
+  const std::size_t blank = blankBefore_ == Blank::Always ? 1 : 0;
+  const auto headerAt = [&pieces](std::size_t k) { return pieces[k].first - kHeaderLength; };
+  // Whether a header stands at `at` instead of the record's header
+  // `instead`, the segment in front of it `length` long with its header.
+  const auto fits = [&](std::size_t at, std::size_t instead, std::size_t length) {
+    if (at == headerAt(instead) || at + kHeaderLength > behind) return false;
     SegmentHeader header;
-    if (at == own || !HeaderOf(Octets(at, kHeaderLength), header) || header.Code != '3') continue;
+    if (!HeaderOf(Octets(at, kHeaderLength), header) || header.DataLength() == 0) return false;
+    if (blank != 0 && Octets(at - 1, 1) != " ") return false;
+    if (instead + 1 < count) {
+      return header.Code == '2' && header.Length == length && at + length + blank == headerAt(instead + 1);
+    }
+    // Its segment ends with the record, where the one read does or inside
+    // the fill that one holds behind the terminator.
     const std::size_t to = at + header.Length;
-    if (to < end) continue;
-    const std::string_view fill = Octets(end, to - end);
-    if (fill.size() == to - end && std::all_of(fill.begin(), fill.end(), iso2709::IsSeparator)) return true;
+    return header.Code == '3' && to >= behind && behind - at <= length && (chain_.Overstated || to <= end);
+  };
+  if (count == 2) {
+    // A last header, its first segment that long, the last no longer. Only
+    // the places that begin with its code are looked at more closely.
+    const std::size_t from = (behind + blank + start_ + 1) / 2;
+    if (from + kHeaderLength > behind) return false;
+    const std::string_view text = Octets(from, behind - from);
+    for (std::size_t k = 0; k + kHeaderLength <= text.size(); ++k) {
+      const auto* three = static_cast<const char*>(std::memchr(text.data() + k, '3', text.size() - k));
+      if (three == nullptr) break;
+      k = static_cast<std::size_t>(three - text.data());
+      if (k + kHeaderLength > text.size()) break;
+      SegmentHeader header;
+      if (HeaderOf(text.substr(k, kHeaderLength), header) && fits(from + k, 1, from + k - blank - start_)) return true;
+    }
+    return false;
+  }
+  // The first header damaged: its segment and the next, each of the one
+  // length that the later segments have.
+  const std::size_t span = headerAt(2) - start_;
+  if (span % 2 == 0 && span / 2 > blank + kHeaderLength) {
+    const std::size_t length = span / 2 - blank;
+    bool oneLength = true;
+    for (std::size_t k = 2; k + 1 < count; ++k) oneLength = oneLength && headerAt(k + 1) - headerAt(k) == span / 2;
+    if (oneLength && fits(start_ + span / 2, 1, length)) return true;
+  }
+  // A later header damaged: the next stands where the first length puts it.
+  const std::size_t first = headerAt(1) - blank - start_;
+  for (std::size_t k = 1; k + 1 < count; ++k) {
+    if (fits(headerAt(k) + first + blank, k + 1, first)) return true;
   }
   return false;
 }
@@ -312,9 +367,9 @@ void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain, boo
   chain.Result = SegmentJoiner(ahead, at, chain, anyDirectory).Join();
 }
 
-void JoinLaterSegments(FileLookAhead& ahead, std::size_t at, std::size_t next, SegmentChain& chain) {
+void JoinLaterSegments(FileLookAhead& ahead, std::size_t at, std::size_t next, bool blank, SegmentChain& chain) {
   Reset(chain);
-  chain.Result = SegmentJoiner(ahead, at, chain, false).JoinWithoutFirstHeader(next);
+  chain.Result = SegmentJoiner(ahead, at, chain, false).JoinWithoutFirstHeader(next, blank);
 }
 
 }  // namespace tamsel

@@ -19,15 +19,22 @@
 //   header and five octets of data read as one that makes up for it would
 //   leave the true header there.
 // - a last header may state more than the record holds (a run-on): the
-//   record ends with its terminator, and the chain says so. In a record of
-//   two segments, where nothing else ties the first segment's length, one
-//   is not read so when another last header among its data states exactly
-//   what the record needs: the first header is then the damaged one.
+//   record ends with its terminator, and the chain says so.
+// - the segments read one way only: no five octets among them read as the
+//   header of another reading in which one header is damaged, standing as
+//   a writer's one length puts a header, or, in a record of two segments,
+//   anywhere in its second half, and ending its segment where the next
+//   header read stands or with the record (anywhere behind the terminator
+//   where the last header read runs on). Nothing tells which header is the
+//   damaged one, so such a record is no record that the file is known to
+//   hold, whatever its fields look like.
 // Judged in the octets ahead of the file reader, without passing over them.
 //
 // A look costs a few octets where no leader stands behind a first header,
 // and walks no further than the record's headers where one does: a first
-// header, code "0" or "1", among them ends the walk.
+// header, code "0" or "1", among them ends the walk. A record joined is
+// looked over once more for the other reading: its second half in a record
+// of two segments, a few places in a longer one.
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -69,11 +76,13 @@ struct SegmentChain {
 // memory.
 void JoinSegments(FileLookAhead& ahead, std::size_t at, SegmentChain& chain, bool anyDirectory = false);
 
-// Looks at a record whose first segment's header is damaged or cut: its
-// data stand `at` octets ahead, from the leader on, up to `next`, where the
-// header of its second segment stands, and give the segments' one length.
-// Judged as JoinSegments judges a record's segments from there on; the
-// Extent counts from `at`.
-void JoinLaterSegments(FileLookAhead& ahead, std::size_t at, std::size_t next, SegmentChain& chain);
+// Looks at a record whose first segment's header is damaged or cut, to
+// pass it over whole: its data stand `at` octets ahead, from the leader on,
+// up to `next`, where the header of its second segment stands (behind a
+// blank when `blank`), and give the segments' one length. Judged as
+// JoinSegments judges a record's segments from there on, but that a blank
+// may stand in front of any later header, or not; the Extent counts from
+// `at`.
+void JoinLaterSegments(FileLookAhead& ahead, std::size_t at, std::size_t next, bool blank, SegmentChain& chain);
 
 }  // namespace tamsel

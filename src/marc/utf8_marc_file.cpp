@@ -408,7 +408,7 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
     // part passes over a damaged record, and said once.
     const std::size_t last = terminator != npos ? terminator : beyond;
     if (last != npos) {
-      const std::size_t damaged = DamagedFirstSegmentEnd(std::min(last + 1, start));
+      const std::size_t damaged = DamagedFirstSegmentEnd(std::min(last + 1, start), last);
       if (damaged != npos) {
         AddStretch({ahead_.Offset(), damaged, false});
         ahead_.Consume(damaged);
@@ -446,23 +446,61 @@ bool Utf8MarcFileClass::ReadPlain(std::string& sRecord) {
   }
 }
 
-std::size_t Utf8MarcFileClass::DamagedFirstSegmentEnd(std::size_t limit) {
+std::size_t Utf8MarcFileClass::DamagedFirstSegmentEnd(std::size_t limit, std::size_t terminator) {
   // What is left of the header stands in front of the leader.
   for (std::size_t at = 0; at < kSegmentHeader && at < limit; ++at) {
     if (!LeaderAt(ahead_, at)) continue;
     const auto stated = static_cast<std::size_t>(iso2709::NumberOf(From(ahead_.Peek(at + 5), at)));
-    // The first segment's data end before the record does, inside one
-    // segment's length.
+    // The octets the later headers, and the blanks in front of them, add
+    // to the record up to its terminator: none but a multiple of five
+    // when there is no blank.
+    if (terminator + 1 < at + stated + kSegmentHeader) continue;
+    const std::size_t added = terminator + 1 - at - stated;
     const std::size_t to = std::min({limit, at + stated, at + kLongestSegmentData + 1});
-    std::string_view window = ahead_.Peek(to);
+    CountLaterHeaders(at, terminator);
+    const std::string_view window = ahead_.Peek(terminator + 1);
+    // The first segment's data end before the record does, inside one
+    // segment's length; its next header, behind a blank or not, is the
+    // first of headers that add up so.
     for (std::size_t next = at + 1; next < std::min(to, window.size()); ++next) {
-      if (window[next] != '2' && window[next] != '3') continue;
-      JoinLaterSegments(ahead_, at, next, chain_);
+      const std::size_t later = laterHeaders_[next - at];
+      if (later == 0 || later > added) continue;
+      const bool blank = later + 1 == added && window[next - 1] == ' ';
+      if (later != added && !blank) continue;
+      JoinLaterSegments(ahead_, at, next, blank, chain_);
       if (chain_.Result == SegmentChainResult::Record) return at + chain_.Extent;
-      window = ahead_.Peek(to);
     }
   }
   return npos;
+}
+
+void Utf8MarcFileClass::CountLaterHeaders(std::size_t at, std::size_t terminator) {
+  const std::string_view window = ahead_.Peek(terminator + 1);
+  laterHeaders_.assign(terminator - at, 0);
+  // From the last place back: each later header's count is its own and the
+  // count of the header its segment's length puts behind it.
+  for (std::size_t from = terminator; from-- > at + 1;) {
+    const char code = window[from];
+    if ((code != '2' && code != '3') || from + kSegmentHeader > terminator) continue;
+    std::size_t length = 0;
+    bool digits = true;
+    for (std::size_t k = 1; k < kSegmentHeader && digits; ++k) {
+      const char c = window[from + k];
+      digits = c >= '0' && c <= '9';
+      length = length * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (!digits || length < kSegmentHeader) continue;
+    if (code == '3') {
+      // The last segment holds the terminator.
+      if (terminator < from + length) laterHeaders_[from - at] = static_cast<std::uint32_t>(kSegmentHeader);
+      continue;
+    }
+    std::size_t next = from + length;
+    const std::size_t blank = next < terminator && window[next] == ' ' ? 1 : 0;
+    next += blank;
+    if (next >= terminator || laterHeaders_[next - at] == 0) continue;
+    laterHeaders_[from - at] = static_cast<std::uint32_t>(kSegmentHeader + blank + laterHeaders_[next - at]);
+  }
 }
 
 bool Utf8MarcFileClass::ReadSegmented(std::string& sRecord) {

@@ -64,6 +64,7 @@
 // over at once by the next records that reach them (see segment_chain.h),
 // so that reading stays linear in the length of the file, whatever it
 // holds.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -164,9 +165,18 @@ class Utf8MarcFileClass {
   // Where a record in segments ends, counted from the next octet, whose
   // first header is damaged or cut so that its leader stands no more than
   // four octets ahead and its later segments follow its first one's data,
-  // joining exactly; the second header stands before `limit`. npos when
-  // none does.
-  std::size_t DamagedFirstSegmentEnd(std::size_t limit);
+  // its record terminator at `terminator`; the second header stands before
+  // `limit`. npos when none does. The tries from one leader share what is
+  // judged of it, and a try is made only at a header from which the later
+  // headers' lengths lead to the terminator, adding the octets the record
+  // takes more than its length: each leader costs a look back over its
+  // record.
+  std::size_t DamagedFirstSegmentEnd(std::size_t limit, std::size_t terminator);
+  // Fills laterHeaders_: for each place behind the leader `at` octets ahead,
+  // counted from it, the octets of the later headers, and of the blanks in
+  // front of them, from a header there to the last, whose segment holds the
+  // terminator; 0 where none leads there.
+  void CountLaterHeaders(std::size_t at, std::size_t terminator);
   // Passes over a stretch up to the next segment that starts a record whose
   // segments join exactly, and reports it; false when cancelled.
   bool SkipDamagedSegments();
@@ -215,6 +225,7 @@ class Utf8MarcFileClass {
   std::size_t noRecordStartBefore_ = 0;
   // No record's segments that join exactly begin before this file position.
   std::size_t noSegmentStartBefore_ = 0;
+  std::vector<std::uint32_t> laterHeaders_;  // see CountLaterHeaders, memory reused
 };
 
 // The file's character set from the letters that its records were given

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -11,18 +13,33 @@ namespace {
 
 std::optional<DateTimeValue> fixedNow;
 std::optional<std::int64_t> fixedMoment;
-
-ClockReading ReadingOf(std::time_t moment) {
-  std::tm local{};
-  localtime_r(&moment, &local);
-  return ClockReading{DateTimeValue{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                    local.tm_min, local.tm_sec},
-                      static_cast<std::int64_t>(moment), static_cast<int>(local.tm_gmtoff)};
-}
-
-DateTimeValue LocalTimeOf(std::time_t moment) { return ReadingOf(moment).local; }
+// How far a test has stepped the clock it fixed (StepNowForTesting): the
+// time elapsed is the clock's time less these.
+std::int64_t testSteps = 0;
 
 // Seconds since 1970 read back as a date and time, in UTC.
+DateTimeValue DateTimeOfSeconds(std::int64_t value);
+
+// The zone's offset from UTC as the zone states it (leap seconds aside).
+int StatedOffsetAt(std::int64_t moment) {
+  const auto t = static_cast<std::time_t>(moment);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return 0;
+  return static_cast<int>(local.tm_gmtoff);
+}
+
+// The one rule: a moment's local time is its digits at the zone's offset
+// then, as the zone table keeps it.
+DateTimeValue LocalTimeOf(std::int64_t moment) { return DateTimeOfSeconds(moment + ZoneOffsetAt(moment)); }
+
+ClockReading ReadingOf(std::int64_t moment) { return ClockReading{LocalTimeOf(moment), moment, StatedOffsetAt(moment)}; }
+
+std::int64_t Milliseconds(clockid_t clock) {
+  timespec now{};
+  ::clock_gettime(clock, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 DateTimeValue DateTimeOfSeconds(std::int64_t value) {
   using namespace std::chrono;
   const sys_seconds when{seconds{value}};
@@ -43,13 +60,14 @@ void AppendTwoDigits(std::string& out, int value) {
 
 DateTimeValue Now() {
   if (fixedNow) return *fixedNow;
-  if (fixedMoment) return LocalTimeOf(static_cast<std::time_t>(*fixedMoment));
-  return LocalTimeOf(std::time(nullptr));
+  if (fixedMoment) return LocalTimeOf(*fixedMoment);
+  return LocalTimeOf(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 void SetNowForTesting(std::optional<DateTimeValue> fixed) {
   fixedNow = fixed;
   fixedMoment.reset();
+  testSteps = 0;
 }
 
 ClockReading ReadClock() {
@@ -60,10 +78,10 @@ ClockReading ReadClock() {
     const std::int64_t local = SecondsOfLocalTime(*fixedNow);
     const std::int64_t moment =
         moments.empty() ? local - ZoneOffsetAt(local - kWidestUtcOffsetSeconds) : moments.front();
-    return ClockReading{*fixedNow, moment, static_cast<int>(local - moment)};
+    return ClockReading{*fixedNow, moment, StatedOffsetAt(moment)};
   }
-  if (fixedMoment) return ReadingOf(static_cast<std::time_t>(*fixedMoment));
-  return ReadingOf(std::time(nullptr));
+  if (fixedMoment) return ReadingOf(*fixedMoment);
+  return ReadingOf(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 std::int64_t NowMoment() {
@@ -75,6 +93,26 @@ std::int64_t NowMoment() {
 void SetNowMomentForTesting(std::optional<std::int64_t> moment) {
   fixedMoment = moment;
   fixedNow.reset();
+  testSteps = 0;
+}
+
+void StepNowForTesting(std::int64_t seconds) {
+  if (!fixedMoment) fixedMoment = NowMoment();
+  fixedNow.reset();
+  *fixedMoment += seconds;
+  testSteps += seconds;
+}
+
+ClockTicks ReadClockTicks() {
+  if (fixedNow || fixedMoment) {
+    // A clock a test fixed: moved by the test as time passing, unless
+    // stepped.
+    const std::int64_t moment = NowMoment();
+    return ClockTicks{moment * 1000, (moment - testSteps) * 1000};
+  }
+  // The time since the machine started, its sleep included: a machine
+  // woken from sleep finds its clock ahead by the sleep, and no step.
+  return ClockTicks{Milliseconds(CLOCK_REALTIME), Milliseconds(CLOCK_BOOTTIME)};
 }
 
 std::int64_t SecondsOfLocalTime(const DateTimeValue& local) {
@@ -84,7 +122,7 @@ std::int64_t SecondsOfLocalTime(const DateTimeValue& local) {
   return (day + hours{local.hour} + minutes{local.minute} + seconds{local.second}).time_since_epoch().count();
 }
 
-DateTimeValue LocalTimeOfMoment(std::int64_t moment) { return LocalTimeOf(static_cast<std::time_t>(moment)); }
+DateTimeValue LocalTimeOfMoment(std::int64_t moment) { return LocalTimeOf(moment); }
 
 std::vector<std::int64_t> MomentsOfLocalTime(const DateTimeValue& local) {
   // A moment stands for the local time when the zone's offset then is the

@@ -1,5 +1,22 @@
 #pragma once
 // The current date and time, their text forms and a millisecond tick counter.
+//
+// The model of the clock: a moment is seconds since 1970 as the C library
+// counts them (in a zone that counts leap seconds, right/..., those are
+// counted too); a local time is the date and time the zone's clock shows.
+// These hold in every zone the system reads, by one rule:
+// - LocalTimeOfMoment(m) is the local time the C library gives m, a leap
+//   second (hh:mm:60) read as the second before it: no local time with a
+//   60th second is ever given, and so none is ever written;
+// - MomentsOfLocalTime(t) is every moment whose local time is t, earliest
+//   first: none where the clocks skip t, two or more where they show it
+//   again (the clocks going back; the second before a leap second);
+// - ShownLocalTime(t) is t and its first moment where the clock shows t,
+//   else the first local time after t that it shows, at the moment it
+//   does;
+// - SecondPassAt(m) holds exactly when the clock at m shows a local time
+//   it showed before;
+// - ReadClock() gives a moment and its local time by that rule.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,14 +57,30 @@ std::int64_t NowMoment();
 // its moments. nullopt returns to the real clock.
 void SetNowMomentForTesting(std::optional<std::int64_t> moment);
 
+// Steps the clock a test fixed by `seconds` (back when negative), as a
+// person or a time service sets a computer's clock: unlike a moment fixed
+// anew, no time passes (ReadClockTicks). Fixes the clock now if it was not.
+void StepNowForTesting(std::int64_t seconds);
+
 // One reading of the clock: the local date and time that Now() gives, the
-// moment that NowMoment() gives, and the zone's offset from UTC then.
+// moment that NowMoment() gives, and the zone's offset from UTC then (as
+// the zone states it, leap seconds aside).
 struct ClockReading {
   DateTimeValue local;
   std::int64_t moment = 0;
   int utcOffset = 0;  // seconds east of UTC
 };
 ClockReading ReadClock();
+
+// The clock's time and the time elapsed, in milliseconds from arbitrary
+// starts: where the two move apart between two readings, the clock was
+// set back or forward. For a clock a test fixed, a moment fixed anew is
+// time passing, a step (StepNowForTesting) is not.
+struct ClockTicks {
+  std::int64_t clockMs = 0;
+  std::int64_t elapsedMs = 0;
+};
+ClockTicks ReadClockTicks();
 
 // The moments that a local date and time stands for, earliest first: one,
 // two in the hour that repeats when the clocks go back (for a change of the

@@ -1,5 +1,6 @@
 #include "platform/zone_offsets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -21,12 +22,32 @@ constexpr std::size_t kDaysKept = 8192;
 // over decades cost a reading per block, not 25 per day.
 constexpr std::int64_t kBlockDays = 32;
 constexpr std::size_t kBlocksKept = 4096;
+// Readings of each day of a block: a change and a change back between two
+// of them, an offset that holds less than a quarter of a day, would pass
+// unseen.
+constexpr std::int64_t kQuarters = 4;
 
+// Days since 1970 of a date of the proleptic Gregorian calendar.
+std::int64_t DaysSince1970(std::int64_t year, int month, int day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const std::int64_t yearOfEra = year - era * 400;
+  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear - 719468;
+}
+
+// The local digits the C library gives the moment, less the moment: the
+// zone's offset, less the leap seconds counted by then in a zone that
+// counts them; its leap second itself (hh:mm:60) stands for the second
+// before it, which the clock thus shows twice.
 int ReadOffset(std::int64_t moment) {
   const auto t = static_cast<std::time_t>(moment);
   std::tm local{};
   if (localtime_r(&t, &local) == nullptr) return 0;
-  return static_cast<int>(local.tm_gmtoff);
+  const std::int64_t digits = DaysSince1970(static_cast<std::int64_t>(local.tm_year) + 1900, local.tm_mon + 1,
+                                            local.tm_mday) * kDay +
+                              local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
+  return static_cast<int>(digits - moment);
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -68,12 +89,8 @@ class ZoneOffsetTable {
 
   int ChangesBetween(std::int64_t from, std::int64_t to, std::vector<ZoneOffsetChange>& out) {
     const int first = OffsetAt(from);
-    int start = StartOffset(FloorDiv(from, kDay));
     for (std::int64_t d = FloorDiv(from, kDay); d <= FloorDiv(to, kDay); ++d) {
-      const int next = StartOffset(d + 1);
-      const bool steady = start == next;
-      start = next;
-      if (steady) continue;
+      if (SteadyDay(d)) continue;
       for (const ZoneOffsetChange& change : Day(d).changes) {
         if (change.moment > from && change.moment <= to) out.push_back(change);
       }
@@ -82,15 +99,21 @@ class ZoneOffsetTable {
   }
 
  private:
-  // The offset all through the day when it starts and ends with the same
-  // one (the next day's first second included, as a day's changes are).
+  // The offset all through the day when its readings a quarter of a day
+  // apart, and the next day's first second (which counts with the day, as
+  // its changes do), all give the same one.
   std::optional<int> SteadyDay(std::int64_t index) {
-    const int start = StartOffset(index);
-    if (start != StartOffset(index + 1)) return std::nullopt;
+    const int* quarters = Quarters(index);
+    const int start = quarters[0];
+    for (std::int64_t q = 1; q < kQuarters; ++q) {
+      if (quarters[q] != start) return std::nullopt;
+    }
+    if (Quarters(index + 1)[0] != start) return std::nullopt;
     return start;
   }
 
-  int StartOffset(std::int64_t index) {
+  // The day's offsets at its first second and each quarter of a day on.
+  const int* Quarters(std::int64_t index) {
     const std::int64_t block = FloorDiv(index, kBlockDays);
     if (lastStarts_ == nullptr || block != lastBlock_) {
       auto found = blocks_.find(block);
@@ -99,15 +122,17 @@ class ZoneOffsetTable {
           blocks_.clear();
           lastStarts_ = nullptr;
         }
-        std::vector<int> starts;
-        starts.reserve(kBlockDays);
-        for (std::int64_t d = 0; d < kBlockDays; ++d) starts.push_back(ReadOffset((block * kBlockDays + d) * kDay));
-        found = blocks_.emplace(block, std::move(starts)).first;
+        std::vector<int> readings;
+        readings.reserve(kBlockDays * kQuarters);
+        for (std::int64_t q = 0; q < kBlockDays * kQuarters; ++q) {
+          readings.push_back(ReadOffset(block * kBlockDays * kDay + q * (kDay / kQuarters)));
+        }
+        found = blocks_.emplace(block, std::move(readings)).first;
       }
       lastBlock_ = block;
       lastStarts_ = &found->second;
     }
-    return (*lastStarts_)[static_cast<std::size_t>(index - block * kBlockDays)];
+    return lastStarts_->data() + (index - block * kBlockDays) * kQuarters;
   }
 
   const ZoneDay& Day(std::int64_t index) {

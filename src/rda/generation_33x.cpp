@@ -359,14 +359,57 @@ std::string OutsideParentheses(std::string_view text) {
   return outside;
 }
 
-// A bound form named in 300 $a is the carrier of a graphic or a map,
-// whatever its 007 says, whatever the parentheses count, and whether it
-// stands in them or not: "1 volume (20 drawings)", "20 drawings (in 1
-// volume)", "48 photographs in 2 v.", "1 atlas (24 globe gores)", "1 album
-// (24 postcards)", "1 scrapbook (40 photographs)", "1 sketchbook (40
-// drawings)".
+// Where the word "from" stands in `text` as a word of its own, in any
+// case; npos when nowhere.
+std::size_t FindFrom(std::string_view text) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (std::size_t at = 0; at + 4 <= text.size(); ++at) {
+    if (!EqualsNoCase(text.substr(at, 4), "from")) continue;
+    if ((at == 0 || !letter(text[at - 1])) && (at + 4 == text.size() || !letter(text[at + 4]))) return at;
+  }
+  return std::string_view::npos;
+}
+
+// What a physical description says of the item itself: its text without
+// the accompanying material after "+" ("1 map + 1 booklet") and without a
+// source it names after "from", in parentheses or outside them ("12
+// drawings (leaves from a sketchbook)", "1 print (plate from v. 2)", "1
+// photograph from an album").
+std::string OwnExtent(std::string_view text) {
+  text = text.substr(0, text.find('+'));
+  std::string own;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == '(') {
+      std::size_t end = at;
+      int depth = 0;
+      for (; end < text.size(); ++end) {
+        if (text[end] == '(') ++depth;
+        if (text[end] == ')' && --depth == 0) break;
+      }
+      const std::string_view inside = text.substr(at, end < text.size() ? end + 1 - at : std::string_view::npos);
+      if (FindFrom(inside) == std::string_view::npos) own += inside;
+      at += inside.size();
+      continue;
+    }
+    const std::size_t open = text.find('(', at);
+    const std::string_view outside =
+        text.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at);
+    own += outside.substr(0, FindFrom(outside));
+    at += outside.size();
+  }
+  return own;
+}
+
+// A bound form named in a statement's own extent is the carrier of a
+// graphic or a map, whatever its 007 says, whatever the parentheses count,
+// and whether it stands in them or not: "1 volume (20 drawings)", "20
+// drawings (in 1 volume)", "48 photographs in 2 v.", "1 atlas (24 globe
+// gores)", "1 album (24 postcards)", "1 scrapbook (40 photographs)", "1
+// sketchbook (40 drawings)". One it names as a source or as accompanying
+// material is not (OwnExtent).
 bool NamesABoundForm(std::string_view a) {
-  return AnyNoCase(a, {"volume", "v.", "atlas", "album", "scrapbook", "sketchbook", "notebook", "booklet"});
+  return AnyNoCase(OwnExtent(a), {"volume", "v.", "atlas", "album", "scrapbook", "sketchbook", "notebook", "booklet"});
 }
 
 bool FirstExtentBoundInVolumes(Utf8MarcRecordClass& record) {
@@ -430,7 +473,7 @@ bool FromThe007(Utf8MarcRecordClass& record, std::string_view entry, Choice& cho
       // an object, unless the extent names its carrier ("1 album").
       if (OneOf(kind, "cegqr")) {
         std::string a;
-        if (First300a(record, a) && GraphicCarrier(a, choice)) return true;
+        if (First300a(record, a) && GraphicCarrier(OwnExtent(a), choice)) return true;
         return kind == 'q' ? decide("object", "nr") : decide("sheet", "nb");
       }
       return false;
@@ -530,7 +573,7 @@ bool FromTheGmd(Utf8MarcRecordClass& record, std::string_view gmd, Choice& choic
     const std::string text = record.FldText();
     // [transparency] reads as a graphic; the extent names the projected carrier.
     if (HasNoCase(text, "transparency")) return choice = {"overhead transparency", "gt"}, true;
-    if (!GraphicCarrier(text, choice)) choice = {"other", "nz"};
+    if (!GraphicCarrier(OwnExtent(text), choice)) choice = {"other", "nz"};
     return true;
   }
   if (gmd == "SLIDE") return choice = {"slide", "gs"}, true;
@@ -590,7 +633,7 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
     return false;
   }
   if (type == 'e') {
-    std::string norm = " " + record.SfdNorm() + " ";  // the first 300 $a is current
+    std::string norm = " " + record.NormString(OwnExtent(a)) + " ";
     for (char& c : norm) {
       if (c >= '0' && c <= '9') c = ' ';
     }
@@ -611,7 +654,7 @@ bool FromLeader(Utf8MarcRecordClass& record, Choice& choice) {
   }
   if (type == 'g') return ProjectedCarrier(a, choice);
   // The carrier stands in $a: "110 p. :$bmap" is no sheet.
-  if (type == 'k') return NamesABoundForm(a) ? (choice = {"volume", "nc"}, true) : GraphicCarrier(a, choice);
+  if (type == 'k') return NamesABoundForm(a) ? (choice = {"volume", "nc"}, true) : GraphicCarrier(OwnExtent(a), choice);
   if (OneOf(type, "ij")) {
     if (Has(a, "cartridge")) return choice = {"audio cartridge", ""}, true;
     if (Has(a, "cylinder")) return choice = {"audio cylinder", ""}, true;

@@ -695,6 +695,29 @@ TEST_P(CatalogueLoaderTest, CommandLineFailsForAFileNotReadOrARecordRefused) {
   EXPECT_EQ(Count("BIB_MASTER"), "3");
 }
 
+// A time zone the system cannot read would be kept as UTC, every date an
+// hour or more off: the load does not start, and says which; nothing is
+// made or loaded.
+TEST_P(CatalogueLoaderTest, CommandLineRefusesAZoneTheSystemCannotRead) {
+  AddDemoCatalogueRows(*writer_);
+  const std::string chabon = kRecords + "chabon.mrc";
+  for (const char* tz : {"Europe/Londn", "London", ""}) {
+    const ScopedTimeZone zone(tz);
+    const CommandResult result = RunCommand(db_, Schema(), {chabon});
+    EXPECT_EQ(result.status, 2) << tz;
+    EXPECT_EQ(result.out, "") << tz;
+    const std::string first = *tz == '\0' ? "TZ is set but empty, which names no time zone"
+                                           : std::string("The time zone TZ names (\"") + tz +
+                                                 "\") is not one this system knows: the zone file "
+                                                 "/usr/share/zoneinfo/" + tz + " does not exist";
+    EXPECT_EQ(result.err.rfind(first, 0), 0u) << result.err;
+    EXPECT_TRUE(result.err.ends_with("(TZ=Europe/London, say); nothing was loaded\n")) << result.err;
+  }
+  EXPECT_EQ(Count("BIB_MASTER"), "0");
+  const ScopedTimeZone zone("Europe/London");
+  EXPECT_EQ(RunCommand(db_, Schema(), {chabon}).status, 0);
+}
+
 // A schema name goes into SQL unquoted, so only a plain name is taken, and
 // nothing is done with one that is not. A keyword either engine reserves,
 // in any case, is no plain name: the server would take it for syntax.
@@ -2264,6 +2287,84 @@ TEST_P(CatalogueLoaderTest, TheFirstSegmentsFindWhatAWholeReadingFinds) {
                   said == "unreadable " + number + "; ")
           << number << " at " << at << ": " << said;
     }
+  }
+}
+
+// ISO 2709 lets a record's data stand in any order. A sound record whose
+// 001 data do not stand first is told from its first segment wherever they
+// stand in it: only the records that hold a number asked for, and those
+// whose first segment cannot tell (a directory longer than the segment, a
+// 001 past it), are read whole; what is found is what a whole reading finds.
+TEST_P(CatalogueLoaderTest, AFirstSegmentTellsA001WhoseDataStandAnywhereInIt) {
+  AddDemoCatalogueRows(*writer_);
+  const auto fields = [](const std::string& number, std::size_t titleLength) {
+    return testing::Fields{{"001", number},
+                           {"003", "TEST"},
+                           {"005", "20240101000000.0"},
+                           {"008", "240101s2024    xxu           000 0 eng d"},
+                           {"245", "10$aTitle " + number + std::string(titleLength, 'x') + "."}};
+  };
+  std::vector<std::size_t> order = {0, 1, 2, 3, 4};
+  std::vector<std::string> numbers;
+  long long id = 0;
+  std::size_t orders = 0;
+  do {
+    const std::string number = "n" + std::to_string(++orders);
+    numbers.push_back(number);
+    const std::string record = testing::MakeRecordInDataOrder(fields(number, 0), order);
+    ASSERT_EQ(iso2709::StructureError(record), "") << number;
+    ASSERT_EQ(TrimView(ControlFieldText(record, "001")), number);
+    WriteAsAnotherWriter(++id, record, kBibSegmentLength);
+  } while (std::next_permutation(order.begin(), order.end()));
+  const long long sound = id;
+  // The same records in first segments shorter than their directories.
+  for (long long k = 1; k <= sound; ++k) {
+    order = {0, 1, 2, 3, 4};
+    for (long long p = 1; p < k; ++p) std::next_permutation(order.begin(), order.end());
+    WriteAsAnotherWriter(++id, testing::MakeRecordInDataOrder(fields(numbers[static_cast<std::size_t>(k - 1)], 0), order),
+                         40);
+  }
+  // A 001 whose data stand after a title longer than a segment: past the
+  // first segment.
+  for (const std::string number : {"far1", "far2"}) {
+    numbers.push_back(number);
+    WriteAsAnotherWriter(++id, testing::MakeRecordInDataOrder(fields(number, 1200), {4, 0, 1, 2, 3}),
+                         kBibSegmentLength);
+  }
+  writer_->Commit();
+  const long long cannotTell = id - sound;
+
+  const auto found = [&](const std::unordered_set<std::string>& wanted, HoldersReading reading, std::size_t& read) {
+    std::map<long, std::string> holders;
+    read = ForEachRecordHolding(
+        *writer_, LoadedKind::Bibliographic, wanted, id + 1,
+        [&](long holder, std::string_view f001, std::string_view) { holders[holder] += std::string(f001) + "; "; },
+        [&](long holder, std::string_view f001, ControlNumberHolders::Damage) {
+          holders[holder] += "seems " + std::string(f001) + "; ";
+        },
+        reading);
+    return holders;
+  };
+  const struct {
+    const char* why;
+    std::unordered_set<std::string> wanted;
+    std::size_t held;  // by the sound records in whole segments
+  } cases[] = {
+      {"none held", {"none of them", "n"}, 0},
+      {"two held", {"n3", "n77", "far2", "none of them"}, 2},
+      {"every one held", std::unordered_set<std::string>(numbers.begin(), numbers.end()),
+       static_cast<std::size_t>(sound)},
+      // A first field that is a number asked for: the 001 entry may be
+      // damaged (the 24 records whose 005 data stand first).
+      {"a 005 asked for", {"20240101000000.0"}, 24},
+  };
+  for (const auto& c : cases) {
+    std::size_t scannedReads = 0;
+    std::size_t wholeReads = 0;
+    const std::map<long, std::string> scanned = found(c.wanted, HoldersReading::FirstSegments, scannedReads);
+    EXPECT_EQ(scanned, found(c.wanted, HoldersReading::WholeRecords, wholeReads)) << c.why;
+    EXPECT_EQ(wholeReads, static_cast<std::size_t>(id)) << c.why;
+    EXPECT_EQ(scannedReads, c.held + static_cast<std::size_t>(cannotTell)) << c.why;
   }
 }
 

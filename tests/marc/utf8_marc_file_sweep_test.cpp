@@ -3,9 +3,11 @@
 // the header at a sample of places (in a file's first 25 records) damaged
 // in turn each way the sweeps know (lengths from -1,000 to +1,000, digits
 // and codes replaced, headers cut), and a record's last segment running on
-// into every kind of neighbour. bench/marc_file_sweep runs the same sweeps
-// over every header of every record, each record at the end of a file and
-// before others, by hand.
+// into every kind of neighbour; and records whose data hold octets that read
+// as headers, in two segments at a writer's length with the first header
+// damaged, or with two headers damaged at once. bench/marc_file_sweep and
+// bench/marc_file_pair_sweep run the same sweeps over every header of every
+// record by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "reader_sweep.h"
+#include "reader_sweep_pairs.h"
 #include "scoped_temp_folder.h"
 
 namespace tamsel {
@@ -130,6 +133,221 @@ TEST(Utf8MarcFileSweep, ASegmentedRecordThatRunsOnIsReadWhateverFollowsIt) {
     }
   }
   EXPECT_GT(files, 1000u);
+}
+
+// Record `r` of `records`, holding `own`, among the two records before it
+// and the two after it, all in segments of `room` octets of data (a blank
+// in front of each later header when `blank`), and what the undamaged file
+// reads.
+struct Window {
+  std::vector<std::string> records;
+  Built built;
+  std::set<std::string> input;
+  Outcome whole;
+  std::multiset<std::string> neighbours;  // the input's records it reads, but the swept one
+};
+
+Window MakeWindow(const ScopedTempFolder& folder, std::vector<std::string> records, std::size_t r,
+                  const std::string& own, std::size_t room, bool blank) {
+  records[r] = own;
+  const std::size_t from = r < 2 ? 0 : r - 2;
+  const std::size_t to = std::min(records.size(), r + 3);
+  Window window;
+  window.records.assign(records.begin() + static_cast<std::ptrdiff_t>(from),
+                        records.begin() + static_cast<std::ptrdiff_t>(to));
+  window.built = BuildAtLength(records, from, to, room, blank);
+  window.input = std::set<std::string>(window.records.begin(), window.records.end());
+  window.whole = ReadOutcome(WriteNew(folder.Path(), "whole.mrc", window.built.Content), window.input);
+  for (const std::string& record : window.whole.Records) {
+    if (window.input.count(record) != 0) window.neighbours.insert(record);
+  }
+  if (const auto it = window.neighbours.find(own); it != window.neighbours.end()) window.neighbours.erase(it);
+  return window;
+}
+
+// How many of the records the window's undamaged file reads, but the swept
+// one, `outcome` does not read.
+std::size_t Lost(const Window& window, const Outcome& outcome) {
+  const std::multiset<std::string> read(outcome.Records.begin(), outcome.Records.end());
+  std::size_t lost = 0;
+  for (auto it = window.neighbours.begin(); it != window.neighbours.end(); it = window.neighbours.upper_bound(*it)) {
+    const std::size_t wanted = window.neighbours.count(*it);
+    const std::size_t got = read.count(*it);
+    if (got < wanted) lost += wanted - got;
+  }
+  return lost;
+}
+
+bool Reads(const Outcome& outcome, const std::string& record) {
+  return std::find(outcome.Records.begin(), outcome.Records.end(), record) != outcome.Records.end();
+}
+
+// Whether the five octets at `at` read as the header of a later segment.
+bool ReadsAsLaterHeader(const std::string& content, std::size_t at) {
+  if (at + 5 > content.size() || (content[at] != '2' && content[at] != '3')) return false;
+  return std::all_of(content.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                     content.begin() + static_cast<std::ptrdiff_t>(at) + 5, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The first header of record `r` in the window.
+Header FirstHeaderOf(const Window& window, std::size_t r) {
+  for (const Header& header : window.built.Headers) {
+    if (header.Record == r) return header;
+  }
+  return {};
+}
+
+// A record in two segments at a writer's length, its data holding header
+// digits or a blank next to the cut, or the header that fits where a
+// damaged first length points: whatever its first header suffers, the
+// reader hands on no record that is none of the input's, loses no other
+// record, adds no record that the structural check refuses, and says the
+// record as one stretch when it does not read it. The undamaged file reads
+// the record, or, where its data hold the header that fits (so that the
+// file is the other reading of a damaged one), says it as one stretch.
+TEST(Utf8MarcFileSweep, ARecordOfTwoSegmentsIsHandedOnOnlyWhereItReadsOneWay) {
+  const ScopedTempFolder folder("tamsel-sweep");
+  const std::vector<Damage> damages = EveryDamage();
+  std::size_t files = 0;
+  std::size_t turn = 0;
+  for (const char* name : {"test.mrc", "chabon-loc.mrc", "selectedRecs.mrc", "sample1.mrc"}) {
+    const std::vector<std::string> records = FirstRecordsOf(std::string(TAMSEL_SHARED_DATA) + "/records/" + name);
+    for (const std::size_t r : SampledPlaces(records.size())) {
+      if (!Segmentable(records[r]) || records[r].size() < 2) continue;
+      const std::vector<std::size_t> rooms = TwoSegmentLengths(records[r].size());
+      // The shortest writer's length, the longest and one between.
+      for (const std::size_t k : {std::size_t{0}, rooms.size() / 2, rooms.size() - 1}) {
+        const std::size_t room = rooms[k];
+        const Placed placed = PlaceOf(BuildAtLength(records, r, r + 1, room), r);
+        for (const Boundary boundary : kBoundaries) {
+          const std::string held = WithBoundary(records[r], placed, boundary, room);
+          const Window window = MakeWindow(folder, records, r, held, room, false);
+          const std::string what = std::string(name) + ", record " + std::to_string(r) + " in two segments of " +
+                                   std::to_string(room) + ", " + BoundaryName(boundary);
+          ASSERT_EQ(window.whole.Phantoms, 0u) << what;
+          ASSERT_TRUE(Reads(window.whole, held)) << what;
+          const Header first = FirstHeaderOf(window, r);
+          const Placed at = PlaceOf(window.built, r);
+          // A few damages each, in turn; every length that points at a
+          // place that can hold the header that fits.
+          for (const Damage& damage : damages) {
+            const bool inTurn = (turn++ % 6) == 0;
+            const std::optional<Pointed> pointed =
+                damage.kind == Damage::Kind::Length ? PointedTo(window.built, at, 0, damage.value) : std::nullopt;
+            const std::optional<std::string> fitting = pointed ? WithFittingHeader(held, at, *pointed) : std::nullopt;
+            const std::string by = what + ", first header " + DamageName(damage);
+            const std::optional<std::string> content = inTurn ? Damaged(window.built, first, damage) : std::nullopt;
+            if (content) {
+              const Outcome outcome = ReadOutcome(WriteNew(folder.Path(), "damaged.mrc", *content), window.input);
+              ++files;
+              EXPECT_EQ(outcome.Phantoms, 0u) << by;
+              EXPECT_EQ(Lost(window, outcome), 0u) << by;
+              EXPECT_LE(outcome.Refused, window.whole.Refused) << by;
+              EXPECT_LE(outcome.Stretches, window.whole.Stretches + 1) << by;
+              if (!Reads(outcome, held)) {
+                EXPECT_EQ(outcome.Stretches, window.whole.Stretches + 1) << by;
+              }
+            }
+            if (!fitting) continue;
+            const Window planted = MakeWindow(folder, records, r, *fitting, room, false);
+            const std::string fits = by + ", the header that fits where it points";
+            EXPECT_EQ(planted.whole.Phantoms, 0u) << fits;
+            if (!Reads(planted.whole, *fitting)) {
+              EXPECT_EQ(planted.whole.Stretches, 1u) << fits;
+            }
+            const Outcome outcome = ReadOutcome(
+                WriteNew(folder.Path(), "damaged.mrc", *Damaged(planted.built, first, damage)), planted.input);
+            ++files;
+            EXPECT_EQ(outcome.Phantoms, 0u) << fits;
+            EXPECT_EQ(Lost(planted, outcome), 0u) << fits;
+            EXPECT_LE(outcome.Refused, planted.whole.Refused) << fits;
+            if (!Reads(outcome, *fitting)) {
+              EXPECT_EQ(outcome.Stretches, 1u) << fits;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(files, 2000u);
+}
+
+// Two headers of a record damaged at once, its data holding header digits
+// or a blank next to each cut, or the header that fits where the first
+// damaged length points: no other record is lost, and a record that is
+// none of the input's is handed on only where nothing in the file tells it
+// from one a writer makes: the first damaged length points at five octets
+// that read as a header, and the second damage falls on the header right
+// behind the first, the one that would show the other reading; or the
+// first header lost its last octet to a digit of its data, and a blank
+// stands in front of the next header as if it ended them.
+TEST(Utf8MarcFileSweep, TwoDamagedHeadersHandOnNoRecordThatTheFileTellsFromItsOwn) {
+  const ScopedTempFolder folder("tamsel-sweep");
+  std::size_t files = 0;
+  std::size_t turn = 0;
+  const std::vector<std::string> records = FirstRecordsOf(std::string(TAMSEL_SHARED_DATA) + "/records/test.mrc");
+  for (const std::size_t r : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+    const std::vector<std::size_t> two = TwoSegmentLengths(records[r].size());
+    // In two segments, also where the last header's third octet is a code
+    // "3": a first header two octets long reads it and two octets of data
+    // as a last header.
+    const auto three = std::find_if(two.begin(), two.end(), [&](std::size_t room) {
+      return HeaderText('3', static_cast<long>(records[r].size() - room + 5))[2] == '3';
+    });
+    ASSERT_NE(three, two.end());
+    const struct {
+      std::size_t room;
+      bool blank;
+    } lengths[] = {{200, false}, {200, true}, {two[two.size() / 2], false}, {*three, false}};
+    for (const auto& length : lengths) {
+      const Placed placed = PlaceOf(BuildAtLength(records, r, r + 1, length.room, length.blank), r);
+      const std::vector<Damage> damages = PairDamages(length.room);
+      for (const Boundary boundary : kBoundaries) {
+        const std::string held = WithBoundary(records[r], placed, boundary, length.room);
+        const Window window = MakeWindow(folder, records, r, held, length.room, length.blank);
+        std::vector<Header> headers;
+        for (const Header& header : window.built.Headers) {
+          if (header.Record == r) headers.push_back(header);
+        }
+        const Placed at = PlaceOf(window.built, r);
+        for (std::size_t i = 0; i < headers.size(); ++i) {
+          for (std::size_t j = i + 1; j < headers.size(); ++j) {
+            for (const Damage& a : damages) {
+              const std::optional<Pointed> pointed =
+                  a.kind == Damage::Kind::Length ? PointedTo(window.built, at, i, a.value) : std::nullopt;
+              const std::optional<std::string> fitting = pointed ? WithFittingHeader(held, at, *pointed) : std::nullopt;
+              std::optional<Window> planted;
+              for (const Damage& b : damages) {
+                if (turn++ % 9 != 0) continue;
+                const bool plant = fitting && turn % 2 == 0;
+                if (plant && !planted) planted = MakeWindow(folder, records, r, *fitting, length.room, length.blank);
+                const Window& in = plant ? *planted : window;
+                const std::optional<std::string> content = DamagedTwice(in.built, headers[i], a, headers[j], b);
+                if (!content) continue;
+                const Outcome outcome = ReadOutcome(WriteNew(folder.Path(), "damaged.mrc", *content), in.input);
+                ++files;
+                const std::string by = "test.mrc, record " + std::to_string(r) + " in segments of " +
+                                       std::to_string(length.room) + (length.blank ? " behind blanks" : "") + ", " +
+                                       BoundaryName(boundary) + (plant ? ", the header that fits planted" : "") +
+                                       ", headers " + std::to_string(i) + " and " + std::to_string(j) + ": " +
+                                       DamageName(a) + " and " + DamageName(b);
+                EXPECT_EQ(Lost(in, outcome), 0u) << by;
+                const std::optional<Pointed> to =
+                    a.kind == Damage::Kind::Length ? PointedTo(in.built, at, i, a.value) : std::nullopt;
+                const bool readInstead = to && ReadsAsLaterHeader(in.built.Content, to->At);
+                const bool hidden = j == i + 1 && (readInstead || (a.kind == Damage::Kind::CutBack &&
+                                                                   b.kind == Damage::Kind::Blank));
+                if (!hidden) {
+                  EXPECT_EQ(outcome.Phantoms, 0u) << by;
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(files, 2000u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "marc/iso2709_structure.h"
 #include "marc/iso2709_writer.h"
 #include "reader_sweep.h"
+#include "reader_sweep_pairs.h"
 #include "scoped_temp_folder.h"
 
 namespace tamsel {
@@ -889,37 +890,140 @@ TEST(Utf8MarcFile, ARecordWhoseSegmentsDoNotJoinExactlyIsPassedOver) {
   // back: what is left of the header, then its data from the leader on, with
   // the headers of its later segments inside, are one stretch, said once,
   // not a plain record handed on; in a segmented file and in a part read as
-  // plain, first or behind other records.
-  for (const sweep::Shape shape :
-       {sweep::Shape::Segments37, sweep::Shape::Segments200, sweep::Shape::InTurnSegmentedFirst}) {
+  // plain, first or behind other records, a blank in front of each later
+  // header or of none, and where a blank stands in front of only some of
+  // the record's later headers (one put in front of its third header, or
+  // the one there taken away).
+  for (const sweep::Shape shape : {sweep::Shape::Segments37, sweep::Shape::Segments200,
+                                   sweep::Shape::InTurnSegmentedFirst, sweep::Shape::BlankBeforeSegments}) {
     const sweep::Built built = sweep::Build(test, shape);
     for (const std::size_t record : {std::size_t{0}, std::size_t{2}, test.size() - 1}) {
       std::size_t first = 0;
       while (built.Headers[first].Record != record) ++first;
       if (!built.Headers[first].Segment) continue;
-      for (const sweep::Damage::Kind kind : {sweep::Damage::Kind::CutFront, sweep::Damage::Kind::CutBack}) {
-        for (long cut = 1; cut <= (kind == sweep::Damage::Kind::CutFront ? 5 : 4); ++cut) {
-          const std::string name = std::string(sweep::ShapeName(shape)) + ", record " + std::to_string(record) +
-                                   ", " + sweep::DamageName({kind, cut});
-          const std::string content = *sweep::Damaged(built, built.Headers[first], {kind, cut});
-          std::vector<std::string> expected = test;
-          expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(record));
-          const std::size_t from = built.Headers[first].At;
-          std::size_t next = built.Content.size();
-          for (const sweep::Header& header : built.Headers) {
-            if (header.Record == record + 1) next = std::min(next, header.At);
+      ASSERT_EQ(built.Headers[first + 2].Record, record);
+      // Where the record's last segment ends.
+      std::size_t last = first;
+      while (last + 1 < built.Headers.size() && built.Headers[last + 1].Record == record) ++last;
+      const std::size_t end = built.Headers[last].At +
+                              static_cast<std::size_t>(iso2709::NumberOf(built.Content.substr(built.Headers[last].At + 1, 4)));
+      for (const bool someBlanks : {false, true}) {
+        std::string blanks = built.Content;
+        long moved = 0;  // octets put in behind the first header, or taken away
+        if (someBlanks) {
+          const std::size_t third = built.Headers[first + 2].At;
+          if (blanks[third - 1] == ' ') {
+            blanks.erase(third - 1, 1);
+            moved = -1;
+          } else {
+            blanks.insert(third, 1, ' ');
+            moved = 1;
           }
-          Utf8MarcFileClass reader;
-          reader.OpenFile(WriteFile("cut-header.mrc", content));
-          const WholeRead read = ReadToTheEnd(reader);
-          EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
-          EXPECT_TRUE(read.records == expected) << name;
-          const std::size_t end = record + 1 < test.size() ? next - static_cast<std::size_t>(cut) : content.size();
-          EXPECT_EQ(read.stretches, (std::vector{Stretch{from, end - from, record + 1 == test.size()}})) << name;
+        }
+        for (const sweep::Damage::Kind kind : {sweep::Damage::Kind::CutFront, sweep::Damage::Kind::CutBack}) {
+          for (long cut = 1; cut <= (kind == sweep::Damage::Kind::CutFront ? 5 : 4); ++cut) {
+            const std::string name = std::string(sweep::ShapeName(shape)) + ", record " + std::to_string(record) +
+                                     ", " + sweep::DamageName({kind, cut}) +
+                                     (someBlanks ? ", a blank in front of some later headers" : "");
+            const std::string content = *sweep::Damaged(blanks, built.Headers[first], {kind, cut});
+            std::vector<std::string> expected = test;
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(record));
+            const std::size_t from = built.Headers[first].At;
+            const std::size_t to = end + static_cast<std::size_t>(moved - cut);
+            Utf8MarcFileClass reader;
+            reader.OpenFile(WriteFile("cut-header.mrc", content));
+            const WholeRead read = ReadToTheEnd(reader);
+            EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
+            EXPECT_TRUE(read.records == expected) << name;
+            // The blank in front of the next record may be passed over with it.
+            const std::size_t through = to < content.size() && content[to] == ' ' ? to + 1 : to;
+            ASSERT_EQ(read.stretches.size(), 1u) << name;
+            const auto [offset, length, reachedEnd] = read.stretches[0];
+            EXPECT_EQ(offset, from) << name;
+            EXPECT_TRUE(offset + length == to || offset + length == through) << name << ": " << length;
+            EXPECT_EQ(reachedEnd, record + 1 == test.size()) << name;
+          }
         }
       }
     }
   }
+}
+
+// A record of two segments at a writer's length whose first header is
+// damaged, its length pointing into the record's data where five octets
+// read as the last header that ends the record there (an item number, a
+// 505 note or a 245 may hold them): the segments read two ways, and
+// nothing tells which header is the damaged one. The record is passed
+// over, one stretch, and the records behind it are read; so it is where
+// the file holds it undamaged, since that file is the other reading of the
+// damaged one. The same where the last header is damaged too and states
+// more than the record holds, so that the five octets read are its last
+// three and two of the data.
+TEST(Utf8MarcFile, ARecordOfTwoSegmentsThatReadsTwoWaysIsPassedOver) {
+  using Stretch = std::tuple<std::size_t, std::size_t, bool>;
+  std::vector<std::string> records = SharedRecords("chabon-loc.mrc");
+  ASSERT_EQ(records.size(), 2u);
+  const std::vector<std::string> test = SharedRecords("test.mrc");
+  records.insert(records.end(), test.begin(), test.begin() + 3);
+  // Reads `content`, in which record `k` stands from `from` to `to`: every
+  // other record is read, and the record is one stretch.
+  const auto passedOver = [&records](const std::string& name, const std::string& content, std::size_t k,
+                                     const std::vector<std::string>& holding, std::size_t from, std::size_t to) {
+    std::vector<std::string> expected = holding;
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(k));
+    Utf8MarcFileClass reader;
+    reader.OpenFile(WriteFile("two-readings.mrc", content));
+    const WholeRead read = ReadToTheEnd(reader);
+    EXPECT_FALSE(reader.ReadFailed()) << name << ": " << reader.ReadErrorText();
+    EXPECT_TRUE(read.records == expected) << name;
+    EXPECT_EQ(read.stretches, (std::vector{Stretch{from, to - from, false}})) << name;
+    (void)records;
+  };
+  std::size_t cases = 0;
+  for (const std::size_t room : {std::size_t{1000}, std::size_t{1100}}) {
+    const sweep::Built plain = sweep::BuildAtLength(records, 0, records.size(), room);
+    for (const std::size_t k : {std::size_t{0}, std::size_t{1}}) {
+      const sweep::Placed placed = sweep::PlaceOf(plain, k);
+      ASSERT_EQ(placed.Headers.size(), 2u) << room << ", record " << k;
+      for (const long delta : {-40L, -12L, -6L, -1L, 3L, 8L, 17L, 30L}) {
+        const std::optional<sweep::Pointed> pointed = sweep::PointedTo(plain, placed, 0, delta);
+        ASSERT_TRUE(pointed);
+        const std::optional<std::string> fitting = sweep::WithFittingHeader(records[k], placed, *pointed);
+        if (!fitting) continue;  // the place holds a delimiter or a terminator
+        std::vector<std::string> holding = records;
+        holding[k] = *fitting;
+        const sweep::Built built = sweep::BuildAtLength(holding, 0, holding.size(), room);
+        const std::size_t first = placed.Headers[0];
+        const sweep::Header header{first, true, k};
+        const std::string name = "segments of " + std::to_string(room) + ", record " + std::to_string(k) +
+                                 ", its first header " + sweep::DamageName({sweep::Damage::Kind::Length, delta});
+        passedOver(name, *sweep::Damaged(built, header, delta), k, holding, first, placed.End);
+        passedOver(name + ", undamaged", built.Content, k, holding, first, placed.End);
+        ++cases;
+      }
+    }
+  }
+  EXPECT_GE(cases, 16u) << cases;
+
+  // Record 1 (1,488 octets) in segments of 1,100: its last header "30393",
+  // its last segment's data beginning with digits. Its first header two
+  // octets long takes in "30", and "393" and two digits read as a last
+  // header that states more than the record holds; the true last header,
+  // eleven octets long, states more too.
+  std::vector<std::string> holding = records;
+  const sweep::Built plain = sweep::BuildAtLength(records, 0, records.size(), 1100);
+  const sweep::Placed placed = sweep::PlaceOf(plain, 0);
+  holding[0] = sweep::WithBoundary(records[0], placed, sweep::Boundary::DigitsAfter, 1100);
+  ASSERT_NE(holding[0], records[0]);
+  const sweep::Built built = sweep::BuildAtLength(holding, 0, holding.size(), 1100);
+  ASSERT_EQ(built.Content.substr(placed.Headers[1], 7), "3039331");
+  const sweep::Header first{placed.Headers[0], true, 0};
+  const sweep::Header last{placed.Headers[1], true, 0};
+  passedOver("first header 2 octets long, last 11",
+             *sweep::DamagedTwice(built, first, {sweep::Damage::Kind::Length, 2}, last, {sweep::Damage::Kind::Length, 11}),
+             0, holding, placed.Headers[0], placed.End);
+  passedOver("first header 2 octets long", *sweep::Damaged(built, first, 2L), 0, holding, placed.Headers[0],
+             placed.End);
 }
 
 // The longest record of a shared file written in segments, cut short at each

@@ -508,6 +508,17 @@ TEST_F(Inference33x, AVolumeNamedInTheExtentIsTheCarrierOfEveryGraphicKind) {
       {"k", {"ke coo", "kc coo", "kr coo"}, "20 paintings (on canvas)", sheet},
       {"k", {"kh coo"}, "48 photographs (albumen prints)", sheet},
       {"e", map007s, "3 maps (on 1 sheet)", sheet},
+      // A bound form named as the source of the item, or as accompanying
+      // material, is not its carrier: the item's own extent decides.
+      {"k", {"", "kd coo", "kj coo"}, "12 drawings (leaves from a sketchbook)", sheet},
+      {"k", {"", "kj coo"}, "1 print (plate from v. 2)", sheet},
+      {"k", {"", "kh coo"}, "1 photograph (from an album)", sheet},
+      {"k", {"", "kh coo"}, "1 photograph from an album", sheet},
+      {"k", {"", "kd coo"}, "1 drawing + 1 booklet", sheet},
+      {"k", {"", "kh coo"}, "12 photographs (from 1 v.) in 1 album", volume},
+      {"e", map007s, "1 map (from an atlas)", sheet},
+      {"e", map007s, "1 map + 1 booklet", sheet},
+      {"e", map007s, "3 maps (from 1 v.)", sheet},
   };
   for (const Extent& extent : extents) {
     for (const std::string& f007 : extent.f007s) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "batch_cataloging_fixture.h"
+#include "scoped_time_zone.h"
 #include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/odbc_session.h"
 #include "commit_dropping_proxy.h"
@@ -468,6 +469,7 @@ TEST_P(BatchCataloging, AnUndatedHistoryRowOrdersAlikeOnBothEngines) {
 // ahead, the words name a client's clock in another zone as the likely cause.
 TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
   ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  const ScopedTimeZone zone("UTC");
   FixedClock clock(DateTimeValue{2030, 6, 1, 12, 0, 0});
   const std::string history =
       "INSERT INTO " + db_.prefix +
@@ -484,8 +486,8 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
   EXPECT_EQ(DateRead(1).LastModified, (DateTimeValue{2030, 6, 1, 12, 1, 1}));
   EXPECT_EQ(Stored(1), Version(1, 1));
 
-  // No further ahead than one zone's clock is of another's (UTC-12 to
-  // UTC+14), a client east of the library is the likely cause.
+  // No further ahead than a zone's clock can be (UTC+14, a minute fast),
+  // a client east of the library is the likely cause.
   const std::string anotherZone =
       " (most likely a save by a client whose clock keeps the time of a zone east of the one this program runs in)";
   const struct {
@@ -496,9 +498,11 @@ TEST_P(BatchCataloging, AHistoryRowFarAheadOfTheClockLeavesTheRecordAsItIs) {
   } cases[] = {
       {2, "2030-06-01 12:01:01", history + "2, '2030-06-01 12:01:01', 'someone', 2, 1)", true},
       {2, "2030-06-01 14:00:00", history + "2, '2030-06-01 14:00:00', 'someone', 2, 1)", true},
-      {2, "2030-06-02 12:00:00", history + "2, '2030-06-02 12:00:00', 'someone', 2, 1)", true},
-      {2, "2030-06-02 14:00:00", history + "2, '2030-06-02 14:00:00', 'someone', 2, 1)", true},
-      {2, "2030-06-02 14:00:01", history + "2, '2030-06-02 14:00:01', 'someone', 2, 1)", false},
+      {2, "2030-06-02 02:00:00", history + "2, '2030-06-02 02:00:00', 'someone', 2, 1)", true},
+      {2, "2030-06-02 02:01:00", history + "2, '2030-06-02 02:01:00', 'someone', 2, 1)", true},
+      {2, "2030-06-02 02:01:01", history + "2, '2030-06-02 02:01:01', 'someone', 2, 1)", false},
+      {2, "2030-06-02 12:00:00", history + "2, '2030-06-02 12:00:00', 'someone', 2, 1)", false},
+      {2, "2030-06-02 14:00:00", history + "2, '2030-06-02 14:00:00', 'someone', 2, 1)", false},
       {2, "2050-01-01 00:00:00", history + "2, '2050-01-01 00:00:00', 'someone', 2, 1)", false},
       // Created "in 2050" (a two-digit year of its 008 read so), never changed.
       {3, "2050-01-01 00:00:00",

@@ -84,6 +84,52 @@ class FixedMoment {
   void Set(std::int64_t moment) { SetNowMomentForTesting(moment); }
 };
 
+// A row more than a minute ahead of the clock is named a client's save in
+// a zone east of this one only where a zone's clock can be that far ahead:
+// no zone is ahead of UTC+14 (a minute fast at most). In UTC, from 14 hours
+// and a minute on, and in Kiritimati (UTC+14) never. The row's distance
+// from the clock is tried along its own dimension, on each side of that
+// bound, in zones from UTC-8 to UTC+14, one that counts leap seconds and a
+// POSIX rule.
+TEST_P(BatchCatalogingInTimeZones, TheEastClientWordsOnlyWhereAZoneCouldBeThatFarAhead) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  const int bibId = 1;
+  long east = 0;
+  long none = 0;
+  for (const char* tz : {"UTC", "Pacific/Kiritimati", "America/Los_Angeles", "Asia/Tokyo", "right/UTC",
+                         "<-0330>3:30", "Pacific/Chatham"}) {
+    const ScopedTimeZone zone(tz);
+    FixedMoment clock(1781524800);  // noon UTC on 15 June 2026
+    const ClockReading now = ReadClock();
+    const std::int64_t nowDigits = SecondsOfLocalTime(now.local);
+    // How far ahead of this clock a zone's clock can stand: UTC+14 less
+    // this zone's offset, a minute fast.
+    const std::int64_t furthest = 14 * 3600 - now.utcOffset + 60;
+    std::vector<std::int64_t> aheads = {61, 120, 3600, 13 * 3600, 26 * 3600, 30 * 3600, 40 * 366 * 86400LL};
+    for (const std::int64_t near : {furthest - 1, furthest, furthest + 1, furthest + 60}) {
+      if (near > 60) aheads.push_back(near);
+    }
+    for (const std::int64_t ahead : aheads) {
+      const std::string row = DigitsText(nowDigits + ahead);
+      Exec("INSERT INTO " + db_.prefix +
+           "BIB_HISTORY (BIB_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID, LOCATION_ID) VALUES (" +
+           std::to_string(bibId) + ", '" + row + "', 'cataloguer', 2, 1)");
+      const int code = Check(bibId, Version(bibId, 1), DateRead(bibId));
+      Exec("DELETE FROM " + db_.prefix + "BIB_HISTORY WHERE OPERATOR_ID = 'cataloguer'");
+      const std::string where = std::string(tz) + ", a row " + std::to_string(ahead) + " s ahead: " + detailText_;
+      ASSERT_EQ(code, kBatchCannotUpdate) << where;
+      EXPECT_NE(detailText_.find(std::string(kHistoryAheadOfClock) + row + ", more than a minute ahead of the clock"),
+                std::string::npos)
+          << where;
+      const bool named = detailText_.find("a client whose clock keeps the time of a zone east") != std::string::npos;
+      EXPECT_EQ(named, ahead <= furthest) << where;
+      (named ? east : none) += 1;
+    }
+  }
+  EXPECT_GT(east, 20);
+  EXPECT_GT(none, 20);
+}
+
 // When the clocks go back, the hour before the change comes twice: a date
 // in it stands for a moment of the first pass and one of the second. A row
 // dated in that hour by the run itself or by a cataloguer in the first pass
@@ -327,6 +373,36 @@ TEST_P(BatchCatalogingAsClocksGoForward, ARunDatesItsChangeAtATimeTheClockShows)
     }
   }
   EXPECT_GE(bibId, 10);
+}
+
+// In a zone that counts leap seconds, the leap second (23:59:60 UTC on 31
+// December 2016) is the second before it shown again: a change in it is
+// dated 23:59:59, or, after a row of that second, 00:00:00 the next day;
+// never 23:59:60, which no catalogue date can hold.
+TEST_P(BatchCatalogingAsClocksGoForward, ALeapSecondIsNeverADateWritten) {
+  ASSERT_EQ(SignOn(), kBatchSuccess) << Component().SignOnText();
+  Exec("UPDATE " + db_.prefix + "BIB_HISTORY SET ACTION_DATE = '2000-01-01 00:00:00'");
+  Exec("UPDATE " + db_.prefix + "BIB_MASTER SET UPDATE_DATE = NULL");
+  const ScopedTimeZone zone("right/UTC");
+  const std::int64_t leap = 1483228826;  // 26 leap seconds before it
+  FixedMoment clock(leap - 1);
+  ASSERT_EQ(Text(Now()), "2016-12-31 23:59:59");
+  ASSERT_EQ(Update(1, Version(1, 1), DateRead(1)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Text(DateRead(1).LastModified), "2016-12-31 23:59:59");
+  clock.Set(leap);
+  ASSERT_EQ(Text(Now()), "2016-12-31 23:59:59");
+  // Record 1 again: after its row of 23:59:59, the first time the clock
+  // shows after it. Record 2, with a row of a second before: the clock's.
+  ASSERT_EQ(Update(1, Version(1, 2), DateRead(1)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Text(DateRead(1).LastModified), "2017-01-01 00:00:00");
+  EXPECT_EQ(Stored(1), Version(1, 2));
+  ASSERT_EQ(Update(2, Version(2, 1), DateRead(2)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Text(DateRead(2).LastModified), "2016-12-31 23:59:59");
+  clock.Set(leap + 1);
+  ASSERT_EQ(Update(2, Version(2, 2), DateRead(2)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Text(DateRead(2).LastModified), "2017-01-01 00:00:00");
+  ASSERT_EQ(Update(1, Version(1, 3), DateRead(1)), kBatchSuccess) << detailText_;
+  EXPECT_EQ(Text(DateRead(1).LastModified), "2017-01-01 00:00:01");
 }
 
 // Neighbours of that case: the clock in the last second before the clocks

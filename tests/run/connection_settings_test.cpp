@@ -119,6 +119,9 @@ TEST_F(ConnectionSettingsTest, MissingFilesGiveTheStartValues) {
   expected.SettingsFile = settings.SettingsFile;
   expected.OwningLibraryString = "  ";
   expected.AllOwningLibraries = true;
+  // No data source anywhere, for want of the default file: said, naming it.
+  expected.DefaultFileMissing = "The default connection file " + PathOf("missing-fallback.ini") +
+                                " does not exist, and the settings file takes [Connection] DSN and TNP from it";
   EXPECT_EQ(settings, expected);
 }
 

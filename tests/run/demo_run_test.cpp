@@ -552,10 +552,8 @@ TEST_P(DemoRunTest, Cancel) {
   for (const std::string mode : {"--test", "--production"}) {
     CancelAfter cancel;
     std::string output;
-    const int code = RunCommand(mode, output, cancel);
-    if (mode == "--test") {
-      EXPECT_EQ(code, kRunExitOk) << output;
-    }
+    // A cancelled run ends as a shell ends a program stopped by SIGINT.
+    EXPECT_EQ(RunCommand(mode, output, cancel), kRunExitCancelled) << output;
     EXPECT_NE(output.find("Cancelled: the run stopped after "), std::string::npos) << output;
     EXPECT_NE(output.find(mode == "--test" ? "\nTest run cancelled: " : "\nProduction run cancelled: "),
               std::string::npos)

@@ -583,16 +583,16 @@ TEST(TransferFields, LinkedFieldArrivesWithACopyOfIts880) {
   } cases[] = {
       // The record's subfield order puts an 050's $6 last.
       {"running number 0", {}, {"050 00$aQL1$6880-01", "880 00$6050-01/(N$aQL1 vernacular"}},
-      // With a new link the record's links are numbered in record order:
-      // the 050 stands before the record's own linked fields and takes 01.
+      // The record's own links keep their numbers: the new one takes the
+      // lowest that none holds, though the 050 stands before them.
       {"running number 3",
        {{"100", "1 $6880-01$aA."}, {"245", "10$6880-02$aT."}, {"246", "1 $6880-03$aT."}},
-       {"050 00$aQL1$6880-01", "100 1 $6880-02$aA.", "245 10$6880-03$aT.", "246 1 $6880-04$aT.",
-        "880 00$6050-01/(N$aQL1 vernacular"}},
-      // The gap left by a link that went is closed.
+       {"050 00$aQL1$6880-04", "100 1 $6880-01$aA.", "245 10$6880-02$aT.", "246 1 $6880-03$aT.",
+        "880 00$6050-04/(N$aQL1 vernacular"}},
+      // The gap left by a link that went is the new link's.
       {"running number 3 with a gap",
        {{"100", "1 $6880-01$aA."}, {"245", "10$6880-03$aT."}},
-       {"050 00$aQL1$6880-01", "100 1 $6880-02$aA.", "245 10$6880-03$aT.", "880 00$6050-01/(N$aQL1 vernacular"}},
+       {"050 00$aQL1$6880-02", "100 1 $6880-01$aA.", "245 10$6880-03$aT.", "880 00$6050-02/(N$aQL1 vernacular"}},
       // After the record's own linked fields it takes the number after theirs.
       {"running number 2, fields before the call number",
        {{"020", "  $6880-01$a0123456789"}, {"041", "0 $6880-02$aeng"}},

@@ -8,6 +8,7 @@
 
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/ini.h"
+#include "scoped_time_zone.h"
 #include "settings_folder.h"
 
 namespace tamsel {
@@ -69,6 +70,30 @@ TEST_F(PerformChecks, EmptyNameAndFolderOnlyAreRefusedWithTheirMessages) {
     EXPECT_EQ(messages_.Last, c.message);
     EXPECT_EQ(messages_.LastCaption, "Tamsel");
     EXPECT_EQ(state_.ReportFilePrefix, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Tamsel.INI")));
+}
+
+// A time zone the system cannot read (a name misspelt, a city alone, TZ
+// empty) would be kept as UTC, every date an hour or more off: the run is
+// not started, and the message names it. Nothing is written.
+TEST_F(PerformChecks, AZoneTheSystemCannotReadStopsTheRunNamingIt) {
+  state_.Settings.Connection.SettingsFile = PathOf("Tamsel.INI");
+  const struct {
+    const char* tz;
+    const char* words;
+  } cases[] = {
+      {"Europe/Londn", "The time zone TZ names (\"Europe/Londn\") is not one this system knows"},
+      {"London", "The time zone TZ names (\"London\") is not one this system knows"},
+      {"", "TZ is set but empty, which names no time zone"},
+  };
+  for (const auto& c : cases) {
+    const ScopedTimeZone zone(c.tz);
+    messages_ = RecordedMessages();
+    EXPECT_EQ(Run("oclc.mrc"), PerformOutcome::NotStarted) << c.tz;
+    EXPECT_EQ(messages_.Last.rfind(c.words, 0), 0u) << messages_.Last;
+    EXPECT_TRUE(messages_.Last.ends_with(". The run was not started.")) << messages_.Last;
+    EXPECT_EQ(messages_.LastCaption, "Tamsel");
   }
   EXPECT_FALSE(std::filesystem::exists(PathOf("Tamsel.INI")));
 }

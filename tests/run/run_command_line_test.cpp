@@ -226,6 +226,37 @@ TEST_F(RunCommandLineTest, AFileThatCannotBeReadIsSaidSoAndNothingRuns) {
   EXPECT_NE(output.find("Test run ended"), std::string::npos) << output;
 }
 
+// A settings file that takes its data source from the default connection
+// file, when there is no such file, is refused naming the missing file; a
+// settings file that holds its own connection needs none.
+TEST_F(RunCommandLineTest, AMissingDefaultConnectionFileIsNamed) {
+  const std::string s = WriteSettings();
+  const std::string withConnection = ReadWhole(s);
+  const std::string config = PathOf("config");
+  std::filesystem::create_directory(config);
+  ScopedEnvironment configFolder("TAMSEL_CONFIG_DIR", config.c_str());
+  const std::string fallback = config + "/DravikDefaultConnection.ini";
+  // Without its connection group (the accounts stay).
+  std::string without = withConnection;
+  const std::size_t from = without.find("[Connection]");
+  without.erase(from, without.find("[Read]") - from);
+  WriteWhole(s, without);
+  std::string output;
+  EXPECT_EQ(Run({"-i", s, "--test"}, output), kRunExitNotStarted) << output;
+  EXPECT_EQ(output, "Tamsel: The default connection file " + fallback +
+                        " does not exist, and the settings file takes [Connection] DSN and TNP from it; name the data "
+                        "source in the Options. The run was not started.\n");
+  // There, it gives the connection.
+  WriteWhole(fallback, "[Connection]\nDSN=tamsel_nowhere\nTNP=main.\n");
+  EXPECT_EQ(Run({"-i", s, "--test"}, output), kRunExitRunError) << output;
+  EXPECT_NE(output.find("Test run ended"), std::string::npos) << output;
+  // A settings file with its own connection runs without it.
+  std::filesystem::remove(fallback);
+  WriteWhole(s, withConnection);
+  EXPECT_EQ(Run({"-i", s, "--test"}, output), kRunExitRunError) << output;
+  EXPECT_NE(output.find("Test run ended"), std::string::npos) << output;
+}
+
 // -i with a name and no folder reads the file of that name in the current
 // folder, never its namesake in the configuration folder.
 TEST_F(RunCommandLineTest, ANameWithoutAFolderIsTheCurrentFoldersFile) {

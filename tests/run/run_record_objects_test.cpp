@@ -111,5 +111,39 @@ TEST(RunRdaAssistant, Recasts502WithTheThesisNoteParser) {
   EXPECT_NE(text, kThesisRecord);
 }
 
+// The run's RDA changes never touch an 856: with every option of the run
+// on, an 856 on the institution's own server keeps its notes as they were
+// and gets no access-restriction note, whatever the server's prefix.
+TEST(RunRdaAssistant, MakesNoChangeTo856Fields) {
+  RunOptions options;
+  for (bool RunOptions::*option : {&RunOptions::Add33x, &RunOptions::Add33xBothAandB, &RunOptions::Expand245,
+                                   &RunOptions::Expand255, &RunOptions::Expand260, &RunOptions::Expand300,
+                                   &RunOptions::Expand5xx, &RunOptions::Recast502, &RunOptions::Remove245H}) {
+    options.*option = true;
+  }
+  const std::string record = MakeRecord({{"001", "ocm2"},
+                                         {"008", "900101s1990    xx            000 0 eng d"},
+                                         {"040", "  $aDLC$beng$cDLC"},
+                                         {"245", "10$aA study."},
+                                         {"856", "40$3Table of contents$uhttp://lib.example.edu/toc$yClick here"},
+                                         {"856", "40$zAccess restricted to subscribing institutions"}});
+  for (const char* prefix : {"", "http://lib.example.edu"}) {
+    RdaAssistantBibClass assistant;
+    SetUpRunRdaAssistant(assistant, options);
+    EXPECT_FALSE(assistant.NulOnlyConsolidationOf856z());
+    assistant.SetOwnServerUrlPrefix(prefix);
+    RunRecordObject object("");
+    std::string text = record;
+    object.Record().SetMarcRecordIn(text);
+    assistant.BibliographicAddFields(text, object.Record(), true);
+    Utf8MarcRecordClass after;
+    after.SetMarcRecordIn(text);
+    ASSERT_TRUE(after.FldFindFirst("856"));
+    EXPECT_EQ(after.FldText(), "\x1F" "3Table of contents\x1F" "uhttp://lib.example.edu/toc\x1F" "yClick here") << prefix;
+    ASSERT_TRUE(after.FldFindNext("856"));
+    EXPECT_EQ(after.FldText(), "\x1F" "zAccess restricted to subscribing institutions") << prefix;
+  }
+}
+
 }  // namespace
 }  // namespace tamsel

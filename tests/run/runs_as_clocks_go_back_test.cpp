@@ -200,10 +200,9 @@ TEST_P(RunsAsClocksGoBack, ARunInTheSecondPassMeetsNoNameOfTheFirst) {
   }
 }
 
-// The summary gives the start and end of a run as the clock showed them;
-// where the clocks went back during the run, or a time is one that comes
-// twice, each with its offset from UTC, and the end with words that name
-// the change. A run wholly outside the stretch keeps its plain lines.
+// The summary gives the start and end of a run as the clock showed them,
+// each with its offset from UTC and the zone, and, where the clocks went
+// back during the run, the end with words that name the change.
 TEST_P(RunsAsClocksGoBack, TheSummaryNamesAChangeOfTheClocksDuringTheRun) {
   WriteInput({OclcBook(1, "Gardens of the north"), OclcBook(2, "Rivers and lakes")});
   const ScopedTempFolder folder("tamsel-zones");
@@ -214,22 +213,26 @@ TEST_P(RunsAsClocksGoBack, TheSummaryNamesAChangeOfTheClocksDuringTheRun) {
     const std::int64_t back = z.before - z.after;
     const auto at = [](std::int64_t moment) { return RunTimeText(LocalTimeOfMoment(moment)); };
     const std::string length = back == 3600 ? "1 hour" : "30 minutes";
+    const std::string in = ", time zone " + z.tz;
     const struct {
       const char* why;
       std::int64_t start, end;
       std::string started, ended;
     } cases[] = {
-        {"through the change", change - 70, change + back + 50, at(change - 70) + " (" + OffsetWords(z.before) + ")",
-         at(change + back + 50) + " (" + OffsetWords(z.after) + "; the clocks went back " + length +
+        {"through the change", change - 70, change + back + 50,
+         at(change - 70) + " (" + OffsetWords(z.before) + in + ")",
+         at(change + back + 50) + " (" + OffsetWords(z.after) + in + "; the clocks went back " + length +
              " during the run)"},
-        {"into the second pass", change - 70, change + 5, at(change - 70) + " (" + OffsetWords(z.before) + ")",
-         at(change + 5) + " (" + OffsetWords(z.after) + "; the clocks went back " + length + " during the run)"},
-        {"within the second pass", change + 5, change + 65, at(change + 5) + " (" + OffsetWords(z.after) + ")",
-         at(change + 65) + " (" + OffsetWords(z.after) + ")"},
-        {"before the stretch", change - 3 * 3600, change - 3 * 3600 + 20, at(change - 3 * 3600),
-         at(change - 3 * 3600 + 20)},
-        {"after the stretch", change + back + 100, change + back + 120, at(change + back + 100),
-         at(change + back + 120)},
+        {"into the second pass", change - 70, change + 5, at(change - 70) + " (" + OffsetWords(z.before) + in + ")",
+         at(change + 5) + " (" + OffsetWords(z.after) + in + "; the clocks went back " + length + " during the run)"},
+        {"within the second pass", change + 5, change + 65, at(change + 5) + " (" + OffsetWords(z.after) + in + ")",
+         at(change + 65) + " (" + OffsetWords(z.after) + in + ")"},
+        {"before the stretch", change - 3 * 3600, change - 3 * 3600 + 20,
+         at(change - 3 * 3600) + " (" + OffsetWords(z.before) + in + ")",
+         at(change - 3 * 3600 + 20) + " (" + OffsetWords(z.before) + in + ")"},
+        {"after the stretch", change + back + 100, change + back + 120,
+         at(change + back + 100) + " (" + OffsetWords(z.after) + in + ")",
+         at(change + back + 120) + " (" + OffsetWords(z.after) + in + ")"},
     };
     for (const auto& c : cases) {
       FreshReportsFolder("summary" + std::to_string(++n));

@@ -4,16 +4,19 @@
 // 880s, in UTF-8 as the catalogue holds it, meets its twin and the twin's
 // neighbours (vernacular_twins.h) of each linked field; again with its 245
 // and the 245's 880s holding a designation; again with its 880s written in
-// each script of the list (Armenian, Ethiopic and Tibetan among them); and
-// the cases made here of the faults the model mends. The sample takes one
-// neighbour of each linked field, the kinds and the scripts taking turns;
-// the whole set takes every one.
+// each script of the list (Armenian, Ethiopic and Tibetan among them); again
+// with a field whose roman form is only its link; the catalogue record made
+// a CIP record, met by the record itself; and the cases made here of the
+// faults the model mends. The sample takes one neighbour of each linked
+// field, the kinds and the scripts taking turns, and every third record's
+// field of only its link and CIP record; the whole set takes every one.
 #include <string>
 #include <vector>
 
 #include "marc/utf8_marc_record.h"
 #include "shared_record_texts.h"
 #include "test_records.h"
+#include "vernacular_edges.h"
 #include "vernacular_twins.h"
 
 namespace tamsel::testing {
@@ -99,6 +102,14 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
       add(where + ", 245 with a designation", designated, designated);
       neighbours(where + ", 245 with a designation", designated, "245");
     }
+    // A field of only its link, in both records; the catalogue record a CIP
+    // record.
+    if (all || records % 3 == 0) {
+      const std::string onlyTheLink = WithOnlyTheLink(text);
+      if (!onlyTheLink.empty()) add(where + ", a field of only its link", onlyTheLink, onlyTheLink);
+      const std::string cip = AsCipRecord(text);
+      if (!cip.empty()) add(where + ", the catalogue record a CIP record", cip, text);
+    }
     // Its 880s in a script of the list: every one of them in the whole set,
     // one of Armenian, Ethiopic and Tibetan (taking turns) in the sample.
     for (std::size_t s = 0; s < std::size(kScripts); ++s) {
@@ -118,9 +129,9 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
     ++records;
   }
 
-  // The cases of the faults, made here.
-  const std::string vor = "\xD0\x92\xD0\xBE\xD1\x80";                                      // Вор
-  const std::string buida = "\xD0\xAE\xD1\x80\xD0\xB8\xD0\xB9 \xD0\x91\xD1\x83\xD0\xB9\xD0\xB4\xD0\xB0";  // Юрий Буйда
+  // The cases of the faults, made here, and the model's edges.
+  const std::string& vor = kEdgeVor;
+  const std::string& buida = kEdgeBuida;
   const std::string thief = "\xCE\x9A\xCE\x9B\xCE\x95\xCE\xA6\xCE\xA4\xCE\x97\xCE\xA3";  // ΚΛΕΦΤΗΣ
   const std::string hebrew = "\xD7\x92\xD7\xA0\xD7\x91";                                  // גנב
   // Большая литература. Проза Юрия Буйды.
@@ -129,14 +140,7 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
       "\xD1\x82\xD1\x83\xD1\x80\xD0\xB0. \xD0\x9F\xD1\x80\xD0\xBE\xD0\xB7\xD0\xB0 \xD0\xAE\xD1\x80\xD0\xB8\xD1\x8F "
       "\xD0\x91\xD1\x83\xD0\xB9\xD0\xB4\xD1\x8B.";
   const std::string moskva = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 :$b\xD0\xAD\xD0\x9A\xD0\xA1\xD0\x9C\xD0\x9E";
-  const auto book = [](const Fields& linked) {
-    Fields fields = {{"001", "x"},
-                     {"008", "990115s1999    ru            000 1 rus d"},
-                     {"040", "  $aDLC$beng$cDLC"},
-                     {"300", "  $a300 pages ;$c21 cm."}};
-    fields.insert(fields.end(), linked.begin(), linked.end());
-    return MakeRecord(fields);
-  };
+  const auto book = [](const Fields& linked) { return EdgeRecord(linked, kEdgeBook); };
   const Fields vor245 = {{"245", "10$6880-01$aVor /$cIurii Buida."},
                          {"500", "  $6880-02$aTranslated from the Russian."},
                          {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."},
@@ -166,8 +170,6 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
   Fields seriesWithout880 = seriesCorrected;
   seriesWithout880[1].second = "1 $aBolshaia literatura. Proza Iuriia Buidu";
   seriesWithout880.erase(seriesWithout880.begin() + 3);
-  const Fields titleUnlinked = {{"245", "10$aVor /$cIurii Buida."}, {"880", "10$6245-00/(N$a" + vor + " /$c" + buida + "."}};
-  const Fields titleOfNoField = {{"245", "10$aVor /$cIurii Buida."}, {"880", "10$6245-99/(N$a" + vor + " /$c" + buida + "."}};
   const Fields titleOnly = {{"245", "10$6880-01$aVor /$cIurii Buida."}, {"880", "10$6245-01/(N$a" + vor + " /$c" + buida + "."}};
   const Fields noVernacular = {{"245", "10$aVor /$cIurii Buida."}};
   const Fields places = {{"245", "10$aVor."},
@@ -193,14 +195,16 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
       {"Vor, the OCLC record with a Greek and a Hebrew 880 for each field", oneScript, moreScripts},
       {"a 490 and 830 reading alike, the OCLC 490 with a word corrected", series, seriesCorrected},
       {"a 490 and 830 reading alike, the OCLC 490 without an 880", series, seriesWithout880},
-      {"the OCLC record's title 880 unlinked", titleOnly, titleUnlinked},
-      {"the OCLC record's title 880 linked to no field", titleOnly, titleOfNoField},
       {"the catalogue record without 880s", noVernacular, titleOnly},
       {"the OCLC record with a Greek title 880 more", titleOnly, designated},
       {"a second 260 worded otherwise in the OCLC record", places, placesOtherwise},
       {"[S.l.], [s.n.] and c1999 in the 880 as in its field", abbreviated, abbreviated},
   };
   for (const auto& c : made) add(c.what, book(c.catalogue), book(c.oclc));
+  for (const VernacularEdge& edge : VernacularEdges()) {
+    add(edge.what, EdgeRecord(edge.catalogue, edge.catalogueExtent), EdgeRecord(edge.oclc, kEdgeBook));
+  }
+
   return pairs;
 }
 

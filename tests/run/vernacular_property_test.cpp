@@ -4,13 +4,17 @@
 // the records whose 880s are in each script of the list, the cases of the
 // faults), met by their OCLC records in three production runs, under the
 // remove lists none, 880, 6XX, "880 6XX" and "240 246-250" on the tab of
-// whichever record is the base, with the RDA changes on and off, either
-// record as the base. After the first run (vernacular_check.h, CheckMatch):
-// no vernacular text of a field that stays is lost or unlinked, no script of
-// the other record is dropped unsaid, no "not placed" line names a text the
-// written record holds, every change made to a field is made to its 880s or
-// named, no link leads nowhere that led somewhere; the second and third
-// runs replace nothing and say the same.
+// whichever record is the base (on the OCLC record's tab it cleans the
+// record as it is read too), with the RDA changes on and off, the CIP
+// replacements on, either record as the base. After the first run
+// (vernacular_check.h, CheckMatch): no vernacular text of a field that
+// stays is lost or unlinked, no script of the other record is dropped
+// unsaid, no "not placed" line names a text the written record holds,
+// every change made to a field is made to its 880s or named, no link leads
+// nowhere that led somewhere, no text is written twice, a field whose 880s
+// stay keeps its link number, the 880s of a field a step took away are
+// written or named; the second and third runs replace nothing and say the
+// same.
 //
 // The suite takes a sample of the pairs (one neighbour of each linked field,
 // the kinds and scripts taking turns). With TAMSEL_VERNACULAR_SWEEP=all in
@@ -44,15 +48,27 @@ bool WholeSweep() {
 }
 
 // TAMSEL_VERNACULAR_ONLY=<words> keeps the pairs whose description holds
-// the words, to look at one case by hand.
+// the words (or any of several, "|" between them), to look at a case by
+// hand.
 const std::vector<VernacularPair>& Pairs() {
   static const std::vector<VernacularPair> pairs = [] {
     std::vector<VernacularPair> all = VernacularPairs(WholeSweep() ? PairSet::kAll : PairSet::kSample);
     const char* only = std::getenv("TAMSEL_VERNACULAR_ONLY");
     if (only == nullptr || *only == '\0') return all;
     std::vector<VernacularPair> kept;
+    std::vector<std::string> words;
+    for (std::string_view rest = only; !rest.empty();) {
+      const std::size_t bar = rest.find('|');
+      words.emplace_back(rest.substr(0, bar));
+      rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
     for (const VernacularPair& pair : all) {
-      if (pair.where.find(only) != std::string::npos) kept.push_back(pair);
+      for (const std::string& word : words) {
+        if (!word.empty() && pair.where.find(word) != std::string::npos) {
+          kept.push_back(pair);
+          break;
+        }
+      }
     }
     return kept;
   }();
@@ -166,6 +182,7 @@ class VernacularPropertyTest : public RunTest {
     tab.RemoveThese = c.removeList;
     tab.RemoveTheseExpanded = ExpandTagList(c.removeList);
     tab.SubjectKinds = "0 lcsh/1 lcac/2 mesh/3 nal/5 cash/6 rvm/7 fast";
+    tab.CipReplace300 = tab.CipReplace26x = tab.CipReplace008Dates = tab.CipReplace504 = true;
     // The whole fields the list takes come back from the other record.
     tab.OtherFieldsExpanded = "505 520 880";
     for (const std::string tag : {"240", "246", "247", "248", "249", "250"}) {
@@ -181,6 +198,7 @@ class VernacularPropertyTest : public RunTest {
     const std::vector<std::string> first = Stored(share);
     const std::string unplaced = state_.Counters.Tallies.Unplaced880.Text();
     const std::string unchanged = state_.Counters.Tallies.Unchanged880.Text();
+    const std::string gone = state_.Counters.Tallies.Gone880.Text();
     int checked = 0;
     int failing = 0;
     for (const std::size_t i : share) {
@@ -192,7 +210,7 @@ class VernacularPropertyTest : public RunTest {
       written.SetMarcRecordIn(first[i]);
       const MatchFindings findings =
           CheckMatch(c.oclcBase ? oclc : catalogue, c.oclcBase ? catalogue : oclc, written, LineOf(unplaced, i + 1),
-                     LineOf(unchanged, i + 1), tab.RemoveTheseExpanded, c.rda);
+                     LineOf(unchanged, i + 1), LineOf(gone, i + 1), tab.RemoveTheseExpanded, c.rda);
       checked += findings.checked;
       if (findings.Holds()) continue;
       if (++failing > 25) continue;  // enough to read; the count says the rest
@@ -217,6 +235,15 @@ class VernacularPropertyTest : public RunTest {
         ADD_FAILURE() << where << ": " << line << " not changed as its field was, unsaid";
       }
       for (const std::string& line : findings.broken) ADD_FAILURE() << where << ": a link leads nowhere: " << Dollars(line);
+      for (const std::string& key : findings.twice) {
+        ADD_FAILURE() << where << ": a text written twice: " << Dollars(key);
+      }
+      for (const std::string& line : findings.renumbered) {
+        ADD_FAILURE() << where << ": a kept link renumbered: " << line;
+      }
+      for (const std::string& line : findings.goneUnsaid) {
+        ADD_FAILURE() << where << ": " << line << " gone with its field, unsaid";
+      }
     }
     EXPECT_EQ(failing, 0) << "pairs whose first run breaks the rule, of " << share.size();
     EXPECT_GT(checked, static_cast<int>(share.size()));
@@ -229,8 +256,10 @@ class VernacularPropertyTest : public RunTest {
       EXPECT_EQ(state_.Counters.Tallies.Changed.Text(), "");
       // The OCLC record as the base names the catalogue's 880s it could not
       // place once: the record written holds them no more.
+      // The catalogue record as the base has nothing left to take away.
       if (!c.oclcBase) {
         EXPECT_EQ(state_.Counters.Tallies.Unplaced880.Text(), unplaced);
+        EXPECT_EQ(state_.Counters.Tallies.Gone880.Text(), "");
       }
       const std::vector<std::string> again = Stored(share);
       int rewritten = 0;

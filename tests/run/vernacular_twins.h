@@ -3,12 +3,13 @@
 // tests: the other record of a match with one linked field changed (a $b
 // added or dropped, a word changed, its final punctuation, its indicators,
 // a designation added or dropped) or its 880s changed (reworded in their
-// own script, in another script, a second and a third script added,
-// unlinked, their link number another field's, their link broken,
-// reordered); records whose 245 and its 880s hold a designation ($h); and
-// records whose 880s are written in a script of the list (Armenian,
-// Ethiopic and Tibetan among them, every script the shared records hold
-// too).
+// own script, in another script, a second and a third script added, a
+// second script within each, unlinked, their link number another field's,
+// their link broken, their links malformed, reordered); records whose 245
+// and its 880s hold a designation ($h); records with a field whose roman
+// form is only its link; and records whose 880s are written in a script of
+// the list (Armenian, Ethiopic and Tibetan among them, every script the
+// shared records hold too).
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -45,6 +46,8 @@ enum class Neighbour {
   k880NumberReused,
   k880LinkBroken,
   k880sReordered,
+  k880sMixed,
+  k880LinksMalformed,
 };
 inline constexpr Neighbour kNeighbours[] = {
     Neighbour::kTwin,           Neighbour::kSubfieldAdded,     Neighbour::kSubfieldDropped,
@@ -52,7 +55,7 @@ inline constexpr Neighbour kNeighbours[] = {
     Neighbour::kDesignationAdded, Neighbour::kDesignationDropped, Neighbour::k880Reworded,
     Neighbour::k880sInAnotherScript, Neighbour::k880Added,     Neighbour::k880sAddedTwo,
     Neighbour::k880sUnlinked,   Neighbour::k880NumberReused,   Neighbour::k880LinkBroken,
-    Neighbour::k880sReordered};
+    Neighbour::k880sReordered,  Neighbour::k880sMixed,         Neighbour::k880LinksMalformed};
 
 inline const char* NeighbourName(Neighbour neighbour) {
   switch (neighbour) {
@@ -72,6 +75,8 @@ inline const char* NeighbourName(Neighbour neighbour) {
     case Neighbour::k880NumberReused: return "its link number another field's";
     case Neighbour::k880LinkBroken: return "its link broken";
     case Neighbour::k880sReordered: return "its 880s reordered";
+    case Neighbour::k880sMixed: return "a second script within its 880s";
+    case Neighbour::k880LinksMalformed: return "its links malformed";
   }
   return "";
 }
@@ -180,6 +185,22 @@ inline void SetSubfield6(Utf8MarcRecordClass& record, const std::string& text) {
   if (record.SfdFindFirst("6")) record.SetSfdText(text);
 }
 
+// `words` added to the current field's first subfield but $6 and $h, before
+// its final punctuation.
+inline void AddWords(Utf8MarcRecordClass& record, const std::string& words) {
+  for (bool more = record.SfdMoveFirst(); more; more = record.SfdMoveNext()) {
+    if (record.SfdCode() == "6" || record.SfdCode() == "h") continue;
+    std::string a = record.SfdText();
+    std::string tail;
+    while (!a.empty() && (a.back() == ' ' || a.back() == '/' || a.back() == ':' || a.back() == '.')) {
+      tail.insert(tail.begin(), a.back());
+      a.pop_back();
+    }
+    record.SetSfdText(a + words + tail);
+    return;
+  }
+}
+
 // The current 880 reworded in its own script: a word of the script that it
 // holds is added to its first subfield but $6.
 inline void Reword(Utf8MarcRecordClass& record) {
@@ -192,17 +213,7 @@ inline void Reword(Utf8MarcRecordClass& record) {
   for (const Script& script : kScripts) {
     if (!scripts.empty() && ScriptsOfText(script.word) == Scripts880{scripts.front()}) own = &script;
   }
-  for (bool more = record.SfdMoveFirst(); more; more = record.SfdMoveNext()) {
-    if (record.SfdCode() == "6" || record.SfdCode() == "h") continue;
-    std::string a = record.SfdText();
-    std::string tail;
-    while (!a.empty() && (a.back() == ' ' || a.back() == '/' || a.back() == ':' || a.back() == '.')) {
-      tail.insert(tail.begin(), a.back());
-      a.pop_back();
-    }
-    record.SetSfdText(a + " " + (own != nullptr ? own->other : "zyzzyva") + tail);
-    return;
-  }
+  AddWords(record, std::string(" ") + (own != nullptr ? own->other : "zyzzyva"));
 }
 
 // The record with the neighbour made of its linked field; "" when the
@@ -355,6 +366,18 @@ inline std::string NeighbourOf(const std::string& text, const LinkedField& linke
         if (record.SfdFindFirst("6")) record.SetSfdText(WithOccurrenceNumber(record.SfdText(), 99));
       });
       break;
+    case Neighbour::k880sMixed: {
+      // Each 880 says more, in a script the field lacks, after its own
+      // words: "Вор = ΚΛΕΦΤΗΣ".
+      const Script& second = OtherScript(record, linked, turn);
+      each880([&] { AddWords(record, std::string(" = ") + second.word + " " + second.other); });
+      break;
+    }
+    case Neighbour::k880LinksMalformed:
+      // "245 $6880-" and "880 $6245-": links without their numbers.
+      SetSubfield6(record, "880-");
+      each880([&] { SetSubfield6(record, tag + "-"); });
+      break;
   }
   return record.MarcRecordOut();
 }
@@ -381,6 +404,53 @@ inline std::string WithDesignation(const std::string& text) {
     }
     record.SetSfdText(a);
     record.SfdInsertAfter("h", "[electronic resource]" + tail);
+  }
+  return record.MarcRecordOut();
+}
+
+// The record with its first linked field of 5XX to 8XX (or else its last
+// linked field but a 1XX or 245) holding nothing but its link: a note
+// written only in the vernacular ("500 $6880-02" and its 880). "" when it
+// has none such.
+inline std::string WithOnlyTheLink(const std::string& text) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  int chosen = -1;
+  for (const LinkedField& linked : LinkedFieldsOf(record)) {
+    record.SetFldPointer(linked.Field);
+    const std::string tag = record.FldTag();
+    if (tag[0] == '1' || tag == "245") continue;
+    chosen = linked.Field;
+    if (tag[0] >= '5') break;
+  }
+  if (chosen < 0) return {};
+  record.SetFldPointer(chosen);
+  const std::string subfield6 = record.SfdFindFirst("6") ? record.SfdText() : std::string();
+  record.SetFldPointer(chosen);
+  record.SetFldText(std::string(1, kTwinDelimiter) + "6" + subfield6);
+  return record.MarcRecordOut();
+}
+
+// The record made a pre-publication (CIP) record: its 300 reads "p. cm."
+// and its first 26X reads a little otherwise (a word changed), so that the
+// CIP replacement takes both from the other record. "" without a 26X.
+inline std::string AsCipRecord(const std::string& text) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  int imprint = -1;
+  for (const RecordField& field : record.LiveFields()) {
+    if (imprint < 0 && (field.Tag() == "260" || field.Tag() == "264")) imprint = field.Index();
+  }
+  if (imprint < 0) return {};
+  record.SetFldPointer(imprint);
+  ChangeAWord(record);
+  if (record.FldFindFirst("300")) {
+    const std::string subfield6 = record.SfdFindFirst("6") ? record.SfdText() : std::string();
+    record.FldFindFirst("300");
+    record.SetFldText((subfield6.empty() ? std::string() : std::string(1, kTwinDelimiter) + "6" + subfield6) +
+                      std::string(1, kTwinDelimiter) + "ap. cm.");
+  } else {
+    AddFieldInPlace(record, "300", "  ", std::string(1, kTwinDelimiter) + "ap. cm.");
   }
   return record.MarcRecordOut();
 }

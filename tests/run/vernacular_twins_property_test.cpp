@@ -58,6 +58,7 @@ struct MatchOutcome {
   std::string record;
   std::string unplaced;
   std::string unchanged;
+  std::string gone;
 };
 
 // The record objects and the RDA assistant of the work, made once and used
@@ -115,7 +116,8 @@ MatchOutcome WorkOnMatch(const std::string& catalogue, const std::string& oclc, 
     Bench().assistant.BibliographicAddFields(text, base, true);
     NameUnchanged880s(state, base, Bench().assistant.Bib880sNotChanged());
   }
-  return {base.MarcRecordOut(), state.Counters.Tallies.Unplaced880.Text(), state.Counters.Tallies.Unchanged880.Text()};
+  return {base.MarcRecordOut(), state.Counters.Tallies.Unplaced880.Text(), state.Counters.Tallies.Unchanged880.Text(),
+          state.Counters.Tallies.Gone880.Text()};
 }
 
 struct Tally {
@@ -153,7 +155,7 @@ bool RunsOfAMatch(const std::string& catalogue, const std::string& oclc, const S
   Utf8MarcRecordClass& written = Bench().written;
   written.SetMarcRecordIn(first.record);
   const testing::MatchFindings findings = testing::CheckMatch(
-      read, other, written, first.unplaced, first.unchanged, ExpandTagList(setting.removeList), setting.rda);
+      read, other, written, first.unplaced, first.unchanged, first.gone, ExpandTagList(setting.removeList), setting.rda);
   tally.held += findings.checked;
   for (const std::string& line : findings.lost) ADD_FAILURE() << where << ": the catalogue's " << line << " lost";
   for (const std::string& line : findings.dropped) ADD_FAILURE() << where << ": the OCLC " << line << " dropped unsaid";
@@ -165,6 +167,13 @@ bool RunsOfAMatch(const std::string& catalogue, const std::string& oclc, const S
   }
   for (const std::string& line : findings.broken) {
     ADD_FAILURE() << where << ": link leads nowhere: " << testing::Dollars(line);
+  }
+  for (const std::string& key : findings.twice) {
+    ADD_FAILURE() << where << ": a text written twice: " << testing::Dollars(key);
+  }
+  for (const std::string& line : findings.renumbered) ADD_FAILURE() << where << ": a kept link renumbered: " << line;
+  for (const std::string& line : findings.goneUnsaid) {
+    ADD_FAILURE() << where << ": " << line << " gone with its field, unsaid";
   }
   const MatchOutcome again = WorkOnMatch(first.record, oclc, setting);
   if (again.record != first.record) {

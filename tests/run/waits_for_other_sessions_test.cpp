@@ -19,6 +19,7 @@
 
 #include "batch_cataloging_fixture.h"
 #include "catalogue/odbc_session.h"
+#include "run/components/batch_cataloging_component.h"
 #include "run/loop/run_end.h"
 #include "run_fixture.h"
 #include "test_records.h"
@@ -217,6 +218,44 @@ TEST_P(RunBesideOtherSessions, AnotherWriterOfASqliteFileIsNamedWhileItHoldsIt) 
       EXPECT_EQ(progress_.steps[i + 1], "Retrieving records");
     }
   }
+}
+
+// Another program holds a SQLite catalogue file for writing before the run
+// begins, and longer than the run waits. The run's setting up asks several
+// things of the catalogue, some of which it may do without; their waits
+// are one wait, named once and given up once at the limit, and the run
+// stops saying that it was setting up.
+TEST_P(RunBesideOtherSessions, TheWaitsOfTheSettingUpAreOneWait) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a server has no file to hold";
+  WriteBooks();
+  BatchCatalogingComponent batch(db_.dsn, db_.prefix);
+  batch.SetLockWaitLimitForTesting(std::chrono::seconds(3));
+  RunComponents components;
+  components.Batch = &batch;
+  OdbcSession other;
+  other.Connect(db_.dsn, db_.user, db_.password);
+  // A change being written: nobody reads the file meanwhile.
+  other.Execute("BEGIN EXCLUSIVE");
+  other.Execute("UPDATE " + db_.prefix + "BIB_MASTER SET SUPPRESS_IN_OPAC = SUPPRESS_IN_OPAC");
+  const PerformOutcome outcome = Run(&components);
+  other.Execute("ROLLBACK");
+  ASSERT_EQ(outcome, PerformOutcome::EndedWithError);
+  const std::string& error = state_.Counters.Tallies.RunErrorText;
+  EXPECT_EQ(error.rfind("Run stopped while setting up: The catalogue is busy: the wait was given up after ", 0), 0u)
+      << error;
+  EXPECT_NE(error.find("another program is writing a change into it"), std::string::npos) << error;
+  // Named, and never over until the run stopped: one wait.
+  std::vector<std::string> said;
+  for (const std::string& step : progress_.steps) {
+    const bool waiting = step.starts_with("Waiting for the catalogue: ");
+    if (said.empty() ? waiting : said.back() != step) said.push_back(step);
+  }
+  ASSERT_FALSE(said.empty()) << "the wait was never named";
+  EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                          [](const std::string& step) { return step.starts_with("Waiting for the catalogue: "); }),
+            1)
+      << ::testing::PrintToString(said);
+  EXPECT_EQ(state_.Counters.Tallies.RecordsRead, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RunBesideOtherSessions, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -12,6 +12,7 @@
 // bench/date_rule_loads.py goes through the whole sweep by hand, with the
 // same zones and neighbours.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -26,7 +27,8 @@ namespace tamsel::testing {
 // POSIX rules): daylight time an hour and half an hour, 30- and 45-minute
 // offsets, two hours (Troll), standard offsets changed (Volgograd, Caracas),
 // clocks changed at midnight (Santiago, Sao Paulo, Tehran) and across it (a
-// POSIX rule), none at all.
+// POSIX rule), none at all; zones that count leap seconds (right/...), one of
+// them in the year of a leap second.
 // `year` is one in which the zone's clocks changed (or any, for none).
 struct DateRuleZone {
   const char* tz;
@@ -56,6 +58,10 @@ inline const std::vector<DateRuleZone>& DateRuleZones() {
       // Daylight time (UTC+10) from New Year's Day to 00:30 on 15 December,
       // back to 23:30 the day before: a second pass across midnight.
       {"XST-9XDT-10,J1/0,J349/00:30:00", 2026},
+      {"right/Europe/London", 2026},
+      {"right/America/Santiago", 2026},
+      {"right/Australia/Lord_Howe", 2026},
+      {"right/UTC", 2016},
   };
   return zones;
 }
@@ -66,15 +72,45 @@ struct ClockChange {
   int after = 0;
 };
 
-inline int OffsetAt(std::int64_t moment) {
+// A date and time of the proleptic Gregorian calendar and its digits
+// (seconds since 1970 read as UTC), counted here: the C library's timegm
+// and gmtime count leap seconds too in a zone that counts them (right/...).
+struct CivilTime {
+  int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+inline std::int64_t DigitsOfCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  using namespace std::chrono;
+  const sys_days date = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
+                        std::chrono::day{static_cast<unsigned>(day)};
+  return (date + hours{hour} + minutes{minute} + seconds{second}).time_since_epoch().count();
+}
+
+inline CivilTime CivilOfDigits(std::int64_t digits) {
+  using namespace std::chrono;
+  const sys_seconds when{seconds{digits}};
+  const sys_days date = floor<days>(when);
+  const year_month_day ymd{date};
+  const hh_mm_ss time{when - date};
+  return CivilTime{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                   static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(time.hours().count()),
+                   static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
+}
+
+// The local time the C library gives a moment, as its digits, a leap
+// second (hh:mm:60, in a zone that counts them) read as the second before
+// it: no clock shows a 60th second to a date written.
+inline std::int64_t DigitsAt(std::int64_t moment) {
   const auto t = static_cast<std::time_t>(moment);
   std::tm local{};
   localtime_r(&t, &local);
-  return static_cast<int>(local.tm_gmtoff);
+  return DigitsOfCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                       local.tm_sec > 59 ? 59 : local.tm_sec);
 }
 
-// The local time of a moment as its digits read as UTC.
-inline std::int64_t DigitsAt(std::int64_t moment) { return moment + OffsetAt(moment); }
+// What turns the moment into those digits: the zone's offset from UTC, less
+// the leap seconds counted by then in a zone that counts them.
+inline int OffsetAt(std::int64_t moment) { return static_cast<int>(DigitsAt(moment) - moment); }
 
 // The changes of the zone TZ names between two moments: readings ten
 // minutes apart, the second of each change sought between two that differ.
@@ -96,15 +132,9 @@ inline std::vector<ClockChange> ClockChangesBetween(std::int64_t from, std::int6
   return changes;
 }
 
+// Digits of a date and time; a moment too, in a zone without leap seconds.
 inline std::int64_t UtcMoment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  std::tm utc{};
-  utc.tm_year = year - 1900;
-  utc.tm_mon = month - 1;
-  utc.tm_mday = day;
-  utc.tm_hour = hour;
-  utc.tm_min = minute;
-  utc.tm_sec = second;
-  return static_cast<std::int64_t>(timegm(&utc));
+  return DigitsOfCivil(year, month, day, hour, minute, second);
 }
 
 inline std::vector<ClockChange> ClockChangesOfYear(int year) {
@@ -114,23 +144,25 @@ inline std::vector<ClockChange> ClockChangesOfYear(int year) {
 // Digits (seconds since 1970, read as UTC) as "yyyy-mm-dd hh:mm:ss", and
 // the 14 digits of a 005.
 inline std::string DigitsText(std::int64_t digits, const char* format = "%Y-%m-%d %H:%M:%S") {
-  const auto t = static_cast<std::time_t>(digits);
+  const CivilTime c = CivilOfDigits(digits);
   std::tm tm{};
-  gmtime_r(&t, &tm);
+  tm.tm_year = c.year - 1900;
+  tm.tm_mon = c.month - 1;
+  tm.tm_mday = c.day;
+  tm.tm_hour = c.hour;
+  tm.tm_min = c.minute;
+  tm.tm_sec = c.second;
   char text[64];
   std::strftime(text, sizeof text, format, &tm);
   return text;
 }
 
 inline std::optional<std::int64_t> TextDigits(const std::string& text) {
-  std::tm tm{};
-  if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
-                                       &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6) {
     return std::nullopt;
   }
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  return static_cast<std::int64_t>(timegm(&tm));
+  return DigitsOfCivil(y, mo, d, h, mi, s);
 }
 
 // What the zone's clock does with local times, by brute force, kept for
@@ -184,10 +216,8 @@ inline std::int64_t DayOf(int year, int month, int day) {
 }
 inline bool IsDay(int year, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-  const auto t = static_cast<std::time_t>(UtcMoment(year, month, day));
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  return tm.tm_mday == day && tm.tm_mon == month - 1;
+  const CivilTime c = CivilOfDigits(UtcMoment(year, month, day));
+  return c.day == day && c.month == month;
 }
 
 // What a load at `load` (a moment) must give a record of that 008 and 005:
@@ -215,11 +245,9 @@ inline ExpectedDates ExpectedLoadedDates(ZoneClock& clock, const std::string& f0
   int yy = 0, month = 0, day = 0;
   if (f008.size() >= 6 && f008.find_first_not_of("0123456789") >= 6 &&
       std::sscanf(f008.c_str(), "%2d%2d%2d", &yy, &month, &day) == 3) {
-    const auto t = static_cast<std::time_t>(loadDigits);
-    std::tm today{};
-    gmtime_r(&t, &today);
-    const int loadYear = today.tm_year + 1900;
-    const std::int64_t latest = DayOf(loadYear, today.tm_mon + 1, today.tm_mday) + 2;
+    const CivilTime today = CivilOfDigits(loadDigits);
+    const int loadYear = today.year;
+    const std::int64_t latest = DayOf(loadYear, today.month, today.day) + 2;
     const int century = loadYear - loadYear % 100;
     std::optional<int> year;
     for (const int candidate : {century - 100 + yy, century + yy, century + 100 + yy}) {

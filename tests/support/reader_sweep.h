@@ -152,24 +152,11 @@ inline Built Build(const std::vector<std::string>& records, Shape shape, const s
   return built;
 }
 
-// The content with the length that `header` states made `delta` octets
-// longer; none when the length would not fit its digits.
-inline std::optional<std::string> Damaged(const Built& built, const Header& header, long delta) {
-  const std::size_t at = header.Segment ? header.At + 1 : header.At;
-  const std::size_t width = header.Segment ? 4 : 5;
-  const long length = iso2709::NumberOf(built.Content.substr(at, width)) + delta;
-  const std::string digits = std::to_string(length);
-  if (length < 0 || digits.size() > width) return std::nullopt;
-  std::string content = built.Content;
-  content.replace(at, width, std::string(width - digits.size(), '0') + digits);
-  return content;
-}
-
 // One way a header is damaged: its length made longer or shorter, one of
-// its length's digits or its segment code replaced, or octets of it cut
-// away at its front or its back.
+// its length's digits or its segment code replaced, octets of it cut away
+// at its front or its back, or a blank put in front of it.
 struct Damage {
-  enum class Kind { Length, Digit, Code, CutFront, CutBack };
+  enum class Kind { Length, Digit, Code, CutFront, CutBack, Blank };
   Kind kind = Kind::Length;
   long value = 0;  // octets longer, the digit replaced (1 to 4), the code put in, octets cut
 };
@@ -182,6 +169,7 @@ inline std::string DamageName(const Damage& damage) {
     case Damage::Kind::Code: return std::string("code ") + static_cast<char>(damage.value);
     case Damage::Kind::CutFront: return "cut " + value + " at the front";
     case Damage::Kind::CutBack: return "cut " + value + " at the back";
+    case Damage::Kind::Blank: return "a blank in front";
   }
   return "";
 }
@@ -189,7 +177,8 @@ inline std::string DamageName(const Damage& damage) {
 // Every way the sweeps damage a header: lengths from -1,000 to +1,000
 // (every one up to 10 octets, the lengths of the segments they are built
 // of, and steps between), each digit of the length replaced by a letter,
-// the code replaced by every other, and one to five octets cut away.
+// the code replaced by every other, one to five octets cut away, and a
+// blank put in front.
 inline std::vector<Damage> EveryDamage() {
   std::vector<Damage> damages;
   for (const long delta : {1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L, 9L, 10L, 15L, 20L, 25L, 30L, 36L, 37L, 38L, 40L, 42L, 50L,
@@ -201,17 +190,25 @@ inline std::vector<Damage> EveryDamage() {
   for (const char code : {'0', '1', '2', '3', '9'}) damages.push_back({Damage::Kind::Code, code});
   for (long cut = 1; cut <= 5; ++cut) damages.push_back({Damage::Kind::CutFront, cut});
   for (long cut = 1; cut <= 4; ++cut) damages.push_back({Damage::Kind::CutBack, cut});
+  damages.push_back({Damage::Kind::Blank, 1});
   return damages;
 }
 
-// The content with `header` damaged so; none when the damage changes
-// nothing or does not apply (a length that does not fit its digits; a code
-// or a cut of a plain record's leader).
-inline std::optional<std::string> Damaged(const Built& built, const Header& header, const Damage& damage) {
-  if (damage.kind == Damage::Kind::Length) return Damaged(built, header, damage.value);
+// `content` (a Built's, or one damaged at a later header) with `header`
+// damaged so; none when the damage changes nothing or does not apply (a
+// length that does not fit its digits; a code, a cut or a blank at a plain
+// record's leader).
+inline std::optional<std::string> Damaged(std::string content, const Header& header, const Damage& damage) {
   const std::size_t at = header.Segment ? header.At + 1 : header.At;
-  std::string content = built.Content;
   switch (damage.kind) {
+    case Damage::Kind::Length: {
+      const std::size_t width = header.Segment ? 4 : 5;
+      const long length = iso2709::NumberOf(content.substr(at, width)) + damage.value;
+      const std::string digits = std::to_string(length);
+      if (length < 0 || digits.size() > width) return std::nullopt;
+      content.replace(at, width, std::string(width - digits.size(), '0') + digits);
+      return content;
+    }
     case Damage::Kind::Digit:
       content[at + static_cast<std::size_t>(damage.value) - 1] = 'x';
       return content;
@@ -227,8 +224,22 @@ inline std::optional<std::string> Damaged(const Built& built, const Header& head
       if (!header.Segment) return std::nullopt;
       content.erase(header.At + 5 - static_cast<std::size_t>(damage.value), static_cast<std::size_t>(damage.value));
       return content;
-    default: return std::nullopt;
+    case Damage::Kind::Blank:
+      if (!header.Segment) return std::nullopt;
+      content.insert(header.At, 1, ' ');
+      return content;
   }
+  return std::nullopt;
+}
+
+inline std::optional<std::string> Damaged(const Built& built, const Header& header, const Damage& damage) {
+  return Damaged(built.Content, header, damage);
+}
+
+// The content with the length that `header` states made `delta` octets
+// longer; none when the length would not fit its digits.
+inline std::optional<std::string> Damaged(const Built& built, const Header& header, long delta) {
+  return Damaged(built.Content, header, Damage{Damage::Kind::Length, delta});
 }
 
 // Records `from` to `to` of `records` in `shape`, `between` behind each,

@@ -45,4 +45,27 @@ inline std::string MakeRecord(const Fields& fields, std::string_view typeAndLeve
   return leader + directory + data + '\x1D';
 }
 
+// The same record with its fields' data in another order, as ISO 2709
+// allows: the directory lists the fields as given, each entry placing its
+// data where `dataOrder` (a permutation of the fields' indices) puts it.
+inline std::string MakeRecordInDataOrder(const Fields& fields, const std::vector<std::size_t>& dataOrder,
+                                         std::string_view typeAndLevel = "nam a") {
+  std::vector<std::string> texts;
+  for (const auto& field : fields) texts.push_back(Delimiters(field.second) + '\x1E');
+  std::vector<std::size_t> starts(fields.size());
+  std::string data;
+  for (const std::size_t i : dataOrder) {
+    starts[i] = data.size();
+    data += texts[i];
+  }
+  std::string directory;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    directory += fields[i].first + Digits(texts[i].size(), 4) + Digits(starts[i], 5);
+  }
+  directory += '\x1E';
+  const std::size_t base = 24 + directory.size();
+  return Digits(base + data.size() + 1, 5) + std::string(typeAndLevel) + "22" + Digits(base, 5) + " a 4500" +
+         directory + data + '\x1D';
+}
+
 }  // namespace tamsel::testing

@@ -34,6 +34,7 @@
 #include "run/components/lock_wait_look.h"
 #include "run/components/seconds_text.h"
 #include "run/components/sign_on_refusal.h"
+#include "run/state/run_stamp.h"
 
 namespace tamsel {
 namespace {
@@ -98,14 +99,27 @@ std::optional<std::string> AheadOfTheClock(const DateTimeValue& date, const Cloc
   return words;
 }
 
-// The widest gap between two zones' clocks: UTC-12 to UTC+14.
-constexpr std::int64_t kWidestGapBetweenZones = 26 * 3600;
+// No zone's clock is further ahead of UTC than this (Kiribati's Line
+// Islands, UTC+14).
+constexpr std::int64_t kFurthestEastOfUtc = 14 * 3600;
 
-// Why a row stands ahead of the clock, in words that follow the refusal:
-// no further ahead than one zone's clock is of another's, most often a
-// client that dates its saves by the clock of a zone east of this one.
-std::string LikelyCauseOfARowAhead(const DateTimeValue& row, const ClockReading& clock) {
-  if (SecondsOfLocalTime(row) - SecondsOfLocalTime(clock.local) > kWidestGapBetweenZones) return {};
+// Why a row stands ahead of the clock, in words that follow the refusal,
+// where a cause can be named: this computer's clock set back during the
+// run past the row (the row is not ahead of the latest time the clock
+// showed before), or else a client that dates its saves by the clock of a
+// zone east of this one, where a zone's clock can be that far ahead (no
+// further than UTC+14, a minute fast at most).
+std::string LikelyCauseOfARowAhead(const DateTimeValue& row, const ClockReading& clock, const ClockWatch* watch) {
+  const std::int64_t allowed = std::chrono::seconds(kHistoryAheadAllowed).count();
+  if (watch != nullptr && watch->LatestShown() > clock.moment) {
+    const auto back = std::find_if(watch->Steps().rbegin(), watch->Steps().rend(),
+                                   [](const ClockStep& step) { return step.seconds < 0; });
+    if (back != watch->Steps().rend() && ShownLocalTime(row).moment <= watch->LatestShown() + allowed) {
+      return " (" + ClockStepWords(*back) + ": the row is not ahead of the time the clock showed before)";
+    }
+  }
+  const std::int64_t utcNow = SecondsOfLocalTime(clock.local) - clock.utcOffset;
+  if (SecondsOfLocalTime(row) > utcNow + kFurthestEastOfUtc + allowed) return {};
   return " (most likely a save by a client whose clock keeps the time of a zone east of the one this program runs "
          "in)";
 }
@@ -777,7 +791,7 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   const std::optional<DateTimeValue> newestRow = master.front()[3] ? CatalogueDate(*master.front()[3]) : std::nullopt;
   // The catalogue's dates are local time, as the library's client and the
   // loader write them.
-  const ClockReading clock = ReadClock();
+  const ClockReading clock = clockWatch_ != nullptr ? clockWatch_->Read() : ReadClock();
   DateTimeValue now = clock.local;
   // A row ahead of the clock (a date read wrongly by another program, "50"
   // as 2050, or a clock elsewhere that is wrong) would date this change, and
@@ -786,7 +800,8 @@ int BatchCatalogingComponent::CheckReplacement(OdbcSession& db, int bibId, std::
   if (newestRow) {
     if (const std::optional<std::string> ahead = AheadOfTheClock(*newestRow, clock)) {
       detail = std::string(kHistoryAheadOfClock) + CatalogueTimestampText(*newestRow) + *ahead +
-               "; the record is left as it is rather than dated after that row" + LikelyCauseOfARowAhead(*newestRow, clock);
+               "; the record is left as it is rather than dated after that row" +
+               LikelyCauseOfARowAhead(*newestRow, clock, clockWatch_);
       return kBatchCannotUpdate;
     }
   }

@@ -18,6 +18,7 @@
 
 #include "marc/utf8_marc_record.h"
 #include "platform/clock.h"
+#include "platform/clock_watch.h"
 #include "run/components/batch_return_codes.h"
 #include "run/components/bib_dates_read.h"
 #include "run/components/commit_recheck.h"
@@ -156,6 +157,13 @@ class BatchCatalogingComponent {
   // either. The detail names the file or folder and the reason.
   bool TakesNoWrites() const { return takesNoWrites_; }
 
+  // The run's watch over the clock: each change is dated by a reading
+  // through it, and a record left alone for a row ahead of the clock is
+  // named for a step back of the computer's clock that it met, where the
+  // row is not ahead of what the clock showed before it. None: the clock
+  // is read alone.
+  void WatchClock(ClockWatch* watch) { clockWatch_ = watch; }
+
   bool SignedOn() const { return signedOn_; }
   // What the last sign-on found, in a sentence.
   const std::string& SignOnText() const { return signOnText_; }
@@ -251,6 +259,7 @@ class BatchCatalogingComponent {
   std::string operatorId_;
   std::string password_;  // to look for a replacement after a lost connection
   std::unique_ptr<OdbcSession> session_;
+  ClockWatch* clockWatch_ = nullptr;
   bool signedOn_ = false;
   bool passwordChecked_ = true;
   std::string signOnText_;

@@ -303,7 +303,10 @@ LockWaitHandler::Then CatalogueWait::GaveUp(std::string_view failure, std::strin
 ReaderLockWaits::~ReaderLockWaits() = default;
 
 void ReaderLockWaits::UnderWay(bool underWay) {
-  if (underWay && !wait_) sent_ = Clock::now();
+  // From the first try after the last statement ended: a connection's
+  // opening, which waits unseen, counts with the statement sent after it.
+  if (underWay && !wait_ && !tryPending_) sent_ = Clock::now();
+  if (underWay) tryPending_ = true;
   if (wait_) wait_->UnderWay(underWay);
 }
 
@@ -318,7 +321,8 @@ LockWaitHandler::Then ReaderLockWaits::SliceGivenUp(std::string_view failure, lo
       named_ = true;
       if (notice) notice(text);
     };
-    wait_ = std::make_unique<CatalogueWait>(std::move(settings), sent_);
+    const Clock::time_point began = budget_.Begin(step_ ? step_() : 0, sent_);
+    wait_ = std::make_unique<CatalogueWait>(std::move(settings), began);
   }
   const Then then = wait_->GaveUp(failure, words);
   if (then != Then::SendAgain) Ended();
@@ -326,6 +330,8 @@ LockWaitHandler::Then ReaderLockWaits::SliceGivenUp(std::string_view failure, lo
 }
 
 void ReaderLockWaits::Ended() {
+  tryPending_ = false;
+  if (wait_) budget_.End(Clock::now());
   wait_.reset();
   if (named_ && resumed_) resumed_();
   named_ = false;

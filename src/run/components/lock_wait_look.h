@@ -20,6 +20,7 @@
 
 #include "catalogue/lock_wait_handler.h"
 #include "catalogue/sql_dialect.h"
+#include "run/components/step_wait_budget.h"
 
 namespace tamsel {
 
@@ -91,11 +92,13 @@ class CatalogueWait {
 // A reader's handler: a wait of any of its statements is a CatalogueWait
 // for reading, whose settings `settings` makes when the wait begins (the
 // engine is known by then); `resumed` is called when a wait that was named
-// is over, whatever ended it.
+// is over, whatever ended it. `step` tells the step of the run under way:
+// the waits of one step share one limit (StepWaitBudget).
 class ReaderLockWaits : public LockWaitHandler {
  public:
-  ReaderLockWaits(std::function<CatalogueWaitSettings()> settings, std::function<void()> resumed)
-      : settings_(std::move(settings)), resumed_(std::move(resumed)) {}
+  ReaderLockWaits(std::function<CatalogueWaitSettings()> settings, std::function<void()> resumed,
+                  std::function<long long()> step)
+      : settings_(std::move(settings)), resumed_(std::move(resumed)), step_(std::move(step)) {}
   ~ReaderLockWaits() override;
   void UnderWay(bool underWay) override;
   Then SliceGivenUp(std::string_view failure, long long serverProcess, std::string& words) override;
@@ -104,7 +107,11 @@ class ReaderLockWaits : public LockWaitHandler {
  private:
   std::function<CatalogueWaitSettings()> settings_;
   std::function<void()> resumed_;
+  std::function<long long()> step_;
+  StepWaitBudget budget_;
   std::chrono::steady_clock::time_point sent_;
+  // A try was sent since the last statement ended.
+  bool tryPending_ = false;
   std::unique_ptr<CatalogueWait> wait_;
   bool named_ = false;
 };

@@ -57,6 +57,10 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   const long position = run.Record.InputPosition + 1;
   run.Record = OclcRecordInHand{};
   run.Record.InputPosition = position;
+  // A step of the computer's clock since the last reading is met here.
+  run.Clock.SetPlace("before input record " + std::to_string(position));
+  run.Clock.Read();
+  run.Clock.SetPlace("while input record " + std::to_string(position) + " was worked on");
   run.Search.Reset();
   run.Outputs->StartOclcRecord();
   ++tallies.RecordsRead;
@@ -109,7 +113,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
   run.Assistant.SetBibOnlineLocation(false);
   // The forms they give its fields count in its matches: the catalogue
   // record was written with them.
-  const std::vector<std::pair<int, std::string>> beforeRda = FieldTexts(oclc);
+  const std::vector<std::pair<int, std::string>> beforeRda = FieldTexts(oclc, !run.Record.Forms.Empty());
   run.Assistant.BibliographicAddFields(state.CurrentOclcRecordText, oclc, true);
   if (run.Assistant.MarcRecordChanged()) {
     NoteRdaForms(oclc, beforeRda, run.Record.Forms);

@@ -2,6 +2,7 @@
 
 #include "catalogue/table_name_prefix.h"
 #include "platform/string_basics.h"
+#include "platform/time_zone_in_use.h"
 #include "run/reports/report_file_prefix.h"
 #include "run/loop/run_enhancement.h"
 #include "run/settings/connection_settings_storage.h"
@@ -22,10 +23,22 @@ PerformOutcome Perform(const PerformRequest& request, RunState& state, ZerudidRe
   settings.Options.ProductionRun = request.ProductionRun;
   state.ReportFilePrefix.clear();
 
+  // The catalogue's dates follow the clock of the zone the program keeps: a
+  // zone the system cannot read would be kept as UTC without a word.
+  if (const std::string zone = UnknownTimeZoneText(TimeZoneOfTheClock()); !zone.empty()) {
+    ui.Messages.ShowMessage(zone + ". The run was not started.", "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
   // Values the default file was to give and could not: the run would go on
   // without them, or with another catalogue's.
   if (!settings.Connection.DefaultFileNotRead.empty()) {
     ui.Messages.ShowMessage(settings.Connection.DefaultFileNotRead + ". The run was not started.", "Tamsel");
+    return PerformOutcome::NotStarted;
+  }
+  if (!settings.Connection.DefaultFileMissing.empty()) {
+    ui.Messages.ShowMessage(settings.Connection.DefaultFileMissing +
+                                "; name the data source in the Options. The run was not started.",
+                            "Tamsel");
     return PerformOutcome::NotStarted;
   }
   // The prefix goes into statement texts: nothing connects with another, nor

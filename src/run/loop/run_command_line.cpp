@@ -167,6 +167,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   if (!tallies.RunErrorText.empty() && !messages.Said(tallies.RunErrorText)) {
     err << "tamsel-run: " << tallies.RunErrorText << '\n';
   }
+  if (cancelled) return kRunExitCancelled;
   return outcome == PerformOutcome::Completed && RecordsNotReplaced(state) == 0 ? kRunExitOk : kRunExitRunError;
 }
 

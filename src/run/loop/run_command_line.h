@@ -16,6 +16,9 @@ namespace tamsel {
 inline constexpr int kRunExitOk = 0;
 inline constexpr int kRunExitRunError = 1;  // the run ended with an error (see its summary)
 inline constexpr int kRunExitNotStarted = 2;  // bad or repeated arguments, or Perform refused to start
+// The run was cancelled (Ctrl-C): the status a shell gives a program that
+// SIGINT ended, 128 + 2, whatever the records done before the cancel.
+inline constexpr int kRunExitCancelled = 130;
 
 // `cancel` is asked after each record (Ctrl-C in the program). With
 // `interactive` the progress line is rewritten in place.

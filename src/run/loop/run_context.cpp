@@ -18,10 +18,12 @@ std::string FolderOf(const std::string& folderForReports) {
 
 }  // namespace
 
-RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components)
+RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components,
+                       ClockWatch& clock)
     : State(state),
       Reader(reader),
       Ui(ui),
+      Clock(clock),
       OclcRecordObject(state.Settings.Connection.ValidationPath),
       BaseRecordObject(state.Settings.Connection.ValidationPath),
       ConversionRecordObject(state.Settings.Connection.ValidationPath),
@@ -31,7 +33,10 @@ RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, 
   Search.SetRecordsAsTheyStood(&Taken);
 }
 
-RunContext::~RunContext() = default;
+RunContext::~RunContext() {
+  // A lent component outlives the run and its watch.
+  if (lent_.Batch) lent_.Batch->WatchClock(nullptr);
+}
 
 RdaAccessPointComponent& RunContext::AccessPoints() {
   if (lent_.AccessPoints) return *lent_.AccessPoints;
@@ -40,11 +45,15 @@ RdaAccessPointComponent& RunContext::AccessPoints() {
 }
 
 BatchCatalogingComponent& RunContext::Batch() {
-  if (lent_.Batch) return *lent_.Batch;
+  if (lent_.Batch) {
+    lent_.Batch->WatchClock(&Clock);
+    return *lent_.Batch;
+  }
   // The catalogue the settings name, which the reader was signed on to.
   const ConnectionSettings& connection = State.Settings.Connection;
   if (!ownBatch_) {
     ownBatch_ = std::make_unique<BatchCatalogingComponent>(connection.Dsn, WithFinalPoint(connection.TableNamePrefix));
+    ownBatch_->WatchClock(&Clock);
   }
   return *ownBatch_;
 }

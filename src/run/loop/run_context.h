@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/clock_watch.h"
 #include "rda/rda_assistant_bib_class.h"
 #include "run/loop/earlier_oclc_numbers.h"
 #include "run/loop/oclc_searching.h"
@@ -42,7 +43,7 @@ struct OclcRecordInHand {
 
 class RunContext {
  public:
-  RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components);
+  RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components, ClockWatch& clock);
   ~RunContext();
   RunContext(const RunContext&) = delete;
   RunContext& operator=(const RunContext&) = delete;
@@ -50,6 +51,9 @@ class RunContext {
   RunState& State;
   ZerudidReaderClass7& Reader;
   RunUi& Ui;
+  // The run's clock, read at its start, at each input record, at each
+  // change dated and at its end: the steps of the computer's clock it met.
+  ClockWatch& Clock;
 
   // The OCLC record; after the base choice, the source record.
   RunRecordObject OclcRecordObject;

@@ -37,6 +37,9 @@ std::string RunCountsText(const RunState& state) {
   if (!tallies.Unplaced880.Empty()) {
     text += ", " + Counted(tallies.Unplaced880.Count(), "record") + " with 880 fields not placed";
   }
+  if (!tallies.Gone880.Empty()) {
+    text += ", " + Counted(tallies.Gone880.Count(), "record") + " with 880 fields gone with their fields";
+  }
   if (!tallies.Unchanged880.Empty()) {
     text += ", " + Counted(tallies.Unchanged880.Count(), "record") + " with 880 fields not changed as their fields";
   }

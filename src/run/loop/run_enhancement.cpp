@@ -5,10 +5,12 @@
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/utf8_marc_file.h"
 #include "platform/clock.h"
+#include "platform/clock_watch.h"
 #include "platform/folders.h"
 #include "platform/input_file.h"
 #include "platform/new_file.h"
 #include "platform/raised_error.h"
+#include "platform/time_zone_in_use.h"
 #include "platform/yield_to_events.h"
 #include "run/components/access_point_setup.h"
 #include "run/components/batch_cataloging_component.h"
@@ -121,7 +123,9 @@ class ReaderWaitsShown {
                  [this] {
                    run_.Ui.Progress.SetProcessingStep(run_.Record.InputPosition > 0 ? "Retrieving records"
                                                                                     : "Performing task");
-                 }) {
+                 },
+                 // The setting up is step 0, each input record its own.
+                 [this] { return static_cast<long long>(run_.Record.InputPosition); }) {
     run_.Reader.SetLockWaitHandler(&handler_);
   }
   ~ReaderWaitsShown() { run_.Reader.SetLockWaitHandler(nullptr); }
@@ -234,7 +238,9 @@ void SetUpAndLoop(RunContext& run) {
 PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components) {
   ResetRunValues(state);
   RunTallies& tallies = state.Counters.Tallies;
-  const ClockReading start = ReadClock();
+  ClockWatch clock;
+  clock.SetPlace("while the run was set up");
+  const ClockReading start = clock.Read();
   const std::string startText = RunTimeText(start.local);
   state.RunStamp = RunStampAt(start);
   ui.Progress.ShowStarted("Started: " + startText);
@@ -244,7 +250,7 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
   ui.Progress.SetCancelButton(RunProgress::CancelButton::Disabled);
   YieldToEvents();
 
-  RunContext run(state, reader, ui, components);
+  RunContext run(state, reader, ui, components, clock);
   SetUpRunRdaAssistant(run.Assistant, state.Settings.Options);
   LabelFormatRows(state.Counters);
   const ConnectionSettings& connection = state.Settings.Connection;
@@ -310,9 +316,11 @@ PerformOutcome RunEnhancement(RunState& state, ZerudidReaderClass7& reader, RunU
   ui.Progress.SetProcessingStep("Preparing report");
   ui.Progress.SetCancelButton(RunProgress::CancelButton::Hidden);
   YieldToEvents();
-  // The end as the clock shows it, and the start again beside it: either
-  // may need the offset from UTC when the clocks changed.
-  const RunTimeTexts times = RunStartAndEndTexts(start, ReadClock());
+  // The end as the clock shows it, and the start again beside it, each in
+  // the zone the run keeps, with the changes of the clocks met.
+  clock.SetPlace("after the last input record");
+  const ClockReading end = clock.Read();
+  const RunTimeTexts times = RunStartAndEndTexts(start, end, TimeZoneWords(TimeZoneOfTheClock()), clock.Steps());
   if (!summary.is_open()) {
     ui.Messages.ShowMessage(tallies.RunErrorText, "Tamsel");
     return PerformOutcome::EndedWithError;

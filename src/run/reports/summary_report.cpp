@@ -200,6 +200,8 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                  "catalogue record(s) not held as read, left alone (listed below)");
   PrintCountLine(&out, tallies.Unplaced880.Count(),
                  "record(s) whose 880 fields from the other record found no place (listed below)");
+  PrintCountLine(&out, tallies.Gone880.Count(),
+                 "record(s) whose 880 fields went with fields the transfer replaced or removed (listed below)");
   PrintCountLine(&out, tallies.MetAgain.Count(),
                  "catalogue record(s) met again by a later input record, left as the first left them (listed below)");
   PrintCountLine(&out, tallies.OtherOclcRecords.Count(),
@@ -241,6 +243,9 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
        &tallies.NotHeldCatalogue},
       {"These records met 880 fields in the other record of their match that found no place in the base record",
        &tallies.Unplaced880},
+      {"These records lost 880 fields with the fields the transfer replaced or removed, their text said nowhere "
+       "else in the record",
+       &tallies.Gone880},
       {"These catalogue records were met again by later input records and left as the input record that took them "
        "left them: a run works on a record once",
        &tallies.MetAgain},

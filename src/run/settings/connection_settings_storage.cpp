@@ -82,6 +82,7 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   const std::string& file = s.SettingsFile;
   s.ValueReadTooLong.clear();
   s.DefaultFileNotRead.clear();
+  s.DefaultFileMissing.clear();
   // The default file is read only for what the settings file lacks; that it
   // cannot be read is said once, naming the first such value.
   const auto fromDefaultFile = [&s, fallbackFile](std::string_view section, std::string_view key) {
@@ -130,6 +131,16 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
     connectionFile = fallbackFile;
     fromDefaultFile("Connection", "DSN");
     s.Dsn = read(connectionFile, "Connection", "DSN", kShortRoom);
+    // No data source anywhere because the default file is not there: said
+    // so, naming the file, rather than only that the prefix is empty.
+    if (s.Dsn.empty() && s.DefaultFileNotRead.empty()) {
+      const std::string path = ResolveSettingsPath(fallbackFile);
+      std::error_code error;
+      if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
+        s.DefaultFileMissing = "The default connection file " + path +
+                               " does not exist, and the settings file takes [Connection] DSN and TNP from it";
+      }
+    }
   }
   s.TableNamePrefix = read(connectionFile, "Connection", "TNP", kShortRoom);
   s.ZerudidPath = read(connectionFile, "Connection", "ZerudidPath", kPathRoom);

@@ -118,6 +118,11 @@ struct RunTallies {
   // each named with those 880s, in test and production runs alike, so that
   // no vernacular text goes without a word.
   RecordTable Unplaced880;
+  // Catalogue records whose match took away or replaced a field of the base
+  // record (the CIP replacement, a redundant 505, FAST headings) with 880s
+  // whose text the record written says nowhere else: each named with those
+  // 880s, in test and production runs alike.
+  RecordTable Gone880;
   // Catalogue records that a later input record met again after an earlier
   // one took them: left as the earlier one left them, each named with the
   // input record that took it and those that met it again.

@@ -1,5 +1,6 @@
 #include "run/state/run_stamp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -43,8 +44,6 @@ std::string LengthText(int seconds) {
   return text;
 }
 
-bool ComesTwice(const DateTimeValue& local) { return MomentsOfLocalTime(local).size() > 1; }
-
 }  // namespace
 
 std::string RunTimeText(const DateTimeValue& time) { return FormatDateTime(time, "yyyy-mm-dd hh:mm:ss"); }
@@ -71,18 +70,27 @@ std::string RunStampAt(const ClockReading& start) {
 
 std::string UtcOffsetDigits(int secondsEast) { return OffsetText(secondsEast, ""); }
 
-RunTimeTexts RunStartAndEndTexts(const ClockReading& start, const ClockReading& end) {
-  RunTimeTexts texts{RunTimeText(start.local), RunTimeText(end.local)};
+RunTimeTexts RunStartAndEndTexts(const ClockReading& start, const ClockReading& end, std::string_view zoneWords,
+                                 const std::vector<ClockStep>& steps) {
+  const std::string zone = zoneWords.empty() ? std::string() : ", " + std::string(zoneWords);
+  RunTimeTexts texts{RunTimeText(start.local) + " (UTC" + OffsetText(start.utcOffset, ":") + zone + ")",
+                     RunTimeText(end.local) + " (UTC" + OffsetText(end.utcOffset, ":") + zone};
   const int change = end.utcOffset - start.utcOffset;
-  if (change == 0 && !ComesTwice(start.local) && !ComesTwice(end.local)) return texts;
-  texts.start += " (UTC" + OffsetText(start.utcOffset, ":") + ")";
-  texts.end += " (UTC" + OffsetText(end.utcOffset, ":");
   if (change != 0) {
     texts.end += std::string("; the clocks went ") + (change < 0 ? "back " : "forward ") +
                  LengthText(std::abs(change)) + " during the run";
   }
+  for (const ClockStep& step : steps) {
+    texts.end += "; " + ClockStepWords(step) + ", from " + RunTimeText(step.before) + " to " + RunTimeText(step.after);
+  }
   texts.end += ")";
   return texts;
+}
+
+std::string ClockStepWords(const ClockStep& step) {
+  const auto size = static_cast<int>(std::min<std::int64_t>(std::llabs(step.seconds), 1000000000));
+  return std::string("this computer's clock was set ") + (step.seconds < 0 ? "back " : "forward ") +
+         LengthText(size) + (step.place.empty() ? " during the run" : " " + step.place);
 }
 
 }  // namespace tamsel

@@ -4,8 +4,10 @@
 // and end as the summary report gives them.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/clock_watch.h"
 
 namespace tamsel {
 
@@ -29,14 +31,20 @@ std::string RunStampAt(const ClockReading& start);
 std::string UtcOffsetDigits(int secondsEast);
 
 // The run's start and end as the summary report gives them: each local time
-// as RunTimeText gives it, and, where the clocks changed during the run or
-// either time is one that comes twice, each with its offset from UTC, the
-// end with words naming the change ("2026-12-14 15:52:39 (UTC+09:00; the
-// clocks went back 1 hour during the run)").
+// as RunTimeText gives it, with its offset from UTC and the zone
+// (TimeZoneWords), the end with words naming a change of the zone's clocks
+// during the run and each step of the computer's clock, where it was met
+// ("2026-12-14 15:52:39 (UTC+09:00, time zone Asia/Tokyo; this computer's
+// clock was set back 1 hour before input record 405, from ...)").
 struct RunTimeTexts {
   std::string start;
   std::string end;
 };
-RunTimeTexts RunStartAndEndTexts(const ClockReading& start, const ClockReading& end);
+RunTimeTexts RunStartAndEndTexts(const ClockReading& start, const ClockReading& end, std::string_view zoneWords,
+                                 const std::vector<ClockStep>& steps);
+
+// A step of the computer's clock in words: "this computer's clock was set
+// back 1 hour before input record 405".
+std::string ClockStepWords(const ClockStep& step);
 
 }  // namespace tamsel

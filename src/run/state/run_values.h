@@ -36,6 +36,11 @@ struct ConnectionSettings {
   // connection file F cannot be read (Permission denied), and the settings
   // file takes [Connection] DSN from it". Values from it are then empty.
   std::string DefaultFileNotRead;
+  // Set by the load when the settings file takes the data source from the
+  // default connection file and there is no such file: "The default
+  // connection file F does not exist, and the settings file takes
+  // [Connection] DSN and TNP from it". No run starts without a data source.
+  std::string DefaultFileMissing;
 
   bool operator==(const ConnectionSettings&) const = default;
 };

@@ -21,15 +21,18 @@ namespace tamsel {
 
 namespace {
 
-// The summary names the record with the text of each 880 of the other
-// record that found no place, also where no report takes the unmatched
-// fields' result.
-void NameUnplaced(RunState& state, const std::vector<std::string>& unplaced) {
-  if (unplaced.empty()) return;
+// The summary names the record with the text of each of `vernacular` (880s
+// as "880 " and their text with "|" codes) under `table`: the other record's
+// that found no place, also where no report takes the unmatched fields'
+// result, and the base record's that went with a field the transfer took
+// away or replaced.
+void NameInSummary(RunState& state, RecordTable& table, std::string_view what,
+                   const std::vector<std::string>& vernacular) {
+  if (vernacular.empty()) return;
   const std::string& number = state.CurrentZerudidBibId;
-  std::string line = "B " + number + ".  880 field(s) not placed: ";
-  for (std::size_t i = 0; i < unplaced.size(); ++i) line += (i == 0 ? "" : " // ") + unplaced[i];
-  state.Counters.Tallies.Unplaced880.Add(number, line);
+  std::string line = "B " + number + ".  880 field(s) " + std::string(what) + ": ";
+  for (std::size_t i = 0; i < vernacular.size(); ++i) line += (i == 0 ? "" : " // ") + vernacular[i];
+  table.Add(number, line);
 }
 
 }  // namespace
@@ -41,6 +44,7 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   transferFlag = false;
   std::optional<MatchVernacular> ownModel;
   if (vernacular == nullptr) vernacular = &ownModel.emplace(baseRecord, sourceRecord);
+  vernacular->TransferBegins();
   // New links take the numbers above the record's own until the end.
   const int highestLink = std::max(HighestOccurrenceNumber(baseRecord), vernacular->HighestNumber());
   // Holdings, authority and other records without a format number are left
@@ -71,12 +75,13 @@ void TransferFields(RunState& state, ResultWriter& results, Utf8MarcRecordClass&
   // Every field has come or gone: the 880s are written once, now.
   const VernacularWritten written = vernacular->Write(work);
   if (written.Changed) work.Changed = true;
-  NameUnplaced(state, written.Unplaced);
+  NameInSummary(state, state.Counters.Tallies.Unplaced880, "not placed", written.Unplaced);
+  NameInSummary(state, state.Counters.Tallies.Gone880, "gone with their field", written.Gone);
   if (work.Linked880Copied) work.Count(Counter::Added880Records);
   // Links are numbered once, now that every field has come or gone, so
   // that a second transfer (the remove list taking the same fields away and
   // this one bringing them back) finds nothing to renumber.
-  const LinkNumbering numbering = NumberLinks(baseRecord, highestLink);
+  const LinkNumbering numbering = NumberLinks(baseRecord, highestLink, vernacular->LowestNumber());
   if (numbering.Rewritten) work.Changed = true;
   if (numbering.OwnRenumbered) results.WriteResult(index, k880Resequenced, "880 fields resequenced", "");
 

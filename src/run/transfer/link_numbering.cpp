@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,10 @@ int HighestOccurrenceNumber(const Utf8MarcRecordClass& record) {
   return highest;
 }
 
-LinkNumbering NumberLinks(Utf8MarcRecordClass& record, int highestBefore) {
+LinkNumbering NumberLinks(Utf8MarcRecordClass& record, int highestBefore, int lowestBefore) {
   std::vector<LinkedField> fields;
-  int lowest = 0;
   bool linksAdded = false;
+  std::set<int> held;  // the numbers of the links the record held
   for (const RecordField& field : record.LiveFields()) {
     YieldToEvents();
     const std::string* subfield6 = FirstSubfieldText(field, "6");
@@ -44,21 +45,35 @@ LinkNumbering NumberLinks(Utf8MarcRecordClass& record, int highestBefore) {
     // A link without a hyphen: the record's numbering is left alone.
     if (!SplitLinkage(*subfield6).HasHyphen) return {};
     const LinkId link = LinkOf(field.Tag(), *subfield6);
-    if (link.Number > 0 && (lowest == 0 || link.Number < lowest)) lowest = link.Number;
-    if (link.Number > highestBefore) linksAdded = true;
+    if (link.Number > highestBefore) {
+      linksAdded = true;
+    } else if (link.Number > 0) {
+      held.insert(link.Number);
+    }
     fields.push_back({field.Index(), field.Tag() == "880", link});
   }
-  if (lowest == 0 || (!linksAdded && lowest == 1)) return {};
+  const bool anew = lowestBefore > 1 && !held.empty();
+  if (!anew && !linksAdded) return {};
 
   const RecordLinks links(record);
   std::map<LinkId, int> numberOf;
+  int next = 0;
+  const auto nextFree = [&] {
+    do {
+      ++next;
+    } while (!anew && held.count(next) > 0);
+    return next;
+  };
   LinkNumbering outcome;
   const Utf8MarcRecordClass::CursorKeeper keep(record);
   for (const LinkedField& field : fields) {
     YieldToEvents();
     if (field.Link.Number <= 0) continue;
+    const bool own = field.Link.Number <= highestBefore;
+    if (own && !anew) continue;
     const LinkId kept = field.Is880 ? links.AnsweredBy880(field.Link) : field.Link;
-    const auto given = numberOf.emplace(kept, static_cast<int>(numberOf.size()) + 1).first;
+    auto given = numberOf.find(kept);
+    if (given == numberOf.end()) given = numberOf.emplace(kept, nextFree()).first;
     record.SetFldPointer(field.Index);
     if (!record.SfdFindFirst("6")) continue;
     const std::string text = record.SfdText();
@@ -66,7 +81,7 @@ LinkNumbering NumberLinks(Utf8MarcRecordClass& record, int highestBefore) {
     if (numbered == text) continue;
     record.SetSfdText(numbered);
     outcome.Rewritten = true;
-    if (field.Link.Number <= highestBefore) outcome.OwnRenumbered = true;
+    if (own) outcome.OwnRenumbered = true;
   }
   return outcome;
 }

@@ -9,10 +9,13 @@ class Utf8MarcRecordClass;
 // take the numbers above it until the transfer numbers them for good.
 int HighestOccurrenceNumber(const Utf8MarcRecordClass& record);
 
-// Numbers the record's links from 01 in record order when the transfer gave
-// out new link numbers (numbers above `highestBefore`, the highest when it
-// began) or the lowest number above 0 is above 1; a $6 without a hyphen
-// anywhere leaves every number as it is, and occurrence 00 (an 880 without a
+// Gives the links the transfer made (numbers above `highestBefore`, the
+// highest when it began) their numbers for good: each the lowest number no
+// other link of the record holds, in record order. The links the record
+// held keep their numbers. A record whose links began above 01
+// (`lowestBefore`, the lowest number above 0 as read) is numbered anew from
+// 01 in record order, its own links too. A $6 without a hyphen anywhere
+// leaves every number as it is, and occurrence 00 (an 880 without a
 // regular field) stays.
 //
 // A regular field and its 880 keep one number: the 880 whose $6 names the
@@ -22,8 +25,8 @@ int HighestOccurrenceNumber(const Utf8MarcRecordClass& record);
 // them (".", "/(N", "/$1") stays.
 //
 // Numbered so, the record keeps its numbers through a second transfer with
-// the same remove list: the fields that list takes away come back in the same
-// places, and the numbering depends on nothing but those places.
+// the same remove list: the fields that list takes away free their numbers,
+// and come back in the same places to take them again.
 //
 struct LinkNumbering {
   bool Rewritten = false;      // some $6 got another number
@@ -31,6 +34,6 @@ struct LinkNumbering {
                                // did (new links' numbers are the transfer's
                                // own to give)
 };
-LinkNumbering NumberLinks(Utf8MarcRecordClass& record, int highestBefore);
+LinkNumbering NumberLinks(Utf8MarcRecordClass& record, int highestBefore, int lowestBefore);
 
 }  // namespace tamsel

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "cathelpers/linkage_subfields.h"
+#include "cathelpers/linked_field_changes.h"
 #include "cathelpers/record_links.h"
 #include "display/field_text_forms.h"
 #include "marc/field_placement.h"
@@ -18,15 +19,6 @@ namespace tamsel {
 namespace {
 
 constexpr char kDelimiter = Utf8MarcRecordClass::kDelimiter;
-
-// The script most of the 880's letters are written in, its $6 aside.
-UnicodeScript ScriptOf(const RecordField& field) {
-  std::vector<int> counts;
-  for (const RecordSubfield& subfield : field.Subfields()) {
-    if (subfield.Code() != "6") CountScripts(subfield.Text(), counts);
-  }
-  return MainScriptOfCounts(counts);
-}
 
 // The 880's text with `subfield6` as its first $6, where that stands (first
 // in the field when it has none); without a $6 when `subfield6` is empty.
@@ -112,8 +104,55 @@ std::string DisplayText(Utf8MarcRecordClass& record, int index, int form) {
   return form == 0 ? FldTextFormatted(record, 0, false, 10, kAllSubfieldCodes) : FldTextFormatted(record, form);
 }
 
+// The field's line, links aside ("" when the record holds no such field).
+std::string LineOf(const Utf8MarcRecordClass& record, int index) {
+  for (const RecordField& field : record.LiveFields()) {
+    if (field.Index() == index) return FieldLineWithoutLinkage(field);
+  }
+  return {};
+}
+
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The 880 (its indicators and text) as the summary names it.
+std::string Display880(std::string_view indicators, std::string_view text) {
+  Utf8MarcRecordClass scratch;
+  scratch.NewRecord("a", "m");
+  scratch.FldAdd("880", indicators, text);
+  return FldTextFormatted(scratch, 3);
+}
+
+// What `vernacular` would say had it been linked to a field of `tag` that
+// the RDA changes changed from `before` to `after` (field texts): their
+// change followed into it as into the field's own 880s
+// (linked_field_changes.h). "" where that leaves it as it is.
+std::string RdaContentAlong(std::string_view tag, std::string_view before, std::string_view after,
+                            const HeldVernacular880& vernacular) {
+  Utf8MarcRecordClass scratch;
+  scratch.NewRecord("a", "m");
+  const std::string link = std::string(1, kDelimiter) + "6880-01";
+  scratch.FldAdd(tag, "  ", link + WithSubfield6(before, ""));
+  const int field = scratch.FldPointer();
+  scratch.FldAdd("880", vernacular.Indicators, WithSubfield6(vernacular.Text, std::string(tag) + "-01"));
+  const int linked = scratch.FldPointer();
+  const LinkedFieldChanges changes(scratch);
+  scratch.SetFldPointer(field);
+  scratch.SetFldText(link + WithSubfield6(after, ""));
+  changes.Follow(scratch);
+  for (const RecordField& changed : scratch.LiveFields()) {
+    if (changed.Index() != linked) continue;
+    std::string content = VernacularContent(changed);
+    return content == vernacular.Content ? std::string() : content;
+  }
+  return {};
+}
+
+// The tag an 880's $6 names ("" without one).
+std::string LinkTagOf(const HeldVernacular880& vernacular) {
+  if (vernacular.Subfield6.empty()) return {};
+  return std::string(TrimView(SplitLinkage(vernacular.Subfield6).LinkTag));
 }
 
 }  // namespace
@@ -125,8 +164,14 @@ HeldVernacular880 ReadHeld880(const RecordField& field) {
   vernacular.Text = field.Text();
   if (const std::string* subfield6 = FirstSubfieldText(field, "6")) vernacular.Subfield6 = *subfield6;
   vernacular.Content = VernacularContent(field);
-  vernacular.Script = ScriptOf(field);
+  vernacular.Scripts = ScriptsOf880(field);
   return vernacular;
+}
+
+bool SayTheSame(const HeldVernacular880& a, const HeldVernacular880& b) {
+  if (a.Content == b.Content) return true;
+  if (!a.RdaContent.empty() && (a.RdaContent == b.Content || a.RdaContent == b.RdaContent)) return true;
+  return !b.RdaContent.empty() && b.RdaContent == a.Content;
 }
 
 std::string VernacularContent(const RecordField& field) { return Content880(field, "h"); }
@@ -147,6 +192,7 @@ OclcVernacularAsRead::OclcVernacularAsRead(Utf8MarcRecordClass& record) {
     for (const RecordField& live : record.LiveFields()) {
       if (live.Index() != field.Field) continue;
       kept.Line = FieldLineWithoutLinkage(live);
+      kept.Indicators = live.Indicators();
       for (const RecordSubfield& subfield : live.Subfields()) {
         if (subfield.Code() == "6") break;
         ++kept.Subfield6Place;
@@ -169,11 +215,25 @@ void OclcVernacularAsRead::NoteTaken(const Utf8MarcRecordClass& record, OclcReco
   const auto takenByList = [this](const HeldVernacular880& vernacular) {
     return !Contains(liveAfterList_, vernacular.Index);
   };
+  std::vector<int> live;
+  for (const RecordField& field : record.LiveFields()) live.push_back(field.Index());
   for (const Field& field : fields_) {
     const auto place = places.find(field.Index);
     if (place == places.end()) {
-      // The list took the field with its 880s; the $5 rules' fields go for good.
-      if (Contains(liveAfterList_, field.Index)) continue;
+      if (Contains(liveAfterList_, field.Index)) {
+        // The list emptied the field, taking its 880s and with them the
+        // link that was all it held; the $5 rules' fields go for good.
+        if (!Contains(live, field.Index)) continue;
+        OclcRecordForms::EmptiedField emptied{field.Tag, field.Indicators, field.Subfield6, {}};
+        for (HeldVernacular880 vernacular : field.Vernacular) {
+          if (!takenByList(vernacular)) continue;
+          vernacular.Index = -1;
+          vernacular.Taken = true;
+          emptied.Vernacular.push_back(std::move(vernacular));
+        }
+        if (!emptied.Vernacular.empty()) forms.EmptiedFields.push_back(std::move(emptied));
+        continue;
+      }
       OclcRecordForms::TakenField taken{field.Tag, field.Line, field.Form, field.Subfield6, field.Vernacular};
       for (HeldVernacular880& vernacular : taken.Vernacular) {
         vernacular.Index = -1;
@@ -201,9 +261,9 @@ void OclcVernacularAsRead::NoteTaken(const Utf8MarcRecordClass& record, OclcReco
   }
 }
 
-std::vector<std::pair<int, std::string>> FieldTexts(const Utf8MarcRecordClass& record) {
+std::vector<std::pair<int, std::string>> FieldTexts(const Utf8MarcRecordClass& record, bool linksTaken) {
   std::vector<std::pair<int, std::string>> texts;
-  if (!HoldsAnyLink(record)) return texts;
+  if (!linksTaken && !HoldsAnyLink(record)) return texts;
   for (const RecordField& field : record.LiveFields()) {
     if (Written(field)) texts.emplace_back(field.Index(), field.Text());
   }
@@ -229,6 +289,52 @@ void NoteRdaForms(Utf8MarcRecordClass& record, const std::vector<std::pair<int, 
       form.Form = record.FldNormNaco();
     }
     forms.Rda.emplace(static_cast<int>(place), std::move(form));
+  }
+
+  // The 880s of no field, and those the list took, as the change of a
+  // field of their tag would make them.
+  struct Changed {
+    std::string Tag;
+    const std::string* Before;
+    std::string After;
+  };
+  std::vector<Changed> changed;
+  std::map<int, int> placeOf;
+  for (std::size_t place = 0; place < before.size(); ++place) {
+    placeOf.emplace(before[place].first, static_cast<int>(place));
+    const auto field = now.find(before[place].first);
+    if (field == now.end() || field->second->Tag() == "880" || field->second->Text() == before[place].second) continue;
+    changed.push_back({field->second->Tag(), &before[place].second, field->second->Text()});
+  }
+  if (changed.empty()) return;
+  const auto along = [&changed](const HeldVernacular880& vernacular) {
+    const std::string tag = LinkTagOf(vernacular);
+    for (const Changed& field : changed) {
+      if (field.Tag != tag) continue;
+      std::string content = RdaContentAlong(tag, *field.Before, field.After, vernacular);
+      if (!content.empty()) return content;
+    }
+    return std::string();
+  };
+  std::vector<MatchVernacular::LinkedField> linked;
+  std::map<int, std::size_t> at;
+  std::vector<HeldVernacular880> ofNoField;
+  ReadLinks(record, linked, at, ofNoField);
+  for (const HeldVernacular880& vernacular : ofNoField) {
+    const auto place = placeOf.find(vernacular.Index);
+    if (place == placeOf.end() || forms.Rda.count(place->second) > 0) continue;
+    std::string content = along(vernacular);
+    if (!content.empty()) forms.RdaContentOfNoField.emplace(place->second, std::move(content));
+  }
+  for (HeldVernacular880& vernacular : forms.TakenOfNoField) vernacular.RdaContent = along(vernacular);
+  for (auto& [place, taken] : forms.TakenFromFields) {
+    if (place < 0 || static_cast<std::size_t>(place) >= before.size()) continue;
+    const auto field = now.find(before[static_cast<std::size_t>(place)].first);
+    if (field == now.end() || field->second->Text() == before[static_cast<std::size_t>(place)].second) continue;
+    for (HeldVernacular880& vernacular : taken.Vernacular) {
+      vernacular.RdaContent = RdaContentAlong(field->second->Tag(), before[static_cast<std::size_t>(place)].second,
+                                              field->second->Text(), vernacular);
+    }
   }
 }
 
@@ -267,19 +373,54 @@ const OclcRecordForms::RdaForm* MatchVernacular::OclcRda(int index) const {
   return found == oclc_->Rda.end() ? nullptr : &found->second;
 }
 
-void MatchVernacular::ReadSource() { ReadLinks(source_, sourceFields_, sourceFieldAt_, sourceOfNoField_); }
+void MatchVernacular::NoteOclcRdaContents(std::vector<LinkedField>& fields,
+                                           std::vector<HeldVernacular880>& ofNoField) const {
+  if (oclc_ == nullptr) return;
+  const auto note = [this](HeldVernacular880& vernacular) {
+    if (const OclcRecordForms::RdaForm* changed = OclcRda(vernacular.Index)) {
+      if (changed->Form != vernacular.Content) vernacular.RdaContent = changed->Form;
+      return;
+    }
+    const auto along = oclc_->RdaContentOfNoField.find(vernacular.Index);
+    if (along != oclc_->RdaContentOfNoField.end()) vernacular.RdaContent = along->second;
+  };
+  for (LinkedField& field : fields) {
+    for (HeldVernacular880& vernacular : field.Vernacular) note(vernacular);
+  }
+  for (HeldVernacular880& vernacular : ofNoField) note(vernacular);
+}
+
+void MatchVernacular::ReadSource() {
+  ReadLinks(source_, sourceFields_, sourceFieldAt_, sourceOfNoField_);
+  if (!oclcIsBase_) NoteOclcRdaContents(sourceFields_, sourceOfNoField_);
+}
+
+void MatchVernacular::NoteNumber(std::string_view subfield6) {
+  const LinkageParts parts = SplitLinkage(subfield6);
+  if (!parts.HasHyphen) return;
+  const int number = OccurrenceNumber(parts.Key);
+  highestNumber_ = std::max(highestNumber_, number);
+  if (number > 0 && (lowestNumber_ == 0 || number < lowestNumber_)) lowestNumber_ = number;
+}
 
 void MatchVernacular::ReadBase() {
+  // The fields the OCLC record's list emptied come back as they were, to
+  // take their 880s again.
+  std::vector<std::pair<int, const OclcRecordForms::EmptiedField*>> emptied;
+  if (oclc_ != nullptr && oclcIsBase_) {
+    for (const OclcRecordForms::EmptiedField& field : oclc_->EmptiedFields) {
+      AddFieldInPlace(base_, field.Tag, field.Indicators, std::string(1, kDelimiter) + "6" + field.Subfield6);
+      emptied.emplace_back(base_.FldPointer(), &field);
+    }
+  }
   for (const RecordField& field : base_.FieldsInOrder()) loadedFields_ = std::max(loadedFields_, field.Index() + 1);
   for (const RecordField& field : base_.LiveFields()) {
-    const std::string* subfield6 = FirstSubfieldText(field, "6");
-    if (subfield6 == nullptr) continue;
-    const LinkageParts parts = SplitLinkage(*subfield6);
-    if (parts.HasHyphen) highestNumber_ = std::max(highestNumber_, OccurrenceNumber(parts.Key));
+    if (const std::string* subfield6 = FirstSubfieldText(field, "6")) NoteNumber(*subfield6);
   }
   std::vector<LinkedField> fields;
   std::map<int, std::size_t> at;
   ReadLinks(base_, fields, at, baseOfNoField_);
+  if (oclcIsBase_) NoteOclcRdaContents(fields, baseOfNoField_);
   const Utf8MarcRecordClass::CursorKeeper keep(base_);
   for (LinkedField& read : fields) {
     BaseField& field = BaseFieldAt(read.Field);
@@ -307,13 +448,23 @@ void MatchVernacular::ReadBase() {
         field.Read.RestoreSubfield6At = taken.Subfield6Place;
       }
       field.Read.Linked = LinkOf(field.Read.Tag, field.Read.Subfield6).Number > 0;
-      const LinkageParts parts = SplitLinkage(taken.Subfield6);
-      if (parts.HasHyphen) highestNumber_ = std::max(highestNumber_, OccurrenceNumber(parts.Key));
+      NoteNumber(taken.Subfield6);
       field.Read.Vernacular.insert(field.Read.Vernacular.end(), taken.Vernacular.begin(), taken.Vernacular.end());
     }
+    for (const auto& [index, taken] : emptied) {
+      BaseField& field = BaseFieldAt(index);
+      base_.SetFldPointer(index);
+      field.Form = base_.FldNormNaco();
+      for (const RecordField& live : base_.LiveFields()) {
+        if (live.Index() == index) field.Line = FieldLineWithoutLinkage(live);
+      }
+      field.Read.Vernacular.insert(field.Read.Vernacular.end(), taken->Vernacular.begin(), taken->Vernacular.end());
+    }
     baseOfNoField_.insert(baseOfNoField_.end(), oclc_->TakenOfNoField.begin(), oclc_->TakenOfNoField.end());
+    for (const HeldVernacular880& vernacular : oclc_->TakenOfNoField) NoteNumber(vernacular.Subfield6);
     // The fields the list took, which went before the match.
     for (const OclcRecordForms::TakenField& taken : oclc_->TakenFields) {
+      NoteNumber(taken.Subfield6);
       BaseField field;
       field.Own = true;
       field.Read.Tag = taken.Tag;
@@ -341,6 +492,12 @@ void MatchVernacular::TakeBase880s() {
     for (HeldVernacular880& vernacular : field.Read.Vernacular) vernacular.Taken = true;
   }
   for (HeldVernacular880& vernacular : baseOfNoField_) vernacular.Taken = true;
+}
+
+void MatchVernacular::TransferBegins() {
+  transferBegan_ = true;
+  liveAtTransfer_.clear();
+  for (const RecordField& field : base_.LiveFields()) liveAtTransfer_.push_back(field.Index());
 }
 
 MatchVernacular::BaseField& MatchVernacular::BaseFieldAt(int index) {
@@ -459,13 +616,23 @@ int MatchVernacular::FindPartner(std::string_view tag, int sourceField, bool unl
   for (const RecordField& field : base_.LiveFields()) {
     if (field.Tag() == tag) candidates.emplace_back(field.Index(), FirstSubfieldText(field, "6") != nullptr);
   }
+  std::vector<int> partners;
   for (const auto& [index, linked] : candidates) {
     YieldToEvents();
     if (unlinkedOnly && linked) continue;
     if (Contains(taken, index)) continue;
-    if (Partners(index, sourceField)) return index;
+    if (Partners(index, sourceField)) partners.push_back(index);
   }
-  return -1;
+  if (partners.empty()) return -1;
+  // Of fields that read alike, the one that reads as the source field word
+  // for word, links aside, is its partner first ("ĖKSMO" and "Ėksmo").
+  if (partners.size() > 1) {
+    const std::string line = LineOf(source_, sourceField);
+    for (const int index : partners) {
+      if (LineOf(base_, index) == line) return index;
+    }
+  }
+  return partners.front();
 }
 
 std::vector<HeldVernacular880> MatchVernacular::IncomingForms(const LinkedField& source, int partner) {
@@ -529,21 +696,27 @@ std::string MatchVernacular::Transfer880s(TransferWork& work, bool& broughtOver)
     BaseField& field = BaseFieldAt(partner);
     const std::vector<HeldVernacular880> forms = IncomingForms(source, partner);
     bool took = false;
+    // The scripts the field's own 880s hold (those the list did not take).
+    Scripts880 ownScripts;
+    if (!field.OwnDropped) {
+      for (const HeldVernacular880& own : field.Read.Vernacular) {
+        if (!own.Taken) ownScripts = ScriptsJoined(ownScripts, own.Scripts);
+      }
+    }
     for (const HeldVernacular880& vernacular : forms) {
       fates_[vernacular.Index] = Fate::kPlaced;
-      // The field's own in the script, or an earlier field's, says it.
-      const bool ownSays = !field.OwnDropped && std::any_of(field.Read.Vernacular.begin(), field.Read.Vernacular.end(),
-                                                            [&](const HeldVernacular880& own) {
-                                                              return !own.Taken && own.Script == vernacular.Script;
-                                                            });
+      // The field's own hold its scripts, or an earlier field's did.
+      const bool ownSays = ScriptsWithin(vernacular.Scripts, ownScripts);
       // Come already (the field was added with it), or another field's in
-      // its script came before it.
+      // its scripts came before it, or one that says the same.
       const bool come = std::any_of(field.In.begin(), field.In.end(), [&](const Incoming& in) {
-        return in.From.Index == vernacular.Index && in.SourceField == source.Field;
+        return (in.From.Index == vernacular.Index && in.SourceField == source.Field) || SayTheSame(in.From, vernacular);
       });
-      const bool saidBefore = std::any_of(field.In.begin(), field.In.end(), [&](const Incoming& in) {
-        return in.SourceField != source.Field && in.From.Script == vernacular.Script;
-      });
+      Scripts880 saidScripts;
+      for (const Incoming& in : field.In) {
+        if (in.SourceField != source.Field) saidScripts = ScriptsJoined(saidScripts, in.From.Scripts);
+      }
+      const bool saidBefore = ScriptsWithin(vernacular.Scripts, saidScripts);
       if (ownSays || come || saidBefore) continue;
       if (!HasLink(field)) GiveLink(work, field, WithOccurrenceNumber(source.Subfield6, work.Running880Number + 1));
       field.In.push_back({vernacular, source.Field});
@@ -594,17 +767,42 @@ void MatchVernacular::CameBackAs() {
     }
     if (lines.count(j) > 0) added.push_back(j);
   }
+  std::set<std::pair<std::string, int>> givenBack;  // the links given back, by tag and number
   const auto cameBack = [&](std::size_t i, std::size_t j) {
     BaseField& into = baseFields_[j];
     into.CameBack = true;
+    baseFields_[i].WentBack = true;
+    Scripts880 scripts;
+    for (const Incoming& in : into.In) scripts = ScriptsJoined(scripts, in.From.Scripts);
     for (HeldVernacular880 own : baseFields_[i].Read.Vernacular) {
-      const bool said =
-          std::any_of(into.In.begin(), into.In.end(), [&](const Incoming& in) { return in.From.Script == own.Script; });
+      const bool said = ScriptsWithin(own.Scripts, scripts) || std::any_of(into.In.begin(), into.In.end(),
+                                                                            [&](const Incoming& in) {
+                                                                              return SayTheSame(in.From, own);
+                                                                            });
       if (said) continue;
       own.Index = -1;  // it stands aside under the field that went
       into.In.push_back({own, -1});
     }
-    if (into.NewNumber == 0 && !into.In.empty()) into.NewSubfield6 = baseFields_[i].Read.Subfield6;
+    if (into.In.empty()) return;
+    // It takes the link number of the field it came back as, which that
+    // field's going freed, so that a field that comes back keeps its number.
+    const LinkedField& own = baseFields_[i].Read;
+    const int number = own.Linked ? LinkOf(own.Tag, own.Subfield6).Number : 0;
+    // Not where another field still holds that link.
+    const auto held = [&] {
+      const LinkId link = LinkOf(own.Tag, own.Subfield6);
+      for (const RecordField& live : base_.LiveFields()) {
+        const std::string* subfield6 = FirstSubfieldText(live, "6");
+        if (live.Index() != into.Field && subfield6 != nullptr && LinkOf(live.Tag(), *subfield6) == link) return true;
+      }
+      return false;
+    };
+    if (number > 0 && !held() && givenBack.insert({own.Tag, number}).second) {
+      into.NewSubfield6 = WithOccurrenceNumber(into.NewSubfield6.empty() ? own.Subfield6 : into.NewSubfield6, number);
+      into.NewNumber = number;
+    } else if (into.NewNumber == 0) {
+      into.NewSubfield6 = own.Subfield6;
+    }
   };
   std::vector<bool> placed(went.size(), false);
   for (std::size_t w = 0; w < went.size(); ++w) {
@@ -655,11 +853,29 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
   std::map<int, int> places;
   for (const RecordField& live : base_.LiveFields()) places.emplace(live.Index(), static_cast<int>(places.size()));
   int sequence = 0;
-  std::vector<std::string> contents;  // what the written record's 880s say
+  // What the written record's 880s say, each with the field it links (-1
+  // for none).
+  struct Said {
+    const HeldVernacular880* Vernacular;
+    int Field;
+  };
+  std::vector<Said> said;
+  const auto saysFrom = [&said](std::size_t from, const HeldVernacular880& vernacular) {
+    for (std::size_t i = from; i < said.size(); ++i) {
+      if (SayTheSame(*said[i].Vernacular, vernacular)) return true;
+    }
+    return false;
+  };
   const auto restore = [&](int index) {
     base_.SetFldPointer(index);
     base_.FldUndelete();
   };
+  // An own 880 that stays deleted: the record changes if it held it.
+  const auto leaveOut = [&written](const HeldVernacular880& own) {
+    if (own.Index >= 0) written.Changed = true;
+  };
+  constexpr int kStays = -1;
+  constexpr int kGoes = -2;
 
   for (BaseField& field : baseFields_) {
     YieldToEvents();
@@ -680,17 +896,26 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     if (number == 0) number = LinkOf(tag, field.Read.Subfield6).Number;
     const int place = places.count(field.Field) > 0 ? places.at(field.Field) : 0;
     sequence = 0;
-    // Each of the field's own 880s stays, or one of the other record's in
-    // its script takes its place (a taken one only).
+    // Each of the field's own 880s stays; a taken one goes where the other
+    // record's bring all its scripts, one of them taking its place.
+    Scripts880 inScripts;
+    for (const Incoming& in : field.In) inScripts = ScriptsJoined(inScripts, in.From.Scripts);
     std::vector<bool> used(field.In.size(), false);
-    std::vector<int> placeOf;  // by own 880: the incoming that takes its place, or -1
+    std::vector<int> placeOf;  // by own 880: kStays, kGoes, or the incoming that takes its place
     if (!field.OwnDropped) {
       for (const HeldVernacular880& own : field.Read.Vernacular) {
-        int in = -1;
-        for (std::size_t k = 0; own.Taken && in < 0 && k < field.In.size(); ++k) {
-          if (!used[k] && field.In[k].From.Script == own.Script) {
+        if (!own.Taken || !ScriptsWithin(own.Scripts, inScripts)) {
+          placeOf.push_back(kStays);
+          continue;
+        }
+        int in = kGoes;
+        for (std::size_t k = 0; k < field.In.size(); ++k) {
+          const Scripts880& scripts = field.In[k].From.Scripts;
+          if (!used[k] && std::find_first_of(scripts.begin(), scripts.end(), own.Scripts.begin(), own.Scripts.end()) !=
+                              scripts.end()) {
             used[k] = true;
             in = static_cast<int>(k);
+            break;
           }
         }
         placeOf.push_back(in);
@@ -698,13 +923,22 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     } else if (!field.Read.Vernacular.empty()) {
       written.Changed = true;
     }
+    // An incoming 880 whose scripts the own that stay hold is the base's to
+    // say.
+    Scripts880 staying;
+    for (std::size_t o = 0; o < placeOf.size(); ++o) {
+      if (placeOf[o] == kStays) staying = ScriptsJoined(staying, field.Read.Vernacular[o].Scripts);
+    }
+    for (std::size_t k = 0; k < field.In.size(); ++k) {
+      if (!used[k] && ScriptsWithin(field.In[k].From.Scripts, staying)) used[k] = true;
+    }
     // The link as the 880s that stay name it ("998-21" for a 500 whose 880
     // names no field of its tag), so that one link holds them all; by the
     // field's tag when none stays.
     std::string linkTag = tag;
     for (std::size_t o = 0; o < placeOf.size(); ++o) {
       const HeldVernacular880& own = field.Read.Vernacular[o];
-      if (placeOf[o] < 0 && !own.Subfield6.empty() && LinkOf("880", own.Subfield6).Number == number) {
+      if (placeOf[o] == kStays && !own.Subfield6.empty() && LinkOf("880", own.Subfield6).Number == number) {
         linkTag = std::string(TrimView(SplitLinkage(own.Subfield6).LinkTag));
         break;
       }
@@ -713,24 +947,38 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
       return WithSubfield6(vernacular.Text, linkTag + "-" + OccurrenceText(number) +
                                                 std::string(AfterOccurrenceNumber(vernacular.Subfield6)));
     };
+    // The field holds no two 880s that say the same.
+    const std::size_t fieldSaid = said.size();
     bool any = false;
     for (std::size_t o = 0; o < placeOf.size(); ++o) {
       const HeldVernacular880& own = field.Read.Vernacular[o];
-      any = true;
-      if (placeOf[o] < 0) {
-        // It stays: nothing came in its place.
+      if (placeOf[o] == kGoes) {
+        leaveOut(own);
+        continue;
+      }
+      if (placeOf[o] == kStays) {
+        if (saysFrom(fieldSaid, own)) {
+          leaveOut(own);
+          continue;
+        }
+        any = true;
         if (own.Index >= 0) {
           restore(own.Index);
         } else {
           additions.push_back({{place, sequence++}, own.Indicators, own.Text});
           written.Changed = true;
         }
-        contents.push_back(own.Content);
+        said.push_back({&own, field.Field});
         continue;
       }
       const Incoming& coming = field.In[static_cast<std::size_t>(placeOf[o])];
+      if (saysFrom(fieldSaid, coming.From)) {
+        leaveOut(own);
+        continue;
+      }
+      any = true;
       const std::string text = linkedText(coming.From);
-      contents.push_back(coming.From.Content);
+      said.push_back({&coming.From, field.Field});
       if (own.Index < 0) {
         additions.push_back({{place, sequence++}, coming.From.Indicators, text});
         written.Changed = true;
@@ -749,8 +997,9 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     for (std::size_t k = 0; k < field.In.size(); ++k) {
       if (used[k]) continue;
       const HeldVernacular880& coming = field.In[k].From;
+      if (saysFrom(fieldSaid, coming)) continue;
       additions.push_back({{place, sequence++}, coming.Indicators, linkedText(coming)});
-      contents.push_back(coming.Content);
+      said.push_back({&coming, field.Field});
       written.Changed = true;
       any = true;
     }
@@ -787,16 +1036,21 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     }
   }
 
-  // The 880s of no field: the base's own stay; the source's come where the
-  // record says them no more.
+  // The 880s of no field: the base's own stay, but where a linked 880, or
+  // one of them before, says the same; the source's come where the record
+  // says them no more.
   for (const HeldVernacular880& own : baseOfNoField_) {
+    if (saysFrom(0, own)) {
+      leaveOut(own);
+      continue;
+    }
     if (own.Index >= 0) {
       restore(own.Index);
     } else {
       additions.push_back({{static_cast<int>(places.size()), sequence++}, own.Indicators, own.Text});
       written.Changed = true;
     }
-    contents.push_back(own.Content);
+    said.push_back({&own, -1});
   }
   std::sort(additions.begin(), additions.end(),
             [](const Addition& a, const Addition& b) { return a.Order < b.Order; });
@@ -807,13 +1061,13 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
   if (sourceOfNoFieldWanted_) {
     for (const HeldVernacular880& vernacular : sourceOfNoField_) {
       YieldToEvents();
-      if (std::find(contents.begin(), contents.end(), vernacular.Content) != contents.end()) continue;
+      if (saysFrom(0, vernacular)) continue;
       const std::string subfield6 =
           vernacular.Subfield6.empty() || NamesNoRegularField(vernacular.Subfield6) ? vernacular.Subfield6
                                                                                     : WithoutLink(vernacular.Subfield6);
       AddFieldInPlace(base_, "880", vernacular.Indicators,
                       vernacular.Subfield6.empty() ? vernacular.Text : WithSubfield6(vernacular.Text, subfield6));
-      contents.push_back(vernacular.Content);
+      said.push_back({&vernacular, -1});
       CountInFormatRow(work.State.Counters, work.FormatIndex, Counter::Own880ZeroFields);
       ofNoFieldCame = true;
       written.Changed = true;
@@ -828,20 +1082,40 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     for (const HeldVernacular880& vernacular : field.Vernacular) sourceHeld.emplace(vernacular.Index, &vernacular);
   }
   for (const HeldVernacular880& vernacular : sourceOfNoField_) sourceHeld.emplace(vernacular.Index, &vernacular);
-  const auto says = [&contents](const std::string& content) {
-    return std::find(contents.begin(), contents.end(), content) != contents.end();
-  };
   std::set<int> named;
   for (const auto& [index, fate] : fates_) {
     if (fate == Fate::kPlaced) continue;
     const auto held = sourceHeld.find(index);
-    if (held != sourceHeld.end() && says(held->second->Content)) continue;
-    const OclcRecordForms::RdaForm* changed = oclcIsBase_ ? nullptr : OclcRda(index);
-    if (changed != nullptr && says(changed->Form)) continue;
+    if (held != sourceHeld.end() && saysFrom(0, *held->second)) continue;
     named.insert(index);
   }
   for (const RecordField& field : source_.LiveFields()) {
     if (named.count(field.Index()) > 0) written.Unplaced.push_back("880 " + DisplayText(source_, field.Index(), 3));
+  }
+
+  // The base's 880s whose field a step of the transfer took away or
+  // replaced, and that came back nowhere: named, unless the record says
+  // what they say, or a field of their tag that the transfer brought holds
+  // their scripts.
+  for (const BaseField& field : baseFields_) {
+    if (!field.Own || field.Read.Vernacular.empty() || field.WentBack) continue;
+    bool went = field.OwnDropped;
+    if (!went && field.Field >= 0 && transferBegan_ && Contains(liveAtTransfer_, field.Field)) {
+      base_.SetFldPointer(field.Field);
+      went = base_.FldPointer() != field.Field || base_.FldDeleted();
+    }
+    if (!went) continue;
+    Scripts880 brought;
+    for (const BaseField& other : baseFields_) {
+      if (other.SourceField < 0 || other.Field < 0) continue;
+      base_.SetFldPointer(other.Field);
+      if (base_.FldPointer() != other.Field || base_.FldDeleted() || base_.FldTag() != field.Read.Tag) continue;
+      for (const Incoming& in : other.In) brought = ScriptsJoined(brought, in.From.Scripts);
+    }
+    for (const HeldVernacular880& own : field.Read.Vernacular) {
+      if (saysFrom(0, own) || ScriptsWithin(own.Scripts, brought)) continue;
+      written.Gone.push_back("880 " + Display880(own.Indicators, own.Text));
+    }
   }
   return written;
 }

@@ -19,30 +19,40 @@
 //   that a step took away and that comes back from the other record (a
 //   field of its tag that reads the same, as a partner reads) keeps its
 //   880s in the scripts the field that came lacks;
+// - a field that a step of the transfer took away or replaced and that
+//   does not come back has its 880s named (VernacularWritten::Gone), unless
+//   the written record says what they say; a remove list's fields go
+//   unsaid, as the list asks;
 // - the base record's tab's remove list with 880 on it takes the base's
 //   880s only to put the other record's in their place: a taken 880 comes
-//   back unless the other record brings its field an 880 in its script;
-// - a field keeps its own 880 in a script (one the list did not take); the
-//   other record's 880 in a script it lacks joins its link, one in a script
-//   it holds is the base's to say;
+//   back unless the other record brings its field 880s in all its scripts;
+// - a field keeps its own 880s (those the list did not take); the other
+//   record's 880 with a script they lack joins its link, one whose scripts
+//   they hold is the base's to say;
 // - an 880 of no field comes as one of no field, unless the record holds an
 //   880 that says the same; the base's own stay as they are;
+// - each vernacular text is written once: an 880 of no field that says
+//   what a linked 880 says goes (the linked one holds it), and a field holds
+//   no two 880s that say the same;
 // - an 880 of the other record that finds no place is named, unless the
-//   written record holds an 880 that says the same, as read or as the RDA
-//   changes leave it.
+//   written record holds an 880 that says the same.
+// Two 880s say the same when their content (VernacularContent) is the
+// same, as read or in the form the RDA changes give the OCLC record's (its
+// 880s of no field as the change of a field of their tag would make them),
+// whatever their links: linked, unlinked, linked to no field, malformed.
 // A partner is a field of the same tag whose NACO form is the same (a 440
 // may have an 830 without a $6 as its partner and the reverse); the OCLC
 // record's fields count also in the form the RDA changes give them, since
 // the catalogue record was written with them. Scripts are told as
-// charsets/text_scripts.h tells them; an 880 is in the script most of its
-// letters are written in, one without any in a script of its own.
+// charsets/text_scripts.h tells them; an 880 is in every script it is
+// written in (scripts_880.h), one without any in a script of its own.
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "charsets/text_scripts.h"
 #include "marc/record_walk.h"
+#include "run/transfer/scripts_880.h"
 
 namespace tamsel {
 
@@ -57,11 +67,15 @@ struct HeldVernacular880 {
   std::string Text;       // with its $6
   std::string Subfield6;  // its first $6; "" without one
   std::string Content;    // what it says (VernacularContent)
-  UnicodeScript Script = UnicodeScript::kCommon;
+  std::string RdaContent;  // what it says once the RDA changes are made, where they change it
+  Scripts880 Scripts;
   bool Taken = false;  // the base's own, taken by its tab's remove list
 };
 
 HeldVernacular880 ReadHeld880(const RecordField& field);
+
+// The two 880s say the same, as read or once the RDA changes are made.
+bool SayTheSame(const HeldVernacular880& a, const HeldVernacular880& b);
 
 // What an 880 says: the code and NACO form of each subfield but its first
 // $6 and its designations ($h, which the RDA changes take away). Two 880s
@@ -79,6 +93,10 @@ struct OclcRecordForms {
     std::string Form;
   };
   std::map<int, RdaForm> Rda;
+  // What an 880 of no field says as the RDA changes would make it, had it
+  // been linked to the field of its tag they changed, where that is other
+  // than what it says: the 880 that field's 880 would be.
+  std::map<int, std::string> RdaContentOfNoField;
 
   // The 880s the OCLC tab's remove list took as the record was read, of the
   // fields it left.
@@ -99,8 +117,21 @@ struct OclcRecordForms {
     std::vector<HeldVernacular880> Vernacular;
   };
   std::vector<TakenField> TakenFields;
+  // The fields the list emptied, taking their 880s: their roman form held
+  // nothing but their link ("500 $6880-02", a note written only in the
+  // vernacular). Such a field comes back as it was, with an 880.
+  struct EmptiedField {
+    std::string Tag;
+    std::string Indicators;
+    std::string Subfield6;
+    std::vector<HeldVernacular880> Vernacular;
+  };
+  std::vector<EmptiedField> EmptiedFields;
 
-  bool Empty() const { return Rda.empty() && TakenFromFields.empty() && TakenOfNoField.empty() && TakenFields.empty(); }
+  bool Empty() const {
+    return Rda.empty() && RdaContentOfNoField.empty() && TakenFromFields.empty() && TakenOfNoField.empty() &&
+           TakenFields.empty() && EmptiedFields.empty();
+  }
 };
 
 // The OCLC record's vernacular text as read, for what its tab's remove list
@@ -117,6 +148,7 @@ class OclcVernacularAsRead {
   struct Field {
     int Index = -1;
     std::string Tag;
+    std::string Indicators;
     std::string Line;
     std::string Form;
     std::string Subfield6;
@@ -130,7 +162,9 @@ class OclcVernacularAsRead {
 
 // The record's live fields, each its index and text, before a step changes
 // it in place; after it, NoteRdaForms keeps the forms the step gave them.
-std::vector<std::pair<int, std::string>> FieldTexts(const Utf8MarcRecordClass& record);
+// None for a record without links, unless its list took some
+// (`linksTaken`).
+std::vector<std::pair<int, std::string>> FieldTexts(const Utf8MarcRecordClass& record, bool linksTaken = false);
 void NoteRdaForms(Utf8MarcRecordClass& record, const std::vector<std::pair<int, std::string>>& before,
                   OclcRecordForms& forms);
 
@@ -140,6 +174,9 @@ struct VernacularWritten {
   // The other record's 880s that found no place, as "880 " and their text
   // with "|" codes, in record order.
   std::vector<std::string> Unplaced;
+  // The base record's 880s whose field a step of the transfer took away or
+  // replaced, their text said nowhere else in the record, so written.
+  std::vector<std::string> Gone;
 };
 
 // Names in the summary the base record's 880s at `indexes` (in record
@@ -162,10 +199,18 @@ class MatchVernacular {
   // The base record's tab's remove list holds 880.
   void TakeBase880s();
 
+  // The steps of the transfer begin: a field of the base record that goes
+  // from here on went by a step of its own, not by the remove list, and its
+  // 880s are named where their text goes with it.
+  void TransferBegins();
+
   // The highest occurrence number of the base record as read, its 880s and
   // what its tab's remove list took included: new links take the numbers
   // above it.
   int HighestNumber() const { return highestNumber_; }
+  // The lowest occurrence number above 0 of the base record as read (0 when
+  // none): a record whose links begin above 01 is numbered anew.
+  int LowestNumber() const { return lowestNumber_; }
 
   // The field just added to the base record (current there) from the
   // source field of the same tag, indicators and text: it takes that
@@ -215,6 +260,7 @@ class MatchVernacular {
     int SourceField = -1;     // the source field it was added or replaced from
     bool OwnDropped = false;  // its own 880s went with its text
     bool CameBack = false;    // a field of the base that went came back as this one
+    bool WentBack = false;    // this field went and came back as another
     std::vector<Incoming> In;
     int NewNumber = 0;         // a link the model gave it
     std::string NewSubfield6;  // and its $6
@@ -222,6 +268,8 @@ class MatchVernacular {
 
   void ReadSource();
   void ReadBase();
+  void NoteNumber(std::string_view subfield6);
+  void NoteOclcRdaContents(std::vector<LinkedField>& fields, std::vector<HeldVernacular880>& ofNoField) const;
   BaseField& BaseFieldAt(int index);
   const LinkedField* SourceLinked(int sourceField) const;
   int SourceFieldOf(std::string_view tag, std::string_view indicators, std::string_view text);
@@ -242,6 +290,9 @@ class MatchVernacular {
   bool oclcIsBase_ = false;
   bool written_ = false;
   int highestNumber_ = 0;
+  int lowestNumber_ = 0;
+  std::vector<int> liveAtTransfer_;  // the base's fields when the transfer began
+  bool transferBegan_ = false;
   int loadedFields_ = 0;  // the base record's field entries as loaded
   std::vector<LinkedField> sourceFields_;
   std::map<int, std::size_t> sourceFieldAt_;
