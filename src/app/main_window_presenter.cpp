@@ -6,6 +6,7 @@
 #include "app/settings_command_line.h"
 #include "catalogue/table_name_prefix.h"
 #include "platform/folders.h"
+#include "platform/profile_file.h"
 #include "platform/program_version.h"
 #include "platform/raised_error.h"
 #include "run/loop/run_end.h"
@@ -58,7 +59,18 @@ StartUpOutcome MainWindowPresenter::StartUp(std::string_view commandLine) {
   connection.SettingsFile = SettingsFileFromCommandLine(commandLine);
   const bool named = connection.SettingsFile != kDefaultSettingsFile;
   if (const StartUpOutcome checked = CheckSettingsFile(named); checked != StartUpOutcome::Opened) return checked;
-  LoadConnectionSettings(connection);
+  // One text of the file, read under its lock, gives the connection and the
+  // run options alike: never some values of one save and the rest of the
+  // next.
+  const ProfileText settingsFile = ProfileText::Read(connection.SettingsFile);
+  if (settingsFile.Result() == ProfileReadResult::kFailed) {
+    prompts_.ShowMessage("The settings file " + ResolveSettingsPath(connection.SettingsFile) + " " +
+                             settingsFile.Problem() + ", so it cannot be used as a settings file. The program ends.",
+                         kProgramTitle, MessageButtons::Ok);
+    return StartUpOutcome::Refused;
+  }
+  LoadConnectionSettings(connection, settingsFile, ProfileText::Read(kFallbackConnectionFile),
+                         ResolveSettingsPath(kFallbackConnectionFile));
   allLocations_.clear();
   if (!connection.DefaultFileNotRead.empty()) {
     prompts_.ShowMessage(connection.DefaultFileNotRead +
@@ -80,7 +92,7 @@ StartUpOutcome MainWindowPresenter::StartUp(std::string_view commandLine) {
     prompts_.ShowMessage(tooLong + "; it was read whole. Supply a shorter name before Perform.", kProgramTitle,
                          MessageButtons::Ok);
   }
-  LoadRunOptions(connection.SettingsFile, form_, state_.Settings);
+  LoadRunOptions(settingsFile, form_, state_.Settings);
   formAsRead_ = form_;
   if (const std::string tooLong = RunOptionValueTooLong(form_); !tooLong.empty()) {
     prompts_.ShowMessage(tooLong + "; it was read whole, and no run starts until it is shortened.", kProgramTitle,

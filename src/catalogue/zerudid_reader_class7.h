@@ -15,6 +15,7 @@
 #include "catalogue/zerudid_reader_dll_class6.h"
 #include "marc/utf8_marc_record.h"
 #include "platform/clock.h"
+#include "platform/profile_file.h"
 
 namespace tamsel {
 
@@ -339,7 +340,7 @@ class ZerudidReaderClass7 {
   void TestDatabaseForUnicode();
   void EnsureConnection();
   void BuildTableNames();
-  void RunSettingsReader(bool automatic);
+  void RunSettingsReader(const ProfileText& settings, bool automatic);
   void DebugLine(std::string_view line);
 
   // Query machinery.

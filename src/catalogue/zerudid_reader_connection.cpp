@@ -67,19 +67,21 @@ ZerudidReaderClass7::ZerudidReaderClass7() {
   bibHeadingIsTruncated_ = true;
   itemBarcodeIsNumeric_ = true;
 
-  const std::string automatic = Ini::ReadProfileString(kSettingsFile, "General", "SettingsAreAutomatic", "TRUE", 500);
+  // One text of the file, read under its lock: every setting from one save.
+  const ProfileText settings = ProfileText::Read(kSettingsFile);
+  const std::string automatic = Ini::ReadProfileString(settings, "General", "SettingsAreAutomatic", "TRUE", 500);
   if (automatic.substr(0, 5) == "FALSE") {
     settingsAreAutomatic_ = false;
   } else {
     settingsAreAutomatic_ = true;
-    RunSettingsReader(true);
+    RunSettingsReader(settings, true);
   }
-  debuggingOn_ = SettingIsTrue(Ini::ReadProfileString(kSettingsFile, "General", "DebuggingOn", "FALSE", 500));
+  debuggingOn_ = SettingIsTrue(Ini::ReadProfileString(settings, "General", "DebuggingOn", "FALSE", 500));
   if (debuggingOn_) {
     // Debug files go to the user's own log folder unless the settings name
     // one; never to a fixed name in a shared folder, and never through a link.
     debuggingFile_ = ToForwardSlashes(
-        Ini::ReadProfileString(kSettingsFile, "General", "DebuggingFile", PrivateLogFolder() + "/VrDebug.txt", 500));
+        Ini::ReadProfileString(settings, "General", "DebuggingFile", PrivateLogFolder() + "/VrDebug.txt", 500));
     const std::string stars(36, '*');
     const std::string head = stars + "\nZerudidReader initialized at " + Stamp() + " " +
                              std::to_string(TickCountMs()) + "\n" + stars + "\n\n";
@@ -169,26 +171,26 @@ void ZerudidReaderClass7::BuildTableNames() {
   for (int i = 0; i < 20; ++i) tableNames_[i] = tableNamePrefix_ + kTableNames[i];
 }
 
-void ZerudidReaderClass7::ReadSettings() { RunSettingsReader(false); }
+void ZerudidReaderClass7::ReadSettings() { RunSettingsReader(ProfileText::Read(kSettingsFile), false); }
 
-void ZerudidReaderClass7::RunSettingsReader(bool automatic) {
-  if (Ini::ReadProfileStringOrEmpty(kSettingsFile, "General", "Version", 30).empty()) return;
-  if (IsTrue(Ini::ReadProfileString(kSettingsFile, "General", "SettingsAreAutomatic", "FALSE", 500))) {
+void ZerudidReaderClass7::RunSettingsReader(const ProfileText& settings, bool automatic) {
+  if (Ini::ReadProfileStringOrEmpty(settings, "General", "Version", 30).empty()) return;
+  if (IsTrue(Ini::ReadProfileString(settings, "General", "SettingsAreAutomatic", "FALSE", 500))) {
     settingsAreAutomatic_ = true;
   } else {
     settingsAreAutomatic_ = false;
     if (!automatic) return;
   }
-  if (!IsTrue(Ini::ReadProfileString(kSettingsFile, "General", "ItemBarcodeIsNumeric", "TRUE", 10).substr(0, 4))) {
+  if (!IsTrue(Ini::ReadProfileString(settings, "General", "ItemBarcodeIsNumeric", "TRUE", 10).substr(0, 4))) {
     itemBarcodeIsNumeric_ = false;
   }
   itemSequenceNewItemsAtTop_ =
-      IsTrue(Ini::ReadProfileString(kSettingsFile, "General", "ItemSequenceNewItemsAtTop", "TRUE", 10).substr(0, 4));
-  SetDSN(Ini::ReadProfileStringOrEmpty(kSettingsFile, "Login", "DSN", 500));
-  SetuID(Ini::ReadProfileStringOrEmpty(kSettingsFile, "Login", "UID", 500));
+      IsTrue(Ini::ReadProfileString(settings, "General", "ItemSequenceNewItemsAtTop", "TRUE", 10).substr(0, 4));
+  SetDSN(Ini::ReadProfileStringOrEmpty(settings, "Login", "DSN", 500));
+  SetuID(Ini::ReadProfileStringOrEmpty(settings, "Login", "UID", 500));
   // The password is stored scrambled; a clear value typed in by hand works too.
-  SetPWD(Password::UnscramblePassword(Ini::ReadProfileStringOrEmpty(kSettingsFile, "Login", "PWD", 500)));
-  const std::string prefix = Ini::ReadProfileStringOrEmpty(kSettingsFile, "Tables", "TableNamePrefix$", 500);
+  SetPWD(Password::UnscramblePassword(Ini::ReadProfileStringOrEmpty(settings, "Login", "PWD", 500)));
+  const std::string prefix = Ini::ReadProfileStringOrEmpty(settings, "Tables", "TableNamePrefix$", 500);
   if (!prefix.empty()) {
     try {
       SetTableNamePrefix(prefix);
@@ -199,19 +201,22 @@ void ZerudidReaderClass7::RunSettingsReader(bool automatic) {
 }
 
 void ZerudidReaderClass7::WriteSettings() {
-  // The file will hold the password: readable by its owner only before the
-  // first write, never afterwards.
-  const bool privateFile = KeepProfileFilePrivate(kSettingsFile);
-  Ini::WriteProfileString(kSettingsFile, "General", "SettingsAreAutomatic", settingsAreAutomatic_ ? "TRUE" : "FALSE");
-  Ini::WriteProfileString(kSettingsFile, "General", "Version", ProgramVersionText());
-  Ini::WriteProfileString(kSettingsFile, "Login", "DSN", dsn_);
-  Ini::WriteProfileString(kSettingsFile, "Login", "UID", uid_);
+  // The file will hold the password: readable by its owner only, and only
+  // a file of this account's takes it. Every key in one save, so that no
+  // reader takes some keys of this save and the rest of another.
+  const bool privateFile = ProfileFileCanBePrivate(kSettingsFile);
+  std::vector<ProfileKeyValue> keys = {
+      {"General", "SettingsAreAutomatic", settingsAreAutomatic_ ? "TRUE" : "FALSE"},
+      {"General", "Version", ProgramVersionText()},
+      {"Login", "DSN", dsn_},
+      {"Login", "UID", uid_},
+  };
   // Never in the clear, and never into a file others may read.
-  if (privateFile) Ini::WriteProfileString(kSettingsFile, "Login", "PWD", Password::ScramblePassword(pwd_));
-  Ini::WriteProfileString(kSettingsFile, "Login", "ItemSequenceNewItemsAtTop",
-                          itemSequenceNewItemsAtTop_ ? "TRUE" : "FALSE");
-  Ini::WriteProfileString(kSettingsFile, "Login", "ItemBarcodeIsNumeric", itemBarcodeIsNumeric_ ? "TRUE" : "FALSE");
-  Ini::WriteProfileString(kSettingsFile, "Tables", "TableNamePrefix", tableNamePrefix_);
+  if (privateFile) keys.push_back({"Login", "PWD", Password::ScramblePassword(pwd_)});
+  keys.push_back({"Login", "ItemSequenceNewItemsAtTop", itemSequenceNewItemsAtTop_ ? "TRUE" : "FALSE"});
+  keys.push_back({"Login", "ItemBarcodeIsNumeric", itemBarcodeIsNumeric_ ? "TRUE" : "FALSE"});
+  keys.push_back({"Tables", "TableNamePrefix", tableNamePrefix_});
+  (void)WritePrivateProfileStrings(keys, kSettingsFile, privateFile);
 }
 
 void ZerudidReaderClass7::DebugLine(std::string_view line) {

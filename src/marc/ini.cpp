@@ -16,12 +16,34 @@ std::string ReadProfileString(std::string_view fileName, std::string_view sectio
   return value;
 }
 
+std::string ReadProfileString(const ProfileText& file, std::string_view section, std::string_view key,
+                              std::string_view defaultValue, int size) {
+  std::string value = file.String(section, key, defaultValue, size);
+  if (const std::size_t nul = value.find('\0'); nul != std::string::npos) value.resize(nul);
+  YieldToEvents();
+  return value;
+}
+
+namespace {
+
+// A size too small for the sentinel to come back whole reads with more.
+int SentinelSize(int size) {
+  return size < static_cast<int>(kMissingKeySentinel.size()) + 1 ? static_cast<int>(kMissingKeySentinel.size()) + 5
+                                                                  : size;
+}
+
+}  // namespace
+
 std::string ReadProfileStringOrEmpty(std::string_view fileName, std::string_view section,
                                      std::string_view key, int size) {
-  if (size < static_cast<int>(kMissingKeySentinel.size()) + 1) {
-    size = static_cast<int>(kMissingKeySentinel.size()) + 5;
-  }
-  std::string value = ReadProfileString(fileName, section, key, kMissingKeySentinel, size);
+  std::string value = ReadProfileString(fileName, section, key, kMissingKeySentinel, SentinelSize(size));
+  if (value == kMissingKeySentinel) value.clear();
+  return value;
+}
+
+std::string ReadProfileStringOrEmpty(const ProfileText& file, std::string_view section, std::string_view key,
+                                     int size) {
+  std::string value = ReadProfileString(file, section, key, kMissingKeySentinel, SentinelSize(size));
   if (value == kMissingKeySentinel) value.clear();
   return value;
 }

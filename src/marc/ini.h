@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/profile_file.h"
+
 namespace tamsel::Ini {
 
 // Default that ReadProfileStringOrEmpty passes to tell a missing key.
@@ -20,6 +22,13 @@ std::string ReadProfileString(std::string_view fileName, std::string_view sectio
 // with 16.
 std::string ReadProfileStringOrEmpty(std::string_view fileName, std::string_view section,
                                      std::string_view key, int size);
+
+// The same of a file read once (ProfileText::Read), so that every key of a
+// load comes from one text.
+std::string ReadProfileString(const ProfileText& file, std::string_view section, std::string_view key,
+                              std::string_view defaultValue, int size);
+std::string ReadProfileStringOrEmpty(const ProfileText& file, std::string_view section, std::string_view key,
+                                     int size);
 
 // Writes key=value, creating file, section and key as needed. Returns false
 // when the write failed (the file is then unchanged). With a trace stream,

@@ -123,6 +123,44 @@ bool GiveFileAttributes(int fd, const std::map<std::string, std::string>& attrib
   return ReadFileAttributes(fd, has) && has == attributes;
 }
 
+bool AclLetsWrite(const struct stat& file, const std::string& acl, uid_t uid, const std::vector<gid_t>& groups) {
+  constexpr std::uint16_t kWrite = 02;
+  const auto member = [&groups](std::uint32_t gid) {
+    return std::find(groups.begin(), groups.end(), static_cast<gid_t>(gid)) != groups.end();
+  };
+  std::vector<AclEntry> entries;
+  if (acl.empty() || !ParseAcl(acl, entries)) {
+    if (uid == file.st_uid) return (file.st_mode & S_IWUSR) != 0;
+    if (member(file.st_gid)) return (file.st_mode & S_IWGRP) != 0;
+    return (file.st_mode & S_IWOTH) != 0;
+  }
+  std::uint16_t mask = 07;
+  for (const AclEntry& entry : entries) {
+    if (entry.tag == kMask) mask = entry.perm;
+  }
+  if (uid == file.st_uid) {
+    for (const AclEntry& entry : entries) {
+      if (entry.tag == kUserObj) return (entry.perm & kWrite) != 0;
+    }
+    return (file.st_mode & S_IWUSR) != 0;
+  }
+  for (const AclEntry& entry : entries) {
+    if (entry.tag == kUser && entry.id == uid) return (entry.perm & mask & kWrite) != 0;
+  }
+  bool inGroupClass = false;
+  for (const AclEntry& entry : entries) {
+    const bool matches = (entry.tag == kGroupObj && member(file.st_gid)) || (entry.tag == kGroup && member(entry.id));
+    if (!matches) continue;
+    inGroupClass = true;
+    if ((entry.perm & mask & kWrite) != 0) return true;
+  }
+  if (inGroupClass) return false;
+  for (const AclEntry& entry : entries) {
+    if (entry.tag == kOther) return (entry.perm & kWrite) != 0;
+  }
+  return (file.st_mode & S_IWOTH) != 0;
+}
+
 bool GivePermissionsOf(int fd, const struct stat& of, const std::string& ofAcl) {
   // The permissions each reader of `of` has there, as far as its mask lets.
   std::uint16_t ownerPerm = (of.st_mode >> 6) & kReadWrite;

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tamsel {
 
@@ -39,5 +40,12 @@ bool GiveFileAttributes(int fd, const std::map<std::string, std::string>& attrib
 // none). Nobody who cannot read `of` can read the file afterwards. False
 // with errno set when the permissions cannot be given.
 bool GivePermissionsOf(int fd, const struct stat& of, const std::string& ofAcl);
+
+// Whether the account `uid`, a member of `groups`, may write the file by
+// its mode and its access ACL `acl` ("" for none), as the system checks an
+// access: the owner's entry, else a named user's, else the groups' (the
+// file's own and the named ones), else others'; named entries and the
+// group's as far as the mask lets. The superuser's own rights aside.
+bool AclLetsWrite(const struct stat& file, const std::string& acl, uid_t uid, const std::vector<gid_t>& groups);
 
 }  // namespace tamsel

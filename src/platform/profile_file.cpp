@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/private_file.h"
 #include "platform/profile_save.h"
+#include "platform/settings_path.h"
 #include "platform/string_basics.h"
 
 namespace tamsel {
@@ -228,6 +229,61 @@ std::string TextWithValue(std::string_view text, std::string_view section, std::
 
 }  // namespace
 
+ProfileText::ProfileText(std::string text) : text_(std::move(text)), result_(ProfileReadResult::kRead) { Index(); }
+
+ProfileText ProfileText::Read(std::string_view fileName) {
+  ProfileText file;
+  file.result_ = ReadProfileFileText(ResolveSettingsPath(fileName), file.text_, file.problem_);
+  if (file.result_ == ProfileReadResult::kFailed) file.error_ = errno != 0 ? errno : EIO;
+  if (file.result_ == ProfileReadResult::kRead) file.Index();
+  return file;
+}
+
+namespace {
+
+std::string IndexKey(std::string_view section, std::string_view key) {
+  std::string joined;
+  joined.reserve(section.size() + key.size() + 1);
+  for (const char c : TrimBlanksAndTabs(section)) joined += LCaseChar(c);
+  joined += '\n';
+  for (const char c : TrimBlanksAndTabs(key)) joined += LCaseChar(c);
+  return joined;
+}
+
+}  // namespace
+
+void ProfileText::Index() {
+  values_.clear();
+  const auto lines = SplitLines(text_);
+  std::unordered_map<std::string, bool> sections;
+  bool counts = false;  // the lines are of the first section of their name
+  std::string section;
+  for (const ProfileLine& line : lines) {
+    if (line.kind == LineKind::kSection) {
+      section = IndexKey(line.name, {});
+      counts = sections.emplace(section, true).second;
+      continue;
+    }
+    if (!counts || line.kind != LineKind::kKey) continue;
+    const std::size_t at = line.value.empty() ? 0 : static_cast<std::size_t>(line.value.data() - text_.data());
+    values_.emplace(section + IndexKey({}, line.name).substr(1), std::make_pair(at, line.value.size()));
+  }
+}
+
+std::optional<std::string_view> ProfileText::Value(std::string_view section, std::string_view key) const {
+  const auto found = values_.find(IndexKey(section, key));
+  if (found == values_.end()) return std::nullopt;
+  return std::string_view(text_).substr(found->second.first, found->second.second);
+}
+
+std::string ProfileText::String(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                int room) const {
+  if (room < 2) return {};
+  const auto limit = static_cast<std::size_t>(room - 1);
+  const std::optional<std::string_view> value = Value(section, key);
+  return CutToRoom(value ? *value : defaultValue, limit);
+}
+
 std::optional<std::string> ReadProfileValue(std::string_view fileName, std::string_view section,
                                             std::string_view key) {
   std::string text;
@@ -255,16 +311,16 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   return std::move(*value);
 }
 
-// The file a settings name stands for, through a link to it; false when the
-// link leads nowhere.
+// The file a settings name stands for, through links no other account could
+// have made; false when a link leads nowhere or could be another's.
 static bool SettingsFileTarget(std::string_view fileName, fs::path& target) {
   std::error_code error;
   if (!HasFolderPart(fileName)) fs::create_directories(ConfigurationFolder(), error);
-  target = ResolveSettingsPath(fileName);
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    target = fs::canonical(target, error);
-    if (error) return false;
-  }
+  FileInFolder where;
+  if (where.Follow(ResolveSettingsPath(fileName)) != 0 || !where.Trusted()) return false;
+  struct stat st {};
+  if (where.ViaLink() && ::fstatat(where.Folder(), where.Base().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  target = where.Real();
   return true;
 }
 
@@ -288,7 +344,10 @@ bool ProfileTextWithValues(std::string_view text, const std::vector<ProfileKeyVa
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName) {
-  const std::vector<ProfileKeyValue> keys = {{std::string(section), std::string(key), std::string(value)}};
+  return WritePrivateProfileStrings({{std::string(section), std::string(key), std::string(value)}}, fileName);
+}
+
+bool WritePrivateProfileStrings(const std::vector<ProfileKeyValue>& keys, std::string_view fileName, bool ownerOnly) {
   std::string updated;
   std::size_t refused = 0;
   if (!ProfileTextWithValues("", keys, updated, refused)) return false;
@@ -298,7 +357,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     const std::size_t slot = save.Add(fileName, ProfileSave::Use::kWrite);
     if (!save.Begin()) return false;
     ProfileTextWithValues(save.Text(slot), keys, updated, refused);
-    save.SetText(slot, std::move(updated));
+    save.SetText(slot, std::move(updated), ownerOnly);
     if (save.Prepare() && save.PutInPlace()) return true;
     if (!save.Raced()) return false;
   }
@@ -316,13 +375,6 @@ bool ProfileFileCanBePrivate(std::string_view fileName) {
   struct stat folderStat {};
   return ::stat(folder.c_str(), &folderStat) == 0 && S_ISDIR(folderStat.st_mode) &&
          ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
-int ProfileFileReadRefusal(const std::string& path) {
-  std::string text;
-  errno = 0;
-  if (ReadWholeFile(path, text) != ReadResult::kFailed) return 0;
-  return errno != 0 ? errno : EIO;
 }
 
 std::string ProfileFileReadProblem(const std::string& path) {

@@ -19,9 +19,48 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/profile_save.h"
+
 namespace tamsel {
+
+// A profile file read whole, once, under its lock (profile_save.h), so that
+// every key a load takes comes from one text, as one save left it: never
+// some keys from one save and the rest from the next.
+class ProfileText {
+ public:
+  // A text with no keys, as of a missing file.
+  ProfileText() = default;
+  // The keys of a text at hand.
+  explicit ProfileText(std::string text);
+  // The file the name stands for (a name without a folder in the
+  // configuration folder), read now.
+  static ProfileText Read(std::string_view fileName);
+
+  // How the reading went, and why it failed, said after the file's name;
+  // Error() the error number (EINVAL for a name that is no regular file).
+  ProfileReadResult Result() const { return result_; }
+  const std::string& Problem() const { return problem_; }
+  int Error() const { return error_; }
+  const std::string& Text() const { return text_; }
+
+  // As ReadProfileValue reads the file.
+  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
+  // As GetPrivateProfileString reads the file.
+  std::string String(std::string_view section, std::string_view key, std::string_view defaultValue, int room) const;
+
+ private:
+  void Index();
+  std::string text_;
+  ProfileReadResult result_ = ProfileReadResult::kMissing;
+  std::string problem_;
+  int error_ = 0;
+  // Section and key, lower-cased and joined by a line feed, to the value's
+  // place in the text: the first key of the first section of a name.
+  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> values_;
+};
 
 // The value of a key; nullopt when the file, the section or the key is
 // missing (or the file cannot be read).
@@ -65,6 +104,14 @@ struct ProfileKeyValue {
   std::string Value;
 };
 
+// Writes every key=value in one save, as WritePrivateProfileString writes
+// one, so that no reader takes some of them and not the others. With
+// `ownerOnly` the file becomes readable by its owner only (and only a file
+// of this account's is written so). False, with the file as it was, when
+// the save failed or a name or value would break the file's structure.
+bool WritePrivateProfileStrings(const std::vector<ProfileKeyValue>& keys, std::string_view fileName,
+                                bool ownerOnly = false);
+
 // The value of a key in a profile file's text, read as ReadProfileValue
 // reads it from the file.
 std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section, std::string_view key);
@@ -82,11 +129,6 @@ bool ProfileTextWithValues(std::string_view text, const std::vector<ProfileKeyVa
 // that says why (EACCES, EPERM, EROFS, ...). 0 also when the file is
 // missing.
 int ProfileFileWriteRefusal(const std::string& path);
-
-// 0 when the file can be read whole (a link followed), or is missing;
-// otherwise the error number that says why not (EACCES, EIO, ...). Only a
-// regular file is read, so anything else is refused with EINVAL.
-int ProfileFileReadRefusal(const std::string& path);
 
 // Why the file cannot be read, said after its name: "cannot be read
 // (Permission denied)", "is held by another program: ...", "was left cut

@@ -3,17 +3,13 @@
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -24,6 +20,10 @@
 #include "platform/file_attributes.h"
 #include "platform/folders.h"
 #include "platform/profile_file.h"
+#include "platform/save_journal.h"
+#include "platform/save_steps.h"
+#include "platform/settings_path.h"
+#include "platform/sha256.h"
 
 namespace tamsel {
 namespace {
@@ -36,10 +36,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kLockWait = std::chrono::seconds(30);
 constexpr const char* kHeldTooLong =
     "is held by another program: a save or a read of it did not end within 30 seconds";
-
-// The attribute that names the journal of a save written into the file.
-constexpr const char* kJournalAttribute = "user.tamsel.journal";
-constexpr std::string_view kJournalStart = "TAMSEL SETTINGS JOURNAL 1\n";
+// Fresh names tried before a save gives up: each is taken only by chance.
+constexpr int kNameTries = 16;
 
 using FileId = std::pair<dev_t, ino_t>;
 
@@ -57,16 +55,6 @@ void UnmarkHeld(const FileId& id) {
   if (found != tHeldHere.end() && --found->second <= 0) tHeldHere.erase(found);
 }
 
-// Tests' hook on every write of a save.
-struct WriteHook {
-  std::function<void(std::string_view, std::size_t)> step;
-  std::size_t piece = 0;
-};
-WriteHook& Hook() {
-  static WriteHook hook;
-  return hook;
-}
-
 int LockWithin(int fd, int operation, Clock::time_point deadline) {
   auto pause = std::chrono::microseconds(200);
   for (;;) {
@@ -81,210 +69,15 @@ int LockWithin(int fd, int operation, Clock::time_point deadline) {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-// The text written at `offset` in pieces (the tests' hook sees each), again
-// after EINTR and short writes.
-bool WriteAt(int fd, std::string_view text, off_t offset, std::string_view what) {
-  const WriteHook& hook = Hook();
-  std::size_t done = 0;
-  while (done < text.size()) {
-    std::size_t size = text.size() - done;
-    if (hook.step && hook.piece > 0) size = std::min(size, hook.piece);
-    const ssize_t n = ::pwrite(fd, text.data() + done, size, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-    if (hook.step) hook.step(what, done);
-  }
-  return true;
-}
-
-// The whole text into the open file from its start, cut to its length and
-// put on the disk.
-bool WriteWholeInto(int fd, std::string_view text, std::string_view what) {
-  return WriteAt(fd, text, 0, what) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
-}
-
-bool ReadAll(int fd, std::string& text) {
-  text.clear();
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(text.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
-// A text larger than this process may write (its limit on a file's size)
-// is refused before anything is written, rather than let the system stop
-// the process part-way.
-bool WithinSizeLimit(std::size_t size) {
-  struct rlimit limit {};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-  return size <= limit.rlim_cur;
-}
-
-void FlushFolderOf(const std::string& path) {
-  fs::path folder = fs::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  // Some file systems cannot flush a folder at all; what was done stands.
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
-std::uint64_t TextHash(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
-// The journal's text: a header that ties it to its file and says what the
-// old text is, then the old text.
-std::string JournalText(const struct stat& file, std::string_view old) {
-  char header[160];
-  std::snprintf(header, sizeof header, "%llu %llu %zu %016llx\n", static_cast<unsigned long long>(file.st_dev),
-                static_cast<unsigned long long>(file.st_ino), old.size(),
-                static_cast<unsigned long long>(TextHash(old)));
-  std::string text(kJournalStart);
-  text += header;
-  text += old;
-  return text;
-}
-
-// The old text of a journal of this file; false for a journal cut short,
-// damaged or of another file.
-bool OldTextOfJournal(const std::string& journal, const struct stat& file, std::string& old) {
-  if (journal.compare(0, kJournalStart.size(), kJournalStart) != 0) return false;
-  const std::size_t lineEnd = journal.find('\n', kJournalStart.size());
-  if (lineEnd == std::string::npos) return false;
-  unsigned long long dev = 0, ino = 0, hash = 0;
-  std::size_t length = 0;
-  const std::string header = journal.substr(kJournalStart.size(), lineEnd - kJournalStart.size());
-  if (std::sscanf(header.c_str(), "%llu %llu %zu %llx", &dev, &ino, &length, &hash) != 4) return false;
-  if (dev != static_cast<unsigned long long>(file.st_dev) || ino != static_cast<unsigned long long>(file.st_ino)) {
-    return false;
-  }
-  if (journal.size() - lineEnd - 1 != length) return false;
-  old = journal.substr(lineEnd + 1);
-  return TextHash(old) == hash;
-}
-
-// The file's real path, for the journal beside it.
-std::string RealPathOf(int fd, const std::string& path) {
-  char link[4096];
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t n = ::readlink(self.c_str(), link, sizeof link - 1);
-  if (n > 0 && link[0] == '/') return std::string(link, static_cast<std::size_t>(n));
-  std::error_code error;
-  const fs::path real = fs::canonical(path, error);
-  return error ? path : real.string();
-}
-
-std::string FolderOf(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
-  return folder.empty() ? std::string(".") : folder.string();
-}
-
-// 1 when the file is marked as being written into (the journal's name in
-// `journal`, its folder that of `realPath()`), 0 when not, -1 with errno set
-// when that cannot be told.
-template <typename RealPath>
-int JournalNamed(int fd, const RealPath& realPath, std::string& journal) {
-  char name[512];
-  const ssize_t n = ::fgetxattr(fd, kJournalAttribute, name, sizeof name);
-  if (n < 0) {
-    if (errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP) return 0;
-    return -1;
-  }
-  const std::string value(name, static_cast<std::size_t>(n));
-  // Only a journal beside the file, named as this road names them.
-  if (value.empty() || value.find('/') != std::string::npos || value.find(".journal-") == std::string::npos) {
-    errno = EBADMSG;
-    return -1;
-  }
-  journal = FolderOf(realPath()) + "/" + value;
-  return 1;
-}
-
-std::string CutShortProblem(const std::string& journal, const std::string& what) {
-  return "was left cut short by a save that did not end, and its text before that save, kept in " + journal + ", " +
-         what;
-}
-
-// The old text from the journal that the file's mark names; false with
-// `problem` said.
-bool ReadJournal(const std::string& journal, const struct stat& file, std::string& old, std::string& problem) {
-  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  std::string text;
-  struct stat st {};
-  bool read = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, text);
-  const int error = errno;
-  if (fd >= 0) ::close(fd);
-  if (!read) {
-    problem = CutShortProblem(journal, "cannot be read by this account (" + SystemReason(error) + ")");
-    errno = error;
-    return false;
-  }
-  if (!OldTextOfJournal(text, file, old)) {
-    problem = CutShortProblem(journal, "is damaged; it was not put back");
-    errno = EBADMSG;
-    return false;
-  }
-  return true;
-}
-
-// Puts back the old text of a save cut short, under the exclusive lock on
-// `fd` (open for writing); false with `problem` said.
-bool PutBackCutSave(int fd, const std::string& realPath, std::string& problem) {
-  std::string journal;
-  const int marked = JournalNamed(fd, [&realPath] { return realPath; }, journal);
-  if (marked < 0) {
-    problem = "cannot be read (" + SystemReason(errno) + ")";
-    return false;
-  }
-  if (marked == 0) return true;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    problem = "cannot be read (" + SystemReason(errno) + ")";
-    return false;
-  }
-  std::string old;
-  if (!ReadJournal(journal, st, old, problem)) return false;
-  if (!WithinSizeLimit(old.size()) || !WriteWholeInto(fd, old, "old text back")) {
-    const int error = WithinSizeLimit(old.size()) ? errno : EFBIG;
-    problem = CutShortProblem(journal, "cannot be put back by this process (" + SystemReason(error) + ")");
-    errno = error;
-    return false;
-  }
-  if (::fremovexattr(fd, kJournalAttribute) != 0 && errno != ENODATA) {
-    problem = CutShortProblem(journal, "was put back, but the file's mark cannot be taken away (" +
-                                           SystemReason(errno) + ")");
-    return false;
-  }
-  (void)::fsync(fd);
-  // Dead now that nothing names it; one that this account may not remove
-  // (another's, in a folder with the sticky bit) stays until its own
-  // account's next save.
-  if (::unlink(journal.c_str()) == 0) FlushFolderOf(journal);
-  return true;
-}
-
 // Why opening a file for writing failed, where the file itself refuses it.
 bool RefusesWriting(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
+
+// Whether the name in the folder still stands for the file `id`.
+bool StillNamed(const FileInFolder& where, const FileId& id) {
+  struct stat now {};
+  return ::fstatat(where.Folder(), where.Base().c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(now.st_mode) &&
+         IdOf(now) == id;
+}
 
 }  // namespace
 
@@ -299,17 +92,23 @@ ProfileReadResult ReadProfileFileText(const std::string& path, std::string& text
   };
   for (;;) {
     if (Clock::now() >= deadline) return fail(EWOULDBLOCK, kHeldTooLong);
+    FileInFolder where;
+    if (const int error = where.Follow(path); error != 0) {
+      if (error == ENOENT) return ProfileReadResult::kMissing;
+      return fail(error, error == EISDIR ? "is not a regular file" : std::string());
+    }
     // Only a regular file is read: opened without waiting (a FIFO would
     // block the opening) and checked before the first octet is read.
     struct stat named {};
-    if (::stat(path.c_str(), &named) != 0) {
+    if (::fstatat(where.Folder(), where.Base().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT) return ProfileReadResult::kMissing;
       return fail(errno, {});
     }
+    if (S_ISLNK(named.st_mode)) continue;  // made a link meanwhile: followed afresh
     if (!S_ISREG(named.st_mode)) return fail(EINVAL, "is not a regular file");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(where.Folder(), where.Base().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-      if (errno == ENOENT) continue;  // removed or replaced meanwhile
+      if (errno == ENOENT || errno == ELOOP) continue;  // removed or replaced meanwhile
       return fail(errno, {});
     }
     struct stat opened {};
@@ -325,45 +124,63 @@ ProfileReadResult ReadProfileFileText(const std::string& path, std::string& text
         return fail(error, error == EWOULDBLOCK ? kHeldTooLong : std::string());
       }
       // Replaced while this waited: the file now there is read.
-      struct stat now {};
-      if (::stat(path.c_str(), &now) != 0 || IdOf(now) != id) {
+      if (!StillNamed(where, id)) {
         ::close(fd);
         continue;
       }
-      std::string journal;
-      const int marked = JournalNamed(fd, [fd, &path] { return RealPathOf(fd, path); }, journal);
+      const int marked = CutSaveMark(fd);
       if (marked < 0) {
         const int error = errno;
         ::close(fd);
         return fail(error, {});
       }
       if (marked > 0) {
-        // A save cut short: put right by whoever may write the file, under
-        // the exclusive lock; read from its journal by whoever may not.
-        const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (writer < 0 && !RefusesWriting(errno)) {
+        // A save cut short (or the record of one that never marked the
+        // file): put right by whoever may write the file, under the
+        // exclusive lock, where no link another account could have made
+        // leads to it; read from its journal by anyone else.
+        const int writer = where.Trusted() ? ::openat(where.Folder(), where.Base().c_str(),
+                                                      O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)
+                                           : -1;
+        if (writer < 0 && where.Trusted() && !RefusesWriting(errno)) {
           const int error = errno;
           ::close(fd);
           return fail(error, {});
         }
+        CutSaveSettled settled;
+        std::string said;
         if (writer < 0) {
-          std::string said;
-          const bool read = ReadJournal(journal, opened, text, said);
-          const int error = errno;
+          if (!SettleCutSave(fd, where, false, settled, said)) {
+            const int error = errno;
+            ::close(fd);
+            return fail(error, said);
+          }
+          if (settled.readText) {
+            ::close(fd);
+            text = std::move(settled.text);
+            return ProfileReadResult::kRead;
+          }
+        } else {
           ::close(fd);
-          return read ? ProfileReadResult::kRead : fail(error, said);
+          int error = LockWithin(writer, LOCK_EX, deadline);
+          if (error == 0 && !StillNamed(where, id)) {
+            ::close(writer);
+            continue;
+          }
+          bool read = error == 0 && SettleCutSave(writer, where, true, settled, said) && ReadAll(writer, text);
+          if (error == 0 && !read) error = errno != 0 ? errno : EIO;
+          if (read && !settled.permissionsPending) SweepLeftovers(where, {});
+          ::close(writer);
+          if (!read) {
+            text.clear();
+            return fail(error, error == EWOULDBLOCK ? kHeldTooLong : said);
+          }
+          return ProfileReadResult::kRead;
         }
-        ::close(fd);
-        struct stat writing {};
-        int error = LockWithin(writer, LOCK_EX, deadline);
-        std::string said = error == EWOULDBLOCK ? kHeldTooLong : std::string();
-        if (error == 0 && ::fstat(writer, &writing) == 0 && ::stat(path.c_str(), &now) == 0 &&
-            IdOf(now) == IdOf(writing) && !PutBackCutSave(writer, RealPathOf(writer, path), said)) {
-          error = errno != 0 ? errno : EIO;
-        }
-        ::close(writer);
-        if (error != 0) return fail(error, said);
-        continue;
+      } else if (where.Trusted()) {
+        // What a save no longer under way left beside the file goes, where
+        // no link another account could have made leads here.
+        SweepLeftovers(where, {});
       }
     }
     const bool read = ReadAll(fd, text);
@@ -379,7 +196,8 @@ ProfileReadResult ReadProfileFileText(const std::string& path, std::string& text
 
 struct ProfileSave::File {
   std::string name;    // the first name it was added by, for messages
-  std::string target;  // the name with a link followed
+  FileInFolder where;  // the name followed to its folder
+  std::string target;  // the name with every link followed, for messages
   bool write = false;
   bool exists = false;
   struct stat st {};
@@ -393,12 +211,15 @@ struct ProfileSave::File {
   std::string readProblem;
   bool changed = false;
   bool ownerOnly = false;
-  // Made ready: a new file (unnamed, or named `newName`), or the journal of
-  // a save into the file itself.
+  // Made ready: a new file (unnamed, or named `newName` in the folder), or
+  // the journal of a save into the file itself (`journal`, its name in the
+  // folder) and the marks on the file.
   int newFd = -1;
   std::string newName;
   bool inPlace = false;
   std::string journal;
+  SaveRecord record;
+  bool recorded = false;
   bool marked = false;
 
   ~File() { Discard(); Unlock(); }
@@ -406,16 +227,19 @@ struct ProfileSave::File {
   void Discard() {
     if (newFd >= 0) ::close(newFd);
     newFd = -1;
-    if (!newName.empty()) ::unlink(newName.c_str());
+    if (!newName.empty()) ::unlinkat(where.Folder(), newName.c_str(), 0);
     newName.clear();
-    // Made ready, never written into: the file holds its old text, and its
-    // mark and journal go.
-    if (marked && fd >= 0) {
-      (void)::fremovexattr(fd, kJournalAttribute);
+    // Made ready, or written and put right: the marks go, then the journal.
+    if ((marked || recorded) && fd >= 0) {
+      if (RemoveSaveMarks(fd)) SaveStep("file unmarked");
       (void)::fsync(fd);
     }
     marked = false;
-    if (!journal.empty() && ::unlink(journal.c_str()) == 0) FlushFolderOf(journal);
+    recorded = false;
+    if (!journal.empty() && ::unlinkat(where.Folder(), journal.c_str(), 0) == 0) {
+      FlushFolder(where.Folder());
+      SaveStep("journal removed");
+    }
     journal.clear();
     inPlace = false;
   }
@@ -430,14 +254,6 @@ struct ProfileSave::File {
 
 namespace {
 
-// A name for a new file beside `target`, of this process's own.
-std::string NameBeside(const std::string& target, std::string_view kind) {
-  static std::atomic<unsigned> made{0};
-  std::string name = target + std::string(kind) + std::to_string(::getpid()) + "." + std::to_string(made++);
-  ::unlink(name.c_str());  // a leftover of ours, or something planted there
-  return name;
-}
-
 bool ProcessFdsReachable() {
   static const bool reachable = ::access("/proc/self/fd", X_OK) == 0;
   return reachable;
@@ -445,24 +261,55 @@ bool ProcessFdsReachable() {
 
 std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// A new file for `file`'s text in its folder, for its owner alone: unnamed
-// where the file system can make one (a save stopped before it is put in
-// place leaves nothing), else under a name of its own beside the file.
+// A new file in the folder of `file`, for its owner alone: unnamed where
+// the file system can make one (a save stopped before it is put in place
+// leaves nothing), else under a fresh name of its own beside the file.
 bool MakeNewFile(ProfileSave::File& file) {
+  const int folder = file.where.Folder();
   if (ProcessFdsReachable()) {
-    const int fd = ::open(FolderOf(file.target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       file.newFd = fd;
       return true;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
   }
-  const std::string name = NameBeside(file.target, ".tmp");
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  file.newFd = fd;
-  file.newName = name;
-  return true;
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    const std::string name = FreshName(file.where.Base(), ".tmp-");
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;  // taken: another is drawn
+    if (fd < 0) return false;
+    file.newFd = fd;
+    file.newName = name;
+    SaveStep("new file named");
+    return true;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+// Gives the new file made by MakeNewFile the name `name` in the folder,
+// only while no other file has it. False with errno set (EEXIST for a name
+// taken).
+bool LinkNewFile(ProfileSave::File& file, const std::string& name) {
+  const int folder = file.where.Folder();
+  if (file.newName.empty()) {
+    return ::linkat(AT_FDCWD, FdPath(file.newFd).c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+  return ::linkat(folder, file.newName.c_str(), folder, name.c_str(), 0) == 0;
+}
+
+// Gives the new file a fresh name of its own in the folder, one no other
+// file has; `name` is that name.
+bool NameNewFile(ProfileSave::File& file, std::string_view kind, std::string& name,
+                 const std::function<std::string()>& fresh) {
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    name = fresh ? fresh() : FreshName(file.where.Base(), kind);
+    if (LinkNewFile(file, name)) return true;
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
 }
 
 // Gives the new file the old one's owner and group; false when this account
@@ -577,41 +424,45 @@ bool ProfileSave::Begin() {
       const bool write = slot.use == Use::kWrite;
       std::error_code ignored;
       if (write && !HasFolderPart(slot.name)) fs::create_directories(ConfigurationFolder(), ignored);
-      std::string target = ResolveSettingsPath(slot.name);
-      struct stat link {};
-      const bool isLink = ::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-      if (isLink) {
-        std::error_code error;
-        const fs::path real = fs::canonical(target, error);
-        if (!error) target = real.string();
-      }
       auto file = std::make_unique<File>();
       file->name = slot.name;
-      file->target = target;
       file->write = write;
+      const std::string path = ResolveSettingsPath(slot.name);
+      const int followed = file->where.Follow(path);
+      file->target = followed == 0 ? file->where.Real() : path;
+      const auto failHere = [&](int error, std::string said) {
+        files_.push_back(std::move(file));
+        slot.file = files_.size() - 1;
+        return Fail(slot.file, error, std::move(said));
+      };
       std::size_t index = files_.size();
-      if (::stat(target.c_str(), &file->st) == 0) {
+      if (followed != 0) {
+        // A folder on the way that does not exist: the file is missing, and
+        // no new file can be made there (Prepare says so).
+        if (followed != ENOENT) {
+          file->readProblem = "cannot be read (" + SystemReason(followed) + ")";
+          if (write) return failHere(followed, {});
+        }
+      } else if (write && !file->where.Trusted()) {
+        return failHere(EPERM, file->where.UntrustedLinkProblem());
+      } else if (::fstatat(file->where.Folder(), file->where.Base().c_str(), &file->st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(file->st.st_mode)) {
+          again = true;  // made a link meanwhile: followed afresh
+          break;
+        }
         file->exists = true;
         if (const auto found = byId.find(IdOf(file->st)); found != byId.end()) index = found->second;
       } else if (errno == ENOENT) {
         // A link to nothing names no file that could be made.
-        if (isLink) {
+        if (file->where.ViaLink()) {
           file->readProblem = "is a link to a file that does not exist";
-          if (write) {
-            files_.push_back(std::move(file));
-            slot.file = files_.size() - 1;
-            return Fail(slot.file, ENOENT);
-          }
+          if (write) return failHere(ENOENT, {});
         }
-        if (const auto found = byMissingName.find(target); found != byMissingName.end()) index = found->second;
+        if (const auto found = byMissingName.find(file->target); found != byMissingName.end()) index = found->second;
       } else {
         const int error = errno;
         file->readProblem = "cannot be read (" + SystemReason(error) + ")";
-        if (write) {
-          files_.push_back(std::move(file));
-          slot.file = files_.size() - 1;
-          return Fail(slot.file, error);
-        }
+        if (write) return failHere(error, {});
       }
       if (index < files_.size()) {
         files_[index]->write = files_[index]->write || write;
@@ -619,12 +470,13 @@ bool ProfileSave::Begin() {
         if (file->exists) {
           byId.emplace(IdOf(file->st), index);
         } else {
-          byMissingName.emplace(target, index);
+          byMissingName.emplace(file->target, index);
         }
         files_.push_back(std::move(file));
       }
       slot.file = index;
     }
+    if (again) continue;
     // Locks in one order, by device and inode.
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < files_.size(); ++i) {
@@ -651,13 +503,15 @@ bool ProfileSave::Begin() {
         }
         continue;
       }
+      const int folder = file.where.Folder();
+      const char* base = file.where.Base().c_str();
       if (file.write) {
-        file.fd = ::open(file.target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        file.fd = ::openat(folder, base, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         file.writable = file.fd >= 0;
         if (file.fd < 0 && RefusesWriting(errno)) file.notWritable = errno;
       }
       if (file.fd < 0 && (!file.write || file.notWritable != 0)) {
-        file.fd = ::open(file.target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        file.fd = ::openat(folder, base, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       }
       if (file.fd < 0) {
         if (errno == ENOENT || errno == ELOOP) {
@@ -682,8 +536,7 @@ bool ProfileSave::Begin() {
           continue;
         }
         file.locked = true;
-        struct stat now {};
-        if (::stat(file.target.c_str(), &now) != 0 || IdOf(now) != IdOf(file.st)) {
+        if (!StillNamed(file.where, IdOf(file.st))) {
           again = true;
           break;
         }
@@ -696,26 +549,20 @@ bool ProfileSave::Begin() {
     for (std::size_t i = 0; i < files_.size(); ++i) {
       File& file = *files_[i];
       if (!file.exists) continue;
-      std::string journal;
-      const int marked = JournalNamed(file.fd, [&file] { return file.target; }, journal);
-      if (marked < 0) {
-        const int error = errno;
-        if (file.write) return Fail(i, error);
-        file.readProblem = "cannot be read (" + SystemReason(error) + ")";
-        file.exists = false;
-        continue;
-      }
+      const bool putsRight = file.write && file.writable && file.locked;
+      CutSaveSettled settled;
       std::string said;
-      bool read = true;
-      if (marked > 0 && file.write && file.writable && file.locked) {
-        read = PutBackCutSave(file.fd, file.target, said) && ReadAll(file.fd, file.asRead);
-      } else if (marked > 0) {
-        // This account may not write it: the old text, as the journal
-        // keeps it; a save of a change is refused as for any file it may
-        // not write.
-        read = ReadJournal(journal, file.st, file.asRead, said);
-      } else {
+      bool read = SettleCutSave(file.fd, file.where, putsRight, settled, said);
+      if (read && settled.permissionsPending && file.write) {
+        return Fail(i, EPERM, "was left cut short by a save that did not end; its text was put back, but the mode "
+                              "and ACL it had before cannot be given back by this account: its owner's program gives "
+                              "them back when it next opens the file");
+      }
+      if (read && settled.readText) {
+        file.asRead = std::move(settled.text);
+      } else if (read) {
         read = ReadAll(file.fd, file.asRead);
+        if (!read) said.clear();
       }
       if (!read) {
         const int error = errno != 0 ? errno : EIO;
@@ -726,7 +573,9 @@ bool ProfileSave::Begin() {
         file.asRead.clear();
         continue;
       }
-      if (marked > 0 && file.write && file.writable && ::fstat(file.fd, &file.st) != 0) return Fail(i, errno);
+      if (settled.marked && putsRight && ::fstat(file.fd, &file.st) != 0) return Fail(i, errno);
+      // What a save no longer under way left beside it goes.
+      if (file.locked && file.where.Trusted() && !settled.readText) SweepLeftovers(file.where, {});
       file.text = file.asRead;
     }
     return true;
@@ -750,6 +599,7 @@ bool ProfileSave::Prepare() {
     if (!file.exists) {
       // A new file: its owner's alone with a secret, else what the umask
       // allows; the folder gives its group where it is set so.
+      if (file.where.Folder() < 0) return Fail(i, ENOENT);
       if (!MakeNewFile(file)) return Fail(i, errno);
       mode_t mode = 0600;
       if (!file.ownerOnly) {
@@ -772,6 +622,7 @@ bool ProfileSave::Prepare() {
     std::map<std::string, std::string> attributes;
     if (!ReadFileAttributes(file.fd, attributes)) return Fail(i, errno);
     attributes.erase(kJournalAttribute);
+    attributes.erase(kSaveAttribute);
     const std::string acl = attributes.contains(kAccessAclAttribute) ? attributes[kAccessAclAttribute] : "";
     if (file.ownerOnly) attributes.erase(kAccessAclAttribute);
     mode_t mode = file.st.st_mode & 07777;
@@ -806,41 +657,57 @@ bool ProfileSave::Prepare() {
     }
     const std::string journalText = JournalText(file.st, file.asRead);
     if (!WithinSizeLimit(journalText.size())) return Fail(i, EFBIG);
-    const std::string journal = file.target + ".journal-" + std::to_string(::geteuid());
+    const std::string folder = file.where.FolderPath();
     const auto noJournal = [&](int error) {
       return Fail(i, error, "cannot be saved: this account cannot give a new file its owner, group and attributes, "
-                            "and the journal " + journal + " that a save written into the file needs cannot be made (" +
-                            SystemReason(error) + ")");
+                            "and the journal that a save written into the file needs cannot be made in " + folder +
+                            " (" + SystemReason(error) + ")");
     };
     // Made whole before it is given its name, as a new file is, so that a
-    // save stopped while it is written leaves nothing. A journal of this
-    // account's own that no mark names is dead, and goes.
-    File made;
-    made.target = journal;
-    if (!MakeNewFile(made)) return noJournal(errno);
-    bool written = WriteAt(made.newFd, journalText, 0, "journal") &&
-                   GivePermissionsOf(made.newFd, file.st, acl) && ::fsync(made.newFd) == 0;
+    // save stopped while it is written leaves nothing; named afresh, so that
+    // nothing another account made beforehand stands in its way.
+    if (!MakeNewFile(file)) return noJournal(errno);
+    // Marked set-group-ID: the system keeps the mark only for a member of
+    // the journal's group, and so shows the next program that its maker is
+    // one, where the account database may not say so.
+    struct stat given {};
+    const bool written = WriteAt(file.newFd, journalText, 0, "journal") &&
+                         GivePermissionsOf(file.newFd, file.st, acl) && ::fstat(file.newFd, &given) == 0 &&
+                         ::fchmod(file.newFd, (given.st_mode & 07777) | S_ISGID) == 0 && ::fsync(file.newFd) == 0;
     if (!written) return Fail(i, errno);
-    ::unlink(journal.c_str());
-    if ((made.newName.empty()
-             ? ::linkat(AT_FDCWD, FdPath(made.newFd).c_str(), AT_FDCWD, journal.c_str(), AT_SYMLINK_FOLLOW)
-             : ::rename(made.newName.c_str(), journal.c_str())) != 0) {
+    std::string journal;
+    if (!NameNewFile(file, {}, journal, [&file] { return FreshJournalName(file.where.Base()); })) {
       return noJournal(errno);
     }
-    made.newName.clear();
     file.journal = journal;
-    FlushFolderOf(journal);
-    const std::string name = fs::path(journal).filename().string();
-    if (::fsetxattr(file.fd, kJournalAttribute, name.data(), name.size(), XATTR_CREATE) != 0) {
-      const int refusal = errno;
-      if (refusal == ENOTSUP || refusal == EOPNOTSUPP) {
-        return Fail(i, refusal, "cannot be saved: this account cannot give a new file its owner, group and "
-                                "attributes, and the file system keeps no extended attributes, without which a save "
-                                "written into the file could be left cut short");
+    SaveStep("journal named");
+    if (::close(file.newFd) != 0) return Fail(i, errno);
+    file.newFd = -1;
+    if (!file.newName.empty()) ::unlinkat(file.where.Folder(), file.newName.c_str(), 0);
+    file.newName.clear();
+    FlushFolder(file.where.Folder());
+    // What the next program needs to put it right without the journal, or
+    // to know a journal put there by another: the texts' fingerprints and
+    // the permissions before.
+    file.record = SaveRecord{file.asRead.size(), Sha256Hex(file.asRead), file.text.size(), Sha256Hex(file.text),
+                             file.st.st_mode & 07777, acl};
+    const std::string record = file.record.Text();
+    const auto refusal = [&](int error) {
+      if (error == ENOTSUP || error == EOPNOTSUPP) {
+        return Fail(i, error, "cannot be saved: this account cannot give a new file its owner, group and "
+                              "attributes, and the file system keeps no extended attributes, without which a save "
+                              "written into the file could be left cut short");
       }
-      return Fail(i, refusal);
+      return Fail(i, error);
+    };
+    if (::fsetxattr(file.fd, kSaveAttribute, record.data(), record.size(), 0) != 0) return refusal(errno);
+    file.recorded = true;
+    SaveStep("save recorded");
+    if (::fsetxattr(file.fd, kJournalAttribute, journal.data(), journal.size(), XATTR_CREATE) != 0) {
+      return refusal(errno);
     }
     file.marked = true;
+    SaveStep("file marked");
     if (::fsync(file.fd) != 0) return Fail(i, errno);
   }
   return true;
@@ -856,31 +723,28 @@ bool ProfileSave::PutInPlace() {
     File& file = *files_[i];
     if (done[i] || !file.write || !file.changed) continue;
     done[i] = true;
+    const int folder = file.where.Folder();
     if (!file.exists) {
-      // Given its name only while the name is free.
-      const int linked = file.newName.empty()
-                             ? ::linkat(AT_FDCWD, FdPath(file.newFd).c_str(), AT_FDCWD, file.target.c_str(),
-                                        AT_SYMLINK_FOLLOW)
-                             : ::link(file.newName.c_str(), file.target.c_str());
-      if (linked != 0) {
-        raced_ = errno == EEXIST;
+      // Given its name only while the name is free. A name of its own that
+      // another program removed meanwhile is met as a race too.
+      if (!LinkNewFile(file, file.where.Base())) {
+        raced_ = errno == EEXIST || (errno == ENOENT && !file.newName.empty());
         return Fail(i, errno);
       }
       file.Discard();
-      FlushFolderOf(file.target);
+      FlushFolder(folder);
     } else if (!file.inPlace) {
-      std::string name = file.newName;
-      if (name.empty()) {
-        name = NameBeside(file.target, ".tmp");
-        if (::linkat(AT_FDCWD, FdPath(file.newFd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-          return Fail(i, errno);
-        }
+      if (file.newName.empty()) {
+        std::string name;
+        if (!NameNewFile(file, ".tmp-", name, {})) return Fail(i, errno);
         file.newName = name;
+        SaveStep("new file named");
       }
-      if (::rename(name.c_str(), file.target.c_str()) != 0) return Fail(i, errno);
+      if (::renameat(folder, file.newName.c_str(), folder, file.where.Base().c_str()) != 0) return Fail(i, errno);
       file.newName.clear();
+      SaveStep("renamed");
       file.Discard();
-      FlushFolderOf(file.target);
+      FlushFolder(folder);
     } else {
       // A secret goes in only once the file is its owner's alone.
       bool ok = true;
@@ -890,31 +754,30 @@ bool ProfileSave::PutInPlace() {
              (::fremovexattr(file.fd, kAccessAclAttribute) == 0 || errno == ENODATA || errno == ENOTSUP ||
               errno == EOPNOTSUPP);
         error = errno;
+        if (ok) SaveStep("file narrowed");
       }
       if (ok) {
         ok = WriteWholeInto(file.fd, file.text, "file itself");
         error = errno;
       }
       if (!ok) {
-        // The old text back, and the save is as if not begun; else the mark
-        // and the journal stay, and the next program to open the file puts
-        // the old text back.
-        if (!WriteWholeInto(file.fd, file.asRead, "old text back")) {
-          copyKept_ = file.journal;
+        // The old text and permissions back, and the save is as if not
+        // begun; else the marks and the journal stay, and the next program
+        // to open the file puts them back.
+        if (!WriteWholeInto(file.fd, file.asRead, "old text back") || !RestorePermissions(file.fd, file.record)) {
+          copyKept_ = file.where.FolderPath() + "/" + file.journal;
           file.marked = false;
+          file.recorded = false;
           file.journal.clear();
         }
         return Fail(i, error);
       }
+      SaveStep("file written");
       file.Discard();
     }
     ++filesSaved_;
   }
   return true;
-}
-
-void SetProfileSaveWriteHookForTesting(std::function<void(std::string_view, std::size_t)> step, std::size_t piece) {
-  Hook() = {std::move(step), piece};
 }
 
 }  // namespace tamsel

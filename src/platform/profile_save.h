@@ -142,9 +142,22 @@ class ProfileSave {
 // For tests: `step` is called after each piece of `piece` octets (0: each
 // whole text) that a save writes, with what is written ("new file",
 // "journal", "file itself", "old text back") and the octets written of it
-// so far; a test stops a save there (a kill, a limit) or starts a reader.
+// so far, and after each other step with 0 ("journal named", "save
+// recorded", "file marked", "file narrowed", "file written", "file
+// unmarked", "journal removed", "new file named", "renamed"); a test stops
+// a save there (a kill, a limit) or starts a reader.
 // An empty function takes the hook away.
 void SetProfileSaveWriteHookForTesting(std::function<void(std::string_view what, std::size_t written)> step,
                                        std::size_t piece = 0);
+
+// For tests: every write of `what` fails with `error` (EIO, ENOSPC, ...) once
+// `after` octets of it are written, as a failing disk makes it fail; "" takes
+// the failure away.
+void SetProfileSaveWriteFailureForTesting(std::string what, std::size_t after = 0, int error = 0);
+
+// For tests: the sixteen digits the next fresh names beside a file take, one
+// name each, before they are drawn by chance again: names another account
+// took first.
+void SetFreshNamesForTesting(std::vector<std::string> digits);
 
 }  // namespace tamsel

@@ -2,6 +2,7 @@
 // typed text and list selections, on the offscreen platform.
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QtTest/QTest>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -567,6 +569,17 @@ TEST_F(MainWindowTest, ARemoveListThatTakesTheTitleOrTheNumberIsSaidWhereItIsTyp
        "The remove list on the \"When Zerudid is base record\" tab ([VBase] RemoveThese) takes the 245, whose titles "
        "the run compares and which every catalogue record must hold, and has \"00X\", which names no field; correct "
        "the list. The run was not started."},
+      // Nor is a token not read as typed: letters O for zeros would be the
+      // 006, a full-width digit the 060.
+      {"txtRemoveTheseFieldsO", "6OO 650",
+       "No run starts while this list has \"6OO\", which names no field.",
+       "The remove list on the \"When OCLC is base record\" tab ([OBase] RemoveThese) has \"6OO\", which names no "
+       "field; correct it or take it out of the list. The run was not started."},
+      {"txtRemoveTheseFieldsV", "65O, 6\xEF\xBC\x95" "0",
+       "No run starts while this list has \"65O\" and \"6\xEF\xBC\x95" "0\", which name no field.",
+       "The remove list on the \"When Zerudid is base record\" tab ([VBase] RemoveThese) has \"65O\" and "
+       "\"6\xEF\xBC\x95" "0\", which name no field; correct them or take them out of the list. The run was not "
+       "started."},
       {"txtRemoveTheseFieldsV", "650 700-799 246", "", ""},
   };
   for (const auto& row : rows) {
@@ -575,7 +588,14 @@ TEST_F(MainWindowTest, ARemoveListThatTakesTheTitleOrTheNumberIsSaidWhereItIsTyp
     frmCorvelMain window(&prompts_);
     window.StartUp("-i " + settingsFile_);
     auto* list = Control<QLineEdit>(window, row.box);
-    QTest::keyClicks(list, QString::fromLatin1(row.list));
+    // Typed key by key where the keys are ASCII; a full-width digit is put
+    // in as an input method puts it.
+    const QString typed = QString::fromUtf8(row.list);
+    if (std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+      QTest::keyClicks(list, typed);
+    } else {
+      list->setText(typed);
+    }
     const std::string direction(1, row.box[std::string_view(row.box).size() - 1]);
     auto* said = Control<QLabel>(window, ("lblKeptFieldsTaken" + direction).c_str());
     EXPECT_EQ(said->isHidden(), row.said.empty());

@@ -595,7 +595,10 @@ TEST_F(ProfileFileTest, AFileWrittenIntoIsNeverLeftHalfWritten) {
     if (oldTextFits) {
       EXPECT_EQ(journal, "");
     } else {
-      ASSERT_EQ(journal, file + ".journal-" + std::to_string(kNobody));
+      // Named afresh for its account: sixteen digits of chance after its uid.
+      const std::string named = file + ".journal-" + std::to_string(kNobody) + "-";
+      ASSERT_EQ(journal.rfind(named, 0), 0u) << journal;
+      EXPECT_EQ(journal.size(), named.size() + 16);
       const std::string kept = ReadFile(journal);
       EXPECT_EQ(kept.substr(kept.size() - original_.size()), original_);
       EXPECT_EQ(FilesIn(shared), 2u);

@@ -35,7 +35,7 @@
 #include <thread>
 #include <vector>
 
-#include "as_other_account.h"
+#include "staff_accounts.h"
 #include "file_contents.h"
 #include "platform/file_attributes.h"
 #include "platform/profile_file.h"
@@ -47,15 +47,20 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
 
-constexpr uid_t kDaemon = 1, kBin = 2, kSys = 3, kNobody = 65534;
-constexpr gid_t kStaff = 50, kNogroup = 65534;
+using testing::Account;
+using testing::Acl;
+using testing::AttributesOf;
+using testing::Ended;
+using testing::ReadAs;
+using testing::RunAs;
+using testing::WriteFile;
+using testing::kBin;
+using testing::kDaemon;
+using testing::kNobody;
+using testing::kNogroup;
+using testing::kStaff;
+using testing::kSys;
 
-struct Account {
-  uid_t uid;
-  gid_t gid;
-  std::vector<gid_t> groups;
-  const char* name;
-};
 const Account kOwner{kDaemon, kDaemon, {kStaff}, "daemon, the owner"};
 const Account kMembers[] = {{kNobody, kNogroup, {kStaff}, "nobody"},
                             {kBin, kBin, {kStaff}, "bin"},
@@ -78,93 +83,8 @@ std::vector<std::size_t> Lengths(std::size_t total) {
   return lengths;
 }
 
-void WriteFile(const std::string& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
 std::size_t FilesIn(const fs::path& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
-// How a child process ended.
-struct Ended {
-  bool killed = false;
-  int status = -1;
-};
-
-// Runs `body` in a child under `account`, handing it one end of a pipe.
-Ended RunAs(const Account& account, const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child < 0) return {};
-  if (child == 0) {
-    if (::setgroups(account.groups.size(), account.groups.data()) != 0 ||
-        ::setresgid(account.gid, account.gid, account.gid) != 0 ||
-        ::setresuid(account.uid, account.uid, account.uid) != 0) {
-      ::_exit(126);
-    }
-    ::_exit(body());
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return {};
-  }
-  if (WIFSIGNALED(status)) return {WTERMSIG(status) == SIGKILL, -1};
-  return {false, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
-// The text of the file as a reader of this road has it, read by `account`.
-std::string ReadAs(const Account& account, const std::string& file) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return "(no pipe)";
-  const Ended ended = RunAs(account, [&] {
-    ::close(pipe[0]);
-    std::string text;
-    std::string problem;
-    if (ReadProfileFileText(file, text, problem) != ProfileReadResult::kRead) text = "(not read: " + problem + ")";
-    const bool written = ::write(pipe[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return written ? 0 : 1;
-  });
-  ::close(pipe[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipe[0]);
-  return ended.status == 0 ? text : "(reader ended with " + std::to_string(ended.status) + ")";
-}
-
-// An access ACL in the system's form: owner, named users, group, mask, other.
-std::string Acl(unsigned owner, const std::map<uint32_t, unsigned>& users, unsigned group, unsigned other) {
-  std::string acl;
-  const auto put = [&acl](uint32_t value, int octets) {
-    for (int i = 0; i < octets; ++i) acl += static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  put(2, 4);
-  const auto entry = [&put](uint16_t tag, uint16_t perm, uint32_t id) {
-    put(tag, 2);
-    put(perm, 2);
-    put(id, 4);
-  };
-  unsigned mask = group;
-  entry(0x01, static_cast<uint16_t>(owner), 0xFFFFFFFF);
-  for (const auto& [id, perm] : users) {
-    entry(0x02, static_cast<uint16_t>(perm), id);
-    mask |= perm;
-  }
-  entry(0x04, static_cast<uint16_t>(group), 0xFFFFFFFF);
-  entry(0x10, static_cast<uint16_t>(mask), 0xFFFFFFFF);
-  entry(0x20, static_cast<uint16_t>(other), 0xFFFFFFFF);
-  return acl;
-}
-
-std::map<std::string, std::string> AttributesOf(const std::string& path) {
-  std::map<std::string, std::string> attributes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ReadFileAttributes(fd, attributes);
-    ::close(fd);
-  }
-  return attributes;
 }
 
 // A save by the road, as the settings writes make one.
@@ -530,12 +450,12 @@ TEST_F(ProfileSaveTest, ASaveKeepsEveryPermissionTheFileGave) {
 // writers, and no one else: another member puts the old text back from it
 // and saves after it; in a folder with the sticky bit, where that member
 // may not remove another's journal, it stays dead (nothing names it) and is
-// never put back again; its own account's next save removes it.
+// never put back again; its own account's next program to open the file
+// removes it.
 TEST_F(ProfileSaveTest, TheJournalIsTheFilesReadersAloneAndDeadOnceUsed) {
   for (const unsigned fileMode : {0660u, 0664u}) {
     SCOPED_TRACE(fileMode);
     MakeShared(01775, fileMode, kText);
-    const std::string journal = file_ + ".journal-" + std::to_string(kNobody);
     const Ended ended = RunAs(kMembers[0], [&] {
       SetProfileSaveWriteHookForTesting(
           [](std::string_view what, std::size_t written) {
@@ -546,6 +466,11 @@ TEST_F(ProfileSaveTest, TheJournalIsTheFilesReadersAloneAndDeadOnceUsed) {
       return 0;
     });
     ASSERT_TRUE(ended.killed);
+    // Named afresh, for its account.
+    const std::vector<std::string> beside = testing::NamesBeside(shared_, file_);
+    ASSERT_EQ(beside.size(), 1u);
+    ASSERT_EQ(beside[0].rfind("Tamsel.INI.journal-" + std::to_string(kNobody) + "-", 0), 0u) << beside[0];
+    const std::string journal = shared_ + "/" + beside[0];
     struct stat kept {};
     ASSERT_EQ(::stat(journal.c_str(), &kept), 0);
     EXPECT_EQ(kept.st_uid, kNobody);
@@ -561,9 +486,10 @@ TEST_F(ProfileSaveTest, TheJournalIsTheFilesReadersAloneAndDeadOnceUsed) {
     EXPECT_EQ(RunAs(kMembers[1], [&] { return SaveKey(file_, "P1", "bin") ? 0 : 1; }).status, 0);
     EXPECT_EQ(ReadAs(kMembers[2], file_).find("P1=bin"), kText.find("[Z]"));
     EXPECT_EQ(ReadProfileValue(file_, "Saves", "P1"), "bin");
-    // Its own account's next save removes it.
-    EXPECT_EQ(RunAs(kMembers[0], [&] { return SaveKey(file_, "P2", "nobody") ? 0 : 1; }).status, 0);
+    // Its own account's next program to open the file removes it.
+    EXPECT_EQ(ReadAs(kMembers[0], file_).find("P1=bin"), kText.find("[Z]"));
     EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(RunAs(kMembers[0], [&] { return SaveKey(file_, "P2", "nobody") ? 0 : 1; }).status, 0);
     EXPECT_EQ(ReadProfileValue(file_, "Saves", "P1"), "bin");
     EXPECT_EQ(FilesIn(shared_), 1u);
   }

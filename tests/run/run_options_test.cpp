@@ -284,6 +284,24 @@ TEST_F(RunOptionsTest, DirectionSets) {
   EXPECT_EQ(reloaded.CatalogueBaseTab.OtherFields, "856 6XX");
 }
 
+// A remove list with a token not read as typed ("6OO" with letters O, a
+// full-width digit) is kept as it was typed: cleaned, it would be stored as
+// another tag (the 006) and said no more. Loaded again, it is still said.
+TEST_F(RunOptionsTest, ARemoveListNotReadAsTypedIsKeptAsTyped) {
+  for (const std::string& typed : {std::string("6OO 650"), std::string("65O,6\xEF\xBC\x95" "0")}) {
+    SCOPED_TRACE(typed);
+    RunOptionsForm form = Load("");
+    form.OclcBaseTab.RemoveThese = typed;
+    Save(form);
+    EXPECT_EQ(settings_.Directions[kOclcBaseRow].RemoveThese, typed);
+    EXPECT_EQ(settings_.Directions[kOclcBaseRow].RemoveTheseExpanded, "");
+    EXPECT_EQ(Key("OBase", "RemoveThese"), typed);
+    const RunOptionsForm again = Load(ReadWhole(file_));
+    EXPECT_EQ(again.OclcBaseTab.RemoveThese, typed);
+    EXPECT_NE(RemoveListRefusal('O', again.OclcBaseTab.RemoveThese).find("which name"), std::string::npos);
+  }
+}
+
 // A settings file written by hand from the examples loads as they say, and
 // load -> save -> load gives the same form, run values and file.
 TEST_F(RunOptionsTest, HandWrittenFileRoundTrips) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,67 @@ TEST(UnreadTagTokens, NamesEveryTokenThatIsNotCarriedOutAsTyped) {
       // Read whole and giving tags.
       {"6XX 65X 6X 650 65 6 001 100-102 102-100 001-009", {}},
       {"", {}},
+      // As typed: a character the clean-up would drop is named with its
+      // token, never read as another tag.
+      {"6OO", {"6OO"}},           // letters O: would be the 006
+      {"65O", {"65O"}},           // would be the 065
+      {"6\xEF\xBC\x95" "0", {"6\xEF\xBC\x95" "0"}},  // a full-width 5: would be the 060
+      {"\xEF\xBC\x92\xEF\xBC\x94\xEF\xBC\x95", {"\xEF\xBC\x92\xEF\xBC\x94\xEF\xBC\x95"}},  // full-width 245
+      {"650 6OO,651;6o0", {"6OO", "6o0"}},
+      {"2xx 65x 6xx-", {"6xx-"}},  // small x is X; a range without its end is not
+      {"100-1O2", {"100-1O2"}},
+      {"856a", {"856a"}},
+      {"650\xC2\xA0" "651", {"650\xC2\xA0" "651"}},  // a no-break space joins them
+      {"6XX,7XX;\t856\r\n100", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(UnreadTagTokens(c.list), c.unread) << c.list;
+}
+
+// The rule of the typed list, over generated tokens of digits, X, x, "-",
+// the letter O and a full-width digit: a token is named exactly when it is
+// not made of ASCII digits, X and "-" alone or does not give the tags it
+// says; every token not named is read whole, and the clean-up keeps it as
+// typed (upper-cased), so the tags it gives are the tags it says.
+TEST(UnreadTagTokens, ATokenIsCarriedOutOnlyAsTyped) {
+  const std::vector<std::string> pieces = {"0", "1", "2", "5", "6", "9", "X", "x", "-", "O", "\xEF\xBC\x95"};
+  // Every token of one to three pieces, and of seven ASCII ones (ranges).
+  std::vector<std::string> tokens;
+  std::vector<std::string> shorter = {""};
+  for (int length = 1; length <= 3; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& token : shorter) {
+      for (const std::string& piece : pieces) longer.push_back(token + piece);
+    }
+    tokens.insert(tokens.end(), longer.begin(), longer.end());
+    shorter = std::move(longer);
+  }
+  for (const std::string range : {"100-102", "102-100", "000-009", "001-OO9", "1x0-199", "650-6599"}) {
+    tokens.push_back(range);
+  }
+  int named = 0, carried = 0;
+  for (const std::string& token : tokens) {
+    if (token.empty()) continue;
+    const bool ascii = token.find_first_not_of("0123456789Xx-") == std::string::npos;
+    const std::vector<std::string> unread = UnreadTagTokens(token);
+    if (!ascii) {
+      EXPECT_EQ(unread, std::vector<std::string>{token}) << token;
+      ++named;
+      continue;
+    }
+    if (!unread.empty()) {
+      EXPECT_EQ(unread, std::vector<std::string>{token}) << token;
+      ++named;
+      continue;
+    }
+    ++carried;
+    std::string upper = token;
+    for (char& c : upper) c = c == 'x' ? 'X' : c;
+    EXPECT_EQ(CleanTagList(token), upper) << token;
+    EXPECT_FALSE(ExpandTagList(upper).empty()) << token;
+    // Within a list the token is read the same.
+    EXPECT_EQ(UnreadTagTokens("650 " + token + " 700"), std::vector<std::string>{}) << token;
+  }
+  std::cout << "[ property ] " << named << " tokens named, " << carried << " carried out as typed\n";
 }
 
 }  // namespace

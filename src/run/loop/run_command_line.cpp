@@ -104,19 +104,22 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     return kRunExitNotStarted;
   }
-  // Run on defaults, a file that cannot be read would make another run than
-  // the one it holds.
-  if (const int refusal = ProfileFileReadRefusal(settingsFile); refusal != 0) {
-    err << "tamsel-run: the settings file " << settingsFile << " cannot be read (" << std::strerror(refusal)
-        << "); the run was not started\n";
+  // One text of the file, read under its lock, gives the connection and the
+  // run options alike. Run on defaults, a file that cannot be read would
+  // make another run than the one it holds.
+  const ProfileText settingsText = ProfileText::Read(settingsFile);
+  if (settingsText.Result() == ProfileReadResult::kFailed) {
+    err << "tamsel-run: the settings file " << settingsFile << " " << settingsText.Problem()
+        << "; the run was not started\n";
     return kRunExitNotStarted;
   }
 
   RunState state;
   state.Settings.Connection.SettingsFile = settingsFile;
-  LoadConnectionSettings(state.Settings.Connection);
+  LoadConnectionSettings(state.Settings.Connection, settingsText, ProfileText::Read(kFallbackConnectionFile),
+                         ResolveSettingsPath(kFallbackConnectionFile));
   PerformRequest request;
-  LoadRunOptions(settingsFile, request.Form, state.Settings);
+  LoadRunOptions(settingsText, request.Form, state.Settings);
   request.ProductionRun = arguments.production < 0 ? request.Form.ProductionRunBox : arguments.production == 1;
   request.InputFileText = arguments.inputFile.value_or(state.Settings.Connection.InputFile);
   // The settings file's input file, read whole; cut, it would name another.

@@ -1,7 +1,7 @@
 #include "run/settings/connection_settings_storage.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 
 #include "marc/ini.h"
 #include "platform/folders.h"
@@ -79,30 +79,33 @@ std::vector<std::string_view> LibraryIds(std::string_view list) {
 }  // namespace
 
 void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile) {
-  const std::string& file = s.SettingsFile;
+  LoadConnectionSettings(s, ProfileText::Read(s.SettingsFile), ProfileText::Read(fallbackFile),
+                         ResolveSettingsPath(fallbackFile));
+}
+
+void LoadConnectionSettings(ConnectionSettings& s, const ProfileText& file, const ProfileText& fallbackFile,
+                            const std::string& fallbackPath) {
   s.ValueReadTooLong.clear();
   s.DefaultFileNotRead.clear();
   s.DefaultFileMissing.clear();
   // The default file is read only for what the settings file lacks; that it
-  // cannot be read is said once, naming the first such value.
-  const auto fromDefaultFile = [&s, fallbackFile](std::string_view section, std::string_view key) {
-    if (!s.DefaultFileNotRead.empty()) return;
-    const std::string path = ResolveSettingsPath(fallbackFile);
-    // A name that stands for no file (a folder) is no default file, as none.
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return;
-    if (const std::string problem = ProfileFileReadProblem(path); !problem.empty()) {
-      s.DefaultFileNotRead = "The default connection file " + path + " " + problem + ", and the settings file takes [" +
-                             std::string(section) + "] " + std::string(key) + " from it";
-    }
+  // cannot be read is said once, naming the first such value. A name that
+  // stands for no file (a folder) is no default file, as none.
+  const bool fallbackNotRead =
+      fallbackFile.Result() == ProfileReadResult::kFailed && fallbackFile.Error() != EINVAL;
+  const auto fromDefaultFile = [&s, &fallbackFile, &fallbackPath, fallbackNotRead](std::string_view section,
+                                                                                    std::string_view key) {
+    if (!s.DefaultFileNotRead.empty() || !fallbackNotRead) return;
+    s.DefaultFileNotRead = "The default connection file " + fallbackPath + " " + fallbackFile.Problem() +
+                           ", and the settings file takes [" + std::string(section) + "] " + std::string(key) +
+                           " from it";
   };
   // Every value but the flag string is read whole: cut, a name could be
   // another catalogue's, account's, file's or folder's, a list could leave
   // out a library. One longer than its room is noted, and refused before
   // anything signs on or runs with it. Only the flag string's first letter
   // counts, so it is read cut.
-  const auto read = [&firstTooLong = s.ValueReadTooLong](std::string_view from, std::string_view section,
+  const auto read = [&firstTooLong = s.ValueReadTooLong](const ProfileText& from, std::string_view section,
                                                          std::string_view key, int room) {
     std::string value = Ini::ReadProfileStringOrEmpty(from, section, key, kWholeValueRoom);
     if (firstTooLong.empty() && value.size() + 1 > static_cast<std::size_t>(room)) {
@@ -126,24 +129,20 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
 
   // The connection group comes whole from the file that has a data source.
   s.Dsn = read(file, "Connection", "DSN", kShortRoom);
-  std::string_view connectionFile = file;
+  const ProfileText* connectionFile = &file;
   if (s.Dsn.empty()) {
-    connectionFile = fallbackFile;
+    connectionFile = &fallbackFile;
     fromDefaultFile("Connection", "DSN");
-    s.Dsn = read(connectionFile, "Connection", "DSN", kShortRoom);
+    s.Dsn = read(*connectionFile, "Connection", "DSN", kShortRoom);
     // No data source anywhere because the default file is not there: said
     // so, naming the file, rather than only that the prefix is empty.
-    if (s.Dsn.empty() && s.DefaultFileNotRead.empty()) {
-      const std::string path = ResolveSettingsPath(fallbackFile);
-      std::error_code error;
-      if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
-        s.DefaultFileMissing = "The default connection file " + path +
-                               " does not exist, and the settings file takes [Connection] DSN and TNP from it";
-      }
+    if (s.Dsn.empty() && s.DefaultFileNotRead.empty() && fallbackFile.Result() == ProfileReadResult::kMissing) {
+      s.DefaultFileMissing = "The default connection file " + fallbackPath +
+                             " does not exist, and the settings file takes [Connection] DSN and TNP from it";
     }
   }
-  s.TableNamePrefix = read(connectionFile, "Connection", "TNP", kShortRoom);
-  s.ZerudidPath = read(connectionFile, "Connection", "ZerudidPath", kPathRoom);
+  s.TableNamePrefix = read(*connectionFile, "Connection", "TNP", kShortRoom);
+  s.ZerudidPath = read(*connectionFile, "Connection", "ZerudidPath", kPathRoom);
 
   // The flag first: it decides whether the list of libraries has a room.
   std::string flags = Ini::ReadProfileStringOrEmpty(file, "Miscellaneous", "BooleansDefaultTrue", kFlagRoom);
@@ -182,13 +181,13 @@ void LoadConnectionSettings(ConnectionSettings& s, std::string_view fallbackFile
   }
 
   s.WriteUid = read(file, "Write", "UID", kUidRoom);
-  std::string_view writeFile = file;
+  const ProfileText* writeFile = &file;
   if (s.WriteUid.empty()) {
-    writeFile = fallbackFile;
+    writeFile = &fallbackFile;
     fromDefaultFile("Write", "UID");
-    s.WriteUid = read(writeFile, "Write", "UID", kUidRoom);
+    s.WriteUid = read(*writeFile, "Write", "UID", kUidRoom);
   }
-  s.WritePwd = Password::UnscramblePassword(read(writeFile, "Write", "PWD", kPwdRoom));
+  s.WritePwd = Password::UnscramblePassword(read(*writeFile, "Write", "PWD", kPwdRoom));
 }
 
 std::optional<OverlongValue> OverlongConnectionValue(const ConnectionSettings& s) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/profile_file.h"
 #include "run/state/run_values.h"
 #include "run/settings/settings_files.h"
 
@@ -16,8 +17,17 @@ namespace tamsel {
 // their room (only the flag string is): the first one longer than its room
 // goes into `ValueReadTooLong`, for ConnectionValueTooLong to tell. The list
 // of owning libraries has no room while all of them are included.
+//
+// Each file is read once, whole, under its lock: every value comes from one
+// text of it, as one save left it.
 void LoadConnectionSettings(ConnectionSettings& settings,
                             std::string_view fallbackFile = kFallbackConnectionFile);
+
+// The same from the texts of the settings file and of the fallback file
+// (`fallbackPath` names it in a message), each read once (ProfileText::Read):
+// a start that loads the run options too takes them from the same text.
+void LoadConnectionSettings(ConnectionSettings& settings, const ProfileText& settingsFile,
+                            const ProfileText& fallbackFile, const std::string& fallbackPath);
 
 // "The value of [Connection] DSN has 35 characters, more than the 29 that
 // can be kept" for the first connection value, as loaded or as set since,

@@ -78,14 +78,14 @@ std::string UnreadTokensText(const std::vector<std::string>& unread) {
 
 std::string RemoveListFault(std::string_view removeList) {
   const std::string taken = KeptFieldsTaken(removeList);
-  const std::string unread = UnreadTokensText(UnreadTagTokens(CleanTagList(OneLineValue(removeList))));
+  const std::string unread = UnreadTokensText(UnreadTagTokens(OneLineValue(removeList)));
   if (taken.empty()) return unread;
   return unread.empty() ? "takes " + taken : "takes " + taken + ", and " + unread;
 }
 
 std::string RemoveListRefusal(char direction, std::string_view removeList) {
   const std::string taken = KeptFieldsTaken(removeList);
-  const std::vector<std::string> unread = UnreadTagTokens(CleanTagList(OneLineValue(removeList)));
+  const std::vector<std::string> unread = UnreadTagTokens(OneLineValue(removeList));
   if (taken.empty() && unread.empty()) return {};
   const std::string advice = !taken.empty() && unread.empty() ? "take it out of the list"
                              : taken.empty() && unread.size() == 1 ? "correct it or take it out of the list"
@@ -95,7 +95,7 @@ std::string RemoveListRefusal(char direction, std::string_view removeList) {
          "] RemoveThese) " + RemoveListFault(removeList) + "; " + advice;
 }
 
-void LoadDirectionOptions(std::string_view file, char direction, DirectionTab& tab, CipBoxes& cip) {
+void LoadDirectionOptions(const ProfileText& file, char direction, DirectionTab& tab, CipBoxes& cip) {
   const std::string section = DirectionSection(direction);
   const FlagString flags(Ini::ReadProfileStringOrEmpty(file, section, "BooleanString", kFlagStringRoom));
   LoadBoxes(flags, kCallNumberPosition, tab.CallNumbers);
@@ -119,8 +119,13 @@ void SaveDirectionOptions(char direction, const DirectionTab& tab, const CipBoxe
   set.OtherFields = CleanTagList(OneLineValue(tab.OtherFields));
   set.OtherFieldsExpanded = ExpandTagList(set.OtherFields);
   write.Add(section, "OtherFields", set.OtherFields, kTextRoom);
-  set.RemoveThese = CleanTagList(OneLineValue(tab.RemoveThese));
-  set.RemoveTheseExpanded = ExpandTagList(set.RemoveThese);
+  // A list with a token not read as typed is kept as typed: cleaned, "6OO"
+  // would be stored as the 006, and said no more. No run starts with it,
+  // and it removes nothing meanwhile.
+  const std::string typedRemoveList = OneLineValue(tab.RemoveThese);
+  const bool readAsTyped = UnreadTagTokens(typedRemoveList).empty();
+  set.RemoveThese = readAsTyped ? CleanTagList(typedRemoveList) : typedRemoveList;
+  set.RemoveTheseExpanded = readAsTyped ? ExpandTagList(set.RemoveThese) : std::string();
   write.Add(section, "RemoveThese", set.RemoveThese, kTextRoom);
   set.Note040Copy = Trim(OneLineValue(tab.Note040Copy));
   write.Add(section, "Note040Copy", set.Note040Copy, kTextRoom);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/profile_file.h"
 #include "run/state/run_values.h"
 #include "run/settings/settings_files.h"
 
@@ -36,7 +37,7 @@ std::string DirectionSection(char direction);
 
 // The tab of a direction ('O' or 'V') from its section of the settings file;
 // the CIP boxes take this section's letters.
-void LoadDirectionOptions(std::string_view settingsFile, char direction, DirectionTab& tab, CipBoxes& cip);
+void LoadDirectionOptions(const ProfileText& settingsFile, char direction, DirectionTab& tab, CipBoxes& cip);
 
 // The tab a direction is shown on: "When OCLC is base record" for 'O',
 // "When Zerudid is base record" for 'V'.

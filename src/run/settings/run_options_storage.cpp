@@ -34,7 +34,7 @@ constexpr int kReportRoom = 5000;
 
 constexpr std::string_view kMinimumIncludeBits = "FFFFFF";
 
-std::string ReadWhole(std::string_view file, std::string_view section, std::string_view key) {
+std::string ReadWhole(const ProfileText& file, std::string_view section, std::string_view key) {
   return Ini::ReadProfileStringOrEmpty(file, section, key, kWholeValueRoom);
 }
 
@@ -73,7 +73,7 @@ constexpr std::array<ActionPosition, 3> kActions = {{
     {40, &RunOptions::Mismatch880Action},
 }};
 
-std::string ReadGeneral(std::string_view file, std::string_view key, int room) {
+std::string ReadGeneral(const ProfileText& file, std::string_view key, int room) {
   return Ini::ReadProfileStringOrEmpty(file, kGeneral, key, room);
 }
 
@@ -98,7 +98,7 @@ std::string RuleLabel(std::size_t n) {
   return "selection rule " + std::to_string(n + 1) + " on the \"Select the base record\" tab";
 }
 
-void LoadSubfield5Rules(std::string_view file, RunOptionsForm& form, RunSettings& settings) {
+void LoadSubfield5Rules(const ProfileText& file, RunOptionsForm& form, RunSettings& settings) {
   for (Subfield5Rule& row : settings.Subfield5Rules) row = Subfield5Rule{};
   for (std::size_t i = 0; i < kSubfield5Groups.size(); ++i) {
     YieldToEvents();
@@ -111,7 +111,7 @@ void LoadSubfield5Rules(std::string_view file, RunOptionsForm& form, RunSettings
   }
 }
 
-void LoadRuleLines(std::string_view file, RunOptionsForm& form) {
+void LoadRuleLines(const ProfileText& file, RunOptionsForm& form) {
   form.RuleLines.clear();
   for (std::size_t n = 0;; ++n) {
     YieldToEvents();
@@ -121,7 +121,7 @@ void LoadRuleLines(std::string_view file, RunOptionsForm& form) {
   }
 }
 
-void LoadReports(std::string_view file, RunOptionsForm& form, RunSettings& settings) {
+void LoadReports(const ProfileText& file, RunOptionsForm& form, RunSettings& settings) {
   form.Reports.clear();
   for (int k = 1; k <= kMaxReports; ++k) {
     YieldToEvents();
@@ -172,7 +172,11 @@ std::string LocationCodeList(const std::vector<std::string>& shownItems) {
   return list.empty() ? list : list + " ";
 }
 
-void LoadRunOptions(std::string_view file, RunOptionsForm& form, RunSettings& settings) {
+void LoadRunOptions(std::string_view fileName, RunOptionsForm& form, RunSettings& settings) {
+  LoadRunOptions(ProfileText::Read(fileName), form, settings);
+}
+
+void LoadRunOptions(const ProfileText& file, RunOptionsForm& form, RunSettings& settings) {
   LoadDirectionOptions(file, 'O', form.OclcBaseTab, form.Cip);
   LoadDirectionOptions(file, 'V', form.CatalogueBaseTab, form.Cip);
   LoadSubfield5Rules(file, form, settings);
@@ -318,7 +322,11 @@ std::string RunOptionValueTooLong(const RunOptionsForm& form) {
   return write.FirstValueTooLong();
 }
 
-void LoadRunOptions(std::string_view file, RunOptionsForm& form, RunState& state) {
+void LoadRunOptions(std::string_view fileName, RunOptionsForm& form, RunState& state) {
+  LoadRunOptions(ProfileText::Read(fileName), form, state);
+}
+
+void LoadRunOptions(const ProfileText& file, RunOptionsForm& form, RunState& state) {
   LoadRunOptions(file, form, state.Settings);
   MarkUsedReportElements(state.Settings.Reports, state.ElementUse);
 }

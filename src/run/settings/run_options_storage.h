@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/profile_file.h"
 #include "run/settings/direction_options_storage.h"
 #include "run/state/rule_kinds.h"
 #include "run/state/run_state.h"
@@ -36,7 +37,11 @@ struct RunOptionsForm {
 // Fills the form from the settings file, and the run values that a load sets
 // (`ProductionDefault`, the location lists, `FileNameOption`,
 // `FileNameIncludeBits`, `CancelledOclcRetention`, the $5 rows, the reports).
+// The file is read once, whole, under its lock: every key from one text.
 void LoadRunOptions(std::string_view settingsFile, RunOptionsForm& form, RunSettings& settings);
+// The same from a text read once (ProfileText::Read): a start that loads
+// the connection too takes it from the same text.
+void LoadRunOptions(const ProfileText& settingsFile, RunOptionsForm& form, RunSettings& settings);
 
 // Reads the form into the run values (options, $5 rows, selection rules,
 // reports, both direction sets) and writes the run-option keys to the
@@ -64,6 +69,7 @@ std::string RunOptionValueTooLong(const RunOptionsForm& form);
 // the report editor offers only the elements no report holds. The save marks
 // them also when writing the file failed: the run values changed either way.
 void LoadRunOptions(std::string_view settingsFile, RunOptionsForm& form, RunState& state);
+void LoadRunOptions(const ProfileText& settingsFile, RunOptionsForm& form, RunState& state);
 bool SaveRunOptions(std::string_view settingsFile, const RunOptionsForm& form, RunState& state, std::string& message,
                     RunOptionsForm* asRead = nullptr);
 

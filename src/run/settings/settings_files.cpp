@@ -1,6 +1,5 @@
 #include "run/settings/settings_files.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/accounts.h"
 #include "platform/folders.h"
 #include "platform/password.h"
 #include "platform/profile_file.h"
@@ -31,18 +31,6 @@ std::string KindOfNode(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
   if (S_ISSOCK(mode)) return "is a socket";
   return "is not a regular file";
-}
-
-// "nobody (65534)"; the number alone when the account has no name.
-std::string AccountName(uid_t uid) {
-  std::string account = std::to_string(uid);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  char buffer[1024];
-  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
-    account = std::string(found->pw_name) + " (" + account + ")";
-  }
-  return account;
 }
 
 }  // namespace
@@ -88,6 +76,8 @@ SettingsFileKind InspectSettingsFile(const std::string& path, std::string& reaso
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
       reason = KindOfNode(st.st_mode);
+      // Another account's: put there in a shared folder, maybe in the way.
+      if (st.st_uid != ::geteuid() && st.st_uid != 0) reason += ", made by the account " + AccountName(st.st_uid);
       return SettingsFileKind::kUnusable;
     }
     // Run on defaults, a file that cannot be read would be saved over.

@@ -1,5 +1,6 @@
 #include "run/settings/tag_lists.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/string_basics.h"
@@ -9,6 +10,10 @@ namespace tamsel {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What separates the items of a list: blanks, commas, semicolons and the
+// other ASCII white space.
+constexpr std::string_view kSeparators = " ,;\t\v\f\r\n";
 
 // The number the text begins with (its leading digits); 0 without any.
 int LeadingNumber(std::string_view text) {
@@ -104,14 +109,30 @@ std::string ExpandTagList(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> UnreadTagTokens(std::string_view cleanList) {
+std::vector<std::string> UnreadTagTokens(std::string_view typedList) {
   std::vector<std::string> unread;
-  ForEachToken(cleanList, [&unread](std::string_view token) {
+  std::size_t at = 0;
+  while (at < typedList.size()) {
+    const std::size_t end = std::min(typedList.find_first_of(kSeparators, at), typedList.size());
+    const std::string_view token = typedList.substr(at, end - at);
+    at = end + 1;
+    if (token.empty()) continue;
+    YieldToEvents();
+    // As typed: a character the clean-up would drop makes another tag of it
+    // ("6OO" would be the 006), or none at all.
+    std::string upper;
+    upper.reserve(token.size());
+    bool typedWhole = true;
+    for (const char c : token) {
+      const char u = UCaseChar(c);
+      typedWhole = typedWhole && (IsDigit(u) || u == 'X' || u == '-');
+      upper += u;
+    }
     int lowest = 0;
     int highest = 0;
-    TokenRange(token, lowest, highest);
-    if (!ReadWhole(token) || lowest <= 0 || highest <= 0) unread.emplace_back(token);
-  });
+    if (typedWhole) TokenRange(upper, lowest, highest);
+    if (!typedWhole || !ReadWhole(upper) || lowest <= 0 || highest <= 0) unread.emplace_back(token);
+  }
   return unread;
 }
 
