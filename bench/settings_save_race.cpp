@@ -24,9 +24,34 @@
 //   settings_save_race load <file> <times>
 //     loads the connection settings and the run options from the file as
 //     the start does, <times> times (the cost of the reads, for callgrind).
+//   settings_save_race generations <file> <default file> <seconds>
+//     saves every key of the settings file, and then of the default
+//     connection file, at once, with the values of generation 1, 2, ...
+//   settings_save_race startups <file> <seconds>
+//     starts a main window (presenters) on the file again and again and
+//     prints how many starts took values of two generations (of either
+//     file); "runloads" loads as tamsel-run does.
+//   settings_save_race events <file> <value> [password]
+//     one save (of [Saves] P0, or of a password) run to its end; prints how
+//     many steps the tests' hook saw and what they were.
+//   settings_save_race kill <file> <value> <n> [password]
+//     the same save, killed at its n-th step. A write is a step every
+//     $SWEEP_PIECE octets (1 without it).
+//   settings_save_race fail <file> <what> <after>
+//     a password save whose writes of <what> fail (EIO) after <after>
+//     octets, where the build can make them fail.
+//   settings_save_race savestatus <file>
+//     one save of [More] key by the road the Options take; prints the
+//     message, or "saved".
+//   settings_save_race readstatus <file>
+//     one read; prints "read" or why not.
+//   settings_save_race removelist <list>
+//     the remove list on the "When OCLC is base record" tab: what the save
+//     stores and what Perform says.
 // Before the mode, "--as uid:gid:group[,group...]" takes that account.
 #include <grp.h>
 #include <signal.h>
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +80,18 @@
 #include "app/options_dialog_presenter.h"
 #include "app/shell_prompts.h"
 #include "platform/profile_file.h"
+#include "platform/folders.h"
+#include "platform/profile_save.h"
 #include "run/settings/connection_settings_storage.h"
+#include "run/settings/direction_options_storage.h"
 #include "run/settings/run_options_storage.h"
+#include "run/settings/settings_files.h"
+
+// A build that reads each settings file once at a start, as tamsel-run does
+// it there, and that can make a save's writes fail.
+#if __has_include("platform/settings_path.h")
+#define TAMSEL_ONE_TEXT_LOADS 1
+#endif
 
 namespace {
 
@@ -284,6 +319,162 @@ int Load(const std::string& file, int times) {
   return 0;
 }
 
+// The keys of generation n: the settings file's, and the default file's
+// (the read sign-on, which the settings file leaves to it).
+void SaveGeneration(const std::string& file, const std::string& fallback, long n) {
+  const std::string g = std::to_string(n);
+  SettingsWrite settings;
+  settings.Add("Connection", "DSN", "dsn" + g, 30);
+  settings.Add("Connection", "TNP", "tnp" + g + ".", 30);
+  settings.Add("Miscellaneous", "NucCode", "nuc" + g, 25);
+  settings.Add("Folders", "FolderForReports", "/reports" + g + "/", 260);
+  settings.Add("Write", "UID", "operator" + g, 30);
+  settings.Add("General", "Test0", "SOURCE " + g, 300);
+  settings.Add("General", "Test1", "NONE", 300);
+  settings.Add("Reports", "1", "Weekly" + g + "\t1001", 5000);
+  settings.Add("Reports", "2", "NONE", 5000);
+  std::string message;
+  settings.WriteTo(file, message);
+  SettingsWrite defaults;
+  defaults.Add("Read", "UID", "reader" + g, 30);
+  defaults.Add("Miscellaneous", "ValidationPath", "/validation" + g + "/", 260);
+  defaults.Add("Miscellaneous", "Happening", g, 30);
+  defaults.WriteTo(fallback, message);
+}
+
+int Generations(const std::string& file, const std::string& fallback, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  long n = 1;
+  for (; std::chrono::steady_clock::now() < end; ++n) SaveGeneration(file, fallback, n);
+  std::cout << "generations saved: " << n - 1 << "\n";
+  return 0;
+}
+
+// Whether a load took every value of one generation of each file.
+bool OneGeneration(const ConnectionSettings& c, const RunOptionsForm& form) {
+  if (c.Dsn.rfind("dsn", 0) != 0 || c.ReadUid.rfind("reader", 0) != 0) return false;
+  const std::string g = c.Dsn.substr(3);
+  const std::string m = c.ReadUid.substr(6);
+  return c.TableNamePrefix == "tnp" + g + "." && c.NucCode == "nuc" + g && c.FolderForReports == "/reports" + g + "/" &&
+         c.WriteUid == "operator" + g && form.RuleLines == std::vector<std::string>{"SOURCE " + g} &&
+         form.Reports.size() == 1 && form.Reports[0].ReportName == "Weekly" + g &&
+         c.ValidationPath == "/validation" + m + "/" && std::to_string(c.Happening) == m;
+}
+
+int Startups(const std::string& file, double seconds, bool asTheRun) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  long loads = 0, mixed = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    ++loads;
+    if (asTheRun) {
+      RunState state;
+      state.Settings.Connection.SettingsFile = file;
+      RunOptionsForm form;
+#ifdef TAMSEL_ONE_TEXT_LOADS
+      const ProfileText text = ProfileText::Read(file);
+      LoadConnectionSettings(state.Settings.Connection, text, ProfileText::Read(kFallbackConnectionFile),
+                             ResolveSettingsPath(kFallbackConnectionFile));
+      LoadRunOptions(text, form, state.Settings);
+#else
+      LoadConnectionSettings(state.Settings.Connection);
+      LoadRunOptions(file, form, state.Settings);
+#endif
+      mixed += !OneGeneration(state.Settings.Connection, form);
+    } else {
+      RunState state;
+      CatalogueSession catalogue;
+      CountedPrompts prompts;
+      MainWindowPresenter main(state, catalogue, prompts);
+      if (main.StartUp("-i " + file) != StartUpOutcome::Opened) return 2;
+      mixed += !OneGeneration(state.Settings.Connection, main.Form());
+    }
+  }
+  std::cout << (asTheRun ? "run loads: " : "window starts: ") << loads << ", " << mixed
+            << " took values of two saves\n";
+  return 0;
+}
+
+// The octets between two kill points of a write: $SWEEP_PIECE, else 1.
+std::size_t Piece() {
+  const char* piece = std::getenv("SWEEP_PIECE");
+  return piece != nullptr && std::atoi(piece) > 0 ? static_cast<std::size_t>(std::atoi(piece)) : 1;
+}
+
+bool SaveForEvents(const std::string& file, const std::string& value, bool password) {
+  if (!password) return WritePrivateProfileString("Saves", "P0", value, file);
+  ProfileSave save;
+  const std::size_t slot = save.Add(file, ProfileSave::Use::kWrite);
+  if (!save.Begin()) return false;
+  save.SetText(slot, save.Text(slot) + "[Write]\nUID=cataloguer\nPWD=" + value + "\n", true);
+  return save.Prepare() && save.PutInPlace();
+}
+
+int Events(const std::string& file, const std::string& value, bool password) {
+  std::vector<std::string> seen;
+  SetProfileSaveWriteHookForTesting(
+      [&seen](std::string_view what, std::size_t written) {
+        seen.push_back(std::string(what) + " " + std::to_string(written));
+      },
+      Piece());
+  const bool saved = SaveForEvents(file, value, password);
+  SetProfileSaveWriteHookForTesting({});
+  std::cout << seen.size() << (saved ? "" : " (not saved)") << "\n";
+  for (const std::string& step : seen) std::cout << step << "\n";
+  return 0;
+}
+
+int Kill(const std::string& file, const std::string& value, std::size_t stop, bool password) {
+  std::size_t seen = 0;
+  SetProfileSaveWriteHookForTesting(
+      [&seen, stop](std::string_view, std::size_t) {
+        if (seen++ == stop) ::raise(SIGKILL);
+      },
+      Piece());
+  return SaveForEvents(file, value, password) ? 0 : 1;
+}
+
+int Fail(const std::string& file, const std::string& what, std::size_t after) {
+#ifdef TAMSEL_ONE_TEXT_LOADS
+  SetProfileSaveWriteFailureForTesting(what, after, EIO);
+  std::cout << (SaveForEvents(file, "1 2 3", true) ? "saved\n" : "not saved\n");
+  return 0;
+#else
+  (void)file;
+  (void)what;
+  (void)after;
+  std::cout << "n/a\n";
+  return 0;
+#endif
+}
+
+int SaveStatus(const std::string& file) {
+  SettingsWrite write;
+  write.Add("More", "key", std::to_string(::getpid()), 30);
+  std::string message;
+  std::cout << (write.WriteTo(file, message) ? std::string("saved") : message) << "\n";
+  return 0;
+}
+
+int ReadStatus(const std::string& file) {
+  std::string text, problem;
+  std::cout << (ReadProfileFileText(file, text, problem) == ProfileReadResult::kFailed ? problem : "read") << "\n";
+  return 0;
+}
+
+int RemoveList(const std::string& list) {
+  DirectionTab tab;
+  tab.RemoveThese = list;
+  CipBoxes cip{};
+  DirectionOptionSet set;
+  SettingsWrite write;
+  SaveDirectionOptions('O', tab, cip, set, write);
+  const std::string refusal = RemoveListRefusal('O', list);
+  const std::string& tags = set.RemoveTheseExpanded;
+  std::cout << "stored \"" << set.RemoveThese << "\", removes \"" << tags.substr(0, 11)
+            << (tags.size() > 11 ? " ..." : "") << "\"; " << (refusal.empty() ? "nothing said" : refusal) << "\n";
+  return 0;
+}
+
 bool TakeAccount(const std::string& spec) {
   unsigned uid = 0, gid = 0;
   char rest[256] = {};
@@ -315,6 +506,18 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "read") return Read(args[1], std::stod(args[2]));
   if (args.size() == 3 && args[0] == "flip") return Flip(args[1], std::stod(args[2]));
   if (args.size() == 3 && args[0] == "load") return Load(args[1], std::stoi(args[2]));
+  if (args.size() == 4 && args[0] == "generations") return Generations(args[1], args[2], std::stod(args[3]));
+  if (args.size() == 3 && (args[0] == "startups" || args[0] == "runloads")) {
+    return Startups(args[1], std::stod(args[2]), args[0] == "runloads");
+  }
+  if ((args.size() == 3 || args.size() == 4) && args[0] == "events") return Events(args[1], args[2], args.size() == 4);
+  if ((args.size() == 4 || args.size() == 5) && args[0] == "kill") {
+    return Kill(args[1], args[2], std::stoul(args[3]), args.size() == 5);
+  }
+  if (args.size() == 4 && args[0] == "fail") return Fail(args[1], args[2], std::stoul(args[3]));
+  if (args.size() == 2 && args[0] == "savestatus") return SaveStatus(args[1]);
+  if (args.size() == 2 && args[0] == "readstatus") return ReadStatus(args[1]);
+  if (args.size() == 2 && args[0] == "removelist") return RemoveList(args[1]);
   std::cerr << "usage: see the top of bench/settings_save_race.cpp\n";
   return 2;
 }

@@ -47,16 +47,9 @@ build/release/programs/tamsel-load-catalogue tamsel_demo "" "" main --create "${
   > /dev/null 2>&1
 chmod -R o+rX "$demo"
 
-qt=$(pkg-config --cflags --libs Qt6Widgets)
-build() {  # build <tree> <output>
-  local tree=$1 libs=()
-  for layer in app run catalogue display encodings rda cathelpers marc normalize charsets chardata platform; do
-    libs+=("$tree/build/release/src/$layer/libtamsel_$layer.a")
-  done
-  c++ -O2 -std=c++20 -fPIC -I"$tree/src" bench/settings_save_race.cpp "${libs[@]}" -lodbc -lodbcinst $qt -o "$2"
-}
-build "$other" "$work/race-other"
-build "$PWD" "$work/race-this"
+. bench/settings_race_build.sh
+build_settings_race "$other" "$work/race-other"
+build_settings_race "$PWD" "$work/race-this"
 
 # The demo's settings, the sign-ons left to each member's own default file,
 # as a library's staff keep them.

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "platform/command_line.h"
+#include "platform/file_size_limit.h"
 #include "run/loop/run_command_line.h"
 
 namespace {
@@ -30,6 +31,9 @@ class InterruptCancel : public tamsel::CancelQuery {
 int main(int argc, char** argv) {
   tamsel::SetCommandLine(argc, argv);
   std::signal(SIGINT, OnInterrupt);
+  // A catalogue that cannot grow past a shell's file-size limit takes no
+  // writes: the run stops at the record in hand and says so.
+  tamsel::IgnoreFileSizeSignal();
   InterruptCancel cancel;
   return tamsel::RunCommandLine(argc, argv, std::cout, std::cerr, cancel, isatty(STDOUT_FILENO) != 0);
 }

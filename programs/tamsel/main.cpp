@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "platform/command_line.h"
+#include "platform/file_size_limit.h"
 #include "platform/yield_to_events.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
   tamsel::SetCommandLine(argc, argv);
   // Long loops let the windows repaint and the Cancel button be pressed.
   tamsel::SetYieldHook([] { QCoreApplication::processEvents(); });
+  // A catalogue that cannot grow past a shell's file-size limit takes no
+  // writes: Perform's run stops at the record in hand and says so.
+  tamsel::IgnoreFileSizeSignal();
   tamsel::frmCorvelMain window;
   window.StartUp(tamsel::CommandLine());
   // A settings file declined or refused at the start-up: no window at all.

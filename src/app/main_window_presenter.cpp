@@ -168,6 +168,9 @@ PerformOutcome MainWindowPresenter::Perform(RunProgress& progress, CancelQuery& 
   request.InputFileAsRead = &inputFileAsRead_;
   PromptsForRun forRun(prompts_);
   RunUi ui{progress, cancel, forRun, forRun};
+  // The run's waits are shown on its progress window and can be cancelled:
+  // it waits as its own limits say, not a window's.
+  const CatalogueSession::RunHoldsTheReader run(session_);
   return tamsel::Perform(request, state_, session_.Reader(), ui, components);
 }
 

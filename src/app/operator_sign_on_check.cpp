@@ -1,22 +1,24 @@
 #include "app/operator_sign_on_check.h"
 
-#include "catalogue/odbc_diagnostics.h"
+#include "app/catalogue_not_now.h"
 #include "marc/utli_misc_non_utf8.h"
 #include "run/components/batch_cataloging_component.h"
 #include "run/loop/one_match.h"
 
 namespace tamsel {
 
-OperatorSignOnCheck CheckOperatorSignOn(const ConnectionSettings& typed) {
+OperatorSignOnCheck CheckOperatorSignOn(const ConnectionSettings& typed,
+                                        const std::function<void(std::string_view)>& statementObserver) {
   OperatorSignOnCheck check;
   BatchCatalogingComponent batch(typed.Dsn, typed.TableNamePrefix);
+  batch.SetStatementObserver(statementObserver);
   const int code = batch.CheckSignOn(typed.WriteUid, typed.WritePwd);
   const std::string& detail = batch.SignOnDetail();
-  if (batch.SignOnBusy()) {
+  if (batch.SignOnBusy() || batch.SignOnNotAnswered()) {
     // Neither accepted nor refused: what was typed stands.
-    std::string why = detail.starts_with(kCatalogueBusy) ? detail.substr(kCatalogueBusy.size()) : detail;
-    check.Text = "The Zerudid sign-on could not be checked now: the catalogue is busy (" + why +
-                 "). The user ID and password were taken as typed; a production run checks them when it signs on.";
+    check.NotNow = true;
+    check.Text = "The Zerudid sign-on could not be checked now: " + CatalogueNotNowClause(detail) +
+                 ". The user ID and password were taken as typed; a production run checks them when it signs on.";
     return check;
   }
   if (code == kBatchInvalidUserOrPassword || code == kBatchCannotConnect) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/catalogue_not_now.h"
 #include "app/pass_through_query.h"
 #include "catalogue/catalogue_text.h"
 #include "platform/numeric_value.h"
@@ -16,11 +17,19 @@ std::string ErrorText(const std::exception& error) {
   return error.what();
 }
 
+ListReadFailure Failure(std::string_view heading, const std::exception& error) {
+  ListReadFailure failure;
+  failure.Words = ErrorText(error);
+  failure.Message = std::string(heading) + "\n\n" + failure.Words;
+  failure.NotNow = CatalogueNotNow(error);
+  return failure;
+}
+
 }  // namespace
 
-bool LoadOwningLibraries(CatalogueSession& session, std::vector<OwningLibraryEntry>& list, std::string& message) {
+bool LoadOwningLibraries(CatalogueSession& session, std::vector<OwningLibraryEntry>& list, ListReadFailure& failure) {
   list.clear();
-  message.clear();
+  failure = ListReadFailure{};
   ZerudidReaderClass7& reader = session.Reader();
   try {
     PassThroughQuery query(reader, session.SharedResultSet,
@@ -36,16 +45,16 @@ bool LoadOwningLibraries(CatalogueSession& session, std::vector<OwningLibraryEnt
   } catch (const std::exception& error) {
     // Rows read before the failure are no list.
     list.clear();
-    message = "Severe problem encountered while retrieving a list of Zerudid owning libraries:\n\n" + ErrorText(error);
+    failure = Failure("Severe problem encountered while retrieving a list of Zerudid owning libraries:", error);
     return false;
   }
   return true;
 }
 
 bool LoadHappeningLocations(CatalogueSession& session, std::string_view operatorId,
-                            std::vector<HappeningLocationEntry>& list, std::string& message) {
+                            std::vector<HappeningLocationEntry>& list, ListReadFailure& failure) {
   list.clear();
-  message.clear();
+  failure = ListReadFailure{};
   if (operatorId.empty()) return false;
   ZerudidReaderClass7& reader = session.Reader();
   try {
@@ -77,8 +86,7 @@ bool LoadHappeningLocations(CatalogueSession& session, std::string_view operator
     }
   } catch (const std::exception& error) {
     list.clear();
-    message =
-        "Severe error encountered while retrieving a list of Zerudid 'happening' locations:\n\n" + ErrorText(error);
+    failure = Failure("Severe error encountered while retrieving a list of Zerudid 'happening' locations:", error);
     return false;
   }
   std::stable_sort(list.begin(), list.end(), [](const HappeningLocationEntry& a, const HappeningLocationEntry& b) {

@@ -1,5 +1,6 @@
 #include "app/options_dialog_presenter.h"
 
+#include "app/catalogue_not_now.h"
 #include "app/operator_sign_on_check.h"
 #include "catalogue/table_name_prefix.h"
 #include "platform/folders.h"
@@ -89,13 +90,24 @@ void OptionsDialogPresenter::RefreshOptionLists() {
   signOn.ReadUid = connection_.ReadUid;
   signOn.WriteUid = connection_.WriteUid;
   if (OverlongConnectionValue(signOn)) return;
-  std::string message;
-  if (!LoadOwningLibraries(session_, storedLibraries_, message)) {
-    prompts_.ShowMessage(message, "", MessageButtons::Ok);
-    return;
-  }
-  if (!LoadHappeningLocations(session_, connection_.WriteUid, storedLocations_, message) && !message.empty()) {
-    prompts_.ShowMessage(message, "", MessageButtons::Ok);
+  ListReadFailure failure;
+  if (!LoadOwningLibraries(session_, storedLibraries_, failure) ||
+      (!LoadHappeningLocations(session_, connection_.WriteUid, storedLocations_, failure) &&
+       !failure.Message.empty())) {
+    if (!failure.NotNow) {
+      prompts_.ShowMessage(failure.Message, "", MessageButtons::Ok);
+      return;
+    }
+    // Busy or silent now: the stored choices stand, and OK reads the lists
+    // again.
+    storedLibraries_.clear();
+    storedLocations_.clear();
+    listsNotRead_ = failure.Words;
+    prompts_.ShowMessage("The owning libraries and cataloguing locations could not be read now: " +
+                             CatalogueNotNowClause(failure.Words) +
+                             ". The ones stored are kept; OK reads the lists again, and saves what you change "
+                             "even if the catalogue still does not answer.",
+                         kProgramTitle, MessageButtons::Ok);
   }
 }
 
@@ -103,6 +115,8 @@ void OptionsDialogPresenter::Open() {
   loading_ = true;
   focus_.clear();
   listsCleared_ = false;
+  listsBeforeClearing_.reset();
+  listsNotRead_.clear();
   ownSession_.ResetReader();
   ownSessionSignedOn_ = false;
   previousDsn_ = connection_.Dsn;
@@ -167,7 +181,7 @@ void OptionsDialogPresenter::Open() {
 bool OptionsDialogPresenter::CheckOperatorSignOn(const ConnectionSettings& typed) {
   const std::array<std::string, 4> signOn{typed.Dsn, typed.TableNamePrefix, typed.WriteUid, typed.WritePwd};
   if (signOn == operatorSignOn_) return true;
-  const OperatorSignOnCheck check = tamsel::CheckOperatorSignOn(typed);
+  const OperatorSignOnCheck check = tamsel::CheckOperatorSignOn(typed, statementObserver_);
   if (check.Refused) {
     Message(check.Text + "\n\n" + check.Correct + " Nothing was saved.", MessageButtons::Ok,
             "txtWritePWD");
@@ -243,6 +257,12 @@ OptionsDialogPresenter::DialogRunOptions OptionsDialogPresenter::RunOptionsOfFie
 
 void OptionsDialogPresenter::ConnectionFieldChanged() {
   if (loading_) return;
+  // The lists as they stood, for an OK that finds the catalogue busy or
+  // silent while the values they were read for are those typed.
+  if (!listsCleared_) {
+    listsBeforeClearing_ = ListsShown{dialogLibraries_, dialogLocations_, fields_.LibraryItems,
+                                      fields_.LibrarySelected, fields_.HappeningItems, fields_.HappeningIndex};
+  }
   fields_.LibraryItems.clear();
   fields_.LibrarySelected.clear();
   dialogLibraries_.clear();
@@ -272,20 +292,39 @@ void OptionsDialogPresenter::Browse() {
   fields_.ZerudidPath = separator == std::string::npos ? chosen : chosen.substr(0, separator + 1);
 }
 
-bool OptionsDialogPresenter::ReloadLibraries() {
-  std::string message;
-  const bool loaded = LoadOwningLibraries(ListSession(), dialogLibraries_, message);
+bool OptionsDialogPresenter::ReloadLibraries(std::string& notNow) {
+  ListReadFailure failure;
+  const bool loaded = LoadOwningLibraries(ListSession(), dialogLibraries_, failure);
   ShowLibraries();
-  if (!loaded) prompts_.ShowMessage(message, "", MessageButtons::Ok);
+  if (!loaded && failure.NotNow) notNow = failure.Words;
+  if (!loaded && !failure.NotNow) prompts_.ShowMessage(failure.Message, "", MessageButtons::Ok);
   return loaded;
 }
 
-bool OptionsDialogPresenter::ReloadLocations() {
-  std::string message;
-  const bool loaded = LoadHappeningLocations(ListSession(), Trim(fields_.WriteUid), dialogLocations_, message);
+bool OptionsDialogPresenter::ReloadLocations(std::string& notNow) {
+  ListReadFailure failure;
+  const bool loaded = LoadHappeningLocations(ListSession(), Trim(fields_.WriteUid), dialogLocations_, failure);
   ShowLocations();
-  if (!loaded && !message.empty()) prompts_.ShowMessage(message, "", MessageButtons::Ok);
+  if (!loaded && failure.NotNow) notNow = failure.Words;
+  if (!loaded && !failure.NotNow && !failure.Message.empty()) {
+    prompts_.ShowMessage(failure.Message, "", MessageButtons::Ok);
+  }
   return loaded;
+}
+
+void OptionsDialogPresenter::ShowListsAsBefore() {
+  if (!listsBeforeClearing_) return;
+  const ListsShown& before = *listsBeforeClearing_;
+  dialogLibraries_ = before.Libraries;
+  dialogLocations_ = before.Locations;
+  fields_.LibraryItems = before.LibraryItems;
+  fields_.LibrarySelected = before.LibrarySelected;
+  fields_.LibraryListEnabled = !fields_.AllOwningLibraries;
+  fields_.HappeningItems = before.HappeningItems;
+  fields_.HappeningIndex = before.HappeningIndex;
+  fields_.HappeningEnabled = true;
+  listsBeforeClearing_.reset();
+  listsCleared_ = false;
 }
 
 bool OptionsDialogPresenter::TypedValuesFit(const ConnectionSettings& typed) {
@@ -362,16 +401,23 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
 
   bool listsReloaded = false;
   bool problem = false;
+  // The catalogue's words when it was busy or did not answer a list's read.
+  std::string notNow;
+  const bool storedValues = dsn == connection_.Dsn && prefix == WithFinalPoint(connection_.TableNamePrefix) &&
+                            readUid == connection_.ReadUid && writeUid == connection_.WriteUid;
+  const bool storedChoicesUnread = !listsNotRead_.empty() && storedValues;
   // Lists emptied by typing are read again even when the values typed match
   // the old ones (a new password alone): an empty list could never pass.
-  if (dsn != previousDsn_ || prefix != previousPrefix_ || readUid != previousReadUid_ || listsCleared_) {
+  // So are lists the catalogue did not give when they were last read.
+  if (dsn != previousDsn_ || prefix != previousPrefix_ || readUid != previousReadUid_ || listsCleared_ ||
+      !listsNotRead_.empty()) {
     if (dsn != previousDsn_ || prefix != previousPrefix_ || listsCleared_) {
       // The dialog's own reader: the shell's keeps the stored values.
       ownSession_.ResetReader();
       ownSession_.SignOn(dsn, prefix, readUid, readPwd);
       ownSessionSignedOn_ = true;
     }
-    if (!ReloadLibraries()) {
+    if (!ReloadLibraries(notNow)) {
       problem = true;
     } else if (fields_.LibraryItems.empty()) {
       Message("There don't seem to be any Zerudid owning libraries defined at the ODBC connection you've supplied.",
@@ -385,7 +431,15 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
           }
         }
       }
-      if (!ReloadLocations()) {
+      // Lists read at last for the stored values show the stored choices,
+      // as the opening would have.
+      if (storedChoicesUnread) {
+        for (std::size_t i = 0; i < dialogLibraries_.size() && dialogLibraries_.size() >= 2; ++i) {
+          const std::string id = " " + dialogLibraries_[i].LibraryIdText + " ";
+          if (connection_.OwningLibraryString.find(id) != std::string::npos) fields_.LibrarySelected[i] = true;
+        }
+      }
+      if (!ReloadLocations(notNow)) {
         problem = true;
       } else if (fields_.HappeningItems.empty()) {
         Message("There don't seem to be any Zerudid happening locations defined for this operator.",
@@ -393,17 +447,20 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
         return Checked::Stay;
       } else {
         for (std::size_t i = 0; i < fields_.HappeningItems.size(); ++i) {
-          if (Framed(fields_.HappeningItems[i]) == selectedHappeningText_) {
+          if (Framed(fields_.HappeningItems[i]) == selectedHappeningText_ ||
+              (storedChoicesUnread && dialogLocations_[i].LocationId == connection_.Happening)) {
             fields_.HappeningIndex = static_cast<int>(i);
             break;
           }
         }
         listsReloaded = true;
         listsCleared_ = false;
+        listsBeforeClearing_.reset();
+        listsNotRead_.clear();
       }
     }
   } else if (writeUid != previousWriteUid_) {
-    if (!ReloadLocations()) {
+    if (!ReloadLocations(notNow)) {
       problem = true;
     } else if (fields_.HappeningItems.empty()) {
       Message("There don't seem to be any Zerudid happening locations defined for this operator.",
@@ -412,6 +469,34 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
     } else {
       listsReloaded = true;
     }
+  }
+
+  // A catalogue busy or silent now refuses nothing typed. Lists that could
+  // not be read again for the values they were last read for stay as they
+  // were, and what was typed is saved; with no lists, the stored choices
+  // stand, for the stored values only. Lists of other values could not
+  // stand (their libraries and locations would be another catalogue's), so
+  // the dialog keeps what was typed until the catalogue answers.
+  const bool listsNotReadNow = problem && !notNow.empty();
+  if (listsNotReadNow) {
+    const bool listsOfTheseValues = dsn == previousDsn_ && prefix == previousPrefix_ && readUid == previousReadUid_ &&
+                                    writeUid == previousWriteUid_;
+    if (listsOfTheseValues) ShowListsAsBefore();
+    if (!listsOfTheseValues || ((dialogLibraries_.empty() || dialogLocations_.empty()) && !storedValues)) {
+      dialogLibraries_.clear();
+      dialogLocations_.clear();
+      ShowLibraries();
+      ShowLocations();
+      listsCleared_ = true;
+      Message("The owning libraries and cataloguing locations of the values typed could not be read now: " +
+                  CatalogueNotNowClause(notNow) +
+                  ". Nothing was saved yet; what you typed stays here. Press OK again once the catalogue answers, "
+                  "or Cancel.",
+              MessageButtons::Ok);
+      return Checked::Stay;
+    }
+    listsNotRead_ = dialogLibraries_.empty() || dialogLocations_.empty() ? notNow : std::string();
+    problem = false;
   }
 
   if (problem) {
@@ -428,7 +513,10 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
   const bool allLibraries = fields_.AllOwningLibraries;
   const std::size_t itemCount = fields_.LibraryItems.size();
   const std::string owningLibraryString = OwningLibraryStringOfFields();
-  if (!allLibraries && itemCount != 1 && owningLibraryString.size() < 3 && !listsReloaded) {
+  // A list the catalogue has not given keeps the stored choice.
+  const bool librariesUnread = !listsNotRead_.empty() && itemCount == 0;
+  const bool locationsUnread = !listsNotRead_.empty() && dialogLocations_.empty();
+  if (!allLibraries && itemCount != 1 && owningLibraryString.size() < 3 && !listsReloaded && !librariesUnread) {
     previousDsn_ = dsn;
     previousPrefix_ = prefix;
     previousReadUid_ = readUid;
@@ -438,7 +526,7 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
             MessageButtons::Ok);
     return Checked::Stay;
   }
-  next.OwningLibraryString = owningLibraryString;
+  next.OwningLibraryString = librariesUnread ? connection_.OwningLibraryString : owningLibraryString;
   if (const std::optional<OverlongValue> overlong = OverlongConnectionValue(next)) {
     // Only a choice of libraries can be too long here: every typed value
     // was checked before the lists were read.
@@ -460,15 +548,25 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
             MessageButtons::Ok);
     return Checked::Stay;
   }
-  if (fields_.HappeningItems.empty()) {
+  if (fields_.HappeningItems.empty() && !locationsUnread) {
     Message("The user ID you've given doesn't seem to be defined properly--it has no 'happening' locations "
             "associated with it.",
             MessageButtons::OkCancel);
     return Checked::Stay;
   }
 
-  // The operator's sign-on, as the reader's was by reading the lists.
-  if (!CheckOperatorSignOn(next)) return Checked::Stay;
+  // The operator's sign-on, as the reader's was by reading the lists; a
+  // catalogue that did not give the lists now would not answer it either.
+  if (listsNotReadNow) {
+    const std::array<std::string, 4> signOn{next.Dsn, next.TableNamePrefix, next.WriteUid, next.WritePwd};
+    operatorNote_ = "The owning libraries and cataloguing locations could not be read again now: " +
+                    CatalogueNotNowClause(notNow) + ". The lists were kept as they were" +
+                    (signOn == operatorSignOn_ ? std::string(".")
+                                               : "; the Zerudid sign-on was not checked, and a production run checks "
+                                                 "it when it signs on.");
+  } else if (!CheckOperatorSignOn(next)) {
+    return Checked::Stay;
+  }
 
   // Store.
   previousDsn_ = dsn;
@@ -488,12 +586,14 @@ OptionsDialogPresenter::Checked OptionsDialogPresenter::Check(ConnectionSettings
     return Checked::Stay;
   }
   const int happeningIndex = fields_.HappeningIndex;
-  if (happeningIndex < 0 || static_cast<std::size_t>(happeningIndex) >= dialogLocations_.size()) {
+  if (locationsUnread) {
+    // The stored cataloguing location stands (the field values give it).
+  } else if (happeningIndex < 0 || static_cast<std::size_t>(happeningIndex) >= dialogLocations_.size()) {
     Message("Choose a cataloging location from the list.", MessageButtons::Ok, "cmbHappening");
     return Checked::Stay;
+  } else {
+    next.Happening = dialogLocations_[static_cast<std::size_t>(happeningIndex)].LocationId;
   }
-
-  next.Happening = dialogLocations_[static_cast<std::size_t>(happeningIndex)].LocationId;
   // Every value read too long was replaced above, and the save refuses any
   // that still does not fit.
   next.ValueReadTooLong.clear();
@@ -557,6 +657,11 @@ void OptionsDialogPresenter::StoreRunOptions() {
     shown_.FileNameIncludeBits = now.FileNameIncludeBits;
   }
   runOptionsAtOpen_ = now;
+}
+
+void OptionsDialogPresenter::SetStatementObserver(std::function<void(std::string_view)> observer) {
+  statementObserver_ = std::move(observer);
+  ownSession_.SetStatementObserver(statementObserver_);
 }
 
 void OptionsDialogPresenter::Closed() {

@@ -10,6 +10,8 @@
 // list reloaded for typed values is read through the dialog's own reader.
 // So Cancel, No and every way of closing have nothing to take back.
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,11 @@ class OptionsDialogPresenter {
   // connection. Nothing else changes.
   void Closed();
 
+  // Every statement the dialog sends through a reader of its own or the
+  // sign-on check is told to `observer` first (tests see each one; the
+  // shell's reader is the caller's to observe).
+  void SetStatementObserver(std::function<void(std::string_view)> observer);
+
   // The lists as loaded (stored) and as the dialog works on them.
   const std::vector<OwningLibraryEntry>& DialogOwningLibraries() const { return dialogLibraries_; }
   const std::vector<HappeningLocationEntry>& DialogHappeningLocations() const { return dialogLocations_; }
@@ -137,8 +144,13 @@ class OptionsDialogPresenter {
   // the shown run options, once the connection is stored.
   void StoreRunOptions();
   void RefreshOptionLists();
-  bool ReloadLibraries();
-  bool ReloadLocations();
+  // A list read again for the values typed; false when it could not be,
+  // having said why, unless the catalogue was busy or silent: `notNow` then
+  // gets its words, for the caller to say.
+  bool ReloadLibraries(std::string& notNow);
+  bool ReloadLocations(std::string& notNow);
+  // The lists back as they stood before typing emptied them.
+  void ShowListsAsBefore();
   void Message(std::string_view text, MessageButtons buttons, std::string focus = {});
   void ShowLibraries();
   void ShowLocations();
@@ -151,6 +163,19 @@ class OptionsDialogPresenter {
   std::string focus_;
   bool loading_ = false;
   bool listsCleared_ = false;
+  // The lists as they stood when typing emptied them.
+  struct ListsShown {
+    std::vector<OwningLibraryEntry> Libraries;
+    std::vector<HappeningLocationEntry> Locations;
+    std::vector<std::string> LibraryItems;
+    std::vector<bool> LibrarySelected;
+    std::vector<std::string> HappeningItems;
+    int HappeningIndex = -1;
+  };
+  std::optional<ListsShown> listsBeforeClearing_;
+  // The catalogue's words when it was busy or silent as the lists shown
+  // were to be read, so that they are not its lists ("" when they are).
+  std::string listsNotRead_;
 
   std::vector<OwningLibraryEntry> storedLibraries_;
   std::vector<HappeningLocationEntry> storedLocations_;
@@ -169,6 +194,7 @@ class OptionsDialogPresenter {
   std::array<std::string, 4> operatorSignOn_;
   std::string operatorNote_;
 
+  std::function<void(std::string_view)> statementObserver_;
   // Reads the lists for values not stored yet.
   CatalogueSession ownSession_;
   bool ownSessionSignedOn_ = false;

@@ -29,6 +29,11 @@ bool CatalogueIsBusy(const std::vector<OdbcDiagnostic>& records);
 // The start of the text of a failure because the catalogue was busy.
 inline constexpr std::string_view kCatalogueBusy = "The catalogue is busy: ";
 
+// The start of the text of a failure because the catalogue's server took a
+// connection, or a statement, and gave no answer within the time-out the
+// caller set (a server that hangs, or does not take new sessions).
+inline constexpr std::string_view kCatalogueNotAnswering = "The catalogue did not answer: ";
+
 // The text of a failed statement: the diagnostics (after kCatalogueBusy when
 // the catalogue was busy; "no message from the database" when there are
 // none), a line end and "The statement: " with the statement.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "catalogue/odbc_diagnostics.h"
+#include "catalogue/password_refusal_words.h"
 
 namespace tamsel {
 namespace {
@@ -53,6 +54,29 @@ OdbcFailure::OdbcFailure(std::string sqlState, std::string description, long nat
 OdbcFailure::~OdbcFailure() = default;
 
 OdbcUnitOfWorkEnded::~OdbcUnitOfWorkEnded() = default;
+
+CatalogueNotAnswering::~CatalogueNotAnswering() = default;
+
+bool LoginTimedOut(std::chrono::steady_clock::duration took, int loginTimeoutSeconds, std::string_view driverWords) {
+  // A login given up takes the time-out, less up to a second: psqlODBC's
+  // client library counts it from a clock of whole seconds.
+  return took + std::chrono::seconds(1) >= std::chrono::seconds(std::max(1, loginTimeoutSeconds)) &&
+         !WordsSayPasswordRefused(driverWords);
+}
+
+std::string LoginNotAnsweredText(int loginTimeoutSeconds, std::string_view driverWords) {
+  const int seconds = std::max(1, loginTimeoutSeconds);
+  return std::string(kCatalogueNotAnswering) + "the server took no sign-on within " + std::to_string(seconds) +
+         (seconds == 1 ? " second" : " seconds") + ": " + std::string(driverWords);
+}
+
+std::string StatementNotAnsweredText(std::chrono::milliseconds limit, std::string_view driverWords) {
+  const long long seconds = std::max<long long>(1, (limit.count() + 999) / 1000);
+  return std::string(kCatalogueNotAnswering) + "a statement had no answer within " + std::to_string(seconds) +
+         (seconds == 1 ? " second" : " seconds") + ": " + std::string(driverWords);
+}
+
+bool StatementTimeLimitReached(std::string_view sqlState) { return sqlState == "57014"; }
 
 OdbcSession::OdbcSession() = default;
 
@@ -102,7 +126,20 @@ void OdbcSession::ConnectThrough(std::string_view dsn, std::optional<int> loginT
     const auto seconds = static_cast<SQLULEN>(std::max(1, *loginTimeoutSeconds));
     SQLSetConnectAttr(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
   }
+  const auto began = std::chrono::steady_clock::now();
   const SQLRETURN rc = connect(connection);
+  const auto took = std::chrono::steady_clock::now() - began;
+  if (!Succeeded(rc) && loginTimeoutSeconds) {
+    const std::vector<OdbcDiagnostic> records = ReadOdbcDiagnostics(SQL_HANDLE_DBC, connection);
+    if (LoginTimedOut(took, *loginTimeoutSeconds, DiagnosticsText(records))) {
+      throw CatalogueNotAnswering(
+          FirstState(records),
+          LoginNotAnsweredText(*loginTimeoutSeconds,
+                               "cannot connect to " + std::string(dsn) +
+                                   (records.empty() ? std::string() : ": " + DiagnosticsText(records))),
+          FirstNative(records));
+    }
+  }
   if (!Succeeded(rc)) Fail(SQL_HANDLE_DBC, connection, "cannot connect to " + std::string(dsn));
   char dbms[128] = {0};
   SQLSMALLINT length = 0;
@@ -137,6 +174,15 @@ void OdbcSession::LimitLockWaits(std::chrono::milliseconds wait) {
     Execute("SET lock_timeout = '" + std::to_string(std::max<long long>(1, wait.count())) + "ms'");
     if (!autoCommit_) Commit();
   }
+}
+
+void OdbcSession::LimitStatementTime(std::chrono::milliseconds limit) {
+  if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
+  if (dialect_ != SqlDialect::PostgreSQL) return;
+  // For the session, as the lock time-out is.
+  Execute("SET statement_timeout = '" + std::to_string(std::max<long long>(1, limit.count())) + "ms'");
+  if (!autoCommit_) Commit();
+  statementLimit_ = limit;
 }
 
 std::optional<std::chrono::milliseconds> OdbcSession::DataSourceLockWait() const {
@@ -181,6 +227,7 @@ std::optional<std::chrono::milliseconds> DataSourceLockWait(SqlDialect dialect, 
 void OdbcSession::Disconnect() {
   dsn_.clear();
   sqliteWait_.reset();
+  statementLimit_.reset();
   kept_.clear();
   keepCount_ = 0;
   if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
@@ -269,6 +316,10 @@ void OdbcSession::BackInStepWithTheEngine() noexcept {
 
 void OdbcSession::FailInUnit(OdbcFailure failure) {
   if (!autoCommit_) Rollback();
+  if (statementLimit_ && StatementTimeLimitReached(failure.SqlState())) {
+    throw CatalogueNotAnswering(failure.SqlState(), StatementNotAnsweredText(*statementLimit_, failure.Description()),
+                                failure.NativeError());
+  }
   throw failure;
 }
 
@@ -328,6 +379,7 @@ bool StalePlan(const std::vector<OdbcDiagnostic>& records) {
 OdbcSession::Ran OdbcSession::Run(std::string_view sql, std::span<const BoundValue> parameters,
                                   std::vector<long>& indicators) {
   if (connection_ == nullptr) throw OdbcFailure("08003", "not connected");
+  if (observer_) observer_(sql);
   bool kept = false;
   void* raw = Prepared(sql, kept);
   if (kept) {

@@ -62,6 +62,32 @@ class OdbcUnitOfWorkEnded : public OdbcFailure {
   ~OdbcUnitOfWorkEnded() override;
 };
 
+// A connection or a statement that the server did not answer within the
+// time-out its caller set (SQL_ATTR_LOGIN_TIMEOUT, a statement time limit):
+// the catalogue is silent, not refusing. The words begin
+// kCatalogueNotAnswering.
+class CatalogueNotAnswering : public OdbcFailure {
+ public:
+  using OdbcFailure::OdbcFailure;
+  ~CatalogueNotAnswering() override;
+};
+
+// Whether a connection that failed after `took`, with the driver's words
+// `driverWords`, failed for want of an answer within `loginTimeoutSeconds`:
+// a driver says so with the code of any connection it could not make
+// (08001), so the time taken decides, unless the words are a server's
+// refusal of the password (a loaded server may take as long to refuse).
+bool LoginTimedOut(std::chrono::steady_clock::duration took, int loginTimeoutSeconds, std::string_view driverWords);
+
+// The words of a login that got no answer: kCatalogueNotAnswering, the
+// time-out, and `driverWords`.
+std::string LoginNotAnsweredText(int loginTimeoutSeconds, std::string_view driverWords);
+
+// The words of a statement ended at its time limit, and whether a failure's
+// SQLSTATE says so (PostgreSQL's statement_timeout).
+std::string StatementNotAnsweredText(std::chrono::milliseconds limit, std::string_view driverWords);
+bool StatementTimeLimitReached(std::string_view sqlState);
+
 // One row of a query: a column is nullopt when it is NULL.
 using OdbcRow = std::vector<std::optional<std::string>>;
 
@@ -75,6 +101,7 @@ class OdbcSession {
   // Connects with the data source's driver; throws OdbcFailure. A login
   // timeout (whole seconds, at least 1) asks the driver to give up a login
   // that gets no answer; a driver that does not take it waits as it does.
+  // A login given up so throws CatalogueNotAnswering.
   void Connect(std::string_view dsn, std::string_view user, std::string_view password,
                std::optional<int> loginTimeoutSeconds = std::nullopt);
   // Connects to a SQLite data source (the SQLite ODBC driver) with the
@@ -102,6 +129,11 @@ class OdbcSession {
   // milliseconds; the driver's 100 seconds when it names none); none for
   // other engines, which wait until the lock is let go.
   std::optional<std::chrono::milliseconds> DataSourceLockWait() const;
+  // Has the server end any statement that runs longer than `limit`, with
+  // CatalogueNotAnswering (PostgreSQL's statement_timeout, for the session;
+  // committed with auto-commit off); other engines run as they do. Call it
+  // right after Connect.
+  void LimitStatementTime(std::chrono::milliseconds limit);
 
   // With auto-commit off every statement joins the open unit of work until
   // Commit or Rollback.
@@ -128,6 +160,10 @@ class OdbcSession {
   // with a driver that drops prepared statements at the end of a unit of
   // work, until then); 0, as connected, prepares each statement anew.
   void KeepPreparedStatements(std::size_t count);
+
+  // Called with the text of every statement the session sends, before it
+  // goes (tests see each one, and may let a fault happen there).
+  void SetStatementObserver(std::function<void(std::string_view)> observer) { observer_ = std::move(observer); }
 
   // Runs a statement; returns the rows it changed (-1 when the driver does
   // not say).
@@ -197,6 +233,10 @@ class OdbcSession {
   // The SQLite driver's time-out this connection was made with (none: the
   // data source's).
   std::optional<std::chrono::milliseconds> sqliteWait_;
+  // The server ends a statement after this long (none: it runs as long as
+  // it takes).
+  std::optional<std::chrono::milliseconds> statementLimit_;
+  std::function<void(std::string_view)> observer_;
 };
 
 // True when data source `dsn` names the SQLite ODBC driver (its library, or

@@ -5,8 +5,11 @@
 // runs callers' SQL on numbered result sets and its own look-ups on set 0,
 // and rebuilds and searches records. Failures are raised as RaisedError with
 // the source "ZerudidRead" (or the connection layer's own source).
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -74,6 +77,12 @@ class ZerudidReaderClass7 {
   // connection and on any it makes later; nullptr: as the data source says.
   // The handler must outlive its use.
   void SetLockWaitHandler(LockWaitHandler* handler);
+  // Has the reader give up a login that gets no answer within `seconds`,
+  // and a statement the server has not answered within `limit`, with
+  // CatalogueNotAnswering (see ZerudidReaderDllClass6); none: as the driver
+  // and the server wait. A caller that must answer a person at once sets
+  // them; the login's counts from the next connection.
+  void SetTimeLimits(std::optional<int> loginSeconds, std::optional<std::chrono::milliseconds> statementLimit);
 
   std::string Version() const;
   std::string ZerudidVersion();
@@ -107,6 +116,10 @@ class ZerudidReaderClass7 {
 
   // Ours: the connection layer, for observing the statements sent.
   ZerudidReaderDllClass6& Layer();
+  // Has every connection layer of the reader, this one and those it makes
+  // after a disconnection, call `observer` with each statement it sends
+  // (see ZerudidReaderDllClass6::SetStatementObserver).
+  void SetStatementObserver(std::function<void(std::string_view)> observer);
   bool DebuggingOn() const { return debuggingOn_; }
   const std::string& DebuggingFile() const { return debuggingFile_; }
 
@@ -430,6 +443,9 @@ class ZerudidReaderClass7 {
   bool bibHeadingIsTruncated_ = true;
   std::unique_ptr<ZerudidReaderDllClass6> layer_;
   LockWaitHandler* lockWaitHandler_ = nullptr;
+  std::optional<int> loginTimeout_;
+  std::optional<std::chrono::milliseconds> statementLimit_;
+  std::function<void(std::string_view)> statementObserver_;
   Utf8MarcRecordClass myMarcRecord1_;
 
   // Records.

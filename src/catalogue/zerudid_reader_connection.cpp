@@ -4,6 +4,7 @@
 
 #include "catalogue/zerudid_reader_class7.h"
 #include "catalogue/lock_wait_handler.h"
+#include "catalogue/odbc_session.h"
 #include "catalogue/table_name_prefix.h"
 #include "catalogue/zerudid_reader_errors.h"
 #include "marc/ini.h"
@@ -17,6 +18,8 @@
 #include "platform/string_basics.h"
 #include "platform/yield_to_events.h"
 
+#include <exception>
+
 namespace tamsel {
 namespace {
 
@@ -27,6 +30,19 @@ constexpr const char* kSettingsFile = "ZERUDIDREAD.INI";
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 std::string Stamp() { return FormatDateTime(Now(), "yyyymmdd hh:nn:ss"); }
+
+// A wait for another session given up, or a server that did not answer.
+bool WaitEndedOrNotAnswered(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const LockWaitEnded&) {
+    return true;
+  } catch (const CatalogueNotAnswering&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 constexpr const char* kTableNames[20] = {
     "AUTH_HISTORY", "AUTH_INDEX", "AUTH_MASTER",    "AUTH_DATA",    "BIB_HISTORY", "BIB_INDEX",  "BIB_ITEM",
@@ -243,6 +259,9 @@ void ZerudidReaderClass7::CheckConnection() {
   layer_->SetuID(uid_);
   layer_->SetPWD(pwd_);
   layer_->SetLockWaitHandler(lockWaitHandler_);
+  layer_->SetLoginTimeout(loginTimeout_);
+  layer_->SetStatementTimeLimit(statementLimit_);
+  if (statementObserver_) layer_->SetStatementObserver(statementObserver_);
   layerCreated_ = true;
 }
 
@@ -322,14 +341,18 @@ void ZerudidReaderClass7::MyGetZerudidVersion() {
       }
       DebugLine("MyGetZerudidVersion normal exit");
       return;
-    } catch (const LockWaitEnded&) {
-      if (bracketOpen) {
-        layer_->PopResultSet();
-        layer_->SetIsRetrieval(savedRetrieval);
-      }
-      throw;
     } catch (...) {
       DebugLine("MyGetZerudidVersion error exit #2");
+      // A catalogue busy or silent past the caller's limit holds any other
+      // module's row too: its words go to the caller at once, rather than
+      // after a second wait and the probe's third.
+      if (WaitEndedOrNotAnswered(std::current_exception())) {
+        if (bracketOpen) {
+          layer_->PopResultSet();
+          layer_->SetIsRetrieval(savedRetrieval);
+        }
+        throw;
+      }
       if (module == "DATABASE") {
         module = "CAT";
         continue;
@@ -440,6 +463,20 @@ void ZerudidReaderClass7::Disconnect() {
 
 void ZerudidReaderClass7::CloseCursors() noexcept {
   if (layer_) layer_->CloseCursors();
+}
+
+void ZerudidReaderClass7::SetStatementObserver(std::function<void(std::string_view)> observer) {
+  statementObserver_ = std::move(observer);
+  if (layer_) layer_->SetStatementObserver(statementObserver_);
+}
+
+void ZerudidReaderClass7::SetTimeLimits(std::optional<int> loginSeconds,
+                                        std::optional<std::chrono::milliseconds> statementLimit) {
+  loginTimeout_ = loginSeconds;
+  statementLimit_ = statementLimit;
+  if (!layer_) return;
+  layer_->SetLoginTimeout(loginSeconds);
+  layer_->SetStatementTimeLimit(statementLimit);
 }
 
 void ZerudidReaderClass7::SetLockWaitHandler(LockWaitHandler* handler) {

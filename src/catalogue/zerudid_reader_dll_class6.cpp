@@ -110,6 +110,11 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
     // with a slice's (see below).
     slicedConnection_ = SlicedSqliteSource();
     std::string text = SlicedConnectionString();
+    if (loginTimeout_) {
+      const auto seconds = static_cast<SQLULEN>(std::max(1, *loginTimeout_));
+      SQLSetConnectAttr(databaseHandle_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
+    }
+    const auto began = std::chrono::steady_clock::now();
     // Opening the file waits unseen for another program that writes a change
     // into it: a wait of the next statement counts from here.
     if (slicedConnection_) lockWaitHandler_->UnderWay(true);
@@ -122,7 +127,7 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
                          static_cast<SQLSMALLINT>(uid_.size()), reinterpret_cast<SQLCHAR*>(pwd_.data()),
                          static_cast<SQLSMALLINT>(pwd_.size()));
     if (slicedConnection_) OpeningEnded(Succeeded(rc));
-    if (!Succeeded(rc)) FailToConnect(rc);
+    if (!Succeeded(rc)) FailToConnect(rc, std::chrono::steady_clock::now() - began);
     if (!traceOn_) {
       SQLSetConnectAttr(databaseHandle_, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
     }
@@ -141,12 +146,13 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
       !dsn_.empty() && dsn_.find_first_of(";={}[]") == std::string::npos) {
     std::string text = SlicedConnectionString();
     SQLDisconnect(databaseHandle_);
+    const auto began = std::chrono::steady_clock::now();
     lockWaitHandler_->UnderWay(true);
     const SQLRETURN rc = SQLDriverConnect(databaseHandle_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                                           static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
                                           SQL_DRIVER_NOPROMPT);
     OpeningEnded(Succeeded(rc));
-    if (!Succeeded(rc)) FailToConnect(rc);
+    if (!Succeeded(rc)) FailToConnect(rc, std::chrono::steady_clock::now() - began);
   }
   SQLHSTMT retrieve = nullptr;
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, databaseHandle_, &retrieve))) {
@@ -155,7 +161,9 @@ void ZerudidReaderDllClass6::ConnectToZerudid() {
   sets_[0].Statement.reset(retrieve);
   retrieveStatement_ = retrieve;
   connected_ = true;
+  statementLimitSet_ = false;
   if (lockWaitHandler_ != nullptr) ApplyLockWaits();
+  ApplyStatementLimit();
 }
 
 void ZerudidReaderDllClass6::OpeningEnded(bool opened) {
@@ -173,13 +181,36 @@ std::string ZerudidReaderDllClass6::SlicedConnectionString() const {
   return "DSN=" + dsn_ + ";Timeout=" + std::to_string(std::chrono::milliseconds(kLockWaitSlice).count());
 }
 
-void ZerudidReaderDllClass6::FailToConnect(long long rc) {
+void ZerudidReaderDllClass6::FailToConnect(long long rc, std::chrono::steady_clock::duration took) {
   CollectOdbcErrorText();
   ownedConnection_.reset();
   ownedEnvironment_.reset();
   databaseHandle_ = nullptr;
   environmentHandle_ = nullptr;
+  // The SQLite driver has no login to time out.
+  if (loginTimeout_ && !slicedConnection_ && LoginTimedOut(took, *loginTimeout_, lastErrorText_)) {
+    throw CatalogueNotAnswering(lastDiagnostics_.empty() ? std::string() : lastDiagnostics_.front().SqlState,
+                                LoginNotAnsweredText(*loginTimeout_, "could not establish a database connection to " +
+                                                                         dsn_ + ": " + lastErrorText_),
+                                lastDiagnostics_.empty() ? 0 : lastDiagnostics_.front().NativeError);
+  }
   Raise(1006, "Could not establish a database connection to " + dsn_ + "\n\n" + lastErrorText_ + "\n" + Str(rc));
+}
+
+void ZerudidReaderDllClass6::SetStatementTimeLimit(std::optional<std::chrono::milliseconds> limit) {
+  if (limit == statementLimit_) return;
+  statementLimit_ = limit;
+  if (connected_) ApplyStatementLimit();
+}
+
+void ZerudidReaderDllClass6::ApplyStatementLimit() noexcept {
+  if (dialect_ != SqlDialect::PostgreSQL || handlesHandedIn_) return;
+  if (!statementLimit_ && !statementLimitSet_) return;
+  CloseCursors();
+  statementLimitSet_ = statementLimit_.has_value();
+  RunQuietly(statementLimit_ ? "SET statement_timeout = '" +
+                                   std::to_string(std::max<long long>(1, statementLimit_->count())) + "ms'"
+                             : std::string("RESET statement_timeout"));
 }
 
 void ZerudidReaderDllClass6::SetLockWaitHandler(LockWaitHandler* handler) {
@@ -507,6 +538,11 @@ void ZerudidReaderDllClass6::RaiseStatementFailure(SQLHSTMT statement, std::stri
   lastErrorText_ = records.empty() ? "Can't retrieve error message text" : DiagnosticsText(records);
   const std::string failure = StatementFailureText(records, sql);
   lastDiagnostics_ = std::move(records);
+  const std::string state = lastDiagnostics_.empty() ? std::string() : lastDiagnostics_.front().SqlState;
+  if (statementLimit_ && StatementTimeLimitReached(state)) {
+    throw CatalogueNotAnswering(state, StatementNotAnsweredText(*statementLimit_, failure),
+                                lastDiagnostics_.front().NativeError);
+  }
   throw RaisedError(kObjectErrorBase + 1000, kSource, failure);
 }
 

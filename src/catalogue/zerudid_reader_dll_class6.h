@@ -7,15 +7,17 @@
 // are opaque here, and the few ODBC integer types are written as the plain
 // types they are (the sources check that they agree).
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "catalogue/odbc_diagnostics.h"
 #include "catalogue/lock_wait_handler.h"
+#include "catalogue/odbc_diagnostics.h"
 #include "catalogue/odbc_handle.h"
 #include "catalogue/sql_dialect.h"
 
@@ -134,6 +136,14 @@ class ZerudidReaderDllClass6 {
   // the caller connects again for a change to count. The handler must
   // outlive its use.
   void SetLockWaitHandler(LockWaitHandler* handler);
+  // A login that gets no answer within `seconds` is given up, with
+  // CatalogueNotAnswering (none: the driver's own wait). Counts from the
+  // next connection.
+  void SetLoginTimeout(std::optional<int> seconds) { loginTimeout_ = seconds; }
+  // A statement the server has not answered within `limit` is ended there,
+  // with CatalogueNotAnswering (PostgreSQL's statement_timeout; other
+  // engines run as they do); none: as long as it takes. Counts at once.
+  void SetStatementTimeLimit(std::optional<std::chrono::milliseconds> limit);
   // Called with every statement text handed to the driver, before dialect
   // rendering (tests and the debug log use it).
   void SetStatementObserver(std::function<void(std::string_view)> observer) {
@@ -222,8 +232,11 @@ class ZerudidReaderDllClass6 {
   // A sliced connection's opening is over: told to the handler as a try
   // that came back, and as the end of any wait when it was refused.
   void OpeningEnded(bool opened);
-  // A refused connection: its handles freed and the driver's words raised.
-  [[noreturn]] void FailToConnect(long long rc);
+  // Has the server end a statement at the time limit, or no longer.
+  void ApplyStatementLimit() noexcept;
+  // A refused connection, or one that got no answer within the login
+  // time-out after `took`: its handles freed and the driver's words raised.
+  [[noreturn]] void FailToConnect(long long rc, std::chrono::steady_clock::duration took);
 
   // The handles in use, handed in or ours; ours are also held by the owners
   // below, which free them (the connection before its environment).
@@ -269,6 +282,10 @@ class ZerudidReaderDllClass6 {
   bool slicedConnection_ = false;
   // The connection's process on the server (0: none known).
   long long serverProcess_ = 0;
+  std::optional<int> loginTimeout_;
+  std::optional<std::chrono::milliseconds> statementLimit_;
+  // The connection's session was told a statement time limit.
+  bool statementLimitSet_ = false;
   std::function<void(std::string_view)> observer_;
 };
 

@@ -28,6 +28,36 @@ TEST_P(CatalogueListsTest, ReadsAllLocationsOrderedByUpperCaseCode) {
   EXPECT_NE(session_.SharedResultSet, 0);
 }
 
+// The shell's reader is bounded for the windows (a server's lock time-out
+// of one slice, its statement time-out of five seconds); a run that holds
+// it waits as the run does, and the windows' bounds come back after it.
+TEST_P(CatalogueListsTest, ARunHoldingTheReaderLiftsTheWindowsBounds) {
+  if (db_.engine != Engine::PostgreSQL) GTEST_SKIP() << "a server's session settings";
+  const auto settings = [this] {
+    int set = 0;
+    session_.Reader().ExecuteSQL("SELECT current_setting('lock_timeout') || ' ' || "
+                                 "current_setting('statement_timeout') FROM " +
+                                     db_.prefix + "VERSIONS",
+                                 set);
+    EXPECT_TRUE(session_.Reader().GetNextRow(set));
+    return session_.Reader().CurrentRow(set, 1);
+  };
+  ZerudidReaderClass7& plain = Reader();
+  int set = 0;
+  plain.ExecuteSQL("SELECT current_setting('lock_timeout') || ' ' || current_setting('statement_timeout') FROM " +
+                       db_.prefix + "VERSIONS",
+                   set);
+  ASSERT_TRUE(plain.GetNextRow(set));
+  const std::string unbounded = plain.CurrentRow(set, 1);
+  Session();
+  EXPECT_EQ(settings(), "1s 5s");
+  {
+    const CatalogueSession::RunHoldsTheReader run(session_);
+    EXPECT_EQ(settings(), unbounded);
+  }
+  EXPECT_EQ(settings(), "1s 5s");
+}
+
 TEST_P(CatalogueListsTest, ReadsTwoHundredAndFiftyLocations) {
   Exec("DELETE FROM " + db_.prefix + "LOCATION");
   for (int i = 0; i < 250; ++i) {
@@ -48,9 +78,9 @@ TEST_P(CatalogueListsTest, ReadsTwoHundredAndFiftyLocations) {
 
 TEST_P(CatalogueListsTest, ReadsTheLibrariesByName) {
   std::vector<OwningLibraryEntry> libraries;
-  std::string message;
-  ASSERT_TRUE(LoadOwningLibraries(Session(), libraries, message));
-  EXPECT_EQ(message, "");
+  ListReadFailure failure;
+  ASSERT_TRUE(LoadOwningLibraries(Session(), libraries, failure));
+  EXPECT_EQ(failure.Message, "");
   ASSERT_EQ(libraries.size(), 3u);
   EXPECT_EQ(libraries[0], (OwningLibraryEntry{"3", "Law library", 0}));
   EXPECT_EQ(libraries[2], (OwningLibraryEntry{"9", "Science library", 2}));
@@ -59,23 +89,28 @@ TEST_P(CatalogueListsTest, ReadsTheLibrariesByName) {
 TEST_P(CatalogueListsTest, AFailedLoadKeepsNoRows) {
   std::vector<OwningLibraryEntry> libraries = {{"1", "Old", 0}};
   std::vector<HappeningLocationEntry> locations = {{1, "Old"}};
-  std::string message;
+  ListReadFailure failure;
   session_.SignOn(db_.dsn, "NO_SUCH_SCHEMA.", db_.user, db_.password);
-  EXPECT_FALSE(LoadOwningLibraries(session_, libraries, message));
+  EXPECT_FALSE(LoadOwningLibraries(session_, libraries, failure));
   EXPECT_TRUE(libraries.empty());
-  EXPECT_EQ(message.rfind("Severe problem encountered while retrieving a list of Zerudid owning libraries:\n\n", 0), 0u)
-      << message;
-  EXPECT_FALSE(LoadHappeningLocations(session_, "cat1", locations, message));
+  // A catalogue without the tables is no busy one: the definition is at fault.
+  EXPECT_FALSE(failure.NotNow);
+  EXPECT_EQ(
+      failure.Message.rfind("Severe problem encountered while retrieving a list of Zerudid owning libraries:\n\n", 0),
+      0u)
+      << failure.Message;
+  EXPECT_FALSE(LoadHappeningLocations(session_, "cat1", locations, failure));
   EXPECT_TRUE(locations.empty());
-  EXPECT_EQ(message.rfind("Severe error encountered while retrieving a list of Zerudid 'happening' locations:\n\n", 0),
+  EXPECT_EQ(failure.Message.rfind(
+                "Severe error encountered while retrieving a list of Zerudid 'happening' locations:\n\n", 0),
             0u)
-      << message;
+      << failure.Message;
 }
 
 TEST_P(CatalogueListsTest, ReadsTheOperatorsCataloguingLocationsSortedByText) {
   std::vector<HappeningLocationEntry> locations;
-  std::string message;
-  ASSERT_TRUE(LoadHappeningLocations(Session(), "cat1", locations, message));
+  ListReadFailure failure;
+  ASSERT_TRUE(LoadHappeningLocations(Session(), "cat1", locations, failure));
   // 57 is no cataloguing location.
   ASSERT_EQ(locations.size(), 2u);
   EXPECT_EQ(locations[0], (HappeningLocationEntry{30, "ART Art library"}));
@@ -87,8 +122,8 @@ TEST_P(CatalogueListsTest, ListsALocationTwoProfilesAllowOnce) {
   writer_->Insert("CAT_SECURITY_LOCS", {"CAT_PROFILE_ID", "LOCATION_ID"}, {1LL, 30LL});
   writer_->Commit();
   std::vector<HappeningLocationEntry> locations;
-  std::string message;
-  ASSERT_TRUE(LoadHappeningLocations(Session(), "cat1", locations, message));
+  ListReadFailure failure;
+  ASSERT_TRUE(LoadHappeningLocations(Session(), "cat1", locations, failure));
   EXPECT_EQ(locations.size(), 2u);
 }
 
@@ -96,15 +131,15 @@ TEST_P(CatalogueListsTest, AnOperatorIdCannotChangeTheQuery) {
   AddOperator("o'brien", 1);
   writer_->Commit();
   std::vector<HappeningLocationEntry> locations;
-  std::string message;
-  ASSERT_TRUE(LoadHappeningLocations(Session(), "o'brien", locations, message)) << message;
+  ListReadFailure failure;
+  ASSERT_TRUE(LoadHappeningLocations(Session(), "o'brien", locations, failure)) << failure.Message;
   EXPECT_EQ(locations.size(), 2u);
-  ASSERT_TRUE(LoadHappeningLocations(session_, "x' OR '1'='1", locations, message)) << message;
+  ASSERT_TRUE(LoadHappeningLocations(session_, "x' OR '1'='1", locations, failure)) << failure.Message;
   EXPECT_TRUE(locations.empty());
-  ASSERT_TRUE(LoadHappeningLocations(session_, "nobody", locations, message));
+  ASSERT_TRUE(LoadHappeningLocations(session_, "nobody", locations, failure));
   EXPECT_TRUE(locations.empty());
-  EXPECT_FALSE(LoadHappeningLocations(session_, "", locations, message));
-  EXPECT_EQ(message, "");
+  EXPECT_FALSE(LoadHappeningLocations(session_, "", locations, failure));
+  EXPECT_EQ(failure.Message, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogueListsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

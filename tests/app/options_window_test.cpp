@@ -21,6 +21,7 @@
 
 #include "app/main_window.h"
 #include "app/options_dialog.h"
+#include "catalogue/odbc_session.h"
 #include "marc/ini.h"
 #include "platform/folders.h"
 #include "run/settings/connection_settings_storage.h"
@@ -171,6 +172,37 @@ TEST_P(OptionsWindowTest, TwoSelectedLibrariesAreStoredInListOrderAndTheRunOptio
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "Miscellaneous", "Happening", 100), "30");
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameIncludeBits", 10), "FTFFFF");
   EXPECT_EQ(Ini::ReadProfileStringOrEmpty(settingsFile_, "General", "FileNameOption", 10), "4");
+}
+
+// A new operator password typed, and OK pressed while another program holds
+// the catalogue: the window answers within a few seconds, says the
+// catalogue is busy, keeps the lists as they were, and saves the password.
+TEST_P(OptionsWindowTest, OkBehindABusyCatalogueSaysSoAndSavesWhatWasTyped) {
+  frmCorvelOptions& dialog = OpenDialog();
+  auto* password = Control<QLineEdit>(dialog, "txtWritePWD");
+  password->selectAll();
+  QTest::keyClicks(password, "new-secret");
+  EXPECT_EQ(Control<QListWidget>(dialog, "lstOwningLibrary")->count(), 0);
+  OdbcSession other;
+  other.ConnectToSqliteWaitingAtMost(db_.dsn, std::chrono::milliseconds(1));
+  other.Execute("BEGIN EXCLUSIVE");
+  QTest::mouseClick(Control<QPushButton>(dialog, "Command1(2)"), Qt::LeftButton);
+  other.Execute("ROLLBACK");
+  EXPECT_TRUE(prompts_.questions.empty());
+  ASSERT_EQ(prompts_.messages.size(), 1u) << prompts_.LastMessage();
+  EXPECT_EQ(prompts_.LastMessage().rfind("The connection settings were saved. The owning libraries and cataloguing "
+                                         "locations could not be read again now: the catalogue is busy (the wait was "
+                                         "given up after ",
+                                         0),
+            0u)
+      << prompts_.LastMessage();
+  EXPECT_EQ(window_->OptionsDialog(), nullptr);
+  ConnectionSettings saved;
+  saved.SettingsFile = settingsFile_;
+  LoadConnectionSettings(saved, configFolder_ + "/none.ini");
+  EXPECT_EQ(saved.WritePwd, "new-secret");
+  EXPECT_EQ(saved.OwningLibraryString, " 17 ");
+  EXPECT_EQ(saved.Happening, 30);
 }
 
 // No to "try again" leaves the connection and the run options set in the

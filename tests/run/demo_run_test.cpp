@@ -2,9 +2,14 @@
 // the shared records as the catalogue, the demo's OCLC file made from them, a
 // test run, a production run, and a second production run that changes
 // nothing. The standard RDA changes to access fields are on, as in the demo.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -538,6 +543,68 @@ TEST_P(DemoRunTest, LostCommit) {
           << summary;
     }
   }
+}
+
+// The program started from a shell with a file-size limit (`ulimit -f`),
+// whatever the shell does with the limit's signal: a SQLite catalogue that
+// cannot grow past it takes no writes, and the run stops at the record in
+// hand with its words and its last lines, rather than be ended by the
+// signal. The records updated before it agree with the history rows and the
+// archive copies.
+TEST_P(DemoRunTest, FileSize) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a server's files are the server's";
+  const std::string program = std::string(TAMSEL_PROGRAMS_DIR) + "/tamsel-run";
+  const std::string settings = state_.Settings.Connection.SettingsFile;
+  const std::string out = db_.folder + "/file-size-run.txt";
+  const auto limit = static_cast<rlim_t>(std::filesystem::file_size(db_.file));
+  const auto history = [&] {
+    OdbcSession look;
+    look.Connect(db_.dsn, db_.user, db_.password);
+    return std::stol(look.Query("SELECT COUNT(*) FROM " + db_.prefix + "BIB_HISTORY").front()[0].value_or("0"));
+  };
+  const long historyBefore = history();
+  WaitForANewRunStamp();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // As a shell leaves the program: the limit set, its signal as the
+    // system has it.
+    struct rlimit small{};
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = limit;
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR ||
+        ::setrlimit(RLIMIT_FSIZE, &small) != 0) {
+      ::_exit(99);
+    }
+    ::execl(program.c_str(), "tamsel-run", "-i", settings.c_str(), "--production", static_cast<char*>(nullptr));
+    ::_exit(98);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  NoteRunEnded();
+  const std::string output = ReadFile(out);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status) << ":\n" << output;
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), kRunExitRunError) << output;
+  EXPECT_NE(output.find(": the catalogue takes no writes: 42 (Cannot update the record): "), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("its file-size limit"), std::string::npos) << output;
+  EXPECT_NE(output.find("\nProduction run ended: "), std::string::npos) << output;
+  EXPECT_NE(output.find("Summary report: "), std::string::npos) << output;
+  // What the last line counts landed, and only that.
+  const std::size_t read = output.find(" read, ", output.find("\nProduction run ended: "));
+  ASSERT_NE(read, std::string::npos) << output;
+  const long updated = std::stol(output.substr(read + 7));
+  EXPECT_EQ(history() - historyBefore, updated) << output;
+  const std::size_t at = output.find("Summary report: ");
+  std::string archive = ReadFile(output.substr(at + 16, output.find(".Report.txt", at) - at - 16) + ".all.archive.mrc");
+  long copies = 0;
+  while (archive.size() >= 5 && std::stoul(archive.substr(0, 5)) <= archive.size()) {
+    archive.erase(0, std::stoul(archive.substr(0, 5)));
+    ++copies;
+  }
+  EXPECT_EQ(copies, updated) << output;
 }
 
 // Ctrl-C in the program: the run stops after the record in hand, and the

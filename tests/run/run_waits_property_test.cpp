@@ -4,14 +4,17 @@
 // its limit with those words, and gives way to a cancel, the record in
 // hand left as it was. Another session (a DBA's lock, a cataloguer's
 // unsaved change) or program (one that writes or reads a SQLite file) takes
-// hold at each statement of the second record's reads and at each step of
-// its write; each time the counts, the history rows and the archive copies
-// agree, and no record holds what the run did not say it wrote.
+// hold at each statement of the second record's reads (a production run's,
+// after its change is counted too) and at each step of its write, or an
+// error ends the statement or the step there; each time the last line, the
+// summary's counts, the history rows and the archive copies agree, and no
+// record holds what the run did not say it wrote.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,8 +36,10 @@ constexpr bool kEveryPlace = false;
 constexpr bool kEveryPlace = true;
 #endif
 
-enum class End { LetGo, Limit, Cancel };
-const char* EndName(End end) { return end == End::LetGo ? "let go" : end == End::Limit ? "limit" : "cancel"; }
+enum class End { LetGo, Limit, Cancel, Error };
+const char* EndName(End end) {
+  return end == End::LetGo ? "let go" : end == End::Limit ? "limit" : end == End::Cancel ? "cancel" : "error";
+}
 
 std::string OclcBook(int n, const std::string& title, const std::string& extent) {
   return MakeRecord({{"001", "ocm0000" + std::to_string(1000 + n)},
@@ -85,8 +90,9 @@ class RunWaitsTest : public RunTest {
     return texts;
   }
 
-  // The statements the reader sends for the second record, as a run with
-  // nobody else there sends them.
+  // The statements the reader sends for the second record, as a production
+  // run with nobody else there sends them (its records are put back by the
+  // caller).
   int ReaderStatementsOfTheSecondRecord() {
     int statements = 0;
     bool counting = false;
@@ -99,9 +105,7 @@ class RunWaitsTest : public RunTest {
       }
       if (progress_.read.back() == "Read:  3") counting = false;
     };
-    state_.Settings.Options.ProductionRun = false;
     EXPECT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-    state_.Settings.Options.ProductionRun = true;
     progress_.onRead = nullptr;
     return statements;
   }
@@ -179,7 +183,14 @@ class RunWaitsTest : public RunTest {
     if (Postgres()) other.SetAutoCommit(false);
     bool held = false;
     std::string takeFailure;
+    bool faulted = false;
     const auto take = [&] {
+      if (end == End::Error) {
+        // The statement or the step fails there, once.
+        if (faulted) return;
+        faulted = true;
+        throw std::runtime_error("a fault made at " + place.name);
+      }
       if (held) return;
       held = true;
       try {
@@ -247,10 +258,14 @@ class RunWaitsTest : public RunTest {
       ++notHeld_;
       return;
     }
-    ++heldAt_;
-    ASSERT_TRUE(named) << "the wait was never named with what holds it; said: "
-                       << (waits.empty() ? std::string("nothing") : waits.back());
     const RunTallies& tallies = state_.Counters.Tallies;
+    if (end == End::Error) {
+      ASSERT_TRUE(faulted) << "the run never reached " << place.name;
+    } else {
+      ++heldAt_;
+      ASSERT_TRUE(named) << "the wait was never named with what holds it; said: "
+                         << (waits.empty() ? std::string("nothing") : waits.back());
+    }
     switch (end) {
       case End::LetGo:
         EXPECT_EQ(outcome, PerformOutcome::Completed) << tallies.RunErrorText;
@@ -277,7 +292,30 @@ class RunWaitsTest : public RunTest {
             << tallies.CancelledText;
         EXPECT_EQ(tallies.RecordsRead, place.step == "sign-on" ? 1 : 2);
         break;
+      case End::Error:
+        // A reader's error stops the run, and so does the sign-on's; a
+        // write's fails its record.
+        if (place.reader || place.step == "sign-on") {
+          EXPECT_NE(tallies.RunErrorText.find("a fault made at " + place.name), std::string::npos)
+              << tallies.RunErrorText;
+        } else {
+          EXPECT_NE(tallies.FailedUpdate.Text().find("B 2.  Reason: "), std::string::npos)
+              << tallies.RunErrorText << tallies.FailedUpdate.Text();
+        }
+        break;
     }
+    // The last line and the summary's counts by format and by library say
+    // the same records updated.
+    EXPECT_NE(RunCountsText(state_).find(", " + std::to_string(tallies.Changed.Count()) +
+                                         (tallies.Changed.Count() == 1 ? " record updated" : " records updated")),
+              std::string::npos)
+        << RunCountsText(state_);
+    long byFormat = 0;
+    for (const RunCounterRow& row : state_.Counters.FormatCounters) byFormat += row[Counter::RecordsChanged];
+    EXPECT_EQ(byFormat, tallies.Changed.Count());
+    long byLibrary = 0;
+    for (const RunCounterRow& row : state_.Counters.LibraryCounters) byLibrary += row[Counter::RecordsChanged];
+    EXPECT_EQ(byLibrary, tallies.Changed.Count());
     // What the run says it wrote, and nothing else, is in the catalogue:
     // the counts, the history rows and the archive copies agree.
     OdbcSession look;
@@ -328,13 +366,13 @@ class RunWaitsTest : public RunTest {
 };
 
 TEST_P(RunWaitsTest, EveryWaitIsNamedEndsAtItsLimitAndGivesWayToACancel) {
+  // Each case begins from the catalogue as loaded, its own records put back.
+  const std::vector<std::string> loaded = Texts();
   const int statements = ReaderStatementsOfTheSecondRecord();
   ASSERT_GT(statements, 3);
-  // The test run wrote nothing; each case begins from the catalogue as
-  // loaded, its own records put back.
-  const std::vector<std::string> loaded = Texts();
+  RestoreRecords(loaded);
   const std::vector<Place> places = Places(statements);
-  const End ends[] = {End::LetGo, End::Limit, End::Cancel};
+  const End ends[] = {End::LetGo, End::Limit, End::Cancel, End::Error};
   // Under the sanitizers, three places: a statement in the middle of the
   // reader's work, ended a different way through each data source, and
   // the sign-on and the record's lock, each ended one way.
@@ -348,13 +386,13 @@ TEST_P(RunWaitsTest, EveryWaitIsNamedEndsAtItsLimitAndGivesWayToACancel) {
   for (const Place& place : places) {
     const bool inSample = std::find(sampled.begin(), sampled.end(), place.name) != sampled.end();
     if (!kEveryPlace && !inSample) continue;
-    for (std::size_t e = 0; e < 3; ++e) {
+    for (std::size_t e = 0; e < std::size(ends); ++e) {
       for (std::size_t d = 0; d < sources.size(); ++d) {
         // A reader's statement is sampled through every data source (a
         // driver that fetches through cursors begins each statement
         // otherwise), each ended its own way; any other place once.
-        const bool sampledHere =
-            place.reader ? e == (turn + d) % 3 : e == turn % 3 && d == turn % sources.size();
+        const bool sampledHere = place.reader ? e == (turn + d) % std::size(ends)
+                                              : e == turn % std::size(ends) && d == turn % sources.size();
         if (!kEveryPlace && !sampledHere) continue;
         WaitAt(place, ends[e], sources[d]);
         if (HasFatalFailure()) return;

@@ -157,7 +157,7 @@ void CommitDroppingProxy::Loop() {
       const bool mute = afterTheDrop_ == AfterTheDrop::TakeAndNeverAnswer ||
                         (afterTheDrop_ == AfterTheDrop::TakeAndNeverAnswerForABreak &&
                          std::chrono::steady_clock::now() < droppedAt_ + breakLength_);
-      if (client >= 0 && dropped_ && mute) {
+      if (client >= 0 && (silent_ || (dropped_ && mute))) {
         NonBlocking(client);
         Link& link = links.emplace_back();
         link.client = client;

@@ -41,6 +41,13 @@ class CommitDroppingProxy {
   CommitDroppingProxy(const CommitDroppingProxy&) = delete;
   CommitDroppingProxy& operator=(const CommitDroppingProxy&) = delete;
 
+  // From now on, as a server whose postmaster has stopped: the connections
+  // passed on so far go on, and every new one is taken and never answered.
+  void TakeNewConnectionsAndNeverAnswer() { silent_ = true; }
+  // New connections reach the server again (those taken meanwhile stay
+  // unanswered).
+  void AnswerNewConnections() { silent_ = false; }
+
   // Whether the proxy has acted on the COMMIT.
   bool Dropped() const { return dropped_.load(); }
   // The COMMITs the clients sent so far.
@@ -66,6 +73,7 @@ class CommitDroppingProxy {
   std::atomic<int> connectionsAfter_{0};
   std::atomic<bool> stop_{false};
   std::atomic<bool> dropped_{false};
+  std::atomic<bool> silent_{false};
   std::atomic<int> commits_{0};
   std::string fault_;
   std::atomic<bool> faulted_{false};

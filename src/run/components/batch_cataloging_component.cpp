@@ -272,6 +272,7 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
   passwordChecked_ = true;
   waitCancelled_ = false;
   signOnBusy_ = false;
+  signOnNotAnswered_ = false;
   signOnText_.clear();
   signOnDetail_.clear();
   writerProcess_ = 0;
@@ -290,6 +291,7 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
       code = kBatchCannotConnect;
     } else {
       session_ = std::make_unique<OdbcSession>();
+      session_->SetStatementObserver(statementObserver_);
       // A SQLite catalogue waits for another connection's lock as it
       // connects too, as long as its data source says: another writer of
       // the file is said before the sign-on waits for it, and the sign-on
@@ -310,8 +312,14 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
           // Any other data source, or one whose name a connection string
           // cannot hold: connected as its data source says.
           if (notSqlite.SqlState() != "IM002") throw;
-          session_->Connect(dsn_, userId, password);
+          session_->Connect(
+              dsn_, userId, password,
+              checkOnly_ ? std::optional<int>(static_cast<int>(kSignOnCheckLoginTime.count())) : std::nullopt);
         }
+      } catch (const CatalogueNotAnswering& failure) {
+        code = kBatchCannotConnect;
+        detail = failure.Description();
+        signOnNotAnswered_ = true;
       } catch (const OdbcFailure& failure) {
         SignOnRefusal refusal = ClassifySignOnRefusal(failure);
         code = refusal.Code;
@@ -324,6 +332,7 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
         // up after the data source's time-out or kLockWaitLimit.
         dataSourceLockWait_ = session_->DataSourceLockWait();
         session_->LimitLockWaits(kLockWaitSlice);
+        if (checkOnly_) session_->LimitStatementTime(kSignOnCheckStatementTime);
         session_->SetAutoCommit(false);
         if (session_->Dialect() == SqlDialect::PostgreSQL) {
           // The session's process on the server: a look asks whom it waits
@@ -357,6 +366,7 @@ int BatchCatalogingComponent::SignOn(std::string_view /*zerudidPath*/, std::stri
     code = CodeOfFailure(failure, session_ ? session_->Dialect() : SqlDialect::Oracle, kBatchCannotConnect);
     detail = failure.Description();
     signOnBusy_ = LockWaitGivenUp(failure);
+    signOnNotAnswered_ = dynamic_cast<const CatalogueNotAnswering*>(&failure) != nullptr;
   } catch (const std::exception& failure) {
     code = kBatchUnknownError;
     detail = failure.what();

@@ -66,6 +66,14 @@ class BatchCatalogingComponent {
   // limit, or a cancel), rather than being refused.
   bool SignOnBusy() const { return signOnBusy_; }
   static constexpr std::chrono::seconds kSignOnCheckWait{2};
+  // A server that takes the check's connection and gives no answer (a hung
+  // server, one that takes no new session) is given up after
+  // kSignOnCheckLoginTime, and a statement of the check after
+  // kSignOnCheckStatementTime: kBatchCannotConnect with SignOnNotAnswered()
+  // true, the sign-on neither accepted nor refused.
+  static constexpr std::chrono::seconds kSignOnCheckLoginTime{5};
+  static constexpr std::chrono::seconds kSignOnCheckStatementTime{5};
+  bool SignOnNotAnswered() const { return signOnNotAnswered_; }
 
   // Replaces bibliographic record `bibId` with `record` (ISO 2709, UTF-8),
   // its 005 set to the moment of the replacement (added when it has none):
@@ -182,6 +190,12 @@ class BatchCatalogingComponent {
   static constexpr std::chrono::seconds kRecheckLimit{20};
   static constexpr std::chrono::seconds kRecheckTryLimit{5};
 
+  // Called with every statement the operator's session sends, from the
+  // next sign-on on (see OdbcSession::SetStatementObserver).
+  void SetStatementObserver(std::function<void(std::string_view)> observer) {
+    statementObserver_ = std::move(observer);
+  }
+
   // Tests: called with the name of each step of a sign-on ("sign-on") and of
   // a replacement ("lock", "segments", "master", "index", "history",
   // "commit" before the commit is sent, "answer" once it is, before its
@@ -275,11 +289,13 @@ class BatchCatalogingComponent {
   std::set<int> librariesFound_;
   std::set<int> locationsFound_;
   std::function<void(std::string_view)> stepHook_;
+  std::function<void(std::string_view)> statementObserver_;
   std::function<void(std::string_view)> waitNotice_;
   std::function<bool()> cancelled_;
   bool waitCancelled_ = false;
   bool takesNoWrites_ = false;
   bool signOnBusy_ = false;
+  bool signOnNotAnswered_ = false;
   // A sign-on that only checks: see CheckSignOn.
   bool checkOnly_ = false;
   std::optional<std::chrono::milliseconds> lockWaitLimitForTesting_;

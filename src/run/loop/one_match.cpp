@@ -101,6 +101,45 @@ void TakeBack(RunContext& run, const MatchCounts& before, const std::string& num
   ShowChanged(run);
 }
 
+// A record's work may end at any statement after its counts began, the
+// reader's or the writer's: a cancel or a wait given up (LockWaitEnded), an
+// error. Such an end passes through here as an exception. What was counted
+// for the record since `before` stands only if its change landed (in a test
+// run: would have landed), so such an end takes it all back, and the
+// archive copy of a record that was not replaced; the last line, the
+// summary's counts, the history rows and the archive copies then agree.
+class CountsStandOnlyIfLanded {
+ public:
+  CountsStandOnlyIfLanded(RunContext& run, const MatchCounts& before, const std::string& number)
+      : run_(run), before_(before), number_(number) {}
+  ~CountsStandOnlyIfLanded() {
+    if (landed_ || std::uncaught_exceptions() <= exceptions_) return;
+    try {
+      before_.Restore(run_.State.Counters);
+      if (firstChange_) run_.State.Counters.Tallies.Changed.Remove(number_);
+      ShowChanged(run_);
+      if (archiveCopy_) run_.Outputs->TakeBackArchiveCopy();
+    } catch (const std::exception&) {
+      // The run is ending on the error that brought it here.
+    }
+  }
+  CountsStandOnlyIfLanded(const CountsStandOnlyIfLanded&) = delete;
+  CountsStandOnlyIfLanded& operator=(const CountsStandOnlyIfLanded&) = delete;
+
+  void CountedAsChanged(bool first) { firstChange_ = first; }
+  void ArchiveCopyWritten() { archiveCopy_ = true; }
+  void Landed() { landed_ = true; }
+
+ private:
+  RunContext& run_;
+  const MatchCounts& before_;
+  const std::string& number_;
+  bool firstChange_ = false;
+  bool archiveCopy_ = false;
+  bool landed_ = false;
+  int exceptions_ = std::uncaught_exceptions();
+};
+
 // Lists the record in `list`, once however many OCLC records met it.
 void ListRecord(RecordTable& list, const std::string& number, const std::string& reason = {}) {
   list.Add(number, reason.empty() ? "B " + number : "B " + number + ".  Reason: " + reason);
@@ -516,6 +555,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
 
   // From here on the counts stand only if the record is written.
   const MatchCounts before(state.Counters, state.CurrentLibraryId);
+  CountsStandOnlyIfLanded counts(run, before, number);
 
   bool transferFlag = false;
   // Which of the OCLC record's changed fields the transfer copies, for the
@@ -620,6 +660,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   }
   CountBoth(state, format, C::RecordsChanged);
   const bool firstChange = CountChanged(run, number);
+  counts.CountedAsChanged(firstChange);
 
   // A test run makes every check a production run makes before it writes,
   // the component's own included, and only stops short of the write: what
@@ -691,6 +732,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     TakeBack(run, before, number, firstChange);
     return MatchEnd::EndLoop;
   }
+  if (production) counts.ArchiveCopyWritten();
   // Nor one the run could not meet again as it stood: its own copy that
   // cannot be kept ends the run before the update too.
   KeptAsItStood kept;
@@ -777,6 +819,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return run.Outputs->Stopped() ? MatchEnd::EndLoop : MatchEnd::NextNumber;
   }
 
+  counts.Landed();
   run.Taken.MarkChanged(number);
   if (!production) {
     if (verdict) verdict->NotSaved("test run");
