@@ -5,6 +5,7 @@ checks the rules a run keeps when records share OCLC numbers.
 Usage:
   oclc_number_sweep.py run --programs <dir> --work <dir> [--engine sqlite|postgresql]
                        [--retention 0-3] [--limit N] [--kinds kind,...] [--demo] [--records <folder>]
+                       [--chains 2,3,4,5] [--chain-variants variant,...]
   oclc_number_sweep.py compare <work dir> <work dir>
 
 "run" makes, from the shared real records, a catalogue and an input file of
@@ -45,6 +46,21 @@ cancelled number of the case):
   merged-019     A(1 019 c) B(2 019 c); X(1 019 c) Y(2 019 c)
   common-019     A(1); X(1 019 C), C one cancelled number for every case of the kind
 Each case's records hold the same real record's fields, so titles match.
+
+Chains (--chains with their lengths, or --kinds chains for 2 to 5): catalogue
+records A1..An holding 1..n, input records X1(1) and Xk(k 019 k-1), in every
+order of the input file, each order crossed with each variant, a neighbour
+kind laid over the chain:
+  plain          the chain alone
+  twice          Xn a second time, right after itself
+  held-as-z      A1 holds 1 $z 0; an input record W(0) last
+  two-hold-one   a second catalogue record holding 1
+  held-cancelled A1 holds c; X1 cancels c
+  catalogue-019  a catalogue record D(d 019 1)
+  shared-019     S(s 019 1) first in the file, with its catalogue record (s)
+  ring           X1 cancels n as well
+  common-019     every input record cancels C too
+  gap            no A2 (chains of 3 and more)
 --kinds makes only the kinds named (twin alone: every real record and its
 OCLC twin). --repeat K makes K cases of each real record; --group N lets N
 consecutive cases share their cancelled number c (shared-019-2 with a group
@@ -66,6 +82,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_demo_oclc import build, insert, parse, records, sf  # noqa: E402
 
 SF, FT = b"\x1f", b"\x1e"
+CHAIN_VARIANTS = ["plain", "twice", "held-as-z", "two-hold-one", "held-cancelled", "catalogue-019", "shared-019",
+                  "ring", "common-019", "gap"]
 KINDS = ["twin", "shared-019-2", "shared-019-3", "001-in-019", "001-in-019-rev", "chain", "twice", "held-as-z",
          "two-hold-one", "held-cancelled", "catalogue-019", "merged-019", "common-019"]
 BROKEN = {"bad_eacc_encoding.mrc", "bad_indicator.mrc", "bad_leaders_10_11.mrc", "bad_marc8_escape.mrc",
@@ -118,11 +136,13 @@ def oclc_record(leader, fields, own, cancelled=()):
     return build(leader, fields)
 
 
-def make_cases(real, limit, kinds, repeat=1, group=1):
+def make_cases(real, limit, kinds, repeat=1, group=1, chains=(), chain_variants=CHAIN_VARIANTS):
     """Catalogue and input records, and what each case expects."""
     catalogue, oclc, cases = [], [], []
     real = real * repeat
     count = len(real) if limit is None else min(limit, len(real))
+    if not kinds:
+        count = 0
     for i in range(count):
         leader, fields = real[i]
         kind = kinds[i % len(kinds)]
@@ -175,7 +195,73 @@ def make_cases(real, limit, kinds, repeat=1, group=1):
         cases.append({"case": i, "kind": kind, "records": list(range(first, first + len(cat))),
                       "own": [own for own, _, _ in cat], "cancelled": sorted({x for _, cs in inp for x in cs}),
                       "takes": n[1] if kind == "held-cancelled" else None})
+    for i, kind, order, cat, inp, (leader, fields) in make_chain_cases(real, chains, chain_variants, count):
+        first = len(catalogue) + 1
+        for k, (own, z, cancelled) in enumerate(cat):
+            catalogue.append(catalogue_record(leader, fields, i, k, own, z, cancelled))
+        for own, cancelled in inp:
+            oclc.append(oclc_record(leader, fields, own, cancelled))
+        cases.append({"case": i, "kind": kind, "order": order, "records": list(range(first, first + len(cat))),
+                      "own": [own for own, _, _ in cat], "cancelled": sorted({x for _, cs in inp for x in cs}),
+                      "takes": None})
     return catalogue, oclc, cases
+
+
+def chain_case(size, order, variant, base, c):
+    """The catalogue and input records of one chain case, the input in file
+    order; None when the variant does not apply to chains of this size."""
+    n = [base + k for k in range(size + 1)]  # n[1]..n[size]; n[0] a number held as $z only
+    cat = [(n[k], None, None) for k in range(1, size + 1)]
+    inp = [(n[1], [])] + [(n[k], [n[k - 1]]) for k in range(2, size + 1)]
+    common = 99999998
+    if variant == "held-cancelled":
+        cat[0] = (c, None, None)
+        inp[0] = (n[1], [c])
+    elif variant == "ring":
+        inp[0] = (n[1], [n[size]])
+    elif variant == "common-019":
+        inp = [(own, cancels + [common]) for own, cancels in inp]
+    elif variant == "held-as-z":
+        cat[0] = (n[1], n[0], None)
+    elif variant == "two-hold-one":
+        cat.append((n[1], None, None))
+    elif variant == "catalogue-019":
+        cat.append((base + 11, None, n[1]))
+    elif variant == "shared-019":
+        cat.append((base + 12, None, None))
+    elif variant == "gap":
+        if size < 3:
+            return None
+        del cat[1]
+    ordered = [inp[k] for k in order]
+    if variant == "twice":
+        at = ordered.index(inp[-1])
+        ordered.insert(at + 1, inp[-1])
+    elif variant == "held-as-z":
+        ordered.append((n[0], []))
+    elif variant == "shared-019":
+        ordered.insert(0, (base + 12, [n[1]]))
+    return cat, [(own, tuple(cancels)) for own, cancels in ordered]
+
+
+def make_chain_cases(real, sizes, variants, first_case):
+    """Chains of each size in every order of the input file, crossed with the
+    variants; each case's records made of a real record in turn."""
+    import itertools
+    out = []
+    i = first_case
+    for size in sizes:
+        for order in itertools.permutations(range(size)):
+            for variant in variants:
+                k = i - first_case
+                made = chain_case(size, order, variant, 60000000 + k * 20, 95000000 + k * 10)
+                if made is None:
+                    continue
+                cat, inp = made
+                out.append((i, "chain-%d-%s" % (size, variant), "".join(str(k + 1) for k in order), cat, inp,
+                            real[(i - first_case) % len(real)]))
+                i += 1
+    return out
 
 
 def flags(n, on):
@@ -316,7 +402,13 @@ def run(args):
         catalogue, oclc, cases = [], list(records(os.path.join(work, "oclc.mrc"))), []
     else:
         kinds = args.kinds.split(",") if args.kinds else KINDS
-        catalogue, oclc, cases = make_cases(real_records(args.records), args.limit, kinds, args.repeat, args.group)
+        chains = [int(k) for k in args.chains.split(",")] if args.chains else []
+        if "chains" in kinds:
+            kinds.remove("chains")
+            chains = chains or [2, 3, 4, 5]
+        variants = args.chain_variants.split(",") if args.chain_variants else CHAIN_VARIANTS
+        catalogue, oclc, cases = make_cases(real_records(args.records), args.limit, kinds, args.repeat, args.group,
+                                            chains, variants)
         with open(os.path.join(work, "catalogue.mrc"), "wb") as f:
             f.write(b"".join(catalogue))
         files = [os.path.join(work, "catalogue.mrc")]
@@ -510,6 +602,8 @@ def main():
     r.add_argument("--repeat", type=int, default=1, help="each real record stands for this many cases")
     r.add_argument("--group", type=int, default=1,
                    help="this many consecutive cases share their cancelled number (\"c\")")
+    r.add_argument("--chains", help="lengths of chains, joined by commas (2 to 5)")
+    r.add_argument("--chain-variants", help="variants of the chains, joined by commas (all when not given)")
     r.add_argument("--demo", action="store_true")
     r.add_argument("--records", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                      "..", "..", "shared", "data", "records"))

@@ -8,6 +8,7 @@
 #include "demo_catalogue.h"
 #include "marc/utf8_marc_record.h"
 #include "reader_fixture.h"
+#include "scoped_temp_folder.h"
 #include "test_records.h"
 
 namespace tamsel::testing {
@@ -106,7 +107,8 @@ TEST_P(OclcSearchingTest, Collects019FieldsAndSearchesANumberOncePerReset) {
 }
 
 // A record the run replaced is found by the numbers it held when the run
-// began, not by those the run wrote into it.
+// began, not by those the run wrote into it; a number another session gave
+// it since finds it.
 TEST_P(OclcSearchingTest, RecordsTheRunReplacedAreFoundAsTheyStood) {
   const std::vector<OclcNumberIndexRow> rows = ReadOclcNumberRows(Reader(), set_, "5");
   ASSERT_EQ(rows.size(), 1u);
@@ -119,27 +121,53 @@ TEST_P(OclcSearchingTest, RecordsTheRunReplacedAreFoundAsTheyStood) {
   const std::vector<OclcNumberIndexRow> otherSource = ReadOclcNumberRows(Reader(), set_, "6");
   ASSERT_EQ(otherSource.size(), 1u);
   EXPECT_EQ(otherSource[0].Display, "(DLC)12345");
-  // The run's write: record 5 now holds another number, and record 2's
-  // cancelled number is gone.
+  // The rows a replacement writes are those the loader makes of the record.
+  Utf8MarcRecordClass written5;
+  written5.SetMarcRecordIn(MakeRecord({{"001", "5"}, {"035", "  $a(OCoLC)ocm00077777$z(OCoLC)12345"},
+                                       {"245", "10$aTitle 5."}}));
+  const std::vector<OclcNumberIndexRow> rowsWritten = OclcNumberRowsOf(written5);
+  ASSERT_EQ(rowsWritten.size(), 1u);
+  EXPECT_EQ(rowsWritten[0].Code, "035A");
+  EXPECT_EQ(rowsWritten[0].Heading, "OCM00077777");
+  EXPECT_EQ(rowsWritten[0].Display, "(OCoLC)ocm00077777");
+  // The run's writes: record 5 now holds another number, and record 2's
+  // cancelled number and record 6's other source's number are gone.
   Exec("UPDATE " + db_.prefix + "BIB_INDEX SET NORMAL_HEADING = 'OCM00077777', DISPLAY_HEADING = '(OCoLC)ocm00077777' "
        "WHERE BIB_ID = 5 AND INDEX_CODE = '035A'");
-  Exec("DELETE FROM " + db_.prefix + "BIB_INDEX WHERE BIB_ID = 2 AND INDEX_CODE = '019A'");
+  Exec("DELETE FROM " + db_.prefix + "BIB_INDEX WHERE BIB_ID IN (2, 6)");
   const Fields number = {{"035", "  $a(OCoLC)ocm00012345"}};
   const Fields written = {{"035", "  $a(OCoLC)77777"}};
   EXPECT_EQ(Search(number), "3 4 1");
   EXPECT_EQ(Search(written), "5");
 
-  TakenRecords taken;
-  taken.KeepAsItStood("5", "text of 5", rows);
-  taken.KeepAsItStood("2", "text of 2", cancelled);
+  ScopedTempFolder folder("tamsel-search-kept");
+  TakenRecords taken(folder.Path().string());
+  const auto replaced = [&taken](const std::string& id, const std::vector<OclcNumberIndexRow>& before,
+                                 const std::vector<OclcNumberIndexRow>& after) {
+    taken.Take(id, 1, "77777", "text of " + id);
+    KeptAsItStood kept;
+    std::string error;
+    ASSERT_TRUE(taken.KeepAsItStands("text of " + id, before, after, kept, error)) << error;
+    taken.Replaced(id, "written " + id, kept);
+  };
+  replaced("5", rows, rowsWritten);
+  replaced("2", cancelled, {});
   // Another source's number is passed over as it stood, as it is found.
-  taken.KeepAsItStood("6", "text of 6", otherSource);
+  replaced("6", otherSource, {});
   search_.SetRecordsAsTheyStood(&taken);
   EXPECT_EQ(Search(number), "5 2 3 4 1");
   EXPECT_EQ(Search(written), "");
   // Kept rows answer the ignore list and the markers as found rows do.
   EXPECT_EQ(Search(number, "2"), "5 3 4 1");
   EXPECT_EQ(Search({{"019", "  $a12345"}}), "*5 *2 *3 *4 *1");
+
+  // Another session renumbers record 5 after the run: its new number finds
+  // it, and the one the run wrote finds it no more.
+  Exec("UPDATE " + db_.prefix + "BIB_INDEX SET NORMAL_HEADING = 'OCM00088888', DISPLAY_HEADING = '(OCoLC)ocm00088888' "
+       "WHERE BIB_ID = 5 AND INDEX_CODE = '035A'");
+  EXPECT_EQ(Search({{"035", "  $a(OCoLC)88888"}}), "5");
+  EXPECT_EQ(Search(written), "");
+  EXPECT_EQ(Search(number), "5 2 3 4 1");
 }
 
 TEST_P(OclcSearchingTest, AnotherSourcesPrefixStaysInsideTheQuery) {

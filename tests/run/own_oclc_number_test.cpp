@@ -1,15 +1,14 @@
 // Whether a catalogue record the OCLC-number search found is the OCLC
-// record's to change, and what a run keeps of the records it took.
+// record's to change.
 #include "run/loop/own_oclc_number.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marc/utf8_marc_record.h"
-#include "run/loop/taken_records.h"
 #include "test_records.h"
 
 namespace tamsel::testing {
@@ -69,41 +68,17 @@ TEST(OwnOclcNumberTest, ARecordHoldingAnotherCurrentNumberIsAnotherOclcRecords) 
   EXPECT_EQ(AnotherCurrentOclcNumber(Loaded({{"035", "  $a(OCoLC)999"}}), "12345", ""), "999") << "no 019";
 }
 
-TEST(TakenRecordsTest, TheFirstTakerStays) {
-  TakenRecords taken;
-  EXPECT_EQ(taken.Find("12"), nullptr);
-  taken.Take("12", 3, "ocm00000111");
-  taken.Take("12", 5, "ocm00000222");
-  const TakenBy* by = taken.Find("12");
-  ASSERT_NE(by, nullptr);
-  EXPECT_EQ(by->InputPosition, 3);
-  EXPECT_EQ(by->OclcNumber, "ocm00000111");
-  EXPECT_FALSE(by->Changed);
-  taken.MarkChanged("12");
-  EXPECT_TRUE(taken.Find("12")->Changed);
-  EXPECT_EQ(taken.Find("1"), nullptr);
-
-  EXPECT_FALSE(taken.Replaced("12"));
-  EXPECT_EQ(taken.TextAsItStood("12"), std::nullopt);
-  taken.KeepAsItStood("12", "record 12", {{"035A", "OCM00000111", "(OCoLC)ocm00000111"}, {"019A", "999", "999"}});
-  taken.KeepAsItStood("13", "", {{"019A", "999", "999"}});
-  taken.KeepAsItStood("12", "record 12 again", {});
-  EXPECT_TRUE(taken.Replaced("12"));
-  EXPECT_EQ(taken.TextAsItStood("12"), "record 12");
-  EXPECT_EQ(taken.TextAsItStood("13"), "");
-  std::vector<std::string> found;
-  taken.ForEachAsItStood("019A", "999", [&](std::string_view record, std::string_view display) {
-    found.push_back(std::string(record) + " " + std::string(display));
-  });
-  std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{"12 999", "13 999"}));
-  found.clear();
-  taken.ForEachAsItStood("035A", "999", [&](std::string_view record, std::string_view) { found.emplace_back(record); });
-  EXPECT_TRUE(found.empty());
-  // Many records: the first ones stay where they were kept.
-  for (int i = 100; i < 20000; ++i) taken.Take(std::to_string(i), i, "ocm" + std::to_string(i));
-  EXPECT_EQ(taken.Find("12")->OclcNumber, "ocm00000111");
-  EXPECT_EQ(taken.Find("19999")->InputPosition, 19999);
+TEST(OwnOclcNumberTest, NumbersAsTheTransferWouldWriteThem) {
+  EXPECT_EQ(OclcNumberDigits("(OCoLC)ocm00012345"), "12345");
+  EXPECT_EQ(OclcNumberDigits("ocn123456789"), "123456789");
+  EXPECT_EQ(OclcNumberDigits("777"), "777");
+  EXPECT_EQ(OclcNumberDigits("(OCoLC)000"), "");
+  EXPECT_EQ(OclcNumberDigits("(DLC)12345"), "");
+  EXPECT_EQ(OclcNumberDigits(""), "");
+  EXPECT_EQ(Collected019Subfields("\x1F" "a999\x1F" "b(OCoLC)ocm00000777\n\x1F" "a888"),
+            (std::vector<std::string_view>{"999", "(OCoLC)ocm00000777", "888"}));
+  EXPECT_EQ(Collected019Subfields("\x1F" "a1\x1F"), (std::vector<std::string_view>{"1"}));
+  EXPECT_TRUE(Collected019Subfields("").empty());
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ RecordEnd ProcessOclcRecord(RunContext& run, std::string text) {
     if (id.empty()) continue;
     if (WorkOnMatch(run, std::string(id)) == MatchEnd::EndLoop) return RecordEnd::EndLoop;
   }
+  run.Earlier.Add(run.Record.InputPosition, run.Record.PrimaryOclcNumber, run.Record.Collected019Fields);
   if (!run.Record.BaseStageReached && !run.Record.CatalogueLeftAlone && run.Record.CatalogueRetrieved) {
     run.Outputs->WriteResult(run.CatalogueFormatIndex, kNoMatchFound, "No relevant match found", "");
   }

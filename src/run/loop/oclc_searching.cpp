@@ -1,5 +1,6 @@
 #include "run/loop/oclc_searching.h"
 
+#include "catalogue/bib_catalogue_rows.h"
 #include "catalogue/zerudid_reader_class7.h"
 #include "marc/utf8_marc_record.h"
 #include "marc/utli_misc_non_utf8.h"
@@ -116,27 +117,28 @@ void OclcSearchingClass::SearchOneNumber(std::string_view text, std::string_view
 
 void OclcSearchingClass::SearchIndex(std::string_view tag, std::string_view key, std::string_view marker) {
   reader_->SearchStandardNumber("B", tag, "a", key, *resultSet_, false, false);
-  CollectMatchingRows(marker);
-  if (asTheyStood_ != nullptr) CollectRowsAsTheyStood(tag, marker);
+  CollectMatchingRows(tag, marker);
+  if (asTheyStood_ != nullptr) CollectRowsTakenOut(tag, marker);
 }
 
-void OclcSearchingClass::CollectMatchingRows(std::string_view marker) {
+void OclcSearchingClass::CollectMatchingRows(std::string_view tag, std::string_view marker) {
+  const std::string code = std::string(tag) + "A";
   while (reader_->GetNextRow(*resultSet_)) {
     YieldToEvents();
     const std::string id = reader_->CurrentRow(*resultSet_, 1);
-    // What the run wrote is not what it found.
-    if (asTheyStood_ != nullptr && asTheyStood_->Replaced(id)) continue;
+    // What the run wrote is not what it found; the heading is the one the
+    // reader normalized for the search just made.
+    if (asTheyStood_ != nullptr && asTheyStood_->PutInByRun(id, code, reader_->StandardNumberNormalized())) continue;
     Accept(id, Contains(reader_->CurrentRow(*resultSet_, 2), "019"), reader_->CurrentRow(*resultSet_, 3), marker);
   }
 }
 
-void OclcSearchingClass::CollectRowsAsTheyStood(std::string_view tag, std::string_view marker) {
-  // The heading as the reader normalized it for the search just made.
+void OclcSearchingClass::CollectRowsTakenOut(std::string_view tag, std::string_view marker) {
   const std::string code = std::string(tag) + "A";
-  asTheyStood_->ForEachAsItStood(code, reader_->StandardNumberNormalized(),
-                                 [&](std::string_view id, std::string_view display) {
-                                   Accept(std::string(id), tag == "019", display, marker);
-                                 });
+  asTheyStood_->ForEachTakenOut(code, reader_->StandardNumberNormalized(),
+                                [&](std::string_view id, std::string_view display) {
+                                  Accept(std::string(id), tag == "019", display, marker);
+                                });
 }
 
 void OclcSearchingClass::Accept(const std::string& id, bool indexOf019, std::string_view display,
@@ -158,6 +160,19 @@ std::vector<OclcNumberIndexRow> ReadOclcNumberRows(ZerudidReaderClass7& reader, 
     YieldToEvents();
     rows.push_back({Trim(reader.CurrentRow(resultSet, 1)), reader.CurrentRow(resultSet, 2),
                     UtliMiscNonUtf8::HexPairsToText(reader.CurrentRow(resultSet, 3))});
+  }
+  return rows;
+}
+
+std::vector<OclcNumberIndexRow> OclcNumberRowsOf(Utf8MarcRecordClass& record) {
+  const Utf8MarcRecordClass::CursorKeeper keeper(
+      record, Utf8MarcRecordClass::CursorKeeper::kField | Utf8MarcRecordClass::CursorKeeper::kSubfield |
+                  Utf8MarcRecordClass::CursorKeeper::kFieldSearch | Utf8MarcRecordClass::CursorKeeper::kSubfieldSearch);
+  std::vector<OclcNumberIndexRow> rows;
+  for (BibIndexRow& row : BibIndexRowsOf(record).index) {
+    if (row.indexCode == "035A" || row.indexCode == "019A") {
+      rows.push_back({std::move(row.indexCode), std::move(row.normalHeading), std::move(row.displayHeading)});
+    }
   }
   return rows;
 }

@@ -36,16 +36,16 @@ class OclcSearchingClass {
   // every number again.
   void Reset() { searchedNumbers_ = " "; }
 
-  // The records the run replaced are found by their index rows as they
-  // stood when the run began, kept in `records`, not by those they hold
-  // now; null (as at creation) searches the catalogue as it stands.
+  // The records the run replaced are found by the index rows their
+  // replacement took out, and not by those it put in, as `records` keeps
+  // them; null (as at creation) searches the catalogue as it stands.
   void SetRecordsAsTheyStood(const TakenRecords* records) { asTheyStood_ = records; }
 
  private:
   void SearchOneNumber(std::string_view number, std::string_view marker);
   void SearchIndex(std::string_view tag, std::string_view key, std::string_view marker);
-  void CollectMatchingRows(std::string_view marker);
-  void CollectRowsAsTheyStood(std::string_view tag, std::string_view marker);
+  void CollectMatchingRows(std::string_view tag, std::string_view marker);
+  void CollectRowsTakenOut(std::string_view tag, std::string_view marker);
   void Accept(const std::string& id, bool indexOf019, std::string_view display, std::string_view marker);
 
   std::string searchedNumbers_;
@@ -66,5 +66,9 @@ class OclcSearchingClass {
 // search finds the record by. Errors of the reader pass to the caller.
 std::vector<OclcNumberIndexRow> ReadOclcNumberRows(ZerudidReaderClass7& reader, int& resultSet,
                                                    std::string_view bibId);
+
+// The rows of those index codes that a replacement with the record the
+// object holds writes; the object's cursor stays where it was.
+std::vector<OclcNumberIndexRow> OclcNumberRowsOf(Utf8MarcRecordClass& record);
 
 }  // namespace tamsel

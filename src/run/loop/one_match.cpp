@@ -245,21 +245,33 @@ std::string InputRecordName(long position, std::string_view oclcNumber) {
 }
 
 // A record an earlier input record took is met again: listed, and said in
-// the reports of the input record in hand, with the one that took it.
-void MetAgain(RunContext& run, const std::string& number, const TakenBy& taken, int format) {
+// the reports of the input record in hand, with the one that took it and
+// what became of the record since, when another session changed or deleted
+// it after the run left it.
+void MetAgain(RunContext& run, const std::string& number, const TakenBy& taken, SinceTaken since, int format) {
   RunState& state = run.State;
   const std::string takenBy =
       InputRecordName(taken.InputPosition, taken.OclcNumber) +
       (!taken.Changed                         ? ", which left it unchanged"
        : state.Settings.Options.ProductionRun ? ", which changed it"
                                               : ", which would have changed it");
-  const std::string again = InputRecordName(run.Record.InputPosition, run.Record.PrimaryOclcNumber);
+  const std::string_view after = since == SinceTaken::Deleted          ? " after another session deleted it"
+                                 : since == SinceTaken::ChangedByAnother ? " after another session changed it"
+                                                                         : "";
+  const std::string again =
+      InputRecordName(run.Record.InputPosition, run.Record.PrimaryOclcNumber) + std::string(after);
   RecordTable& list = state.Counters.Tallies.MetAgain;
   if (!list.Add(number, "B " + number + ".  Taken by " + takenBy + "; met again by " + again)) {
     list.AppendToLine(number, ", " + again);
   }
-  run.Outputs->WriteResult(format, kNoMatchFound,
-                           "Match present but taken by an earlier " + takenBy + ": left as that record left it", "");
+  const std::string said =
+      since == SinceTaken::Deleted
+          ? "Match present when the run began but taken by an earlier " + takenBy +
+                ", and deleted since by another session"
+      : since == SinceTaken::ChangedByAnother
+          ? "Match present but taken by an earlier " + takenBy + ", and changed since by another session: left as it is"
+          : "Match present but taken by an earlier " + takenBy + ": left as that record left it";
+  run.Outputs->WriteResult(format, kNoMatchFound, said, "");
 }
 
 // A record that holds another current OCLC number (`own`) is listed, and
@@ -275,6 +287,37 @@ void OtherOclcRecord(RunContext& run, const std::string& number, const std::stri
                            "Match present but the Zerudid record holds another current OCLC number (" + own +
                                "), which this record does not cancel: left as it is",
                            "");
+}
+
+// A record that the input record in hand would give its own number, one an
+// earlier input record holds or cancels, is listed, and said in its reports.
+void NumberOfAnEarlierRecord(RunContext& run, const std::string& number, const std::string& own,
+                             const EarlierHolder& holder) {
+  const std::string by = InputRecordName(run.Record.InputPosition, run.Record.PrimaryOclcNumber);
+  const std::string earlier = InputRecordName(holder.InputPosition, holder.OclcNumber);
+  const std::string_view does = holder.Cancels ? "cancels" : "holds";
+  const std::string keeps = own.empty() ? "its OCLC numbers" : "its own OCLC number (" + own + ")";
+  const std::string notGiven =
+      "not given the number of " + by + ", which the earlier " + earlier + " " + std::string(does);
+  RecordTable& list = run.State.Counters.Tallies.NumberOfAnEarlierRecord;
+  if (!list.Add(number, "B " + number + ".  Keeps " + keeps + "; " + notGiven)) {
+    list.AppendToLine(number, "; " + notGiven);
+  }
+  run.Record.CatalogueLeftAlone = true;
+  run.Outputs->WriteResult(run.CatalogueFormatIndex, kNoMatchFound,
+                           "Match present but this record's OCLC number is one the earlier " + earlier + " " +
+                               std::string(does) + ": the Zerudid record keeps " + keeps +
+                               " and is left as it is, since the next run would take it on again through that record",
+                           "");
+}
+
+// The earlier input record that holds or cancels the number the input
+// record in hand would give a catalogue record whose own number is `own`:
+// its primary number, where it is not the record's own already.
+std::optional<EarlierHolder> EarlierHolderOfNumberGiven(RunContext& run, const std::string& own) {
+  const std::string given = OclcNumberDigits(run.Record.PrimaryOclcNumber);
+  if (given.empty() || given == own) return std::nullopt;
+  return run.Earlier.FirstHolder(given);
 }
 
 // The fields of a record as field lines.
@@ -330,14 +373,26 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     ReadBibMasterDateAndHistory(reader, run.SharedResultSet, number, retrieved.MasterUpdated, retrieved.History);
   }
   reader.RetrieveBibRecord(number);
-  // A record the run replaced is met as it stood when the run began, as a
-  // test run meets it.
-  const std::optional<std::string_view> asItStood = run.Taken.TextAsItStood(number);
-  const std::string retrievedText = asItStood ? std::string(*asItStood) : reader.BibRecord();
+  // The text the catalogue holds now; for a record the run replaced, its
+  // text as it stood before, which a later match checks, as a test run
+  // checks it.
+  const std::string textNow = reader.BibRecord();
+  std::optional<std::string> asItStood = run.Taken.TextAsItStood(number);
+  const std::string retrievedText = asItStood ? std::move(*asItStood) : textNow;
   std::string catalogueRecordText = retrievedText;
   state.CurrentZerudidBibId = number;
   run.Record.CatalogueRetrieved = true;
   CountFormat(state, oclcFormat, C::ZerudidRecordsRetrieved);
+  // A record an earlier input record took that another session changed or
+  // deleted since: the run leaves it as it is, and its checks, made against
+  // the record as it stood, would say what it no longer holds.
+  if (const std::optional<TakenBy> taken = run.Taken.Find(number)) {
+    if (const SinceTaken since = run.Taken.Since(number, textNow); since != SinceTaken::AsLeft) {
+      run.Record.CatalogueLeftAlone = true;
+      MetAgain(run, number, *taken, since, oclcFormat);
+      return MatchEnd::NextNumber;
+    }
+  }
   try {
     retrieved.LastModified = reader.BibDateLastModifiedVB();
   } catch (const LockWaitEnded&) {
@@ -402,6 +457,8 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     run.Record.CatalogueLeftAlone = true;
     return MatchEnd::NextNumber;
   }
+  // The number the record holds as its own, which the transfer replaces.
+  const std::string ownNumber = OwnOclcNumber(base);
   // A record that holds another current OCLC number is another OCLC
   // record's: it keeps its own number.
   if (const std::string own =
@@ -482,12 +539,19 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
   // A run works on a record once: a record an earlier input record took
   // stays as that one left it. Otherwise it is this input record's for the
   // rest of the run, whatever becomes of the match.
-  if (const TakenBy* taken = run.Taken.Find(number)) {
+  if (const std::optional<TakenBy> taken = run.Taken.Find(number)) {
     if (verdict) verdict->NotSaved("an earlier input record of the run took the record");
-    MetAgain(run, number, *taken, format);
+    MetAgain(run, number, *taken, SinceTaken::AsLeft, format);
     return MatchEnd::NextNumber;
   }
-  run.Taken.Take(number, run.Record.InputPosition, run.Record.PrimaryOclcNumber);
+  // A record that would take a number of an earlier input record keeps its
+  // own: the next run would meet it through that record first.
+  if (const std::optional<EarlierHolder> holder = EarlierHolderOfNumberGiven(run, ownNumber)) {
+    if (verdict) verdict->NotSaved("an earlier input record holds or cancels the number it would take");
+    NumberOfAnEarlierRecord(run, number, ownNumber, *holder);
+    return MatchEnd::NextNumber;
+  }
+  run.Taken.Take(number, run.Record.InputPosition, run.Record.PrimaryOclcNumber, textNow);
 
   // From here on the counts stand only if the record is written.
   const MatchCounts before(state.Counters, state.CurrentLibraryId);
@@ -606,9 +670,14 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     verdict->NotSaved(production ? "the catalogue record was not replaced"
                                  : "the catalogue record would not be replaced");
   }
-  // What the searches find the record by, before the write changes it.
+  // What the searches find the record by, before the write changes it, and
+  // after.
   std::vector<OclcNumberIndexRow> rowsAsTheyStood;
-  if (production && AllDigits(number)) rowsAsTheyStood = ReadOclcNumberRows(reader, run.SharedResultSet, number);
+  std::vector<OclcNumberIndexRow> rowsWritten;
+  if (production && AllDigits(number)) {
+    rowsAsTheyStood = ReadOclcNumberRows(reader, run.SharedResultSet, number);
+    rowsWritten = OclcNumberRowsOf(base);
+  }
   // What the reader read of this record is in hand: it lets go of it before
   // the operator's connection checks or writes, which may have to wait for
   // a change to the catalogue's tables that in turn waits for the reader.
@@ -664,6 +733,18 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return MatchEnd::EndLoop;
   }
   if (production) counts.ArchiveCopyWritten();
+  // Nor one the run could not meet again as it stood: its own copy that
+  // cannot be kept ends the run before the update too.
+  KeptAsItStood kept;
+  if (std::string why;
+      production && !run.Taken.KeepAsItStands(retrievedText, rowsAsTheyStood, rowsWritten, kept, why)) {
+    run.Outputs->TakeBackArchiveCopy();
+    TakeBack(run, before, number, firstChange);
+    tallies.RunErrorText = "Run stopped at input record " + std::to_string(run.Record.InputPosition) +
+                           ": the run's copy of record " + number + " as it stands cannot be kept in the folder " +
+                           run.Taken.KeptFolder() + " (" + why + "); the record was left as it was";
+    return MatchEnd::EndLoop;
+  }
   std::string resultText;
   std::string detailText;
   const BibDatesRead datesRead{*retrieved.LastModified, *retrieved.MasterUpdated, retrieved.Suppressed,
@@ -749,7 +830,7 @@ MatchEnd WorkOnMatch(RunContext& run, const std::string& number) {
     return MatchEnd::NextNumber;
   }
   if (verdict) verdict->Saved();
-  run.Taken.KeepAsItStood(number, retrievedText, rowsAsTheyStood);
+  run.Taken.Replaced(number, batch.WrittenRecord(), kept);
   // The text and RTF displays show the record as the catalogue now holds it,
   // with the 005 of its replacement; the MARC copy belongs to test runs only.
   base.SetMarcRecordIn(batch.WrittenRecord());

@@ -6,19 +6,16 @@
 #include "platform/string_basics.h"
 
 namespace tamsel {
-namespace {
 
-// The digits of an OCLC number, as the search compares them.
-std::string Digits(std::string_view text) { return UtliMiscNonUtf8::NormalizeOclcNumber(text, false, false, false); }
-
-// A number the transfer would write: one with a digit other than zeros.
-bool IsNumber(std::string_view digits) {
-  return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos &&
-         digits.find_first_not_of('0') != std::string_view::npos;
+std::string OclcNumberDigits(std::string_view text) {
+  std::string digits = UtliMiscNonUtf8::NormalizeOclcNumber(text, false, false, false);
+  const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos &&
+                      digits.find_first_not_of('0') != std::string::npos;
+  return number ? digits : std::string();
 }
 
-// Whether a subfield of the 019 field texts holds the number.
-bool Cancels(std::string_view collected019Fields, std::string_view number) {
+std::vector<std::string_view> Collected019Subfields(std::string_view collected019Fields) {
+  std::vector<std::string_view> subfields;
   constexpr char kDelimiter = Utf8MarcRecordClass::kDelimiter;
   std::size_t at = collected019Fields.find(kDelimiter);
   while (at != std::string_view::npos) {
@@ -26,8 +23,18 @@ bool Cancels(std::string_view collected019Fields, std::string_view number) {
     if (start > collected019Fields.size()) break;
     std::size_t end = collected019Fields.find_first_of(std::string_view("\x1F\n", 2), start);
     if (end == std::string_view::npos) end = collected019Fields.size();
-    if (Digits(collected019Fields.substr(start, end - start)) == number) return true;
+    subfields.push_back(collected019Fields.substr(start, end - start));
     at = collected019Fields.find(kDelimiter, end);
+  }
+  return subfields;
+}
+
+namespace {
+
+// Whether a subfield of the 019 field texts holds the number.
+bool Cancels(std::string_view collected019Fields, std::string_view number) {
+  for (const std::string_view subfield : Collected019Subfields(collected019Fields)) {
+    if (UtliMiscNonUtf8::NormalizeOclcNumber(subfield, false, false, false) == number) return true;
   }
   return false;
 }
@@ -41,8 +48,7 @@ std::string OwnOclcNumber(const Utf8MarcRecordClass& record) {
       if (subfield.Code() != "a") continue;
       // The first $a tells whether the field is an OCLC 035.
       if (LCase(subfield.Text()).find("ocolc") == std::string::npos) break;
-      const std::string digits = Digits(subfield.Text());
-      return IsNumber(digits) ? digits : std::string();
+      return OclcNumberDigits(subfield.Text());
     }
   }
   return {};
@@ -50,9 +56,9 @@ std::string OwnOclcNumber(const Utf8MarcRecordClass& record) {
 
 std::string AnotherCurrentOclcNumber(const Utf8MarcRecordClass& catalogueRecord, std::string_view primaryOclcNumber,
                                      std::string_view collected019Fields) {
-  const std::string primary = Digits(primaryOclcNumber);
+  const std::string primary = OclcNumberDigits(primaryOclcNumber);
   // Without a number to write, the transfer leaves the record's own.
-  if (!IsNumber(primary)) return {};
+  if (primary.empty()) return {};
   const std::string own = OwnOclcNumber(catalogueRecord);
   if (own.empty() || own == primary || Cancels(collected019Fields, own)) return {};
   return own;

@@ -11,10 +11,19 @@
 // holds as cancelled): it would lose its own number to another's.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamsel {
 
 class Utf8MarcRecordClass;
+
+// The digits of an OCLC number as the search compares them, when they are
+// a number the transfer would write (a digit other than zeros); "" else.
+std::string OclcNumberDigits(std::string_view text);
+
+// The texts of every subfield of 019 field texts joined by line feeds,
+// whatever its code: the numbers the search reads as cancelled.
+std::vector<std::string_view> Collected019Subfields(std::string_view collected019Fields);
 
 // The record's own OCLC number, as digits: that of the first $a of its first
 // 035 whose first $a holds an "(OCoLC)" number, the one the transfer

@@ -6,6 +6,17 @@
 #include "run/components/rda_access_point_component.h"
 
 namespace tamsel {
+namespace {
+
+// The folder of the reports: the setting up to its last "/" (it may end
+// with the start of the files' names), the current folder when it has none.
+std::string FolderOf(const std::string& folderForReports) {
+  const std::size_t slash = folderForReports.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : folderForReports.substr(0, slash);
+}
+
+}  // namespace
 
 RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, RunComponents* components,
                        ClockWatch& clock)
@@ -17,6 +28,7 @@ RunContext::RunContext(RunState& state, ZerudidReaderClass7& reader, RunUi& ui, 
       BaseRecordObject(state.Settings.Connection.ValidationPath),
       ConversionRecordObject(state.Settings.Connection.ValidationPath),
       SharedRecordObject(state.Settings.Connection.ValidationPath),
+      Taken(FolderOf(state.Settings.Connection.FolderForReports)),
       lent_(components ? *components : RunComponents{}) {
   Search.SetRecordsAsTheyStood(&Taken);
 }

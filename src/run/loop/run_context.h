@@ -8,6 +8,7 @@
 
 #include "platform/clock_watch.h"
 #include "rda/rda_assistant_bib_class.h"
+#include "run/loop/earlier_oclc_numbers.h"
 #include "run/loop/oclc_searching.h"
 #include "run/reports/report_outputs.h"
 #include "run/state/run_components.h"
@@ -83,11 +84,13 @@ class RunContext {
   // Input records the record class took as MARC records.
   long MarcRecordsRead = 0;
   // The catalogue records the run has worked on, each with the input record
-  // that took it, and the texts and index rows as they stood of those it
-  // replaced: a later input record that meets one leaves it alone, and
-  // every search and check meets records as they stood when the run began,
-  // in a test run as in a production run.
+  // that took it, and what it keeps of those it replaced as they stood: a
+  // later input record that meets one leaves it alone, and every search and
+  // check meets them as they stood before the run replaced them, in a test
+  // run as in a production run. Their texts are kept in the reports folder.
   TakenRecords Taken;
+  // The OCLC numbers the input records read so far hold or cancel.
+  EarlierOclcNumbers Earlier;
   OclcRecordInHand Record;
 
  private:

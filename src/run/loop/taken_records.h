@@ -4,21 +4,31 @@
 // that meets it leaves it as that one left it, so that no record is written
 // twice in a run.
 //
-// For the records the run replaced, their text and their OCLC-number index
-// rows as the catalogue held them when the run began: the run's searches
-// find those records by what they held then, not by what the run wrote, and
-// a later match checks the record as it stood, as a test run, which writes
-// nothing, finds and checks it. Everything stays to the end of the run, so it
-// is kept in large blocks of its own, apart from each record's short-lived
-// copies.
+// The run's searches and checks meet the records it replaced as they stood
+// before it replaced them:
+// - a search finds such a record by a row of its OCLC-number index (035 $a,
+//   019 $a) that the replacement took out, and passes over a row that the
+//   replacement put in; every other row is the catalogue's as it stands, so
+//   a record that another session renumbers or deletes after the run wrote
+//   it is found, or not, by what it holds then;
+// - a later match checks the record's text as it stood before.
+// What stays in memory for each record is bounded, whatever its text: who
+// took it, a digest of the text the run left it with (it tells a change
+// another session made since), and for a record replaced, where its text
+// and its index rows before and after the replacement lie in a file of the
+// run's own, and a short digest of each row the replacement took out, by
+// which a search looks for it (each hit is checked against the file).
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <deque>
 #include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "platform/unnamed_file.h"
+#include "run/loop/flat_index.h"
 
 namespace tamsel {
 
@@ -29,6 +39,9 @@ struct TakenBy {
   bool Changed = false;         // it changed the record (or a test run would have)
 };
 
+// What became of a taken record since the run left it.
+enum class SinceTaken { AsLeft, ChangedByAnother, Deleted };
+
 // One row of the bibliographic index for an OCLC number: its index code
 // ("035A" or "019A"), normalized heading and display heading.
 struct OclcNumberIndexRow {
@@ -37,53 +50,109 @@ struct OclcNumberIndexRow {
   std::string Display;
 };
 
+// Where the text and index rows of a record as it stood are kept.
+struct KeptPlace {
+  std::uint64_t At = 0;
+  std::uint32_t Size = 0;
+};
+
+// A record's text and rows kept before its replacement: where, and the
+// digests of the rows the replacement takes out.
+struct KeptAsItStood {
+  KeptPlace Place;
+  std::vector<std::uint32_t> TakenOut;
+};
+
 class TakenRecords {
  public:
-  // The input record that took `record`; null when none did.
-  const TakenBy* Find(std::string_view record) const;
-  // `record` is taken by the input record unless it was taken before.
-  void Take(std::string_view record, long inputPosition, std::string_view oclcNumber);
-  void MarkChanged(std::string_view record);
+  // The texts of the records replaced go into a file made, at the first
+  // replacement, in `keptFolder` (the reports folder), with no name there.
+  explicit TakenRecords(std::string keptFolder = ".");
 
-  // `record` was replaced by the run; `text` and `rows` are its text and
-  // its index rows as they stood before.
-  void KeepAsItStood(std::string_view record, std::string_view text, const std::vector<OclcNumberIndexRow>& rows);
-  // The text of a record the run replaced, as it stood before.
-  std::optional<std::string_view> TextAsItStood(std::string_view record) const;
-  // The run replaced the record: its rows as they stand now are not the
-  // catalogue as the run found it.
-  bool Replaced(std::string_view record) const { return replaced_.find(record) != replaced_.end(); }
-  // Each replaced record that held a row of `code` with the normalized
-  // `heading` when the run began, with the row's display heading.
+  // The input record that took `record`; nullopt when none did.
+  std::optional<TakenBy> Find(std::string_view record) const;
+  // `record` is taken by the input record unless it was taken before;
+  // `text` is the record's text as the input record found it.
+  void Take(std::string_view record, long inputPosition, std::string_view oclcNumber, std::string_view text);
+  void MarkChanged(std::string_view record);
+  // What became of a taken record since the run left it, by the text the
+  // catalogue holds now ("" when it holds none).
+  SinceTaken Since(std::string_view record, std::string_view textNow) const;
+
+  // Before a record is replaced: its text and OCLC-number index rows as
+  // they stand, and the rows the replacement writes, go into the run's
+  // file. False, with `error`, when they cannot: the record is then not to
+  // be replaced.
+  bool KeepAsItStands(std::string_view text, const std::vector<OclcNumberIndexRow>& rows,
+                      const std::vector<OclcNumberIndexRow>& rowsWritten, KeptAsItStood& kept, std::string& error);
+  // The replacement landed: the record, taken before, holds `written`, and
+  // `kept` is what KeepAsItStands kept of it as it stood.
+  void Replaced(std::string_view record, std::string_view written, const KeptAsItStood& kept);
+
+  // The folder of the run's file.
+  const std::string& KeptFolder() const { return kept_.Folder(); }
+
+  // The text of a record the run replaced, as it stood before; nullopt for
+  // any other. Raises an error when the run's file cannot give it back.
+  std::optional<std::string> TextAsItStood(std::string_view record) const;
+  // Whether the run's replacement of `record` put in its row of `code`
+  // and `heading`.
+  bool PutInByRun(std::string_view record, std::string_view code, std::string_view heading) const;
+  // Each record whose replacement took out a row of `code` with `heading`,
+  // with that row's display heading.
   template <typename Each>
-  void ForEachAsItStood(std::string_view code, std::string_view heading, Each each) const {
-    if (rows_.empty()) return;
-    const auto [first, last] = rows_.equal_range(std::string_view(RowKey(code, heading)));
-    for (auto at = first; at != last; ++at) each(at->second.record, at->second.display);
+  void ForEachTakenOut(std::string_view code, std::string_view heading, Each each) const {
+    if (takenOut_.empty()) return;
+    const std::uint32_t hash = RowHash(code, heading);
+    takenOutIndex_.ForEach(hash, [&](std::uint32_t n) {
+      const TakenOutRow& row = takenOut_[n];
+      if (row.hash != hash) return false;
+      const Record& record = records_[row.record];
+      for (const OclcNumberIndexRow& kept : RowsChanged(record, true)) {
+        if (kept.Code == code && kept.Heading == heading) {
+          each(Text(record.id), std::string_view(kept.Display));
+          break;
+        }
+      }
+      return false;
+    });
   }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  struct Record {
+    const char* id;           // length-prefixed, in the arena
+    const char* oclcNumber;   // the taker's, shared by the records it took
+    long inputPosition;
+    std::uint64_t digest;     // of the text the run left it with
+    std::uint64_t keptAt;     // replaced: where its text and rows as it stood lie
+    std::uint32_t keptSize;
+    bool changed;
+    bool replaced;
   };
-  struct RowAsItStood {
-    std::string_view record;
-    std::string_view display;
+  struct TakenOutRow {
+    std::uint32_t record;
+    std::uint32_t hash;
   };
 
-  std::string_view Kept(std::string_view text);
-  const std::string& RowKey(std::string_view code, std::string_view heading) const;
+  static std::uint32_t RowHash(std::string_view code, std::string_view heading);
+  static std::string_view Text(const char* packed);
+  const char* Packed(std::string_view text);
+  std::optional<std::uint32_t> Number(std::string_view record) const;
+  // The rows the replacement took out (true) or put in (false).
+  std::vector<OclcNumberIndexRow> RowsChanged(const Record& record, bool takenOut) const;
+  // The kept text and rows before and after, as KeepAsItStands wrote them.
+  void ReadKept(const Record& record, std::string* text, std::vector<OclcNumberIndexRow>* before,
+                std::vector<OclcNumberIndexRow>* after) const;
 
-  static constexpr std::size_t kFirstBlock = std::size_t{1} << 16;
-
-  std::pmr::monotonic_buffer_resource blocks_{kFirstBlock};
-  std::pmr::unordered_map<std::string_view, TakenBy, Hash, std::equal_to<>> taken_{&blocks_};
-  // The texts of the records replaced, as they stood.
-  std::pmr::unordered_map<std::string_view, std::string_view, Hash, std::equal_to<>> replaced_{&blocks_};
-  // Keyed by the code, a delimiter no heading holds, and the heading.
-  std::pmr::unordered_multimap<std::string_view, RowAsItStood, Hash, std::equal_to<>> rows_{&blocks_};
-  mutable std::string key_;  // the last key made, its buffer kept
+  std::pmr::monotonic_buffer_resource arena_{std::size_t{1} << 16};
+  std::deque<Record> records_;
+  FlatIndex index_;  // of records_, by id
+  std::deque<TakenOutRow> takenOut_;
+  FlatIndex takenOutIndex_;
+  UnnamedFile kept_;
+  // The last taker, whose number the records it takes share.
+  long lastTaker_ = -1;
+  const char* lastTakerNumber_ = nullptr;
 };
 
 }  // namespace tamsel

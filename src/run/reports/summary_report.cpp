@@ -206,6 +206,9 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
                  "catalogue record(s) met again by a later input record, left as the first left them (listed below)");
   PrintCountLine(&out, tallies.OtherOclcRecords.Count(),
                  "catalogue record(s) holding another current OCLC number, left alone (listed below)");
+  PrintCountLine(&out, tallies.NumberOfAnEarlierRecord.Count(),
+                 "catalogue record(s) not given a number an earlier input record holds or cancels, left alone (listed "
+                 "below)");
   PrintCountLine(&out, tallies.Unchanged880.Count(),
                  "record(s) whose 880 fields say otherwise what the RDA changes changed in their fields (listed below)");
   PrintCountLine(&out, tallies.RefusedInput.Count(), "input record(s) not read as MARC records (listed below)");
@@ -249,6 +252,10 @@ void WriteSummaryReport(std::ostream& out, const SummaryValues& values, const Ru
       {"These catalogue records were found through an OCLC number they hold alike with an input record but hold "
        "another current OCLC number, which that record does not cancel: left as they are, keeping their own number",
        &tallies.OtherOclcRecords},
+      {"These catalogue records were left as they are, keeping their own OCLC number: the input record that found "
+       "them would give them its number, which an earlier input record holds or cancels, so the next run would "
+       "meet them through that earlier record and take them on again",
+       &tallies.NumberOfAnEarlierRecord},
       {"These records hold 880 fields that the RDA changes could not change as they changed their fields",
        &tallies.Unchanged880},
       {"These input records could not be read as MARC records", &tallies.RefusedInput},

@@ -133,6 +133,11 @@ struct RunTallies {
   // input record does not cancel: another OCLC record's, left as they are
   // rather than losing their own number.
   RecordTable OtherOclcRecords;
+  // Catalogue records that an input record would give its own OCLC number,
+  // one that an earlier input record holds or cancels: left as they are,
+  // with the number they hold, since the next run would meet them first
+  // through that earlier record and take them on again.
+  RecordTable NumberOfAnEarlierRecord;
   // Catalogue records whose match changed a linked field (the RDA changes)
   // where one of its 880s says other words than those changed: each named
   // with those 880s, in test and production runs alike, so that no field

@@ -1,0 +1,85 @@
+#include "run/loop/earlier_oclc_numbers.h"
+
+#include "run/loop/own_oclc_number.h"
+
+namespace tamsel {
+namespace {
+
+// Every bit of the value stirred into the low ones, which the index reads.
+std::size_t ValueHash(std::uint64_t value) {
+  value ^= value >> 30;
+  value *= 0xBF58476D1CE4E5B9ULL;
+  value ^= value >> 27;
+  value *= 0x94D049BB133111EBULL;
+  return static_cast<std::size_t>(value ^ (value >> 31));
+}
+
+}  // namespace
+
+std::optional<EarlierOclcNumbers::Key> EarlierOclcNumbers::KeyOf(std::string_view number) {
+  // Only a number the transfer would write.
+  const std::string digits = OclcNumberDigits(number);
+  if (digits.empty()) return std::nullopt;
+  Key key;
+  if (digits.size() <= 18) {
+    for (const char c : digits) key.value = key.value * 10 + static_cast<std::uint64_t>(c - '0');
+  } else {
+    key.digits = digits;
+  }
+  return key;
+}
+
+std::optional<std::pair<std::uint32_t, bool>> EarlierOclcNumbers::Find(const Key& key) const {
+  std::optional<std::pair<std::uint32_t, bool>> found;
+  if (!key.digits.empty()) {
+    for (const LongNoted& noted : long_) {
+      if (noted.digits == key.digits) return std::make_pair(noted.holder, noted.cancels);
+    }
+    return found;
+  }
+  index_.ForEach(ValueHash(key.value), [&](std::uint32_t n) {
+    if (noted_[n].value != key.value) return false;
+    found = std::make_pair(noted_[n].holder, noted_[n].cancels);
+    return true;
+  });
+  return found;
+}
+
+void EarlierOclcNumbers::Note(const Key& key, std::uint32_t holder, bool cancels) {
+  if (Find(key)) return;
+  if (!key.digits.empty()) {
+    long_.push_back({key.digits, holder, cancels});
+    return;
+  }
+  noted_.push_back({key.value, holder, cancels});
+  index_.Add(ValueHash(key.value), static_cast<std::uint32_t>(noted_.size() - 1),
+             [this](std::uint32_t n) { return ValueHash(noted_[n].value); });
+}
+
+void EarlierOclcNumbers::Add(long inputPosition, std::string_view primaryOclcNumber,
+                             std::string_view collected019Fields) {
+  const std::optional<Key> primary = KeyOf(primaryOclcNumber);
+  // Each number once, with its first holder: a holder is kept only for
+  // what it adds.
+  std::vector<std::pair<Key, bool>> added;
+  if (primary && !Find(*primary)) added.emplace_back(*primary, false);
+  for (const std::string_view number : Collected019Subfields(collected019Fields)) {
+    if (const std::optional<Key> key = KeyOf(number); key && !Find(*key)) added.emplace_back(*key, true);
+  }
+  if (added.empty()) return;
+  holders_.push_back({inputPosition, primary && primary->digits.empty() ? primary->value : 0});
+  const auto holder = static_cast<std::uint32_t>(holders_.size() - 1);
+  for (const auto& [key, cancels] : added) Note(key, holder, cancels);
+}
+
+std::optional<EarlierHolder> EarlierOclcNumbers::FirstHolder(std::string_view number) const {
+  const std::optional<Key> key = KeyOf(number);
+  if (!key) return std::nullopt;
+  const std::optional<std::pair<std::uint32_t, bool>> found = Find(*key);
+  if (!found) return std::nullopt;
+  const Holder& holder = holders_[found->first];
+  return EarlierHolder{holder.inputPosition, holder.primary == 0 ? std::string() : std::to_string(holder.primary),
+                       found->second};
+}
+
+}  // namespace tamsel
