@@ -270,7 +270,8 @@ inline WrittenIndex IndexOf(Utf8MarcRecordClass& record) {
 
 // The written field that stands for each regular field of `record` with a
 // $6 (-1 when it went): one of its tag that reads the same, fields of one
-// form taking those of the written record one each, in order.
+// form (linked or not) taking those of the written record one each, in
+// order.
 inline std::map<int, int> StandingFields(Utf8MarcRecordClass& record, const WrittenIndex& written, bool rda,
                                           const std::string& removeList, bool cipReplaced = false) {
   std::map<int, int> stands;
@@ -281,8 +282,11 @@ inline std::map<int, int> StandingFields(Utf8MarcRecordClass& record, const Writ
     if (field.Tag() != "880") ofTag[field.Tag()].push_back(field.Index());
   }
   for (const RecordField& field : fields) {
-    if (field.Tag() == "880" || FirstSubfieldText(field, "6") == nullptr) continue;
-    stands[field.Index()] = -1;
+    if (field.Tag() == "880") continue;
+    // A field without a link takes the written field of its form too, so
+    // that a linked one of the same form after it takes its own.
+    const bool linked = FirstSubfieldText(field, "6") != nullptr;
+    if (linked) stands[field.Index()] = -1;
     const auto tagged = written.byTag.find(field.Tag());
     if (tagged == written.byTag.end()) continue;
     std::vector<bool>& taken = claimed[field.Tag()];
@@ -292,10 +296,10 @@ inline std::map<int, int> StandingFields(Utf8MarcRecordClass& record, const Writ
     for (std::size_t k = 0; k < tagged->second.size(); ++k) {
       if (taken[k] || tagged->second[k].second != form) continue;
       taken[k] = true;
-      stands[field.Index()] = tagged->second[k].first;
+      if (linked) stands[field.Index()] = tagged->second[k].first;
       break;
     }
-    if (stands[field.Index()] >= 0 || !rda || InBlankList(removeList, field.Tag())) continue;
+    if (!linked || stands[field.Index()] >= 0 || !rda || InBlankList(removeList, field.Tag())) continue;
     // The CIP replacement put other fields in the places of these.
     const std::string& tag = field.Tag();
     if (cipReplaced && (tag == "260" || tag == "264" || tag == "300" || tag == "504")) continue;

@@ -8,8 +8,9 @@
 // with a field whose roman form is only its link; the catalogue record made
 // a CIP record, met by the record itself; and the cases made here of the
 // faults the model mends. The sample takes one neighbour of each linked
-// field, the kinds and the scripts taking turns, and every third record's
-// field of only its link and CIP record; the whole set takes every one.
+// field, the kinds and the scripts taking turns, a few named neighbours
+// besides (kAlsoSampled), and every third record's field of only its link
+// and CIP record; the whole set takes every one.
 #include <string>
 #include <vector>
 
@@ -64,6 +65,19 @@ inline const std::vector<std::pair<std::string, std::string>>& LinkedSharedRecor
 
 enum class PairSet { kSample, kAll };
 
+// Neighbours the sample holds besides the kind whose turn it is: cases the
+// whole set found (a field without a link reading as a linked one of its
+// tag; a link the OCLC tab's list took where the record's numbering began).
+struct SampledNeighbour {
+  const char* where;
+  std::size_t field;  // its place among the record's linked fields, from 1
+  Neighbour neighbour;
+};
+inline constexpr SampledNeighbour kAlsoSampled[] = {
+    {"cyrillic_capital_e.mrc u5278992", 3, Neighbour::k880sUnlinked},
+    {"pride-and-prejudice-fixed.mrc cpy00034475", 2, Neighbour::k880LinkBroken},
+};
+
 inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
   std::vector<VernacularPair> pairs;
   const bool all = set == PairSet::kAll;
@@ -90,6 +104,13 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
         const Neighbour neighbour = kNeighbours[1 + (all ? k : first % kinds)];
         add(where + ", " + tag + " #" + std::to_string(f + 1) + ", " + NeighbourName(neighbour), text,
             NeighbourOf(text, linked[f], neighbour, first + k));
+      }
+      if (all) continue;
+      for (const SampledNeighbour& also : kAlsoSampled) {
+        const std::size_t k = static_cast<std::size_t>(also.neighbour);  // its place among the kinds, from 1
+        if (where != also.where || f + 1 != also.field || k - 1 == first % kinds) continue;
+        add(where + ", " + tag + " #" + std::to_string(f + 1) + ", " + NeighbourName(also.neighbour), text,
+            NeighbourOf(text, linked[f], also.neighbour, first + k - 1));
       }
     }
   };

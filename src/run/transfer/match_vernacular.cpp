@@ -179,6 +179,15 @@ std::string VernacularContent(const RecordField& field) { return Content880(fiel
 // ------------------------------------------------- the OCLC record as read
 
 OclcVernacularAsRead::OclcVernacularAsRead(Utf8MarcRecordClass& record) {
+  for (const RecordField& field : record.LiveFields()) {
+    const std::string* subfield6 = FirstSubfieldText(field, "6");
+    if (subfield6 == nullptr) continue;
+    const LinkageParts parts = SplitLinkage(*subfield6);
+    if (!parts.HasHyphen) continue;
+    const int number = OccurrenceNumber(parts.Key);
+    highestNumber_ = std::max(highestNumber_, number);
+    if (number > 0 && (lowestNumber_ == 0 || number < lowestNumber_)) lowestNumber_ = number;
+  }
   std::vector<MatchVernacular::LinkedField> linked;
   std::map<int, std::size_t> at;
   ReadLinks(record, linked, at, ofNoField_);
@@ -211,6 +220,8 @@ void OclcVernacularAsRead::RemoveListApplied(const Utf8MarcRecordClass& record) 
 }
 
 void OclcVernacularAsRead::NoteTaken(const Utf8MarcRecordClass& record, OclcRecordForms& forms) const {
+  forms.LowestNumberAsRead = lowestNumber_;
+  forms.HighestNumberAsRead = highestNumber_;
   const std::map<int, int> places = Places(record);
   const auto takenByList = [this](const HeldVernacular880& vernacular) {
     return !Contains(liveAfterList_, vernacular.Index);
@@ -356,6 +367,13 @@ MatchVernacular::MatchVernacular(Utf8MarcRecordClass& base, Utf8MarcRecordClass&
       oclcIsBase_(oclcIsBase) {
   ReadSource();
   ReadBase();
+  // The links the OCLC tab's list took, 880s or none, count where the
+  // record's numbering began (held even where nothing else was noted).
+  if (oclc != nullptr && oclcIsBase) {
+    highestNumber_ = std::max(highestNumber_, oclc->HighestNumberAsRead);
+    const int lowest = oclc->LowestNumberAsRead;
+    if (lowest > 0 && (lowestNumber_ == 0 || lowest < lowestNumber_)) lowestNumber_ = lowest;
+  }
 }
 
 MatchVernacular::~MatchVernacular() {

@@ -127,6 +127,11 @@ struct OclcRecordForms {
     std::vector<HeldVernacular880> Vernacular;
   };
   std::vector<EmptiedField> EmptiedFields;
+  // The lowest occurrence number above 0 and the highest of the record as
+  // read, before the list (0 when none): a link the list took, with or
+  // without 880s, still counts where the record's numbering began.
+  int LowestNumberAsRead = 0;
+  int HighestNumberAsRead = 0;
 
   bool Empty() const {
     return Rda.empty() && RdaContentOfNoField.empty() && TakenFromFields.empty() && TakenOfNoField.empty() &&
@@ -158,6 +163,8 @@ class OclcVernacularAsRead {
   std::vector<Field> fields_;
   std::vector<HeldVernacular880> ofNoField_;
   std::vector<int> liveAfterList_;
+  int lowestNumber_ = 0;
+  int highestNumber_ = 0;
 };
 
 // The record's live fields, each its index and text, before a step changes
@@ -209,7 +216,8 @@ class MatchVernacular {
   // above it.
   int HighestNumber() const { return highestNumber_; }
   // The lowest occurrence number above 0 of the base record as read (0 when
-  // none): a record whose links begin above 01 is numbered anew.
+  // none), the links its tab's remove list took included: a record whose
+  // links begin above 01 is numbered anew.
   int LowestNumber() const { return lowestNumber_; }
 
   // The field just added to the base record (current there) from the
