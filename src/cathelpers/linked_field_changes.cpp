@@ -205,9 +205,9 @@ std::vector<int> LinkedFieldChanges::Follow(Utf8MarcRecordClass& record) const {
       // The 880's subfield of the code and rank as it stands now (a step may
       // have laid the field out anew); -1 when none.
       const auto counterpart = [&record, vernacular](const std::string& code, int rank) {
-        for (const RecordField& live : record.LiveFields()) {
-          if (live.Index() != vernacular) continue;
-          for (const RecordSubfield& subfield : live.Subfields()) {
+        for (const RecordField& standing : record.LiveFields()) {
+          if (standing.Index() != vernacular) continue;
+          for (const RecordSubfield& subfield : standing.Subfields()) {
             if (subfield.Code() == code && rank-- == 0) return subfield.Index();
           }
         }
@@ -219,9 +219,9 @@ std::vector<int> LinkedFieldChanges::Follow(Utf8MarcRecordClass& record) const {
         if (edit.What == Edit::kAdded) {
           if (!HasWords(edit.Text)) continue;
           bool says = false;
-          for (const RecordField& live : record.LiveFields()) {
-            if (live.Index() != vernacular) continue;
-            for (const RecordSubfield& subfield : live.Subfields()) {
+          for (const RecordField& standing : record.LiveFields()) {
+            if (standing.Index() != vernacular) continue;
+            for (const RecordSubfield& subfield : standing.Subfields()) {
               says = says || (subfield.Code() == edit.Code && Words(subfield.Text()).find(Words(edit.Text)) != std::string::npos);
             }
           }
