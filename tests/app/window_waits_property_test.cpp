@@ -419,52 +419,40 @@ class WindowWaitsTest : public LoadedCatalogueTest {
       proxy = std::make_unique<CommitDroppingProxy>(db_.proxyFolder, db_.serverPort,
                                                     CommitDroppingProxy::AtCommit::PassItThenDrop, 0, true);
     };
-    int statements = 0;
-    // The main window's start.
-    newProxy();
-    {
-      TroubleAt holder(db_, trouble, proxy.get());
-      StartUpAt(trouble, 0, holder, dsn, statements);
-    }
-    ASSERT_GT(statements, 0);
-    for (const int at : Places(statements)) {
-      newProxy();
-      TroubleAt holder(db_, trouble, proxy.get());
-      int seen = 0;
-      StartUpAt(trouble, at, holder, dsn, seen);
-      ++tried_;
-    }
-    // The Options dialog's opening.
-    newProxy();
-    {
-      TroubleAt holder(db_, trouble, proxy.get());
-      OpenAt(trouble, 0, holder, dsn, statements);
-    }
-    ASSERT_GT(statements, 0);
-    for (const int at : Places(statements)) {
-      newProxy();
-      TroubleAt holder(db_, trouble, proxy.get());
-      int seen = 0;
-      OpenAt(trouble, at, holder, dsn, seen);
-      if (HasFatalFailure()) return;
-      ++tried_;
-    }
-    // OK after each field's edit.
-    for (const Edit& edit : Edits(dsn)) {
+    // A step once with nobody there, which counts its statements, then with
+    // the trouble at each of its places.
+    const auto atEachPlace = [&](const auto& step, bool mustSend) {
+      int statements = 0;
       newProxy();
       {
         TroubleAt holder(db_, trouble, proxy.get());
-        OkAt(edit, trouble, 0, holder, dsn, statements);
+        step(0, holder, statements);
       }
       if (HasFatalFailure()) return;
+      if (mustSend) {
+        ASSERT_GT(statements, 0);
+      }
       for (const int at : Places(statements)) {
         newProxy();
         TroubleAt holder(db_, trouble, proxy.get());
         int seen = 0;
-        OkAt(edit, trouble, at, holder, dsn, seen);
+        step(at, holder, seen);
         if (HasFatalFailure()) return;
         ++tried_;
       }
+    };
+    atEachPlace([&](int at, TroubleAt& holder, int& statements) { StartUpAt(trouble, at, holder, dsn, statements); },
+                true);
+    if (HasFatalFailure()) return;
+    atEachPlace([&](int at, TroubleAt& holder, int& statements) { OpenAt(trouble, at, holder, dsn, statements); },
+                true);
+    if (HasFatalFailure()) return;
+    // OK after each field's edit.
+    for (const Edit& edit : Edits(dsn)) {
+      atEachPlace(
+          [&](int at, TroubleAt& holder, int& statements) { OkAt(edit, trouble, at, holder, dsn, statements); },
+          false);
+      if (HasFatalFailure()) return;
     }
     std::cout << "[ window   ] " << TroubleName(trouble) << ": " << tried_ << " places, " << heldAt_
               << " of them held, " << said_
