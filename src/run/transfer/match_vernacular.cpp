@@ -642,13 +642,31 @@ int MatchVernacular::FindPartner(std::string_view tag, int sourceField, bool unl
     if (Partners(index, sourceField)) partners.push_back(index);
   }
   if (partners.empty()) return -1;
-  // Of fields that read alike, the one that reads as the source field word
-  // for word, links aside, is its partner first ("ĖKSMO" and "Ėksmo").
-  if (partners.size() > 1) {
-    const std::string line = LineOf(source_, sourceField);
+  if (partners.size() == 1) return partners.front();
+  // Of fields that read alike, the one whose own 880s (those the list took
+  // included) say what the source field's say is its partner first: two
+  // fields of only their link ("500 $6880-21.", "500 $6880-22.") read alike
+  // whatever their notes, and a field the list emptied comes back after
+  // the others of its tag.
+  if (const LinkedField* source = SourceLinked(sourceField); source != nullptr && !source->Vernacular.empty()) {
     for (const int index : partners) {
-      if (LineOf(base_, index) == line) return index;
+      const auto found = baseFieldAt_.find(index);
+      if (found == baseFieldAt_.end()) continue;
+      const BaseField& field = baseFields_[found->second];
+      if (field.OwnDropped) continue;
+      for (const HeldVernacular880& own : field.Read.Vernacular) {
+        if (std::any_of(source->Vernacular.begin(), source->Vernacular.end(),
+                        [&own](const HeldVernacular880& theirs) { return SayTheSame(own, theirs); })) {
+          return index;
+        }
+      }
     }
+  }
+  // Then the one that reads as the source field word for word, links
+  // aside ("ĖKSMO" and "Ėksmo").
+  const std::string line = LineOf(source_, sourceField);
+  for (const int index : partners) {
+    if (LineOf(base_, index) == line) return index;
   }
   return partners.front();
 }
@@ -950,15 +968,21 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     for (std::size_t k = 0; k < field.In.size(); ++k) {
       if (!used[k] && ScriptsWithin(field.In[k].From.Scripts, staying)) used[k] = true;
     }
-    // The link as the 880s that stay name it ("998-21" for a 500 whose 880
-    // names no field of its tag), so that one link holds them all; by the
-    // field's tag when none stays.
+    // The link as the field's own 880s name it ("998-21" for a 500 whose
+    // 880 names no field of its tag), those that stay first, then those the
+    // list took, so that one link holds them all, and a second run, whose
+    // list takes the 880s the first kept, names it the same; by the field's
+    // tag when it has none.
     std::string linkTag = tag;
-    for (std::size_t o = 0; o < placeOf.size(); ++o) {
-      const HeldVernacular880& own = field.Read.Vernacular[o];
-      if (placeOf[o] == kStays && !own.Subfield6.empty() && LinkOf("880", own.Subfield6).Number == number) {
+    bool named = false;
+    for (const bool stays : {true, false}) {
+      for (std::size_t o = 0; o < placeOf.size() && !named; ++o) {
+        const HeldVernacular880& own = field.Read.Vernacular[o];
+        if ((placeOf[o] == kStays) != stays || own.Subfield6.empty() || LinkOf("880", own.Subfield6).Number != number) {
+          continue;
+        }
         linkTag = std::string(TrimView(SplitLinkage(own.Subfield6).LinkTag));
-        break;
+        named = true;
       }
     }
     const auto linkedText = [&](const HeldVernacular880& vernacular) {

@@ -35,7 +35,19 @@
 //   what a linked 880 says goes (the linked one holds it), and a field holds
 //   no two 880s that say the same;
 // - an 880 of the other record that finds no place is named, unless the
-//   written record holds an 880 that says the same.
+//   written record holds an 880 that says the same;
+// - a field whose 880s stay or come back keeps its link number and the tag
+//   form its own 880s give that link ("880 $6998-21" for a
+//   "500 $6880-21."), whether they stay or the other record's take their
+//   place, so that a second run, whose list takes what the first wrote,
+//   writes the same; new links take the lowest free number
+//   (link_numbering.h);
+// - of the base's fields of a tag that read alike (two notes of only
+//   their link read alike whatever they say), the other record's field
+//   takes as its partner the one whose own 880s (those the list took
+//   included) say what its own say, then the one that reads as it word for
+//   word, then the first: a field the list emptied comes back after the
+//   others of its tag, not in its place.
 // Two 880s say the same when their content (VernacularContent) is the
 // same, as read or in the form the RDA changes give the OCLC record's (its
 // 880s of no field as the change of a field of their tag would make them),
