@@ -643,32 +643,36 @@ int MatchVernacular::FindPartner(std::string_view tag, int sourceField, bool unl
   }
   if (partners.empty()) return -1;
   if (partners.size() == 1) return partners.front();
-  // Of fields that read alike, the one whose own 880s (those the list took
-  // included) say what the source field's say is its partner first: two
-  // fields of only their link ("500 $6880-21.", "500 $6880-22.") read alike
+  // Of fields that read alike, the one that reads as the source field word
+  // for word, links aside, is its partner first ("ĖKSMO" and "Ėksmo"); of
+  // those (or of all), the one whose own 880s (those the list took
+  // included) say what the source field's say: two fields of only their
+  // link ("500 $6880-21.", "500 $6880-22.") read alike word for word
   // whatever their notes, and a field the list emptied comes back after
-  // the others of its tag.
-  if (const LinkedField* source = SourceLinked(sourceField); source != nullptr && !source->Vernacular.empty()) {
-    for (const int index : partners) {
-      const auto found = baseFieldAt_.find(index);
-      if (found == baseFieldAt_.end()) continue;
-      const BaseField& field = baseFields_[found->second];
-      if (field.OwnDropped) continue;
-      for (const HeldVernacular880& own : field.Read.Vernacular) {
-        if (std::any_of(source->Vernacular.begin(), source->Vernacular.end(),
-                        [&own](const HeldVernacular880& theirs) { return SayTheSame(own, theirs); })) {
-          return index;
-        }
+  // the others of its tag. Then the first.
+  const LinkedField* source = SourceLinked(sourceField);
+  const auto saysTheSame = [&](int index) {
+    if (source == nullptr) return false;
+    const auto found = baseFieldAt_.find(index);
+    if (found == baseFieldAt_.end() || baseFields_[found->second].OwnDropped) return false;
+    for (const HeldVernacular880& own : baseFields_[found->second].Read.Vernacular) {
+      for (const HeldVernacular880& theirs : source->Vernacular) {
+        if (SayTheSame(own, theirs)) return true;
       }
     }
-  }
-  // Then the one that reads as the source field word for word, links
-  // aside ("ĖKSMO" and "Ėksmo").
+    return false;
+  };
   const std::string line = LineOf(source_, sourceField);
+  int best = partners.front();
+  int bestScore = -1;
   for (const int index : partners) {
-    if (LineOf(base_, index) == line) return index;
+    const int score = (LineOf(base_, index) == line ? 2 : 0) + (saysTheSame(index) ? 1 : 0);
+    if (score > bestScore) {
+      best = index;
+      bestScore = score;
+    }
   }
-  return partners.front();
+  return best;
 }
 
 std::vector<HeldVernacular880> MatchVernacular::IncomingForms(const LinkedField& source, int partner) {

@@ -42,12 +42,12 @@
 //   place, so that a second run, whose list takes what the first wrote,
 //   writes the same; new links take the lowest free number
 //   (link_numbering.h);
-// - of the base's fields of a tag that read alike (two notes of only
-//   their link read alike whatever they say), the other record's field
-//   takes as its partner the one whose own 880s (those the list took
-//   included) say what its own say, then the one that reads as it word for
-//   word, then the first: a field the list emptied comes back after the
-//   others of its tag, not in its place.
+// - of the base's fields of a tag that read alike, the other record's
+//   field takes as its partner the one that reads as it word for word,
+//   and of those (two notes of only their link read alike word for word
+//   whatever they say) the one whose own 880s (those the list took
+//   included) say what its own say, then the first: a field the list
+//   emptied comes back after the others of its tag, not in its place.
 // Two 880s say the same when their content (VernacularContent) is the
 // same, as read or in the form the RDA changes give the OCLC record's (its
 // 880s of no field as the change of a field of their tag would make them),
