@@ -972,23 +972,27 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     for (std::size_t k = 0; k < field.In.size(); ++k) {
       if (!used[k] && ScriptsWithin(field.In[k].From.Scripts, staying)) used[k] = true;
     }
-    // The link as the field's own 880s name it ("998-21" for a 500 whose
-    // 880 names no field of its tag), those that stay first, then those the
-    // list took, so that one link holds them all, and a second run, whose
-    // list takes the 880s the first kept, names it the same; by the field's
-    // tag when it has none.
+    // The link as the field's own 880s that the list did not take name it
+    // ("998-21" for a 500 whose 880 names no field of its tag), so that one
+    // link holds them all; by the field's tag where the list took them, its
+    // own that stay too, as the other record's that take their place name
+    // it, so that a second run, whose list takes what the first wrote,
+    // names it the same.
     std::string linkTag = tag;
-    bool named = false;
-    for (const bool stays : {true, false}) {
-      for (std::size_t o = 0; o < placeOf.size() && !named; ++o) {
-        const HeldVernacular880& own = field.Read.Vernacular[o];
-        if ((placeOf[o] == kStays) != stays || own.Subfield6.empty() || LinkOf("880", own.Subfield6).Number != number) {
-          continue;
-        }
-        linkTag = std::string(TrimView(SplitLinkage(own.Subfield6).LinkTag));
-        named = true;
+    for (std::size_t o = 0; o < placeOf.size(); ++o) {
+      const HeldVernacular880& own = field.Read.Vernacular[o];
+      if (placeOf[o] == kStays && !own.Taken && !own.Subfield6.empty() &&
+          LinkOf("880", own.Subfield6).Number == number) {
+        linkTag = LinkTagOf(own);
+        break;
       }
     }
+    // A taken 880 that stays, named by the link's tag.
+    const auto ownText = [&](const HeldVernacular880& own) {
+      const std::size_t hyphen = own.Subfield6.find('-');
+      if (!own.Taken || hyphen == std::string::npos || LinkTagOf(own) == linkTag) return own.Text;
+      return WithSubfield6(own.Text, linkTag + own.Subfield6.substr(hyphen));
+    };
     const auto linkedText = [&](const HeldVernacular880& vernacular) {
       return WithSubfield6(vernacular.Text, linkTag + "-" + OccurrenceText(number) +
                                                 std::string(AfterOccurrenceNumber(vernacular.Subfield6)));
@@ -1008,10 +1012,15 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
           continue;
         }
         any = true;
+        const std::string text = ownText(own);
         if (own.Index >= 0) {
           restore(own.Index);
+          if (text != own.Text) {
+            base_.SetFldText(text);
+            written.Changed = true;
+          }
         } else {
-          additions.push_back({{place, sequence++}, own.Indicators, own.Text});
+          additions.push_back({{place, sequence++}, own.Indicators, text});
           written.Changed = true;
         }
         said.push_back({&own, field.Field});

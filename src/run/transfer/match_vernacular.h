@@ -36,12 +36,12 @@
 //   no two 880s that say the same;
 // - an 880 of the other record that finds no place is named, unless the
 //   written record holds an 880 that says the same;
-// - a field whose 880s stay or come back keeps its link number and the tag
-//   form its own 880s give that link ("880 $6998-21" for a
-//   "500 $6880-21."), whether they stay or the other record's take their
-//   place, so that a second run, whose list takes what the first wrote,
-//   writes the same; new links take the lowest free number
-//   (link_numbering.h);
+// - a field whose 880s stay or come back keeps its link number; the link
+//   takes the tag form its own 880s that the list did not take give it
+//   ("880 $6998-21" for a "500 $6880-21."), else the field's tag, its
+//   taken 880s that stay included, so that a second run, whose list takes
+//   what the first wrote and brings the other record's, writes the same;
+//   new links take the lowest free number (link_numbering.h);
 // - of the base's fields of a tag that read alike, the other record's
 //   field takes as its partner the one that reads as it word for word,
 //   and of those (two notes of only their link read alike word for word
