@@ -17,7 +17,6 @@ constexpr std::uint32_t kAclVersion = 2;
 constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10,
                         kOther = 0x20;
 constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-constexpr std::uint16_t kReadWrite = 06;
 
 struct AclEntry {
   std::uint16_t tag = 0;
@@ -31,10 +30,6 @@ std::uint32_t LittleEndian(const std::string& text, std::size_t at, std::size_t 
   return value;
 }
 
-void PutLittleEndian(std::string& text, std::uint32_t value, std::size_t octets) {
-  for (std::size_t i = 0; i < octets; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // The entries of an ACL attribute; false for one not in the system's form.
 bool ParseAcl(const std::string& acl, std::vector<AclEntry>& entries) {
   entries.clear();
@@ -46,30 +41,8 @@ bool ParseAcl(const std::string& acl, std::vector<AclEntry>& entries) {
   return true;
 }
 
-std::string AclText(const std::vector<AclEntry>& entries) {
-  std::string acl;
-  PutLittleEndian(acl, kAclVersion, 4);
-  for (const AclEntry& entry : entries) {
-    PutLittleEndian(acl, entry.tag, 2);
-    PutLittleEndian(acl, entry.perm, 2);
-    PutLittleEndian(acl, entry.id, 4);
-  }
-  return acl;
-}
-
 bool NoAttributes(int error) { return error == ENOTSUP || error == EOPNOTSUPP || error == ENODATA; }
 
-// Adds `perm` to the named entry of `id` among `entries`, or a new entry.
-void Grant(std::vector<AclEntry>& entries, std::uint32_t id, std::uint16_t perm) {
-  if (perm == 0) return;
-  for (AclEntry& entry : entries) {
-    if (entry.id == id) {
-      entry.perm |= perm;
-      return;
-    }
-  }
-  entries.push_back({0, perm, id});
-}
 
 }  // namespace
 
@@ -161,65 +134,5 @@ bool AclLetsWrite(const struct stat& file, const std::string& acl, uid_t uid, co
   return (file.st_mode & S_IWOTH) != 0;
 }
 
-bool GivePermissionsOf(int fd, const struct stat& of, const std::string& ofAcl) {
-  // The permissions each reader of `of` has there, as far as its mask lets.
-  std::uint16_t ownerPerm = (of.st_mode >> 6) & kReadWrite;
-  std::uint16_t groupPerm = (of.st_mode >> 3) & kReadWrite;
-  std::uint16_t otherPerm = of.st_mode & kReadWrite;
-  std::vector<AclEntry> users;
-  std::vector<AclEntry> groups;
-  std::vector<AclEntry> entries;
-  if (!ofAcl.empty() && ParseAcl(ofAcl, entries)) {
-    std::uint16_t mask = 07;
-    for (const AclEntry& entry : entries) {
-      if (entry.tag == kMask) mask = entry.perm;
-    }
-    for (const AclEntry& entry : entries) {
-      const std::uint16_t perm = entry.perm & kReadWrite;
-      switch (entry.tag) {
-        case kUserObj: ownerPerm = perm; break;
-        case kUser: Grant(users, entry.id, perm & mask); break;
-        case kGroupObj: groupPerm = perm & mask; break;
-        case kGroup: Grant(groups, entry.id, perm & mask); break;
-        case kOther: otherPerm = perm; break;
-        default: break;
-      }
-    }
-  }
-  const uid_t self = ::geteuid();
-  // This account's own entry is the file's owner entry.
-  std::erase_if(users, [self](const AclEntry& entry) { return entry.id == self; });
-  if (of.st_uid != self) Grant(users, of.st_uid, ownerPerm);
-  struct stat made {};
-  if (::fstat(fd, &made) != 0) return false;
-  const bool sameGroup = made.st_gid == of.st_gid || ::fchown(fd, static_cast<uid_t>(-1), of.st_gid) == 0;
-  std::uint16_t groupObjPerm = groupPerm;
-  if (!sameGroup) {
-    Grant(groups, of.st_gid, groupPerm);
-    groupObjPerm = 0;  // this account's group has no part in `of`
-  }
-  if (users.empty() && groups.empty()) {
-    return ::fchmod(fd, static_cast<mode_t>(0600 | groupObjPerm << 3 | otherPerm)) == 0;
-  }
-  std::uint16_t mask = groupObjPerm;
-  for (const AclEntry& entry : users) mask |= entry.perm;
-  for (const AclEntry& entry : groups) mask |= entry.perm;
-  const auto byId = [](const AclEntry& a, const AclEntry& b) { return a.id < b.id; };
-  std::sort(users.begin(), users.end(), byId);
-  std::sort(groups.begin(), groups.end(), byId);
-  std::vector<AclEntry> acl{{kUserObj, kReadWrite, kNoId}};
-  for (AclEntry entry : users) acl.push_back({kUser, entry.perm, entry.id});
-  acl.push_back({kGroupObj, groupObjPerm, kNoId});
-  for (AclEntry entry : groups) acl.push_back({kGroup, entry.perm, entry.id});
-  acl.push_back({kMask, mask, kNoId});
-  acl.push_back({kOther, otherPerm, kNoId});
-  if (::fchmod(fd, static_cast<mode_t>(0600 | mask << 3 | otherPerm)) != 0) return false;
-  const std::string text = AclText(acl);
-  if (::fsetxattr(fd, kAccessAclAttribute, text.data(), text.size(), 0) == 0) return true;
-  if (errno != ENOTSUP && errno != EOPNOTSUPP) return false;
-  // A file system without ACLs: the group's share only where the group is
-  // that of `of`, so that no one reads here what they cannot read there.
-  return ::fchmod(fd, static_cast<mode_t>(0600 | groupObjPerm << 3 | otherPerm)) == 0;
-}
 
 }  // namespace tamsel

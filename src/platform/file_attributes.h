@@ -31,16 +31,6 @@ bool ReadFileAttributes(int fd, std::map<std::string, std::string>& attributes);
 // may not, or the file system keeps no such attribute).
 bool GiveFileAttributes(int fd, const std::map<std::string, std::string>& attributes);
 
-// Gives the open file `fd` (of this account's, mode 0600) the read and write
-// permissions of the file `of` for each of its readers and writers: the
-// owner of `of` as a named user when that is another account, the group of
-// `of` (as the file's own group where this account could give it that
-// group, else as a named group), the named users and groups of its ACL as
-// far as its mask lets them, and others. `ofAcl` is its ACL attribute ("" for
-// none). Nobody who cannot read `of` can read the file afterwards. False
-// with errno set when the permissions cannot be given.
-bool GivePermissionsOf(int fd, const struct stat& of, const std::string& ofAcl);
-
 // Whether the account `uid`, a member of `groups`, may write the file by
 // its mode and its access ACL `acl` ("" for none), as the system checks an
 // access: the owner's entry, else a named user's, else the groups' (the

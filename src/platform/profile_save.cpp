@@ -138,7 +138,7 @@ ProfileReadResult ReadProfileFileText(const std::string& path, std::string& text
         // A save cut short (or the record of one that never marked the
         // file): put right by whoever may write the file, under the
         // exclusive lock, where no link another account could have made
-        // leads to it; read from its journal by anyone else.
+        // leads to it; read as it settles by anyone else.
         const int writer = where.Trusted() ? ::openat(where.Folder(), where.Base().c_str(),
                                                       O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)
                                            : -1;
@@ -212,12 +212,10 @@ struct ProfileSave::File {
   bool changed = false;
   bool ownerOnly = false;
   // Made ready: a new file (unnamed, or named `newName` in the folder), or
-  // the journal of a save into the file itself (`journal`, its name in the
-  // folder) and the marks on the file.
+  // the marks of a save into the file itself.
   int newFd = -1;
   std::string newName;
   bool inPlace = false;
-  std::string journal;
   SaveRecord record;
   bool recorded = false;
   bool marked = false;
@@ -229,18 +227,13 @@ struct ProfileSave::File {
     newFd = -1;
     if (!newName.empty()) ::unlinkat(where.Folder(), newName.c_str(), 0);
     newName.clear();
-    // Made ready, or written and put right: the marks go, then the journal.
+    // Made ready, or written and put right: the marks go.
     if ((marked || recorded) && fd >= 0) {
       if (RemoveSaveMarks(fd)) SaveStep("file unmarked");
       (void)::fsync(fd);
     }
     marked = false;
     recorded = false;
-    if (!journal.empty() && ::unlinkat(where.Folder(), journal.c_str(), 0) == 0) {
-      FlushFolder(where.Folder());
-      SaveStep("journal removed");
-    }
-    journal.clear();
     inPlace = false;
   }
   void Unlock() {
@@ -399,6 +392,15 @@ bool ProfileSave::Fail(std::size_t file, int error, std::string problem) {
   }
   Release();
   return false;
+}
+
+bool ProfileSave::LeftMarked(std::size_t file, int error) {
+  File& left = *files_[file];
+  left.marked = false;
+  left.recorded = false;
+  return Fail(file, error, "could not be saved (" + SystemReason(error) + "), nor the save undone: the file is "
+                           "left marked, and the next program that opens it gives it the whole text of before "
+                           "this save or the whole text of it");
 }
 
 bool ProfileSave::Begin() {
@@ -647,50 +649,18 @@ bool ProfileSave::Prepare() {
     }
     file.Discard();
 
-    // Written into: the old text into the journal, on the disk, and the
-    // file marked, before the file is touched.
+    // Written into: the file marked before it is touched, with what the
+    // next program needs to put it right from the file alone.
     file.inPlace = true;
-    if (file.text.size() > file.asRead.size() &&
-        ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(file.text.size())) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS) {
+    file.record = SaveRecord{file.asRead.size(), Sha256Hex(file.asRead), file.text.size(), Sha256Hex(file.text),
+                             file.st.st_mode & 07777, acl, true};
+    const std::size_t end = file.record.NewTextAt() + file.text.size();
+    if (!WithinSizeLimit(end)) return Fail(i, EFBIG);
+    // The room the new text needs, had before anything is written.
+    if (::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(end)) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
       return Fail(i, errno);
     }
-    const std::string journalText = JournalText(file.st, file.asRead);
-    if (!WithinSizeLimit(journalText.size())) return Fail(i, EFBIG);
-    const std::string folder = file.where.FolderPath();
-    const auto noJournal = [&](int error) {
-      return Fail(i, error, "cannot be saved: this account cannot give a new file its owner, group and attributes, "
-                            "and the journal that a save written into the file needs cannot be made in " + folder +
-                            " (" + SystemReason(error) + ")");
-    };
-    // Made whole before it is given its name, as a new file is, so that a
-    // save stopped while it is written leaves nothing; named afresh, so that
-    // nothing another account made beforehand stands in its way.
-    if (!MakeNewFile(file)) return noJournal(errno);
-    // Marked set-group-ID: the system keeps the mark only for a member of
-    // the journal's group, and so shows the next program that its maker is
-    // one, where the account database may not say so.
-    struct stat given {};
-    const bool written = WriteAt(file.newFd, journalText, 0, "journal") &&
-                         GivePermissionsOf(file.newFd, file.st, acl) && ::fstat(file.newFd, &given) == 0 &&
-                         ::fchmod(file.newFd, (given.st_mode & 07777) | S_ISGID) == 0 && ::fsync(file.newFd) == 0;
-    if (!written) return Fail(i, errno);
-    std::string journal;
-    if (!NameNewFile(file, {}, journal, [&file] { return FreshJournalName(file.where.Base()); })) {
-      return noJournal(errno);
-    }
-    file.journal = journal;
-    SaveStep("journal named");
-    if (::close(file.newFd) != 0) return Fail(i, errno);
-    file.newFd = -1;
-    if (!file.newName.empty()) ::unlinkat(file.where.Folder(), file.newName.c_str(), 0);
-    file.newName.clear();
-    FlushFolder(file.where.Folder());
-    // What the next program needs to put it right without the journal, or
-    // to know a journal put there by another: the texts' fingerprints and
-    // the permissions before.
-    file.record = SaveRecord{file.asRead.size(), Sha256Hex(file.asRead), file.text.size(), Sha256Hex(file.text),
-                             file.st.st_mode & 07777, acl};
     const std::string record = file.record.Text();
     const auto refusal = [&](int error) {
       if (error == ENOTSUP || error == EOPNOTSUPP) {
@@ -703,7 +673,7 @@ bool ProfileSave::Prepare() {
     if (::fsetxattr(file.fd, kSaveAttribute, record.data(), record.size(), 0) != 0) return refusal(errno);
     file.recorded = true;
     SaveStep("save recorded");
-    if (::fsetxattr(file.fd, kJournalAttribute, journal.data(), journal.size(), XATTR_CREATE) != 0) {
+    if (::fsetxattr(file.fd, kJournalAttribute, kInFileMark.data(), kInFileMark.size(), XATTR_CREATE) != 0) {
       return refusal(errno);
     }
     file.marked = true;
@@ -716,7 +686,6 @@ bool ProfileSave::Prepare() {
 bool ProfileSave::PutInPlace() {
   filesSaved_ = 0;
   raced_ = false;
-  copyKept_.clear();
   std::vector<bool> done(files_.size());
   for (const Slot& slot : slots_) {
     const std::size_t i = slot.file;
@@ -746,29 +715,38 @@ bool ProfileSave::PutInPlace() {
       file.Discard();
       FlushFolder(folder);
     } else {
+      // Until the new text stands whole beyond the old, the old text is
+      // whole at the start; after, the new text is whole in the file, and
+      // goes to the start. So a save cut short anywhere is put right from
+      // the file alone (SettleCutSave).
       // A secret goes in only once the file is its owner's alone.
       bool ok = true;
-      int error = 0;
       if (file.ownerOnly) {
         ok = ::fchmod(file.fd, file.st.st_mode & 07700) == 0 &&
              (::fremovexattr(file.fd, kAccessAclAttribute) == 0 || errno == ENODATA || errno == ENOTSUP ||
               errno == EOPNOTSUPP);
-        error = errno;
         if (ok) SaveStep("file narrowed");
       }
       if (ok) {
-        ok = WriteWholeInto(file.fd, file.text, "file itself");
-        error = errno;
+        ok = WriteAt(file.fd, file.text, static_cast<off_t>(file.record.NewTextAt()), "new text beyond the old") &&
+             ::fsync(file.fd) == 0;
       }
       if (!ok) {
-        // The old text and permissions back, and the save is as if not
-        // begun; else the marks and the journal stay, and the next program
-        // to open the file puts them back.
+        // The old text is whole at the start: the file is cut back to it.
+        const int error = errno;
+        if (::ftruncate(file.fd, static_cast<off_t>(file.asRead.size())) != 0 || ::fsync(file.fd) != 0 ||
+            !RestorePermissions(file.fd, file.record)) {
+          return LeftMarked(i, error);
+        }
+        return Fail(i, error);
+      }
+      SaveStep("new text whole");
+      if (!WriteWholeInto(file.fd, file.text, "file itself")) {
+        // The old text back from memory; if even that fails, the new text
+        // stays whole in the file, marked.
+        const int error = errno;
         if (!WriteWholeInto(file.fd, file.asRead, "old text back") || !RestorePermissions(file.fd, file.record)) {
-          copyKept_ = file.where.FolderPath() + "/" + file.journal;
-          file.marked = false;
-          file.recorded = false;
-          file.journal.clear();
+          return LeftMarked(i, error);
         }
         return Fail(i, error);
       }

@@ -18,19 +18,21 @@
 //   the old one; a reader sees the old text or the new, never part of one.
 // - Where it cannot (a member of a file's group saving another member's
 //   file), the new text is written into the file itself, under the lock, so
-//   no reader sees it half-written; and a rollback journal makes a save cut
-//   short anywhere (a kill, a signal, a limit, a full disk) as if it had not
-//   begun. Before the file is touched, its old text goes into
-//   "<name>.journal-<uid>" beside it (uid: the saving account's), readable
-//   and writable by exactly the accounts that may read and write the file,
-//   and is put on the disk; then the file gets the extended attribute
-//   "user.tamsel.journal" naming it. The new text is written, put on the
-//   disk, and the attribute and the journal are removed. The next reader or
-//   writer that finds the attribute under its lock puts the old text back
-//   from the journal when this account may write the file (else it reads the
-//   old text from the journal); a journal the attribute does not name is
-//   dead, whoever's it is. A file system that keeps no such attribute takes
-//   no save into the file itself: the save is refused.
+//   no reader sees it half-written, and so that a save cut short anywhere (a
+//   kill, a signal, a limit, a full disk) leaves the file, as the next
+//   program to open it finds it, holding one whole text, the old or the new.
+//   The file is marked first (save_journal.h: the two texts' lengths and
+//   fingerprints, the mode and ACL before). Then the road keeps this
+//   invariant: until the new text stands whole (and on the disk) beyond the
+//   end of the old, at max(old length, new length), the old text is whole
+//   at the start of the file; from then until the marks are taken off, the
+//   new text is whole there. Only then is it copied to the start and the
+//   file cut to its length, and the marks go. So a marked file is put right
+//   from its own content alone, rolled forward or back, and nothing beside
+//   it counts: an account that may only read the file can neither lock
+//   others out by removing something nor decide what the file holds. A
+//   file system that keeps no extended attributes takes no save into the
+//   file itself: the save is refused.
 // - A file that is missing is made by linking the complete new file to its
 //   name only while the name is free; when another program made the file
 //   meanwhile, Raced() says so, and the caller saves again on that file.
@@ -93,15 +95,15 @@ class ProfileSave {
   // file already holds changes nothing, its permissions included.
   void SetText(std::size_t slot, std::string text, bool ownerOnly = false);
 
-  // Makes every changed file ready: the new file made, or the journal
-  // written and the file marked. False, with every file as it was, when one
+  // Makes every changed file ready: the new file made, or the file
+  // marked. False, with every file as it was, when one
   // cannot be (FailedSlot(), Error(), Problem()).
   bool Prepare();
   // Puts each changed file in place, in the order of their slots. False
   // when one cannot be (FailedSlot(); the files before it stand written,
   // FilesSaved() of the changed files; it and those after it as they were,
   // or, when a file written into could not even be given its old text back,
-  // CopyKept() names the journal that will).
+  // left marked, which Problem() says, for the next program to put right).
   bool PutInPlace();
   // Lets go of everything now, as the destructor does.
   void Release();
@@ -117,12 +119,12 @@ class ProfileSave {
   // What failed, said after the file's name, where the error number alone
   // would not say it ("is held by another program ..."); "" otherwise.
   const std::string& Problem() const { return problem_; }
-  const std::string& CopyKept() const { return copyKept_; }
 
   struct File;
 
  private:
   bool Fail(std::size_t file, int error, std::string problem = {});
+  bool LeftMarked(std::size_t file, int error);
   std::size_t FileOf(std::size_t slot) const;
   struct Slot {
     std::string name;
@@ -136,16 +138,16 @@ class ProfileSave {
   std::size_t failedSlot_ = 0;
   int error_ = 0;
   std::string problem_;
-  std::string copyKept_;
 };
 
 // For tests: `step` is called after each piece of `piece` octets (0: each
-// whole text) that a save writes, with what is written ("new file",
-// "journal", "file itself", "old text back") and the octets written of it
-// so far, and after each other step with 0 ("journal named", "save
-// recorded", "file marked", "file narrowed", "file written", "file
-// unmarked", "journal removed", "new file named", "renamed"); a test stops
-// a save there (a kill, a limit) or starts a reader.
+// whole text) that a save writes, with what is written ("new file", "new
+// text beyond the old", "file itself", "old text back", "new text put in
+// place") and the octets written of it so far, and after each other step
+// with 0 ("save recorded", "file marked", "file narrowed", "new text
+// whole", "file written", "file unmarked", "old text back", "new file
+// named", "renamed"); a test stops a save there (a kill, a limit) or starts
+// a reader.
 // An empty function takes the hook away.
 void SetProfileSaveWriteHookForTesting(std::function<void(std::string_view what, std::size_t written)> step,
                                        std::size_t piece = 0);

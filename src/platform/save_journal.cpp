@@ -133,7 +133,7 @@ bool Matches(std::string_view text, std::size_t length, const std::string& sha) 
 std::string SaveRecord::Text() const {
   char head[64];
   std::snprintf(head, sizeof head, "%zu ", oldLength);
-  std::string text = "1 " + std::string(head) + oldSha;
+  std::string text = (inFile ? "2 " : "1 ") + std::string(head) + oldSha;
   std::snprintf(head, sizeof head, " %zu ", newLength);
   text += head + newSha;
   std::snprintf(head, sizeof head, " %o ", static_cast<unsigned>(mode & 07777));
@@ -145,13 +145,14 @@ std::string SaveRecord::Text() const {
 bool SaveRecord::Parse(std::string_view text, SaveRecord& record) {
   char oldSha[65] = {}, newSha[65] = {}, acl[4097] = {};
   std::size_t oldLength = 0, newLength = 0;
-  unsigned mode = 0;
+  unsigned form = 0, mode = 0;
   const std::string copy(text);
-  if (std::sscanf(copy.c_str(), "1 %zu %64s %zu %64s %o %4096s", &oldLength, oldSha, &newLength, newSha, &mode,
-                  acl) != 6) {
+  if (std::sscanf(copy.c_str(), "%u %zu %64s %zu %64s %o %4096s", &form, &oldLength, oldSha, &newLength, newSha,
+                  &mode, acl) != 7 ||
+      (form != 1 && form != 2)) {
     return false;
   }
-  record = SaveRecord{oldLength, oldSha, newLength, newSha, static_cast<mode_t>(mode & 07777), {}};
+  record = SaveRecord{oldLength, oldSha, newLength, newSha, static_cast<mode_t>(mode & 07777), {}, form == 2};
   if (record.oldSha.size() != 64 || record.newSha.size() != 64) return false;
   const std::string_view hex(acl);
   if (hex == "-") return true;
@@ -181,10 +182,6 @@ int CutSaveMark(int fd) {
   return marked != 0 ? marked : Attribute(fd, kSaveAttribute, value);
 }
 
-std::string FreshJournalName(std::string_view base) {
-  return FreshName(base, std::string(kJournalKind) + std::to_string(::geteuid()) + "-");
-}
-
 bool RemoveSaveMarks(int fd) {
   for (const char* name : {kJournalAttribute, kSaveAttribute}) {
     if (::fremovexattr(fd, name) != 0 && errno != ENODATA && errno != ENOTSUP && errno != EOPNOTSUPP) return false;
@@ -206,6 +203,67 @@ bool RestorePermissions(int fd, const SaveRecord& record) {
   return (st.st_mode & 07777) == record.mode || ::fchmod(fd, record.mode) == 0;
 }
 
+namespace {
+
+// Puts right a save cut short that keeps its texts in the file itself (see
+// the header): from the file's own content, whoever removed or put anything
+// beside it.
+bool SettleInFile(int fd, const SaveRecord& record, bool write, CutSaveSettled& settled, std::string& problem) {
+  const auto fail = [&problem](int error, std::string said) {
+    problem = std::move(said);
+    errno = error;
+    return false;
+  };
+  std::string content;
+  if (!ReadAll(fd, content)) return fail(errno, "cannot be read (" + std::string(std::strerror(errno)) + ")");
+  const std::size_t at = record.NewTextAt();
+  const bool whole = Matches(content, record.newLength, record.newSha);
+  const bool beyond = !whole && content.size() >= at + record.newLength &&
+                      Matches(std::string_view(content).substr(at, record.newLength), record.newLength,
+                              record.newSha);
+  const bool old = !whole && !beyond && content.size() >= record.oldLength &&
+                   Matches(std::string_view(content).substr(0, record.oldLength), record.oldLength, record.oldSha);
+  if (!whole && !beyond && !old) {
+    return fail(EBADMSG, "is marked as written into by a save that did not end, but holds neither the text before "
+                         "that save nor the text of it whole; nothing was written");
+  }
+  if (!write) {
+    settled.readText = true;
+    settled.text = whole ? std::move(content)
+                         : content.substr(beyond ? at : 0, beyond ? record.newLength : record.oldLength);
+    return true;
+  }
+  if (beyond) {
+    // The new text goes to the start (the save's own last steps).
+    const std::string text = content.substr(at, record.newLength);
+    if (!WithinSizeLimit(record.newLength) || !WriteWholeInto(fd, text, "new text put in place")) {
+      const int failed = WithinSizeLimit(record.newLength) ? errno : EFBIG;
+      return fail(failed, "was left cut short by a save that did not end, and its new text, whole in the file, "
+                          "cannot be put in place by this process (" + std::string(std::strerror(failed)) + ")");
+    }
+  } else if (old) {
+    // Cut back to the old text, with the mode and ACL of before.
+    if ((content.size() != record.oldLength && ::ftruncate(fd, static_cast<off_t>(record.oldLength)) != 0) ||
+        ::fsync(fd) != 0) {
+      return fail(errno, "was left cut short by a save that did not end, and its old text, whole in the file, "
+                         "cannot be given back by this process (" + std::string(std::strerror(errno)) + ")");
+    }
+    SaveStep("old text back");
+    if (!RestorePermissions(fd, record)) {
+      settled.permissionsPending = true;
+      return true;
+    }
+  }
+  if (!RemoveSaveMarks(fd)) {
+    return fail(errno, "was left cut short by a save that did not end and is whole again, but its mark cannot be "
+                       "taken away (" + std::string(std::strerror(errno)) + ")");
+  }
+  (void)::fsync(fd);
+  return true;
+}
+
+}  // namespace
+
 bool SettleCutSave(int fd, const FileInFolder& where, bool write, CutSaveSettled& settled, std::string& problem) {
   settled = CutSaveSettled{};
   const auto fail = [&problem](int error, std::string said) {
@@ -218,6 +276,13 @@ bool SettleCutSave(int fd, const FileInFolder& where, bool write, CutSaveSettled
   if (marked < 0) return fail(errno, "cannot be read (" + std::string(std::strerror(errno)) + ")");
   std::string recordText;
   const int recorded = Attribute(fd, kSaveAttribute, recordText);
+  if (recorded < 0) return fail(errno, "cannot be read (" + std::string(std::strerror(errno)) + ")");
+  SaveRecord record;
+  const bool hasRecord = recorded > 0 && SaveRecord::Parse(recordText, record);
+  if (hasRecord && record.inFile) {
+    settled.marked = true;
+    return SettleInFile(fd, record, write, settled, problem);
+  }
   if (marked == 0) {
     // A record without a mark: the save that set it did not get as far as
     // marking the file, or took the mark off and no more.
@@ -232,8 +297,6 @@ bool SettleCutSave(int fd, const FileInFolder& where, bool write, CutSaveSettled
     return fail(EBADMSG, "is marked as written into by a save, but the mark names no journal (\"" + name +
                              "\"); nothing was written");
   }
-  SaveRecord record;
-  const bool hasRecord = recorded > 0 && SaveRecord::Parse(recordText, record);
   const std::string journal = where.FolderPath() + "/" + name;
   struct stat file {};
   if (::fstat(fd, &file) != 0) return fail(errno, "cannot be read (" + std::string(std::strerror(errno)) + ")");

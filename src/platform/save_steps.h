@@ -11,7 +11,7 @@
 
 namespace tamsel {
 
-// A step of a save done ("journal named", "file marked", "file narrowed",
+// A step of a save done ("save recorded", "file marked", "file narrowed",
 // "renamed", ...), for the hook, with 0 octets written.
 void SaveStep(std::string_view what);
 
@@ -35,7 +35,7 @@ bool WithinSizeLimit(std::size_t size);
 void FlushFolder(int folder);
 
 // A fresh name beside `base` that nobody can foresee: `base` followed by
-// `kind` and sixteen hexadecimal digits of chance (".tmp-", ".journal-1001-").
+// `kind` and sixteen hexadecimal digits of chance (".tmp-").
 std::string FreshName(std::string_view base, std::string_view kind);
 
 }  // namespace tamsel

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -551,10 +553,11 @@ TEST_F(ProfileFileTest, AFileOfAGroupStaysTheGroupsWhoeverSavesIt) {
 }
 
 // Written into, the file is never left half-written: a write that fails
-// mid-way (the account's limit on a file's size, lowered once the journal is
-// made, as a disk that fills up would) puts the old text back and removes the
-// journal; where even that fails, the journal stays, is named, and the next
-// program that opens the file puts the old text back from it.
+// mid-way (the account's limit on a file's size, lowered once the file is
+// marked, as a disk that fills up would) before the new text stands whole
+// beyond the old, at its start, or part of the way there, leaves the file
+// as it was at once: its old text, owner, group and mode, no marks, nothing
+// beside it.
 TEST_F(ProfileFileTest, AFileWrittenIntoIsNeverLeftHalfWritten) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give files to other accounts and take them";
   constexpr uid_t kDaemon = 1, kNobody = 65534;
@@ -563,50 +566,37 @@ TEST_F(ProfileFileTest, AFileWrittenIntoIsNeverLeftHalfWritten) {
   const fs::path shared = folder_ / "shared";
   const std::string file = (shared / "Tamsel.INI").string();
   const std::string longer(original_.size(), 'x');
-  for (const bool oldTextFits : {true, false}) {
-    SCOPED_TRACE(oldTextFits ? "the old text put back" : "the old text kept in the journal");
+  enum class Limit { kBelowTheOldText, kJustPastTheOldText, kHalfOfTheNewText };
+  for (const Limit limit : {Limit::kBelowTheOldText, Limit::kJustPastTheOldText, Limit::kHalfOfTheNewText}) {
+    SCOPED_TRACE(static_cast<int>(limit));
     fs::create_directory(shared);
     ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
     fs::permissions(shared, fs::perms(0775));
     WriteFile(file, original_);
     ASSERT_EQ(::chown(file.c_str(), kDaemon, kStaff), 0);
     fs::permissions(file, fs::perms(0664));
-    const auto limit = static_cast<rlim_t>(oldTextFits ? original_.size() + 8 : original_.size() / 2);
-    // The journal's name comes back through a pipe.
-    int names[2];
-    ASSERT_EQ(::pipe(names), 0);
     const int result = testing::RunAsAccount(kNobody, kNogroup, {kStaff}, [&] {
       ProfileSave save;
       if (!Save(save, file, {{"Connection", "DataSource", longer}}, false, false)) return 2;
       if (!save.WritesInPlace(0)) return 3;
-      const struct rlimit fileSize {limit, limit};
+      const std::size_t newSize = save.Text(0).size();
+      const std::size_t at = std::max(newSize, original_.size());
+      const rlim_t size = limit == Limit::kBelowTheOldText      ? original_.size() / 2
+                          : limit == Limit::kJustPastTheOldText ? original_.size() + 8
+                                                                : at + newSize / 2;
+      const struct rlimit fileSize {size, size};
       if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) return 9;
       if (save.PutInPlace()) return 4;
       if (save.Error() != EFBIG) return 5;
-      const std::string& kept = save.CopyKept();
-      return ::write(names[1], kept.data(), kept.size()) == static_cast<ssize_t>(kept.size()) ? 0 : 6;
+      return save.Problem().empty() ? 0 : 6;
     });
-    ::close(names[1]);
-    char name[4096];
-    const ssize_t got = ::read(names[0], name, sizeof name);
-    ::close(names[0]);
     ASSERT_EQ(result, 0);
-    const std::string journal(name, got > 0 ? static_cast<std::size_t>(got) : 0);
-    if (oldTextFits) {
-      EXPECT_EQ(journal, "");
-    } else {
-      // Named afresh for its account: sixteen digits of chance after its uid.
-      const std::string named = file + ".journal-" + std::to_string(kNobody) + "-";
-      ASSERT_EQ(journal.rfind(named, 0), 0u) << journal;
-      EXPECT_EQ(journal.size(), named.size() + 16);
-      const std::string kept = ReadFile(journal);
-      EXPECT_EQ(kept.substr(kept.size() - original_.size()), original_);
-      EXPECT_EQ(FilesIn(shared), 2u);
-    }
-    // The next program to open it reads the old text, and puts it back.
-    EXPECT_EQ(ReadProfileValue(file, "Connection", "DataSource"), "ZerudidDemo");
+    // As it was before anyone opens it again.
     EXPECT_EQ(ReadFile(file), original_);
     EXPECT_EQ(FilesIn(shared), 1u);
+    EXPECT_LT(::getxattr(file.c_str(), "user.tamsel.save", nullptr, 0), 0);
+    EXPECT_LT(::getxattr(file.c_str(), "user.tamsel.journal", nullptr, 0), 0);
+    EXPECT_EQ(ReadProfileValue(file, "Connection", "DataSource"), "ZerudidDemo");
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_uid, kDaemon);

@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "earlier_cut_save.h"
 #include "staff_accounts.h"
 #include "file_contents.h"
 #include "platform/file_attributes.h"
@@ -222,10 +223,11 @@ TEST_F(ProfileSaveTest, SavesAtRandomMomentsKeepEveryChangeAndEveryReadIsWhole) 
 
 // A save stopped at any write (here killed, as a signal or a limit would
 // stop it) leaves the file whole: after any length of the new file, of the
-// journal, of the new text written into the file, and of the old text put
-// back by a later reader, the next reader reads the old text, the file holds
-// it whole with every permission it had, and nothing is left beside it. A
-// save after it keeps its change.
+// new text written beyond the old, of it copied into place, and of the text
+// a later reader puts right, the next reader reads the old text, or the new
+// one once the new text stood whole in the file; the file holds that text
+// whole with every permission it had, and nothing is left beside it. A save
+// after it keeps its change.
 TEST_F(ProfileSaveTest, ASaveStoppedAtAnyWriteLeavesTheFileWhole) {
   std::string text = kText;
   for (int i = 0; i < 12; ++i) text.insert(text.find("[Z]"), "P" + std::to_string(i % 10) + "x=old line " + std::to_string(i) + "\n");
@@ -233,10 +235,12 @@ TEST_F(ProfileSaveTest, ASaveStoppedAtAnyWriteLeavesTheFileWhole) {
   struct Step {
     const char* what;
     const Account* saver;
-  } steps[] = {{"new file", &kOwner}, {"journal", &kMembers[0]}, {"file itself", &kMembers[0]}};
+  } steps[] = {{"new file", &kOwner}, {"new text beyond the old", &kMembers[0]}, {"file itself", &kMembers[0]}};
   int stops = 0;
   for (const Step& step : steps) {
     for (const std::string& value : {std::string("s"), longer}) {
+      std::string saved = text;
+      saved.replace(saved.find("P0=start"), 8, "P0=" + value);
       // The octets that step writes, counted in a save run to its end.
       std::size_t total = 0;
       int counted[2];
@@ -269,13 +273,18 @@ TEST_F(ProfileSaveTest, ASaveStoppedAtAnyWriteLeavesTheFileWhole) {
         });
         ASSERT_TRUE(ended.killed);
         ++stops;
-        // The next reader, another member, reads the old text and puts it
-        // back; or, stopped itself while putting it back, the one after.
-        if (std::string_view(step.what) == "file itself" && stop % 2 == 0) {
-          const Ended putBack = RunAs(kMembers[1], [&] {
+        const std::string_view what(step.what);
+        const bool newWhole = what == "file itself" || (what == "new text beyond the old" && stop >= total);
+        const std::string& expected = newWhole ? saved : text;
+        // The next reader, another member, puts the file right; or, stopped
+        // itself while it puts the new text in place, the one after.
+        if (what == "file itself" && stop % 2 == 0) {
+          const Ended putRight = RunAs(kMembers[1], [&] {
             SetProfileSaveWriteHookForTesting(
-                [&](std::string_view what, std::size_t written) {
-                  if (what == "old text back" && written >= std::min(stop / 2 + 1, text.size())) ::raise(SIGKILL);
+                [&](std::string_view put, std::size_t written) {
+                  if (put == "new text put in place" && written >= std::min(stop / 2 + 1, saved.size())) {
+                    ::raise(SIGKILL);
+                  }
                 },
                 1);
             std::string read;
@@ -283,10 +292,10 @@ TEST_F(ProfileSaveTest, ASaveStoppedAtAnyWriteLeavesTheFileWhole) {
             ReadProfileFileText(file_, read, problem);
             return 0;
           });
-          EXPECT_TRUE(putBack.killed);
+          EXPECT_TRUE(putRight.killed);
         }
-        EXPECT_EQ(ReadAs(kMembers[1], file_), text);
-        EXPECT_EQ(ReadFile(file_), text);
+        EXPECT_EQ(ReadAs(kMembers[1], file_), expected);
+        EXPECT_EQ(ReadFile(file_), expected);
         EXPECT_EQ(FilesIn(shared_), 1u);
         struct stat after {};
         ASSERT_EQ(::stat(file_.c_str(), &after), 0);
@@ -297,7 +306,7 @@ TEST_F(ProfileSaveTest, ASaveStoppedAtAnyWriteLeavesTheFileWhole) {
         // A save after it keeps its change.
         EXPECT_EQ(RunAs(kMembers[2], [&] { return SaveKey(file_, "P1", "after") ? 0 : 1; }).status, 0);
         EXPECT_EQ(ReadProfileValue(file_, "Saves", "P1"), "after");
-        EXPECT_EQ(ReadProfileValue(file_, "Saves", "P0"), "start");
+        EXPECT_EQ(ReadProfileValue(file_, "Saves", "P0"), newWhole ? value : "start");
         if (::testing::Test::HasFailure()) return;
       }
     }
@@ -446,37 +455,22 @@ TEST_F(ProfileSaveTest, ASaveKeepsEveryPermissionTheFileGave) {
   std::cout << "[ property ] " << saves << " saves, each kept every permission\n";
 }
 
-// The journal of a save written into the file is for the file's readers and
-// writers, and no one else: another member puts the old text back from it
-// and saves after it; in a folder with the sticky bit, where that member
-// may not remove another's journal, it stays dead (nothing names it) and is
-// never put back again; its own account's next program to open the file
-// removes it.
-TEST_F(ProfileSaveTest, TheJournalIsTheFilesReadersAloneAndDeadOnceUsed) {
+// The journal an earlier build left of a save into the file, cut short (a
+// member's, for the file's readers and writers): another member puts the
+// old text back from it and saves after it; in a folder with the sticky
+// bit, where that member may not remove another's journal, it stays dead
+// (nothing names it) and is never put back again; its own account's next
+// program to open the file removes it.
+TEST_F(ProfileSaveTest, AnEarlierBuildsJournalIsPutBackAndDeadOnceUsed) {
   for (const unsigned fileMode : {0660u, 0664u}) {
     SCOPED_TRACE(fileMode);
     MakeShared(01775, fileMode, kText);
-    const Ended ended = RunAs(kMembers[0], [&] {
-      SetProfileSaveWriteHookForTesting(
-          [](std::string_view what, std::size_t written) {
-            if (what == "file itself" && written >= 20) ::raise(SIGKILL);
-          },
-          1);
-      SaveKey(file_, "P0", std::string(100, 'x'));
-      return 0;
-    });
-    ASSERT_TRUE(ended.killed);
-    // Named afresh, for its account.
-    const std::vector<std::string> beside = testing::NamesBeside(shared_, file_);
-    ASSERT_EQ(beside.size(), 1u);
-    ASSERT_EQ(beside[0].rfind("Tamsel.INI.journal-" + std::to_string(kNobody) + "-", 0), 0u) << beside[0];
-    const std::string journal = shared_ + "/" + beside[0];
-    struct stat kept {};
-    ASSERT_EQ(::stat(journal.c_str(), &kept), 0);
-    EXPECT_EQ(kept.st_uid, kNobody);
-    EXPECT_EQ(kept.st_gid, kStaff);
-    EXPECT_EQ(kept.st_mode & 07, fileMode & 06);  // others as the file gives them
-    EXPECT_EQ(kept.st_mode & 070, fileMode & 060);
+    std::string newText = kText;
+    newText.replace(newText.find("P0=start"), 8, "P0=" + std::string(100, 'x'));
+    const std::string name = testing::LeaveEarlierCutSave(file_, newText, 40, kNobody, kStaff);
+    ASSERT_FALSE(name.empty());
+    const std::string journal = shared_ + "/" + name;
+    ASSERT_NE(ReadFile(file_), kText);
     // The owner, no member here, reads it as the file's owner.
     const Account ownerAlone{kDaemon, kDaemon, {}, "daemon alone"};
     EXPECT_EQ(ReadAs(ownerAlone, file_), kText);

@@ -43,6 +43,7 @@
 #include "platform/profile_save.h"
 #include "platform/settings_path.h"
 #include "scoped_temp_folder.h"
+#include "earlier_cut_save.h"
 #include "staff_accounts.h"
 
 namespace tamsel {
@@ -335,41 +336,148 @@ TEST_F(SharedFolderSavesTest, AMembersLinkInPlaceOfTheFileIsRefused) {
   }
 }
 
-// A member's save cut short leaves its journal; another member, who may
-// only read the file, does what it can at the journal's name before the
-// owner's program opens the file. Over kill points before, during and
-// after the write into the file, and every such act: the journal is put
-// back only as its own account left it; without it, a whole text stays and
-// loses its marks; anything else is refused, naming the journal and whose
-// it is, and the file is left exactly as it was.
-TEST_F(SharedFolderSavesTest, AJournalIsPutBackOnlyAsItsOwnAccountLeftIt) {
+// A member's save written into the file (an ACL entry lets it) is killed
+// at every step; another member, who may only read the file, then does all
+// it can: removes what it may beside the file, puts a forged journal (a
+// true header over a text of its own), a link, a FIFO or a folder at every
+// name a journal of that save could have, tries to take the marks off or
+// to write the file. Whatever it did, it reads a whole text itself, and the
+// owner's next opening gives the file the whole old text, or the whole new
+// one once that stood whole in the file, with the owner, group, mode, ACL
+// and attributes of before, nothing refused; the saver saves after it.
+TEST_F(SharedFolderSavesTest, AReaderOnlyMemberNeitherLocksOthersOutNorDecidesTheText) {
+  enum class Act { kNone, kRemove, kForge, kLink, kFifo, kFolder, kUnmark, kWrite };
+  const char* const kActs[] = {"nothing", "removes what it may", "forges journals", "puts links",
+                               "puts FIFOs", "puts folders", "takes the marks off", "writes the file"};
+  const std::string value(90, 'n');
+  std::string newText = kText;
+  newText.replace(newText.find("P0=start"), 8, "P0=" + value);
+  const std::string forged = "[Connection]\nDSN=elsewhere\n";
+  int cases = 0, newTexts = 0;
+  for (const unsigned folderMode : kFolderModes) {
+    // bin may write by its ACL entry; sys, a member of staff, only read.
+    MakeShared(folderMode, 0640, {{kBin, 6}});
+    const Standing asMade = StandingOf(file_);
+    const auto save = [&] { return SaveKey(file_, "P0", value); };
+    const std::vector<Event> events = EventsOf(kMemberA, save);
+    ASSERT_FALSE(events.empty());
+    // The step after which the new text stands whole in the file.
+    std::size_t whole = events.size();
+    for (std::size_t i = 0; i < events.size() && whole == events.size(); ++i) {
+      if (events[i].what == "new text beyond the old" &&
+          (i + 1 == events.size() || events[i + 1].what != events[i].what)) {
+        whole = i;
+      }
+    }
+    ASSERT_LT(whole, events.size()) << "the save was not written into the file";
+    // Each act after each kill point in a full sweep; else each kill point
+    // meets one act, in turn.
+    int turn = static_cast<int>(folderMode % 8);
+    for (const std::size_t stop : KillPoints(events)) {
+      for (int act = 0; act < 8; ++act) {
+        if (!FullSweep() && act != turn % 8) continue;
+        SCOPED_TRACE(std::to_string(folderMode) + ", killed after " + events[stop].what + " " +
+                     std::to_string(events[stop].written) + ", sys " + kActs[act]);
+        MakeShared(folderMode, 0640, {{kBin, 6}});
+        ASSERT_TRUE(KilledAt(kMemberA, stop, save).killed);
+        const std::string uid = std::to_string(kBin);
+        const std::vector<std::string> names = {"Tamsel.INI.journal-" + uid,
+                                                "Tamsel.INI.journal-" + uid + "-00000000000000e1"};
+        const Ended acted = RunAs(kMemberB, [&] {
+          int refused = 0;
+          switch (static_cast<Act>(act)) {
+            case Act::kNone: break;
+            case Act::kRemove:
+              for (const std::string& name : NamesBeside(shared_, file_)) ::unlink((shared_ + "/" + name).c_str());
+              break;
+            case Act::kForge:
+              for (const std::string& name : names) {
+                struct stat st {};
+                ::stat(file_.c_str(), &st);
+                unsigned long long hash = 14695981039346656037ull;
+                for (const char c : forged) {
+                  hash ^= static_cast<unsigned char>(c);
+                  hash *= 1099511628211ull;
+                }
+                char line[160];
+                std::snprintf(line, sizeof line, "%llu %llu %zu %016llx\n",
+                              static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                              forged.size(), hash);
+                WriteFile(shared_ + "/" + name, "TAMSEL SETTINGS JOURNAL 1\n" + std::string(line) + forged);
+              }
+              break;
+            case Act::kLink:
+              for (const std::string& name : names) ::symlink(file_.c_str(), (shared_ + "/" + name).c_str());
+              break;
+            case Act::kFifo:
+              for (const std::string& name : names) ::mkfifo((shared_ + "/" + name).c_str(), 0666);
+              break;
+            case Act::kFolder:
+              for (const std::string& name : names) ::mkdir((shared_ + "/" + name).c_str(), 0777);
+              break;
+            case Act::kUnmark:
+              for (const char* mark : {"user.tamsel.journal", "user.tamsel.save"}) {
+                refused += ::removexattr(file_.c_str(), mark) != 0 && errno != ENODATA ? 1 : 0;
+              }
+              return refused > 0 || AttributesOf(file_).count("user.tamsel.save") == 0 ? 0 : 5;
+            case Act::kWrite: return ::open(file_.c_str(), O_WRONLY) < 0 ? 0 : 5;
+          }
+          return 0;
+        });
+        ASSERT_EQ(acted.status, 0) << "sys could change the file";
+        ++cases;
+        const bool isNew = stop >= whole;
+        newTexts += isNew ? 1 : 0;
+        const std::string& expected = isNew ? newText : kText;
+        EXPECT_EQ(ReadAs(kMemberB, file_), expected);
+        EXPECT_EQ(ReadAs(kOwner, file_), expected);
+        Standing now = StandingOf(file_);
+        EXPECT_EQ(now.text, expected);
+        now.text = asMade.text;
+        EXPECT_EQ(now, asMade);
+        EXPECT_EQ(RunAs(kMemberA, [&] { return SaveKey(file_, "P1", "after") ? 0 : 1; }).status, 0);
+        EXPECT_EQ(ReadProfileValue(file_, "Saves", "P1"), "after");
+        EXPECT_EQ(ReadFile(file_).find("elsewhere"), std::string::npos);
+        if (::testing::Test::HasFailure()) return;
+      }
+      ++turn;
+    }
+  }
+  std::cout << "[ property ] " << cases << " saves cut short, a reading member acting after each: " << newTexts
+            << " with the new text, the rest the old, none refused\n";
+}
+
+// A member's save that an earlier build cut short left its journal;
+// another member, who may only read the file, does what it can at the
+// journal's name before the owner's program opens the file. Cut before,
+// during and after the write into the file, and every such act: the
+// journal is put back only as its own account left it; without it, a whole
+// text stays and loses its marks; anything else is refused, naming the
+// journal and whose it is, and the file is left exactly as it was.
+TEST_F(SharedFolderSavesTest, AnEarlierBuildsJournalIsPutBackOnlyAsItsOwnAccountLeftIt) {
   enum class Act { kNone, kRemove, kForge, kCopy, kFifo, kFolder, kLink };
   const char* const kActs[] = {"nothing", "removes it", "forges one", "copies it as its own", "puts a FIFO",
                                "puts a folder", "puts a link to a copy"};
   const std::string value(90, 'n');
   int cases = 0;
   for (const unsigned folderMode : kFolderModes) {
-    // bin may write by its ACL entry; sys, a member of staff, only read.
-    MakeShared(folderMode, 0640, {{kBin, 6}});
-    const auto save = [&] { return SaveKey(file_, "P0", value); };
-    const std::vector<Event> events = EventsOf(kMemberA, save);
-    ASSERT_FALSE(events.empty());
-    std::vector<std::size_t> stops;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-      const Event& e = events[i];
-      if (e.what == "file marked" || e.what == "file written" || (e.what == "file itself" && e.written == 40)) {
-        stops.push_back(i);
-      }
-    }
-    ASSERT_EQ(stops.size(), 3u);
-    for (const std::size_t stop : stops) {
+    std::string newText = kText;
+    newText.replace(newText.find("P0=start"), 8, "P0=" + value);
+    // Cut before the write into the file, 40 octets into it, and once it
+    // was written.
+    struct Stop {
+      const char* what;
+      std::size_t written;
+    };
+    const Stop stops[] = {{"file marked", 0}, {"file itself", 40}, {"file written", newText.size()}};
+    for (const Stop& stop : stops) {
       for (int act = 0; act < 7; ++act) {
-        SCOPED_TRACE(std::to_string(folderMode) + ", killed after " + events[stop].what + ", sys " + kActs[act]);
+        SCOPED_TRACE(std::to_string(folderMode) + ", cut after " + stop.what + ", sys " + kActs[act]);
         MakeShared(folderMode, 0640, {{kBin, 6}});
-        ASSERT_TRUE(KilledAt(kMemberA, stop, save).killed);
-        const std::vector<std::string> left = NamesBeside(shared_, file_);
-        ASSERT_EQ(left.size(), 1u);
-        const std::string journal = shared_ + "/" + left[0];
+        const std::string acl = AttributesOf(file_).at(kAccessAclAttribute);
+        const std::string name = testing::LeaveEarlierCutSave(file_, newText, stop.written, kBin, kStaff, acl);
+        ASSERT_FALSE(name.empty());
+        const std::string journal = shared_ + "/" + name;
         const std::string oldText = kText;
         const Ended acted = RunAs(kMemberB, [&] {
           if (static_cast<Act>(act) == Act::kNone) return 0;
@@ -413,10 +521,8 @@ TEST_F(SharedFolderSavesTest, AJournalIsPutBackOnlyAsItsOwnAccountLeftIt) {
         ++cases;
         const Standing before = StandingOf(file_);
         const std::string read = ReadAs(kOwner, file_);
-        const bool written = events[stop].what == "file written";
-        const bool whole = events[stop].what != "file itself";
-        std::string newText = kText;
-        newText.replace(newText.find("P0=start"), 8, "P0=" + value);
+        const bool written = std::string_view(stop.what) == "file written";
+        const bool whole = std::string_view(stop.what) != "file itself";
         switch (static_cast<Act>(act)) {
           case Act::kNone:
             EXPECT_EQ(read, oldText);
@@ -480,12 +586,13 @@ TEST_F(SharedFolderSavesTest, AJournalOfAnAccountThatMayNotWriteTheFileIsRefused
 
 // A password save by the owner, who is of no group of the file's (so the
 // text is written into the file, but in a folder that gives new files its
-// group; the folder's ACL lets it make its journal there), stopped at every
-// step or failing to
-// write: the file keeps its text and every permission (its group's and the
-// ACL's), at once when the save fails and when the owner's program next
-// opens it after a kill; then every member and the account the ACL names
-// read and save it as before. Nothing is left beside it.
+// group; the folder's ACL lets it make files there), stopped at every step
+// before the new text stands whole, or failing to write: the file keeps its
+// text and every permission (its group's and the ACL's), at once when the
+// save fails and when the owner's program next opens it after a kill; then
+// every member and the account the ACL names read and save it as before.
+// Stopped later, the save happened, and the file is its owner's alone.
+// Nothing is left beside it.
 TEST_F(SharedFolderSavesTest, APasswordSaveThatDoesNotHappenLeavesEveryPermission) {
   int stopped = 0, failed = 0;
   for (const unsigned folderMode : kFolderModes) {
@@ -497,6 +604,11 @@ TEST_F(SharedFolderSavesTest, APasswordSaveThatDoesNotHappenLeavesEveryPermissio
     // A folder that gives its group to new files (2775) lets the owner give
     // the new file the file's group: it is replaced there.
     ASSERT_EQ(narrowed, folderMode != 02775) << "the save was not written into the file";
+    std::size_t whole = events.size();
+    for (std::size_t i = 0; i < events.size() && whole == events.size(); ++i) {
+      const bool lastOfWrite = i + 1 == events.size() || events[i + 1].what != events[i].what;
+      if (events[i].what == "renamed" || (events[i].what == "new text beyond the old" && lastOfWrite)) whole = i;
+    }
     const auto expectAsBefore = [&](const Standing& before) {
       EXPECT_EQ(StandingOf(file_), before);
       EXPECT_EQ(NamesBeside(shared_, file_), std::vector<std::string>{});
@@ -513,10 +625,9 @@ TEST_F(SharedFolderSavesTest, APasswordSaveThatDoesNotHappenLeavesEveryPermissio
       const Ended ended = KilledAt(kOwnerAlone, stop, [&] { return SavePassword(file_); });
       ASSERT_TRUE(ended.killed);
       ++stopped;
-      // Once the marks are off the save has happened; before, its journal
-      // puts the old text back.
-      const bool done = events[stop].what == "file unmarked" || events[stop].what == "journal removed" ||
-                        events[stop].what == "renamed";
+      // Once the file is renamed, or the new text stands whole in the
+      // file, the save has happened; before, the old text is put back.
+      const bool done = stop >= whole;
       const std::string read = ReadAs(kOwnerAlone, file_);
       if (done) {
         // Written whole: the save happened, and the file is its owner's.
@@ -531,26 +642,29 @@ TEST_F(SharedFolderSavesTest, APasswordSaveThatDoesNotHappenLeavesEveryPermissio
       }
       if (::testing::Test::HasFailure()) return;
     }
-    // The write failing part-way, as a failing disk fails it.
-    const char* const written = narrowed ? "file itself" : "new file";
-    std::size_t total = 0;
-    for (const Event& e : events) {
-      if (e.what == written) total = e.written;
-    }
-    for (const std::size_t after : {std::size_t{0}, std::size_t{1}, total / 2, total - 1}) {
-      SCOPED_TRACE(std::to_string(folderMode) + ", the write failing after " + std::to_string(after));
-      MakeShared(folderMode, 0664, {{kNamed, 6}}, {{kDaemon, 7}, {kNamed, 7}});
-      const Standing before = StandingOf(file_);
-      const Ended ended = RunAs(kOwnerAlone, [&] {
-        SetProfileSaveWriteFailureForTesting(written, after, EIO);
-        return SavePassword(file_) ? 0 : 1;
-      });
-      EXPECT_EQ(ended.status, 1);
-      ++failed;
-      // As before at once, before anyone opens it.
-      EXPECT_EQ(StandingOf(file_), before);
-      expectAsBefore(before);
-      if (::testing::Test::HasFailure()) return;
+    // Each write failing part-way, as a failing disk fails it.
+    std::vector<std::string> writes = {"new file"};
+    if (narrowed) writes = {"new text beyond the old", "file itself"};
+    for (const std::string& written : writes) {
+      std::size_t total = 0;
+      for (const Event& e : events) {
+        if (e.what == written) total = e.written;
+      }
+      for (const std::size_t after : {std::size_t{0}, std::size_t{1}, total / 2, total - 1}) {
+        SCOPED_TRACE(std::to_string(folderMode) + ", " + written + " failing after " + std::to_string(after));
+        MakeShared(folderMode, 0664, {{kNamed, 6}}, {{kDaemon, 7}, {kNamed, 7}});
+        const Standing before = StandingOf(file_);
+        const Ended ended = RunAs(kOwnerAlone, [&] {
+          SetProfileSaveWriteFailureForTesting(written, after, EIO);
+          return SavePassword(file_) ? 0 : 1;
+        });
+        EXPECT_EQ(ended.status, 1);
+        ++failed;
+        // As before at once, before anyone opens it.
+        EXPECT_EQ(StandingOf(file_), before);
+        expectAsBefore(before);
+        if (::testing::Test::HasFailure()) return;
+      }
     }
   }
   std::cout << "[ property ] " << stopped << " password saves stopped, " << failed

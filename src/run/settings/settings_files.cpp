@@ -379,15 +379,11 @@ bool SettingsWrite::WriteFiles(const std::vector<FileKeys>& files, std::string& 
       const std::size_t failed = fileOfSlot.empty() ? 0 : fileOfSlot.at(save.FailedSlot());
       const int error = save.Error();
       const std::string problem = save.Problem();
-      const std::string copy = save.CopyKept();
       filesSaved = puttingInPlace ? failed : 0;
       save.Release();
       const std::string& fileName = files[failed].FileName;
       why = problem.empty() ? CannotWrite(fileName, error)
                             : "the settings file " + ResolveSettingsPath(fileName) + " " + problem + ".";
-      if (!copy.empty()) {
-        why += " Its text before this save is kept in " + copy + ", and is put back by the next program that opens it.";
-      }
       return false;
     };
     if (!save.Begin()) return cannotWrite(false);
