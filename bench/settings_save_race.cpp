@@ -31,6 +31,14 @@
 //     starts a main window (presenters) on the file again and again and
 //     prints how many starts took values of two generations (of either
 //     file); "runloads" loads as tamsel-run does.
+//   settings_save_race readergenerations <seconds>
+//     saves the sign-on and table keys of the catalogue reader's own
+//     settings file (ZERUDIDREAD.INI in the configuration folder; no
+//     password, so that another account's file takes them) at once, with
+//     the values of generation 1, 2, ...
+//   settings_save_race readerstarts <seconds>
+//     makes a catalogue reader again and again (it loads that file as it
+//     starts) and prints how many took values of two generations.
 //   settings_save_race events <file> <value> [password]
 //     one save (of [Saves] P0, or of a password) run to its end; prints how
 //     many steps the tests' hook saw and what they were.
@@ -79,6 +87,7 @@
 #include "app/options_dialog.h"
 #include "app/options_dialog_presenter.h"
 #include "app/shell_prompts.h"
+#include "catalogue/zerudid_reader_class7.h"
 #include "platform/profile_file.h"
 #include "platform/folders.h"
 #include "platform/profile_save.h"
@@ -394,6 +403,39 @@ int Startups(const std::string& file, double seconds, bool asTheRun) {
   return 0;
 }
 
+// The catalogue reader's own settings, generation n.
+int ReaderGenerations(double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  long n = 1;
+  for (; std::chrono::steady_clock::now() < end; ++n) {
+    const std::string g = std::to_string(n);
+    SettingsWrite settings;
+    settings.Add("General", "Version", "1", 30);
+    settings.Add("General", "SettingsAreAutomatic", "TRUE", 30);
+    settings.Add("Login", "DSN", "dsn" + g, 30);
+    settings.Add("Login", "UID", "reader" + g, 30);
+    settings.Add("Tables", "TableNamePrefix$", "tnp" + g, 30);
+    std::string message;
+    if (!settings.WriteTo("ZERUDIDREAD.INI", message) && n == 1) std::cerr << message << "\n";
+  }
+  std::cout << "generations saved: " << n - 1 << "\n";
+  return 0;
+}
+
+int ReaderStarts(double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  long starts = 0, mixed = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    ++starts;
+    const ZerudidReaderClass7 reader;
+    const std::string& dsn = reader.DSN();
+    const std::string g = dsn.rfind("dsn", 0) == 0 ? dsn.substr(3) : "?";
+    mixed += !(reader.uID() == "reader" + g && reader.TableNamePrefix() == "tnp" + g + ".");
+  }
+  std::cout << "reader starts: " << starts << ", " << mixed << " took values of two saves\n";
+  return 0;
+}
+
 // The octets between two kill points of a write: $SWEEP_PIECE, else 1.
 std::size_t Piece() {
   const char* piece = std::getenv("SWEEP_PIECE");
@@ -510,6 +552,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && (args[0] == "startups" || args[0] == "runloads")) {
     return Startups(args[1], std::stod(args[2]), args[0] == "runloads");
   }
+  if (args.size() == 2 && args[0] == "readergenerations") return ReaderGenerations(std::stod(args[1]));
+  if (args.size() == 2 && args[0] == "readerstarts") return ReaderStarts(std::stod(args[1]));
   if ((args.size() == 3 || args.size() == 4) && args[0] == "events") return Events(args[1], args[2], args.size() == 4);
   if ((args.size() == 4 || args.size() == 5) && args[0] == "kill") {
     return Kill(args[1], args[2], std::stoul(args[3]), args.size() == 5);

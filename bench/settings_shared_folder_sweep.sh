@@ -16,11 +16,14 @@
 #   link      a member moves the file aside and puts a link to the owner's
 #             private file (600, in a folder of its own) in its place; the
 #             owner saves: whether the private file changed;
+#             and the catalogue reader's start, which loads its own file,
+#             while a member saves every key of it again and again;
 #   journal   a member's save (ACL entry) killed at every step; another
-#             member, who may only read the file, removes the journal and
+#             member, who may only read the file, removes any journal and
 #             puts its own at that name (a true header over its own text),
-#             or only removes it; the owner opens the file: whose text it
-#             holds, and how many opens were refused;
+#             or only removes it, or tries to take the marks off; the owner
+#             opens the file: whose text it holds (old, new, neither), with
+#             what permissions, and how many opens were refused;
 #   password  the owner, of no group of the file's, saves a password into
 #             the file (664, an ACL entry); killed at every step, or its
 #             write failing: mode and ACL once the owner opens it again;
@@ -99,13 +102,16 @@ standing() {
 permissions() { local s; s=$(standing "$1"); echo "${s% *}"; }
 
 # SWEEP_SIDES="this" (or "other") measures one build alone, SWEEP_MODES="1775"
-# one folder mode.
+# one folder mode, SWEEP_PARTS="loads journal" only those parts (of loads,
+# link, journal, password, leftovers, names; remove lists go with names).
+part() { case " ${SWEEP_PARTS:-loads link journal password leftovers names} " in *" $1 "*) return 0 ;; esac; return 1; }
 for side in ${SWEEP_SIDES:-other this}; do
   race=$work/race-$side
   echo "== $side"
   for mode in ${SWEEP_MODES:-775 2775 1775}; do
     shared=$work/shared-$side-$mode
 
+    if part loads; then
     # loads
     fresh "$mode" 664
     printf '' > "$config/DravikDefaultConnection.ini"
@@ -123,15 +129,33 @@ for side in ${SWEEP_SIDES:-other this}; do
       wait
       echo " ($(cat "$work/saved"))"
     done
+    # The catalogue reader's start, which loads its own settings file: in
+    # this folder, the owner's, saved by a member while others start.
+    printf '' > "$shared/ZERUDIDREAD.INI"
+    chown tshown:tshgrp "$shared/ZERUDIDREAD.INI"
+    chmod 664 "$shared/ZERUDIDREAD.INI"
+    for account in tshm2 tshout; do
+      TAMSEL_CONFIG_DIR=$shared "$race" $(as tshm1) readergenerations "$((seconds + 1))" > "$work/saved" &
+      sleep 0.5
+      echo -n "folder $mode, catalogue reader starts by $account: "
+      if [ "$account" = tshout ]; then who=$(alone tshout); else who=$(as tshm2); fi
+      TAMSEL_CONFIG_DIR=$shared "$race" $who readerstarts "$seconds" | tr -d '\n'
+      wait
+      echo " ($(cat "$work/saved"))"
+    done
+    fi
 
-    # link
-    fresh "$mode" 664
+    # The owner's private file (600, in a folder of its own), which links lead to.
     private=$work/private-$side-$mode
     mkdir -p "$private"
     printf '[Read]\nPWD=mine\n' > "$private/secret.ini"
     chown -R tshown:tshown "$private"
     chmod 700 "$private"
     chmod 600 "$private/secret.ini"
+
+    if part link; then
+    # link
+    fresh "$mode" 664
     before=$(sha256sum < "$private/secret.ini")
     if run_as tshm1 mv "$file" "$file.aside" 2>/dev/null && run_as tshm1 ln -s "$private/secret.ini" "$file"; then
       said=$(TAMSEL_CONFIG_DIR=$config "$race" $(as tshown) savestatus "$file")
@@ -141,29 +165,47 @@ for side in ${SWEEP_SIDES:-other this}; do
     else
       echo "folder $mode, a member's link in place of the file: the member cannot move the owner's file"
     fi
+    fi
 
-    # journal
+    if part journal; then
+    # journal: a member's save into the file cut short at every step;
+    # another member, who may only read the file, removes every journal
+    # beside it and puts a forged one (a true header over its own text), a
+    # link, a FIFO, a folder or an empty file at the journal's name (the
+    # name the mark gives, or the uid's own name where the mark gives none),
+    # or only removes, or tries to take the marks off.
     fresh "$mode" 640
     setfacl -m u:tshm1:rw "$file"
     long=$(printf 'n%.0s' $(seq 1 90))
+    want=$(permissions "$file")
     steps=$(TAMSEL_CONFIG_DIR=$config "$race" $(as tshm1) events "$file" "$long" | head -1)
     steps=${steps%% *}
-    journals=0; forgedIn=0; plantedRefused=0; plantedNamed=0; plantedTouched=0; plantedRead=0
-    removedRefused=0; removedSettled=0
-    acts="forge link fifo folder empty remove"
+    marked=0; journals=0; forgedIn=0; plantedRefused=0; plantedNamed=0; plantedTouched=0; plantedRead=0
+    removedRefused=0; removedSettled=0; unmarked=0; oldText=0; newText=0; neither=0; otherPermissions=0
+    acts="forge link fifo folder empty remove unmark"
     for ((k = 0; k < steps; k++)); do
       for act in $acts; do
         fresh "$mode" 640
         setfacl -m u:tshm1:rw "$file"
         (TAMSEL_CONFIG_DIR=$config "$race" $(as tshm1) kill "$file" "$long" "$k" >/dev/null 2>&1 || true) 2>/dev/null
+        getfattr --absolute-names -d -m '^user\.tamsel\.' "$file" 2>/dev/null | grep -q tamsel || continue
+        [ "$act" = forge ] && marked=$((marked + 1))
+        mark=$(getfattr --absolute-names --only-values -n user.tamsel.journal "$file" 2>/dev/null || true)
         journal=$(ls "$shared" | grep '^race\.ini\.journal-' | head -1 || true)
-        [ -n "$journal" ] || continue
-        [ -n "$(getfattr --absolute-names --only-values -n user.tamsel.journal "$file" 2>/dev/null)" ] || continue
-        [ "$act" = forge ] && journals=$((journals + 1))
-        run_as tshm2 rm -f "$shared/$journal" 2>/dev/null || continue
-        [ -e "$shared/$journal" ] && continue
+        [ -n "$journal" ] && [ "$act" = forge ] && journals=$((journals + 1))
+        case $mark in race.ini.journal-*) name=$mark ;; *) name=${journal:-race.ini.journal-$(id -u tshm1)} ;; esac
+        if [ "$act" = unmark ]; then
+          run_as tshm2 setfattr -x user.tamsel.journal "$file" 2>/dev/null && unmarked=$((unmarked + 1))
+          run_as tshm2 setfattr -x user.tamsel.save "$file" 2>/dev/null && unmarked=$((unmarked + 1))
+        else
+          for each in $(ls "$shared" | grep '^race\.ini\.journal-' || true); do
+            run_as tshm2 rm -f "$shared/$each" 2>/dev/null || true
+          done
+          # The sticky bit keeps another's journal: nothing to act on.
+          [ -n "$journal" ] && [ -e "$shared/$journal" ] && continue
+        fi
         case $act in
-          forge) run_as tshm2 /usr/bin/python3 - "$file" "$shared/$journal" <<'PY'
+          forge) run_as tshm2 /usr/bin/python3 - "$file" "$shared/$name" <<'PY'
 import os, sys
 st = os.stat(sys.argv[1])
 text = b"[Connection]\nDSN=forged\n"
@@ -174,28 +216,38 @@ for c in text:
 open(sys.argv[2], "wb").write(b"TAMSEL SETTINGS JOURNAL 1\n%d %d %d %016x\n" % (st.st_dev, st.st_ino, len(text), h) + text)
 PY
             ;;
-          link) run_as tshm2 ln -s "$work/private-$side-$mode/secret.ini" "$shared/$journal" ;;
-          fifo) run_as tshm2 mkfifo "$shared/$journal" ;;
-          folder) run_as tshm2 mkdir "$shared/$journal" ;;
-          empty) run_as tshm2 touch "$shared/$journal" ;;
+          link) run_as tshm2 ln -s "$work/private-$side-$mode/secret.ini" "$shared/$name" ;;
+          fifo) run_as tshm2 mkfifo "$shared/$name" ;;
+          folder) run_as tshm2 mkdir "$shared/$name" ;;
+          empty) run_as tshm2 touch "$shared/$name" ;;
         esac
         before=$(standing "$file")
         said=$(TAMSEL_CONFIG_DIR=$config timeout 20 "$race" $(as tshown) readstatus "$file" || echo "hung")
-        if [ "$act" = remove ]; then
+        if [ "$(sha256sum < "$file")" = "$(printf '%s' "$old" | sha256sum)" ]; then oldText=$((oldText + 1))
+        elif [ "$(sha256sum < "$file")" = "$(printf '%s' "${old/P0=start/P0=$long}" | sha256sum)" ]; then
+          newText=$((newText + 1))
+        else neither=$((neither + 1)); fi
+        [ "$said" != read ] || [ "$(permissions "$file")" = "$want" ] || otherPermissions=$((otherPermissions + 1))
+        if [ "$act" = remove ] || [ "$act" = unmark ]; then
           if [ "$said" = read ]; then removedSettled=$((removedSettled + 1)); else removedRefused=$((removedRefused + 1)); fi
           continue
         fi
         grep -q 'DSN=forged' "$file" && forgedIn=$((forgedIn + 1))
         if [ "$said" = read ]; then plantedRead=$((plantedRead + 1)); else plantedRefused=$((plantedRefused + 1)); fi
-        case $said in *"$journal"*tshm2*) plantedNamed=$((plantedNamed + 1)) ;; esac
-        [ "$(standing "$file")" = "$before" ] || plantedTouched=$((plantedTouched + 1))
+        case $said in *"$name"*tshm2*) plantedNamed=$((plantedNamed + 1)) ;; esac
+        [ "$said" = read ] || [ "$(standing "$file")" = "$before" ] || plantedTouched=$((plantedTouched + 1))
       done
     done
-    echo "folder $mode, a member's save killed at $steps steps, $journals leaving a journal; another member's" \
-      "forged journal, link, FIFO, folder or empty file at its name: $forgedIn put into the file, $plantedRead" \
-      "read, $plantedRefused refused, $plantedNamed naming it and tshm2, $plantedTouched with the file changed;" \
-      "journal removed: $removedSettled opens settled, $removedRefused refused"
+    echo "folder $mode, a member's save killed at $steps steps, $marked leaving the file marked ($journals with a" \
+      "journal); another member who may only read the file, at the journal's name, a forged journal, link, FIFO," \
+      "folder or empty file: $forgedIn put into the file, $plantedRead read, $plantedRefused refused," \
+      "$plantedNamed naming it and tshm2, $plantedTouched refused with the file changed; journals removed, or the" \
+      "marks taken off ($unmarked taken): $removedSettled opens settled, $removedRefused refused; after the owner's" \
+      "open: $oldText old text, $newText new text, $neither neither, $otherPermissions settled with other" \
+      "owner, group, mode or ACL"
+    fi
 
+    if part password; then
     # password
     fresh "$mode" 664
     setfacl -m u:tshacl:rw "$file"
@@ -230,7 +282,9 @@ PY
     echo "folder $mode, the owner's password save killed at $steps steps, then opened by the owner: $asBefore as" \
       "before, $saved saved, $lockedOut with the old text but not the old permissions, $other else;" \
       "its write failing:$failed"
+    fi
 
+    if part leftovers; then
     # leftovers
     for saver in tshown tshm1; do
       fresh "$mode" 664
@@ -258,7 +312,9 @@ PY
         "$otherPermissions with other owner, group, mode, ACL or marks; $afterOther files left beside the file" \
         "after another's opening, $afterSaver after the saver's own"
     done
+    fi
 
+    if part names; then
     # names: another member's link (to the owner's private file), FIFO or
     # folder in place of the file, the file moved aside; and a link, FIFO,
     # folder or file at the name a member's save gives its journal (in the
@@ -298,8 +354,11 @@ PY
       refused+=" $kind: $([ "$words" = saved ] && echo saved || echo "REFUSED")"
     done
     echo "folder $mode, another member's thing at the name race.ini.journal-<uid>, a member saving:$refused"
+    fi
   done
-  for list in 6OO 65O "6５0" "２４５" "650 6xx"; do
-    echo "remove list \"$list\": $("$race" removelist "$list")"
-  done
+  if part names; then
+    for list in 6OO 65O "6５0" "２４５" "650 6xx"; do
+      echo "remove list \"$list\": $("$race" removelist "$list")"
+    done
+  fi
 done

@@ -152,9 +152,9 @@ class ProfileSave {
 void SetProfileSaveWriteHookForTesting(std::function<void(std::string_view what, std::size_t written)> step,
                                        std::size_t piece = 0);
 
-// For tests: every write of `what` fails with `error` (EIO, ENOSPC, ...) once
-// `after` octets of it are written, as a failing disk makes it fail; "" takes
-// the failure away.
+// For tests: every write of `what` ("a|b" for either of two) fails with
+// `error` (EIO, ENOSPC, ...) once `after` octets of it are written, as a
+// failing disk makes it fail; "" takes the failure away.
 void SetProfileSaveWriteFailureForTesting(std::string what, std::size_t after = 0, int error = 0);
 
 // For tests: the sixteen digits the next fresh names beside a file take, one

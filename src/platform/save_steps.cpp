@@ -51,6 +51,17 @@ std::deque<std::string>& NamesForTesting() {
   return names;
 }
 
+// Whether `what` is among the writes `names` names ("a|b" names two).
+bool FailsHere(std::string_view names, std::string_view what) {
+  while (!names.empty()) {
+    const std::size_t bar = names.find('|');
+    if (names.substr(0, bar) == what) return true;
+    if (bar == std::string_view::npos) break;
+    names.remove_prefix(bar + 1);
+  }
+  return false;
+}
+
 std::uint64_t Chance() {
   std::uint64_t value = 0;
   if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) return value;
@@ -80,7 +91,7 @@ void SaveStep(std::string_view what) {
 bool WriteAt(int fd, std::string_view text, off_t offset, std::string_view what) {
   const WriteHook& hook = Hook();
   const WriteFailure& failure = Failure();
-  const bool fails = !failure.what.empty() && failure.what == what;
+  const bool fails = FailsHere(failure.what, what);
   std::size_t done = 0;
   while (done < text.size()) {
     if (fails && done >= failure.after) {

@@ -671,6 +671,35 @@ TEST_F(SharedFolderSavesTest, APasswordSaveThatDoesNotHappenLeavesEveryPermissio
             << " failing, each leaving every permission\n";
 }
 
+// A member's save whose copy of the new text to the start fails, and whose
+// old text then cannot be written back either (a disk failing on both): the
+// save says so, the file stays marked, and the next opening, by a member
+// who may only read it and then by the owner, finds the new text whole.
+TEST_F(SharedFolderSavesTest, ASaveThatCannotEvenBeUndoneIsPutRightAtTheNextOpening) {
+  for (const unsigned folderMode : kFolderModes) {
+    SCOPED_TRACE(folderMode);
+    MakeShared(folderMode, 0640, {{kBin, 6}});
+    const Standing before = StandingOf(file_);
+    const std::string said = OutputOf(kMemberA, [&] {
+      SetProfileSaveWriteFailureForTesting("file itself|old text back", 10, EIO);
+      ProfileSave save;
+      const std::size_t slot = save.Add(file_, ProfileSave::Use::kWrite);
+      if (!save.Begin()) return std::string("not begun");
+      save.SetText(slot, save.Text(slot) + "[More]\nkey=1\n");
+      if (!save.Prepare()) return std::string("not prepared");
+      if (save.PutInPlace()) return std::string("saved");
+      return save.Problem();
+    });
+    EXPECT_NE(said.find("nor the save undone: the file is left marked"), std::string::npos) << said;
+    EXPECT_TRUE(AttributesOf(file_).contains("user.tamsel.save"));
+    EXPECT_EQ(ReadAs(kMemberB, file_), kText + "[More]\nkey=1\n");
+    EXPECT_EQ(ReadAs(kOwner, file_), kText + "[More]\nkey=1\n");
+    Standing now = StandingOf(file_);
+    now.text = before.text;
+    EXPECT_EQ(now, before);
+  }
+}
+
 // Saves on both roads (the owner replacing the file, a member writing into
 // it), stopped at every step: the next program of the saving account to
 // open the file leaves nothing beside it, and in a folder without the
