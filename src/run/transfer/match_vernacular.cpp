@@ -987,10 +987,11 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
         break;
       }
     }
-    // A taken 880 that stays, named by the link's tag.
+    // A taken 880 that stays beside the other record's, named by the
+    // link's tag (alone, it keeps its own).
     const auto ownText = [&](const HeldVernacular880& own) {
       const std::size_t hyphen = own.Subfield6.find('-');
-      if (!own.Taken || hyphen == std::string::npos || LinkTagOf(own) == linkTag) return own.Text;
+      if (!own.Taken || field.In.empty() || hyphen == std::string::npos || LinkTagOf(own) == linkTag) return own.Text;
       return WithSubfield6(own.Text, linkTag + own.Subfield6.substr(hyphen));
     };
     const auto linkedText = [&](const HeldVernacular880& vernacular) {

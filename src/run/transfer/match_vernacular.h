@@ -39,7 +39,8 @@
 // - a field whose 880s stay or come back keeps its link number; the link
 //   takes the tag form its own 880s that the list did not take give it
 //   ("880 $6998-21" for a "500 $6880-21."), else the field's tag, its
-//   taken 880s that stay included, so that a second run, whose list takes
+//   taken 880s that stay beside the other record's included (alone they
+//   keep their own form), so that a second run, whose list takes
 //   what the first wrote and brings the other record's, writes the same;
 //   new links take the lowest free number (link_numbering.h);
 // - of the base's fields of a tag that read alike, the other record's
