@@ -35,7 +35,11 @@ work=$(mktemp -d /tmp/tamsel-replaced-bench.XXXXXX)
 export TAMSEL_CONFIG_DIR=$work/config ODBCSYSINI=$work ODBCINI=$work/odbc.ini
 mkdir -p "$TAMSEL_CONFIG_DIR"
 printf '[SQLite3]\nDriver=%s\n' "$driver" > "$work/odbcinst.ini"
-printf '[bench]\nDriver=SQLite3\nDatabase=%s/catalogue.sqlite\n' "$work" > "$work/odbc.ini"
+# The catalogue goes to disk without waiting for each write to land
+# (SyncPragma=OFF): the run's commits, one a record, otherwise spend most of
+# the bench's time waiting for the disk, and what the run keeps in memory is
+# the same either way.
+printf '[bench]\nDriver=SQLite3\nDatabase=%s/catalogue.sqlite\nSyncPragma=OFF\n' "$work" > "$work/odbc.ini"
 
 flags() {
   python3 -c 'import sys; n=int(sys.argv[1]); on={int(p) for p in sys.argv[2:]}; print("".join("T" if i in on else "F" for i in range(1,n+1)))' "$@"

@@ -392,8 +392,13 @@ TEST(MainWindowPresenterRunEnd, TheCountsAndTheRecordsLeftAloneAreShownWithTheSu
     tallies.RecordsRead = c.read;
     // Each list names records of its own, some of them twice.
     int number = 0;
+    for (std::int32_t i = 0; i < c.changed; ++i) {
+      const std::string record = std::to_string(++number);
+      EXPECT_TRUE(tallies.Changed.Add(record));
+      EXPECT_FALSE(tallies.Changed.Add(record));
+    }
     const std::pair<RecordTable*, std::int32_t> lists[] = {
-        {&tallies.Changed, c.changed},        {&tallies.FailedUpdate, c.failed},
+        {&tallies.FailedUpdate, c.failed},
         {&tallies.NotAllowed, c.notAllowed},  {&tallies.IllFormedCatalogue, c.illFormed},
         {&tallies.HistoryAhead, c.historyAhead}, {&tallies.MaybeReplaced, c.maybeReplaced},
         {&tallies.NotHeldCatalogue, c.notHeld}};

@@ -161,7 +161,7 @@ TEST_P(RecordsChangedByOthersTest, ARecordAddedDuringTheRunIsFoundAndWritten) {
     loader.Commit();
   });
   ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 2) << state_.Counters.Tallies.Changed.Text();
+  EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsChangedByOthersTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

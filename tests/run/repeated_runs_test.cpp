@@ -1055,7 +1055,10 @@ class MetAgainTest : public RunTest {
     rows("format", state_.Counters.FormatCounters);
     rows("library", state_.Counters.LibraryCounters);
     const RunTallies& t = state_.Counters.Tallies;
-    for (const RecordTable* list : {&t.Changed, &t.Empty, &t.NotAllowed, &t.FailedUpdate, &t.MaybeReplaced,
+    said.lists += std::to_string(t.Changed.Count()) + ":";
+    for (const std::string& record : t.Changed.Records()) said.lists += " " + record;
+    said.lists += "\n";
+    for (const RecordTable* list : {&t.Empty, &t.NotAllowed, &t.FailedUpdate, &t.MaybeReplaced,
                                     &t.IllFormedCatalogue, &t.HistoryAhead, &t.NotHeldCatalogue, &t.MetAgain,
                                     &t.OtherOclcRecords, &t.RefusedInput, &t.SkippedInput}) {
       said.lists += std::to_string(list->Count()) + ":" + list->Text() + "\n";

@@ -94,7 +94,7 @@ RunCounters Counters(bool production) {
   RunTallies& t = counters.Tallies;
   t.RecordsRead = 12;
   t.Empty.Add("404", "B 404");
-  for (const char* number : {"1", "2", "3", "4", "5"}) t.Changed.Add(number, number);
+  for (const char* number : {"1", "2", "3", "4", "5"}) t.Changed.Add(number);
   if (production) {
     t.FailedUpdate.Add("77", "B 77 record locked");
     t.IllFormedCatalogue.Add("405", "B 405.  Reason: the catalogue record itself is not well-formed UTF-8");
@@ -234,7 +234,7 @@ TEST(SummaryReport, NamesTheRecordsWith880sNotPlaced) {
     state.Settings = Settings(production);
     RunTallies& tallies = state.Counters.Tallies;
     tallies.RecordsRead = 3;
-    tallies.Changed.Add("17", "B 17");
+    tallies.Changed.Add("17");
     tallies.Unplaced880.Add("17", "B 17.  880 field(s) not placed: 880 |6 245-01/(S |a " + greek);
     tallies.Unplaced880.Add("18", "B 18.  880 field(s) not placed: 880 |6 500-03 |a Note.");
     std::ostringstream out;

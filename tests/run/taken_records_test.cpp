@@ -68,6 +68,24 @@ TEST(TakenRecordsTest, TheFirstTakerStaysAndWhatBecameOfTheRecordSinceIsTold) {
   EXPECT_EQ(taken.Find("13")->OclcNumber, "ocm00000333");
   EXPECT_EQ(taken.Find("14")->InputPosition, 7);
 
+  // Numbers in any form are told apart and given back as they came.
+  const struct {
+    const char* record;
+    long position;
+    const char* oclcNumber;
+  } forms[] = {
+      {"012", 8, "ocm00000012"}, {"0", 9, "(OCoLC)12"}, {"bench7", 10, "ocn123456789"},
+      {"12345678901234567890", 11, "on1234567890"}, {"", 12, ""}, {"00", 13, "ocm"},
+  };
+  for (const auto& f : forms) taken.Take(f.record, f.position, f.oclcNumber, f.record);
+  for (const auto& f : forms) {
+    by = taken.Find(f.record);
+    ASSERT_TRUE(by) << f.record;
+    EXPECT_EQ(by->InputPosition, f.position) << f.record;
+    EXPECT_EQ(by->OclcNumber, f.oclcNumber) << f.record;
+  }
+  EXPECT_EQ(taken.Find("12")->InputPosition, 3);
+
   // Many records: the first ones stay where they were kept.
   for (int i = 100; i < 20000; ++i) taken.Take(std::to_string(i), i, "ocm" + std::to_string(i), std::to_string(i));
   EXPECT_EQ(taken.Find("12")->OclcNumber, "ocm00000111");
@@ -159,7 +177,7 @@ TEST(TakenRecordsTest, WhatCannotBeKeptIsSaid) {
   EXPECT_EQ(taken.KeptFolder(), folder.PathOf("gone"));
   // A place that was never kept cannot be read back: the error says so.
   taken.Take("1", 1, "1", "text");
-  taken.Replaced("1", "written", KeptAsItStood{{0, 40}, {}});
+  taken.Replaced("1", "written", KeptAsItStood{{0}, {}});
   const RaisedError raised = ExpectRaised(0, [&] { taken.TextAsItStood("1"); });
   EXPECT_NE(raised.Description().find("cannot be read back"), std::string::npos) << raised.Description();
 }

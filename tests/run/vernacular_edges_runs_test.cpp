@@ -206,7 +206,7 @@ class VernacularEdgesRunsTest : public RunTest {
       SCOPED_TRACE("run " + std::to_string(run));
       state_.Counters = RunCounters();
       ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-      EXPECT_EQ(state_.Counters.Tallies.Changed.Text(), "");
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
       for (std::size_t i = 0; i < numbers.size(); ++i) {
         Utf8MarcRecordClass again;
         again.SetMarcRecordIn(Stored(numbers[i]));

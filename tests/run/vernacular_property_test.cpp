@@ -253,7 +253,7 @@ class VernacularPropertyTest : public RunTest {
       SCOPED_TRACE("run " + std::to_string(run));
       state_.Counters = RunCounters();
       ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-      EXPECT_EQ(state_.Counters.Tallies.Changed.Text(), "");
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
       // The OCLC record as the base names the catalogue's 880s it could not
       // place once: the record written holds them no more.
       // The catalogue record as the base has nothing left to take away.

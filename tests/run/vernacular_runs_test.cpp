@@ -95,7 +95,7 @@ TEST_P(OclcBaseVernacularRunsTest, TheBaseRecordsOwnVernacularTextStandsWhereThe
     SCOPED_TRACE("run " + std::to_string(run));
     state_.Counters = RunCounters();
     ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(state_.Counters.Tallies.Changed.Text(), "");
+    EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
     EXPECT_EQ(Stored(), first);
   }
 }
@@ -229,7 +229,7 @@ class RdaVernacularRunsTest : public RunTest {
       SCOPED_TRACE("run " + std::to_string(run));
       state_.Counters = RunCounters();
       ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-      EXPECT_EQ(state_.Counters.Tallies.Changed.Text(), "");
+      EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
       EXPECT_EQ(state_.Counters.Tallies.Unplaced880.Text(), "");
       EXPECT_EQ(Stored(), first);
       EXPECT_EQ(HistoryRowsOf(db_), history);
@@ -311,7 +311,7 @@ TEST_P(GarbledDesignationRunsTest, The880LosesTheDesignationWithIts245) {
     SCOPED_TRACE("run " + std::to_string(run));
     state_.Counters = RunCounters();
     ASSERT_EQ(Run(), PerformOutcome::Completed) << state_.Counters.Tallies.RunErrorText;
-    EXPECT_EQ(state_.Counters.Tallies.Changed.Text(), "");
+    EXPECT_EQ(state_.Counters.Tallies.Changed.Count(), 0);
     EXPECT_EQ(Stored(), first);
   }
 }

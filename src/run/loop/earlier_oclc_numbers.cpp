@@ -1,20 +1,9 @@
 #include "run/loop/earlier_oclc_numbers.h"
 
 #include "run/loop/own_oclc_number.h"
+#include "run/state/text_keys.h"
 
 namespace tamsel {
-namespace {
-
-// Every bit of the value stirred into the low ones, which the index reads.
-std::size_t ValueHash(std::uint64_t value) {
-  value ^= value >> 30;
-  value *= 0xBF58476D1CE4E5B9ULL;
-  value ^= value >> 27;
-  value *= 0x94D049BB133111EBULL;
-  return static_cast<std::size_t>(value ^ (value >> 31));
-}
-
-}  // namespace
 
 std::optional<EarlierOclcNumbers::Key> EarlierOclcNumbers::KeyOf(std::string_view number) {
   // Only a number the transfer would write.
@@ -37,9 +26,9 @@ std::optional<std::pair<std::uint32_t, bool>> EarlierOclcNumbers::Find(const Key
     }
     return found;
   }
-  index_.ForEach(ValueHash(key.value), [&](std::uint32_t n) {
-    if (noted_[n].value != key.value) return false;
-    found = std::make_pair(noted_[n].holder, noted_[n].cancels);
+  index_.ForEach(TextKeys::Hash(key.value), [&](std::uint32_t n) {
+    if ((noted_[n] & ~kCancels) != key.value) return false;
+    found = std::make_pair(notedHolder_[n], (noted_[n] & kCancels) != 0);
     return true;
   });
   return found;
@@ -51,9 +40,10 @@ void EarlierOclcNumbers::Note(const Key& key, std::uint32_t holder, bool cancels
     long_.push_back({key.digits, holder, cancels});
     return;
   }
-  noted_.push_back({key.value, holder, cancels});
-  index_.Add(ValueHash(key.value), static_cast<std::uint32_t>(noted_.size() - 1),
-             [this](std::uint32_t n) { return ValueHash(noted_[n].value); });
+  noted_.push_back(key.value | (cancels ? kCancels : 0));
+  notedHolder_.push_back(holder);
+  index_.Add(TextKeys::Hash(key.value), static_cast<std::uint32_t>(noted_.size() - 1),
+             [this](std::uint32_t n) { return TextKeys::Hash(noted_[n] & ~kCancels); });
 }
 
 void EarlierOclcNumbers::Add(long inputPosition, std::string_view primaryOclcNumber,

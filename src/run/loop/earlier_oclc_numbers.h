@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/loop/flat_index.h"
+#include "run/state/flat_index.h"
 
 namespace tamsel {
 
@@ -51,14 +51,11 @@ class EarlierOclcNumbers {
   std::optional<std::pair<std::uint32_t, bool>> Find(const Key& key) const;
 
   std::deque<Holder> holders_;
-  // Each number once: its value, and its first holder's place in holders_
-  // with whether that one cancels it.
-  struct Noted {
-    std::uint64_t value;
-    std::uint32_t holder;
-    bool cancels;
-  };
-  std::deque<Noted> noted_;
+  // Each number once, in twelve octets: its value, with the top bit set
+  // when its first holder cancels it, and that holder's place in holders_.
+  static constexpr std::uint64_t kCancels = std::uint64_t{1} << 63;
+  std::deque<std::uint64_t> noted_;
+  std::deque<std::uint32_t> notedHolder_;
   FlatIndex index_;
   struct LongNoted {
     std::string digits;

@@ -88,7 +88,7 @@ void ShowChanged(RunContext& run) {
 // Counts the record as changed: once, however many OCLC records met it.
 // True when this match is the first to count it.
 bool CountChanged(RunContext& run, const std::string& number) {
-  const bool first = run.State.Counters.Tallies.Changed.Add(number, "B " + number);
+  const bool first = run.State.Counters.Tallies.Changed.Add(number);
   ShowChanged(run);
   return first;
 }

@@ -11,8 +11,6 @@ namespace {
 
 std::uint64_t Digest(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-std::size_t IdHash(std::string_view id) { return std::hash<std::string_view>{}(id); }
-
 // The kept form: each text as its length (four octets, least significant
 // first) and its octets.
 void PutSize(std::string& out, std::size_t size) {
@@ -92,24 +90,12 @@ std::uint32_t TakenRecords::RowHash(std::string_view code, std::string_view head
   return static_cast<std::uint32_t>(hash);
 }
 
-std::string_view TakenRecords::Text(const char* packed) {
-  std::uint32_t size = 0;
-  std::memcpy(&size, packed, sizeof size);
-  return {packed + sizeof size, size};
-}
-
-const char* TakenRecords::Packed(std::string_view text) {
-  const std::uint32_t size = static_cast<std::uint32_t>(text.size());
-  char* packed = static_cast<char*>(arena_.allocate(sizeof size + text.size(), 1));
-  std::memcpy(packed, &size, sizeof size);
-  std::copy(text.begin(), text.end(), packed + sizeof size);
-  return packed;
-}
-
 std::optional<std::uint32_t> TakenRecords::Number(std::string_view record) const {
+  const std::optional<std::uint64_t> key = keys_.Find(record);
+  if (!key) return std::nullopt;
   std::optional<std::uint32_t> found;
-  index_.ForEach(IdHash(record), [&](std::uint32_t n) {
-    if (Text(records_[n].id) != record) return false;
+  index_.ForEach(TextKeys::Hash(*key), [&](std::uint32_t n) {
+    if (records_[n].id != *key) return false;
     found = n;
     return true;
   });
@@ -120,23 +106,20 @@ std::optional<TakenBy> TakenRecords::Find(std::string_view record) const {
   const std::optional<std::uint32_t> n = Number(record);
   if (!n) return std::nullopt;
   const Record& taken = records_[*n];
-  return TakenBy{taken.inputPosition, Text(taken.oclcNumber), taken.changed};
+  return TakenBy{taken.inputPosition, keys_.Text(taken.oclcNumber), (taken.kept & kChanged) != 0};
 }
 
 void TakenRecords::Take(std::string_view record, long inputPosition, std::string_view oclcNumber,
                         std::string_view text) {
   if (Number(record)) return;
-  if (lastTaker_ != inputPosition || lastTakerNumber_ == nullptr || Text(lastTakerNumber_) != oclcNumber) {
-    lastTaker_ = inputPosition;
-    lastTakerNumber_ = Packed(oclcNumber);
-  }
-  records_.push_back(Record{Packed(record), lastTakerNumber_, inputPosition, Digest(text), 0, 0, false, false});
+  const std::uint64_t id = keys_.Key(record);
+  records_.push_back(Record{id, keys_.Key(oclcNumber), Digest(text), 0, inputPosition});
   const auto n = static_cast<std::uint32_t>(records_.size() - 1);
-  index_.Add(IdHash(record), n, [this](std::uint32_t k) { return IdHash(Text(records_[k].id)); });
+  index_.Add(TextKeys::Hash(id), n, [this](std::uint32_t k) { return TextKeys::Hash(records_[k].id); });
 }
 
 void TakenRecords::MarkChanged(std::string_view record) {
-  if (const std::optional<std::uint32_t> n = Number(record)) records_[*n].changed = true;
+  if (const std::optional<std::uint32_t> n = Number(record)) records_[*n].kept |= kChanged;
 }
 
 SinceTaken TakenRecords::Since(std::string_view record, std::string_view textNow) const {
@@ -148,19 +131,22 @@ SinceTaken TakenRecords::Since(std::string_view record, std::string_view textNow
 bool TakenRecords::KeepAsItStands(std::string_view text, const std::vector<OclcNumberIndexRow>& rows,
                                   const std::vector<OclcNumberIndexRow>& rowsWritten, KeptAsItStood& kept,
                                   std::string& error) {
-  std::string packed;
+  // Its length first, then the text and the rows.
+  std::string packed(4, '\0');
   PutText(packed, text);
   PutRows(packed, rows);
   PutRows(packed, rowsWritten);
-  if (packed.size() > UINT32_MAX) {
+  if (packed.size() - 4 > UINT32_MAX) {
     error = "the record is too long to be kept";
     return false;
   }
+  std::string size;
+  PutSize(size, packed.size() - 4);
+  packed.replace(0, 4, size);
   if (!kept_.Append(packed, kept.Place.At)) {
     error = kept_.ErrorText();
     return false;
   }
-  kept.Place.Size = static_cast<std::uint32_t>(packed.size());
   kept.TakenOut.clear();
   for (const OclcNumberIndexRow& row : Lacking(rows, rowsWritten)) {
     const std::uint32_t hash = RowHash(row.Code, row.Heading);
@@ -173,11 +159,9 @@ bool TakenRecords::KeepAsItStands(std::string_view text, const std::vector<OclcN
 
 void TakenRecords::Replaced(std::string_view record, std::string_view written, const KeptAsItStood& kept) {
   const std::optional<std::uint32_t> n = Number(record);
-  if (!n || records_[*n].replaced) return;
+  if (!n || IsReplaced(records_[*n])) return;
   Record& replaced = records_[*n];
-  replaced.replaced = true;
-  replaced.keptAt = kept.Place.At;
-  replaced.keptSize = kept.Place.Size;
+  replaced.kept = (replaced.kept & kChanged) | (kept.Place.At + 1);
   replaced.digest = Digest(written);
   for (const std::uint32_t hash : kept.TakenOut) {
     takenOut_.push_back({*n, hash});
@@ -188,10 +172,11 @@ void TakenRecords::Replaced(std::string_view record, std::string_view written, c
 
 void TakenRecords::ReadKept(const Record& record, std::string* text, std::vector<OclcNumberIndexRow>* before,
                             std::vector<OclcNumberIndexRow>* after) const {
+  const std::uint64_t at = (record.kept & ~kChanged) - 1;
   std::string kept;
-  if (!kept_.ReadAt(record.keptAt, record.keptSize, kept)) {
+  if (!kept_.ReadAt(at, 4, kept) || !kept_.ReadAt(at + 4, KeptReader(kept).Size(), kept)) {
     throw RaisedError(0, "Tamsel",
-                      "the run's copy of record " + std::string(Text(record.id)) +
+                      "the run's copy of record " + keys_.Text(record.id) +
                           " as it stood before the run replaced it cannot be read back from the folder " +
                           kept_.Folder() + ": " + kept_.ErrorText());
   }
@@ -212,7 +197,7 @@ std::vector<OclcNumberIndexRow> TakenRecords::RowsChanged(const Record& record, 
 
 std::optional<std::string> TakenRecords::TextAsItStood(std::string_view record) const {
   const std::optional<std::uint32_t> n = Number(record);
-  if (!n || !records_[*n].replaced) return std::nullopt;
+  if (!n || !IsReplaced(records_[*n])) return std::nullopt;
   std::string text;
   ReadKept(records_[*n], &text, nullptr, nullptr);
   return text;
@@ -220,7 +205,7 @@ std::optional<std::string> TakenRecords::TextAsItStood(std::string_view record) 
 
 bool TakenRecords::PutInByRun(std::string_view record, std::string_view code, std::string_view heading) const {
   const std::optional<std::uint32_t> n = Number(record);
-  if (!n || !records_[*n].replaced) return false;
+  if (!n || !IsReplaced(records_[*n])) return false;
   const std::vector<OclcNumberIndexRow> putIn = RowsChanged(records_[*n], false);
   return std::any_of(putIn.begin(), putIn.end(),
                      [&](const OclcNumberIndexRow& row) { return row.Code == code && row.Heading == heading; });

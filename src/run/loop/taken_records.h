@@ -12,30 +12,32 @@
 //   a record that another session renumbers or deletes after the run wrote
 //   it is found, or not, by what it holds then;
 // - a later match checks the record's text as it stood before.
-// What stays in memory for each record is bounded, whatever its text: who
-// took it, a digest of the text the run left it with (it tells a change
-// another session made since), and for a record replaced, where its text
-// and its index rows before and after the replacement lie in a file of the
-// run's own, and a short digest of each row the replacement took out, by
-// which a search looks for it (each hit is checked against the file).
+// What stays in memory for each record is 40 octets and its place in an
+// index, whatever its text: its number and who took it (the input record's
+// place and OCLC number, as keys of eight octets), a digest of the text the
+// run left it with (it tells a change another session made since), and for
+// a record replaced, where its text and its index rows before and after the
+// replacement lie in a file of the run's own; and for each row a
+// replacement took out, eight octets, by which a search looks for it (each
+// hit is checked against the file).
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/unnamed_file.h"
-#include "run/loop/flat_index.h"
+#include "run/state/flat_index.h"
+#include "run/state/text_keys.h"
 
 namespace tamsel {
 
 // The input record that took a catalogue record.
 struct TakenBy {
   long InputPosition = 0;
-  std::string_view OclcNumber;  // its primary OCLC number as it holds it
+  std::string OclcNumber;  // its primary OCLC number as it holds it
   bool Changed = false;         // it changed the record (or a test run would have)
 };
 
@@ -50,10 +52,10 @@ struct OclcNumberIndexRow {
   std::string Display;
 };
 
-// Where the text and index rows of a record as it stood are kept.
+// Where the text and index rows of a record as it stood are kept (their
+// length first).
 struct KeptPlace {
   std::uint64_t At = 0;
-  std::uint32_t Size = 0;
 };
 
 // A record's text and rows kept before its replacement: where, and the
@@ -110,7 +112,7 @@ class TakenRecords {
       const Record& record = records_[row.record];
       for (const OclcNumberIndexRow& kept : RowsChanged(record, true)) {
         if (kept.Code == code && kept.Heading == heading) {
-          each(Text(record.id), std::string_view(kept.Display));
+          each(std::string_view(keys_.Text(record.id)), std::string_view(kept.Display));
           break;
         }
       }
@@ -120,23 +122,22 @@ class TakenRecords {
 
  private:
   struct Record {
-    const char* id;           // length-prefixed, in the arena
-    const char* oclcNumber;   // the taker's, shared by the records it took
-    long inputPosition;
-    std::uint64_t digest;     // of the text the run left it with
-    std::uint64_t keptAt;     // replaced: where its text and rows as it stood lie
-    std::uint32_t keptSize;
-    bool changed;
-    bool replaced;
+    std::uint64_t id;          // key of its number
+    std::uint64_t oclcNumber;  // key of the taker's
+    std::uint64_t digest;      // of the text the run left it with
+    // Replaced: where its text and rows as it stood lie, plus one (0 before);
+    // kChanged marks a record its taker changed.
+    std::uint64_t kept;
+    long inputPosition;  // the taker's
   };
+  static constexpr std::uint64_t kChanged = std::uint64_t{1} << 63;
   struct TakenOutRow {
     std::uint32_t record;
     std::uint32_t hash;
   };
 
   static std::uint32_t RowHash(std::string_view code, std::string_view heading);
-  static std::string_view Text(const char* packed);
-  const char* Packed(std::string_view text);
+  static bool IsReplaced(const Record& record) { return (record.kept & ~kChanged) != 0; }
   std::optional<std::uint32_t> Number(std::string_view record) const;
   // The rows the replacement took out (true) or put in (false).
   std::vector<OclcNumberIndexRow> RowsChanged(const Record& record, bool takenOut) const;
@@ -144,15 +145,12 @@ class TakenRecords {
   void ReadKept(const Record& record, std::string* text, std::vector<OclcNumberIndexRow>* before,
                 std::vector<OclcNumberIndexRow>* after) const;
 
-  std::pmr::monotonic_buffer_resource arena_{std::size_t{1} << 16};
+  TextKeys keys_;  // of record numbers and OCLC numbers
   std::deque<Record> records_;
   FlatIndex index_;  // of records_, by id
   std::deque<TakenOutRow> takenOut_;
   FlatIndex takenOutIndex_;
   UnnamedFile kept_;
-  // The last taker, whose number the records it takes share.
-  long lastTaker_ = -1;
-  const char* lastTakerNumber_ = nullptr;
 };
 
 }  // namespace tamsel

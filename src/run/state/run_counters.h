@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run/state/record_formats.h"
+#include "run/state/record_set.h"
 
 namespace tamsel {
 
@@ -90,8 +91,9 @@ struct RunTallies {
   std::int32_t RecordsRead = 0;
   // Catalogue records counted as changed (test and production), less those
   // that were not written after all. A record met by several OCLC records
-  // counts once, here as in each list below.
-  RecordTable Changed;
+  // counts once, here as in each list below. The summary names none of
+  // them, so only their numbers are kept, a few octets each.
+  RecordSet Changed;
   // Catalogue records that came up empty.
   RecordTable Empty;
   // Matches the operator may not update.

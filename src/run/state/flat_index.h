@@ -1,8 +1,9 @@
 #pragma once
 // An index over entries the caller keeps in its own store, numbered from 0:
-// open addressing over the entries' numbers, at most half full, so that an
-// entry costs the index 8 to 16 octets. The caller hashes and compares; one
-// key may stand for several entries (an index of rows, say).
+// open addressing over the entries' numbers, at most three quarters full,
+// so that an entry costs the index 5 to 11 octets. The caller hashes (every
+// bit of the hash stirred into the low ones, which the index reads) and
+// compares; one key may stand for several entries (an index of rows, say).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,10 +30,10 @@ class FlatIndex {
   // of an entry added before, for the index to grow.
   template <typename HashOf>
   void Add(std::size_t hash, std::uint32_t entry, HashOf hashOf) {
-    if ((count_ + 1) * 2 > slots_.size()) {
-      std::vector<std::uint32_t> slots(slots_.empty() ? 64 : slots_.size() * 2);
-      slots.swap(slots_);
-      for (const std::uint32_t slot : slots) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) {
+      std::vector<std::uint32_t> before(slots_.empty() ? 64 : slots_.size() * 2);
+      before.swap(slots_);
+      for (const std::uint32_t slot : before) {
         if (slot != 0) Place(hashOf(slot - 1), slot);
       }
     }
