@@ -5,12 +5,15 @@
 // neighbours (vernacular_twins.h) of each linked field; again with its 245
 // and the 245's 880s holding a designation; again with its 880s written in
 // each script of the list (Armenian, Ethiopic and Tibetan among them); again
-// with a field whose roman form is only its link; the catalogue record made
+// with a field whose roman form is only its link, and with two of one tag
+// (met with the second's link broken or malformed, the first's 880s
+// reworded, in another script or with one added); the catalogue record made
 // a CIP record, met by the record itself; and the cases made here of the
 // faults the model mends. The sample takes one neighbour of each linked
 // field, the kinds and the scripts taking turns, a few named neighbours
-// besides (kAlsoSampled), and every third record's field of only its link
-// and CIP record; the whole set takes every one.
+// besides (kAlsoSampled), and every third record's field of only its link,
+// two of one tag (the second's link broken, the first's 880s in another
+// script) and CIP record; the whole set takes every one.
 #include <string>
 #include <vector>
 
@@ -67,7 +70,8 @@ enum class PairSet { kSample, kAll };
 
 // Neighbours the sample holds besides the kind whose turn it is: cases the
 // whole set found (a field without a link reading as a linked one of its
-// tag; a link the OCLC tab's list took where the record's numbering began).
+// tag; a link the OCLC tab's list took where the record's numbering began;
+// two fields of only their link, the first emptied by that list).
 struct SampledNeighbour {
   const char* where;
   std::size_t field;  // its place among the record's linked fields, from 1
@@ -76,6 +80,8 @@ struct SampledNeighbour {
 inline constexpr SampledNeighbour kAlsoSampled[] = {
     {"cyrillic_capital_e.mrc u5278992", 3, Neighbour::k880sUnlinked},
     {"pride-and-prejudice-fixed.mrc cpy00034475", 2, Neighbour::k880LinkBroken},
+    {"pride-and-prejudice-fixed.mrc cpy00034475", 4, Neighbour::k880sInAnotherScript},
+    {"pride-and-prejudice-fixed.mrc cpy00034475", 5, Neighbour::k880LinkBroken},
 };
 
 inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
@@ -130,6 +136,25 @@ inline std::vector<VernacularPair> VernacularPairs(PairSet set) {
       if (!onlyTheLink.empty()) add(where + ", a field of only its link", onlyTheLink, onlyTheLink);
       const std::string cip = AsCipRecord(text);
       if (!cip.empty()) add(where + ", the catalogue record a CIP record", cip, text);
+      // Two fields of one tag of only their link, met by the record with
+      // the second's link broken (the OCLC tab's list empties the first
+      // only, which comes back after the second) or the first's 880s in
+      // another script (its own, in the tag form they name, stay beside
+      // the other record's).
+      const TwoOfOnlyTheLink two = WithTwoOfOnlyTheLink(text);
+      if (!two.text.empty()) {
+        const std::string in = where + ", two fields of only their link, ";
+        add(in + "the second's link broken", two.text, NeighbourOf(two.text, two.second, Neighbour::k880LinkBroken));
+        add(in + "the first's 880s in another script", two.text,
+            NeighbourOf(two.text, two.first, Neighbour::k880sInAnotherScript, records));
+        if (all) {
+          add(in + "the second's links malformed", two.text,
+              NeighbourOf(two.text, two.second, Neighbour::k880LinksMalformed));
+          add(in + "the first's 880s reworded", two.text, NeighbourOf(two.text, two.first, Neighbour::k880Reworded));
+          add(in + "an 880 added to the first", two.text,
+              NeighbourOf(two.text, two.first, Neighbour::k880Added, records));
+        }
+      }
     }
     // Its 880s in a script of the list: every one of them in the whole set,
     // one of Armenian, Ethiopic and Tibetan (taking turns) in the sample.

@@ -7,9 +7,10 @@
 // second script within each, unlinked, their link number another field's,
 // their link broken, their links malformed, reordered); records whose 245
 // and its 880s hold a designation ($h); records with a field whose roman
-// form is only its link; and records whose 880s are written in a script of
+// form is only its link, or two of one tag; and records whose 880s are written in a script of
 // the list (Armenian, Ethiopic and Tibetan among them, every script the
 // shared records hold too).
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -412,9 +413,7 @@ inline std::string WithDesignation(const std::string& text) {
 // linked field but a 1XX or 245) holding nothing but its link: a note
 // written only in the vernacular ("500 $6880-02" and its 880). "" when it
 // has none such.
-inline std::string WithOnlyTheLink(const std::string& text) {
-  Utf8MarcRecordClass record;
-  record.SetMarcRecordIn(text);
+inline int OnlyTheLinkField(Utf8MarcRecordClass& record) {
   int chosen = -1;
   for (const LinkedField& linked : LinkedFieldsOf(record)) {
     record.SetFldPointer(linked.Field);
@@ -423,12 +422,90 @@ inline std::string WithOnlyTheLink(const std::string& text) {
     chosen = linked.Field;
     if (tag[0] >= '5') break;
   }
+  return chosen;
+}
+
+inline std::string WithOnlyTheLink(const std::string& text) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(text);
+  const int chosen = OnlyTheLinkField(record);
   if (chosen < 0) return {};
   record.SetFldPointer(chosen);
   const std::string subfield6 = record.SfdFindFirst("6") ? record.SfdText() : std::string();
   record.SetFldPointer(chosen);
   record.SetFldText(std::string(1, kTwinDelimiter) + "6" + subfield6);
   return record.MarcRecordOut();
+}
+
+// Two fields of one tag holding nothing but their links, as a record holds
+// two notes written only in the vernacular ("500 $6880-21." and
+// "500 $6880-22."): WithOnlyTheLink's field, its 880s naming no field of
+// its tag ("880 $6998-21", as some records' do), and after it a second
+// field of its tag with a link of its own and an 880 that says more. Each
+// as LinkedFieldsOf finds it in the record read from `text`.
+struct TwoOfOnlyTheLink {
+  std::string text;  // "" when the record has no field to make so
+  LinkedField first;
+  LinkedField second;
+};
+inline TwoOfOnlyTheLink WithTwoOfOnlyTheLink(const std::string& in) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(in);
+  const int chosen = OnlyTheLinkField(record);
+  if (chosen < 0) return {};
+  int highest = 0;
+  for (const RecordField& field : record.LiveFields()) {
+    if (const std::string* subfield6 = FirstSubfieldText(field, "6")) {
+      highest = std::max(highest, LinkOf(field.Tag(), *subfield6).Number);
+    }
+  }
+  record.SetFldPointer(chosen);
+  const std::string tag = record.FldTag();
+  const std::string indicators = record.FldInd();
+  const std::string subfield6 = record.SfdFindFirst("6") ? record.SfdText() : std::string();
+  const int number = LinkOf(tag, subfield6).Number;
+  const std::vector<int> vernacular = Linked880Indexes(record, LinkOf(tag, subfield6));
+  if (vernacular.empty() || number <= 0) return {};
+  record.SetFldPointer(chosen);
+  record.SetFldText(std::string(1, kTwinDelimiter) + "6" + subfield6);
+  record.SetFldPointer(vernacular.front());
+  std::string indicators880 = record.FldInd();
+  std::string second880;
+  for (const int index : vernacular) {
+    record.SetFldPointer(index);
+    if (!record.SfdFindFirst("6")) continue;
+    const std::string link = record.SfdText();
+    const std::size_t hyphen = link.find('-');
+    if (hyphen == std::string::npos) continue;
+    record.SetSfdText("998" + link.substr(hyphen));
+    if (!second880.empty()) continue;
+    // The second field's 880: the first's, saying more, on its own link.
+    Utf8MarcRecordClass scratch;
+    scratch.SetMarcRecordIn(record.MarcRecordOut());
+    scratch.SetFldPointer(index);
+    Reword(scratch);
+    scratch.SetFldPointer(index);
+    if (scratch.SfdFindFirst("6")) scratch.SetSfdText(tag + "-" + OccurrenceText(highest + 1) +
+                                                       std::string(AfterOccurrenceNumber(link)));
+    scratch.SetFldPointer(index);
+    second880 = scratch.FldText();
+  }
+  if (second880.empty()) return {};
+  AddFieldInPlace(record, tag, indicators,
+                  std::string(1, kTwinDelimiter) + "6" + WithOccurrenceNumber(subfield6, highest + 1));
+  AddFieldInPlace(record, "880", indicators880, second880);
+  TwoOfOnlyTheLink two{};
+  two.text = record.MarcRecordOut();
+  record.SetMarcRecordIn(two.text);
+  for (const LinkedField& linked : LinkedFieldsOf(record)) {
+    record.SetFldPointer(linked.Field);
+    if (record.FldTag() != tag || !record.SfdFindFirst("6")) continue;
+    const int at = LinkOf(tag, record.SfdText()).Number;
+    if (at == number) two.first = linked;
+    if (at == highest + 1) two.second = linked;
+  }
+  if (two.first.Vernacular.empty() || two.second.Vernacular.empty()) return {};
+  return two;
 }
 
 // The record made a pre-publication (CIP) record: its 300 reads "p. cm."

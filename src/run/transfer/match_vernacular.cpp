@@ -642,15 +642,37 @@ int MatchVernacular::FindPartner(std::string_view tag, int sourceField, bool unl
     if (Partners(index, sourceField)) partners.push_back(index);
   }
   if (partners.empty()) return -1;
+  if (partners.size() == 1) return partners.front();
   // Of fields that read alike, the one that reads as the source field word
-  // for word, links aside, is its partner first ("ĖKSMO" and "Ėksmo").
-  if (partners.size() > 1) {
-    const std::string line = LineOf(source_, sourceField);
-    for (const int index : partners) {
-      if (LineOf(base_, index) == line) return index;
+  // for word, links aside, is its partner first ("ĖKSMO" and "Ėksmo"); of
+  // those (or of all), the one whose own 880s (those the list took
+  // included) say what the source field's say: two fields of only their
+  // link ("500 $6880-21.", "500 $6880-22.") read alike word for word
+  // whatever their notes, and a field the list emptied comes back after
+  // the others of its tag. Then the first.
+  const LinkedField* source = SourceLinked(sourceField);
+  const auto saysTheSame = [&](int index) {
+    if (source == nullptr) return false;
+    const auto found = baseFieldAt_.find(index);
+    if (found == baseFieldAt_.end() || baseFields_[found->second].OwnDropped) return false;
+    for (const HeldVernacular880& own : baseFields_[found->second].Read.Vernacular) {
+      for (const HeldVernacular880& theirs : source->Vernacular) {
+        if (SayTheSame(own, theirs)) return true;
+      }
+    }
+    return false;
+  };
+  const std::string line = LineOf(source_, sourceField);
+  int best = partners.front();
+  int bestScore = -1;
+  for (const int index : partners) {
+    const int score = (LineOf(base_, index) == line ? 2 : 0) + (saysTheSame(index) ? 1 : 0);
+    if (score > bestScore) {
+      best = index;
+      bestScore = score;
     }
   }
-  return partners.front();
+  return best;
 }
 
 std::vector<HeldVernacular880> MatchVernacular::IncomingForms(const LinkedField& source, int partner) {
@@ -950,17 +972,28 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
     for (std::size_t k = 0; k < field.In.size(); ++k) {
       if (!used[k] && ScriptsWithin(field.In[k].From.Scripts, staying)) used[k] = true;
     }
-    // The link as the 880s that stay name it ("998-21" for a 500 whose 880
-    // names no field of its tag), so that one link holds them all; by the
-    // field's tag when none stays.
+    // The link as the field's own 880s that the list did not take name it
+    // ("998-21" for a 500 whose 880 names no field of its tag), so that one
+    // link holds them all; by the field's tag where the list took them, its
+    // own that stay too, as the other record's that take their place name
+    // it, so that a second run, whose list takes what the first wrote,
+    // names it the same.
     std::string linkTag = tag;
     for (std::size_t o = 0; o < placeOf.size(); ++o) {
       const HeldVernacular880& own = field.Read.Vernacular[o];
-      if (placeOf[o] == kStays && !own.Subfield6.empty() && LinkOf("880", own.Subfield6).Number == number) {
-        linkTag = std::string(TrimView(SplitLinkage(own.Subfield6).LinkTag));
+      if (placeOf[o] == kStays && !own.Taken && !own.Subfield6.empty() &&
+          LinkOf("880", own.Subfield6).Number == number) {
+        linkTag = LinkTagOf(own);
         break;
       }
     }
+    // A taken 880 that stays beside the other record's, named by the
+    // link's tag (alone, it keeps its own).
+    const auto ownText = [&](const HeldVernacular880& own) {
+      const std::size_t hyphen = own.Subfield6.find('-');
+      if (!own.Taken || field.In.empty() || hyphen == std::string::npos || LinkTagOf(own) == linkTag) return own.Text;
+      return WithSubfield6(own.Text, linkTag + own.Subfield6.substr(hyphen));
+    };
     const auto linkedText = [&](const HeldVernacular880& vernacular) {
       return WithSubfield6(vernacular.Text, linkTag + "-" + OccurrenceText(number) +
                                                 std::string(AfterOccurrenceNumber(vernacular.Subfield6)));
@@ -980,10 +1013,15 @@ VernacularWritten MatchVernacular::Write(TransferWork& work) {
           continue;
         }
         any = true;
+        const std::string text = ownText(own);
         if (own.Index >= 0) {
           restore(own.Index);
+          if (text != own.Text) {
+            base_.SetFldText(text);
+            written.Changed = true;
+          }
         } else {
-          additions.push_back({{place, sequence++}, own.Indicators, own.Text});
+          additions.push_back({{place, sequence++}, own.Indicators, text});
           written.Changed = true;
         }
         said.push_back({&own, field.Field});

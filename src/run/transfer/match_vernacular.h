@@ -35,7 +35,20 @@
 //   what a linked 880 says goes (the linked one holds it), and a field holds
 //   no two 880s that say the same;
 // - an 880 of the other record that finds no place is named, unless the
-//   written record holds an 880 that says the same.
+//   written record holds an 880 that says the same;
+// - a field whose 880s stay or come back keeps its link number; the link
+//   takes the tag form its own 880s that the list did not take give it
+//   ("880 $6998-21" for a "500 $6880-21."), else the field's tag, its
+//   taken 880s that stay beside the other record's included (alone they
+//   keep their own form), so that a second run, whose list takes
+//   what the first wrote and brings the other record's, writes the same;
+//   new links take the lowest free number (link_numbering.h);
+// - of the base's fields of a tag that read alike, the other record's
+//   field takes as its partner the one that reads as it word for word,
+//   and of those (two notes of only their link read alike word for word
+//   whatever they say) the one whose own 880s (those the list took
+//   included) say what its own say, then the first: a field the list
+//   emptied comes back after the others of its tag, not in its place.
 // Two 880s say the same when their content (VernacularContent) is the
 // same, as read or in the form the RDA changes give the OCLC record's (its
 // 880s of no field as the change of a field of their tag would make them),
