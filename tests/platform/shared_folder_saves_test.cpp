@@ -41,6 +41,7 @@
 #include "platform/file_attributes.h"
 #include "platform/profile_file.h"
 #include "platform/profile_save.h"
+#include "platform/save_journal.h"
 #include "platform/settings_path.h"
 #include "scoped_temp_folder.h"
 #include "earlier_cut_save.h"
@@ -394,16 +395,7 @@ TEST_F(SharedFolderSavesTest, AReaderOnlyMemberNeitherLocksOthersOutNorDecidesTh
               for (const std::string& name : names) {
                 struct stat st {};
                 ::stat(file_.c_str(), &st);
-                unsigned long long hash = 14695981039346656037ull;
-                for (const char c : forged) {
-                  hash ^= static_cast<unsigned char>(c);
-                  hash *= 1099511628211ull;
-                }
-                char line[160];
-                std::snprintf(line, sizeof line, "%llu %llu %zu %016llx\n",
-                              static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                              forged.size(), hash);
-                WriteFile(shared_ + "/" + name, "TAMSEL SETTINGS JOURNAL 1\n" + std::string(line) + forged);
+                WriteFile(shared_ + "/" + name, JournalText(st, forged));
               }
               break;
             case Act::kLink:
@@ -490,19 +482,9 @@ TEST_F(SharedFolderSavesTest, AnEarlierBuildsJournalIsPutBackOnlyAsItsOwnAccount
               // A true header (the file's device and inode, length and
               // hash), over a text of its own.
               const std::string forged = "[Connection]\nDSN=elsewhere\n";
-              const std::size_t headerEnd = journalText.find('\n', journalText.find('\n') + 1);
-              std::string header = journalText.substr(0, headerEnd + 1);
               struct stat st {};
               ::stat(file_.c_str(), &st);
-              unsigned long long hash = 14695981039346656037ull;
-              for (const char c : forged) {
-                hash ^= static_cast<unsigned char>(c);
-                hash *= 1099511628211ull;
-              }
-              char line[160];
-              std::snprintf(line, sizeof line, "%llu %llu %zu %016llx\n", static_cast<unsigned long long>(st.st_dev),
-                            static_cast<unsigned long long>(st.st_ino), forged.size(), hash);
-              WriteFile(journal, "TAMSEL SETTINGS JOURNAL 1\n" + std::string(line) + forged);
+              WriteFile(journal, JournalText(st, forged));
               return 0;
             }
             case Act::kCopy: WriteFile(journal, journalText); return 0;
@@ -567,15 +549,7 @@ TEST_F(SharedFolderSavesTest, AJournalOfAnAccountThatMayNotWriteTheFileIsRefused
   struct stat st {};
   ASSERT_EQ(::stat(file_.c_str(), &st), 0);
   const std::string old = "[Connection]\nDSN=outsider\n";
-  unsigned long long hash = 14695981039346656037ull;
-  for (const char c : old) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  char line[160];
-  std::snprintf(line, sizeof line, "%llu %llu %zu %016llx\n", static_cast<unsigned long long>(st.st_dev),
-                static_cast<unsigned long long>(st.st_ino), old.size(), hash);
-  WriteFile(journal, "TAMSEL SETTINGS JOURNAL 1\n" + std::string(line) + old);
+  WriteFile(journal, JournalText(st, old));
   ASSERT_EQ(::chown(journal.c_str(), kNobody, kNogroup), 0);
   ASSERT_EQ(::setxattr(file_.c_str(), "user.tamsel.journal", name.data(), name.size(), 0), 0);
   const Standing before = StandingOf(file_);
